@@ -1,0 +1,54 @@
+#include "bench/support/BenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace tavrin::bench {
+
+double timeBest(int repeats, const std::function<void()>& work)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+double timeShell(int repeats, const QString& command)
+{
+    return timeBest(repeats, [&] {
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+            std::fprintf(stderr, "peer command failed: %s\n", qPrintable(command));
+            std::exit(1);
+        }
+    });
+}
+
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer,
+            const QString& aim)
+{
+    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %.2f (aim: %s)\n", qPrintable(name),
+                systemSeconds, peerSeconds, qPrintable(peer), systemSeconds / peerSeconds, qPrintable(aim));
+    std::fflush(stdout);
+}
+
+QString scratchDir()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+} // namespace tavrin::bench

@@ -1,0 +1,24 @@
+#pragma once
+
+// Shared pieces of the benchmark programs: a wall clock, running a peer command through
+// the shell, and the one output format (system, peer, ratio).
+
+#include <QString>
+
+#include <functional>
+
+namespace tavrin::bench {
+
+// Seconds taken by `work`, best of `repeats` runs.
+double timeBest(int repeats, const std::function<void()>& work);
+// Seconds taken by `sh -c command`, best of `repeats` runs; aborts when the command fails.
+double timeShell(int repeats, const QString& command);
+
+// Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer,
+            const QString& aim);
+
+// A fresh temporary folder kept until the program ends.
+QString scratchDir();
+
+} // namespace tavrin::bench

@@ -1,0 +1,62 @@
+#include "common/Dates.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace tavrin::dates {
+
+QDateTime referenceDate()
+{
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
+QString toIso8601(const QDateTime& date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+std::optional<QDateTime> parseIso8601(const QString& text)
+{
+    // Strict shape: date, "T", time, optional fraction, then "Z" or ±hh:mm.
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
+    const auto match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    int millis = 0;
+    if (match.hasCaptured(7)) {
+        const QString fraction = match.captured(7).mid(1).leftJustified(3, QLatin1Char('0')).left(3);
+        millis = fraction.toInt();
+    }
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), millis);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    int offsetSeconds = 0;
+    const QString zone = match.captured(8);
+    if (zone != QLatin1String("Z")) {
+        const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
+        offsetSeconds = (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60)
+                        * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    }
+    return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
+}
+
+double toReferenceSeconds(const QDateTime& date)
+{
+    return double(referenceDate().msecsTo(date)) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds)
+{
+    return referenceDate().addMSecs(static_cast<qint64>(std::llround(seconds * 1000.0)));
+}
+
+QDateTime now()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+} // namespace tavrin::dates

@@ -1,0 +1,27 @@
+#pragma once
+
+// The two date forms of the stored files: ISO 8601 texts in UTC with whole seconds and
+// a "Z" suffix, and numbers of seconds since the reference date 2001-01-01T00:00:00Z.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::dates {
+
+// 2001-01-01T00:00:00Z.
+QDateTime referenceDate();
+
+// "2025-03-01T14:05:09Z": UTC, whole seconds.
+QString toIso8601(const QDateTime& date);
+// Accepts whole and fractional seconds, with "Z" or a numeric offset; absent otherwise.
+std::optional<QDateTime> parseIso8601(const QString& text);
+
+double toReferenceSeconds(const QDateTime& date);
+QDateTime fromReferenceSeconds(double seconds);
+
+// The current time in UTC; one place so that every caller agrees on the zone.
+QDateTime now();
+
+} // namespace tavrin::dates

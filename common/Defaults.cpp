@@ -1,0 +1,73 @@
+#include "common/Defaults.h"
+
+#include "common/AtomicFile.h"
+#include "common/FileLock.h"
+#include "common/Json.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+
+namespace tavrin {
+
+Defaults Defaults::standard()
+{
+    return Defaults(locations::bundleIdentifier().value_or(locations::releaseBundleIdentifier()));
+}
+
+Defaults::Defaults(QString domain) : m_domain(std::move(domain)) {}
+
+QString Defaults::filePath() const
+{
+    return locations::configDir() + QLatin1Char('/') + m_domain + QStringLiteral(".json");
+}
+
+QJsonObject Defaults::all() const
+{
+    const auto bytes = files::readAll(filePath());
+    if (!bytes || bytes->trimmed().isEmpty())
+        return {};
+    try {
+        return json::parseObject(*bytes);
+    } catch (const json::DecodeError&) {
+        return {};
+    }
+}
+
+QJsonValue Defaults::value(const QString& key) const
+{
+    return all().value(key);
+}
+
+bool Defaults::setValue(const QString& key, const QJsonValue& value)
+{
+    return change([&](QJsonObject& object) { object.insert(key, value); });
+}
+
+bool Defaults::remove(const QString& key)
+{
+    return change([&](QJsonObject& object) { object.remove(key); });
+}
+
+bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
+{
+    const QString path = filePath();
+    locations::ensureDir(locations::configDir());
+    FileLock lock(path + QStringLiteral(".lock"));
+    QJsonObject object;
+    if (const auto bytes = files::readAll(path); bytes && !bytes->trimmed().isEmpty()) {
+        try {
+            object = json::parseObject(*bytes);
+        } catch (const json::DecodeError& error) {
+            // Never write over what we could not read without keeping a copy.
+            const auto copy = files::copyAside(path);
+            WibbeltLogger::warn(QStringLiteral("Defaults %1 unreadable (%2), copied aside to %3")
+                                    .arg(path, error.message(), copy.value_or(QStringLiteral("nowhere"))));
+        }
+    }
+    edit(object);
+    const auto result = files::writeAtomically(path, json::prettySorted(object));
+    if (!result)
+        WibbeltLogger::error(QStringLiteral("Defaults write failed: %1").arg(result.error));
+    return result.ok;
+}
+
+} // namespace tavrin

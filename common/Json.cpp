@@ -1,0 +1,180 @@
+#include "common/Json.h"
+
+#include "common/Dates.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace tavrin::json {
+
+QString typeName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Bool: return QStringLiteral("a boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a string");
+    case QJsonValue::Array: return QStringLiteral("an array");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Undefined: return QStringLiteral("nothing");
+    }
+    return QStringLiteral("an unknown value");
+}
+
+ObjectReader::ObjectReader(const QJsonValue& value, const QString& path) : m_path(path)
+{
+    if (!value.isObject())
+        throw DecodeError(QStringLiteral("%1: expected an object, found %2")
+                              .arg(path.isEmpty() ? QStringLiteral("value") : path, typeName(value)));
+    m_object = value.toObject();
+}
+
+bool ObjectReader::has(const QString& key) const
+{
+    const QJsonValue value = m_object.value(key);
+    return !value.isUndefined() && !value.isNull();
+}
+
+QString ObjectReader::memberPath(const QString& key) const
+{
+    return m_path.isEmpty() ? key : m_path + QLatin1Char('.') + key;
+}
+
+QDateTime ObjectReader::requiredIsoDate(const QString& key) const
+{
+    const QString text = required<QString>(key);
+    if (auto date = dates::parseIso8601(text))
+        return *date;
+    throw DecodeError(QStringLiteral("%1: not an ISO 8601 date: \"%2\"").arg(memberPath(key), text));
+}
+
+std::optional<QDateTime> ObjectReader::optionalIsoDate(const QString& key) const
+{
+    if (!has(key))
+        return std::nullopt;
+    return requiredIsoDate(key);
+}
+
+QDateTime ObjectReader::requiredReferenceDate(const QString& key) const
+{
+    return dates::fromReferenceSeconds(required<double>(key));
+}
+
+std::optional<QDateTime> ObjectReader::optionalReferenceDate(const QString& key) const
+{
+    if (auto seconds = optional<double>(key))
+        return dates::fromReferenceSeconds(*seconds);
+    return std::nullopt;
+}
+
+QJsonObject ObjectReader::membersExcept(const QStringList& known) const
+{
+    QJsonObject rest;
+    for (auto it = m_object.begin(); it != m_object.end(); ++it)
+        if (!known.contains(it.key()))
+            rest.insert(it.key(), it.value());
+    return rest;
+}
+
+ObjectWriter& ObjectWriter::setIsoDate(const QString& key, const QDateTime& value)
+{
+    m_object.insert(key, dates::toIso8601(value));
+    return *this;
+}
+
+ObjectWriter& ObjectWriter::setIsoDate(const QString& key, const std::optional<QDateTime>& value)
+{
+    if (value)
+        return setIsoDate(key, *value);
+    m_object.remove(key);
+    return *this;
+}
+
+ObjectWriter& ObjectWriter::setReferenceDate(const QString& key, const QDateTime& value)
+{
+    m_object.insert(key, dates::toReferenceSeconds(value));
+    return *this;
+}
+
+ObjectWriter& ObjectWriter::setReferenceDate(const QString& key, const std::optional<QDateTime>& value)
+{
+    if (value)
+        return setReferenceDate(key, *value);
+    m_object.remove(key);
+    return *this;
+}
+
+QJsonValue parseValue(const QByteArray& bytes)
+{
+    // QJsonDocument only takes objects and arrays at the top; wrap to accept scalars too.
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + bytes + "\n]", &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        throw DecodeError(QStringLiteral("not valid JSON: %1").arg(error.errorString()));
+    return doc.array().first();
+}
+
+QJsonObject parseObject(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodeError(QStringLiteral("not valid JSON: %1 at offset %2")
+                              .arg(error.errorString())
+                              .arg(error.offset));
+    if (!doc.isObject())
+        throw DecodeError(QStringLiteral("expected a JSON object"));
+    return doc.object();
+}
+
+namespace {
+
+// Qt indents by four spaces; the stored files use two.
+QByteArray reindent(const QByteArray& fourSpaced)
+{
+    QByteArray out;
+    out.reserve(fourSpaced.size());
+    bool atLineStart = true;
+    int spaces = 0;
+    for (char c : fourSpaced) {
+        if (atLineStart && c == ' ') {
+            ++spaces;
+            continue;
+        }
+        if (atLineStart) {
+            out.append(QByteArray(spaces / 2, ' '));
+            spaces = 0;
+            atLineStart = false;
+        }
+        out.append(c);
+        if (c == '\n')
+            atLineStart = true;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray prettySorted(const QJsonValue& value)
+{
+    QJsonDocument doc;
+    if (value.isObject())
+        doc = QJsonDocument(value.toObject());
+    else if (value.isArray())
+        doc = QJsonDocument(value.toArray());
+    else
+        return compact(value);
+    return reindent(doc.toJson(QJsonDocument::Indented));
+}
+
+QByteArray compact(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    if (value.isArray())
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+} // namespace tavrin::json

@@ -1,0 +1,64 @@
+#include "common/Locations.h"
+
+#include <QDir>
+#include <QMutex>
+
+#ifndef TAVRIN_BUNDLE_ID
+#define TAVRIN_BUNDLE_ID "org.tavrin.Tavrin"
+#endif
+
+namespace tavrin::locations {
+
+namespace {
+
+QMutex identifierMutex;
+std::optional<QString> currentIdentifier;
+
+QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
+{
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = homeDir() + QLatin1Char('/') + fallbackBelowHome;
+    return QDir::cleanPath(base + QStringLiteral("/Wibbelt"));
+}
+
+} // namespace
+
+QString releaseBundleIdentifier() { return QStringLiteral(TAVRIN_BUNDLE_ID); }
+
+std::optional<QString> bundleIdentifier()
+{
+    QMutexLocker lock(&identifierMutex);
+    return currentIdentifier;
+}
+
+void setBundleIdentifier(std::optional<QString> identifier)
+{
+    QMutexLocker lock(&identifierMutex);
+    currentIdentifier = std::move(identifier);
+}
+
+QString bundleIdentifierOrUnbundled() { return bundleIdentifier().value_or(QStringLiteral("unbundled")); }
+
+QString homeDir() { return QDir::homePath(); }
+QString supportDir() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString logDir() { return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")); }
+QString cacheDir() { return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }
+QString configDir() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+
+QString supportFileName(const QString& stem, const QString& extension)
+{
+    const auto identifier = bundleIdentifier();
+    if (identifier && *identifier == releaseBundleIdentifier())
+        return stem + extension;
+    return stem + QLatin1Char('-') + bundleIdentifierOrUnbundled() + extension;
+}
+
+QString supportFile(const QString& stem, const QString& extension)
+{
+    return supportDir() + QLatin1Char('/') + supportFileName(stem, extension);
+}
+
+bool ensureDir(const QString& folder) { return QDir().mkpath(folder); }
+
+} // namespace tavrin::locations

@@ -1,0 +1,42 @@
+#pragma once
+
+// Where the system keeps its files, and how support files are named per bundle identifier:
+// the plain name under the release identifier, "-" plus the identifier appended to the stem
+// under any other, and "-unbundled" when the process has none.
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::locations {
+
+// The release bundle identifier of this build.
+QString releaseBundleIdentifier();
+// The identifier the running process carries; absent until a program sets one
+// (the application sets the release identifier, tests and tools run unbundled).
+std::optional<QString> bundleIdentifier();
+void setBundleIdentifier(std::optional<QString> identifier);
+// The identifier, or "unbundled".
+QString bundleIdentifierOrUnbundled();
+
+// $XDG_DATA_HOME/Wibbelt (default ~/.local/share/Wibbelt). Nothing is created.
+QString supportDir();
+// $XDG_STATE_HOME/Wibbelt (default ~/.local/state/Wibbelt).
+QString logDir();
+// $XDG_CACHE_HOME/Wibbelt (default ~/.cache/Wibbelt).
+QString cacheDir();
+// $XDG_CONFIG_HOME/Wibbelt (default ~/.config/Wibbelt): the defaults domains.
+QString configDir();
+// The user's home folder.
+QString homeDir();
+
+// "decisions" + ".json" → "decisions.json", "decisions-org.example.Other.json" or
+// "decisions-unbundled.json" by the rule above.
+QString supportFileName(const QString& stem, const QString& extension);
+// supportDir() + "/" + supportFileName(stem, extension).
+QString supportFile(const QString& stem, const QString& extension);
+
+// Creates `folder` (and parents); false when it cannot.
+bool ensureDir(const QString& folder);
+
+} // namespace tavrin::locations

@@ -1,0 +1,28 @@
+#include "common/Text.h"
+
+#include <QTextBoundaryFinder>
+
+namespace tavrin::text {
+
+qsizetype graphemeCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString graphemePrefix(const QString& text, qsizetype count)
+{
+    if (count <= 0)
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype seen = 0;
+    qsizetype position = 0;
+    while (seen < count && (position = finder.toNextBoundary()) != -1)
+        ++seen;
+    return seen < count ? text : text.left(position);
+}
+
+} // namespace tavrin::text

@@ -1,0 +1,115 @@
+#include "common/WibbeltLogger.h"
+
+#include "common/Locations.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <syslog.h>
+#include <thread>
+
+namespace tavrin {
+
+namespace {
+
+// A serial writer thread: lines are appended in the order they were submitted.
+class LogWriter {
+public:
+    static LogWriter& shared()
+    {
+        // Never destroyed: the writer thread runs until the process ends.
+        static auto* writer = new LogWriter;
+        return *writer;
+    }
+
+    void submit(QByteArray line)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(std::move(line));
+            ++m_submitted;
+        }
+        m_wake.notify_one();
+    }
+
+    void flush()
+    {
+        std::unique_lock lock(m_mutex);
+        const quint64 target = m_submitted;
+        m_done.wait(lock, [&] { return m_written >= target; });
+    }
+
+private:
+    LogWriter() : m_thread([this] { run(); }) { m_thread.detach(); }
+
+    [[noreturn]] void run()
+    {
+        for (;;) {
+            QByteArray line;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return !m_queue.empty(); });
+                line = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            append(line);
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_written;
+            }
+            m_done.notify_all();
+        }
+    }
+
+    // The file is opened per line so that it may be moved or deleted while the program runs.
+    static void append(const QByteArray& line)
+    {
+        const QString path = WibbeltLogger::logFilePath();
+        QFile file(path);
+        if (!file.exists())
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.write(line);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<QByteArray> m_queue;
+    quint64 m_submitted = 0;
+    quint64 m_written = 0;
+    std::thread m_thread;
+};
+
+} // namespace
+
+QString WibbeltLogger::logFilePath()
+{
+    return locations::logDir() + QStringLiteral("/wibbelt.log");
+}
+
+QString WibbeltLogger::formatLine(const QDateTime& time, const QString& level, const QString& message)
+{
+    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ")
+           + level + QLatin1Char(' ') + message + QLatin1Char('\n');
+}
+
+void WibbeltLogger::log(const QString& level, const QString& message)
+{
+    const QString line = formatLine(QDateTime::currentDateTime(), level, message);
+    const QByteArray bytes = line.toUtf8();
+    syslog(LOG_USER | LOG_INFO, "%s", bytes.constData());
+    LogWriter::shared().submit(bytes);
+}
+
+void WibbeltLogger::flush()
+{
+    LogWriter::shared().flush();
+}
+
+} // namespace tavrin

@@ -1,0 +1,28 @@
+#pragma once
+
+// The one log writer: each line goes to the system log at once and is appended to
+// <log folder>/wibbelt.log on one background writer, in call order.
+
+#include <QString>
+
+namespace tavrin {
+
+class WibbeltLogger {
+public:
+    // level: "INFO", "WARN", "ERROR" or "DEBUG" (written as given). Never blocks on the disk.
+    static void log(const QString& level, const QString& message);
+    static void info(const QString& message) { log(QStringLiteral("INFO"), message); }
+    static void warn(const QString& message) { log(QStringLiteral("WARN"), message); }
+    static void error(const QString& message) { log(QStringLiteral("ERROR"), message); }
+    static void debug(const QString& message) { log(QStringLiteral("DEBUG"), message); }
+
+    // Returns once every line logged before the call is in the file.
+    static void flush();
+
+    // The log file: <log folder>/wibbelt.log.
+    static QString logFilePath();
+    // One line as written, line feed included.
+    static QString formatLine(const QDateTime& time, const QString& level, const QString& message);
+};
+
+} // namespace tavrin

@@ -1,0 +1,66 @@
+#include "common/Dates.h"
+#include "common/Text.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace tavrin;
+
+class DatesTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void iso8601Parsing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // empty: no date
+        QTest::newRow("whole seconds") << "2025-03-01T14:05:09Z" << "2025-03-01T14:05:09Z";
+        QTest::newRow("fraction") << "2025-03-01T14:05:09.750Z" << "2025-03-01T14:05:09Z";
+        QTest::newRow("offset") << "2025-03-01T16:05:09+02:00" << "2025-03-01T14:05:09Z";
+        QTest::newRow("no zone") << "2025-03-01T14:05:09" << "";
+        QTest::newRow("bad month") << "2025-13-01T14:05:09Z" << "";
+        QTest::newRow("garbage") << "yesterday" << "";
+    }
+    void iso8601Parsing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto date = dates::parseIso8601(text);
+        QCOMPARE(date.has_value(), !expected.isEmpty());
+        if (date)
+            QCOMPARE(dates::toIso8601(*date), expected);
+    }
+
+    void referenceSecondsRoundTrip()
+    {
+        QCOMPARE(dates::toReferenceSeconds(dates::referenceDate()), 0.0);
+        const QDateTime date(QDate(2025, 3, 1), QTime(14, 5, 9, 500), QTimeZone::utc());
+        QCOMPARE(dates::fromReferenceSeconds(dates::toReferenceSeconds(date)), date);
+        QCOMPARE(dates::toIso8601(dates::fromReferenceSeconds(86400)), QString("2001-01-02T00:00:00Z"));
+    }
+
+    void graphemes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("prefixLength");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("ascii") << "hello" << 5 << 3 << "hel";
+        QTest::newRow("emoji with modifier") << QString::fromUtf8("👍🏽ab") << 3 << 1 << QString::fromUtf8("👍🏽");
+        QTest::newRow("combining accent") << QString::fromUtf8("e\u0301x") << 2 << 1 << QString::fromUtf8("e\u0301");
+        QTest::newRow("prefix longer than text") << "ab" << 2 << 10 << "ab";
+        QTest::newRow("empty") << "" << 0 << 3 << "";
+    }
+    void graphemes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(int, prefixLength);
+        QFETCH(QString, prefix);
+        QCOMPARE(text::graphemeCount(text), count);
+        QCOMPARE(text::graphemePrefix(text, prefixLength), prefix);
+    }
+};
+
+TAVRIN_TEST(DatesTextTest)
+#include "DatesTextTest.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrin::test {
+
+// The source folder, for fixtures.
+QString sourceDir();
+// The build folder, for the programs under test.
+QString buildDir();
+// tests/fixtures/<relative>
+QString fixturePath(const QString& relative);
+// The temporary HOME this test process runs under.
+QString homeDir();
+
+// Writes a file (creating folders), failing the test on error.
+void writeFile(const QString& path, const QByteArray& content);
+QByteArray readFile(const QString& path);
+
+// Runs a program to completion and returns its standard output; fails the test on a
+// non-zero exit. For setting up fixtures (git repositories and the like).
+QByteArray run(const QString& program, const QStringList& args, const QString& workDir = {},
+               const QStringList& extraEnv = {});
+
+} // namespace tavrin::test

@@ -1,0 +1,74 @@
+// Shared main of every test executable: a fresh temporary HOME with XDG folders inside,
+// then one registered test class (argv[1]) or all of them.
+
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstring>
+
+#ifdef TAVRIN_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+namespace {
+
+void isolateHome(const QString& home)
+{
+    const QByteArray root = home.toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/.runtime");
+    for (const char* sub : {"/.local/share", "/.config", "/.local/state", "/.cache", "/.runtime"})
+        QDir().mkpath(home + sub);
+    QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner);
+    // git must not read the developer's settings.
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+    qputenv("GIT_AUTHOR_NAME", "Test Author");
+    qputenv("GIT_AUTHOR_EMAIL", "author@example.com");
+    qputenv("GIT_COMMITTER_NAME", "Test Author");
+    qputenv("GIT_COMMITTER_EMAIL", "author@example.com");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + "/tavrin-test-home-XXXXXX");
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary HOME\n");
+        return 1;
+    }
+    isolateHome(home.path());
+    TestApplication app(argc, argv);
+
+    const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
+    QStringList qtArgs{QString::fromUtf8(argv[0])};
+    for (int i = only ? 2 : 1; i < argc; ++i)
+        qtArgs << QString::fromUtf8(argv[i]);
+
+    int failures = 0;
+    bool ran = false;
+    for (const auto& entry : tavrin::test::registry()) {
+        if (only && std::strcmp(only, entry.name) != 0)
+            continue;
+        ran = true;
+        auto object = entry.make();
+        failures += QTest::qExec(object.get(), qtArgs);
+    }
+    if (!ran) {
+        std::fprintf(stderr, "no test class named %s\n", only ? only : "(any)");
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
