@@ -60,6 +60,17 @@ void CancellableProcess::stop()
     });
 }
 
+bool CancellableProcess::hasEnded() const
+{
+    std::lock_guard lock(m_lock);
+    if (!m_pid)
+        return true;
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(*m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno != EINTR;
+    return info.si_pid != 0;
+}
+
 void CancellableProcess::waitForEnd()
 {
     std::optional<pid_t> pid;

@@ -27,6 +27,8 @@ public:
     // Safe from any thread, any number of times.
     void stop();
 
+    // Whether the child has ended (it stays unreaped).
+    bool hasEnded() const;
     // Blocks until the child has ended, leaving it unreaped so its group id stays reserved.
     void waitForEnd();
     // After a stop, ends what is left of the group at once.

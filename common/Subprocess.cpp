@@ -281,27 +281,60 @@ private:
     QByteArray m_line;
 };
 
-// Counts the threads still working on the child's streams.
+// Signals when the standard-error reader is through.
 class Completion {
 public:
-    explicit Completion(int workers) : m_remaining(workers) {}
     void done()
     {
         std::lock_guard lock(m_mutex);
-        --m_remaining;
+        m_done = true;
         m_changed.notify_all();
     }
-    bool waitUntil(std::chrono::steady_clock::time_point deadline)
+    void waitUntil(std::chrono::steady_clock::time_point deadline)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_until(lock, deadline, [&] { return m_remaining == 0; });
+        m_changed.wait_until(lock, deadline, [&] { return m_done; });
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_remaining;
+    bool m_done = false;
 };
+
+// Reads the child's standard output on the calling thread to its end, or until a process
+// outside the child has held the pipe open for the grace period after the child ended.
+// Returns the end of that grace period once it has begun.
+std::optional<std::chrono::steady_clock::time_point> readOutput(int fd, const CancellableProcess& process,
+                const std::function<void(const char*, std::size_t)>& consume)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto checkInterval = std::chrono::milliseconds(50);
+    std::optional<Clock::time_point> giveUpAt;
+    auto nextCheck = Clock::now() + checkInterval;
+    char buffer[65536];
+    for (;;) {
+        if (Clock::now() >= nextCheck) {
+            if (!giveUpAt && process.hasEnded())
+                giveUpAt = Clock::now() + outputGraceAfterEnd;
+            if (giveUpAt && Clock::now() >= *giveUpAt)
+                return giveUpAt;
+            nextCheck = Clock::now() + checkInterval;
+        }
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, int(checkInterval.count()));
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            continue;
+        if (ready < 0)
+            return giveUpAt;
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return giveUpAt;
+        consume(buffer, std::size_t(count));
+    }
+}
 
 // Writes all of `input` and closes the pipe; a child that stops reading only ends the write.
 void writeInput(FileDescriptor& fd, const QByteArray& input, int wakeFd)
@@ -343,8 +376,8 @@ struct RawOutcome {
     int rawStatus = 0;
 };
 
-// Spawns, drains both streams on threads of their own, waits for the child's end, then
-// for the end of its output (bounded), and reaps it.
+// Spawns, drains standard output on this thread and standard error on one of its own (so
+// neither pipe can fill up and stall the child), waits for the child's end and reaps it.
 RawOutcome runChild(const RunRequest& request, const std::shared_ptr<CancellableProcess>& process)
 {
     Pipe out = makePipe();
@@ -366,14 +399,10 @@ RawOutcome runChild(const RunRequest& request, const std::shared_ptr<Cancellable
 
     OutputCollector outCollector(request.stdoutTailLimit, request.onLine);
     OutputCollector errCollector(0, {});
-    Completion streams(2);
-    RunnerThread outReader([&] {
-        readToEnd(out.readEnd.get(), wake.fd(), [&](const char* b, std::size_t n) { outCollector.append(b, n); });
-        streams.done();
-    });
+    Completion errDone;
     RunnerThread errReader([&] {
         readToEnd(err.readEnd.get(), wake.fd(), [&](const char* b, std::size_t n) { errCollector.append(b, n); });
-        streams.done();
+        errDone.done();
     });
     std::optional<RunnerThread> writer;
     if (in)
@@ -388,11 +417,12 @@ RawOutcome runChild(const RunRequest& request, const std::shared_ptr<Cancellable
         });
     }
 
+    const auto giveUpAt = readOutput(out.readEnd.get(), *process,
+                                     [&](const char* b, std::size_t n) { outCollector.append(b, n); });
     process->waitForEnd();
     process->killGroupIfStopping();
-    streams.waitUntil(std::chrono::steady_clock::now() + outputGraceAfterEnd);
+    errDone.waitUntil(giveUpAt.value_or(std::chrono::steady_clock::now() + outputGraceAfterEnd));
     wake.raise();
-    outReader.join();
     errReader.join();
     if (writer)
         writer->join();

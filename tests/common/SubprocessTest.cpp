@@ -186,22 +186,31 @@ private slots:
 
     // A process that left the child's group keeps the output pipe open after the child has
     // ended: the call returns after the grace period with what was printed.
-    void escapedGrandchildDoesNotHoldTheCall_data() { exitStatusAndStreams_data(); }
+    void escapedGrandchildDoesNotHoldTheCall_data()
+    {
+        addOperationColumn();
+        QTest::addColumn<QString>("redirect"); // of the grandchild's streams
+        QTest::newRow("launch, both streams held") << false << "";
+        QTest::newRow("launch, error stream held") << false << ">/dev/null";
+        QTest::newRow("cancellable, both streams held") << true << "";
+        QTest::newRow("cancellable, error stream held") << true << ">/dev/null";
+    }
     void escapedGrandchildDoesNotHoldTheCall()
     {
         QFETCH(bool, cancellable);
+        QFETCH(QString, redirect);
         const QString pidFile = test::homeDir() + "/escaped.pid";
         QElapsedTimer timer;
         timer.start();
         const auto result = runScript(cancellable,
                                       "setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' " + pidFile
-                                          + " & echo done; exit 4");
+                                          + " " + redirect + " & echo done; exit 4");
         const double seconds = secondsSince(timer);
         killRecordedPid(pidFile);
         QCOMPARE(result.stdout, QString("done\n"));
         QCOMPARE(result.status, 4);
         const double grace = std::chrono::duration<double>(Subprocess::outputGraceAfterEnd).count();
-        QVERIFY2(seconds >= grace - 0.1 && seconds < grace + 3, qPrintable(QString::number(seconds)));
+        QVERIFY2(seconds >= grace - 0.1 && seconds < grace + 1.5, qPrintable(QString::number(seconds)));
         QCOMPARE(Subprocess::gate().freePermits(), 32);
     }
 
