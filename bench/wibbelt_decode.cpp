@@ -37,7 +37,7 @@ QJsonObject report(int n)
                                      {"wip", i == 0}});
         history.append(QString("A sentence of history, number %1, about the project.").arg(i));
     }
-    for (const QString& layer : {"UI", "Store", "Engine", "Storage"}) {
+    for (const QString& layer : QStringList{"UI", "Store", "Engine", "Storage"}) {
         layers.append(QJsonObject{{"lbl", layer}, {"mods", QJsonArray{layer + "A", layer + "B", layer + "C"}}});
         stack.append(QJsonObject{{"n", layer + "Lang"}, {"p", "25%"}});
     }
