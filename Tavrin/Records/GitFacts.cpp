@@ -168,7 +168,7 @@ LastCommit parseLastCommit(const QString& output)
     bool ok = false;
     const double value = seconds.toDouble(&ok);
     if (ok && std::isfinite(value) && value > 0)
-        last.date = dates::toIso8601(QDateTime::fromMSecsSinceEpoch(qint64(value * 1000), QTimeZone::UTC));
+        last.date = dates::toIso8601(QDateTime::fromMSecsSinceEpoch(qint64(value * 1000), Qt::UTC));
     if (first >= 0)
         last.message = second < 0 ? line.mid(first + 1) : line.mid(first + 1, second - first - 1);
     if (second >= 0)

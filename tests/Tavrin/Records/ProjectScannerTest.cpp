@@ -275,8 +275,8 @@ private slots:
             << QByteArray(R"({"overall_gem_score": 40, "vision": "old", "demand": {"demand_score": 7, "audience": "a",
                  "riskiest_assumption": "r", "cheapest_proof_step": "c", "verdict": "v"},
                  "capabilities": [{"name": "n", "detail": "d", "tags": []}], "setupCheck": {"status": "ok", "summary": "s"}})")
-            << QByteArray(R"({"overall_gem_score": 60, "stack": [{"n": "Qt", "p": 90}]})") << false
-            << QByteArray(R"({"overall_gem_score": 60, "stack": [{"n": "Qt", "p": 90}], "demand": {"demand_score": 7,
+            << QByteArray(R"({"overall_gem_score": 60, "stack": [{"n": "Qt", "p": "ui"}]})") << false
+            << QByteArray(R"({"overall_gem_score": 60, "stack": [{"n": "Qt", "p": "ui"}], "demand": {"demand_score": 7,
                  "audience": "a", "riskiest_assumption": "r", "cheapest_proof_step": "c", "verdict": "v"},
                  "setupCheck": {"status": "ok", "summary": "s"}})");
         QTest::newRow("replace without stored report")
