@@ -28,12 +28,14 @@ bool isSalvageable(const ReEntryReport& report)
     return report.overallGemScore || report.vision || report.aiNote;
 }
 
-// A removed field must not come back from the raw copy kept of an unreadable block.
+// Sets a lenient member, or removes it. A removed member must not come back from the raw
+// copy kept of an unreadable block.
 template <typename T>
-void removeMember(WibbeltData& record, std::optional<T>& field, const QString& key)
+void setOrRemove(WibbeltData& record, std::optional<T>& field, const std::optional<T>& value, const QString& key)
 {
-    field.reset();
-    record.preserved.remove(key);
+    field = value;
+    if (!value)
+        record.preserved.remove(key);
 }
 
 // True when writing `after` would replace or drop a block that `before` kept raw because
@@ -212,13 +214,10 @@ void ProjectScanner::setDecision(const DiscoveredProject& project, const std::op
                                  bool retired)
 {
     modify(project, [&](WibbeltData& record) {
-        if (decision)
-            record.decision = decision;
-        else
-            removeMember(record, record.decision, QStringLiteral("decision"));
+        setOrRemove(record, record.decision, decision, QStringLiteral("decision"));
         record.retired = retired;
         if (!continues(decision))
-            removeMember(record, record.inProgressSince, QStringLiteral("in_progress_since"));
+            setOrRemove(record, record.inProgressSince, {}, QStringLiteral("in_progress_since"));
     });
     m_ledger.recordDecision(decision, project.path);
     if (!continues(decision))
@@ -228,20 +227,14 @@ void ProjectScanner::setDecision(const DiscoveredProject& project, const std::op
 void ProjectScanner::setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent)
 {
     modify(project, [&](WibbeltData& record) {
-        if (intent)
-            record.ownerIntent = intent;
-        else
-            removeMember(record, record.ownerIntent, QStringLiteral("owner_intent"));
+        setOrRemove(record, record.ownerIntent, intent, QStringLiteral("owner_intent"));
     });
 }
 
 void ProjectScanner::setInProgress(const DiscoveredProject& project, const std::optional<QString>& since)
 {
     modify(project, [&](WibbeltData& record) {
-        if (since)
-            record.inProgressSince = since;
-        else
-            removeMember(record, record.inProgressSince, QStringLiteral("in_progress_since"));
+        setOrRemove(record, record.inProgressSince, since, QStringLiteral("in_progress_since"));
     });
     m_ledger.recordInProgress(since, project.path);
 }
@@ -304,20 +297,14 @@ void ProjectScanner::updateSetupCheck(const DiscoveredProject& project, const Se
 void ProjectScanner::updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission)
 {
     modify(project, [&](WibbeltData& record) {
-        if (mission)
-            record.mission = mission;
-        else
-            removeMember(record, record.mission, QStringLiteral("mission"));
+        setOrRemove(record, record.mission, mission, QStringLiteral("mission"));
     });
 }
 
 void ProjectScanner::updateRelevance(const DiscoveredProject& project, const std::optional<RelevanceVerdict>& verdict)
 {
     modify(project, [&](WibbeltData& record) {
-        if (verdict)
-            record.relevance = verdict;
-        else
-            removeMember(record, record.relevance, QStringLiteral("relevance"));
+        setOrRemove(record, record.relevance, verdict, QStringLiteral("relevance"));
     });
 }
 
