@@ -11,20 +11,11 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-
 namespace tavrin {
 
 namespace {
 
 QString upperId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
-double epochSeconds(const QDateTime& date) { return double(date.toMSecsSinceEpoch()) / 1000.0; }
-
-QDateTime fromEpochSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
-}
 
 template <typename E>
 sqlite::Value optionalEnum(const std::optional<E>& value)
@@ -87,7 +78,7 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
         return std::nullopt;
     Find find;
     find.id = *id;
-    find.capturedAt = fromEpochSeconds(row.real(1));
+    find.capturedAt = findsTable::fromColumnDate(row.real(1));
     find.source = row.text(2);
     find.rawValue = row.text(3);
     find.kind = enumFromString<Find::Kind>(row.text(4)).value_or(Find::Kind::Text);
@@ -96,7 +87,7 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
     find.whatFor = row.optionalText(7);
     find.status = enumFromString<Find::Status>(row.text(8)).value_or(Find::Status::New);
     if (!row.isNull(9))
-        find.reviewAt = fromEpochSeconds(row.real(9));
+        find.reviewAt = findsTable::fromColumnDate(row.real(9));
     find.related = FindStore::decodeRelated(row.optionalText(10));
     find.embedding = decodeEmbedding(row.blob(11));
     find.project = row.optionalText(12);
@@ -149,7 +140,7 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
     const auto related = encodeRelated(find.related);
     return {
         upperId(find.id),
-        epochSeconds(find.capturedAt),
+        findsTable::toColumnDate(find.capturedAt),
         find.source,
         find.rawValue,
         enumToString(find.kind),
@@ -157,7 +148,7 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
         optionalText(find.summary),
         optionalText(find.whatFor),
         enumToString(find.status),
-        find.reviewAt ? sqlite::Value(epochSeconds(*find.reviewAt)) : sqlite::Value(),
+        find.reviewAt ? sqlite::Value(findsTable::toColumnDate(*find.reviewAt)) : sqlite::Value(),
         optionalText(related),
         find.embedding ? sqlite::Value(encodeEmbedding(*find.embedding)) : sqlite::Value(),
         optionalText(find.project),

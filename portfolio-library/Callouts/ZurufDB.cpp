@@ -11,8 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-
 namespace tavrin {
 
 namespace {
@@ -30,7 +28,7 @@ ZurufDB::Row readRow(const sqlite::Statement& row)
 {
     return {
         row.text(0),
-        QDateTime::fromMSecsSinceEpoch(std::llround(row.real(1) * 1000.0), QTimeZone::utc()),
+        findsTable::fromColumnDate(row.real(1)),
         row.text(2),
         row.optionalText(3),
         row.optionalText(4),
@@ -118,7 +116,7 @@ std::optional<QString> ZurufDB::insert(const QString& text, const QString& type,
         return std::nullopt;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     statement.bindText(1, id);
-    statement.bind(2, double(dates::now().toMSecsSinceEpoch()) / 1000.0);
+    statement.bind(2, findsTable::toColumnDate(dates::now()));
     statement.bindText(3, source);
     statement.bindText(4, text);
     statement.bindText(5, titleFor(text));
