@@ -2,6 +2,7 @@
 
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindsTable.h"
 
@@ -14,8 +15,6 @@
 namespace tavrin {
 
 namespace {
-
-QString upperId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
 template <typename E>
 sqlite::Value optionalEnum(const std::optional<E>& value)
@@ -60,12 +59,7 @@ std::optional<Find::Place> decodePlace(const std::optional<QString>& text)
 
 std::optional<QUuid> parseUuid(const std::optional<QString>& text)
 {
-    if (!text)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(*text);
-    if (id.isNull())
-        return std::nullopt;
-    return id;
+    return text ? uuids::fromText(*text) : std::nullopt;
 }
 
 // Columns in table order: id, captured_at, source, raw_value, kind, title, summary, what_for,
@@ -139,7 +133,7 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
 {
     const auto related = encodeRelated(find.related);
     return {
-        upperId(find.id),
+        uuids::toText(find.id),
         findsTable::toColumnDate(find.capturedAt),
         find.source,
         find.rawValue,
@@ -152,7 +146,7 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
         optionalText(related),
         find.embedding ? sqlite::Value(encodeEmbedding(*find.embedding)) : sqlite::Value(),
         optionalText(find.project),
-        find.area ? sqlite::Value(upperId(*find.area)) : sqlite::Value(),
+        find.area ? sqlite::Value(uuids::toText(*find.area)) : sqlite::Value(),
         optionalEnum(find.assignedBy),
         optionalEnum(find.type),
         optionalText(find.text),
@@ -212,13 +206,13 @@ bool FindStore::update(const Find& before, const Find& after)
     }
     for (size_t i = 0; i < bound.size(); ++i)
         statement.bind(int(i) + 1, bound[i]);
-    statement.bindText(int(bound.size()) + 1, upperId(after.id));
+    statement.bindText(int(bound.size()) + 1, uuids::toText(after.id));
     if (statement.step() != SQLITE_DONE) {
         logError(QStringLiteral("FindStore update step: ") + m_db->errorMessage());
         return false;
     }
     if (m_db->changes() != 1) {
-        logError(QStringLiteral("FindStore update: no callout %1").arg(upperId(after.id)));
+        logError(QStringLiteral("FindStore update: no callout %1").arg(uuids::toText(after.id)));
         return false;
     }
     return true;
@@ -257,7 +251,7 @@ bool FindStore::remove(const QUuid& id)
         logError(QStringLiteral("FindStore delete prepare: ") + m_db->errorMessage());
         return false;
     }
-    statement.bindText(1, upperId(id));
+    statement.bindText(1, uuids::toText(id));
     if (statement.step() != SQLITE_DONE) {
         logError(QStringLiteral("FindStore delete step: ") + m_db->errorMessage());
         return false;

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindsTable.h"
 #include "portfolio-library/SqliteConnection.h"
 
@@ -114,7 +115,7 @@ std::optional<QString> ZurufDB::insert(const QString& text, const QString& type,
                        "assigned_by, ztype, clean_text)\nVALUES (?, ?, ?, ?, 'text', ?, 'reviewed', ?, ?, ?, ?);"));
     if (!statement.prepared())
         return std::nullopt;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString id = uuids::toText(QUuid::createUuid());
     statement.bindText(1, id);
     statement.bind(2, findsTable::toColumnDate(dates::now()));
     statement.bindText(3, source);
