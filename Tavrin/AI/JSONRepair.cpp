@@ -1,5 +1,7 @@
 #include "Tavrin/AI/JSONRepair.h"
 
+#include "Tavrin/AI/PlainText.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -26,18 +28,6 @@ const QSet<QString>& boolKeys()
     return keys;
 }
 
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The text between the fence at `open` (of length `openLength`) and the next fence.
 std::optional<QString> betweenFences(const QString& text, qsizetype open, qsizetype openLength)
 {
@@ -47,7 +37,7 @@ std::optional<QString> betweenFences(const QString& text, qsizetype open, qsizet
     const qsizetype close = text.indexOf(fence, contentStart);
     if (close < 0)
         return std::nullopt;
-    return trimSpacesAndTabs(text.mid(contentStart, close - contentStart));
+    return plaintext::trimBlanksAndTabs(text.mid(contentStart, close - contentStart));
 }
 
 // A decimal integer text with an optional sign, as the whole text.
