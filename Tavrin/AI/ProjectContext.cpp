@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ProjectContext.h"
 
 #include "Tavrin/AI/PlainText.h"
+#include "Tavrin/Records/WibbeltData.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Text.h"
@@ -185,9 +186,8 @@ std::optional<QString> readOwnerIntent(const QString& projectPath)
     if (!bytes)
         return std::nullopt;
     try {
-        const json::ObjectReader record(json::parseObject(*bytes));
-        const auto intent = record.tolerant<QJsonObject>(QStringLiteral("owner_intent"));
-        return intent ? json::ObjectReader(*intent).tolerant<QString>(QStringLiteral("text")) : std::nullopt;
+        const WibbeltData record = WibbeltData::fromJson(json::parseValue(*bytes));
+        return record.ownerIntent ? std::optional<QString>(record.ownerIntent->text) : std::nullopt;
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }
