@@ -24,8 +24,10 @@ DecisionLedgerStore& DecisionLedgerStore::shared()
 QString DecisionLedgerStore::defaultPath()
 {
     const auto identifier = locations::bundleIdentifier();
+    // Unbundled runs (tests, tools) keep their ledger in the per-user cache folder, never at a
+    // fixed name in the shared temporary folder.
     if (!identifier || identifier->contains(QLatin1String("xctest")))
-        return QDir(QDir::tempPath()).filePath(QStringLiteral("brummholt-decisions-unbundled.json"));
+        return locations::cacheDir() + QStringLiteral("/brummholt-decisions-unbundled.json");
     return locations::supportFile(QStringLiteral("decisions"), QStringLiteral(".json"));
 }
 

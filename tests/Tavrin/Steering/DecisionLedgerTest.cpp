@@ -211,9 +211,9 @@ private slots:
     {
         const auto saved = locations::bundleIdentifier();
         locations::setBundleIdentifier(std::nullopt);
-        QCOMPARE(DecisionLedgerStore::defaultPath(), QDir::tempPath() + "/brummholt-decisions-unbundled.json");
+        QCOMPARE(DecisionLedgerStore::defaultPath(), locations::cacheDir() + "/brummholt-decisions-unbundled.json");
         locations::setBundleIdentifier(QString("com.example.xctest.runner"));
-        QCOMPARE(DecisionLedgerStore::defaultPath(), QDir::tempPath() + "/brummholt-decisions-unbundled.json");
+        QCOMPARE(DecisionLedgerStore::defaultPath(), locations::cacheDir() + "/brummholt-decisions-unbundled.json");
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         QCOMPARE(DecisionLedgerStore::defaultPath(), locations::supportDir() + "/decisions.json");
         locations::setBundleIdentifier(QString("org.example.Dev"));
