@@ -7,8 +7,9 @@
 
 namespace tavrin {
 
-RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<QString> mailHeaders, std::optional<QString> goals)
-    : portfolio(std::move(portfolio)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals))
+RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB, std::optional<QString> mailHeaders,
+                               std::optional<QString> goals)
+    : portfolio(std::move(portfolio)), zurufDB(std::move(zurufDB)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals))
 {
 }
 
@@ -97,7 +98,16 @@ RorarodorTools::Result RorarodorTools::call(const QString& name, const QJsonObje
             return result;
         return {QStringLiteral("**Not saved.** ") + result.text, true};
     }
-    (void)client;
+    if (name == QStringLiteral("mail_headers"))
+        return {mailHeaderRows(arguments).text, false};
+    if (name == QStringLiteral("zurufe"))
+        return zurufe(arguments);
+    if (name == QStringLiteral("zuruf_anlegen"))
+        return zurufAnlegen(arguments, sourceWord(client));
+    if (name == QStringLiteral("zuruf_nehmen"))
+        return zurufUpdate(arguments, false, client);
+    if (name == QStringLiteral("zuruf_erledigt"))
+        return zurufUpdate(arguments, true, client);
     return {QStringLiteral("Unknown tool: ") + name, true};
 }
 

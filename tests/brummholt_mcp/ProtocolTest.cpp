@@ -224,6 +224,24 @@ private slots:
                "with `landing_url` (or in Tavrin in the Launch tab).\n\n- **gamma** (Undecided, Impact 3): https://gamma.dev, "
                "https://gamma.example.org\n  `ROOT/gamma`\n"
             << false;
+        // No callout database and no mail cache in this home.
+        QTest::newRow("callouts without database") << "zurufe" << QJsonObject()
+                                                   << "Inbox (not assigned to a project yet): none." << false;
+        QTest::newRow("project callouts without database") << "zurufe" << QJsonObject{{"project", "ROOT/x/../alpha/"}}
+                                                           << "Open callouts for `alpha`: none." << false;
+        QTest::newRow("take without id") << "zuruf_nehmen" << QJsonObject{{"id", " "}} << "id missing, or no callout store." << true;
+        QTest::newRow("close unknown") << "zuruf_erledigt" << QJsonObject{{"id", "abc"}}
+                                       << "No callout with id `abc` (or Tavrin’s store is missing). Nothing changed." << true;
+        QTest::newRow("create without text") << "zuruf_anlegen" << QJsonObject{{"type", "link"}} << "`text` missing. Nothing created." << true;
+        QTest::newRow("create with link type") << "zuruf_anlegen" << QJsonObject{{"text", "t"}, {"type", "LINK"}}
+                                               << "Unknown type “link” — allowed: idee, problem, frage, auftrag, notiz. Nothing created."
+                                               << true;
+        QTest::newRow("create in missing store") << "zuruf_anlegen" << QJsonObject{{"text", "t"}}
+                                                 << "Tavrin’s store is missing, too old, or refused the row. Nothing created." << true;
+        QTest::newRow("mail without caches") << "mail_headers" << QJsonObject()
+                                             << "No mail account allows agents. The user can allow one in Tavrin: Settings › Mail, "
+                                                "per account (off by default)."
+                                             << false;
         const QJsonObject round{{"project", "gamma"}, {"source", "brisolde"}, {"check_id", "c9"}, {"url", "https://g.example"},
                                 {"live", true}, {"clarity", 4}, {"audience", 3}, {"value", 5}, {"trust", 2}, {"next_step", 4},
                                 {"insight", "Hero unclear."}};
