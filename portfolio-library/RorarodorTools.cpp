@@ -1,5 +1,8 @@
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
+#include "portfolio-library/DefaultDomain.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -9,7 +12,8 @@ namespace tavrin {
 
 RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB, std::optional<QString> mailHeaders,
                                std::optional<QString> goals)
-    : portfolio(std::move(portfolio)), zurufDB(std::move(zurufDB)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals))
+    : portfolio(std::move(portfolio)), zurufDB(std::move(zurufDB)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals)),
+      cloudflareCache(Cloudflare::cacheURL(defaultDomain()))
 {
 }
 
@@ -98,6 +102,8 @@ RorarodorTools::Result RorarodorTools::call(const QString& name, const QJsonObje
             return result;
         return {QStringLiteral("**Not saved.** ") + result.text, true};
     }
+    if (name == QStringLiteral("cloudflare"))
+        return cloudflareStatus(arguments);
     if (name == QStringLiteral("mail_headers"))
         return {mailHeaderRows(arguments).text, false};
     if (name == QStringLiteral("zurufe"))

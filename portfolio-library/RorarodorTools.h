@@ -50,6 +50,8 @@ public:
     std::optional<ZurufDB> zurufDB;
     std::optional<QString> mailHeaders;
     std::optional<QString> goals;
+    // The Cloudflare snapshot: always the release application's file, whatever the domain.
+    QString cloudflareCache;
 
     // The catalogue in the order the agents see it.
     static const QJsonArray& definitions();
@@ -92,6 +94,9 @@ public:
     // zuruf_nehmen (done false) and zuruf_erledigt (done true).
     Result zurufUpdate(const QJsonObject& arguments, bool done, const std::optional<QString>& client) const;
     Result mailHeaderRows(const QJsonObject& arguments) const;
+
+    // The last Cloudflare snapshot in words.
+    Result cloudflareStatus(const QJsonObject& arguments) const;
 
 private:
     static Result calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows);

@@ -5,6 +5,7 @@
 
 #include "portfolio-library/Portfolio.h"
 
+#include "common/Dates.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "tests/portfolio-library/PortfolioFixture.h"
@@ -238,6 +239,9 @@ private slots:
                                                << true;
         QTest::newRow("create in missing store") << "zuruf_anlegen" << QJsonObject{{"text", "t"}}
                                                  << "Tavrin’s store is missing, too old, or refused the row. Nothing created." << true;
+        QTest::newRow("cloudflare without snapshot")
+            << "cloudflare" << QJsonObject()
+            << "Tavrin has not read the Cloudflare account yet (open the “Cloudflare” list in the app)." << true;
         QTest::newRow("mail without caches") << "mail_headers" << QJsonObject()
                                              << "No mail account allows agents. The user can allow one in Tavrin: Settings › Mail, "
                                                 "per account (off by default)."
@@ -298,6 +302,24 @@ private slots:
         QCOMPARE(answerText(answer), QString(text).replace("ROOT", root));
         QCOMPARE(answer, toolAnswer(9, QString(text).replace("ROOT", root), isError));
         QCOMPARE(test::readFile(root + "/gamma/.wibbelt"), before); // refusals write nothing
+    }
+
+    // The snapshot is the release application's file, whatever domain the server runs for.
+    void cloudflareSnapshotOfTheReleaseApplication()
+    {
+        QJsonObject snapshot = json::parseObject(test::readFile(test::fixturePath("cloudflare/snapshot.json")));
+        snapshot.insert("at", dates::toIso8601(dates::now().addSecs(-3 * 3600)));
+        const QString file = locations::supportDir() + "/cloudflare.json";
+        test::writeFile(file, json::compact(snapshot));
+        const auto run = serve(toolCall(5, "cloudflare", {{"name", "blog.EXAMPLE"}}) + "\n");
+        QFile::remove(file);
+        QCOMPARE(run.lines.size(), 1);
+        QCOMPARE(json::parseObject(run.lines.first()),
+                 toolAnswer(5, "Cloudflare, last 7 days, read 3 h ago (access: Verwahrix).\n\nStands out:\n- blog.example: 15% "
+                               "server errors — 30 of 200 requests in 7 days ended in a server error (5xx) — visitors saw an error "
+                               "page.\n\nDomains:\n- blog.example (Free): 200 requests, 30 server errors (15%); jschallenge · waf 9\n"
+                               "\nNot readable: Workers: 403 Forbidden; Pages: timed out",
+                            false));
     }
 
     void recordedRoundIsReadBack()
