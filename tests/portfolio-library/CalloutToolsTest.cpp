@@ -328,15 +328,9 @@ private slots:
     void olderTable()
     {
         const QString path = test::homeDir() + QStringLiteral("/db/older.db");
-        {
-            auto db = sqlite::Connection::open(path, sqlite::Connection::Access::CreateIfMissing);
-            QVERIFY(db);
-            QVERIFY(db->exec("CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, "
-                             "raw_value TEXT NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, status TEXT NOT NULL DEFAULT "
-                             "'new', project TEXT, area TEXT, assigned_by TEXT, ztype TEXT, clean_text TEXT, answer TEXT);"));
-            QVERIFY(db->exec("INSERT INTO finds (id, captured_at, source, raw_value, kind) VALUES "
-                             "('AB-1', 1746000000.5, 'mac', 'Old thought', 'text');"));
-        }
+        QVERIFY(createOlderTable(path, "clean_text TEXT, answer TEXT",
+                                 "INSERT INTO finds (id, captured_at, source, raw_value, kind) VALUES "
+                                 "('AB-1', 1746000000.5, 'mac', 'Old thought', 'text');"));
         const RorarodorTools older = tools(path);
         QCOMPARE(older.call("zurufe", {}, std::nullopt),
                  (Result{"## Inbox (not assigned to a project yet) · 1\n\n### Old thought\n- id: `AB-1` · notiz · 2025-04-30", false}));
@@ -348,16 +342,22 @@ private slots:
     void tooOldForCreating()
     {
         const QString path = test::homeDir() + QStringLiteral("/db/oldest.db");
-        {
-            auto db = sqlite::Connection::open(path, sqlite::Connection::Access::CreateIfMissing);
-            QVERIFY(db);
-            QVERIFY(db->exec("CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, "
-                             "raw_value TEXT NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, status TEXT NOT NULL DEFAULT "
-                             "'new', project TEXT, area TEXT, assigned_by TEXT, ztype TEXT);"));
-        }
+        QVERIFY(createOlderTable(path, "answer TEXT", ""));
         QCOMPARE(tools(path).call("zuruf_anlegen", {{"text", "t"}}, std::nullopt),
                  (Result{"Tavrin’s store is missing, too old, or refused the row. Nothing created.", true}));
         QCOMPARE(tools(path).call("zurufe", {}, std::nullopt), (Result{"Inbox (not assigned to a project yet): none.", false}));
+    }
+
+private:
+    // The table as an earlier application release left it: the first columns, then `later`.
+    static bool createOlderTable(const QString& path, const QString& later, const QString& rows)
+    {
+        auto db = sqlite::Connection::open(path, sqlite::Connection::Access::CreateIfMissing);
+        return db
+               && db->exec("CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, raw_value TEXT "
+                           "NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, status TEXT NOT NULL DEFAULT 'new', project TEXT, "
+                           "area TEXT, assigned_by TEXT, ztype TEXT, " + later + ");")
+               && (rows.isEmpty() || db->exec(rows));
     }
 };
 
