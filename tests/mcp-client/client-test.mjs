@@ -196,7 +196,14 @@ describe("brummholt-mcp through the MCP client", () => {
     assert.match(info.version, /^\d+\.\d+\.\d+$/);
     assert.deepEqual(client.getServerCapabilities(), { tools: { listChanged: false } });
     assert.match(client.getInstructions(), /^Tavrin knows the whole portfolio \(every repo in the watch folders/);
-    assert.equal(stderr, `[brummholt-mcp] ready (watched folders from ${domain})\n`);
+  });
+
+  it("says on standard error which folders it serves", async () => {
+    // Standard error is read apart from the protocol; give its line a moment to arrive.
+    const expected = `[brummholt-mcp] ready (watched folders from ${domain})\n`;
+    for (let waited = 0; stderr.length < expected.length && waited < 5000; waited += 20)
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.equal(stderr, expected);
   });
 
   it("lists the eleven tools in catalogue order", async () => {

@@ -5,7 +5,7 @@
 #include "portfolio-library/RorarodorTools.h"
 
 #include "portfolio-library/Portfolio.h"
-#include "portfolio-library/SqliteConnection.h"
+#include "tests/portfolio-library/Callouts/RawDatabase.h"
 #include "tests/portfolio-library/PortfolioFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -328,7 +328,7 @@ private slots:
     void olderTable()
     {
         const QString path = test::homeDir() + QStringLiteral("/db/older.db");
-        QVERIFY(createOlderTable(path, "clean_text TEXT, answer TEXT",
+        QVERIFY(createOlderTable(path, {"project", "area", "assigned_by", "ztype", "clean_text", "answer"},
                                  "INSERT INTO finds (id, captured_at, source, raw_value, kind) VALUES "
                                  "('AB-1', 1746000000.5, 'mac', 'Old thought', 'text');"));
         const RorarodorTools older = tools(path);
@@ -342,22 +342,23 @@ private slots:
     void tooOldForCreating()
     {
         const QString path = test::homeDir() + QStringLiteral("/db/oldest.db");
-        QVERIFY(createOlderTable(path, "answer TEXT", ""));
+        QVERIFY(createOlderTable(path, {"project", "area", "assigned_by", "ztype", "answer"}, ""));
         QCOMPARE(tools(path).call("zuruf_anlegen", {{"text", "t"}}, std::nullopt),
                  (Result{"Tavrin’s store is missing, too old, or refused the row. Nothing created.", true}));
         QCOMPARE(tools(path).call("zurufe", {}, std::nullopt), (Result{"Inbox (not assigned to a project yet): none.", false}));
     }
 
 private:
-    // The table as an earlier application release left it: the first columns, then `later`.
-    static bool createOlderTable(const QString& path, const QString& later, const QString& rows)
+    // The table of an earlier application release: the first columns, then `later`.
+    static bool createOlderTable(const QString& path, const QStringList& later, const QString& rows)
     {
-        auto db = sqlite::Connection::open(path, sqlite::Connection::Access::CreateIfMissing);
-        return db
-               && db->exec("CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, raw_value TEXT "
-                           "NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, status TEXT NOT NULL DEFAULT 'new', project TEXT, "
-                           "area TEXT, assigned_by TEXT, ztype TEXT, " + later + ");")
-               && (rows.isEmpty() || db->exec(rows));
+        test::RawDatabase db(path);
+        if (!db.exec(QString::fromLatin1(test::oldFindsTable)))
+            return false;
+        for (const QString& column : later)
+            if (!db.exec("ALTER TABLE finds ADD COLUMN " + column + " TEXT;"))
+                return false;
+        return rows.isEmpty() || db.exec(rows);
     }
 };
 
