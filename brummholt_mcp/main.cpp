@@ -47,7 +47,9 @@ int runServer(const QStringList& arguments)
     const QString domain = options.domain;
     RorarodorTools tools(
         [roots, domain] { return Portfolio::load(roots.isEmpty() ? Portfolio::watchFolders(domain) : roots); },
-        std::nullopt, GoalsFile::url(domain));
+        ZurufDB{qEnvironmentVariableIsSet("BRUMMHOLT_ZURUF_DB") ? qEnvironmentVariable("BRUMMHOLT_ZURUF_DB")
+                                                                : ZurufDB::defaultPath(domain)},
+        MailHeaderCache::directory(domain), GoalsFile::url(domain));
     MCPServer::log(QStringLiteral("ready (")
                    + (roots.isEmpty() ? QStringLiteral("watched folders from ") + domain : roots.join(QStringLiteral(", ")))
                    + QStringLiteral(")"));

@@ -1,5 +1,7 @@
 #include "portfolio-library/Portfolio.h"
 
+#include "portfolio-library/DefaultDomain.h"
+
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/Json.h"
@@ -49,7 +51,7 @@ QJsonObject configurationObject(const QJsonValue& stored)
 
 } // namespace
 
-QString Portfolio::defaultDomain() { return locations::releaseBundleIdentifier(); }
+QString Portfolio::defaultDomain() { return tavrin::defaultDomain(); }
 
 bool Portfolio::isLinkedWorktree(const QString& gitFileText)
 {

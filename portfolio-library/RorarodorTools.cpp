@@ -1,5 +1,8 @@
 #include "portfolio-library/RorarodorTools.h"
 
+#include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
+#include "portfolio-library/DefaultDomain.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -7,8 +10,10 @@
 
 namespace tavrin {
 
-RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<QString> mailHeaders, std::optional<QString> goals)
-    : portfolio(std::move(portfolio)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals))
+RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB, std::optional<QString> mailHeaders,
+                               std::optional<QString> goals)
+    : portfolio(std::move(portfolio)), zurufDB(std::move(zurufDB)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals)),
+      cloudflareCache(Cloudflare::cacheURL(defaultDomain()))
 {
 }
 
@@ -97,7 +102,18 @@ RorarodorTools::Result RorarodorTools::call(const QString& name, const QJsonObje
             return result;
         return {QStringLiteral("**Not saved.** ") + result.text, true};
     }
-    (void)client;
+    if (name == QStringLiteral("cloudflare"))
+        return cloudflareStatus(arguments);
+    if (name == QStringLiteral("mail_headers"))
+        return {mailHeaderRows(arguments).text, false};
+    if (name == QStringLiteral("zurufe"))
+        return zurufe(arguments);
+    if (name == QStringLiteral("zuruf_anlegen"))
+        return zurufAnlegen(arguments, sourceWord(client));
+    if (name == QStringLiteral("zuruf_nehmen"))
+        return zurufUpdate(arguments, false, client);
+    if (name == QStringLiteral("zuruf_erledigt"))
+        return zurufUpdate(arguments, true, client);
     return {QStringLiteral("Unknown tool: ") + name, true};
 }
 

@@ -4,6 +4,8 @@
 // one call, the argument readers, the caller identity and the project lookup, and the tools.
 // Every call reads its sources afresh; nothing is cached between calls.
 
+#include "portfolio-library/Callouts/ZurufDB.h"
+#include "portfolio-library/MailHeaderCache.h"
 #include "portfolio-library/Portfolio.h"
 
 #include <QJsonArray>
@@ -41,11 +43,15 @@ public:
 
     using PortfolioProvider = std::function<Portfolio()>;
 
-    RorarodorTools(PortfolioProvider portfolio, std::optional<QString> mailHeaders, std::optional<QString> goals);
+    RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB, std::optional<QString> mailHeaders,
+                   std::optional<QString> goals);
 
     PortfolioProvider portfolio;
+    std::optional<ZurufDB> zurufDB;
     std::optional<QString> mailHeaders;
     std::optional<QString> goals;
+    // The Cloudflare snapshot: always the release application's file, whatever the domain.
+    QString cloudflareCache;
 
     // The catalogue in the order the agents see it.
     static const QJsonArray& definitions();
@@ -81,6 +87,19 @@ public:
     static std::vector<Candidate> candidates(const std::vector<ProjectRecord>& projects);
     static std::vector<DomainOnly> domainOnly(const std::vector<ProjectRecord>& projects);
     static bool isPublic(const QString& text);
+
+    // Callouts and mail headers.
+    Result zurufe(const QJsonObject& arguments) const;
+    Result zurufAnlegen(const QJsonObject& arguments, const QString& source) const;
+    // zuruf_nehmen (done false) and zuruf_erledigt (done true).
+    Result zurufUpdate(const QJsonObject& arguments, bool done, const std::optional<QString>& client) const;
+    Result mailHeaderRows(const QJsonObject& arguments) const;
+
+    // The last Cloudflare snapshot in words.
+    Result cloudflareStatus(const QJsonObject& arguments) const;
+
+private:
+    static Result calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows);
 };
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 
 #include "portfolio-library/Portfolio.h"
 
+#include "common/Dates.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "tests/portfolio-library/PortfolioFixture.h"
@@ -224,6 +225,27 @@ private slots:
                "with `landing_url` (or in Tavrin in the Launch tab).\n\n- **gamma** (Undecided, Impact 3): https://gamma.dev, "
                "https://gamma.example.org\n  `ROOT/gamma`\n"
             << false;
+        // No callout database and no mail cache in this home.
+        QTest::newRow("callouts without database") << "zurufe" << QJsonObject()
+                                                   << "Inbox (not assigned to a project yet): none." << false;
+        QTest::newRow("project callouts without database") << "zurufe" << QJsonObject{{"project", "ROOT/x/../alpha/"}}
+                                                           << "Open callouts for `alpha`: none." << false;
+        QTest::newRow("take without id") << "zuruf_nehmen" << QJsonObject{{"id", " "}} << "id missing, or no callout store." << true;
+        QTest::newRow("close unknown") << "zuruf_erledigt" << QJsonObject{{"id", "abc"}}
+                                       << "No callout with id `abc` (or Tavrin’s store is missing). Nothing changed." << true;
+        QTest::newRow("create without text") << "zuruf_anlegen" << QJsonObject{{"type", "link"}} << "`text` missing. Nothing created." << true;
+        QTest::newRow("create with link type") << "zuruf_anlegen" << QJsonObject{{"text", "t"}, {"type", "LINK"}}
+                                               << "Unknown type “link” — allowed: idee, problem, frage, auftrag, notiz. Nothing created."
+                                               << true;
+        QTest::newRow("create in missing store") << "zuruf_anlegen" << QJsonObject{{"text", "t"}}
+                                                 << "Tavrin’s store is missing, too old, or refused the row. Nothing created." << true;
+        QTest::newRow("cloudflare without snapshot")
+            << "cloudflare" << QJsonObject()
+            << "Tavrin has not read the Cloudflare account yet (open the “Cloudflare” list in the app)." << true;
+        QTest::newRow("mail without caches") << "mail_headers" << QJsonObject()
+                                             << "No mail account allows agents. The user can allow one in Tavrin: Settings › Mail, "
+                                                "per account (off by default)."
+                                             << false;
         const QJsonObject round{{"project", "gamma"}, {"source", "brisolde"}, {"check_id", "c9"}, {"url", "https://g.example"},
                                 {"live", true}, {"clarity", 4}, {"audience", 3}, {"value", 5}, {"trust", 2}, {"next_step", 4},
                                 {"insight", "Hero unclear."}};
@@ -280,6 +302,24 @@ private slots:
         QCOMPARE(answerText(answer), QString(text).replace("ROOT", root));
         QCOMPARE(answer, toolAnswer(9, QString(text).replace("ROOT", root), isError));
         QCOMPARE(test::readFile(root + "/gamma/.wibbelt"), before); // refusals write nothing
+    }
+
+    // The snapshot is the release application's file, whatever domain the server runs for.
+    void cloudflareSnapshotOfTheReleaseApplication()
+    {
+        QJsonObject snapshot = json::parseObject(test::readFile(test::fixturePath("cloudflare/snapshot.json")));
+        snapshot.insert("at", dates::toIso8601(dates::now().addSecs(-3 * 3600)));
+        const QString file = locations::supportDir() + "/cloudflare.json";
+        test::writeFile(file, json::compact(snapshot));
+        const auto run = serve(toolCall(5, "cloudflare", {{"name", "blog.EXAMPLE"}}) + "\n");
+        QFile::remove(file);
+        QCOMPARE(run.lines.size(), 1);
+        QCOMPARE(json::parseObject(run.lines.first()),
+                 toolAnswer(5, "Cloudflare, last 7 days, read 3 h ago (access: Verwahrix).\n\nStands out:\n- blog.example: 15% "
+                               "server errors — 30 of 200 requests in 7 days ended in a server error (5xx) — visitors saw an error "
+                               "page.\n\nDomains:\n- blog.example (Free): 200 requests, 30 server errors (15%); jschallenge · waf 9\n"
+                               "\nNot readable: Workers: 403 Forbidden; Pages: timed out",
+                            false));
     }
 
     void recordedRoundIsReadBack()

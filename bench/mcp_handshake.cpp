@@ -1,0 +1,56 @@
+// Process start plus the `initialize` round trip of brummholt-mcp, against the reference
+// filesystem MCP server (node) doing the same handshake: start, one request, the answer.
+
+#include "bench/support/BenchSupport.h"
+#include "bench/support/ServerPipe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace tavrin;
+
+namespace {
+
+// Best of `repeats`: from the start of the process to the whole answer line; the shutdown
+// afterwards is not counted.
+double handshake(int repeats, const QString& program, const QStringList& arguments)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        bench::ServerPipe server(program, arguments);
+        const QByteArray answer = server.request(bench::initializeRequest(1));
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+        if (!answer.contains("\"protocolVersion\"")) {
+            std::fprintf(stderr, "unexpected answer from %s: %s\n", qPrintable(program), answer.left(300).constData());
+            std::exit(1);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) {
+        std::fprintf(stderr, "node is missing: run scripts/install-deps\n");
+        return 1;
+    }
+    const QString folder = bench::scratchDir();
+    const QString reference = bench::mcpClientPackages() + "/@modelcontextprotocol/server-filesystem/dist/index.js";
+    // The first start of each warms the file cache; the best of the rest counts.
+    const double system = handshake(20, bench::brummholtServer(), {"--root", folder, "--domain", "org.example.Bench"});
+    const double peer = handshake(10, node, {reference, folder});
+    bench::report("MCP process start + initialize", system, peer, "reference filesystem server under node",
+                  "at most 0.1");
+    return 0;
+}
