@@ -1,0 +1,90 @@
+#pragma once
+
+// The back end for any server that speaks the OpenAI chat-completions interface: a model
+// server on this machine or in the network, or a remote service. It sends text only (the
+// endpoint cannot read the project), so an analysis gathers the project's context itself.
+// Calls block while the request runs; run them off the GUI thread.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <stdexcept>
+
+class QNetworkRequest;
+
+namespace tavrin {
+
+class OpenAICompatibleBridge {
+public:
+    class BridgeError : public std::runtime_error {
+    public:
+        enum class Kind { http, invalidEndpoint, noContent, thinkingOnly, noReport };
+        static BridgeError http(int status, const QString& body);
+        static BridgeError invalidEndpoint();
+        static BridgeError noContent();
+        static BridgeError thinkingOnly();
+        static BridgeError noReport();
+
+        Kind kind() const { return m_kind; }
+        int status() const { return m_status; }
+        const QString& body() const { return m_body; }
+        bool operator==(const BridgeError& other) const;
+
+    private:
+        BridgeError(Kind kind, const QString& description, int status = 0, QString body = {});
+        Kind m_kind;
+        int m_status;
+        QString m_body;
+    };
+
+    // The HTTP client's own failure (refused connection, time-out, TLS), passed on as it is.
+    class TransportError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Throws BridgeError::invalidEndpoint when the address does not normalise.
+    OpenAICompatibleBridge(const QString& baseURL, const std::optional<QString>& apiKey,
+                           const QString& model, int timeoutSeconds);
+
+    // The address as typed → the base URL the requests extend; absent when unusable.
+    static std::optional<QUrl> normalized(const QString& address);
+    // Whether a key may travel to this address: https, or plain http to this machine only.
+    static bool mayCarryKey(const QUrl& url);
+    // An identity of the settings, stable within this process only; never stored.
+    static QString signature(const QString& baseURL, const QString& model,
+                             const std::optional<QString>& apiKey);
+
+    const QString& signature() const { return m_signature; }
+    const QUrl& base() const { return m_base; }
+    // Whether requests carry the key (one was given and the address may receive it).
+    bool sendsKey() const { return m_apiKey.has_value(); }
+
+    // GET base/models: the model identifiers in the server's order.
+    QStringList models() const;
+    // One chat request; the trimmed answer text.
+    QString chat(const QString& prompt, const QString& model) const;
+
+    // Passes a 2xx answer; `status` absent means the answer was not HTTP.
+    static void check(std::optional<int> status, const QByteArray& body);
+    // The answer text of a chat-completions body.
+    static QString content(const QByteArray& body);
+
+private:
+    struct Answer {
+        std::optional<int> status;
+        QByteArray body;
+    };
+    QNetworkRequest request(const QString& path) const;
+    Answer exchange(const QNetworkRequest& request, const QByteArray* postBody) const;
+
+    QUrl m_base;
+    std::optional<QString> m_apiKey;
+    int m_timeoutSeconds;
+    QString m_signature;
+};
+
+} // namespace tavrin
