@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -32,29 +33,49 @@ JobType* prepared(JobType* job, const KeychainItem& item)
     return job;
 }
 
+// The one thread every keychain job of the process runs on; it ends with the process.
+class KeychainThread {
+public:
+    KeychainThread()
+    {
+        m_thread.setObjectName(QStringLiteral("keychain"));
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        // Ended while the application object still exists; after it, the loop may not wake.
+        qAddPostRoutine([] { shared().stop(); });
+    }
+    ~KeychainThread() { stop(); }
+    void stop()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    static KeychainThread& shared()
+    {
+        static KeychainThread thread;
+        return thread;
+    }
+    QObject* context() { return &m_context; }
+    bool isCurrent() const { return QThread::currentThread() == &m_thread; }
+
+private:
+    QThread m_thread;
+    QObject m_context; // destroyed after the thread has ended
+};
+
 } // namespace
 
 SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds patience)
     : m_patience(patience)
 {
-    m_thread.setObjectName(QStringLiteral("keychain"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
-}
-
-SecretServiceKeychain::~SecretServiceKeychain()
-{
-    m_thread.quit();
-    m_thread.wait();
 }
 
 SecretServiceKeychain::Outcome SecretServiceKeychain::run(const std::function<QKeychain::Job*()>& makeJob)
 {
-    Q_ASSERT(QThread::currentThread() != &m_thread);
+    KeychainThread& thread = KeychainThread::shared();
+    Q_ASSERT(!thread.isCurrent());
     auto pending = std::make_shared<Pending>();
-    QMetaObject::invokeMethod(m_context, [makeJob, pending] {
+    QMetaObject::invokeMethod(thread.context(), [makeJob, pending] {
         QKeychain::Job* job = makeJob();
         QObject::connect(job, &QKeychain::Job::finished, [pending](QKeychain::Job* finished) {
             std::lock_guard lock(pending->mutex);

@@ -2,12 +2,11 @@
 
 // The platform's keychain through QtKeychain: the Secret Service (libsecret) on Linux, the
 // Keychain on macOS. Its plain-file fallback is never used: a missing store is an error.
-// QtKeychain's jobs need an event loop and must all live on one thread, so they run on a
-// thread of their own while the caller waits for the answer.
+// QtKeychain's jobs need an event loop and must all live on one thread for the life of the
+// process (its job queue is a process-wide object), so they run on one keychain thread while
+// the caller waits for the answer.
 
 #include "Tavrin/Platform/Keychain.h"
-
-#include <QThread>
 
 #include <chrono>
 #include <functional>
@@ -22,7 +21,6 @@ class SecretServiceKeychain : public Keychain {
 public:
     // `patience`: how long a call waits for the store (it may be showing an unlock prompt).
     explicit SecretServiceKeychain(std::chrono::milliseconds patience = std::chrono::seconds(120));
-    ~SecretServiceKeychain() override;
 
     KeychainLookup read(const KeychainItem& item) override;
     KeychainResult write(const KeychainItem& item, const QByteArray& value) override;
@@ -39,8 +37,6 @@ private:
     Outcome run(const std::function<QKeychain::Job*()>& makeJob);
 
     std::chrono::milliseconds m_patience;
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives on m_thread
 };
 
 } // namespace tavrin
