@@ -1,11 +1,16 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 
+#include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+#include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Text.h"
 
 #include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -153,8 +158,10 @@ QNetworkRequest OpenAICompatibleBridge::request(const QString& path) const
 }
 
 OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRequest& request,
-                                                                const QByteArray* postBody) const
+                                                                const QByteArray* postBody, std::stop_token stop) const
 {
+    if (stop.stop_requested())
+        throw Cancelled();
     // A manager per exchange: it belongs to the calling thread, and nothing (cookies,
     // credentials, cache) outlives the request.
     QNetworkAccessManager manager;
@@ -170,6 +177,14 @@ OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRe
     });
     wholeExchange.start(2 * m_timeoutSeconds * 1000);
 
+    bool cancelled = false;
+    const std::stop_callback onStop(stop, [&] {
+        QMetaObject::invokeMethod(reply, [&] {
+            cancelled = true;
+            reply->abort();
+        });
+    });
+
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
@@ -181,6 +196,8 @@ OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRe
     const QString errorText = reply->errorString();
     delete reply;
 
+    if (cancelled)
+        throw Cancelled();
     if (answer.status)
         return answer;
     if (wholeExchangeTimedOut || error == QNetworkReply::OperationCanceledError)
@@ -192,9 +209,9 @@ OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRe
     return answer;
 }
 
-QStringList OpenAICompatibleBridge::models() const
+QStringList OpenAICompatibleBridge::models(std::stop_token stop) const
 {
-    const Answer answer = exchange(request(QStringLiteral("models")), nullptr);
+    const Answer answer = exchange(request(QStringLiteral("models")), nullptr, stop);
     check(answer.status, answer.body);
     const QJsonValue document = json::parseValue(answer.body);
     QStringList ids;
@@ -207,7 +224,7 @@ QStringList OpenAICompatibleBridge::models() const
     return ids;
 }
 
-QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model) const
+QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model, std::stop_token stop) const
 {
     QNetworkRequest chatRequest = request(QStringLiteral("chat/completions"));
     chatRequest.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -218,7 +235,7 @@ QString OpenAICompatibleBridge::chat(const QString& prompt, const QString& model
                            {QStringLiteral("max_tokens"), 8192},
                            {QStringLiteral("stream"), false}};
     const QByteArray payload = json::compact(body);
-    const Answer answer = exchange(chatRequest, &payload);
+    const Answer answer = exchange(chatRequest, &payload, stop);
     check(answer.status, answer.body);
     return content(answer.body);
 }
@@ -251,6 +268,59 @@ QString OpenAICompatibleBridge::content(const QByteArray& body)
     if (reasoning.isString() && !reasoning.toString().isEmpty())
         throw BridgeError::thinkingOnly();
     throw BridgeError::noContent();
+}
+
+ReEntryReport OpenAICompatibleBridge::report(const QString& answer)
+{
+    const qsizetype thinkEnd = answer.indexOf(QStringLiteral("</think>"));
+    const QString kept = thinkEnd < 0 ? answer : answer.mid(thinkEnd + int(QStringLiteral("</think>").size()));
+    std::vector<QString> candidates{kept};
+    if (auto block = JSONRepair::extractJSON(kept))
+        candidates.push_back(*block);
+    if (auto span = JSONRepair::braceSpan(kept))
+        candidates.push_back(*span);
+    for (const QString& candidate : candidates) {
+        try {
+            return json::decode<ReEntryReport>(json::parseValue(candidate.toUtf8()), {});
+        } catch (const json::DecodeError&) {
+        }
+    }
+    throw BridgeError::noReport();
+}
+
+// MARK: provider
+
+ReEntryReport OpenAICompatibleBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
+                                              const std::optional<QString>&, bool, std::stop_token stop)
+{
+    // The endpoint cannot read the project: always the fast prompt with the gathered context.
+    return report(chat(AgentAnalysis::prompt(projectWibbeltData, std::nullopt, false, {}), model, stop));
+}
+
+QString OpenAICompatibleBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    return chat(prompt, model, stop);
+}
+
+QString OpenAICompatibleBridge::research(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    return chat(prompt, model, stop);
+}
+
+std::vector<Capability> OpenAICompatibleBridge::capabilities(const QString&, const QString&, std::stop_token)
+{
+    return {};
+}
+
+std::optional<DemandVerdict> OpenAICompatibleBridge::demandVerdict(const QString&, const QString&, std::stop_token)
+{
+    return std::nullopt;
+}
+
+std::optional<ImplementationAudit> OpenAICompatibleBridge::implementationAudit(const QString&, const QString&,
+                                                                               std::stop_token)
+{
+    return std::nullopt;
 }
 
 } // namespace tavrin

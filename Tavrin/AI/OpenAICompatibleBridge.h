@@ -5,6 +5,8 @@
 // endpoint cannot read the project), so an analysis gathers the project's context itself.
 // Calls block while the request runs; run them off the GUI thread.
 
+#include "Tavrin/AI/AIProvider.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,7 @@ class QNetworkRequest;
 
 namespace tavrin {
 
-class OpenAICompatibleBridge {
+class OpenAICompatibleBridge : public AIProvider {
 public:
     class BridgeError : public std::runtime_error {
     public:
@@ -64,14 +66,30 @@ public:
     bool sendsKey() const { return m_apiKey.has_value(); }
 
     // GET base/models: the model identifiers in the server's order.
-    QStringList models() const;
+    QStringList models(std::stop_token stop = {}) const;
     // One chat request; the trimmed answer text.
-    QString chat(const QString& prompt, const QString& model) const;
+    QString chat(const QString& prompt, const QString& model, std::stop_token stop = {}) const;
+
+    // The fast analysis: the project's context and the fast prompt in one chat request.
+    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
+                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
+    QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
+    bool searchesWeb() const override { return false; }
+    std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
+                                         std::stop_token stop) override;
+    std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const QString& model,
+                                               std::stop_token stop) override;
+    std::optional<ImplementationAudit> implementationAudit(const QString& projectPath, const QString& model,
+                                                           std::stop_token stop) override;
 
     // Passes a 2xx answer; `status` absent means the answer was not HTTP.
     static void check(std::optional<int> status, const QByteArray& body);
     // The answer text of a chat-completions body.
     static QString content(const QByteArray& body);
+    // The report in a model's answer (after any "</think>"): the whole text, its fenced block
+    // or its first-to-last-brace slice, decoded strictly. Throws BridgeError::noReport.
+    static ReEntryReport report(const QString& answer);
 
 private:
     struct Answer {
@@ -79,7 +97,7 @@ private:
         QByteArray body;
     };
     QNetworkRequest request(const QString& path) const;
-    Answer exchange(const QNetworkRequest& request, const QByteArray* postBody) const;
+    Answer exchange(const QNetworkRequest& request, const QByteArray* postBody, std::stop_token stop) const;
 
     QUrl m_base;
     std::optional<QString> m_apiKey;
