@@ -26,6 +26,7 @@ public:
     Kind kind() const { return m_kind; }
     // The carried message of `failed`; empty for the other kinds.
     const QString& message() const { return m_message; }
+    QString description() const { return QString::fromUtf8(what()); }
     bool operator==(const CLIError& other) const { return m_kind == other.m_kind && m_message == other.m_message; }
 
 private:

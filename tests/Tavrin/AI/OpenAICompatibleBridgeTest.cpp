@@ -1,6 +1,8 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+#include "common/Cancelled.h"
 #include "common/Json.h"
-#include "tests/Tavrin/AI/HttpStub.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
@@ -8,6 +10,8 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QtTest>
+
+#include <thread>
 
 using namespace tavrin;
 using Bridge = OpenAICompatibleBridge;
@@ -285,6 +289,75 @@ private slots:
         const Bridge bridge(local(stub), QString("sk-local"), "", 15);
         QCOMPARE(bridge.models(), QStringList{"m"});
         QCOMPARE(stub.requests().value(1).headers.value("authorization"), QByteArray("Bearer sk-local"));
+    }
+
+    void readsTheReport_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("after thinking") << "<think>{\"vision\": 1}</think>{\"overall_gem_score\": 70}" << true;
+        QTest::newRow("fenced") << "Here:\n```json\n{\"overall_gem_score\": 70}\n```" << true;
+        QTest::newRow("prose around") << "Sure. {\"overall_gem_score\": 70} Hope it helps." << true;
+        QTest::newRow("braces reversed") << "} nothing {" << false;
+        QTest::newRow("wrong type") << "{\"overall_gem_score\": \"70\"}" << false;
+    }
+    void readsTheReport()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, found);
+        try {
+            QCOMPARE(Bridge::report(answer).overallGemScore, std::optional<qint64>(70));
+            QVERIFY(found);
+        } catch (const Bridge::BridgeError& error) {
+            QVERIFY(!found);
+            QVERIFY(error == Bridge::BridgeError::noReport());
+        }
+    }
+
+    void analysesThroughTheLocalServer()
+    {
+        HttpStub stub;
+        stub.route("/v1/chat/completions",
+                   {200, chatBody({{"content", "<think>hmm</think>\n{\"overall_gem_score\": 64, \"ai_note\": \"keep going\"}"}})});
+        const QString project = QDir::homePath() + "/analysed";
+        QDir().mkpath(project);
+        QFile readme(project + "/README.md");
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.write("# Analysed\nA kitchen planner.\n");
+        readme.close();
+        Bridge bridge(local(stub), QString("sk-local"), "qwen", 300);
+        const QByteArray record = QJsonDocument(QJsonObject{{"project_path", project}}).toJson();
+        const ReEntryReport report = bridge.analyze(record, "qwen", QString("ignored template"), true, {});
+        QCOMPARE(report.overallGemScore, std::optional<qint64>(64));
+        QCOMPARE(report.aiNote, std::optional<QString>("keep going"));
+        const auto request = stub.requests().value(0);
+        QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer sk-local"));
+        const QString prompt = json::parseObject(request.body)["messages"].toArray()[0].toObject()["content"].toString();
+        QVERIFY(prompt.contains("A kitchen planner."));
+        QVERIFY(!prompt.contains("ignored template"));
+
+        QVERIFY(bridge.capabilities(project, "m", {}).empty());
+        QVERIFY(!bridge.demandVerdict(project, "m", {}));
+        QVERIFY(!bridge.implementationAudit(project, "m", {}));
+        QVERIFY(!bridge.searchesWeb());
+        QCOMPARE(stub.requests().size(), 1);
+        QVERIFY_THROWS_EXCEPTION(AIProviderError, bridge.completeIn(project, "x", "m", {}));
+    }
+
+    void cancelledRequestStops()
+    {
+        HttpStub stub;
+        stub.route("/v1/chat/completions", {200, chatBody({{"content", "late"}}), {}, 5000});
+        const Bridge bridge(local(stub), std::nullopt, "", 60);
+        std::stop_source stop;
+        std::jthread canceller([&] {
+            QThread::msleep(300);
+            stop.request_stop();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(Cancelled, bridge.chat("x", "m", stop.get_token()));
+        QVERIFY(clock.elapsed() < 4000);
     }
 
     void keyStaysHomeForPlainHttpToAnotherAddress()
