@@ -39,19 +39,6 @@ const QStringList& assessmentKeys()
     return keys;
 }
 
-void throwIfStopped(const std::stop_token& stop)
-{
-    if (stop.stop_requested())
-        throw Cancelled();
-}
-
-template <typename T>
-std::optional<T> decodeAnswer(const QString& answer)
-{
-    const auto object = JcodeBridge::objectText(answer);
-    return object ? JSONRepair::detail::tryDecode<T>(*object) : std::nullopt;
-}
-
 QString instruction(const QStringList& lines)
 {
     return QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
@@ -290,7 +277,7 @@ AgentOrchestrator::PartialResult AgentOrchestrator::analyzeLane(Lane lane, const
                                                                 const QString& gitSummary, const QString& model) const
 {
     const QString answer = runJcode(model, lanePrompt(lane, context, gitSummary));
-    if (auto result = decodeAnswer<PartialResult>(answer))
+    if (auto result = JcodeBridge::decodeObject<PartialResult>(answer))
         return *result;
     if (lane == Lane::vision)
         return PartialResult::withAiNote(text::graphemePrefix(answer, visionFallbackLength));
@@ -347,7 +334,7 @@ void AgentOrchestrator::merge(ReEntryReport& report, const PartialResult& result
 ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                          const std::optional<QString>&, bool deep, std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     const QJsonObject record = QJsonDocument::fromJson(projectWibbeltData).object();
     const QJsonValue pathValue = record.value(QStringLiteral("project_path"));
     const QString projectPath = pathValue.isString() ? pathValue.toString() : QString();
@@ -359,7 +346,7 @@ ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, c
     ReEntryReport report;
     if (!deep) {
         const QString prompt = ReEntryPrompt::buildFast(projectWibbeltData, context, WibbeltConfig::load().workingStyle);
-        if (const auto result = decodeAnswer<PartialResult>(runJcode(model, prompt)))
+        if (const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt)))
             merge(report, *result);
         return report;
     }
@@ -398,7 +385,7 @@ ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, c
 
 QString AgentOrchestrator::complete(const QString& prompt, const QString& model, std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     return runJcode(model, prompt);
 }
 
@@ -410,7 +397,7 @@ QString AgentOrchestrator::research(const QString& prompt, const QString& model,
 std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPath, const QString& model,
                                                         std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     const PartialResult result = analyzeLane(Lane::capabilities, ProjectContext::gather(projectPath), {}, model);
     return result.fields.capabilities.value_or(std::vector<Capability>{});
 }
@@ -418,9 +405,9 @@ std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPa
 std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath, const QString& model,
                                                               std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath));
-    return decodeAnswer<DemandVerdict>(runJcode(model, prompt));
+    return JcodeBridge::decodeObject<DemandVerdict>(runJcode(model, prompt));
 }
 
 std::optional<ImplementationAudit> AgentOrchestrator::implementationAudit(const QString&, const QString&,

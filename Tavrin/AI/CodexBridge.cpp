@@ -38,12 +38,6 @@ const QStringList& sourceExtensions()
     return extensions;
 }
 
-void throwIfStopped(const std::stop_token& stop)
-{
-    if (stop.stop_requested())
-        throw Cancelled();
-}
-
 // The file's first characters when it may be sampled, else absent.
 std::optional<QString> sampleText(const QString& root, const QString& relativePath)
 {
@@ -86,7 +80,7 @@ ReEntryReport CodexBridge::analyze(const QByteArray& projectWibbeltData, const Q
 
 QString CodexBridge::complete(const QString& prompt, const QString&, std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     return CodexCLI::complete(prompt, m_codexPath, answerTimeoutSeconds, true);
 }
 
@@ -160,7 +154,7 @@ QString CodexBridge::auditPrompt(const QStringList& samples)
 std::optional<ImplementationAudit> CodexBridge::implementationAudit(const QString& projectPath, const QString& model,
                                                                     std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     const QStringList samples = auditSamples(projectPath);
     const QString answer = complete(auditPrompt(samples), model, stop);
     auto audit = JSONRepair::decode<ImplementationAudit>(answer);

@@ -29,19 +29,6 @@ constexpr int warmUpSeconds = 300;
 constexpr qsizetype messageLength = 200;
 constexpr int auditAttempts = 2;
 
-void throwIfStopped(const std::stop_token& stop)
-{
-    if (stop.stop_requested())
-        throw Cancelled();
-}
-
-template <typename T>
-std::optional<T> decodeObject(const QString& answer)
-{
-    const auto object = JcodeBridge::objectText(answer);
-    return object ? JSONRepair::detail::tryDecode<T>(*object) : std::nullopt;
-}
-
 // The report in a run's output, tried strictly in the order of the envelope's text, its
 // fenced block, its brace slice, then the whole output.
 std::optional<ReEntryReport> reportIn(const QString& output)
@@ -169,7 +156,7 @@ void JcodeBridge::prewarm(const QString& model)
 ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                    const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     const QString projectPath = AgentAnalysis::projectPath(projectWibbeltData);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
     const QString output =
@@ -185,7 +172,7 @@ ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const Q
 
 QString JcodeBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
 {
-    throwIfStopped(stop);
+    throwIfCancelled(stop);
     return answerText(runJcode(model, prompt, false, {}));
 }
 
@@ -203,7 +190,7 @@ std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPa
                                                         std::stop_token stop)
 {
     const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
-    auto verdict = decodeObject<DemandVerdict>(answer);
+    auto verdict = JcodeBridge::decodeObject<DemandVerdict>(answer);
     if (!verdict)
         WibbeltLogger::warn(QStringLiteral("demandVerdict: unparseable result"));
     return verdict;
@@ -213,9 +200,9 @@ std::optional<ImplementationAudit> JcodeBridge::implementationAudit(const QStrin
                                                                     std::stop_token stop)
 {
     for (int attempt = 1; attempt <= auditAttempts; ++attempt) {
-        throwIfStopped(stop);
+        throwIfCancelled(stop);
         const QString output = runJcode(model, EvaluationPrompts::implementationAuditPrompt(), true, projectPath);
-        if (auto audit = decodeObject<ImplementationAudit>(answerText(output)))
+        if (auto audit = JcodeBridge::decodeObject<ImplementationAudit>(answerText(output)))
             return audit;
         WibbeltLogger::warn(QStringLiteral("implementationAudit: unparseable result (attempt %1)").arg(attempt));
     }

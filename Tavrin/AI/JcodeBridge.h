@@ -5,6 +5,7 @@
 // provider for a model name, the search for the tool on disk and the warm-up run.
 
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/JSONRepair.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,13 @@ public:
     // The object to decode in an answer: from its first "{" to its last "}"; the whole answer
     // when a brace is missing; absent when the last "}" stands before the first "{".
     static std::optional<QString> objectText(const QString& answer);
+    // That object decoded strictly as T; absent when there is none or it does not decode.
+    template <typename T>
+    static std::optional<T> decodeObject(const QString& answer)
+    {
+        const auto object = objectText(answer);
+        return object ? JSONRepair::detail::tryDecode<T>(*object) : std::nullopt;
+    }
 
     // The installed tool: well-known places, then `which` through env, then through an
     // interactive zsh (so the user's start-up files count). Blocks; logs what it found.

@@ -160,8 +160,7 @@ QNetworkRequest OpenAICompatibleBridge::request(const QString& path) const
 OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRequest& request,
                                                                 const QByteArray* postBody, std::stop_token stop) const
 {
-    if (stop.stop_requested())
-        throw Cancelled();
+    throwIfCancelled(stop);
     // A manager per exchange: it belongs to the calling thread, and nothing (cookies,
     // credentials, cache) outlives the request.
     QNetworkAccessManager manager;
