@@ -1,6 +1,6 @@
 #include "Tavrin/AI/CodexBridge.h"
 
-#include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/CodexCLI.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
@@ -73,8 +73,10 @@ CodexBridge::CodexBridge(QString codexPath)
 ReEntryReport CodexBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                    const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
-    const QString prompt = AgentAnalysis::prompt(projectWibbeltData, templateText, deep,
-                                                 QStringLiteral("\n\nProject context (use ONLY this data):\n"));
+    const QString prompt =
+        deep ? AnalysisPrompt::deep(projectWibbeltData, templateText,
+                                    QStringLiteral("\n\nProject context (use ONLY this data):\n"))
+             : AnalysisPrompt::fast(projectWibbeltData);
     return OpenAICompatibleBridge::report(complete(prompt, model, stop));
 }
 

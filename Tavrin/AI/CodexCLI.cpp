@@ -1,7 +1,7 @@
 #include "Tavrin/AI/CodexCLI.h"
 
 #include "Tavrin/AI/PromptArgument.h"
-#include "Tavrin/AI/SubscriptionLimit.h"
+#include "Tavrin/AI/UsageLimitText.h"
 #include "common/AsyncGate.h"
 #include "common/Locations.h"
 #include "common/Subprocess.h"
@@ -167,7 +167,7 @@ QString lastLine(const QString& standardError, const QString& standardOutput)
     QString chosen = lines.last();
     // A usage-limit line wins over later chatter, so the subscription switch still sees it.
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        if (SubscriptionLimit::isExhausted(CLIError::failed(*line))) {
+        if (UsageLimitText::namesUsedUpLimit(*line)) {
             chosen = *line;
             break;
         }

@@ -1,11 +1,9 @@
 #include "Tavrin/AI/JcodeBridge.h"
 
-#include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/PromptArgument.h"
-#include "Tavrin/AI/ReEntryPrompt.h"
-#include "Tavrin/App/WibbeltConfig.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/Locations.h"
@@ -157,12 +155,11 @@ ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const Q
                                    const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    const QString projectPath = AgentAnalysis::projectPath(projectWibbeltData);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
     const QString output =
-        deep ? runJcode(model, ReEntryPrompt::build(projectWibbeltData, templateText, WibbeltConfig::load().workingStyle),
-                        true, projectPath)
-             : runJcode(model, AgentAnalysis::prompt(projectWibbeltData, std::nullopt, false, {}), false, {});
+        deep ? runJcode(model, AnalysisPrompt::deep(projectWibbeltData, templateText, std::nullopt), true,
+                        AnalysisPrompt::projectPath(projectWibbeltData))
+             : runJcode(model, AnalysisPrompt::fast(projectWibbeltData), false, {});
     if (auto report = reportIn(output))
         return *report;
     ReEntryReport fallback;

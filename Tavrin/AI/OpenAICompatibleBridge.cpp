@@ -1,6 +1,6 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 
-#include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
@@ -293,7 +293,7 @@ ReEntryReport OpenAICompatibleBridge::analyze(const QByteArray& projectWibbeltDa
                                               const std::optional<QString>&, bool, std::stop_token stop)
 {
     // The endpoint cannot read the project: always the fast prompt with the gathered context.
-    return report(chat(AgentAnalysis::prompt(projectWibbeltData, std::nullopt, false, {}), model, stop));
+    return report(chat(AnalysisPrompt::fast(projectWibbeltData), model, stop));
 }
 
 QString OpenAICompatibleBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
