@@ -3,6 +3,7 @@
 // Thrown by a blocking call whose std::stop_token was triggered before or while it ran.
 
 #include <stdexcept>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -10,5 +11,12 @@ class Cancelled : public std::runtime_error {
 public:
     Cancelled() : std::runtime_error("The operation was cancelled.") {}
 };
+
+// For a blocking call about to start work that cannot be stopped half-way.
+inline void throwIfCancelled(const std::stop_token& stop)
+{
+    if (stop.stop_requested())
+        throw Cancelled();
+}
 
 } // namespace tavrin

@@ -1,0 +1,419 @@
+#include "Tavrin/AI/AgentOrchestrator.h"
+
+#include "Tavrin/AI/EvaluationPrompts.h"
+#include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/AI/JcodeBridge.h"
+#include "Tavrin/AI/ProjectContext.h"
+#include "Tavrin/AI/PromptArgument.h"
+#include "Tavrin/AI/ReEntryPrompt.h"
+#include "Tavrin/App/WibbeltConfig.h"
+#include "common/Cancelled.h"
+#include "common/Subprocess.h"
+#include "common/Text.h"
+#include "common/WibbeltLogger.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qsizetype errorMessageLength = 100;
+constexpr qsizetype visionFallbackLength = 200;
+constexpr qsizetype gitMessageLength = 80;
+
+constexpr AgentOrchestrator::Lane allLanes[] = {
+    AgentOrchestrator::Lane::vision, AgentOrchestrator::Lane::architecture, AgentOrchestrator::Lane::roadmap,
+    AgentOrchestrator::Lane::threads, AgentOrchestrator::Lane::capabilities};
+
+// The assessments a lane never answers: left out before decoding, so that they cannot fail it.
+const QStringList& assessmentKeys()
+{
+    static const QStringList keys{"demand", "potential", "implementation", "marketing", "setupCheck"};
+    return keys;
+}
+
+QString instruction(const QStringList& lines)
+{
+    return QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+QString visionInstruction()
+{
+    return instruction({
+        "Return ONLY this JSON (no Markdown, no ```json), all text values in English:",
+        "{",
+        "  \"overall_gem_score\": <0-100>,",
+        "  \"score_breakdown\": [",
+        "    {\"k\": \"Activity\", \"v\": <0-100>, \"c\": \"#34c759\"},",
+        "    {\"k\": \"Quality\", \"v\": <0-100>, \"c\": \"#007aff\"},",
+        "    {\"k\": \"Structure\", \"v\": <0-100>, \"c\": \"#ff9f0a\"},",
+        "    {\"k\": \"Docs\", \"v\": <0-100>, \"c\": \"#bf5af2\"},",
+        "    {\"k\": \"Relevance\", \"v\": <0-100>, \"c\": \"#ff375f\"}",
+        "  ],",
+        "  \"vision\": \"<1-2 sentences in English>\",",
+        "  \"accent\": \"<hex>\",",
+        "  \"ai_note\": \"<motivating sentence in English>\",",
+        "  \"ai_suggestion\": \"<concrete next action in English>\",",
+        "  \"re_entry_action\": \"<the ONE next action>\",",
+        "  \"re_entry_why\": \"<why this action>\",",
+        "  \"re_entry_effort\": \"<effort, e.g. ~2 hours>\",",
+        "  \"dimensions\": [",
+        "    {\"k\": \"funktion\", \"l\": \"Function\", \"v\": <0-100>, \"g\": \"<biggest gap to the next level, 1 line in English>\"},",
+        "    {\"k\": \"code\", \"l\": \"Code & Structure\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+        "    {\"k\": \"tests\", \"l\": \"Tests & Stability\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+        "    {\"k\": \"doku\", \"l\": \"Documentation\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+        "    {\"k\": \"design\", \"l\": \"Usability & Design\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+        "    {\"k\": \"release\", \"l\": \"Release Readiness\", \"v\": <0-100>, \"g\": \"<\u2026>\"}",
+        "  ],",
+        "  \"resumption_ease\": <0-100>,",
+        "  \"recency\": <0-100>, \"progress\": <0-100>, \"impact\": <0-100>, \"effort_to_complete\": <0-100>",
+        "}",
+        "",
+        "IMPORTANT: \"re_entry_action\" MUST address the dimension with the lowest \"v\"",
+        "(a concrete first step that closes exactly this gap), and \"re_entry_why\"",
+        "explains why this loop gets closed now. Rate the dimensions",
+        "honestly from the real project data (README, manifests, file tree, git history) \u2014",
+        "a missing test suite is \"tests\" < 30, no release process is \"release\" < 20.",
+    });
+}
+
+QString architectureInstruction()
+{
+    return instruction({
+        "Return ONLY this JSON, text values in English:",
+        "{",
+        "  \"architecture\": [{\"lbl\": \"<layer>\", \"mods\": [\"<module>\"]}],",
+        "  \"edges\": [{\"f\": \"<source layer>\", \"t\": \"<target layer>\"}],",
+        "  \"stack\": [{\"n\": \"<language/tool>\", \"p\": \"<percent%>\"}],",
+        "  \"history\": [\"<1 sentence of project history in English>\"]",
+        "}",
+        "",
+        "\"edges\": the most important dependencies BETWEEN the layers (max. 10), only use labels",
+        "that also appear in \"architecture\" \u2014 a diagram is drawn from them.",
+    });
+}
+
+QString roadmapInstruction()
+{
+    return instruction({
+        "Return ONLY this JSON, text values in English:",
+        "{",
+        "  \"roadmap\": [",
+        "    {\"t\": \"<next step>\", \"d\": \"<detail in English>\", \"tag\": \"NEXT\", \"next\": true},",
+        "    {\"t\": \"<step 2>\", \"d\": \"<detail>\"},",
+        "    {\"t\": \"<step 3>\", \"d\": \"<detail>\"}",
+        "  ]",
+        "}",
+    });
+}
+
+QString threadsInstruction()
+{
+    return instruction({
+        "Return ONLY this JSON, text values in English:",
+        "{",
+        "  \"last_state\": [{\"msg\": \"<status>\", \"meta\": \"<context>\", \"wip\": <true|false>}],",
+        "  \"threads\": [{\"icon\": \"<emoji>\", \"c\": \"<hex>\", \"t\": \"<title>\", \"s\": \"<details>\"}]",
+        "}",
+    });
+}
+
+QString capabilitiesInstruction()
+{
+    return instruction({
+        "Return ONLY this JSON, text values in English:",
+        "{",
+        "  \"capabilities\": [",
+        "    {\"name\": \"<short title, e.g. Fastlane (iOS release)>\", \"detail\": \"<1 sentence: how it is solved>\", "
+        "\"tags\": [\"<keyword>\"]}",
+        "  ]",
+        "}",
+    });
+}
+
+struct LaneSpec {
+    const char* role;
+    qsizetype contextBytes;
+    bool withGit;
+    QString (*instruction)();
+};
+
+LaneSpec specOf(AgentOrchestrator::Lane lane)
+{
+    using Lane = AgentOrchestrator::Lane;
+    switch (lane) {
+    case Lane::vision:
+        return {"You are a project analyst. Analyze vision and health score based on the real project data.", 10000,
+                true, visionInstruction};
+    case Lane::architecture:
+        return {"You are a software architect. Analyze architecture and tech stack from the real code.", 10000, false,
+                architectureInstruction};
+    case Lane::roadmap:
+        return {"You are a project manager. Create a prioritized roadmap.", 8000, true, roadmapInstruction};
+    case Lane::threads:
+        return {"You are a lead developer. Analyze open threads and the latest state.", 8000, true, threadsInstruction};
+    case Lane::capabilities:
+        break;
+    }
+    return {"You are a senior engineer. Which reusable techniques/solutions are in this project \u2014 things you could "
+            "reuse in OTHER projects (e.g. Fastlane setup, CI pipeline, logging, Expo/EAS, auth, error handling, test "
+            "setup)? Only what really exists (derivable from configs/code), no guessing.",
+            10000, false, capabilitiesInstruction};
+}
+
+// Lane results in the order the lanes finish.
+class Finished {
+public:
+    void push(AgentOrchestrator::Lane lane, std::optional<AgentOrchestrator::PartialResult> result)
+    {
+        std::lock_guard lock(m_mutex);
+        m_done.emplace_back(lane, std::move(result));
+        m_changed.notify_one();
+    }
+    std::pair<AgentOrchestrator::Lane, std::optional<AgentOrchestrator::PartialResult>> pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_done.empty(); });
+        auto next = std::move(m_done.front());
+        m_done.pop_front();
+        return next;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::pair<AgentOrchestrator::Lane, std::optional<AgentOrchestrator::PartialResult>>> m_done;
+};
+
+} // namespace
+
+AgentOrchestrator::AgentError::AgentError(const QString& message)
+    : std::runtime_error((QStringLiteral("Agent failed: ") + message).toStdString()), m_message(message)
+{
+}
+
+AgentOrchestrator::AgentError AgentOrchestrator::AgentError::execFailed(const QString& message)
+{
+    return AgentError(message);
+}
+
+AgentOrchestrator::PartialResult AgentOrchestrator::PartialResult::fromJson(const QJsonValue& value)
+{
+    QJsonObject object = json::ObjectReader(value).object();
+    for (const QString& key : assessmentKeys())
+        object.remove(key);
+    return {ReEntryReport::fromJson(object)};
+}
+
+AgentOrchestrator::PartialResult AgentOrchestrator::PartialResult::withAiNote(const QString& note)
+{
+    PartialResult result;
+    result.fields.aiNote = note;
+    return result;
+}
+
+AgentOrchestrator::AgentOrchestrator(QString jcodePath, int timeoutSeconds)
+    : m_jcodePath(std::move(jcodePath)), m_timeoutSeconds(timeoutSeconds)
+{
+}
+
+QString AgentOrchestrator::runJcode(const QString& model, const QString& prompt) const
+{
+    if (!PromptArgument::fits(prompt))
+        throw AgentError::execFailed(PromptArgument::tooLongMessage(QStringLiteral("jcode"), prompt));
+    Subprocess::Result result;
+    try {
+        result = Subprocess::launch(m_jcodePath, JcodeBridge::runArguments(model, prompt, false), QDir::tempPath(),
+                                    m_timeoutSeconds);
+    } catch (const Subprocess::LaunchError& error) {
+        throw AgentError::execFailed(error.message());
+    } catch (const std::exception& error) {
+        throw AgentError::execFailed(QString::fromUtf8(error.what()));
+    }
+    if (result.status != 0) {
+        const QString& source = result.stderr.isEmpty() ? result.stdout : result.stderr;
+        throw AgentError::execFailed(text::graphemePrefix(source, errorMessageLength));
+    }
+    return JcodeBridge::answerText(result.stdout);
+}
+
+QString AgentOrchestrator::laneName(Lane lane)
+{
+    switch (lane) {
+    case Lane::vision:
+        return QStringLiteral("vision");
+    case Lane::architecture:
+        return QStringLiteral("architecture");
+    case Lane::roadmap:
+        return QStringLiteral("roadmap");
+    case Lane::threads:
+        return QStringLiteral("threads");
+    case Lane::capabilities:
+        break;
+    }
+    return QStringLiteral("capabilities");
+}
+
+QString AgentOrchestrator::lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary)
+{
+    const LaneSpec spec = specOf(lane);
+    QString prompt = QString::fromUtf8(spec.role) + QStringLiteral("\n\n") + context.combined(spec.contextBytes);
+    if (spec.withGit)
+        prompt += QStringLiteral("\n\nGit: ") + gitSummary;
+    prompt += spec.instruction();
+    if (lane == Lane::vision)
+        prompt += ReEntryPrompt::workingStyleBlock(WibbeltConfig::load().workingStyle);
+    return prompt;
+}
+
+AgentOrchestrator::PartialResult AgentOrchestrator::analyzeLane(Lane lane, const ProjectContext& context,
+                                                                const QString& gitSummary, const QString& model) const
+{
+    const QString answer = runJcode(model, lanePrompt(lane, context, gitSummary));
+    if (auto result = JcodeBridge::decodeObject<PartialResult>(answer))
+        return *result;
+    if (lane == Lane::vision)
+        return PartialResult::withAiNote(text::graphemePrefix(answer, visionFallbackLength));
+    return {};
+}
+
+QString AgentOrchestrator::gitSummaryString(const std::optional<QJsonObject>& git)
+{
+    if (!git)
+        return QStringLiteral("no git");
+    auto integer = [&](const char* key) {
+        const QJsonValue value = git->value(QLatin1String(key));
+        return value.isDouble() && value.toDouble() == double(value.toInteger()) ? value.toInteger() : 0;
+    };
+    const QJsonValue message = git->value(QStringLiteral("last_commit_message"));
+    return QStringLiteral("%1 commits, %2d stale, last: %3")
+        .arg(integer("total_commits"))
+        .arg(integer("stale_days"))
+        .arg(message.isString() ? text::graphemePrefix(message.toString(), gitMessageLength) : QStringLiteral("\u2014"));
+}
+
+void AgentOrchestrator::merge(ReEntryReport& report, const PartialResult& result)
+{
+    const ReEntryReport& from = result.fields;
+    auto over = [](auto& field, const auto& value) {
+        if (value)
+            field = value;
+    };
+    over(report.overallGemScore, from.overallGemScore);
+    over(report.recency, from.recency);
+    over(report.progress, from.progress);
+    over(report.impact, from.impact);
+    over(report.effortToComplete, from.effortToComplete);
+    over(report.aiNote, from.aiNote);
+    over(report.aiSuggestion, from.aiSuggestion);
+    over(report.resumptionEase, from.resumptionEase);
+    over(report.reEntryAction, from.reEntryAction);
+    over(report.reEntryWhy, from.reEntryWhy);
+    over(report.reEntryEffort, from.reEntryEffort);
+    over(report.vision, from.vision);
+    over(report.accent, from.accent);
+    over(report.scoreBreakdown, from.scoreBreakdown);
+    over(report.lastState, from.lastState);
+    over(report.threads, from.threads);
+    over(report.architecture, from.architecture);
+    over(report.edges, from.edges);
+    over(report.stack, from.stack);
+    over(report.roadmap, from.roadmap);
+    over(report.history, from.history);
+    over(report.capabilities, from.capabilities);
+    over(report.dimensions, from.dimensions);
+}
+
+ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, const QString& model,
+                                         const std::optional<QString>&, bool deep, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    const QJsonObject record = QJsonDocument::fromJson(projectWibbeltData).object();
+    const QJsonValue pathValue = record.value(QStringLiteral("project_path"));
+    const QString projectPath = pathValue.isString() ? pathValue.toString() : QString();
+    const QJsonValue gitValue = record.value(QStringLiteral("git"));
+    const ProjectContext context = ProjectContext::gather(projectPath);
+    const QString gitSummary =
+        gitSummaryString(gitValue.isObject() ? std::optional<QJsonObject>(gitValue.toObject()) : std::nullopt);
+
+    ReEntryReport report;
+    if (!deep) {
+        const QString prompt = ReEntryPrompt::buildFast(projectWibbeltData, context, WibbeltConfig::load().workingStyle);
+        if (const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt)))
+            merge(report, *result);
+        return report;
+    }
+
+    WibbeltLogger::debug(QStringLiteral("Agent: gathering context for ") + projectPath);
+    Finished finished;
+    std::vector<std::jthread> lanes;
+    for (const Lane lane : allLanes) {
+        lanes.emplace_back([&, lane] {
+            std::optional<PartialResult> result;
+            try {
+                result = analyzeLane(lane, context, gitSummary, model);
+            } catch (const std::exception&) {
+            }
+            finished.push(lane, std::move(result));
+        });
+    }
+    QStringList kept;
+    QStringList failed;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        auto [lane, result] = finished.pop();
+        if (!result) {
+            failed << laneName(lane);
+            continue;
+        }
+        merge(report, *result);
+        kept << laneName(lane);
+    }
+    if (!failed.isEmpty())
+        WibbeltLogger::error(QStringLiteral("Agent deep ") + projectPath + QStringLiteral(": ")
+                             + QString::number(failed.size()) + QStringLiteral(" lane(s) failed [")
+                             + failed.join(QStringLiteral(", ")) + QStringLiteral("], kept [")
+                             + kept.join(QStringLiteral(", ")) + QStringLiteral("]"));
+    return report;
+}
+
+QString AgentOrchestrator::complete(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    return runJcode(model, prompt);
+}
+
+QString AgentOrchestrator::research(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    return complete(prompt, model, stop);
+}
+
+std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPath, const QString& model,
+                                                        std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    const PartialResult result = analyzeLane(Lane::capabilities, ProjectContext::gather(projectPath), {}, model);
+    return result.fields.capabilities.value_or(std::vector<Capability>{});
+}
+
+std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath, const QString& model,
+                                                              std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath));
+    return JcodeBridge::decodeObject<DemandVerdict>(runJcode(model, prompt));
+}
+
+std::optional<ImplementationAudit> AgentOrchestrator::implementationAudit(const QString&, const QString&,
+                                                                          std::stop_token)
+{
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,271 @@
+#include "Tavrin/AI/CodexCLI.h"
+
+#include "Tavrin/AI/PromptArgument.h"
+#include "Tavrin/AI/UsageLimitText.h"
+#include "common/AsyncGate.h"
+#include "common/Locations.h"
+#include "common/Subprocess.h"
+#include "common/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QUuid>
+
+namespace tavrin::CodexCLI {
+
+namespace {
+
+constexpr int signInProbeSeconds = 20;
+constexpr qsizetype failureLineLength = 200;
+const QString notSignedIn = QStringLiteral("Sign in with ChatGPT to use the subscription.");
+
+void requireChatGPTLogin(const QString& codexPath)
+{
+    if (!usesChatGPTLogin(codexPath))
+        throw CLIError::failed(notSignedIn);
+}
+
+// One run of the tool; the prompt is the last argument. A prompt too long for one argument
+// goes on standard input as "-", which the tool reads there. `gated` runs hold a permit of
+// the shared process gate.
+Subprocess::Result run(const QString& codexPath, QStringList arguments, const QString& cwd, int timeoutSeconds,
+                       const QStringList& withheld, bool gated, std::stop_token stop = {})
+{
+    std::optional<QByteArray> input;
+    if (!PromptArgument::fits(arguments.last())) {
+        input = arguments.last().toUtf8();
+        arguments.last() = QStringLiteral("-");
+    }
+    if (gated && !input)
+        return Subprocess::launch(codexPath, arguments, cwd, timeoutSeconds, withheld);
+    if (gated) {
+        AsyncGate::Permit permit(Subprocess::gate());
+        return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld, input);
+    }
+    // An empty, closed input: the tool must never wait on the application's own.
+    return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld,
+                                      input.value_or(QByteArray()), {}, stop);
+}
+
+void checkOutcome(const Subprocess::Result& result)
+{
+    if (result.watchdogTimedOut || result.status == 15 || result.status == 9)
+        throw CLIError::failed(QStringLiteral("it did not finish in time."));
+    if (result.status != 0)
+        throw CLIError::failed(lastLine(result.stderr, result.stdout));
+}
+
+// The answer file's text as written; an unreadable, undecodable or empty file is no answer.
+QString readAnswer(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CLIError::noAnswer();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError() || text.isEmpty())
+        throw CLIError::noAnswer();
+    return text;
+}
+
+bool searchedTheWeb(const QString& eventLines)
+{
+    for (const QString& line : eventLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            continue;
+        const QJsonObject event = document.object();
+        const QJsonValue item = event.value(QStringLiteral("item"));
+        if (event.value(QStringLiteral("type")) == QStringLiteral("item.completed") && item.isObject()
+            && item.toObject().value(QStringLiteral("type")) == QStringLiteral("web_search"))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> pictureFile(const QString& folder)
+{
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                       QDir::Unsorted);
+    if (entries.contains(QStringLiteral("cover.png")))
+        return folder + QStringLiteral("/cover.png");
+    static const QStringList extensions{"png", "jpg", "jpeg", "webp"};
+    for (const QString& entry : entries)
+        if (extensions.contains(QFileInfo(entry).suffix().toLower()))
+            return folder + QLatin1Char('/') + entry;
+    return std::nullopt;
+}
+
+} // namespace
+
+CLIError::CLIError(Kind kind, const QString& description, QString message)
+    : std::runtime_error(description.toStdString()), m_kind(kind), m_message(std::move(message))
+{
+}
+
+CLIError CLIError::failed(const QString& message)
+{
+    return CLIError(Kind::failed, QStringLiteral("Codex: ") + message, message);
+}
+
+CLIError CLIError::noPicture()
+{
+    return CLIError(Kind::noPicture, QStringLiteral("Codex finished without a picture. Try again."), {});
+}
+
+CLIError CLIError::noAnswer()
+{
+    return CLIError(Kind::noAnswer, QStringLiteral("Codex finished without an answer. Try again."), {});
+}
+
+const QStringList& apiKeyVariables()
+{
+    static const QStringList names{QStringLiteral("OPENAI_API_KEY"), QStringLiteral("CODEX_API_KEY")};
+    return names;
+}
+
+QString makeFreshFolder()
+{
+    // Below the cache folder, private to the user: the tool writes the answer there.
+    const QString folder = locations::cacheDir() + QStringLiteral("/brummholt-codex-")
+                           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        throw std::runtime_error(("Could not create the folder for a Codex run: " + folder).toStdString());
+    return folder;
+}
+
+void removeFolder(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+}
+
+QStringList arguments(const QString& prompt, const QString& folder, const QString& sandbox,
+                      const std::optional<QString>& output)
+{
+    QStringList list{"exec", "--skip-git-repo-check", "--ignore-user-config", "--ignore-rules", "--ephemeral",
+                     "-s", sandbox, "-C", folder};
+    if (sandbox == QStringLiteral("read-only"))
+        list << "--disable" << "shell_tool" << "--disable" << "unified_exec" << "--disable" << "view_image";
+    if (output)
+        list << "-o" << *output;
+    list << prompt;
+    return list;
+}
+
+QString lastLine(const QString& standardError, const QString& standardOutput)
+{
+    const QStringList lines = (standardError + QLatin1Char('\n') + standardOutput)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return QStringLiteral("it stopped without saying why.");
+    QString chosen = lines.last();
+    // A usage-limit line wins over later chatter, so the subscription switch still sees it.
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (UsageLimitText::namesUsedUpLimit(*line)) {
+            chosen = *line;
+            break;
+        }
+    }
+    return text::graphemePrefix(chosen, failureLineLength);
+}
+
+QString picturePrompt(const QString& scene)
+{
+    return QStringLiteral("Use your built-in image generation tool to create ONE image and save it in the current "
+                          "directory as cover.png. Portrait format, 2:3. A calm, modern editorial illustration with "
+                          "warm natural light and rich colour. The scene: ")
+           + scene.trimmed()
+           + QStringLiteral(" No text, no letters, no logos, no app screens. Do not write any code and do nothing "
+                            "else.");
+}
+
+QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly)
+{
+    if (subscriptionOnly)
+        requireChatGPTLogin(codexPath);
+    return inFreshFolder<QString>([&](const QString& folder) {
+        const QString answer = folder + QStringLiteral("/answer.txt");
+        const auto result = run(codexPath, arguments(prompt, folder, QStringLiteral("read-only"), answer), folder,
+                                timeoutSeconds, subscriptionOnly ? apiKeyVariables() : QStringList(), true);
+        checkOutcome(result);
+        return readAnswer(answer);
+    });
+}
+
+QString research(const QString& prompt, const QString& codexPath, int timeoutSeconds, std::stop_token stop)
+{
+    requireChatGPTLogin(codexPath);
+    return inFreshFolder<QString>([&](const QString& folder) {
+        const QString answer = folder + QStringLiteral("/answer.txt");
+        const QStringList list{"--search",  "exec",       "--skip-git-repo-check", "--ignore-user-config",
+                               "--ephemeral", "--json",   "--disable",             "shell_tool",
+                               "--disable", "unified_exec", "--disable",           "view_image",
+                               "-s",        "read-only",  "-C",                    folder,
+                               "-o",        answer,       prompt};
+        const auto result = run(codexPath, list, folder, timeoutSeconds, apiKeyVariables(), false, stop);
+        checkOutcome(result);
+        if (!searchedTheWeb(result.stdout))
+            throw CLIError::failed(QStringLiteral("No web search was performed; no research result was saved."));
+        return readAnswer(answer);
+    });
+}
+
+QString missionTurn(const QString& prompt, const QString& codexPath, const QString& path, int timeoutSeconds,
+                    std::stop_token stop)
+{
+    requireChatGPTLogin(codexPath);
+    return inFreshFolder<QString>([&](const QString& folder) {
+        const QString answer = folder + QStringLiteral("/answer.txt");
+        const QStringList list{"exec", "--ignore-user-config", "--ephemeral", "-s", "workspace-write",
+                               "-C",   path,                   "-o",          answer, prompt};
+        const auto result = run(codexPath, list, path, timeoutSeconds, apiKeyVariables(), false, stop);
+        checkOutcome(result);
+        return readAnswer(answer);
+    });
+}
+
+QByteArray picture(const QString& scene, const QString& codexPath, int timeoutSeconds)
+{
+    return inFreshFolder<QByteArray>([&](const QString& folder) {
+        const auto result = run(codexPath,
+                                arguments(picturePrompt(scene), folder, QStringLiteral("workspace-write"), std::nullopt),
+                                folder, timeoutSeconds, {}, true);
+        checkOutcome(result);
+        const auto file = pictureFile(folder);
+        if (!file)
+            throw CLIError::noPicture();
+        QFile picture(*file);
+        const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+        if (bytes.isEmpty())
+            throw CLIError::noPicture();
+        return bytes;
+    });
+}
+
+bool isLoggedIn(const QString& codexPath)
+{
+    try {
+        return Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds).status == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool usesChatGPTLogin(const QString& codexPath)
+{
+    try {
+        const auto result = Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds, apiKeyVariables());
+        return result.status == 0
+               && (result.stdout + result.stderr).contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace tavrin::CodexCLI

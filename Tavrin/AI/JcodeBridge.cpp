@@ -1,0 +1,246 @@
+#include "Tavrin/AI/JcodeBridge.h"
+
+#include "Tavrin/AI/AnalysisPrompt.h"
+#include "Tavrin/AI/EvaluationPrompts.h"
+#include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/AI/PromptArgument.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+#include "common/Cancelled.h"
+#include "common/Locations.h"
+#include "common/Subprocess.h"
+#include "common/Text.h"
+#include "common/WibbeltLogger.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <thread>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int fastRunSeconds = 60;
+constexpr int deepRunSeconds = 150;
+constexpr int warmUpSeconds = 300;
+constexpr qsizetype messageLength = 200;
+constexpr int auditAttempts = 2;
+
+// The report in a run's output, tried strictly in the order of the envelope's text, its
+// fenced block, its brace slice, then the whole output.
+std::optional<ReEntryReport> reportIn(const QString& output)
+{
+    QStringList candidates;
+    const QJsonValue text = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("text"));
+    if (text.isString()) {
+        candidates << text.toString();
+        if (const auto block = JSONRepair::extractJSON(text.toString()))
+            candidates << *block;
+        if (const auto span = JSONRepair::braceSpan(text.toString()))
+            candidates << *span;
+    }
+    candidates << output;
+    for (const QString& candidate : candidates)
+        if (auto report = JSONRepair::detail::tryDecode<ReEntryReport>(candidate))
+            return report;
+    return std::nullopt;
+}
+
+} // namespace
+
+JcodeBridge::BridgeError::BridgeError(Kind kind, const QString& description, QString message)
+    : std::runtime_error(description.toStdString()), m_kind(kind), m_message(std::move(message))
+{
+}
+
+JcodeBridge::BridgeError JcodeBridge::BridgeError::executionFailed(const QString& message)
+{
+    return BridgeError(Kind::executionFailed, QStringLiteral("jcode execution failed: ") + message, message);
+}
+
+JcodeBridge::BridgeError JcodeBridge::BridgeError::timeout()
+{
+    return BridgeError(Kind::timeout, QStringLiteral("jcode call timed out"), {});
+}
+
+JcodeBridge::JcodeBridge(QString jcodePath)
+    : m_jcodePath(std::move(jcodePath))
+{
+}
+
+QString JcodeBridge::providerFor(const QString& model)
+{
+    const QString lower = model.toLower();
+    if (lower.startsWith(QStringLiteral("deepseek")))
+        return QStringLiteral("deepseek");
+    for (const char* prefix : {"gpt", "o1", "o3", "o4"})
+        if (lower.startsWith(QLatin1String(prefix)))
+            return QStringLiteral("openai");
+    if (lower.startsWith(QStringLiteral("claude")))
+        return QStringLiteral("claude");
+    if (lower.startsWith(QStringLiteral("gemini")))
+        return QStringLiteral("gemini");
+    return QStringLiteral("auto");
+}
+
+QStringList JcodeBridge::runArguments(const QString& model, const QString& prompt, bool deep)
+{
+    QStringList arguments{"run", "--model", model};
+    const QString provider = providerFor(model);
+    if (provider != QStringLiteral("auto"))
+        arguments << "--provider" << provider;
+    if (deep)
+        arguments << "--tools" << "read,grep,glob";
+    else
+        arguments << "--tool-profile" << "none";
+    arguments << "--json" << "--quiet" << "--no-update" << prompt;
+    return arguments;
+}
+
+QString JcodeBridge::answerText(const QString& output)
+{
+    const QJsonValue text = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("text"));
+    return text.isString() ? text.toString() : output;
+}
+
+std::optional<QString> JcodeBridge::objectText(const QString& answer)
+{
+    const qsizetype first = answer.indexOf(QLatin1Char('{'));
+    const qsizetype last = answer.lastIndexOf(QLatin1Char('}'));
+    if (first < 0 || last < 0)
+        return answer;
+    // A closing brace before every opening one holds no object; reading it as one would cut
+    // a negative length.
+    if (last < first)
+        return std::nullopt;
+    return answer.mid(first, last - first + 1);
+}
+
+QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd) const
+{
+    if (!PromptArgument::fits(prompt))
+        throw BridgeError::executionFailed(PromptArgument::tooLongMessage(QStringLiteral("jcode"), prompt));
+    Subprocess::Result result;
+    try {
+        result = Subprocess::launch(m_jcodePath, runArguments(model, prompt, deep), cwd,
+                                    deep ? deepRunSeconds : fastRunSeconds);
+    } catch (const Subprocess::LaunchError& error) {
+        throw BridgeError::executionFailed(error.message());
+    } catch (const std::exception& error) {
+        throw BridgeError::executionFailed(QString::fromUtf8(error.what()));
+    }
+    const QString output = result.stdout.trimmed();
+    if (result.status == 0)
+        return output;
+    if (result.status == 15 || result.status == 9)
+        throw BridgeError::timeout();
+    // Some failing runs still print their answer.
+    if (!output.isEmpty())
+        return output;
+    throw BridgeError::executionFailed(text::graphemePrefix(result.stderr, messageLength));
+}
+
+void JcodeBridge::prewarm(const QString& model)
+{
+    std::thread([path = m_jcodePath, model] {
+        try {
+            Subprocess::launch(path, runArguments(model, QStringLiteral("warm"), false), {}, warmUpSeconds);
+        } catch (const std::exception&) {
+        }
+    }).detach();
+}
+
+ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
+                                   const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    // The deep run reads the project itself with its tools; the fast one gets the digest.
+    const QString output =
+        deep ? runJcode(model, AnalysisPrompt::deep(projectWibbeltData, templateText, std::nullopt), true,
+                        AnalysisPrompt::projectPath(projectWibbeltData))
+             : runJcode(model, AnalysisPrompt::fast(projectWibbeltData), false, {});
+    if (auto report = reportIn(output))
+        return *report;
+    ReEntryReport fallback;
+    fallback.aiNote = text::graphemePrefix(output, messageLength);
+    return fallback;
+}
+
+QString JcodeBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    return answerText(runJcode(model, prompt, false, {}));
+}
+
+QString JcodeBridge::research(const QString& prompt, const QString& model, std::stop_token stop)
+{
+    return complete(prompt, model, stop);
+}
+
+std::vector<Capability> JcodeBridge::capabilities(const QString&, const QString&, std::stop_token)
+{
+    return {};
+}
+
+std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPath, const QString& model,
+                                                        std::stop_token stop)
+{
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
+    auto verdict = JcodeBridge::decodeObject<DemandVerdict>(answer);
+    if (!verdict)
+        WibbeltLogger::warn(QStringLiteral("demandVerdict: unparseable result"));
+    return verdict;
+}
+
+std::optional<ImplementationAudit> JcodeBridge::implementationAudit(const QString& projectPath, const QString& model,
+                                                                    std::stop_token stop)
+{
+    for (int attempt = 1; attempt <= auditAttempts; ++attempt) {
+        throwIfCancelled(stop);
+        const QString output = runJcode(model, EvaluationPrompts::implementationAuditPrompt(), true, projectPath);
+        if (auto audit = JcodeBridge::decodeObject<ImplementationAudit>(answerText(output)))
+            return audit;
+        WibbeltLogger::warn(QStringLiteral("implementationAudit: unparseable result (attempt %1)").arg(attempt));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> JcodeBridge::runWhichJcode(const QString& shell, const QStringList& arguments,
+                                                  std::chrono::seconds limit)
+{
+    try {
+        const auto result = Subprocess::runCancellable(shell, arguments, {}, int(limit.count()), {}, QByteArray());
+        if (result.watchdogTimedOut)
+            return std::nullopt;
+        const QString path = result.stdout.trimmed();
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return std::nullopt;
+        return path;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> JcodeBridge::discoverJcode()
+{
+    for (const QString& candidate : {locations::homeDir() + QStringLiteral("/.local/bin/jcode"),
+                                     QStringLiteral("/opt/homebrew/bin/jcode"), QStringLiteral("/usr/local/bin/jcode")}) {
+        if (QFileInfo::exists(candidate)) {
+            WibbeltLogger::info(QStringLiteral("jcode found at well-known path: ") + candidate);
+            return candidate;
+        }
+    }
+    if (auto found = runWhichJcode(QStringLiteral("/usr/bin/env"), {"which", "jcode"})) {
+        WibbeltLogger::info(QStringLiteral("jcode found via env: ") + *found);
+        return found;
+    }
+    if (auto found = runWhichJcode(QStringLiteral("/bin/zsh"), {"-i", "-c", "which jcode"})) {
+        WibbeltLogger::info(QStringLiteral("jcode found via zsh -i: ") + *found);
+        return found;
+    }
+    WibbeltLogger::error(QStringLiteral("jcode NOT FOUND"));
+    return std::nullopt;
+}
+
+} // namespace tavrin

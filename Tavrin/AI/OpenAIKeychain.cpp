@@ -1,0 +1,83 @@
+#include "Tavrin/AI/OpenAIKeychain.h"
+
+#include "common/Locations.h"
+
+#include <mutex>
+#include <variant>
+
+namespace tavrin::OpenAIKeychain {
+
+namespace {
+
+struct NotYetRead {};
+struct KnownAbsent {};
+using CacheState = std::variant<NotYetRead, KnownAbsent, QString>;
+
+std::mutex& cacheMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CacheState& cache()
+{
+    static CacheState state = NotYetRead{};
+    return state;
+}
+
+std::optional<QString> readKeychain()
+{
+    const KeychainLookup lookup = Keychain::shared()->read(item());
+    if (!lookup.value)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString key = decoder.decode(*lookup.value);
+    if (decoder.hasError())
+        return std::nullopt;
+    return key;
+}
+
+} // namespace
+
+KeychainItem item()
+{
+    return {locations::releaseBundleIdentifier() + QStringLiteral(".openai-endpoint"),
+            QStringLiteral("api-key")};
+}
+
+std::optional<QString> read()
+{
+    std::lock_guard lock(cacheMutex());
+    CacheState& state = cache();
+    if (std::holds_alternative<NotYetRead>(state)) {
+        if (auto key = readKeychain())
+            state = *key;
+        else
+            state = KnownAbsent{};
+    }
+    if (const auto* key = std::get_if<QString>(&state))
+        return *key;
+    return std::nullopt;
+}
+
+KeychainResult write(const QString& key)
+{
+    std::lock_guard lock(cacheMutex());
+    const auto keychain = Keychain::shared();
+    const KeychainResult removed = keychain->remove(item());
+    const QString trimmed = key.trimmed();
+    if (trimmed.isEmpty()) {
+        cache() = KnownAbsent{};
+        return removed;
+    }
+    cache() = trimmed;
+    return keychain->write(item(), trimmed.toUtf8());
+}
+
+void resetCache()
+{
+    std::lock_guard lock(cacheMutex());
+    cache() = NotYetRead{};
+}
+
+} // namespace tavrin::OpenAIKeychain

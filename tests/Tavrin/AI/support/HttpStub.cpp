@@ -1,0 +1,116 @@
+#include "tests/Tavrin/AI/support/HttpStub.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <future>
+
+namespace tavrin::test {
+
+namespace {
+
+// Whole request when the header and the announced body have arrived.
+std::optional<StubRequest> parseRequest(const QByteArray& buffer)
+{
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> start = lines.first().trimmed().split(' ');
+    StubRequest request;
+    request.method = start.value(0);
+    request.path = start.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+    }
+    const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() - headerEnd - 4 < length)
+        return std::nullopt;
+    request.body = buffer.mid(headerEnd + 4, length);
+    return request;
+}
+
+QByteArray render(const StubReply& reply)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stub\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : reply.headers)
+        out += name + ": " + value + "\r\n";
+    return out + "\r\n" + reply.body;
+}
+
+} // namespace
+
+HttpStub::HttpStub(const QHostAddress& address)
+{
+    std::promise<quint16> listening;
+    auto port = listening.get_future();
+    auto* server = new QTcpServer;
+    server->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::started, server, [this, server, address, &listening] {
+        server->listen(address);
+        serve(server);
+        listening.set_value(server->serverPort());
+    });
+    QObject::connect(&m_thread, &QThread::finished, server, &QObject::deleteLater);
+    m_thread.start();
+    m_port = port.get();
+}
+
+HttpStub::~HttpStub()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void HttpStub::route(const QByteArray& path, const StubReply& reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_routes.insert(path, reply);
+}
+
+QList<StubRequest> HttpStub::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+StubReply HttpStub::replyFor(const QByteArray& path) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_routes.value(path, StubReply{404, "not found", {}, 0});
+}
+
+void HttpStub::record(const StubRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    m_requests << request;
+}
+
+void HttpStub::serve(QTcpServer* server)
+{
+    QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                const auto request = parseRequest(*buffer);
+                if (!request)
+                    return;
+                buffer->clear();
+                record(*request);
+                const StubReply reply = replyFor(request->path);
+                QTimer::singleShot(reply.delayMs, socket, [socket, reply] {
+                    socket->write(render(reply));
+                    socket->disconnectFromHost();
+                });
+            });
+        }
+    });
+}
+
+} // namespace tavrin::test

@@ -1,0 +1,56 @@
+#pragma once
+
+// A small HTTP/1.1 server on its own thread for tests: it answers recorded bodies per path
+// and remembers every request it received.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QThread>
+
+#include <mutex>
+
+class QTcpServer;
+
+namespace tavrin::test {
+
+struct StubReply {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // beside Content-Length and Connection
+    int delayMs = 0;                              // before anything is sent
+};
+
+struct StubRequest {
+    QByteArray method;
+    QByteArray path;
+    QHash<QByteArray, QByteArray> headers; // names lower-cased
+    QByteArray body;
+};
+
+class HttpStub {
+public:
+    // Listens on `address` (any free port) until destroyed.
+    explicit HttpStub(const QHostAddress& address = QHostAddress::LocalHost);
+    ~HttpStub();
+
+    quint16 port() const { return m_port; }
+    // Paths include the leading "/"; an unknown path answers 404.
+    void route(const QByteArray& path, const StubReply& reply);
+    QList<StubRequest> requests() const;
+
+private:
+    void serve(QTcpServer* server);
+    StubReply replyFor(const QByteArray& path) const;
+    void record(const StubRequest& request);
+
+    QThread m_thread;
+    quint16 m_port = 0;
+    mutable std::mutex m_mutex;
+    QHash<QByteArray, StubReply> m_routes;
+    QList<StubRequest> m_requests;
+};
+
+} // namespace tavrin::test

@@ -1,0 +1,209 @@
+#include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/Platform/MemoryKeychain.h"
+#include "Tavrin/Platform/SecretServiceKeychain.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace tavrin;
+
+namespace {
+
+// True when some file below HOME holds `needle` in clear (a plain-file fallback would).
+bool homeHoldsInClear(const QByteArray& needle)
+{
+    QDirIterator it(test::homeDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The real Secret Service: a private D-Bus session with gnome-keyring's secrets component,
+// unlocked with a throw-away password, all under the test's HOME.
+class SecretServiceKeychainTest : public QObject {
+    Q_OBJECT
+    // The bus must outlive every D-Bus connection of this process (GIO ends a process whose
+    // session bus goes away), so it is never stopped here: the kernel ends it with this process.
+    QProcess* m_bus = new QProcess;
+    QProcess m_keyring;
+
+private slots:
+    void initTestCase()
+    {
+        const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
+        const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
+        if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
+            QSKIP("dbus-daemon and gnome-keyring-daemon are needed for the Secret Service");
+        m_bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_bus->start(busDaemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+        QVERIFY(m_bus->waitForStarted());
+        QVERIFY(m_bus->waitForReadyRead(10000));
+        const QByteArray address = m_bus->readLine().trimmed();
+        QVERIFY(address.startsWith("unix:"));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});
+        QVERIFY(m_keyring.waitForStarted());
+        m_keyring.write("throw-away");
+        m_keyring.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(secretsServiceRuns(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_keyring.state() != QProcess::NotRunning) {
+            m_keyring.terminate();
+            if (!m_keyring.waitForFinished(5000))
+                m_keyring.kill();
+        }
+    }
+
+    void storesReadsReplacesAndRemoves()
+    {
+        SecretServiceKeychain keychain;
+        const KeychainItem item{"org.tavrin.Tavrin.test", "api-key"};
+        QVERIFY(!keychain.read(item).value);
+        QVERIFY(keychain.read(item).error.isEmpty());
+
+        const KeychainResult written = keychain.write(item, "sk-first\xc3\xa9");
+        QVERIFY2(written.ok, qPrintable(written.error));
+        QCOMPARE(keychain.read(item).value, QByteArray("sk-first\xc3\xa9"));
+
+        QVERIFY(keychain.write(item, "sk-second"));
+        QCOMPARE(keychain.read(item).value, QByteArray("sk-second"));
+        // Another account of the same service is another item.
+        QVERIFY(!keychain.read({item.service, "other"}).value);
+
+        QVERIFY(keychain.remove(item));
+        QVERIFY(!keychain.read(item).value);
+        QVERIFY(keychain.remove(item)); // removing a missing item is no failure
+    }
+
+    void secretNeverLandsInAPlainFile()
+    {
+        SecretServiceKeychain keychain;
+        const QByteArray secret = "sk-plainfile-probe-4711";
+        QVERIFY(keychain.write({"org.tavrin.Tavrin.probe", "api-key"}, secret));
+        QVERIFY(!homeHoldsInClear(secret));
+    }
+
+    void endpointKeyRoundTripsThroughTheSharedKeychain()
+    {
+        Keychain::install(std::make_shared<SecretServiceKeychain>());
+        OpenAIKeychain::resetCache();
+        QVERIFY(OpenAIKeychain::write("  sk-endpoint \n"));
+        OpenAIKeychain::resetCache();
+        QCOMPARE(OpenAIKeychain::read(), std::optional<QString>("sk-endpoint"));
+        const auto stored = Keychain::shared()->read(OpenAIKeychain::item());
+        QCOMPARE(stored.value, QByteArray("sk-endpoint"));
+        Keychain::install(nullptr);
+    }
+
+private:
+    static bool secretsServiceRuns()
+    {
+        QProcess probe;
+        probe.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                  "string:org.freedesktop.secrets"});
+        return probe.waitForFinished(5000) && probe.readAllStandardOutput().contains("boolean true");
+    }
+};
+
+// Without any Secret Service the store fails openly instead of writing a plain file.
+class KeychainWithoutServiceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + test::homeDir().toUtf8() + "/no-such-bus");
+    }
+
+    void writeFailsAndLeavesNoPlainFile()
+    {
+        SecretServiceKeychain keychain(std::chrono::seconds(30));
+        const QByteArray secret = "sk-no-service-probe-0815";
+        const KeychainResult written = keychain.write({"org.tavrin.Tavrin.probe", "api-key"}, secret);
+        QVERIFY(!written.ok);
+        QVERIFY(!written.error.isEmpty());
+        QVERIFY(!homeHoldsInClear(secret));
+        QVERIFY(!keychain.read({"org.tavrin.Tavrin.probe", "api-key"}).value);
+    }
+};
+
+class OpenAIKeychainTest : public QObject {
+    Q_OBJECT
+    std::shared_ptr<MemoryKeychain> m_store;
+
+private slots:
+    void init()
+    {
+        m_store = std::make_shared<MemoryKeychain>();
+        Keychain::install(m_store);
+        OpenAIKeychain::resetCache();
+    }
+    void cleanupTestCase() { Keychain::install(nullptr); }
+
+    void itemNamesTheReleaseIdentifier()
+    {
+        QCOMPARE(OpenAIKeychain::item().service, QString("org.tavrin.Tavrin.openai-endpoint"));
+        QCOMPARE(OpenAIKeychain::item().account, QString("api-key"));
+    }
+
+    void readAsksTheStoreOnceAlsoWhenAbsent()
+    {
+        QVERIFY(!OpenAIKeychain::read());
+        QVERIFY(!OpenAIKeychain::read());
+        QCOMPARE(m_store->readCount(), 1);
+
+        OpenAIKeychain::resetCache();
+        QVERIFY(m_store->write(OpenAIKeychain::item(), "sk-stored"));
+        QCOMPARE(OpenAIKeychain::read(), std::optional<QString>("sk-stored"));
+        QCOMPARE(OpenAIKeychain::read(), std::optional<QString>("sk-stored"));
+        QCOMPARE(m_store->readCount(), 2);
+    }
+
+    void writeTrimsAndEmptyDeletes()
+    {
+        QVERIFY(OpenAIKeychain::write("\t sk-new \n"));
+        QCOMPARE(m_store->read(OpenAIKeychain::item()).value, QByteArray("sk-new"));
+        QCOMPARE(OpenAIKeychain::read(), std::optional<QString>("sk-new"));
+        QCOMPARE(m_store->readCount(), 1); // only the check above: the cache answered
+
+        QVERIFY(OpenAIKeychain::write("   "));
+        QCOMPARE(m_store->itemCount(), 0);
+        QVERIFY(!OpenAIKeychain::read());
+    }
+
+    void invalidUtf8CountsAsNoKey()
+    {
+        QVERIFY(m_store->write(OpenAIKeychain::item(), QByteArray("\xff\xfe", 2)));
+        QVERIFY(!OpenAIKeychain::read());
+    }
+
+    void refusingStoreIsReportedNotHidden()
+    {
+        m_store->setFailure("locked");
+        const KeychainResult result = OpenAIKeychain::write("sk-new");
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QString("locked"));
+        QVERIFY(!m_store->read(OpenAIKeychain::item()).value);
+    }
+};
+
+TAVRIN_TEST(SecretServiceKeychainTest)
+TAVRIN_TEST(KeychainWithoutServiceTest)
+TAVRIN_TEST(OpenAIKeychainTest)
+#include "KeychainTest.moc"
