@@ -1,0 +1,106 @@
+#pragma once
+
+// The application configuration: every user setting and the small state features keep across
+// launches. Stored as one JSON object under the defaults key "wibbelt_config" of the
+// application's defaults domain; the MCP server reads its watch folders from there too.
+//
+// Reading is tolerant: a missing or mistyped member takes its default and the rest is kept;
+// a watch folder or saved reset that does not decode is dropped alone. When anything stored
+// had to be dropped, save() first copies the defaults file aside, so nothing is lost for good.
+
+#include "Tavrin/Goals/AppHotKey.h"
+#include "Tavrin/Mail/MailSettings.h"
+#include "Tavrin/Records/WatchFolder.h"
+#include "Tavrin/Rovivo/MaintenanceConfig.h"
+#include "Tavrin/Usage/SavedReset.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+struct WibbeltConfig {
+    static constexpr auto defaultsKey = "wibbelt_config";
+
+    std::vector<WatchFolder> watchedFolders;
+    qint64 scanIntervalHours = 24;
+    std::optional<QDateTime> lastScanDate;
+    bool isEnabled = true;
+    QString jcodeModel = QStringLiteral("deepseek-v4-flash");
+    qint64 maxNotificationsPerDay = 2;
+    QString aiProvider = QStringLiteral("claude");
+    bool subscriptionFallback = false;
+    QString openAIEndpoint;
+    QString openAIModel;
+    QString claudeModelFast = QStringLiteral("sonnet");
+    QString claudeModelDeep = QStringLiteral("opus");
+    QString workingStyle = defaultWorkingStyle();
+    QString reentryPromptTemplate = defaultReentryPromptTemplate();
+    bool nudgesEnabled = true;
+    std::optional<QDateTime> lastNudgeDate;
+    std::optional<QString> lastNudgedPath;
+    QMap<QString, QDateTime> nudgeSnoozedPaths;
+    QMap<QString, qint64> nudgeEngagement;
+    std::optional<QDateTime> gemNotifiedOn;
+    qint64 gemNotifiedCount = 0;
+    bool findReviewNotificationsEnabled = false;
+    std::optional<QDateTime> lastFindReviewDate;
+    QString githubUsername;
+    QStringList githubOrgs;
+    MaintenanceConfig maintenance;
+    qint64 maxActiveProjects = 7; // at least 1
+    bool diskWatchEnabled = true;
+    bool loadHintsEnabled = true;
+    std::optional<QDateTime> lastDiskAlertDate;
+    std::optional<bool> launchAtLogin; // absent: the user never chose
+    QStringList doormanDismissed;
+    QStringList claudeLimitAlertsSent;
+    bool pauseSignalOnForecast = true;
+    std::vector<SavedReset> savedResets;
+    AppHotKey appHotKey;
+    bool appHotKeyOn = true;
+    std::optional<QString> vaultPath;
+    bool vaultWriteEnabled = false;
+    bool remoteOrdersEnabled = true;
+    QString assistantName = QStringLiteral("Zorvan");
+    qint64 deletedProjects = 0;
+    MailSettings mail;
+
+    // The record of all defaults.
+    static const WibbeltConfig& defaultConfig();
+    static QString defaultWorkingStyle();
+    // The earlier German default that stored documents may still hold; reading replaces it.
+    static QString earlierWorkingStyle();
+    static QString defaultReentryPromptTemplate();
+
+    // The stored configuration, or the defaults when nothing usable is stored. Never fails;
+    // each stored value that had to be dropped is logged as a WARN.
+    static WibbeltConfig load();
+    // Writes the whole record. A stored document that did not decode whole is copied aside
+    // first. False (and an ERROR logged) when the defaults could not be written.
+    bool save() const;
+
+    // The outcome of reading one stored value (below).
+    struct Decoded;
+    // Accepts the object itself or JSON text holding it; anything else gives the defaults.
+    static Decoded decode(const QJsonValue& stored);
+    static WibbeltConfig fromJson(const QJsonValue& stored);
+    QJsonObject toJson() const;
+
+    bool operator==(const WibbeltConfig&) const = default;
+};
+
+struct WibbeltConfig::Decoded {
+    WibbeltConfig config;
+    // One line per stored value that was present but could not be used.
+    QStringList dropped;
+};
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#include "Tavrin/Steering/DecisionLedger.h"
+
+#include "common/Json.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString decisionKey = QStringLiteral("decision");
+const QString inProgressKey = QStringLiteral("inProgressSince");
+
+// Keeps the readable half of an entry whose other half is broken.
+std::optional<DecisionLedger::Entry> salvageEntry(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const json::ObjectReader r(value);
+    DecisionLedger::Entry entry;
+    entry.decision = r.tolerant<PortfolioDecision>(decisionKey);
+    entry.inProgressSince = r.tolerant<QString>(inProgressKey);
+    return entry;
+}
+
+} // namespace
+
+DecisionLedger::Entry DecisionLedger::Entry::fromJson(const QJsonValue& value)
+{
+    const json::ObjectReader r(value);
+    return {r.optional<PortfolioDecision>(decisionKey), r.optional<QString>(inProgressKey)};
+}
+
+QJsonObject DecisionLedger::Entry::toJson() const
+{
+    return json::ObjectWriter().set(decisionKey, decision).set(inProgressKey, inProgressSince).object();
+}
+
+DecisionLedger DecisionLedger::fromJson(const QJsonValue& value, QStringList* problems)
+{
+    const json::ObjectReader r(value);
+    const QJsonObject stored = r.required<QJsonObject>(QStringLiteral("entries"));
+    DecisionLedger ledger;
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        try {
+            ledger.entries[it.key()] = json::decode<Entry>(it.value(), it.key());
+        } catch (const json::DecodeError& error) {
+            if (problems)
+                problems->append(error.message());
+            if (auto kept = salvageEntry(it.value()))
+                ledger.entries[it.key()] = *kept;
+        }
+    }
+    return ledger;
+}
+
+QJsonObject DecisionLedger::toJson() const
+{
+    QJsonObject stored;
+    for (const auto& [path, entry] : entries)
+        stored.insert(path, entry.toJson());
+    return QJsonObject{{QStringLiteral("entries"), stored}};
+}
+
+DecisionLedger::Reconciliation DecisionLedger::repairs(const std::vector<RecordState>& files,
+                                                       const DecisionLedger& ledger)
+{
+    Reconciliation result{{}, ledger};
+    for (const RecordState& file : files) {
+        const auto found = ledger.entries.find(file.path);
+        const Entry entry = found == ledger.entries.end() ? Entry{} : found->second;
+        Repair repair{file.path, std::nullopt, std::nullopt};
+
+        if (file.decision && file.decision != entry.decision)
+            result.adopt.entries[file.path].decision = file.decision;
+        else if (!file.decision && entry.decision)
+            repair.decision = entry.decision;
+
+        if (file.inProgressSince && file.inProgressSince != entry.inProgressSince)
+            result.adopt.entries[file.path].inProgressSince = file.inProgressSince;
+        else if (!file.inProgressSince && entry.inProgressSince)
+            repair.inProgressSince = entry.inProgressSince;
+
+        if (repair.decision || repair.inProgressSince)
+            result.restore.push_back(repair);
+    }
+    return result;
+}
+
+} // namespace tavrin
