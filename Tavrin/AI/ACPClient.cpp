@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ACPAgentProcess.h"
 #include "common/AtomicFile.h"
+#include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
@@ -218,10 +219,10 @@ QString ACPClient::newSession(const std::optional<QString>& cwd, const std::opti
     return sessionId.toString();
 }
 
-QString ACPClient::promptIn(const QString& sessionId, const QString& text, int timeoutSeconds)
+QString ACPClient::promptIn(const QString& sessionId, const QString& text, int timeoutSeconds, std::stop_token stop)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    claimSession(sessionId, deadline);
+    claimSession(sessionId, deadline, stop);
     const QJsonObject params{
         {QStringLiteral("sessionId"), sessionId},
         {QStringLiteral("prompt"),
@@ -229,7 +230,7 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     };
     QJsonObject result;
     try {
-        result = request(QStringLiteral("session/prompt"), params, remainingSeconds(deadline));
+        result = request(QStringLiteral("session/prompt"), params, remainingSeconds(deadline), stop);
     } catch (...) {
         notify(QStringLiteral("session/cancel"), {{QStringLiteral("sessionId"), sessionId}});
         releaseSession(sessionId);
@@ -245,15 +246,17 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     return answer;
 }
 
-void ACPClient::claimSession(const QString& sessionId, Clock::time_point deadline)
+void ACPClient::claimSession(const QString& sessionId, Clock::time_point deadline, const std::stop_token& stop)
 {
     std::unique_lock lock(m_mutex);
     // One prompt per session at a time: its chunks carry only the session id.
-    const bool free = m_changed.wait_until(lock, deadline, [&] {
+    const bool free = m_changed.wait_until(lock, stop, deadline, [&] {
         return m_agentGone || !m_collectors.contains(sessionId);
     });
     if (m_agentGone)
         throw ACPError::agentDied();
+    if (stop.stop_requested())
+        throw Cancelled();
     if (!free)
         throw ACPError::timeout();
     m_collectors.insert(sessionId, std::make_shared<Collector>());
@@ -267,7 +270,8 @@ QString ACPClient::releaseSession(const QString& sessionId)
     return collector ? collector->pieces.join(QString()) : QString();
 }
 
-QJsonObject ACPClient::request(const QString& method, const QJsonObject& params, int timeoutSeconds)
+QJsonObject ACPClient::request(const QString& method, const QJsonObject& params, int timeoutSeconds,
+                               std::stop_token stop)
 {
     auto waiter = std::make_shared<Waiter>();
     qint64 id;
@@ -290,8 +294,10 @@ QJsonObject ACPClient::request(const QString& method, const QJsonObject& params,
         throw ACPError::agentDied();
     }
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    if (!m_changed.wait_until(lock, deadline, [&] { return waiter->done; })) {
+    if (!m_changed.wait_until(lock, stop, deadline, [&] { return waiter->done; })) {
         m_pending.erase(id); // a late answer finds nothing and is ignored
+        if (stop.stop_requested())
+            throw Cancelled();
         throw ACPError::timeout();
     }
     if (waiter->error)

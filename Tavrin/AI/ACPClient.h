@@ -51,9 +51,11 @@ public:
     // Opens a session in `cwd` (the home folder when absent) and sets its model when given.
     QString newSession(const std::optional<QString>& cwd, const std::optional<QString>& model);
     // Sends one prompt in an open session and returns the whole streamed answer.
-    QString promptIn(const QString& sessionId, const QString& text, int timeoutSeconds);
+    // A stop request cancels the prompt on the agent and throws Cancelled.
+    QString promptIn(const QString& sessionId, const QString& text, int timeoutSeconds, std::stop_token stop = {});
     // Sends one request and returns its result object (empty when the result is no object).
-    QJsonObject request(const QString& method, const QJsonObject& params, int timeoutSeconds);
+    QJsonObject request(const QString& method, const QJsonObject& params, int timeoutSeconds,
+                        std::stop_token stop = {});
     // Sends a notification; a message that cannot be written is dropped.
     void notify(const QString& method, const QJsonObject& params);
     // Liveness check: a "session/new" in the home folder must be answered.
@@ -79,7 +81,8 @@ private:
     void sendResult(const QJsonValue& id, const QJsonObject& result);
     void sendError(const QJsonValue& id, int code, const QString& message);
     bool writeMessage(const QJsonObject& message);
-    void claimSession(const QString& sessionId, std::chrono::steady_clock::time_point deadline);
+    void claimSession(const QString& sessionId, std::chrono::steady_clock::time_point deadline,
+                      const std::stop_token& stop);
     QString releaseSession(const QString& sessionId);
 
     std::unique_ptr<ACPAgentProcess> m_process;
