@@ -1,0 +1,216 @@
+#include "Tavrin/Process/ToolCheck.h"
+
+#include "common/Locations.h"
+#include "common/RunnerThread.h"
+#include "common/Subprocess.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
+
+namespace tavrin::ToolCheck {
+namespace {
+
+constexpr int versionTimeoutSeconds = 8;
+constexpr int xcodeSelectTimeoutSeconds = 5;
+constexpr int installTimeoutSeconds = 1200;
+
+Tool makeTool(const char* id, const char* name, bool needed, Install install, const char* purpose)
+{
+    return Tool{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(purpose), needed,
+                std::move(install), {QStringLiteral("--version")}};
+}
+
+QStringList pathPieces(const QString& pathList)
+{
+    return pathList.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+std::optional<QString> environmentVariable(const char* name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
+// On macOS /usr/bin/git is a stub until the developer tools are installed; xcode-select -p
+// tells. Where there is no xcode-select at all, there is no such stub.
+bool gitIsStub(const QString& gitPath, const Environment& environment)
+{
+    if (gitPath != environment.systemGit || !QFileInfo::exists(environment.xcodeSelect))
+        return false;
+    try {
+        const auto result = Subprocess::launch(environment.xcodeSelect, {QStringLiteral("-p")}, {},
+                                               xcodeSelectTimeoutSeconds);
+        return result.status != 0;
+    } catch (const Subprocess::LaunchError&) {
+        return true;
+    }
+}
+
+Status check(const Tool& tool, const Environment& environment)
+{
+    Status status{tool, std::nullopt, std::nullopt};
+    const auto path = locate(tool.id, environment.searchPaths);
+    if (!path || (tool.id == QLatin1String("git") && gitIsStub(*path, environment)))
+        return status;
+    QString printed = QStringLiteral("\n");
+    try {
+        const auto result = Subprocess::launch(*path, tool.versionArgs, {}, versionTimeoutSeconds);
+        printed = result.stdout + QLatin1Char('\n') + result.stderr;
+    } catch (const Subprocess::LaunchError&) {
+    }
+    status.path = path;
+    status.version = version(printed);
+    return status;
+}
+
+// The last line that is not blank, untrimmed; the output's lines come after the error's.
+std::optional<QString> lastNonBlankLine(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        if (!line->trimmed().isEmpty())
+            return *line;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> runInstaller(const QString& program, const QStringList& arguments)
+{
+    Subprocess::Result result;
+    try {
+        result = Subprocess::launch(program, arguments, {}, installTimeoutSeconds);
+    } catch (const Subprocess::LaunchError&) {
+        return QStringLiteral("Could not start ") + program;
+    }
+    if (result.status == 0)
+        return std::nullopt;
+    // A time-out of launch shows as SIGTERM, or SIGKILL when the installer ignored that.
+    if (result.watchdogTimedOut || result.status == 15 || result.status == 9)
+        return QStringLiteral("Took too long, try it in a terminal");
+    return lastNonBlankLine(result.stderr + QLatin1Char('\n') + result.stdout)
+        .value_or(QStringLiteral("Failed"));
+}
+
+std::optional<QString> installWithHomebrew(const QStringList& arguments, const Environment& environment)
+{
+    // Located anew each time, so a Homebrew installed meanwhile is used at once.
+    const auto brew = locate(QStringLiteral("brew"), environment.searchPaths);
+    if (!brew)
+        return QStringLiteral("Homebrew is missing");
+    return runInstaller(*brew, arguments);
+}
+
+} // namespace
+
+Environment Environment::current()
+{
+    Environment environment;
+    environment.searchPaths = ToolCheck::searchPaths(locations::homeDir());
+    return environment;
+}
+
+const QList<Tool>& tools()
+{
+    static const QList<Tool> table{
+        makeTool("git", "Git", true, Install::commandLineTools(),
+                 "Reads your projects. Tavrin does not work without it."),
+        makeTool("claude", "Claude Code", true, Install::cask(QStringLiteral("claude-code")),
+                 "Rates projects, reads links and answers callouts, with your own subscription. "
+                 "Another AI endpoint in Settings works too."),
+        makeTool("brew", "Homebrew", false, Install::page(QStringLiteral("https://brew.sh")),
+                 "Installs the tools below with one click."),
+        makeTool("gh", "GitHub CLI", false, Install::brew(QStringLiteral("gh")),
+                 "Shows your GitHub repos, forks and pushes next to the local projects."),
+        makeTool("yt-dlp", "yt-dlp", false, Install::brew(QStringLiteral("yt-dlp")),
+                 "Reads what is said in a YouTube video you send as a callout. "
+                 "Without it: only title and description."),
+        makeTool("codex", "Codex", false, Install::cask(QStringLiteral("codex")),
+                 "For the limits and sessions of Codex, if you use it, and the picture when you "
+                 "send a project to Mirevo."),
+        makeTool("wrangler", "Wrangler", false, Install::brew(QStringLiteral("cloudflare-wrangler")),
+                 "Reads visitor numbers and errors of your Cloudflare domains, with your own login."),
+    };
+    return table;
+}
+
+QStringList searchPaths(const QString& home, const std::optional<QString>& environmentPath)
+{
+    QStringList folders{QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"),
+                        home + QStringLiteral("/.local/bin"), home + QStringLiteral("/.claude/local"),
+                        home + QStringLiteral("/.bun/bin"), QStringLiteral("/usr/bin")};
+    for (const QString& piece : pathPieces(environmentPath.value_or(QString()))) {
+        if (!folders.contains(piece))
+            folders << piece;
+    }
+    return folders;
+}
+
+QStringList searchPaths(const QString& home)
+{
+    if (const auto override = environmentVariable("TAVRIN_TOOL_PATH"))
+        return pathPieces(*override);
+    return searchPaths(home, environmentVariable("PATH"));
+}
+
+std::optional<QString> locate(const QString& name, const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const QString candidate = folder + QLatin1Char('/') + name;
+        const QFileInfo file(candidate);
+        if (file.isFile() && file.isExecutable())
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> version(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\d+(\\.\\d+)+[\\w.-]*"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto match = pattern.match(line);
+        if (match.hasMatch())
+            return match.captured(0);
+    }
+    return std::nullopt;
+}
+
+QList<Status> scan(const Environment& environment)
+{
+    const QList<Tool>& table = tools();
+    std::vector<std::optional<Status>> statuses(std::size_t(table.size()));
+    {
+        std::vector<std::unique_ptr<RunnerThread>> checks;
+        for (qsizetype row = 0; row < table.size(); ++row) {
+            checks.push_back(std::make_unique<RunnerThread>([&, row] {
+                statuses[std::size_t(row)] = check(table[row], environment);
+            }));
+        }
+    } // every check joined here; each wrote only its own row, so table order holds
+    QList<Status> result;
+    for (auto& status : statuses)
+        result << std::move(*status);
+    return result;
+}
+
+std::optional<QString> install(const Tool& tool, const Environment& environment)
+{
+    switch (tool.install.kind) {
+    case Install::Kind::brew:
+        return installWithHomebrew({QStringLiteral("install"), tool.install.value}, environment);
+    case Install::Kind::cask:
+        return installWithHomebrew({QStringLiteral("install"), QStringLiteral("--cask"), tool.install.value},
+                                   environment);
+    case Install::Kind::page:
+        return QStringLiteral("Nothing to run");
+    case Install::Kind::commandLineTools:
+        return runInstaller(environment.xcodeSelect, {QStringLiteral("--install")});
+    }
+    return QStringLiteral("Failed");
+}
+
+} // namespace tavrin::ToolCheck

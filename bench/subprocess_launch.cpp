@@ -1,0 +1,42 @@
+// 1,000 runs of /bin/true through the gated runner against the same loop in a shell.
+// Rounds alternate between the two so that a change in machine load hits both alike.
+
+#include "bench/support/BenchSupport.h"
+#include "common/Subprocess.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr int runs = 1000;
+constexpr int rounds = 5;
+
+void launchTrueRepeatedly()
+{
+    for (int i = 0; i < runs; ++i) {
+        if (tavrin::Subprocess::launch(QStringLiteral("/bin/true"), {}).status != 0) {
+            std::fprintf(stderr, "/bin/true failed\n");
+            std::exit(1);
+        }
+    }
+}
+
+} // namespace
+
+int main()
+{
+    using namespace tavrin;
+    const QString loop = QStringLiteral("i=0; while [ $i -lt 1000 ]; do /bin/true; i=$((i+1)); done");
+    double system = std::numeric_limits<double>::max();
+    double peer = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        system = std::min(system, bench::timeBest(1, launchTrueRepeatedly));
+        peer = std::min(peer, bench::timeShell(1, loop));
+    }
+    bench::report(QStringLiteral("subprocess_launch (1,000 x /bin/true)"), system, peer,
+                  QStringLiteral("the same loop in /bin/sh"), QStringLiteral("ratio <= 1.00"));
+    return 0;
+}
