@@ -1,7 +1,8 @@
 #include "Tavrin/AI/ACPAgentProcess.h"
 
+#include "common/CancellableProcess.h"
+
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -38,9 +39,6 @@ void closeFd(int& fd)
         ::close(fd);
     fd = -1;
 }
-
-constexpr auto terminateGrace = std::chrono::seconds(5);
-constexpr auto reapPoll = std::chrono::milliseconds(50);
 
 } // namespace
 
@@ -113,9 +111,10 @@ QString ACPAgentProcess::start(const QString& program, const QStringList& args, 
         return QString::fromLocal8Bit(std::strerror(rc));
     }
 
+    m_child = std::make_shared<CancellableProcess>();
+    m_child->started(pid);
     {
-        std::lock_guard lock(m_mutex);
-        m_pid = pid;
+        std::lock_guard lock(m_writeMutex);
         m_inputFd = input[1];
     }
     m_outputFd = output[0];
@@ -148,23 +147,17 @@ void ACPAgentProcess::readLoop(BytesHandler onBytes, EndHandler onEnd)
             break;
         onBytes(QByteArray(chunk, static_cast<qsizetype>(got)));
     }
-    reapNoWait();
     onEnd();
 }
 
 bool ACPAgentProcess::write(const QByteArray& bytes)
 {
-    std::lock_guard writeLock(m_writeMutex);
-    int fd;
-    {
-        std::lock_guard lock(m_mutex);
-        fd = m_inputFd;
-    }
-    if (fd < 0)
+    std::lock_guard lock(m_writeMutex);
+    if (m_inputFd < 0)
         return false;
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t wrote = ::write(m_inputFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -174,53 +167,21 @@ bool ACPAgentProcess::write(const QByteArray& bytes)
     return true;
 }
 
-bool ACPAgentProcess::isRunning()
-{
-    reapNoWait();
-    std::lock_guard lock(m_mutex);
-    return m_pid > 0;
-}
+bool ACPAgentProcess::isRunning() const { return m_child && !m_child->hasEnded(); }
 
-void ACPAgentProcess::reapNoWait()
-{
-    std::lock_guard lock(m_mutex);
-    if (m_pid <= 0)
-        return;
-    int status = 0;
-    const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
-    if (got == m_pid || (got < 0 && errno != EINTR))
-        m_pid = -1;
-}
-
+// Closes the agent's input, asks its group to end (SIGKILL follows 5 s later) and reaps it.
 void ACPAgentProcess::terminate()
 {
-    pid_t pid;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_writeMutex);
         closeFd(m_inputFd);
-        pid = m_pid;
     }
-    if (pid <= 0)
+    if (!m_child)
         return;
-    ::kill(-pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + terminateGrace;
-    while (std::chrono::steady_clock::now() < deadline) {
-        reapNoWait();
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_pid <= 0)
-                return;
-        }
-        std::this_thread::sleep_for(reapPoll);
-    }
-    std::lock_guard lock(m_mutex);
-    if (m_pid > 0) {
-        ::kill(-m_pid, SIGKILL);
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        m_pid = -1;
-    }
+    if (!m_child->hasEnded())
+        m_child->stop();
+    m_child->waitForEnd();
+    m_child->reap();
 }
 
 } // namespace tavrin

@@ -9,11 +9,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <sys/types.h>
 #include <thread>
 
 namespace tavrin {
+
+class CancellableProcess;
 
 class ACPAgentProcess {
 public:
@@ -32,17 +34,15 @@ public:
     // Writes all of `bytes` to the agent's standard input; false when the agent is gone.
     bool write(const QByteArray& bytes);
 
-    // True while the agent has not been reaped.
-    bool isRunning();
+    // True until the agent has ended.
+    bool isRunning() const;
 
 private:
     void readLoop(BytesHandler onBytes, EndHandler onEnd);
-    void reapNoWait();
     void terminate();
 
-    std::mutex m_mutex; // guards m_pid, m_inputFd
-    std::mutex m_writeMutex;
-    pid_t m_pid = -1;
+    std::shared_ptr<CancellableProcess> m_child; // signals go to its group until it is reaped
+    std::mutex m_writeMutex; // guards m_inputFd and whole-message writes
     int m_inputFd = -1;
     int m_outputFd = -1;
     int m_wakeRead = -1;

@@ -94,15 +94,6 @@ QStringList anthropicVariables()
     return names;
 }
 
-void ignoreSigpipeOnce()
-{
-    static const bool done = [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)done;
-}
-
 // Every argument must fit the kernel's limit for one argument; the prompt itself goes on
 // standard input, so only a huge system prompt or folder list can exceed it.
 void checkArgumentLengths(const QStringList& args)
@@ -255,8 +246,8 @@ std::optional<QString> progressLine(const QString& line)
     if (event.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
         return std::nullopt;
     const QJsonArray content = event.value(QLatin1String("message")).toObject().value(QLatin1String("content")).toArray();
-    for (auto block = content.crbegin(); block != content.crend(); ++block)
-        if (const auto text = progressOfBlock(block->toObject()))
+    for (qsizetype index = content.size() - 1; index >= 0; --index)
+        if (const auto text = progressOfBlock(content.at(index).toObject()))
             return text;
     return std::nullopt;
 }
@@ -264,7 +255,6 @@ std::optional<QString> progressLine(const QString& line)
 Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress,
              std::stop_token stop)
 {
-    ignoreSigpipeOnce();
     if (request.cwd == workFolder())
         QDir().mkpath(request.cwd);
     const QStringList args = arguments(request);

@@ -31,6 +31,18 @@ cli::Request request(cli::Tools tools, const QString& prompt = QStringLiteral("H
 
 QString line(const char* json) { return QString::fromUtf8(json); }
 
+template <typename Call>
+cli::CLIError failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const cli::CLIError& error) {
+        return error;
+    }
+    QTest::qFail("no CLIError thrown", __FILE__, __LINE__);
+    return cli::CLIError::failed({});
+}
+
 } // namespace
 
 class ClaudeCodeCLITest : public QObject {
@@ -56,18 +68,6 @@ class ClaudeCodeCLITest : public QObject {
             if (!entry.isEmpty())
                 list << QJsonDocument::fromJson(entry).object();
         return list;
-    }
-
-    template <typename Call>
-    cli::CLIError failureOf(Call call)
-    {
-        try {
-            call();
-        } catch (const cli::CLIError& error) {
-            return error;
-        }
-        QTest::qFail("no CLIError thrown", __FILE__, __LINE__);
-        return cli::CLIError::failed({});
     }
 
 private slots:
@@ -144,7 +144,8 @@ private slots:
                                             << "-" << "-" << "error_max_turns";
         QTest::newRow("error without words") << QStringList{line(R"({"type":"result","is_error":true})")} << "-" << "-" << "unknown error";
         QTest::newRow("usage limit")
-            << QStringList{line(R"({"type":"result","is_error":true,"result":"You've hit your limit","api_error":"usage_limit_reached","session_id":"x"})")}
+            << QStringList{line("{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
+                                "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}")}
             << "-" << "x" << "Subscription usage limit reached: You've hit your limit";
     }
 
