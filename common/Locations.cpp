@@ -48,10 +48,14 @@ QString configDir() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".confi
 
 QString supportFileName(const QString& stem, const QString& extension)
 {
-    const auto identifier = bundleIdentifier();
-    if (identifier && *identifier == releaseBundleIdentifier())
+    return supportFileNameForDomain(stem, extension, bundleIdentifierOrUnbundled());
+}
+
+QString supportFileNameForDomain(const QString& stem, const QString& extension, const QString& domain)
+{
+    if (domain == releaseBundleIdentifier())
         return stem + extension;
-    return stem + QLatin1Char('-') + bundleIdentifierOrUnbundled() + extension;
+    return stem + QLatin1Char('-') + domain + extension;
 }
 
 QString supportFile(const QString& stem, const QString& extension)

@@ -33,6 +33,9 @@ QString homeDir();
 // "decisions" + ".json" → "decisions.json", "decisions-org.example.Other.json" or
 // "decisions-unbundled.json" by the rule above.
 QString supportFileName(const QString& stem, const QString& extension);
+// The same rule for a named defaults domain instead of the running process: the plain name
+// when `domain` is the release identifier, "-" plus the domain appended to the stem otherwise.
+QString supportFileNameForDomain(const QString& stem, const QString& extension, const QString& domain);
 // supportDir() + "/" + supportFileName(stem, extension).
 QString supportFile(const QString& stem, const QString& extension);
 

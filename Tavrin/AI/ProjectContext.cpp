@@ -1,0 +1,262 @@
+#include "Tavrin/AI/ProjectContext.h"
+
+#include "common/AtomicFile.h"
+#include "common/Json.h"
+#include "common/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace tavrin {
+
+namespace {
+
+const QStringList appSubfolderNames{"app", "mobile", "web", "frontend", "client", "ios", "macos"};
+const QStringList readmeSuffixes{"", ".md", ".txt", ".rst", ".org"};
+const QStringList boilerplateMarkers{"A new Flutter project.", "This project was bootstrapped with"};
+const QStringList manifestNames{"Package.swift", "package.json", "pubspec.yaml",
+                                "Cargo.toml",    "go.mod",       "pyproject.toml"};
+const QStringList ideaDocumentNames{"prd.md",     "IDEA.md",     "VISION.md", "PRODUCT.md",
+                                    "CONCEPT.md", "docs/prd.md", "CLAUDE.md"};
+const QStringList treeIgnored{".build", "node_modules", ".git", "DerivedData",
+                              "Pods",   "__pycache__",  ".venv", "target"};
+const QStringList configFileNames{
+    "project.yml",       ".xcodeproj/project.pbxproj", "Makefile",         "Dockerfile",
+    "tsconfig.json",     "vite.config.ts",             "next.config.js",   "astro.config.mjs",
+    "tailwind.config.js", ".eslintrc.json",            ".prettierrc",      "fastlane/Fastfile",
+    "Podfile",           "build.gradle",               "build.gradle.kts", ".swiftlint.yml",
+    "app.json",          "app.config.js",              "eas.json"};
+
+constexpr qsizetype readLimitBytes = 8000;
+constexpr qsizetype ideaDocumentChars = 1800;
+constexpr qsizetype configFileChars = 2000;
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+std::optional<QString> firstExisting(const QString& folder, const QStringList& names)
+{
+    for (const QString& name : names) {
+        const QString path = joined(folder, name);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> findFile(const QString& stem, const QString& folder)
+{
+    QStringList names;
+    for (const QString& suffix : readmeSuffixes)
+        names << stem + suffix;
+    return firstExisting(folder, names);
+}
+
+QStringList appSubdirectories(const QString& projectPath)
+{
+    QStringList folders;
+    for (const QString& name : appSubfolderNames) {
+        const QString path = joined(projectPath, name);
+        if (QFileInfo(path).isDir())
+            folders << path;
+    }
+    return folders;
+}
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> readUtf8(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return decodeUtf8(file.readAll());
+}
+
+std::optional<QString> readFirstLines(const std::optional<QString>& path, qsizetype maxLines)
+{
+    if (!path)
+        return std::nullopt;
+    const auto text = readUtf8(*path);
+    if (!text)
+        return std::nullopt;
+    QString result = text->split(QLatin1Char('\n')).mid(0, maxLines).join(QLatin1Char('\n'));
+    if (result.toUtf8().size() > readLimitBytes)
+        result = text::graphemePrefix(result, readLimitBytes);
+    return result;
+}
+
+std::optional<QString> findReadme(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        const auto text = readFirstLines(findFile(QStringLiteral("README"), folder), 120);
+        if (!text)
+            continue;
+        const bool boilerplate = std::any_of(boilerplateMarkers.begin(), boilerplateMarkers.end(),
+                                             [&](const QString& marker) { return text->contains(marker); });
+        if (!boilerplate)
+            return text;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> findManifest(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        if (auto path = firstExisting(folder, manifestNames))
+            return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ideaDocuments(const QString& projectPath, qsizetype linesEach, qsizetype maxChars)
+{
+    QStringList parts;
+    for (const QString& name : ideaDocumentNames) {
+        const auto text = readFirstLines(firstExisting(projectPath, {name}), linesEach);
+        if (!text || text->trimmed().isEmpty())
+            continue;
+        parts << QStringLiteral("### ") + name + QLatin1Char('\n')
+                     + ProjectContext::maskSecrets(text::graphemePrefix(*text, ideaDocumentChars));
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return text::graphemePrefix(parts.join(QStringLiteral("\n\n")), maxChars);
+}
+
+// Two levels are enough to show the shape of a project without flooding the prompt.
+void buildTree(const QString& folder, const QString& prefix, int depth, QString& result)
+{
+    if (depth <= 0)
+        return;
+    // Hidden entries are never listed; sorted by name so that a prompt is stable across runs.
+    QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const QFileInfo& entry) { return treeIgnored.contains(entry.fileName()); }),
+                  entries.end());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const bool last = i == entries.size() - 1;
+        result += prefix + (last ? QStringLiteral("└── ") : QStringLiteral("├── ")) + entries[i].fileName()
+                  + QLatin1Char('\n');
+        if (entries[i].isDir())
+            buildTree(entries[i].filePath(), prefix + (last ? QStringLiteral("    ") : QStringLiteral("│   ")),
+                      depth - 1, result);
+    }
+}
+
+QString gitLog(const QString& projectPath, int count)
+{
+    QProcess git;
+    git.setStandardInputFile(QProcess::nullDevice());
+    git.setStandardErrorFile(QProcess::nullDevice());
+    git.start(QStringLiteral("/usr/bin/env"), {QStringLiteral("git"), QStringLiteral("-C"), projectPath,
+                                               QStringLiteral("log"), QStringLiteral("--oneline"),
+                                               QStringLiteral("-n"), QString::number(count)});
+    if (!git.waitForStarted(-1))
+        return {};
+    git.waitForFinished(-1);
+    const auto text = decodeUtf8(git.readAllStandardOutput());
+    return text ? text->trimmed() : QString();
+}
+
+std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
+{
+    std::map<QString, QString> files;
+    for (const QString& name : configFileNames) {
+        const QString path = joined(projectPath, name);
+        if (!QFileInfo::exists(path))
+            continue;
+        if (const auto text = readUtf8(path))
+            files[name] = ProjectContext::maskSecrets(text::graphemePrefix(*text, configFileChars));
+    }
+    return files;
+}
+
+// The `text` of the record's owner intent; absent when the record cannot be read.
+std::optional<QString> readOwnerIntent(const QString& projectPath)
+{
+    const auto bytes = files::readAll(projectPath + QStringLiteral("/.wibbelt"));
+    if (!bytes)
+        return std::nullopt;
+    try {
+        const json::ObjectReader record(json::parseObject(*bytes));
+        const auto intent = record.tolerant<QJsonObject>(QStringLiteral("owner_intent"));
+        return intent ? json::ObjectReader(*intent).tolerant<QString>(QStringLiteral("text")) : std::nullopt;
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> masked(const std::optional<QString>& text)
+{
+    return text ? std::optional<QString>(ProjectContext::maskSecrets(*text)) : std::nullopt;
+}
+
+} // namespace
+
+QString ProjectContext::maskSecrets(const QString& text)
+{
+    static const QRegularExpression secretLine(
+        QStringLiteral("^(.*?(?:token|secret|passw(?:or)?d|api[_-]?key|private[_-]?key|access[_-]?key"
+                       "|client[_-]?secret|credentials?|authorization)[^\\n=:]*[:=][ \\t]*)(.+)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QString result = text;
+    return result.replace(secretLine, QStringLiteral("\\1***"));
+}
+
+ProjectContext ProjectContext::gather(const QString& projectPath)
+{
+    const QStringList folders = QStringList{projectPath} + appSubdirectories(projectPath);
+    ProjectContext context;
+    // Every piece leaves the machine inside a prompt, so every piece is masked, not only
+    // the configuration files and idea documents.
+    context.readme = masked(findReadme(folders));
+    context.packageFile = masked(readFirstLines(findManifest(folders), 80));
+    context.ideaDocs = ideaDocuments(projectPath, 40, 4000);
+    context.ownerIntent = masked(readOwnerIntent(projectPath));
+    buildTree(projectPath, QString(), 2, context.sourceTree);
+    context.sourceTree = maskSecrets(context.sourceTree);
+    context.recentGitLog = maskSecrets(gitLog(projectPath, 10));
+    context.configFiles = gatherConfigFiles(projectPath);
+    return context;
+}
+
+QString ProjectContext::combined(qsizetype maxBytes) const
+{
+    QStringList sections;
+    auto add = [&](const QString& header, const std::optional<QString>& text) {
+        if (text && !text->isEmpty())
+            sections << header + *text;
+    };
+    add(QStringLiteral("## What the founder is after (in their own words — authoritative, takes precedence "
+                       "over PRD, README and code)\n"),
+        ownerIntent);
+    add(QStringLiteral("## README\n"), readme);
+    add(QStringLiteral("## Idea & product (own docs)\n"), ideaDocs);
+    add(QStringLiteral("## Build Config\n"), packageFile);
+    add(QStringLiteral("## Directories (depth 2)\n"), sourceTree);
+    add(QStringLiteral("## Recent commits\n"), recentGitLog);
+    if (!configFiles.empty()) {
+        sections << QStringLiteral("## Configuration files");
+        for (const auto& [name, text] : configFiles)
+            sections << QStringLiteral("### ") + name + QLatin1Char('\n') + text::graphemePrefix(text, configFileChars);
+    }
+    const QString all = sections.join(QStringLiteral("\n\n"));
+    return all.toUtf8().size() > maxBytes ? text::graphemePrefix(all, maxBytes) : all;
+}
+
+} // namespace tavrin

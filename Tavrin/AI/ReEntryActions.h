@@ -1,0 +1,34 @@
+#pragma once
+
+// One-shot actions that help the user back into a project: read its README, start a coding
+// agent on a task in a new terminal window, open the project in the editor or in a terminal.
+// The starting actions return at once and do not watch what they started.
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::ReEntryActions {
+
+// The first README of the folder that reads as UTF-8 and is not empty.
+std::optional<QString> loadReadme(const QString& folder);
+
+// The text wrapped in single quotes for a POSIX shell, inner single quotes as '\''.
+QString shellQuoted(const QString& text);
+
+// "cd '<path>' && <agent> '<action>'"; the agent "jcode" runs its sub-command "run".
+QString agentCommandLine(const QString& path, const QString& action, const QString& tool);
+
+// A new terminal window ($TERMINAL, else x-terminal-emulator) running the agent on the task
+// inside the project folder.
+void startAgent(const QString& path, const QString& action, const QString& tool);
+
+// The editor's command-line launcher ("code" through /usr/bin/env); when it cannot start or
+// the command is not installed, the desktop's default handler for folders (xdg-open).
+// Call on a thread with an event loop.
+void openEditor(const QString& folder);
+
+// A new terminal window whose shell starts in the folder.
+void openTerminal(const QString& folder);
+
+} // namespace tavrin::ReEntryActions

@@ -1,0 +1,227 @@
+#include "portfolio-library/Portfolio.h"
+
+#include "common/AtomicFile.h"
+#include "common/Defaults.h"
+#include "common/Json.h"
+#include "common/Locations.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+bool hasGitEntry(const QString& folder)
+{
+    const QFileInfo entry(folder + QStringLiteral("/.git"));
+    return entry.exists() || entry.isSymLink();
+}
+
+// Lower case with everything that is neither a letter nor a digit removed.
+QString matchKey(const QString& text)
+{
+    QString key;
+    for (const char32_t codePoint : text.toLower().toUcs4()) {
+        if (QChar::isLetterOrNumber(codePoint))
+            key += QString::fromUcs4(&codePoint, 1);
+    }
+    return key;
+}
+
+QJsonObject configurationObject(const QJsonValue& stored)
+{
+    // The application keeps the configuration as JSON text; an object stored as such is read too.
+    if (stored.isObject())
+        return stored.toObject();
+    if (!stored.isString())
+        return {};
+    try {
+        return json::parseObject(stored.toString().toUtf8());
+    } catch (const json::DecodeError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString Portfolio::defaultDomain() { return locations::releaseBundleIdentifier(); }
+
+bool Portfolio::isLinkedWorktree(const QString& gitFileText)
+{
+    return gitFileText.startsWith(QStringLiteral("gitdir:")) && gitFileText.contains(QStringLiteral("/worktrees/"));
+}
+
+bool Portfolio::isRepo(const QString& folder)
+{
+    const QFileInfo entry(folder + QStringLiteral("/.git"));
+    if (!entry.exists())
+        return false;
+    if (entry.isDir())
+        return true;
+    const QString text = QString::fromUtf8(files::readAll(entry.filePath()).value_or(QByteArray()));
+    return !isLinkedWorktree(text);
+}
+
+std::optional<QString> Portfolio::containingRepo(const QString& path)
+{
+    QString current = path;
+    while (true) {
+        const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+        current = slash <= 0 ? QString() : current.left(slash);
+        if (current.isEmpty() || current == QStringLiteral("/"))
+            return std::nullopt;
+        if (isRepo(current))
+            return current;
+    }
+}
+
+bool Portfolio::isPath(const QString& text)
+{
+    return text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1Char('~'));
+}
+
+QString Portfolio::expandTilde(const QString& path)
+{
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        return locations::homeDir() + path.mid(1);
+    return path;
+}
+
+QString Portfolio::normalize(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(expandTilde(path));
+    const QString canonical = QFileInfo(cleaned).canonicalFilePath();
+    return canonical.isEmpty() ? cleaned : canonical;
+}
+
+QStringList Portfolio::watchFolders(const QString& domain)
+{
+    const QJsonObject config = configurationObject(Defaults(domain).value(QStringLiteral("wibbelt_config")));
+    const QJsonValue list = config.value(QStringLiteral("watchedFolders"));
+    if (!list.isArray())
+        return {};
+    QStringList paths;
+    for (const QJsonValue& element : list.toArray()) {
+        if (!element.isObject())
+            return {};
+        const QJsonObject folder = element.toObject();
+        if (folder.value(QStringLiteral("enabled")) == QJsonValue(false))
+            continue;
+        if (const QJsonValue folderPath = folder.value(QStringLiteral("path")); folderPath.isString())
+            paths << folderPath.toString();
+    }
+    return paths;
+}
+
+QStringList Portfolio::subfolders(const QString& folder)
+{
+    QStringList result;
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        if (entry.fileName() == QStringLiteral("_Archive") || entry.isBundle())
+            continue;
+        result << folder + QLatin1Char('/') + entry.fileName();
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+QStringList Portfolio::repoPaths(const QString& root)
+{
+    if (isRepo(root))
+        return {root};
+    QStringList found;
+    for (const QString& sub : subfolders(root)) {
+        if (isRepo(sub)) {
+            found << sub;
+            continue;
+        }
+        if (hasGitEntry(sub))
+            continue; // a linked worktree: neither it nor anything inside it
+        for (const QString& inner : subfolders(sub)) {
+            if (isRepo(inner))
+                found << inner;
+        }
+    }
+    return found;
+}
+
+QStringList Portfolio::foldersWithoutGit(const QString& root)
+{
+    if (isRepo(root))
+        return {};
+    QStringList found;
+    for (const QString& sub : subfolders(root)) {
+        if (hasGitEntry(sub))
+            continue;
+        const QStringList inner = subfolders(sub);
+        if (std::none_of(inner.begin(), inner.end(), [](const QString& f) { return isRepo(f); })) {
+            found << sub;
+            continue;
+        }
+        for (const QString& folder : inner) {
+            if (!hasGitEntry(folder))
+                found << folder;
+        }
+    }
+    return found;
+}
+
+Portfolio Portfolio::load(const QStringList& roots)
+{
+    Portfolio portfolio;
+    portfolio.roots = roots;
+    QSet<QString> seen;
+    for (const QString& root : roots) {
+        for (const QString& repo : repoPaths(root)) {
+            const QString path = normalize(repo);
+            if (seen.contains(path))
+                continue;
+            seen.insert(path);
+            if (auto record = ProjectRecord::load(path))
+                portfolio.projects.push_back(std::move(*record));
+        }
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(portfolio.projects.begin(), portfolio.projects.end(),
+                     [&](const ProjectRecord& a, const ProjectRecord& b) { return collator.compare(a.name, b.name) < 0; });
+    return portfolio;
+}
+
+Portfolio::Match Portfolio::find(const QString& rawQuery, bool exact) const
+{
+    const QString query = rawQuery.trimmed();
+    if (isPath(query)) {
+        const QString path = normalize(query);
+        for (const ProjectRecord& project : projects) {
+            if (project.path == path)
+                return Found{project};
+        }
+        if (auto record = ProjectRecord::load(path))
+            return Found{std::move(*record)};
+        return None{};
+    }
+    const QString key = matchKey(query);
+    const std::vector<std::function<bool(const ProjectRecord&)>> stages{
+        [&](const ProjectRecord& p) { return p.name.compare(query, Qt::CaseInsensitive) == 0; },
+        [&](const ProjectRecord& p) { return !exact && matchKey(p.name) == key; },
+        [&](const ProjectRecord& p) { return !exact && !query.isEmpty() && p.name.contains(query, Qt::CaseInsensitive); },
+    };
+    for (const auto& fits : stages) {
+        std::vector<ProjectRecord> matching;
+        std::copy_if(projects.begin(), projects.end(), std::back_inserter(matching), fits);
+        if (matching.size() == 1)
+            return Found{matching.front()};
+        if (matching.size() > 1)
+            return Ambiguous{std::move(matching)};
+    }
+    return None{};
+}
+
+} // namespace tavrin

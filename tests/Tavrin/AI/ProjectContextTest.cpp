@@ -1,0 +1,173 @@
+#include "Tavrin/AI/ProjectContext.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+void git(const QString& folder, const QStringList& args)
+{
+    test::run("git", QStringList{"-C", folder} + args);
+}
+
+} // namespace
+
+class ProjectContextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void maskSecrets_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("api key with equals") << "API_KEY = sk-123" << "API_KEY = ***";
+        QTest::newRow("password with nothing after the colon") << "password:" << "password:";
+        QTest::newRow("authorization header") << "Authorization:  Bearer abc" << "Authorization:  ***";
+        QTest::newRow("key word without a sign") << "the token is rotated weekly" << "the token is rotated weekly";
+        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x" << "GitHub_TOKEN=***";
+        QTest::newRow("api key joined") << "apikey: 1" << "apikey: ***";
+        QTest::newRow("api key with dash") << "x-api-key: 1" << "x-api-key: ***";
+        QTest::newRow("private key") << "PRIVATE_KEY=abc" << "PRIVATE_KEY=***";
+        QTest::newRow("access key") << "aws_accesskey = abc" << "aws_accesskey = ***";
+        QTest::newRow("client secret") << "client-secret: s" << "client-secret: ***";
+        QTest::newRow("passwd") << "db_passwd=x" << "db_passwd=***";
+        QTest::newRow("credentials") << "credentials: file.json" << "credentials: ***";
+        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)" << R"(  "apiKey": ***)";
+        QTest::newRow("key part before the first sign") << "secret_name = a=b" << "secret_name = ***";
+        QTest::newRow("plain line") << "name: demo" << "name: demo";
+        QTest::newRow("only the matching line of several")
+            << "name: demo\nTOKEN=abc\nport: 80" << "name: demo\nTOKEN=***\nport: 80";
+    }
+    void maskSecrets()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, masked);
+        QCOMPARE(ProjectContext::maskSecrets(line), masked);
+    }
+
+    // Secrets in every piece that reaches a prompt are masked, not only in some.
+    void gatherMasksEveryPiece()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.path();
+        test::writeFile(p + "/README.md", "# Demo\nSet STRIPE_SECRET=sk_readme_1 before running.\n");
+        test::writeFile(p + "/package.json", "{\n  \"name\": \"demo\",\n  \"apiKey\": \"pk_manifest_2\"\n}\n");
+        test::writeFile(p + "/prd.md", "# Idea\naccess_key: idea_3\n");
+        test::writeFile(p + "/Makefile", "export AUTH_TOKEN=make_4\nall:\n\techo hi\n");
+        test::writeFile(p + "/app.json", "{\"password\": \"app_5\"}\n");
+        git(p, {"init", "-q"});
+        git(p, {"add", "-A"});
+        git(p, {"commit", "-qm", "set DB_PASSWORD=commit_6 for staging"});
+
+        const ProjectContext context = ProjectContext::gather(p);
+        const QString all = context.combined(100000);
+        for (const char* secret : {"sk_readme_1", "pk_manifest_2", "idea_3", "make_4", "app_5", "commit_6"})
+            QVERIFY2(!all.contains(secret), secret);
+        QVERIFY(context.readme->contains("STRIPE_SECRET=***"));
+        QVERIFY(context.packageFile->contains("\"apiKey\": ***"));
+        QVERIFY(context.ideaDocs->contains("access_key: ***"));
+        QVERIFY(context.recentGitLog.contains("set DB_PASSWORD=***"));
+        QCOMPARE(context.configFiles.at("Makefile"), QString("export AUTH_TOKEN=***\nall:\n\techo hi\n"));
+        QCOMPARE(context.configFiles.at("app.json"), QString("{\"password\": ***\n"));
+    }
+
+    void readmeSkipsGeneratedBoilerplate()
+    {
+        QTemporaryDir dir;
+        test::writeFile(dir.filePath("README.md"), "# demo\n\nA new Flutter project.\n");
+        test::writeFile(dir.filePath("app/README.md"), "# The real app\n");
+        QCOMPARE(ProjectContext::gather(dir.path()).readme, std::optional<QString>("# The real app\n"));
+    }
+
+    void manifestFromAppFolderAndLineLimits()
+    {
+        QTemporaryDir dir;
+        QStringList lines;
+        for (int i = 1; i <= 150; ++i)
+            lines << QString::number(i);
+        test::writeFile(dir.filePath("README"), lines.join('\n').toUtf8());
+        test::writeFile(dir.filePath("web/package.json"), lines.join('\n').toUtf8());
+        const ProjectContext context = ProjectContext::gather(dir.path());
+        QCOMPARE(context.readme, std::optional<QString>(lines.mid(0, 120).join('\n')));
+        QCOMPARE(context.packageFile, std::optional<QString>(lines.mid(0, 80).join('\n')));
+    }
+
+    void treeHasTwoLevelsWithoutHiddenOrIgnored()
+    {
+        QTemporaryDir dir;
+        test::writeFile(dir.filePath("Sources/a.swift"), "");
+        test::writeFile(dir.filePath("Sources/b.swift"), "");
+        test::writeFile(dir.filePath("Sources/Deep/c.swift"), "");
+        test::writeFile(dir.filePath("README.md"), "x");
+        test::writeFile(dir.filePath("node_modules/x/index.js"), "");
+        test::writeFile(dir.filePath(".env"), "TOKEN=1");
+        const ProjectContext context = ProjectContext::gather(dir.path());
+        QCOMPARE(context.sourceTree, QString("├── README.md\n"
+                                             "└── Sources\n"
+                                             "    ├── Deep\n"
+                                             "    ├── a.swift\n"
+                                             "    └── b.swift\n"));
+    }
+
+    void emptyFolderGivesNoSections()
+    {
+        QTemporaryDir dir;
+        const ProjectContext context = ProjectContext::gather(dir.path());
+        QCOMPARE(context.combined(4000), QString());
+        QVERIFY(context.recentGitLog.isEmpty());
+        QVERIFY(!ProjectContext::gather(QString()).readme); // the empty path is accepted
+    }
+
+    void configFileUnderExactFolderNameOnly()
+    {
+        QTemporaryDir dir;
+        test::writeFile(dir.filePath("Demo.xcodeproj/project.pbxproj"), "a");
+        QVERIFY(ProjectContext::gather(dir.path()).configFiles.empty());
+        test::writeFile(dir.filePath(".xcodeproj/project.pbxproj"), "b");
+        QCOMPARE(ProjectContext::gather(dir.path()).configFiles.at(".xcodeproj/project.pbxproj"), QString("b"));
+    }
+
+    void combinedOrderAndBudget()
+    {
+        ProjectContext context;
+        context.ownerIntent = "intent";
+        context.readme = "readme";
+        context.ideaDocs = "### prd.md\nidea";
+        context.packageFile = "manifest";
+        context.sourceTree = "└── a\n";
+        context.recentGitLog = "abc123 first";
+        context.configFiles = {{"tsconfig.json", "{}"}, {"Makefile", "all:"}};
+        const QString expected =
+            "## What the founder is after (in their own words — authoritative, takes precedence over PRD, README "
+            "and code)\nintent\n\n"
+            "## README\nreadme\n\n"
+            "## Idea & product (own docs)\n### prd.md\nidea\n\n"
+            "## Build Config\nmanifest\n\n"
+            "## Directories (depth 2)\n└── a\n\n\n"
+            "## Recent commits\nabc123 first\n\n"
+            "## Configuration files\n\n"
+            "### Makefile\nall:\n\n"
+            "### tsconfig.json\n{}";
+        QCOMPARE(context.combined(100000), expected);
+        // Over budget: the first characters are kept, counted as characters.
+        QCOMPARE(context.combined(30), expected.left(30));
+        context.configFiles.clear();
+        QVERIFY(!context.combined(100000).contains("## Configuration files"));
+    }
+
+    void ownerIntentFromTheRecord()
+    {
+        QTemporaryDir dir;
+        test::writeFile(dir.filePath(".wibbelt"),
+                        R"({"wibbelt_version": 1, "project_path": "/p", "git": {"is_repo": false},)"
+                        R"( "scoring": {}, "owner_intent": {"text": "A tool for me. api_key: abc", "updatedAt": "2025-01-01T00:00:00Z"}})");
+        QCOMPARE(ProjectContext::gather(dir.path()).ownerIntent, std::optional<QString>("A tool for me. api_key: ***"));
+        test::writeFile(dir.filePath(".wibbelt"), "not json");
+        QVERIFY(!ProjectContext::gather(dir.path()).ownerIntent);
+    }
+};
+
+TAVRIN_TEST(ProjectContextTest)
+#include "ProjectContextTest.moc"

@@ -1,0 +1,113 @@
+#include "Tavrin/AI/ProjectContext.h"
+#include "Tavrin/AI/ReEntryPrompt.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const QString fastClosing = QString::fromUtf16(
+    u"\n"
+    u"\n"
+    u"Return ONLY this JSON (no Markdown, no explanation), all text values in English:\n"
+    u"{\"overall_gem_score\":<0-100>,\"recency\":<0-100>,\"progress\":<0-100>,\"impact\":<0-100>,\"effort_to_complete\":<0-100>,\"resumption_ease\":<0-100>,\"ai_note\":\"<one motivating sentence in English>\",\"ai_suggestion\":\"<concrete next action in English>\",\"re_entry_action\":\"<the ONE action>\",\"re_entry_why\":\"<why, 1 sentence>\",\"re_entry_effort\":\"<e.g. ~2h>\",\"vision\":\"<1 sentence>\",\"accent\":\"<hex>\"}");
+
+const QString styleBefore = QString::fromUtf16(
+    u"\n"
+    u"\n"
+    u"THE USER'S WORKING STYLE — binding for \"re_entry_action\", \"ai_suggestion\" and every proposed step; when choosing the action it takes priority over the rule “weakest dimension first”. The safety and approval rules above stay untouched.\n"
+    u"");
+const QString styleAfter = QString::fromUtf16(
+    u"\n"
+    u"Keep answering ONLY with the JSON requested above.");
+
+const QString placeholders = "{{project_path}}|{{is_repo}}|{{total_commits}}|{{stale_days}}|{{last_commit_message}}";
+
+QByteArray record(const QByteArray& path, const QByteArray& git)
+{
+    return "{\"project_path\": " + path + ", \"git\": " + git + "}";
+}
+
+} // namespace
+
+class ReEntryPromptTest : public QObject {
+    Q_OBJECT
+private slots:
+    void facts_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("fastFacts");
+        QTest::newRow("complete")
+            << record("\"/p/demo\"", "{\"is_repo\": true, \"total_commits\": 12, \"stale_days\": 3, \"last_commit_message\": \"fix\"}")
+            << "/p/demo|git repo|12|3|fix" << "Project: /p/demo\nGit: git repo, 12 commits, 3 days inactive, last: fix";
+        QTest::newRow("not JSON") << QByteArray("nope") << "unknown|no repo|0|0|none"
+                                  << "Project: unknown\nGit: no repo, 0 commits, 0 days inactive, last: —";
+        QTest::newRow("wrong types count as missing")
+            << record("7", "{\"is_repo\": \"true\", \"total_commits\": \"5\", \"stale_days\": 2.5, \"last_commit_message\": 4}")
+            << "unknown|no repo|0|0|none" << "Project: unknown\nGit: no repo, 0 commits, 0 days inactive, last: —";
+        QTest::newRow("quotes become apostrophes only in the full prompt")
+            << record("\"/p/\\\"q\\\"\"", "{\"is_repo\": false, \"last_commit_message\": \"say \\\"hi\\\"\"}")
+            << "/p/'q'|no repo|0|0|say 'hi'" << "Project: /p/\"q\"\nGit: no repo, 0 commits, 0 days inactive, last: say \"hi\"";
+        const QString longMessage = QString("é").repeated(79) + "🙂" + QString("x").repeated(120);
+        QTest::newRow("message cut to 80 characters")
+            << record("\"/p\"", "{\"is_repo\": true, \"last_commit_message\": \"" + longMessage.toUtf8() + "\"}")
+            << "/p|git repo|0|0|" + longMessage.left(81)
+            << "Project: /p\nGit: git repo, 0 commits, 0 days inactive, last: " + longMessage.left(81);
+        QTest::newRow("a value brings in a later placeholder")
+            << record("\"/p/{{is_repo}}\"", "{\"is_repo\": true}") << "/p/git repo|git repo|0|0|none"
+            << "Project: /p/{{is_repo}}\nGit: git repo, 0 commits, 0 days inactive, last: —";
+    }
+    void facts()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, full);
+        QFETCH(QString, fastFacts);
+        QCOMPARE(ReEntryPrompt::build(data, placeholders, QString()), full);
+        const QString intro = "You are Tavrin, a project re-entry assistant. Rate this project for re-entry. "
+                              "Use ONLY the given data, explore nothing.\n\n";
+        QCOMPARE(ReEntryPrompt::buildFast(data, ProjectContext{}, QString()), intro + fastFacts + "\n\n" + fastClosing);
+    }
+
+    void defaultTemplateWhenAbsentOrEmpty()
+    {
+        const QByteArray data = record("\"/p/demo\"", "{\"is_repo\": true, \"total_commits\": 2, \"stale_days\": 9, \"last_commit_message\": \"init\"}");
+        const QString prompt = ReEntryPrompt::build(data, std::nullopt, QString());
+        QVERIFY(prompt.startsWith("You are Wibbelt, a project re-entry assistant. Analyze this project and produce a "
+                                  "complete re-entry report as JSON.\n\nProject path: /p/demo\nGit info: git repo, 2 "
+                                  "commits, inactive for 9 days, last commit: init\n\nReturn ONLY this JSON object"));
+        QVERIFY(prompt.endsWith("- No Markdown, no ```json, only the plain JSON object."));
+        QVERIFY(!prompt.contains("{{"));
+        QCOMPARE(ReEntryPrompt::build(data, QString(""), QString()), prompt);
+        QCOMPARE(ReEntryPrompt::build(data, QString("   "), "style"), "   " + styleBefore + "style" + styleAfter);
+    }
+
+    void fastPromptCarriesTheContextAndStyle()
+    {
+        ProjectContext context;
+        context.readme = "# Demo";
+        const QString prompt = ReEntryPrompt::buildFast(record("\"/p\"", "{}"), context, "Small steps");
+        QVERIFY(prompt.contains("last: —\n\n## README\n# Demo" + fastClosing + styleBefore + "Small steps" + styleAfter));
+        QVERIFY(prompt.endsWith(styleAfter));
+    }
+
+    void workingStyleBlock_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("blank") << " \n\t\n" << QString();
+        QTest::newRow("empty") << "" << QString();
+        QTest::newRow("trimmed") << " Ship small.\nTest first.\n" << styleBefore + "Ship small.\nTest first." + styleAfter;
+    }
+    void workingStyleBlock()
+    {
+        QFETCH(QString, style);
+        QFETCH(QString, block);
+        QCOMPARE(ReEntryPrompt::workingStyleBlock(style), block);
+    }
+};
+
+TAVRIN_TEST(ReEntryPromptTest)
+#include "ReEntryPromptTest.moc"
