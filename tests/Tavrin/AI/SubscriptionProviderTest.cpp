@@ -120,7 +120,7 @@ private slots:
         case 0: QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::failed(message)), exhausted); break;
         case 1: QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::launch(message)), exhausted); break;
         case 2: QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::failed(message)), exhausted); break;
-        case 3: QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::timeout()), exhausted); break;
+        case 3: QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::noAnswer()), exhausted); break;
         default: QCOMPARE(SubscriptionLimit::isExhausted(std::runtime_error(message.toStdString())), exhausted);
         }
     }
