@@ -6,7 +6,6 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/AtomicFile.h"
-#include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
@@ -143,14 +142,7 @@ std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath
 std::optional<ImplementationAudit> ACPBridge::implementationAudit(const QString& projectPath, const QString& model,
                                                                   std::stop_token stop)
 {
-    try {
-        return audit(projectPath, model, stop);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& error) {
-        WibbeltLogger::warn(QStringLiteral("implementationAudit(ACP): ") + QString::fromStdString(error.what()));
-        return std::nullopt;
-    }
+    return AgentAnalysis::auditOrNothing(QStringLiteral("ACP"), [&] { return audit(projectPath, model, stop); });
 }
 
 std::optional<ImplementationAudit> ACPBridge::audit(const QString& projectPath, const QString& model,
@@ -160,15 +152,9 @@ std::optional<ImplementationAudit> ACPBridge::audit(const QString& projectPath, 
     try {
         const QString session = client->newSession(projectPath, modelOrDefault(model));
         const QString answer = client->promptIn(session, EvaluationPrompts::implementationAuditPrompt(), auditSeconds, stop);
-        const auto audit = JSONRepair::decode<ImplementationAudit>(answer);
-        if (!audit)
-            return std::nullopt;
-        const auto weakest = DimensionScore::weakest(audit->dimensions);
-        if (!weakest)
-            return audit;
-        const QString followUp = client->promptIn(session, AgentAnalysis::weakestDimensionPrompt(*weakest),
-                                                  followUpSeconds, stop);
-        return AgentAnalysis::withDeepDive(*audit, *weakest, followUp);
+        return AgentAnalysis::auditWithFollowUp(answer, [&](const QString& question) {
+            return client->promptIn(session, question, followUpSeconds, stop);
+        });
     } catch (...) {
         discard(client);
         throw;

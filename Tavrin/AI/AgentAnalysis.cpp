@@ -4,7 +4,9 @@
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
 #include "Tavrin/App/WibbeltConfig.h"
+#include "common/Cancelled.h"
 #include "common/Text.h"
+#include "common/WibbeltLogger.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +82,35 @@ ImplementationAudit withDeepDive(ImplementationAudit audit, const DimensionScore
         findings.insert(findings.end(), audit.befunde->begin(), audit.befunde->end());
     audit.befunde = std::move(findings);
     return audit;
+}
+
+std::optional<ImplementationAudit> auditWithFollowUp(const QString& answer,
+                                                     const std::function<QString(const QString&)>& askFollowUp)
+{
+    const auto audit = JSONRepair::decode<ImplementationAudit>(answer);
+    if (!audit)
+        return std::nullopt;
+    const auto weakest = DimensionScore::weakest(audit->dimensions);
+    if (!weakest || !askFollowUp)
+        return audit;
+    return withDeepDive(*audit, *weakest, askFollowUp(weakestDimensionPrompt(*weakest)));
+}
+
+std::optional<ImplementationAudit> auditOrNothing(const QString& label,
+                                                  const std::function<std::optional<ImplementationAudit>()>& audit,
+                                                  const std::function<bool(const std::exception&)>& passesOn)
+{
+    try {
+        return audit();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (passesOn && passesOn(error))
+            throw;
+        WibbeltLogger::warn(QStringLiteral("implementationAudit(") + label + QStringLiteral("): ")
+                            + QString::fromStdString(error.what()));
+        return std::nullopt;
+    }
 }
 
 } // namespace tavrin::AgentAnalysis

@@ -41,4 +41,15 @@ QString weakestDimensionPrompt(const DimensionScore& weakest);
 // answer is blank.
 ImplementationAudit withDeepDive(ImplementationAudit audit, const DimensionScore& weakest, const QString& answer);
 
+// Decodes an audit answer; when it has a weakest dimension and `askFollowUp` is given, asks
+// about that dimension and adds the deep dive. Absent when the answer holds no audit.
+std::optional<ImplementationAudit> auditWithFollowUp(const QString& answer,
+                                                     const std::function<QString(const QString&)>& askFollowUp);
+
+// Runs an audit; a failure is logged as "implementationAudit(<label>): ..." and gives no audit,
+// except a cancellation and the failures `passesOn` picks, which reach the caller.
+std::optional<ImplementationAudit> auditOrNothing(const QString& label,
+                                                  const std::function<std::optional<ImplementationAudit>()>& audit,
+                                                  const std::function<bool(const std::exception&)>& passesOn = {});
+
 } // namespace tavrin::AgentAnalysis

@@ -5,8 +5,6 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/SubscriptionLimit.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
-#include "common/Cancelled.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -102,16 +100,9 @@ std::optional<DemandVerdict> ClaudeBridge::demandVerdict(const QString& projectP
 std::optional<ImplementationAudit> ClaudeBridge::implementationAudit(const QString& projectPath, const QString& model,
                                                                      std::stop_token stop)
 {
-    try {
-        return auditWithFollowUp(projectPath, model, stop);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& error) {
-        if (SubscriptionLimit::isExhausted(error))
-            throw;
-        WibbeltLogger::warn(QStringLiteral("implementationAudit(Claude): ") + QString::fromStdString(error.what()));
-        return std::nullopt;
-    }
+    return AgentAnalysis::auditOrNothing(
+        QStringLiteral("Claude"), [&] { return auditWithFollowUp(projectPath, model, stop); },
+        [](const std::exception& error) { return SubscriptionLimit::isExhausted(error); });
 }
 
 std::optional<ImplementationAudit> ClaudeBridge::auditWithFollowUp(const QString& projectPath, const QString& model,
@@ -121,46 +112,29 @@ std::optional<ImplementationAudit> ClaudeBridge::auditWithFollowUp(const QString
     request.addDirs = {projectPath};
     request.persist = true;
     const auto response = run(request, stop);
-    const auto audit = JSONRepair::decode<ImplementationAudit>(response.text);
-    if (!audit)
-        return std::nullopt;
-    const auto weakest = DimensionScore::weakest(audit->dimensions);
-    if (!weakest || !response.sessionId)
-        return audit;
-    request.prompt = AgentAnalysis::weakestDimensionPrompt(*weakest);
-    request.resume = response.sessionId;
-    request.timeoutSeconds = followUpSeconds;
-    return AgentAnalysis::withDeepDive(*audit, *weakest, run(request, stop).text);
+    if (!response.sessionId) // the follow-up continues the audit's conversation
+        return AgentAnalysis::auditWithFollowUp(response.text, {});
+    return AgentAnalysis::auditWithFollowUp(response.text, [&](const QString& question) {
+        request.prompt = question;
+        request.resume = response.sessionId;
+        request.timeoutSeconds = followUpSeconds;
+        return run(request, stop).text;
+    });
 }
 
 QString ClaudeBridge::implementationAuditPrompt(const QString& projectPath)
 {
-    return QStringList{
-        QStringLiteral("You are a tough code reviewer for AI-generated projects. Read the real code in the repo ") + projectPath
-            + QStringLiteral(" (samples of the largest/most important files, README/docs for comparison) and rate the "
-                             "IMPLEMENTATION on 6 dimensions (0–100, 100 = exemplary) plus the 3–5 most concrete findings "
-                             "with the file (1 line of English each)."),
-        QString(),
-        QStringLiteral("- slop: little generic AI boilerplate / dead abstractions / over-engineering (100 = clean)"),
-        QStringLiteral("- umfang: codebase size relative to the feature set (100 = appropriately lean)"),
-        QStringLiteral("- wartbarkeit: file sizes, monoliths, clear responsibilities"),
-        QStringLiteral("- qualitaet: naming, idioms, error handling, use of the type system"),
-        QStringLiteral("- redundanz: little copy-paste / duplicated logic"),
-        QStringLiteral("- drift: the code delivers what the docs/README promise (100 = no drift)"),
-        QString(),
-        QStringLiteral("Return ONLY this JSON (no Markdown, no explanation), text values in English:"),
-        QStringLiteral("{\"dimensions\":["),
-        QStringLiteral("  {\"k\":\"slop\",\"l\":\"AI Slop\",\"v\":<0-100>,\"g\":\"<gap>\"},"),
-        QStringLiteral("  {\"k\":\"umfang\",\"l\":\"Size\",\"v\":<0-100>,\"g\":\"<gap>\"},"),
-        QStringLiteral("  {\"k\":\"wartbarkeit\",\"l\":\"Maintainability\",\"v\":<0-100>,\"g\":\"<gap>\"},"),
-        QStringLiteral("  {\"k\":\"qualitaet\",\"l\":\"Code quality\",\"v\":<0-100>,\"g\":\"<gap>\"},"),
-        QStringLiteral("  {\"k\":\"redundanz\",\"l\":\"Redundancy\",\"v\":<0-100>,\"g\":\"<gap>\"},"),
-        QStringLiteral("  {\"k\":\"drift\",\"l\":\"Spec drift\",\"v\":<0-100>,\"g\":\"<gap>\"}],"),
-        QStringLiteral(" \"befunde\":[\"<finding with file>\",\"<…>\"]}"),
-        QString(),
-        QStringLiteral("Keep the JSON COMPACT — \"g\" max. 10 words, \"befunde\" max. 4 entries of max. 80 characters each."),
-    }
-        .join(QLatin1Char('\n'));
+    // The shared audit prompt with a first line that names the repository and a shorter close.
+    QStringList lines = EvaluationPrompts::implementationAuditPrompt().split(QLatin1Char('\n'));
+    lines[0] = QStringLiteral("You are a tough code reviewer for AI-generated projects. Read the real code in the repo ")
+               + projectPath
+               + QStringLiteral(" (samples of the largest/most important files, README/docs for comparison) and rate the "
+                                "IMPLEMENTATION on 6 dimensions (0–100, 100 = exemplary) plus the 3–5 most concrete "
+                                "findings with the file (1 line of English each).");
+    lines.resize(lines.indexOf(QStringLiteral(" \"befunde\":[\"<finding with file>\",\"<…>\"]}")) + 3);
+    lines.last() = QStringLiteral(
+        "Keep the JSON COMPACT — \"g\" max. 10 words, \"befunde\" max. 4 entries of max. 80 characters each.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace tavrin

@@ -1,4 +1,4 @@
-#include "AgentProject.h"
+#include "AgentFixtures.h"
 
 #include "Tavrin/AI/ACPBridge.h"
 #include "Tavrin/AI/ACPError.h"

@@ -1,4 +1,4 @@
-#include "AgentProject.h"
+#include "AgentFixtures.h"
 
 #include "Tavrin/AI/ClaudeBridge.h"
 #include "Tavrin/AI/ClaudeChatDriver.h"
@@ -16,7 +16,7 @@ using namespace tavrin;
 
 namespace {
 
-QString fakeClaude() { return test::fixturePath("bin/claude/claude"); }
+using test::fakeClaude;
 
 const QByteArray auditJson = R"({"dimensions":[{"k":"slop","l":"AI Slop","v":70,"g":"some"},)"
                              R"({"k":"drift","l":"Spec drift","v":35,"g":"docs lag"}],"befunde":["main.py: no tests"]})";
@@ -26,34 +26,11 @@ const QByteArray auditJson = R"({"dimensions":[{"k":"slop","l":"AI Slop","v":70,
 class ClaudeBridgeTest : public QObject {
     Q_OBJECT
 
-    QString m_dir;
+    test::FakeClaudeScript m_fake;
 
-    void script(const QMap<QString, QByteArray>& files = {})
-    {
-        static int serial = 0;
-        m_dir = test::homeDir() + QStringLiteral("/claude-script-%1").arg(++serial);
-        QDir().mkpath(m_dir);
-        qputenv("FAKE_CLAUDE_DIR", m_dir.toUtf8());
-        for (auto file = files.cbegin(); file != files.cend(); ++file)
-            test::writeFile(m_dir + "/" + file.key(), file.value());
-    }
-
-    QList<QJsonObject> calls() const
-    {
-        QList<QJsonObject> list;
-        for (const QByteArray& entry : test::readFile(m_dir + "/calls.jsonl").split('\n'))
-            if (!entry.isEmpty())
-                list << QJsonDocument::fromJson(entry).object();
-        return list;
-    }
-
-    QStringList argsOf(int call) const
-    {
-        QStringList args;
-        for (const QJsonValue& arg : calls().value(call).value("args").toArray())
-            args << arg.toString();
-        return args;
-    }
+    void script(const QMap<QString, QByteArray>& files = {}) { m_fake = test::FakeClaudeScript(files); }
+    QList<QJsonObject> calls() const { return m_fake.calls(); }
+    QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
 private slots:
     void deepAnalysisOfAProject()
@@ -138,6 +115,34 @@ private slots:
                  QStringLiteral("Your weakest dimension was Spec drift (35/100). Name the 2 most concrete files for it "
                                 "(with line range, if possible) and the ONE first refactoring step — max. 3 sentences "
                                 "in English, text only, no JSON."));
+    }
+
+    void auditPromptText()
+    {
+        const QString expected =
+            "You are a tough code reviewer for AI-generated projects. Read the real code in the repo /p/x (samples of "
+            "the largest/most important files, README/docs for comparison) and rate the IMPLEMENTATION on 6 dimensions "
+            "(0–100, 100 = exemplary) plus the 3–5 most concrete findings with the file (1 line of English each).\n"
+            "\n"
+            "- slop: little generic AI boilerplate / dead abstractions / over-engineering (100 = clean)\n"
+            "- umfang: codebase size relative to the feature set (100 = appropriately lean)\n"
+            "- wartbarkeit: file sizes, monoliths, clear responsibilities\n"
+            "- qualitaet: naming, idioms, error handling, use of the type system\n"
+            "- redundanz: little copy-paste / duplicated logic\n"
+            "- drift: the code delivers what the docs/README promise (100 = no drift)\n"
+            "\n"
+            "Return ONLY this JSON (no Markdown, no explanation), text values in English:\n"
+            "{\"dimensions\":[\n"
+            "  {\"k\":\"slop\",\"l\":\"AI Slop\",\"v\":<0-100>,\"g\":\"<gap>\"},\n"
+            "  {\"k\":\"umfang\",\"l\":\"Size\",\"v\":<0-100>,\"g\":\"<gap>\"},\n"
+            "  {\"k\":\"wartbarkeit\",\"l\":\"Maintainability\",\"v\":<0-100>,\"g\":\"<gap>\"},\n"
+            "  {\"k\":\"qualitaet\",\"l\":\"Code quality\",\"v\":<0-100>,\"g\":\"<gap>\"},\n"
+            "  {\"k\":\"redundanz\",\"l\":\"Redundancy\",\"v\":<0-100>,\"g\":\"<gap>\"},\n"
+            "  {\"k\":\"drift\",\"l\":\"Spec drift\",\"v\":<0-100>,\"g\":\"<gap>\"}],\n"
+            " \"befunde\":[\"<finding with file>\",\"<…>\"]}\n"
+            "\n"
+            "Keep the JSON COMPACT — \"g\" max. 10 words, \"befunde\" max. 4 entries of max. 80 characters each.";
+        QCOMPARE(ClaudeBridge::implementationAuditPrompt("/p/x"), expected);
     }
 
     void auditWithoutSessionOrDimensions_data()

@@ -1,3 +1,5 @@
+#include "AgentFixtures.h"
+
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "common/Cancelled.h"
@@ -17,7 +19,7 @@ Q_DECLARE_METATYPE(cli::Tools)
 
 namespace {
 
-QString fakeClaude() { return test::fixturePath("bin/claude/claude"); }
+using test::fakeClaude;
 
 cli::Request request(cli::Tools tools, const QString& prompt = QStringLiteral("Hello"))
 {
@@ -48,27 +50,11 @@ cli::CLIError failureOf(Call call)
 class ClaudeCodeCLITest : public QObject {
     Q_OBJECT
 
-    QString m_dir;
+    test::FakeClaudeScript m_fake;
 
-    // Makes a fresh script folder for the fake tool.
-    void script(const QMap<QString, QByteArray>& files = {})
-    {
-        static int serial = 0;
-        m_dir = test::homeDir() + QStringLiteral("/fake-claude-%1").arg(++serial);
-        QDir().mkpath(m_dir);
-        qputenv("FAKE_CLAUDE_DIR", m_dir.toUtf8());
-        for (auto file = files.cbegin(); file != files.cend(); ++file)
-            test::writeFile(m_dir + "/" + file.key(), file.value());
-    }
-
-    QList<QJsonObject> calls() const
-    {
-        QList<QJsonObject> list;
-        for (const QByteArray& entry : test::readFile(m_dir + "/calls.jsonl").split('\n'))
-            if (!entry.isEmpty())
-                list << QJsonDocument::fromJson(entry).object();
-        return list;
-    }
+    void script(const QMap<QString, QByteArray>& files = {}) { m_fake = test::FakeClaudeScript(files); }
+    QList<QJsonObject> calls() const { return m_fake.calls(); }
+    QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
 private slots:
     void argumentLists_data()
@@ -251,7 +237,7 @@ private slots:
         QFETCH(QString, outcome);
         script({{"1.jsonl", stream}, {"1.stderr", stderr}, {"1.exit", QByteArray::number(exit)}});
         cli::Request r = request(tools);
-        r.cwd = m_dir;
+        r.cwd = m_fake.dir();
         try {
             QCOMPARE("text:" + cli::run(r, fakeClaude()).text, outcome);
         } catch (const cli::CLIError& error) {
@@ -272,7 +258,7 @@ private slots:
         QFETCH(cli::Tools, tools);
         script({{"1.sleep", "20"}});
         cli::Request r = request(tools);
-        r.cwd = m_dir;
+        r.cwd = m_fake.dir();
         r.timeoutSeconds = 1;
         QElapsedTimer timer;
         timer.start();
@@ -293,7 +279,7 @@ private slots:
         script();
         const auto missing = [&](cli::Tools tools) {
             try {
-                cli::run(request(tools), m_dir + "/no-claude");
+                cli::run(request(tools), m_fake.dir() + "/no-claude");
             } catch (const cli::CLIError& error) {
                 return error.kind() == cli::CLIError::Kind::launch;
             } catch (const Subprocess::LaunchError&) {
@@ -339,7 +325,7 @@ private slots:
         QCOMPARE(cli::isLoggedIn(fakeClaude()), loggedIn);
         QCOMPARE(cli::usesSubscription(fakeClaude()), subscription);
         QCOMPARE(calls().value(0).value("args").toArray(), (QJsonArray{"auth", "status"}));
-        QVERIFY(!cli::isLoggedIn(m_dir + "/missing"));
+        QVERIFY(!cli::isLoggedIn(m_fake.dir() + "/missing"));
     }
 
     void discoverFindsTheUserInstall()

@@ -1,3 +1,5 @@
+#include "AgentFixtures.h"
+
 #include "Tavrin/AI/ClaudeBridge.h"
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/AI/CodexCLI.h"
@@ -251,18 +253,16 @@ private slots:
     void claudeLimitAnswerMovesToTheOtherAgent()
     {
         // End to end: Claude Code itself answers with its usage-limit result event.
-        const QString dir = test::homeDir() + "/fake-claude-limit";
-        QDir().mkpath(dir);
-        test::writeFile(dir + "/default.jsonl", test::readFile(test::fixturePath("claude/usage-limit.jsonl")));
-        test::writeFile(dir + "/default.exit", "1");
-        qputenv("FAKE_CLAUDE_DIR", dir.toUtf8());
-        auto claude = std::make_shared<ClaudeBridge>(test::fixturePath("bin/claude/claude"), false);
+        const test::FakeClaudeScript script(
+            {{"default.jsonl", test::readFile(test::fixturePath("claude/usage-limit.jsonl"))}, {"default.exit", "1"}});
+        auto claude = std::make_shared<ClaudeBridge>(test::fakeClaude(), false);
         SubscriptionProvider subscription(
             Choice::claude, claude, m_fallback, true,
             [this](Choice left, Choice taken) { m_switches << qMakePair(left, taken); },
             [](Choice) { return false; });
         QCOMPARE(subscription.complete("What now?", "", {}), QStringLiteral("codex"));
         QCOMPARE(m_switches.size(), 1);
+        QCOMPARE(script.calls().size(), 1);
         // The rate-limit event of that run reached the limits file.
         const auto limits = ClaudeUsage::readLimits(QDateTime::currentDateTimeUtc());
         QVERIFY(limits && limits->reading(ClaudeUsage::Window::fiveHour));
