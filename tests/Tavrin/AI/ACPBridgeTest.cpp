@@ -86,7 +86,7 @@ private slots:
         const ReEntryReport report = bridge.analyze(test::agentProjectRecord(project), "m1", std::nullopt, true, {});
         QCOMPARE(report.overallGemScore.value_or(-1), 81);
         QCOMPARE(report.vision.value_or(""), QStringLiteral("Back on track"));
-        QVERIFY(report.roadmap && report.roadmap->front().next);
+        QVERIFY(report.roadmap && report.roadmap->front().isNext);
 
         QCOMPARE(prompts().size(), 1);
         const QString prompt = promptText(prompts()[0]);
