@@ -6,6 +6,7 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/AtomicFile.h"
+#include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
@@ -78,6 +79,8 @@ QString ACPBridge::promptInNewSession(const std::optional<QString>& cwd, const Q
     try {
         const QString session = client->newSession(cwd, modelOrDefault(model));
         return client->promptIn(session, prompt, timeoutSeconds, stop);
+    } catch (const Cancelled&) {
+        throw; // the prompt was cancelled on the agent, which stays usable
     } catch (...) {
         discard(client);
         throw;
@@ -100,6 +103,8 @@ QString ACPBridge::chatPrompt(const QString& sessionId, const QString& text, int
     const auto client = readyClient();
     try {
         return client->promptIn(sessionId, text, timeoutSeconds, stop);
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
         discard(client);
         throw;

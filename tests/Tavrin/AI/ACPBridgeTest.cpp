@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(sent[0].value("params").toObject().value("sessionId"), sent[1].value("params").toObject().value("sessionId"));
         QVERIFY(promptText(sent[1]).startsWith("Your weakest dimension was AI Slop (30/100)."));
 
-        qputenv("FAKE_ACP_FOLLOWUP_ANSWER", answerFile("blank.txt", " \n ").toUtf8());
+        answerFile("follow.txt", " \n "); // the running agent reads the same file again
         const auto unchanged = bridge.implementationAudit(project, "", {});
         QVERIFY(unchanged && !unchanged->befunde);
     }
@@ -200,10 +200,12 @@ private slots:
             }
             return false;
         });
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("@fake hang"), 20000); // the prompt is out
         stop.request_stop();
         QVERIFY(waiting.result());
         QTRY_VERIFY(test::readFile(m_log).contains("session/cancel"));
+        QCOMPARE(bridge.complete("still there", "", {}), QStringLiteral("echo: still there"));
+        QCOMPARE(agentStarts(), 1); // a cancelled prompt keeps the agent
     }
 
     void plainOperations()

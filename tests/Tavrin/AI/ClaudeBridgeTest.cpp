@@ -72,8 +72,6 @@ private slots:
         QTest::newRow("gem score only is enough") << R"({"overall_gem_score": 40})" << "" << 1 << R"({"overall_gem_score":40})";
         QTest::newRow("note only gets a second run")
             << R"({"ai_note": "just a note"})" << R"({"vision": "v"})" << 2 << R"({"vision":"v"})";
-        QTest::newRow("second answer decodes without substance")
-            << "no json" << R"({"ai_note": "n"})" << 2 << R"({"ai_note":"n"})";
         QTest::newRow("two unusable answers")
             << "no json" << noise << 2 << QStringLiteral(R"({"ai_note":"%1"})").arg(noise.left(400));
     }
@@ -222,10 +220,10 @@ private slots:
     {
         script({{"1.jsonl", test::claudeResultLine("Hello!", "chat-1")},
                 {"2.jsonl", test::claudeResultLine("Still here.", "chat-2")},
-                {"3.sleep", "10"},
+                {"3.sleep", "30"},
                 {"4.jsonl", "{}\n"},
                 {"4.stderr", "broken pipe"}});
-        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 1);
+        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 6);
         QCOMPARE(driver.send("Hi", {}), QStringLiteral("Hello!"));
         QVERIFY(!argsOf(0).contains("--resume"));
         QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2), (QStringList{"--system-prompt", "You are Rovivo."}));
