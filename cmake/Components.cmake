@@ -3,6 +3,23 @@
 # Precompiled Qt headers shared by the library and test targets.
 set(TAVRIN_PCH_HEADERS <QtCore/QtCore>)
 
+# With Ninja, automoc reruns only for the files it has seen before; a source added to an
+# existing target would never get its .moc. When the list of sources changes, drop the
+# automoc stamp so that the next build scans again.
+function(tavrin_rerun_automoc_on_new_sources target sources)
+  string(SHA1 _hash "${sources}")
+  set(_record ${CMAKE_CURRENT_BINARY_DIR}/${target}.sources.sha1)
+  if(EXISTS ${_record})
+    file(READ ${_record} _previous)
+  else()
+    set(_previous "")
+  endif()
+  if(NOT _previous STREQUAL _hash)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${_record} ${_hash})
+  endif()
+endfunction()
+
 # tavrin_add_component(NAME [DIR dir] [EXCLUDE regex] LINKS targets...)
 # Compiles every .cpp below DIR (default: the calling folder) into a static library.
 function(tavrin_add_component name)
@@ -25,6 +42,7 @@ function(tavrin_add_component name)
     return()
   endif()
   add_library(${name} STATIC ${_sources})
+  tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(ARG_PCH)
@@ -46,6 +64,7 @@ function(tavrin_add_test_area)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
   set(_exe test_${_area})
   add_executable(${_exe} ${_sources})
+  tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
   target_precompile_headers(${_exe} PRIVATE <QtCore/QtCore> <QtTest/QtTest>)
   if(ARG_GUI)

@@ -1,8 +1,15 @@
 #include "Tavrin/AI/JSONRepair.h"
 
+#include "Tavrin/AI/PlainText.h"
+#include "common/WibbeltLogger.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <variant>
+#include <vector>
 
 namespace tavrin::JSONRepair {
 
@@ -26,18 +33,6 @@ const QSet<QString>& boolKeys()
     return keys;
 }
 
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // The text between the fence at `open` (of length `openLength`) and the next fence.
 std::optional<QString> betweenFences(const QString& text, qsizetype open, qsizetype openLength)
 {
@@ -47,7 +42,7 @@ std::optional<QString> betweenFences(const QString& text, qsizetype open, qsizet
     const qsizetype close = text.indexOf(fence, contentStart);
     if (close < 0)
         return std::nullopt;
-    return trimSpacesAndTabs(text.mid(contentStart, close - contentStart));
+    return plaintext::trimBlanksAndTabs(text.mid(contentStart, close - contentStart));
 }
 
 // A decimal integer text with an optional sign, as the whole text.
@@ -63,6 +58,91 @@ std::optional<qint64> integerText(const QString& text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// Parsed (an object or an array at the top), normalised, and decoded as a report.
+std::optional<ReEntryReport> decodeNormalized(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    const QJsonValue normalized =
+        normalize(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+    if (!normalized.isObject())
+        return std::nullopt;
+    try {
+        return ReEntryReport::fromJson(normalized);
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+// Separates a report from a stray object such as an echo of one nested record.
+bool hasSubstance(const ReEntryReport& report)
+{
+    return report.overallGemScore || report.vision || report.threads || report.architecture || report.roadmap
+           || report.dimensions;
+}
+
+std::optional<ReEntryReport> withSubstance(std::optional<ReEntryReport> report)
+{
+    return report && hasSubstance(*report) ? report : std::nullopt;
+}
+
+enum class ScalarKind { Integer, Text };
+
+struct ScalarField {
+    const char* key;
+    ScalarKind kind;
+    std::variant<std::optional<qint64> ReEntryReport::*, std::optional<QString> ReEntryReport::*> member;
+    QRegularExpression pattern;
+};
+
+QRegularExpression scalarPattern(const QString& key, ScalarKind kind)
+{
+    // Possessive repetition: the same matches as the plain form, without backtracking over
+    // long strings.
+    const QString value = kind == ScalarKind::Integer ? QStringLiteral("(-?\\d+)")
+                                                      : QStringLiteral("(\"(?:[^\"\\\\]++|\\\\.)*+\"|-?\\d+)");
+    return QRegularExpression(QLatin1Char('"') + key + QStringLiteral("\":\\s*") + value);
+}
+
+const std::vector<ScalarField>& scalarFields()
+{
+    static const std::vector<ScalarField> fields = [] {
+        using R = ReEntryReport;
+        std::vector<ScalarField> list{
+            {"overall_gem_score", ScalarKind::Integer, &R::overallGemScore, {}},
+            {"recency", ScalarKind::Integer, &R::recency, {}},
+            {"progress", ScalarKind::Integer, &R::progress, {}},
+            {"impact", ScalarKind::Integer, &R::impact, {}},
+            {"effort_to_complete", ScalarKind::Integer, &R::effortToComplete, {}},
+            {"ai_note", ScalarKind::Text, &R::aiNote, {}},
+            {"ai_suggestion", ScalarKind::Text, &R::aiSuggestion, {}},
+            {"resumption_ease", ScalarKind::Integer, &R::resumptionEase, {}},
+            {"re_entry_action", ScalarKind::Text, &R::reEntryAction, {}},
+            {"re_entry_why", ScalarKind::Text, &R::reEntryWhy, {}},
+            {"re_entry_effort", ScalarKind::Text, &R::reEntryEffort, {}},
+            {"vision", ScalarKind::Text, &R::vision, {}},
+            {"accent", ScalarKind::Text, &R::accent, {}},
+        };
+        for (ScalarField& field : list)
+            field.pattern = scalarPattern(QString::fromLatin1(field.key), field.kind);
+        return list;
+    }();
+    return fields;
+}
+
+// A rescued string literal: outer quotes off, escaped quotes and line feeds restored;
+// other escapes stay as they are.
+QString cleanedText(QString capture)
+{
+    static const QRegularExpression outerQuotes(QStringLiteral("^\"+|\"+$"));
+    capture.remove(outerQuotes);
+    capture.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+    capture.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return capture;
 }
 
 } // namespace
@@ -159,6 +239,45 @@ QJsonValue normalize(const QJsonValue& value, const QString& key)
         return array;
     }
     return value;
+}
+
+std::optional<ReEntryReport> decodeReport(const QString& text)
+{
+    if (auto whole = withSubstance(decodeNormalized(text)))
+        return whole;
+    for (const QString& object : allBalancedObjects(text)) {
+        if (auto report = withSubstance(decodeNormalized(object)))
+            return report;
+    }
+    // A fenced block is taken as the answer even without substance.
+    if (const auto block = extractJSON(text)) {
+        if (auto report = decodeNormalized(*block))
+            return report;
+    }
+    return rescueScalars(text);
+}
+
+std::optional<ReEntryReport> rescueScalars(const QString& text)
+{
+    ReEntryReport report;
+    for (const ScalarField& field : scalarFields()) {
+        const QRegularExpressionMatch match = field.pattern.match(text);
+        if (!match.hasMatch())
+            continue;
+        if (const auto* integer = std::get_if<std::optional<qint64> ReEntryReport::*>(&field.member)) {
+            bool ok = false;
+            const qint64 value = match.captured(1).toLongLong(&ok, 10);
+            if (ok)
+                report.*(*integer) = value;
+        } else {
+            report.*std::get<std::optional<QString> ReEntryReport::*>(field.member) = cleanedText(match.captured(1));
+        }
+    }
+    if (!report.overallGemScore && !report.vision)
+        return std::nullopt;
+    WibbeltLogger::warn(QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
+                            .arg(report.overallGemScore.value_or(-1)));
+    return report;
 }
 
 } // namespace tavrin::JSONRepair

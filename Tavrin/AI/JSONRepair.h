@@ -5,6 +5,7 @@
 // through a long document; these functions find and repair what can be read.
 // Free of state and side effects (apart from the rescue's warning line): safe on any thread.
 
+#include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Json.h"
 
 #include <QJsonDocument>
@@ -62,5 +63,15 @@ std::optional<T> decode(const QString& text)
         return detail::tryDecode<T>(*block);
     return std::nullopt;
 }
+
+// The analysis report of an answer: the whole text, then each balanced object (both only
+// when the report has substance: a score, vision, threads, architecture, roadmap or
+// dimensions), then the fenced block, each after normalisation; last the scalar rescue.
+std::optional<ReEntryReport> decodeReport(const QString& text);
+
+// The thirteen scalar fields of a report read with patterns from a document that no longer
+// parses (typically one cut off mid-way). Absent unless the score or the vision is found;
+// a rescue is logged as a warning.
+std::optional<ReEntryReport> rescueScalars(const QString& text);
 
 } // namespace tavrin::JSONRepair

@@ -1,11 +1,12 @@
 #include "Tavrin/AI/ProjectContext.h"
 
+#include "Tavrin/AI/PlainText.h"
+#include "Tavrin/Records/WibbeltData.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Text.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,19 +79,11 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
     return text;
 }
 
-std::optional<QString> readUtf8(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return decodeUtf8(file.readAll());
-}
-
 std::optional<QString> readFirstLines(const std::optional<QString>& path, qsizetype maxLines)
 {
     if (!path)
         return std::nullopt;
-    const auto text = readUtf8(*path);
+    const auto text = plaintext::readUtf8File(*path);
     if (!text)
         return std::nullopt;
     QString result = text->split(QLatin1Char('\n')).mid(0, maxLines).join(QLatin1Char('\n'));
@@ -180,7 +173,7 @@ std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
         const QString path = joined(projectPath, name);
         if (!QFileInfo::exists(path))
             continue;
-        if (const auto text = readUtf8(path))
+        if (const auto text = plaintext::readUtf8File(path))
             files[name] = ProjectContext::maskSecrets(text::graphemePrefix(*text, configFileChars));
     }
     return files;
@@ -193,9 +186,8 @@ std::optional<QString> readOwnerIntent(const QString& projectPath)
     if (!bytes)
         return std::nullopt;
     try {
-        const json::ObjectReader record(json::parseObject(*bytes));
-        const auto intent = record.tolerant<QJsonObject>(QStringLiteral("owner_intent"));
-        return intent ? json::ObjectReader(*intent).tolerant<QString>(QStringLiteral("text")) : std::nullopt;
+        const WibbeltData record = WibbeltData::fromJson(json::parseValue(*bytes));
+        return record.ownerIntent ? std::optional<QString>(record.ownerIntent->text) : std::nullopt;
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }

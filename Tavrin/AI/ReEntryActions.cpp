@@ -1,9 +1,9 @@
 #include "Tavrin/AI/ReEntryActions.h"
 
-#include <QFile>
+#include "Tavrin/AI/PlainText.h"
+
 #include <QObject>
 #include <QProcess>
-#include <QStringDecoder>
 
 namespace tavrin::ReEntryActions {
 
@@ -32,12 +32,8 @@ void openWithDefaultHandler(const QString& folder)
 std::optional<QString> loadReadme(const QString& folder)
 {
     for (const QString& name : readmeNames) {
-        QFile file(folder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder.decode(file.readAll());
-        if (!decoder.hasError() && !text.isEmpty())
+        const auto text = plaintext::readUtf8File(folder + QLatin1Char('/') + name);
+        if (text && !text->isEmpty())
             return text;
     }
     return std::nullopt;

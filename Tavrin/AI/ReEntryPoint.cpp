@@ -1,8 +1,8 @@
 #include "Tavrin/AI/ReEntryPoint.h"
 
-#include <QFile>
+#include "Tavrin/AI/PlainText.h"
+
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace tavrin::ReEntryPoint {
 
@@ -10,15 +10,9 @@ namespace {
 
 const QString emDash = QStringLiteral("—");
 
-QString trimBlanksAndTabs(const QString& text)
-{
-    static const QRegularExpression edges(QStringLiteral("^[ \\t]+|[ \\t]+$"));
-    return QString(text).remove(edges);
-}
-
 bool isBlank(const QString& line)
 {
-    return trimBlanksAndTabs(line).isEmpty();
+    return plaintext::trimBlanksAndTabs(line).isEmpty();
 }
 
 QString plainText(QString line)
@@ -39,14 +33,8 @@ bool opensHandover(const QString& heading)
 
 QStringList handover(const QString& projectPath)
 {
-    QFile file(projectPath + QStringLiteral("/STATE.md"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return {};
-    return handover(text, 4);
+    const auto text = plaintext::readUtf8File(projectPath + QStringLiteral("/STATE.md"));
+    return text ? handover(*text, 4) : QStringList();
 }
 
 QStringList handover(const QString& stateText, int limit)
@@ -61,7 +49,7 @@ QStringList handover(const QString& stateText, int limit)
                 inSection = true;
                 const qsizetype dash = line.indexOf(emDash);
                 if (dash >= 0 && dash + emDash.size() < line.size())
-                    results << trimBlanksAndTabs(line.mid(dash + emDash.size()));
+                    results << plaintext::trimBlanksAndTabs(line.mid(dash + emDash.size()));
             }
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "common/Json.h"
 #include "common/Locations.h"
+#include "common/Uuid.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindsTable.h"
 
@@ -11,20 +12,9 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-
 namespace tavrin {
 
 namespace {
-
-QString upperId(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
-
-double epochSeconds(const QDateTime& date) { return double(date.toMSecsSinceEpoch()) / 1000.0; }
-
-QDateTime fromEpochSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
-}
 
 template <typename E>
 sqlite::Value optionalEnum(const std::optional<E>& value)
@@ -69,12 +59,7 @@ std::optional<Find::Place> decodePlace(const std::optional<QString>& text)
 
 std::optional<QUuid> parseUuid(const std::optional<QString>& text)
 {
-    if (!text)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(*text);
-    if (id.isNull())
-        return std::nullopt;
-    return id;
+    return text ? uuids::fromText(*text) : std::nullopt;
 }
 
 // Columns in table order: id, captured_at, source, raw_value, kind, title, summary, what_for,
@@ -87,7 +72,7 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
         return std::nullopt;
     Find find;
     find.id = *id;
-    find.capturedAt = fromEpochSeconds(row.real(1));
+    find.capturedAt = findsTable::fromColumnDate(row.real(1));
     find.source = row.text(2);
     find.rawValue = row.text(3);
     find.kind = enumFromString<Find::Kind>(row.text(4)).value_or(Find::Kind::Text);
@@ -96,7 +81,7 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
     find.whatFor = row.optionalText(7);
     find.status = enumFromString<Find::Status>(row.text(8)).value_or(Find::Status::New);
     if (!row.isNull(9))
-        find.reviewAt = fromEpochSeconds(row.real(9));
+        find.reviewAt = findsTable::fromColumnDate(row.real(9));
     find.related = FindStore::decodeRelated(row.optionalText(10));
     find.embedding = decodeEmbedding(row.blob(11));
     find.project = row.optionalText(12);
@@ -148,8 +133,8 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
 {
     const auto related = encodeRelated(find.related);
     return {
-        upperId(find.id),
-        epochSeconds(find.capturedAt),
+        uuids::toText(find.id),
+        findsTable::toColumnDate(find.capturedAt),
         find.source,
         find.rawValue,
         enumToString(find.kind),
@@ -157,11 +142,11 @@ std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
         optionalText(find.summary),
         optionalText(find.whatFor),
         enumToString(find.status),
-        find.reviewAt ? sqlite::Value(epochSeconds(*find.reviewAt)) : sqlite::Value(),
+        find.reviewAt ? sqlite::Value(findsTable::toColumnDate(*find.reviewAt)) : sqlite::Value(),
         optionalText(related),
         find.embedding ? sqlite::Value(encodeEmbedding(*find.embedding)) : sqlite::Value(),
         optionalText(find.project),
-        find.area ? sqlite::Value(upperId(*find.area)) : sqlite::Value(),
+        find.area ? sqlite::Value(uuids::toText(*find.area)) : sqlite::Value(),
         optionalEnum(find.assignedBy),
         optionalEnum(find.type),
         optionalText(find.text),
@@ -221,13 +206,13 @@ bool FindStore::update(const Find& before, const Find& after)
     }
     for (size_t i = 0; i < bound.size(); ++i)
         statement.bind(int(i) + 1, bound[i]);
-    statement.bindText(int(bound.size()) + 1, upperId(after.id));
+    statement.bindText(int(bound.size()) + 1, uuids::toText(after.id));
     if (statement.step() != SQLITE_DONE) {
         logError(QStringLiteral("FindStore update step: ") + m_db->errorMessage());
         return false;
     }
     if (m_db->changes() != 1) {
-        logError(QStringLiteral("FindStore update: no callout %1").arg(upperId(after.id)));
+        logError(QStringLiteral("FindStore update: no callout %1").arg(uuids::toText(after.id)));
         return false;
     }
     return true;
@@ -266,7 +251,7 @@ bool FindStore::remove(const QUuid& id)
         logError(QStringLiteral("FindStore delete prepare: ") + m_db->errorMessage());
         return false;
     }
-    statement.bindText(1, upperId(id));
+    statement.bindText(1, uuids::toText(id));
     if (statement.step() != SQLITE_DONE) {
         logError(QStringLiteral("FindStore delete step: ") + m_db->errorMessage());
         return false;

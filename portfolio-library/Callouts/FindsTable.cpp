@@ -2,6 +2,10 @@
 
 #include "common/Locations.h"
 
+#include <QTimeZone>
+
+#include <cmath>
+
 namespace tavrin::findsTable {
 
 namespace {
@@ -29,6 +33,13 @@ QString databasePath(const QString& domain)
                              ? QStringLiteral("wibbelt.db")
                              : QStringLiteral("wibbelt-%1.db").arg(domain);
     return locations::supportDir() + QLatin1Char('/') + name;
+}
+
+double toColumnDate(const QDateTime& date) { return double(date.toMSecsSinceEpoch()) / 1000.0; }
+
+QDateTime fromColumnDate(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), QTimeZone::utc());
 }
 
 const QStringList& columns()

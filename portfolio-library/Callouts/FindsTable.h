@@ -6,6 +6,7 @@
 
 #include "portfolio-library/SqliteConnection.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ namespace tavrin::findsTable {
 
 // Support folder + "wibbelt.db" for the release domain, else "wibbelt-<domain>.db".
 QString databasePath(const QString& domain);
+
+// Dates in the table: seconds since 1970-01-01 UTC as a real, fractions kept.
+double toColumnDate(const QDateTime& date);
+QDateTime fromColumnDate(double seconds);
 
 // The 21 columns in table order.
 const QStringList& columns();

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/Text.h"
+#include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindsTable.h"
 #include "portfolio-library/SqliteConnection.h"
 
@@ -10,8 +11,6 @@
 #include <QUuid>
 
 #include <sqlite3.h>
-
-#include <cmath>
 
 namespace tavrin {
 
@@ -30,7 +29,7 @@ ZurufDB::Row readRow(const sqlite::Statement& row)
 {
     return {
         row.text(0),
-        QDateTime::fromMSecsSinceEpoch(std::llround(row.real(1) * 1000.0), QTimeZone::utc()),
+        findsTable::fromColumnDate(row.real(1)),
         row.text(2),
         row.optionalText(3),
         row.optionalText(4),
@@ -116,9 +115,9 @@ std::optional<QString> ZurufDB::insert(const QString& text, const QString& type,
                        "assigned_by, ztype, clean_text)\nVALUES (?, ?, ?, ?, 'text', ?, 'reviewed', ?, ?, ?, ?);"));
     if (!statement.prepared())
         return std::nullopt;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString id = uuids::toText(QUuid::createUuid());
     statement.bindText(1, id);
-    statement.bind(2, double(dates::now().toMSecsSinceEpoch()) / 1000.0);
+    statement.bind(2, findsTable::toColumnDate(dates::now()));
     statement.bindText(3, source);
     statement.bindText(4, text);
     statement.bindText(5, titleFor(text));

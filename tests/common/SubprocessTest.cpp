@@ -46,6 +46,18 @@ void killRecordedPid(const QString& pidFile)
         ::kill(pid, SIGKILL);
 }
 
+QString grandchildPidFile()
+{
+    return test::homeDir() + "/grandchild.pid";
+}
+
+// An ended process whose new parent has not reaped it yet.
+bool isZombie(int pid)
+{
+    const QByteArray stat = test::readFile("/proc/" + QString::number(pid) + "/stat");
+    return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
 } // namespace
 
 class SubprocessTest : public QObject {
@@ -155,33 +167,48 @@ private slots:
         QCOMPARE(result.stderr, QString::fromUtf8("fine ✓"));
     }
 
-    void launchTimeOut_data()
+    // The watchdog stops the child's whole group: SIGTERM, and SIGKILL 5 s later.
+    void timeOut_data()
     {
+        addOperationColumn();
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("status");
         QTest::addColumn<double>("minSeconds");
         QTest::addColumn<double>("maxSeconds");
-        QTest::newRow("sleeping child") << "exec sleep 30" << 15 << 0.9 << 4.0;
-        // The shell and its sleep ignore SIGTERM: SIGKILL follows 5 s later.
-        QTest::newRow("ignores SIGTERM") << "trap '' TERM; sleep 30" << 9 << 5.9 << 10.0;
-        // A grandchild in the child's group holding the output pipe ends with the group.
-        QTest::newRow("grandchild in group") << "(sleep 30; echo late) & echo started; wait" << 15 << 0.9 << 4.0;
+        const QString sleeper = "exec sleep 30";
+        // The shell and its sleep ignore SIGTERM.
+        const QString stubborn = "trap '' TERM; sleep 30";
+        // A grandchild that stays in the group and holds the output pipe ends with it.
+        const QString family = "sh -c 'echo $$ > \"$0\"; exec sleep 30' " + grandchildPidFile()
+                               + " & echo started; wait";
+        for (const bool cancellable : {false, true}) {
+            const char* operation = cancellable ? "cancellable" : "launch";
+            QTest::addRow("%s, sleeping child", operation) << cancellable << sleeper << 15 << 0.9 << 2.5;
+            QTest::addRow("%s, ignores SIGTERM", operation) << cancellable << stubborn << 9 << 5.9 << 8.0;
+            QTest::addRow("%s, grandchild in group", operation) << cancellable << family << 15 << 0.9 << 2.5;
+        }
     }
-    void launchTimeOut()
+    void timeOut()
     {
+        QFETCH(bool, cancellable);
         QFETCH(QString, script);
         QFETCH(int, status);
         QFETCH(double, minSeconds);
         QFETCH(double, maxSeconds);
+        QFile::remove(grandchildPidFile());
         QElapsedTimer timer;
         timer.start();
-        const auto result = Subprocess::launch(shell, {"-c", script}, {}, 1);
+        const auto result = runScript(cancellable, script, {}, 1);
+        const double seconds = secondsSince(timer);
         QCOMPARE(result.status, status);
-        QVERIFY(!result.watchdogTimedOut);
-        QVERIFY2(secondsSince(timer) >= minSeconds && secondsSince(timer) <= maxSeconds,
-                 qPrintable(QString::number(secondsSince(timer))));
-        QVERIFY(!result.stdout.contains("late"));
+        QCOMPARE(result.watchdogTimedOut, cancellable); // launch never reports it
+        QVERIFY2(seconds >= minSeconds && seconds <= maxSeconds, qPrintable(QString::number(seconds)));
         QCOMPARE(Subprocess::gate().freePermits(), 32);
+        if (QFile::exists(grandchildPidFile())) {
+            const int pid = test::readFile(grandchildPidFile()).trimmed().toInt();
+            QVERIFY(pid > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0 || isZombie(pid), 2000);
+        }
     }
 
     // A process that left the child's group keeps the output pipe open after the child has
@@ -212,31 +239,6 @@ private slots:
         const double grace = std::chrono::duration<double>(Subprocess::outputGraceAfterEnd).count();
         QVERIFY2(seconds >= grace - 0.1 && seconds < grace + 1.5, qPrintable(QString::number(seconds)));
         QCOMPARE(Subprocess::gate().freePermits(), 32);
-    }
-
-    void cancellableTimeOut_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<double>("minSeconds");
-        QTest::addColumn<double>("maxSeconds");
-        QTest::newRow("sleeping child") << "exec sleep 30" << 15 << 0.9 << 4.0;
-        QTest::newRow("ignores SIGTERM") << "trap '' TERM; sleep 30" << 9 << 5.9 << 10.0;
-        QTest::newRow("grandchild in group") << "(sleep 30; echo late) & echo started; wait" << 15 << 0.9 << 4.0;
-    }
-    void cancellableTimeOut()
-    {
-        QFETCH(QString, script);
-        QFETCH(int, status);
-        QFETCH(double, minSeconds);
-        QFETCH(double, maxSeconds);
-        QElapsedTimer timer;
-        timer.start();
-        const auto result = Subprocess::runCancellable(shell, {"-c", script}, test::homeDir(), 1);
-        QCOMPARE(result.status, status);
-        QVERIFY(result.watchdogTimedOut);
-        QVERIFY2(secondsSince(timer) >= minSeconds && secondsSince(timer) <= maxSeconds,
-                 qPrintable(QString::number(secondsSince(timer))));
     }
 
     void linesReachTheCallbackInOrder()

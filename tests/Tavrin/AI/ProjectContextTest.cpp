@@ -160,10 +160,13 @@ private slots:
     void ownerIntentFromTheRecord()
     {
         QTemporaryDir dir;
-        test::writeFile(dir.filePath(".wibbelt"),
-                        R"({"wibbelt_version": 1, "project_path": "/p", "git": {"is_repo": false},)"
-                        R"( "scoring": {}, "owner_intent": {"text": "A tool for me. api_key: abc", "updatedAt": "2025-01-01T00:00:00Z"}})");
+        const QByteArray git = R"("git": {"is_repo": false, "has_uncommitted_changes": false}, "scoring": {})";
+        const QByteArray intent = R"("owner_intent": {"text": "A tool for me. api_key: abc", "updated_at": "2025-01-01T00:00:00Z"})";
+        test::writeFile(dir.filePath(".wibbelt"), R"({"wibbelt_version": 1, "project_path": "/p", )" + git + ", " + intent + "}");
         QCOMPARE(ProjectContext::gather(dir.path()).ownerIntent, std::optional<QString>("A tool for me. api_key: ***"));
+        // A record that does not decode gives no intent.
+        test::writeFile(dir.filePath(".wibbelt"), R"({"project_path": "/p", )" + git + ", " + intent + "}");
+        QVERIFY(!ProjectContext::gather(dir.path()).ownerIntent);
         test::writeFile(dir.filePath(".wibbelt"), "not json");
         QVERIFY(!ProjectContext::gather(dir.path()).ownerIntent);
     }
