@@ -1,0 +1,70 @@
+#pragma once
+
+// The git facts of one project folder, read by running git. Every command is started as
+// /usr/bin/env git ... through the gated runner, one permit per child; no shell is involved.
+// A command that fails only leaves its facts absent; the availability check and the
+// repository test are the two that can end a scan.
+
+#include "Tavrin/Records/GitSummary.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrin::Subprocess {
+struct Result;
+}
+
+namespace tavrin::GitFacts {
+
+// What exists only on this machine.
+struct LocalTraces {
+    std::optional<qint64> unpushed;
+    std::optional<qint64> stashes;
+    std::optional<qint64> secrets;
+    bool operator==(const LocalTraces&) const = default;
+};
+
+struct LastCommit {
+    std::optional<QString> date; // ISO 8601 "…Z"
+    std::optional<QString> message;
+    std::optional<QString> author;
+    bool operator==(const LastCommit&) const = default;
+};
+
+struct StatusCount {
+    bool hasUncommittedChanges = false;
+    std::optional<qint64> uncommittedFilesCount;
+    bool operator==(const StatusCount&) const = default;
+};
+
+// Runs /usr/bin/env with `arguments` (no time limit) and returns its standard output.
+// Throws Subprocess::LaunchError when the child cannot be started.
+QString runProcess(const QStringList& arguments);
+
+// Throws Subprocess::LaunchError when git cannot be started.
+bool isGitRepo(const QString& folder);
+
+// Throws ScanError (git missing) or Subprocess::LaunchError (availability check or
+// repository test could not start).
+GitSummary analyzeGit(const QString& folder);
+
+// Unpushed commits, stashes and ignored secret-looking files, queried at the same time.
+// Never fails; each count is absent on its own.
+LocalTraces localTraces(const QString& folder);
+
+// The parsing steps, pure so that they are checked without git.
+LastCommit parseLastCommit(const QString& output);
+std::optional<qint64> parseInteger(const QString& text);
+// Whole days from `lastCommitDate` to `now` in the local calendar.
+std::optional<qint64> staleDays(const QString& lastCommitDate, const QDateTime& now);
+// `result` absent: the status command could not be started.
+StatusCount parseStatus(const Subprocess::Result* result);
+// GitHub remotes (ssh and https) as the repository's web address; other remotes unchanged.
+std::optional<QString> githubWebUrl(const QString& remoteOutput);
+// Arguments after "git -C folder" of the ignored secret-file listing.
+QStringList secretFileQuery();
+
+} // namespace tavrin::GitFacts

@@ -1,0 +1,113 @@
+#pragma once
+
+// The one way the application reads and changes a project's record file ".wibbelt". Every
+// change is a whole read-modify-write of one file, one at a time under this object's mutex
+// and under the project folder's advisory lock (which the MCP server takes too), written
+// atomically. No record is cached, so a change made by another process is seen at once.
+// Git commands and fingerprint walks run outside the mutex; only their writes go through it.
+// Methods block: call them from a worker, never from the GUI thread.
+
+#include "Tavrin/Records/Fingerprint.h"
+#include "Tavrin/Records/GitFacts.h"
+#include "Tavrin/Records/ScanError.h"
+#include "Tavrin/Records/ScanTier.h"
+#include "Tavrin/Records/WibbeltData.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class DecisionLedgerStore;
+
+class ProjectScanner {
+public:
+    struct DiscoveredProject {
+        QUuid id;
+        QString name;
+        QString path;
+        bool operator==(const DiscoveredProject&) const = default;
+    };
+
+    using LocalTraces = GitFacts::LocalTraces;
+
+    // `ledger`: where decisions and in-progress stamps are mirrored.
+    ProjectScanner();
+    explicit ProjectScanner(DecisionLedgerStore& ledger);
+    ProjectScanner(const ProjectScanner&) = delete;
+    ProjectScanner& operator=(const ProjectScanner&) = delete;
+
+    // <path>/.wibbelt
+    static QString recordPath(const QString& projectPath);
+    // The record with which a project without a file starts.
+    static WibbeltData newRecord(const QString& projectPath);
+
+    // Absent when there is no file, or (logged) when it decodes neither as a record nor as
+    // a salvageable bare report. Throws RecordReadError when the file cannot be read.
+    std::optional<WibbeltData> readWibbeltFile(const QString& filePath) const;
+    // Pretty, sorted keys, atomic. Throws ScanError (wibbeltWriteFailed).
+    void writeWibbeltFile(const WibbeltData& record, const QString& filePath) const;
+
+    // Every change below throws RecordReadError or ScanError and leaves the file as it was.
+    WibbeltData persistGit(const GitSummary& summary, const DiscoveredProject& project);
+    void updateScoring(const DiscoveredProject& project, const WibbeltScore& score);
+    void updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep);
+    void setRetired(const DiscoveredProject& project, bool retired);
+    void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision,
+                     bool retired);
+    void setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent);
+    void setInProgress(const DiscoveredProject& project, const std::optional<QString>& since);
+    void setFrozen(const DiscoveredProject& project, bool frozen);
+    void setLandingUrl(const DiscoveredProject& project, const std::optional<QString>& url);
+    void updateCapabilities(const DiscoveredProject& project, const std::vector<Capability>& capabilities);
+    void updateDemand(const DiscoveredProject& project, const DemandVerdict& verdict);
+    void updatePotential(const DiscoveredProject& project, const PotentialAssessment& assessment);
+    void updateImplementation(const DiscoveredProject& project, const ImplementationAudit& audit);
+    void updateMarketing(const DiscoveredProject& project, const MarketingStrategy& strategy);
+    void updateSetupCheck(const DiscoveredProject& project, const SetupCheck& check);
+    void updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission);
+    void updateRelevance(const DiscoveredProject& project, const std::optional<RelevanceVerdict>& verdict);
+
+    // Git facts of the project (outside the mutex), then their merge into the record.
+    // Nothing is written when the facts cannot be read.
+    WibbeltData scan(const DiscoveredProject& project);
+    static GitSummary analyzeGit(const QString& folder) { return GitFacts::analyzeGit(folder); }
+    static bool isGitRepo(const QString& folder) { return GitFacts::isGitRepo(folder); }
+    static QString runProcess(const QStringList& arguments) { return GitFacts::runProcess(arguments); }
+    static LocalTraces localTraces(const QString& folder) { return GitFacts::localTraces(folder); }
+
+    // Fingerprint of the folder (outside the mutex), then the tier's stamp in the record.
+    void recordTier(ScanTier tier, const DiscoveredProject& project);
+    static Fingerprint fingerprint(const QString& folder) { return Fingerprint::of(folder); }
+    static bool isFresh(const std::optional<ScanStamp>& stamp, const Fingerprint& fingerprint)
+    {
+        return Fingerprint::isFresh(stamp, fingerprint);
+    }
+
+    // The report that updateReport stores for `incoming` over the record's `stored` report.
+    static ReEntryReport combinedReport(const std::optional<ReEntryReport>& stored, const ReEntryReport& incoming,
+                                        bool preserveDeep);
+
+private:
+    struct ReadOutcome {
+        std::optional<WibbeltData> record;
+        bool unreadable = false; // a file exists but holds no record
+    };
+    using Change = std::function<void(WibbeltData& record)>;
+
+    ReadOutcome read(const QString& filePath) const;
+    // One read-modify-write; returns the record before the change (absent: none) and after.
+    std::pair<std::optional<WibbeltData>, WibbeltData> modify(const DiscoveredProject& project,
+                                                              const Change& change);
+    void changeReport(const DiscoveredProject& project, const std::function<void(ReEntryReport&)>& change);
+
+    DecisionLedgerStore& m_ledger;
+    std::mutex m_mutex;
+};
+
+} // namespace tavrin
