@@ -1,0 +1,544 @@
+#include "Tavrin/AI/ACPClient.h"
+
+#include "Tavrin/AI/ACPAgentProcess.h"
+#include "common/AtomicFile.h"
+#include "common/Cancelled.h"
+#include "common/Locations.h"
+#include "common/Text.h"
+#include "common/WibbeltLogger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringDecoder>
+
+#include <chrono>
+#include <exception>
+#include <vector>
+
+namespace tavrin {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int handshakeTimeoutSeconds = 60;
+constexpr int authRequiredCode = -32000;
+constexpr int methodDeniedCode = -32601;
+constexpr int badParamsCode = -32602;
+constexpr qsizetype progressChunkLength = 80;
+
+const QString signInHint = QStringLiteral("ACP agent needs sign-in — run `jcode serve` once in Terminal");
+
+// Any JSON value as compact text, for error and log messages.
+QString render(const QJsonValue& value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+QString textOf(const QJsonValue& value)
+{
+    return value.isString() ? value.toString() : (value.isUndefined() || value.isNull() ? QString() : render(value));
+}
+
+std::optional<QString> readUtf8File(const QString& path)
+{
+    const auto bytes = files::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString standardised(const QString& path)
+{
+    QString expanded = path;
+    if (expanded == QLatin1String("~") || expanded.startsWith(QLatin1String("~/")))
+        expanded = locations::homeDir() + expanded.mid(1);
+    return QDir::cleanPath(expanded);
+}
+
+// The last `count` grapheme clusters of `text`.
+QString graphemeSuffix(const QString& text, qsizetype count)
+{
+    const qsizetype total = text::graphemeCount(text);
+    if (total <= count)
+        return text;
+    return text.mid(text::graphemePrefix(text, total - count).size());
+}
+
+bool looksLikeRejection(const QJsonObject& option)
+{
+    const QString text = (textOf(option.value(QLatin1String("name"))) + QLatin1Char(' ')
+                          + textOf(option.value(QLatin1String("kind"))) + QLatin1Char(' ')
+                          + textOf(option.value(QLatin1String("optionId"))))
+                             .toLower();
+    return text.contains(QLatin1String("reject")) || text.contains(QLatin1String("deny"))
+           || text.contains(QLatin1String("ablehn"));
+}
+
+// The tool-call kinds that only look: granted without a write root.
+bool isReadKind(const QString& kind)
+{
+    return kind == QLatin1String("read") || kind == QLatin1String("search") || kind == QLatin1String("think");
+}
+
+bool isChangeKind(const QString& kind)
+{
+    return kind == QLatin1String("edit") || kind == QLatin1String("delete") || kind == QLatin1String("move");
+}
+
+bool locationsUnder(const QJsonObject& toolCall, const QString& root)
+{
+    const QJsonArray locations = toolCall.value(QLatin1String("locations")).toArray();
+    if (locations.isEmpty())
+        return false;
+    for (const QJsonValue& location : locations) {
+        const QJsonValue path = location.toObject().value(QLatin1String("path"));
+        if (!path.isString() || !ACPClient::isUnder(path.toString(), root))
+            return false;
+    }
+    return true;
+}
+
+// Reads are granted; edits, deletions and moves only inside the write root; command runs only
+// when a write root is set. Anything else (fetches, unknown kinds) is refused.
+bool policyAllows(const QJsonObject& params, const std::optional<QString>& writeRoot)
+{
+    const QJsonObject toolCall = params.value(QLatin1String("toolCall")).toObject();
+    const QString kind = toolCall.value(QLatin1String("kind")).toString();
+    if (isReadKind(kind))
+        return true;
+    if (!writeRoot)
+        return false;
+    if (isChangeKind(kind))
+        return locationsUnder(toolCall, *writeRoot);
+    return kind == QLatin1String("execute");
+}
+
+QJsonObject rejectedOutcome()
+{
+    WibbeltLogger::debug(QStringLiteral("ACP permission: rejected"));
+    return {{QStringLiteral("outcome"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("rejected")}}}};
+}
+
+int remainingSeconds(Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
+    return left < 1 ? 1 : static_cast<int>(left);
+}
+
+} // namespace
+
+struct ACPClient::Waiter {
+    bool done = false;
+    QJsonObject result;
+    std::exception_ptr error;
+};
+
+struct ACPClient::Collector {
+    QStringList pieces;
+};
+
+ACPClient::ACPClient() = default;
+
+ACPClient::~ACPClient()
+{
+    m_process.reset(); // ends the agent and joins the reader before the state goes
+}
+
+void ACPClient::setWriteRoot(std::optional<QString> root)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeRoot = std::move(root);
+}
+
+void ACPClient::setProgressHandler(ProgressHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_progressHandler = std::move(handler);
+}
+
+void ACPClient::start(const QString& command, const QStringList& args)
+{
+    auto process = std::make_unique<ACPAgentProcess>();
+    const QString failure = process->start(
+        command, args, [this](const QByteArray& bytes) { ingest(bytes); }, [this] { agentEnded(); });
+    if (!failure.isEmpty())
+        throw ACPError::launchFailed(failure);
+    {
+        std::lock_guard lock(m_mutex);
+        m_process = std::move(process);
+        m_agentGone = false;
+    }
+    const QJsonObject params{
+        {QStringLiteral("protocolVersion"), 1},
+        {QStringLiteral("clientCapabilities"),
+         QJsonObject{{QStringLiteral("fs"), QJsonObject{{QStringLiteral("readTextFile"), true},
+                                                        {QStringLiteral("writeTextFile"), false}}}}},
+        {QStringLiteral("clientInfo"),
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("Wibbelt")}, {QStringLiteral("version"), QStringLiteral("1.0")}}},
+    };
+    request(QStringLiteral("initialize"), params, handshakeTimeoutSeconds);
+}
+
+QString ACPClient::newSession(const std::optional<QString>& cwd, const std::optional<QString>& model)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_process || m_agentGone)
+            throw ACPError::agentDied();
+    }
+    if (!m_process->isRunning())
+        throw ACPError::agentDied();
+    const QJsonObject result = request(QStringLiteral("session/new"),
+                                       {{QStringLiteral("cwd"), cwd.value_or(locations::homeDir())},
+                                        {QStringLiteral("mcpServers"), QJsonArray()}},
+                                       handshakeTimeoutSeconds);
+    const QJsonValue sessionId = result.value(QLatin1String("sessionId"));
+    if (!sessionId.isString())
+        throw ACPError::rpc(QStringLiteral("session/new ohne sessionId: ") + render(result));
+    if (model && !model->isEmpty()) {
+        try {
+            request(QStringLiteral("session/set_config_option"),
+                    {{QStringLiteral("sessionId"), sessionId},
+                     {QStringLiteral("configId"), QStringLiteral("model")},
+                     {QStringLiteral("value"), *model}},
+                    handshakeTimeoutSeconds);
+        } catch (const ACPError& error) {
+            WibbeltLogger::warn(QStringLiteral("ACP: model '") + *model
+                                + QStringLiteral("' could not be set — using the agent default (")
+                                + error.description() + QLatin1Char(')'));
+        }
+    }
+    return sessionId.toString();
+}
+
+QString ACPClient::promptIn(const QString& sessionId, const QString& text, int timeoutSeconds, std::stop_token stop)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    claimSession(sessionId, deadline, stop);
+    const QJsonObject params{
+        {QStringLiteral("sessionId"), sessionId},
+        {QStringLiteral("prompt"),
+         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), text}}}},
+    };
+    QJsonObject result;
+    try {
+        result = request(QStringLiteral("session/prompt"), params, remainingSeconds(deadline), stop);
+    } catch (...) {
+        notify(QStringLiteral("session/cancel"), {{QStringLiteral("sessionId"), sessionId}});
+        releaseSession(sessionId);
+        throw;
+    }
+    const QString answer = releaseSession(sessionId);
+    const QJsonValue error = result.value(QLatin1String("error"));
+    if (error.isObject())
+        throw ACPError::rpc(render(error));
+    if (answer.isEmpty())
+        WibbeltLogger::warn(QStringLiteral("ACP: empty answer (session/prompt response: ") + render(result)
+                            + QLatin1Char(')'));
+    return answer;
+}
+
+void ACPClient::claimSession(const QString& sessionId, Clock::time_point deadline, const std::stop_token& stop)
+{
+    std::unique_lock lock(m_mutex);
+    // One prompt per session at a time: its chunks carry only the session id.
+    const bool free = m_changed.wait_until(lock, stop, deadline, [&] {
+        return m_agentGone || !m_collectors.contains(sessionId);
+    });
+    if (m_agentGone)
+        throw ACPError::agentDied();
+    if (stop.stop_requested())
+        throw Cancelled();
+    if (!free)
+        throw ACPError::timeout();
+    m_collectors.insert(sessionId, std::make_shared<Collector>());
+}
+
+QString ACPClient::releaseSession(const QString& sessionId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto collector = m_collectors.take(sessionId);
+    m_changed.notify_all();
+    return collector ? collector->pieces.join(QString()) : QString();
+}
+
+QJsonObject ACPClient::request(const QString& method, const QJsonObject& params, int timeoutSeconds,
+                               std::stop_token stop)
+{
+    auto waiter = std::make_shared<Waiter>();
+    qint64 id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextId++;
+        if (!m_process || m_agentGone)
+            throw ACPError::agentDied();
+        m_pending.emplace(id, waiter);
+    }
+    const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                              {QStringLiteral("id"), id},
+                              {QStringLiteral("method"), method},
+                              {QStringLiteral("params"), params}};
+    const bool written = writeMessage(message);
+
+    std::unique_lock lock(m_mutex);
+    if (!written && !waiter->done) {
+        m_pending.erase(id);
+        throw ACPError::agentDied();
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
+    if (!m_changed.wait_until(lock, stop, deadline, [&] { return waiter->done; })) {
+        m_pending.erase(id); // a late answer finds nothing and is ignored
+        if (stop.stop_requested())
+            throw Cancelled();
+        throw ACPError::timeout();
+    }
+    if (waiter->error)
+        std::rethrow_exception(waiter->error);
+    return waiter->result;
+}
+
+void ACPClient::notify(const QString& method, const QJsonObject& params)
+{
+    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                  {QStringLiteral("method"), method},
+                  {QStringLiteral("params"), params}});
+}
+
+void ACPClient::ping()
+{
+    request(QStringLiteral("session/new"),
+            {{QStringLiteral("cwd"), locations::homeDir()}, {QStringLiteral("mcpServers"), QJsonArray()}},
+            handshakeTimeoutSeconds);
+}
+
+bool ACPClient::writeMessage(const QJsonObject& message)
+{
+    ACPAgentProcess* process;
+    {
+        std::lock_guard lock(m_mutex);
+        process = m_process.get();
+    }
+    if (!process)
+        return false;
+    return process->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+}
+
+void ACPClient::ingest(const QByteArray& bytes)
+{
+    std::vector<QJsonObject> messages;
+    {
+        std::lock_guard lock(m_mutex);
+        m_buffer.append(bytes);
+        qsizetype newline;
+        while ((newline = m_buffer.indexOf('\n')) >= 0) {
+            const QByteArray line = m_buffer.left(newline);
+            m_buffer.remove(0, newline + 1);
+            if (line.trimmed().isEmpty())
+                continue;
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            if (document.isObject())
+                messages.push_back(document.object());
+        }
+    }
+    for (const QJsonObject& message : messages)
+        route(message);
+}
+
+void ACPClient::agentEnded()
+{
+    std::lock_guard lock(m_mutex);
+    m_agentGone = true;
+    for (auto& [id, waiter] : m_pending) {
+        waiter->done = true;
+        waiter->error = std::make_exception_ptr(ACPError::agentDied());
+    }
+    m_pending.clear();
+    m_changed.notify_all();
+}
+
+void ACPClient::route(const QJsonObject& message)
+{
+    if (message.contains(QLatin1String("method"))) {
+        const QString method = message.value(QLatin1String("method")).toString();
+        if (message.contains(QLatin1String("id"))) {
+            respond(message.value(QLatin1String("id")), method, message.value(QLatin1String("params")).toObject());
+            return;
+        }
+        collect(message);
+        if (const auto line = progressLine(message)) {
+            ProgressHandler handler;
+            {
+                std::lock_guard lock(m_mutex);
+                handler = m_progressHandler;
+            }
+            if (handler)
+                handler(*line);
+            WibbeltLogger::debug(QStringLiteral("ACP ⟩ ") + *line);
+        }
+        return;
+    }
+    routeResponse(message);
+}
+
+void ACPClient::routeResponse(const QJsonObject& message)
+{
+    const QJsonValue idValue = message.value(QLatin1String("id"));
+    if (!idValue.isDouble())
+        return;
+    const double rawId = idValue.toDouble();
+    const auto id = static_cast<qint64>(rawId);
+    if (static_cast<double>(id) != rawId)
+        return;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_pending.find(id);
+    if (found == m_pending.end())
+        return;
+    const auto waiter = found->second;
+    m_pending.erase(found);
+    waiter->done = true;
+    if (message.contains(QLatin1String("error"))) {
+        const QJsonValue error = message.value(QLatin1String("error"));
+        const bool needsSignIn = error.isObject() && error.toObject().value(QLatin1String("code")).isDouble()
+                                 && error.toObject().value(QLatin1String("code")).toDouble() == authRequiredCode;
+        waiter->error = needsSignIn ? std::make_exception_ptr(ACPError::authRequired(signInHint))
+                                    : std::make_exception_ptr(ACPError::rpc(render(error)));
+    } else {
+        waiter->result = message.value(QLatin1String("result")).toObject();
+    }
+    m_changed.notify_all();
+}
+
+void ACPClient::collect(const QJsonObject& message)
+{
+    if (message.value(QLatin1String("method")).toString() != QLatin1String("session/update"))
+        return;
+    const QJsonValue paramsValue = message.value(QLatin1String("params"));
+    const QJsonObject params = paramsValue.toObject();
+    const QJsonObject update = params.value(QLatin1String("update")).toObject();
+    const QJsonValue sessionId = params.value(QLatin1String("sessionId"));
+    const QJsonValue text = update.value(QLatin1String("content")).toObject().value(QLatin1String("text"));
+    if (!paramsValue.isObject() || !sessionId.isString()
+        || update.value(QLatin1String("sessionUpdate")).toString() != QLatin1String("agent_message_chunk")
+        || !text.isString())
+        return;
+    std::lock_guard lock(m_mutex);
+    if (const auto collector = m_collectors.value(sessionId.toString()))
+        collector->pieces.append(text.toString());
+}
+
+void ACPClient::respond(const QJsonValue& id, const QString& method, const QJsonObject& params)
+{
+    if (method == QLatin1String("fs/read_text_file")) {
+        const QJsonValue path = params.value(QLatin1String("path"));
+        const auto content = path.isString() ? readUtf8File(path.toString()) : std::nullopt;
+        if (content)
+            sendResult(id, {{QStringLiteral("content"), *content}});
+        else
+            sendError(id, badParamsCode, QStringLiteral("unreadable"));
+        return;
+    }
+    std::optional<QString> writeRoot;
+    {
+        std::lock_guard lock(m_mutex);
+        writeRoot = m_writeRoot;
+    }
+    if (method == QLatin1String("fs/write_text_file")) {
+        const QJsonValue path = params.value(QLatin1String("path"));
+        const QJsonValue content = params.value(QLatin1String("content"));
+        if (!writeRoot || !path.isString() || !isUnder(path.toString(), *writeRoot) || !content.isString()) {
+            sendError(id, methodDeniedCode, QStringLiteral("write denied by Tavrin (outside mission root)"));
+            return;
+        }
+        const auto written = files::writeAtomically(path.toString(), content.toString().toUtf8());
+        if (!written) {
+            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error);
+            return;
+        }
+        WibbeltLogger::info(QStringLiteral("ACP write: ") + path.toString());
+        sendResult(id, {});
+        return;
+    }
+    if (method == QLatin1String("session/request_permission")) {
+        WibbeltLogger::debug(QStringLiteral("ACP permission params: ") + render(params));
+        sendResult(id, permissionAnswer(params, writeRoot));
+        return;
+    }
+    sendError(id, methodDeniedCode, QStringLiteral("denied by Tavrin (read-only ACP policy)"));
+}
+
+void ACPClient::sendResult(const QJsonValue& id, const QJsonObject& result)
+{
+    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("result"), result}});
+}
+
+void ACPClient::sendError(const QJsonValue& id, int code, const QString& message)
+{
+    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                  {QStringLiteral("id"), id},
+                  {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+}
+
+QJsonObject ACPClient::permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot)
+{
+    if (!policyAllows(params, writeRoot))
+        return rejectedOutcome();
+    for (const QJsonValue& value : params.value(QLatin1String("options")).toArray()) {
+        const QJsonObject option = value.toObject();
+        if (looksLikeRejection(option))
+            continue;
+        const QJsonValue optionId = option.value(QLatin1String("optionId"));
+        if (optionId.isUndefined() || optionId.isNull())
+            return rejectedOutcome();
+        const QJsonValue name = option.value(QLatin1String("name"));
+        WibbeltLogger::debug(QStringLiteral("ACP permission: approve ") + textOf(name.isUndefined() ? optionId : name));
+        return {{QStringLiteral("outcome"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("selected")},
+                                                        {QStringLiteral("optionId"), optionId}}}};
+    }
+    return rejectedOutcome();
+}
+
+bool ACPClient::isUnder(const QString& path, const QString& root)
+{
+    const QString standardPath = standardised(path);
+    QString standardRoot = standardised(root);
+    if (standardPath == standardRoot)
+        return true;
+    if (!standardRoot.endsWith(QLatin1Char('/')))
+        standardRoot += QLatin1Char('/');
+    return standardPath.startsWith(standardRoot);
+}
+
+std::optional<QString> ACPClient::progressLine(const QJsonObject& message)
+{
+    if (message.value(QLatin1String("method")).toString() != QLatin1String("session/update"))
+        return std::nullopt;
+    const QJsonValue updateValue = message.value(QLatin1String("params")).toObject().value(QLatin1String("update"));
+    const QJsonObject update = updateValue.toObject();
+    const QJsonValue kindValue = update.value(QLatin1String("sessionUpdate"));
+    if (!updateValue.isObject() || !kindValue.isString())
+        return std::nullopt;
+    const QString kind = kindValue.toString();
+    if (kind == QLatin1String("agent_message_chunk")) {
+        const QString chunk = update.value(QLatin1String("content")).toObject().value(QLatin1String("text")).toString().trimmed();
+        if (chunk.isEmpty())
+            return std::nullopt;
+        return graphemeSuffix(chunk, progressChunkLength);
+    }
+    if (kind == QLatin1String("tool_call") || kind == QLatin1String("tool_call_update")) {
+        const QJsonValue title = update.value(QLatin1String("title"));
+        return QStringLiteral("Werkzeug: ") + (title.isString() ? title.toString() : kind);
+    }
+    if (kind == QLatin1String("plan"))
+        return QStringLiteral("Plant…");
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the coding-agent back ends share around one analysis: the project path inside a
+// record, the analysis prompt, the two attempts at a usable report, and the follow-up on an
+// implementation audit's weakest dimension.
+
+#include "Tavrin/Records/Report/ImplementationAudit.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tavrin::AgentAnalysis {
+
+// "project_path" of the record JSON, or the empty text.
+QString projectPath(const QByteArray& projectWibbeltData);
+
+// The analysis prompt: deep = the template prompt, then `deepContextIntro` and the project
+// context (8,000 bytes); fast = the fast prompt with the context. Reads the working style
+// from the saved configuration.
+QString prompt(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
+               const QString& deepContextIntro);
+
+// A report with substance: a gem score, vision, roadmap, architecture, threads or dimensions.
+bool isUsable(const ReEntryReport& report);
+
+// Asks for the report, and once more with a bare-JSON reminder when the first answer gives
+// no usable report. `unusable(attempt, answer)` hears of each unusable answer (1 or 2).
+// After two unusable answers: the second one's report when it decoded at all, else a report
+// carrying only its first 400 characters as the note. Failures of `ask` pass on.
+ReEntryReport twoAttempts(const QString& prompt, const std::function<QString(const QString&)>& ask,
+                          const std::function<void(int, const QString&)>& unusable = {});
+
+// The question about the weakest dimension of an audit.
+QString weakestDimensionPrompt(const DimensionScore& weakest);
+
+// The audit with the follow-up's answer put first among its findings; unchanged when the
+// answer is blank.
+ImplementationAudit withDeepDive(ImplementationAudit audit, const DimensionScore& weakest, const QString& answer);
+
+// Decodes an audit answer; when it has a weakest dimension and `askFollowUp` is given, asks
+// about that dimension and adds the deep dive. Absent when the answer holds no audit.
+std::optional<ImplementationAudit> auditWithFollowUp(const QString& answer,
+                                                     const std::function<QString(const QString&)>& askFollowUp);
+
+// Runs an audit; a failure is logged as "implementationAudit(<label>): ..." and gives no audit,
+// except a cancellation and the failures `passesOn` picks, which reach the caller.
+std::optional<ImplementationAudit> auditOrNothing(const QString& label,
+                                                  const std::function<std::optional<ImplementationAudit>()>& audit,
+                                                  const std::function<bool(const std::exception&)>& passesOn = {});
+
+} // namespace tavrin::AgentAnalysis

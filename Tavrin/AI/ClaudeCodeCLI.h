@@ -1,0 +1,94 @@
+#pragma once
+
+// Drives the Claude Code command-line tool (`claude`): one run in print mode with stream-JSON
+// output, the prompt on standard input, progress lines and usage-limit events followed as
+// they stream, the answer and session id taken from the final result event. Also finds the
+// executable and probes its sign-in state.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
+
+namespace tavrin::ClaudeCodeCLI {
+
+// Tool presets: what the run may use, pre-approved.
+enum class Tools { none, readOnly, work, web, orchestrator, messenger };
+
+struct Request {
+    QString prompt; // goes to standard input, never onto the command line
+    bool subscriptionOnly = false; // withhold every ANTHROPIC_* variable
+    QString model; // empty = the tool's default
+    std::optional<QString> systemPrompt;
+    Tools tools = Tools::none;
+    QString cwd;
+    QStringList addDirs;
+    std::optional<QString> resume; // session id to continue
+    bool persist = false; // consulted only without `resume`
+    int timeoutSeconds = 300;
+    std::optional<QString> mcpConfig;
+};
+
+struct Response {
+    QString text; // trimmed
+    std::optional<QString> sessionId;
+};
+
+class CLIError : public std::runtime_error {
+public:
+    enum class Kind { launch, failed, notFound, notLoggedIn, timeout };
+
+    static CLIError launch(const QString& message);
+    static CLIError failed(const QString& message);
+    static CLIError notFound();
+    static CLIError notLoggedIn();
+    static CLIError timeout();
+
+    Kind kind() const { return m_kind; }
+    // The carried message of launch and failed (empty for the others).
+    const QString& message() const { return m_message; }
+    QString description() const { return QString::fromStdString(what()); }
+
+private:
+    CLIError(Kind kind, const QString& message, const QString& description);
+
+    Kind m_kind;
+    QString m_message;
+};
+
+// Outcome of the final result event: an answer text, or an error message, and the session.
+struct FinalResult {
+    std::optional<QString> text;
+    std::optional<QString> sessionId;
+    std::optional<QString> error;
+};
+
+using ProgressHandler = std::function<void(const QString&)>;
+
+// "<support folder>/claude-work": the neutral folder in which runs without a project work.
+QString workFolder();
+
+// Runs the tool once. Throws CLIError (launch, failed, timeout), Subprocess::LaunchError for
+// `work` runs that cannot start, and Cancelled when `stop` is requested. The progress handler
+// is called on the reading thread.
+Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress = {},
+             std::stop_token stop = {});
+
+// The argument list of a run, without the executable.
+QStringList arguments(const Request& request);
+// Reads the last result event among the output lines.
+FinalResult finalResult(const QStringList& lines);
+// The short progress text of one stream-JSON line, if it yields one.
+std::optional<QString> progressLine(const QString& line);
+
+// The first executable among the usual install places, or absent.
+std::optional<QString> discover();
+// Whether the tool reports a sign-in at all (lenient: unreadable status counts as signed in).
+bool isLoggedIn(const QString& claudePath);
+// Whether the tool is signed in with a Claude account, API-key variables withheld.
+bool usesSubscription(const QString& claudePath);
+
+} // namespace tavrin::ClaudeCodeCLI

@@ -1,0 +1,321 @@
+#include "Tavrin/AI/ACPClient.h"
+#include "common/WibbeltLogger.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtConcurrent>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+QString fakeAgent() { return test::fixturePath("bin/acp/fake-acp-agent"); }
+
+QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+// Every message the fake agent received, in order.
+QList<QJsonObject> agentLog(const QString& path)
+{
+    QList<QJsonObject> messages;
+    for (const QByteArray& line : test::readFile(path).split('\n'))
+        if (!line.isEmpty())
+            messages << QJsonDocument::fromJson(line).object();
+    return messages;
+}
+
+template <typename Call>
+ACPError::Kind failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const ACPError& error) {
+        return error.kind();
+    }
+    QTest::qFail("no ACPError thrown", __FILE__, __LINE__);
+    return ACPError::Kind::rpc;
+}
+
+} // namespace
+
+class ACPClientTest : public QObject {
+    Q_OBJECT
+
+    QString m_log;
+
+    std::unique_ptr<ACPClient> started()
+    {
+        auto client = std::make_unique<ACPClient>();
+        client->start(fakeAgent(), {});
+        return client;
+    }
+
+    QString ask(ACPClient& client, const QString& prompt, int timeout = 20)
+    {
+        const QString session = client.newSession(std::nullopt, std::nullopt);
+        return client.promptIn(session, prompt, timeout);
+    }
+
+private slots:
+    void init()
+    {
+        m_log = test::homeDir() + "/agent-log.jsonl";
+        QFile::remove(m_log);
+        qputenv("FAKE_ACP_LOG", m_log.toUtf8());
+        qunsetenv("FAKE_ACP_ANSWER");
+        qunsetenv("FAKE_ACP_AUTH");
+    }
+
+    void progressLines_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line"); // "-" = none
+        const QString longText(200, QLatin1Char('a'));
+        QTest::newRow("chunk") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"  hello \n"}}}})" << "hello";
+        QTest::newRow("long chunk keeps the tail")
+            << QStringLiteral(R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"%1bcd"}}}})").arg(longText)
+            << QString(77, QLatin1Char('a')) + "bcd";
+        QTest::newRow("spaces only") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"   "}}}})" << "-";
+        QTest::newRow("tool with title") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call","title":"Read main.cpp"}}})" << "Werkzeug: Read main.cpp";
+        QTest::newRow("tool update without title") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call_update"}}})" << "Werkzeug: tool_call_update";
+        QTest::newRow("plan") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"plan"}}})" << "Plant…";
+        QTest::newRow("other update") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"available_commands_update"}}})" << "-";
+        QTest::newRow("other method") << R"({"method":"session/other","params":{"update":{"sessionUpdate":"plan"}}})" << "-";
+    }
+
+    void progressLines()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        const auto got = ACPClient::progressLine(QJsonDocument::fromJson(message.toUtf8()).object());
+        QCOMPARE(got.value_or("-"), line);
+    }
+
+    void pathsUnderRoot_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("under");
+        QTest::newRow("inside") << "/a/b/x" << "/a/b" << true;
+        QTest::newRow("the root itself") << "/a/b/" << "/a/b" << true;
+        QTest::newRow("sibling with common prefix") << "/a/bc/x" << "/a/b" << false;
+        QTest::newRow("dot-dot back inside") << "/a/b/../b/x" << "/a/b" << true;
+        QTest::newRow("dot-dot outside") << "/a/b/../c/x" << "/a/b" << false;
+        QTest::newRow("root with slash") << "/a/b/x" << "/a/b/" << true;
+        QTest::newRow("tilde") << "~/p/x" << test::homeDir() + "/p" << true;
+    }
+
+    void pathsUnderRoot()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, root);
+        QFETCH(bool, under);
+        QCOMPARE(ACPClient::isUnder(path, root), under);
+    }
+
+    void permissionChoice_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("root"); // empty = no write root
+        QTest::addColumn<QString>("outcome");
+        const QString allowFirst = R"([{"optionId":"a","name":"Allow","kind":"allow_once"},{"optionId":"r","name":"No","kind":"reject_once"}])";
+        const QString rejectFirst = R"([{"optionId":"r","name":"No","kind":"REJECT_once"},{"optionId":"a","name":"Allow","kind":"allow_once"}])";
+        auto call = [](const QString& kind, const QString& options, const QString& location = {}) {
+            const QString locations = location.isEmpty() ? QString() : QStringLiteral(R"(,"locations":[{"path":"%1"}])").arg(location);
+            return QStringLiteral(R"({"toolCall":{"kind":"%1"%2},"options":%3})").arg(kind, locations, options);
+        };
+        QTest::newRow("read, allowing option first") << call("read", allowFirst) << "" << "selected:a";
+        QTest::newRow("read, rejecting option first") << call("read", rejectFirst) << "" << "selected:a";
+        QTest::newRow("search") << call("search", allowFirst) << "" << "selected:a";
+        QTest::newRow("all options deny") << call("read", R"([{"optionId":"x","name":"Deny now"},{"optionId":"y","name":"deny always"}])") << "" << "rejected";
+        QTest::newRow("German refusal") << call("read", R"([{"optionId":"x","name":"Ablehnen"}])") << "" << "rejected";
+        QTest::newRow("first allowing option without id") << call("read", R"([{"name":"Allow"},{"optionId":"b","name":"Allow too"}])") << "" << "rejected";
+        QTest::newRow("no options") << call("read", "[]") << "" << "rejected";
+        QTest::newRow("edit without write root") << call("edit", allowFirst, "/w/x") << "" << "rejected";
+        QTest::newRow("execute without write root") << call("execute", allowFirst) << "" << "rejected";
+        QTest::newRow("delete without write root") << call("delete", allowFirst, "/w/x") << "" << "rejected";
+        QTest::newRow("missing kind") << R"({"options":[{"optionId":"a","name":"Allow"}]})" << "" << "rejected";
+        QTest::newRow("fetch") << call("fetch", allowFirst) << "/w" << "rejected";
+        QTest::newRow("edit inside write root") << call("edit", allowFirst, "/w/x") << "/w" << "selected:a";
+        QTest::newRow("edit outside write root") << call("edit", allowFirst, "/other/x") << "/w" << "rejected";
+        QTest::newRow("edit without locations") << call("edit", allowFirst) << "/w" << "rejected";
+        QTest::newRow("execute with write root") << call("execute", allowFirst) << "/w" << "selected:a";
+    }
+
+    void permissionChoice()
+    {
+        QFETCH(QString, params);
+        QFETCH(QString, root);
+        QFETCH(QString, outcome);
+        const auto writeRoot = root.isEmpty() ? std::nullopt : std::optional<QString>(root);
+        const QJsonObject answer = ACPClient::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(), writeRoot)
+                                       .value("outcome").toObject();
+        const QString got = answer.value("outcome").toString()
+                            + (answer.contains("optionId") ? ":" + answer.value("optionId").toString() : QString());
+        QCOMPARE(got, outcome);
+    }
+
+    void handshakeSessionAndStreamedAnswer()
+    {
+        auto client = started();
+        QStringList progress;
+        std::mutex progressMutex;
+        client->setProgressHandler([&](const QString& line) {
+            std::lock_guard lock(progressMutex);
+            progress << line;
+        });
+        const QString session = client->newSession(QStringLiteral("/tmp"), QStringLiteral("big-model"));
+        const QString answer = client->promptIn(session, "@fake split\n@fake foreign\n@fake answer The quick brown fox jumps", 20);
+        QCOMPARE(answer, QStringLiteral("The quick brown fox jumps")); // foreign session's chunks left out
+
+        const auto log = agentLog(m_log);
+        QCOMPARE(log.size(), 4);
+        QCOMPARE(log[0].value("method").toString(), QStringLiteral("initialize"));
+        QCOMPARE(log[0].value("id").toInt(), 1);
+        QCOMPARE(log[0].value("params").toObject(), parse(R"({"protocolVersion":1,"clientCapabilities":{"fs":{"readTextFile":true,"writeTextFile":false}},"clientInfo":{"name":"Wibbelt","version":"1.0"}})"));
+        QCOMPARE(log[1].value("params").toObject(), parse(R"({"cwd":"/tmp","mcpServers":[]})"));
+        QCOMPARE(log[2].value("method").toString(), QStringLiteral("session/set_config_option"));
+        QCOMPARE(log[2].value("params").toObject().value("value").toString(), QStringLiteral("big-model"));
+        QCOMPARE(log[3].value("id").toInt(), 4);
+        QCOMPARE(log[3].value("params").toObject().value("prompt").toArray().at(0).toObject().value("type").toString(), QStringLiteral("text"));
+
+        std::lock_guard lock(progressMutex);
+        QVERIFY(progress.contains(QStringLiteral("Plant…")));
+        QVERIFY(progress.contains(QStringLiteral("Werkzeug: Reading files")));
+    }
+
+    void defaultFolderAndUnknownModel()
+    {
+        auto client = started();
+        const QString session = client->newSession(std::nullopt, QStringLiteral("unknown-model"));
+        QVERIFY(!session.isEmpty()); // the model failure is only logged
+        QCOMPARE(agentLog(m_log)[1].value("params").toObject().value("cwd").toString(), test::homeDir());
+        WibbeltLogger::flush();
+        QVERIFY(test::readFile(WibbeltLogger::logFilePath()).contains("ACP: model 'unknown-model' could not be set"));
+    }
+
+    void agentRequestsAreAnswered()
+    {
+        const QString readable = test::homeDir() + "/notes.txt";
+        test::writeFile(readable, "hello file");
+        const QString binary = test::homeDir() + "/binary.dat";
+        test::writeFile(binary, QByteArray("\xff\xfe\x00" "bad", 6));
+        const QString root = test::homeDir() + "/mission";
+        QDir().mkpath(root);
+
+        auto client = started();
+        QCOMPARE(ask(*client, "@fake read " + readable), QStringLiteral("read:hello file"));
+        QCOMPARE(ask(*client, "@fake read " + binary), QStringLiteral("read-error:-32602"));
+        QCOMPARE(ask(*client, "@fake write " + root + "/a.txt"), QStringLiteral("write:-32601")); // no write root
+        QCOMPARE(ask(*client, "@fake terminal"), QStringLiteral("terminal:-32601"));
+        QCOMPARE(ask(*client, "@fake permission read"), QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
+        QCOMPARE(ask(*client, "@fake permission execute"), QStringLiteral(R"(permission:{"outcome": {"outcome": "rejected"}})"));
+
+        client->setWriteRoot(root);
+        QCOMPARE(ask(*client, "@fake write " + root + "/sub/a.txt"), QStringLiteral("write:{}"));
+        QCOMPARE(test::readFile(root + "/sub/a.txt"), QByteArray("written"));
+        QCOMPARE(ask(*client, "@fake write " + root + "x/a.txt"), QStringLiteral("write:-32601"));
+        QCOMPARE(ask(*client, "@fake permission edit " + root + "/b.txt"), QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
+    }
+
+    void failedAndEmptyPrompts()
+    {
+        auto client = started();
+        const QString session = client->newSession(std::nullopt, std::nullopt);
+        QCOMPARE(client->promptIn(session, "@fake nochunks", 20), QString());
+        WibbeltLogger::flush();
+        QVERIFY(test::readFile(WibbeltLogger::logFilePath()).contains("ACP: empty answer (session/prompt response: {\"stopReason\":\"end_turn\"})"));
+
+        try {
+            client->promptIn(session, "@fake error", 20);
+            QFAIL("an error answer must fail");
+        } catch (const ACPError& error) {
+            QCOMPARE(error.kind(), ACPError::Kind::rpc);
+            QVERIFY(error.description().startsWith("ACP error: "));
+            QVERIFY(error.description().contains("prompt refused"));
+        }
+        // The session is usable again, and the failed prompt was cancelled on the agent first.
+        QCOMPARE(client->promptIn(session, "@fake answer again", 20), QStringLiteral("again"));
+        const auto log = agentLog(m_log);
+        const QJsonObject cancel = log.at(log.size() - 2);
+        QCOMPARE(cancel.value("method").toString(), QStringLiteral("session/cancel"));
+        QCOMPARE(cancel.value("params").toObject().value("sessionId").toString(), session);
+        QVERIFY(!cancel.contains("id"));
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(failureOf([&] { client->promptIn(session, "@fake hang", 1); }), ACPError::Kind::timeout);
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    void signInRequired()
+    {
+        qputenv("FAKE_ACP_AUTH", "1");
+        auto client = started();
+        try {
+            client->newSession(std::nullopt, std::nullopt);
+            QFAIL("sign-in must be asked for");
+        } catch (const ACPError& error) {
+            QCOMPARE(error.kind(), ACPError::Kind::authRequired);
+            QCOMPARE(error.description(), QStringLiteral("ACP agent needs sign-in — run `jcode serve` once in Terminal"));
+        }
+    }
+
+    void launchFailure()
+    {
+        ACPClient client;
+        try {
+            client.start(test::homeDir() + "/no-such-agent", {});
+            QFAIL("a missing agent must not start");
+        } catch (const ACPError& error) {
+            QCOMPARE(error.kind(), ACPError::Kind::launchFailed);
+            QVERIFY(error.description().startsWith("ACP agent could not start: "));
+        }
+    }
+
+    void concurrentPromptsKeepTheirAnswers_data()
+    {
+        QTest::addColumn<bool>("sameSession");
+        QTest::newRow("two sessions") << false;
+        QTest::newRow("one session") << true;
+    }
+
+    void concurrentPromptsKeepTheirAnswers()
+    {
+        QFETCH(bool, sameSession);
+        auto client = started();
+        const QString first = client->newSession(std::nullopt, std::nullopt);
+        const QString second = sameSession ? first : client->newSession(std::nullopt, std::nullopt);
+        const QString answerA = "@fake answer " + QString(120, QLatin1Char('A'));
+        const QString answerB = "@fake answer " + QString(120, QLatin1Char('B'));
+        auto a = QtConcurrent::run([&] { return client->promptIn(first, answerA, 20); });
+        auto b = QtConcurrent::run([&] { return client->promptIn(second, answerB, 20); });
+        QCOMPARE(a.result(), QString(120, QLatin1Char('A')));
+        QCOMPARE(b.result(), QString(120, QLatin1Char('B')));
+    }
+
+    void agentDyingFailsWaitingRequestsAtOnce()
+    {
+        auto client = started();
+        const QString session = client->newSession(std::nullopt, std::nullopt);
+        const QString other = client->newSession(std::nullopt, std::nullopt);
+        auto slow = QtConcurrent::run([&] {
+            return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); });
+        });
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(failureOf([&] { client->promptIn(session, "@fake sleep 0.3\n@fake die", 600); }),
+                 ACPError::Kind::agentDied);
+        QCOMPARE(slow.result(), ACPError::Kind::agentDied);
+        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(failureOf([&] { client->newSession(std::nullopt, std::nullopt); }), ACPError::Kind::agentDied);
+    }
+};
+
+TAVRIN_TEST(ACPClientTest)
+#include "ACPClientTest.moc"
