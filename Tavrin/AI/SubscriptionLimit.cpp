@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/AI/CodexCLI.h"
+#include "Tavrin/AI/UsageLimitText.h"
 
 #include <QString>
 
@@ -10,13 +11,6 @@
 namespace tavrin::SubscriptionLimit {
 
 namespace {
-
-const char* const limitPhrases[] = {
-    "you've hit your weekly limit",    "you've hit your 5-hour limit",      "usage limit reached",
-    "usage limit has been reached",    "you've hit your limit",             "you have reached your usage limit",
-    "you have hit your usage limit",   "your usage limit has been reached", "you've reached your usage limit",
-    "you have reached your limit",     "out of usage",                      "hit your usage limit",
-};
 
 std::optional<QString> failedMessage(const std::exception& error)
 {
@@ -34,13 +28,7 @@ std::optional<QString> failedMessage(const std::exception& error)
 bool isExhausted(const std::exception& error)
 {
     const auto message = failedMessage(error);
-    if (!message)
-        return false;
-    const QString lower = message->toLower();
-    for (const char* phrase : limitPhrases)
-        if (lower.contains(QLatin1String(phrase)))
-            return true;
-    return false;
+    return message && UsageLimitText::namesUsedUpLimit(*message);
 }
 
 } // namespace tavrin::SubscriptionLimit
