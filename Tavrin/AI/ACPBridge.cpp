@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ACPClient.h"
 #include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
@@ -131,7 +132,7 @@ std::vector<Capability> ACPBridge::capabilities(const QString&, const QString&, 
 ReEntryReport ACPBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                  const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
-    const QString prompt = AgentAnalysis::prompt(projectWibbeltData, templateText, deep, deepContextIntro);
+    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, deepContextIntro);
     return AgentAnalysis::twoAttempts(
         prompt, [&](const QString& text) { return complete(text, model, stop); },
         [](int attempt, const QString& answer) { dumpRaw(answer, attempt == 1 ? firstRawName : retryRawName); });

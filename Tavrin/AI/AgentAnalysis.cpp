@@ -1,41 +1,18 @@
 #include "Tavrin/AI/AgentAnalysis.h"
 
 #include "Tavrin/AI/JSONRepair.h"
-#include "Tavrin/AI/ProjectContext.h"
-#include "Tavrin/AI/ReEntryPrompt.h"
-#include "Tavrin/App/WibbeltConfig.h"
 #include "common/Cancelled.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tavrin::AgentAnalysis {
 
 namespace {
 
-constexpr qsizetype deepContextBytes = 8000;
 constexpr qsizetype noteLength = 400;
 const QString bareJsonReminder = QStringLiteral("\n\nAnswer ONLY with the bare JSON object, without any explanation.");
 
 } // namespace
-
-QString projectPath(const QByteArray& projectWibbeltData)
-{
-    return QJsonDocument::fromJson(projectWibbeltData).object().value(QLatin1String("project_path")).toString();
-}
-
-QString prompt(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
-               const QString& deepContextIntro)
-{
-    const ProjectContext context = ProjectContext::gather(projectPath(projectWibbeltData));
-    const QString workingStyle = WibbeltConfig::load().workingStyle;
-    if (!deep)
-        return ReEntryPrompt::buildFast(projectWibbeltData, context, workingStyle);
-    return ReEntryPrompt::build(projectWibbeltData, templateText, workingStyle) + deepContextIntro
-           + context.combined(deepContextBytes);
-}
 
 bool isUsable(const ReEntryReport& report)
 {

@@ -1,28 +1,18 @@
 #pragma once
 
-// What the coding-agent back ends share around one analysis: the project path inside a
-// record, the analysis prompt, the two attempts at a usable report, and the follow-up on an
-// implementation audit's weakest dimension.
+// What the coding-agent back ends share around one analysis: the two attempts at a usable
+// report and the follow-up on an implementation audit's weakest dimension. The prompts
+// themselves come from AnalysisPrompt.
 
 #include "Tavrin/Records/Report/ImplementationAudit.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 namespace tavrin::AgentAnalysis {
-
-// "project_path" of the record JSON, or the empty text.
-QString projectPath(const QByteArray& projectWibbeltData);
-
-// The analysis prompt: deep = the template prompt, then `deepContextIntro` and the project
-// context (8,000 bytes); fast = the fast prompt with the context. Reads the working style
-// from the saved configuration.
-QString prompt(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
-               const QString& deepContextIntro);
 
 // A report with substance: a gem score, vision, roadmap, architecture, threads or dimensions.
 bool isUsable(const ReEntryReport& report);

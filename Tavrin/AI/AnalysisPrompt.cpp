@@ -34,4 +34,10 @@ QString deep(const QByteArray& projectWibbeltData, const std::optional<QString>&
     return prompt;
 }
 
+QString forDepth(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
+                 const std::optional<QString>& contextIntro)
+{
+    return deep ? AnalysisPrompt::deep(projectWibbeltData, templateText, contextIntro) : fast(projectWibbeltData);
+}
+
 } // namespace tavrin::AnalysisPrompt

@@ -20,4 +20,8 @@ QString fast(const QByteArray& projectWibbeltData);
 QString deep(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText,
              const std::optional<QString>& contextIntro);
 
+// `deep` or `fast`, as the run asks; `templateText` and `contextIntro` matter only to a deep run.
+QString forDepth(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
+                 const std::optional<QString>& contextIntro);
+
 } // namespace tavrin::AnalysisPrompt

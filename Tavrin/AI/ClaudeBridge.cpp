@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ClaudeBridge.h"
 
 #include "Tavrin/AI/AgentAnalysis.h"
+#include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/SubscriptionLimit.h"
@@ -83,7 +84,7 @@ std::vector<Capability> ClaudeBridge::capabilities(const QString&, const QString
 ReEntryReport ClaudeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                     const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
-    const QString prompt = AgentAnalysis::prompt(projectWibbeltData, templateText, deep, deepContextIntro);
+    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, deepContextIntro);
     const int seconds = deep ? completeSeconds : fastSeconds;
     return AgentAnalysis::twoAttempts(prompt, [&](const QString& text) {
         return run(makeRequest(text, model, Tools::none, seconds), stop).text;

@@ -73,10 +73,8 @@ CodexBridge::CodexBridge(QString codexPath)
 ReEntryReport CodexBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                    const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
-    const QString prompt =
-        deep ? AnalysisPrompt::deep(projectWibbeltData, templateText,
-                                    QStringLiteral("\n\nProject context (use ONLY this data):\n"))
-             : AnalysisPrompt::fast(projectWibbeltData);
+    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep,
+                                                    QStringLiteral("\n\nProject context (use ONLY this data):\n"));
     return OpenAICompatibleBridge::report(complete(prompt, model, stop));
 }
 

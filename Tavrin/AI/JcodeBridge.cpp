@@ -156,10 +156,9 @@ ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const Q
 {
     throwIfCancelled(stop);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
+    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, std::nullopt);
     const QString output =
-        deep ? runJcode(model, AnalysisPrompt::deep(projectWibbeltData, templateText, std::nullopt), true,
-                        AnalysisPrompt::projectPath(projectWibbeltData))
-             : runJcode(model, AnalysisPrompt::fast(projectWibbeltData), false, {});
+        runJcode(model, prompt, deep, deep ? AnalysisPrompt::projectPath(projectWibbeltData) : QString());
     if (auto report = reportIn(output))
         return *report;
     ReEntryReport fallback;
