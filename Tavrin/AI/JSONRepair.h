@@ -48,6 +48,21 @@ std::optional<T> tryDecode(const QString& text)
 }
 } // namespace detail
 
+// The first of these that decodes strictly as T: the text itself, its fenced block, its
+// brace span. For answers that wrap one well-formed document in prose or a fence.
+template <typename T>
+std::optional<T> decodeWrapped(const QString& text)
+{
+    if (auto whole = detail::tryDecode<T>(text))
+        return whole;
+    if (const auto block = extractJSON(text))
+        if (auto decoded = detail::tryDecode<T>(*block))
+            return decoded;
+    if (const auto span = braceSpan(text))
+        return detail::tryDecode<T>(*span);
+    return std::nullopt;
+}
+
 // The first of these that decodes as T: the whole text, each balanced object in order,
 // the fenced block. No value is changed beyond the escaping of the object scan.
 template <typename T>

@@ -31,20 +31,11 @@ constexpr int auditAttempts = 2;
 // fenced block, its brace slice, then the whole output.
 std::optional<ReEntryReport> reportIn(const QString& output)
 {
-    QStringList candidates;
     const QJsonValue text = QJsonDocument::fromJson(output.toUtf8()).object().value(QStringLiteral("text"));
-    if (text.isString()) {
-        candidates << text.toString();
-        if (const auto block = JSONRepair::extractJSON(text.toString()))
-            candidates << *block;
-        if (const auto span = JSONRepair::braceSpan(text.toString()))
-            candidates << *span;
-    }
-    candidates << output;
-    for (const QString& candidate : candidates)
-        if (auto report = JSONRepair::detail::tryDecode<ReEntryReport>(candidate))
+    if (text.isString())
+        if (auto report = JSONRepair::decodeWrapped<ReEntryReport>(text.toString()))
             return report;
-    return std::nullopt;
+    return JSONRepair::detail::tryDecode<ReEntryReport>(output);
 }
 
 } // namespace
@@ -106,15 +97,10 @@ QString JcodeBridge::answerText(const QString& output)
 
 std::optional<QString> JcodeBridge::objectText(const QString& answer)
 {
-    const qsizetype first = answer.indexOf(QLatin1Char('{'));
-    const qsizetype last = answer.lastIndexOf(QLatin1Char('}'));
-    if (first < 0 || last < 0)
+    if (!answer.contains(QLatin1Char('{')) || !answer.contains(QLatin1Char('}')))
         return answer;
-    // A closing brace before every opening one holds no object; reading it as one would cut
-    // a negative length.
-    if (last < first)
-        return std::nullopt;
-    return answer.mid(first, last - first + 1);
+    // A closing brace before every opening one holds no object.
+    return JSONRepair::braceSpan(answer);
 }
 
 QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd) const

@@ -273,17 +273,8 @@ ReEntryReport OpenAICompatibleBridge::report(const QString& answer)
 {
     const qsizetype thinkEnd = answer.indexOf(QStringLiteral("</think>"));
     const QString kept = thinkEnd < 0 ? answer : answer.mid(thinkEnd + int(QStringLiteral("</think>").size()));
-    std::vector<QString> candidates{kept};
-    if (auto block = JSONRepair::extractJSON(kept))
-        candidates.push_back(*block);
-    if (auto span = JSONRepair::braceSpan(kept))
-        candidates.push_back(*span);
-    for (const QString& candidate : candidates) {
-        try {
-            return json::decode<ReEntryReport>(json::parseValue(candidate.toUtf8()), {});
-        } catch (const json::DecodeError&) {
-        }
-    }
+    if (auto decoded = JSONRepair::decodeWrapped<ReEntryReport>(kept))
+        return *decoded;
     throw BridgeError::noReport();
 }
 
