@@ -263,11 +263,11 @@ QString AgentOrchestrator::laneName(Lane lane)
 
 QString AgentOrchestrator::lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary)
 {
-    const LaneSpec spec = specOf(lane);
-    QString prompt = QString::fromUtf8(spec.role) + QStringLiteral("\n\n") + context.combined(spec.contextBytes);
-    if (spec.withGit)
+    const LaneSpec setup = specOf(lane);
+    QString prompt = QString::fromUtf8(setup.role) + QStringLiteral("\n\n") + context.combined(setup.contextBytes);
+    if (setup.withGit)
         prompt += QStringLiteral("\n\nGit: ") + gitSummary;
-    prompt += spec.instruction();
+    prompt += setup.instruction();
     if (lane == Lane::vision)
         prompt += ReEntryPrompt::workingStyleBlock(WibbeltConfig::load().workingStyle);
     return prompt;

@@ -236,7 +236,7 @@ private slots:
     {
         FakeTool jcode("jcode");
         jcode.setRules({
-            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"sleep", 1}},
+            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"sleep", 8}},
             QJsonObject{{"contains", "You are a software architect."}, {"text", R"({"history": ["architecture said"], "stack": [{"n": "C++", "p": "90%"}]})"}},
             QJsonObject{{"contains", "You are a project manager."}, {"text", R"({"roadmap": [{"t": "ship", "d": "now", "next": true}]})"}},
             QJsonObject{{"contains", "You are a lead developer."}, {"stderr", "model overloaded"}, {"exit", 1}},
@@ -246,7 +246,7 @@ private slots:
         const QByteArray record = R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
         const ReEntryReport report = orchestrator.analyze(record, "gpt-5", std::nullopt, true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
-        QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last
+        QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds after the others, even on a loaded machine
         QVERIFY(report.stack && report.roadmap && report.capabilities);
         QVERIFY(!report.threads && !report.demand);
         QVERIFY(logText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
