@@ -19,13 +19,7 @@ ReEntryReport ReEntryReport::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader r(value);
     ReEntryReport report;
-    report.overallGemScore = r.optional<qint64>(QStringLiteral("overall_gem_score"));
-    report.recency = r.optional<qint64>(QStringLiteral("recency"));
-    report.progress = r.optional<qint64>(QStringLiteral("progress"));
-    report.impact = r.optional<qint64>(QStringLiteral("impact"));
-    report.effortToComplete = r.optional<qint64>(QStringLiteral("effort_to_complete"));
-    report.aiNote = r.optional<QString>(QStringLiteral("ai_note"));
-    report.aiSuggestion = r.optional<QString>(QStringLiteral("ai_suggestion"));
+    static_cast<WibbeltScore&>(report) = WibbeltScore::fromJson(value);
     report.resumptionEase = r.optional<qint64>(QStringLiteral("resumption_ease"));
     report.reEntryAction = r.optional<QString>(QStringLiteral("re_entry_action"));
     report.reEntryWhy = r.optional<QString>(QStringLiteral("re_entry_why"));
@@ -53,14 +47,7 @@ ReEntryReport ReEntryReport::fromJson(const QJsonValue& value)
 
 QJsonObject ReEntryReport::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("overall_gem_score"), overallGemScore)
-        .set(QStringLiteral("recency"), recency)
-        .set(QStringLiteral("progress"), progress)
-        .set(QStringLiteral("impact"), impact)
-        .set(QStringLiteral("effort_to_complete"), effortToComplete)
-        .set(QStringLiteral("ai_note"), aiNote)
-        .set(QStringLiteral("ai_suggestion"), aiSuggestion)
+    return json::ObjectWriter(WibbeltScore::toJson())
         .set(QStringLiteral("resumption_ease"), resumptionEase)
         .set(QStringLiteral("re_entry_action"), reEntryAction)
         .set(QStringLiteral("re_entry_why"), reEntryWhy)

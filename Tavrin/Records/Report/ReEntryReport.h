@@ -18,6 +18,7 @@
 #include "Tavrin/Records/Report/ScoreDimension.h"
 #include "Tavrin/Records/Report/StackItem.h"
 #include "Tavrin/Records/SetupCheck.h"
+#include "Tavrin/Records/WibbeltScore.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -28,15 +29,9 @@
 
 namespace tavrin {
 
-struct ReEntryReport {
-    // The thirteen scalars that a fast rating (the card) fills.
-    std::optional<qint64> overallGemScore;
-    std::optional<qint64> recency;
-    std::optional<qint64> progress;
-    std::optional<qint64> impact;
-    std::optional<qint64> effortToComplete;
-    std::optional<QString> aiNote;
-    std::optional<QString> aiSuggestion;
+// The report opens with the seven values of the gem score, under the same keys, so it
+// carries them as its score part; the card of a fast rating fills those and six more scalars.
+struct ReEntryReport : WibbeltScore {
     std::optional<qint64> resumptionEase;
     std::optional<QString> reEntryAction;
     std::optional<QString> reEntryWhy;
