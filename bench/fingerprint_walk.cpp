@@ -44,8 +44,9 @@ void makeTree(const QString& root)
 QString newestByFind(const QString& root)
 {
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root)});
+    shell.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root)});
     shell.waitForFinished(-1);
     return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
@@ -57,7 +58,8 @@ int main()
     using namespace tavrin;
     const QString root = QDir(bench::scratchDir()).filePath(QStringLiteral("tree"));
     makeTree(root);
-    const QString peerCommand = QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1 >/dev/null").arg(root);
+    const QString peerCommand =
+        QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1 >/dev/null").arg(root);
 
     Fingerprint fingerprint;
     double system = std::numeric_limits<double>::max();
@@ -72,6 +74,7 @@ int main()
         return 1;
     }
     bench::report(QStringLiteral("fingerprint_walk (100,000 entries to depth 3)"), system, peer,
-                  QStringLiteral("find -maxdepth 3 -printf '%T@' | sort -n | tail -1"), QStringLiteral("ratio <= 1.00"));
+                  QStringLiteral("find -maxdepth 3 -printf '%T@' | sort -n | tail -1"),
+                  QStringLiteral("ratio <= 1.00"));
     return 0;
 }

@@ -54,10 +54,12 @@ Figures measure(const QString& answer, bool expectThreads)
     }
     const double kb = answer.toUtf8().size() / 1024.0;
     const int iterations = std::max(1, int(200.0 / kb));
-    const double seconds = bench::timeBest(5, [&] {
-        for (int i = 0; i < iterations; ++i)
-            JSONRepair::decodeReport(answer);
-    }) / iterations;
+    const double seconds = bench::timeBest(5,
+                                           [&] {
+                                               for (int i = 0; i < iterations; ++i)
+                                                   JSONRepair::decodeReport(answer);
+                                           })
+        / iterations;
     return {seconds, seconds / kb};
 }
 
@@ -77,7 +79,8 @@ void run(const char* shape, bool cutOff)
     for (int i = 0; i < 3; ++i)
         std::printf("  %-7s %11.3f ms %11.2f µs\n", names[i], figures[i].secondsPerAnswer * 1e3,
                     figures[i].secondsPerKB * 1e6);
-    std::printf("  per-KB ratio 2 MB / 1 KB: %.2f (aim: below 3, linear)\n", figures[2].secondsPerKB / figures[0].secondsPerKB);
+    std::printf("  per-KB ratio 2 MB / 1 KB: %.2f (aim: below 3, linear)\n",
+                figures[2].secondsPerKB / figures[0].secondsPerKB);
     std::fflush(stdout);
 }
 

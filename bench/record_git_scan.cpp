@@ -56,9 +56,10 @@ QStringList makeRepositories(const QString& root)
         secret.write("KEY=1\n");
         secret.close();
         const QString script = QStringLiteral(
-            "git init -q -b main && git add .gitignore && git commit -q -m first && "
-            "echo x > a.txt && git add a.txt && git commit -q -m 'second|with bar' && "
-            "git remote add origin git@github.com:owner/repo-%1.git").arg(i);
+                                   "git init -q -b main && git add .gitignore && git commit -q -m first && "
+                                   "echo x > a.txt && git add a.txt && git commit -q -m 'second|with bar' && "
+                                   "git remote add origin git@github.com:owner/repo-%1.git")
+                                   .arg(i);
         runOrDie(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, folder);
         folders << folder;
     }
@@ -127,15 +128,16 @@ int main(int argc, char** argv)
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {
-        system = std::min(system, bench::timeBest(1, [&] {
-            QtConcurrent::blockingMap(&pool, projects, [&](const ProjectScanner::DiscoveredProject& project) {
-                const WibbeltData record = scanner.scan(project);
-                if (!record.git.isRepo || record.git.totalCommits != 2 || record.git.localSecretFiles != 1) {
-                    std::fprintf(stderr, "wrong facts for %s\n", qPrintable(project.path));
-                    std::exit(1);
-                }
-            });
-        }));
+        system = std::min(
+            system, bench::timeBest(1, [&] {
+                QtConcurrent::blockingMap(&pool, projects, [&](const ProjectScanner::DiscoveredProject& project) {
+                    const WibbeltData record = scanner.scan(project);
+                    if (!record.git.isRepo || record.git.totalCommits != 2 || record.git.localSecretFiles != 1) {
+                        std::fprintf(stderr, "wrong facts for %s\n", qPrintable(project.path));
+                        std::exit(1);
+                    }
+                });
+            }));
         peer = std::min(peer, bench::timeShell(1, script));
     }
     sampling = false;

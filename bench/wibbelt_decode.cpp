@@ -31,10 +31,10 @@ QJsonObject report(int n)
         roadmap.append(QJsonObject{{"t", QString("Step %1 of project %2").arg(i).arg(n)},
                                    {"d", "Write the missing part and test it against the fixtures."},
                                    {"next", i == 0}});
-        threads.append(QJsonObject{{"icon", "🧵"}, {"c", "#ff9f0a"}, {"t", QString("Open thread %1").arg(i)},
-                                   {"s", "src/module/File.cpp"}});
-        lastState.append(QJsonObject{{"msg", QString("Commit message number %1").arg(i)}, {"meta", "2 days ago"},
-                                     {"wip", i == 0}});
+        threads.append(QJsonObject{
+            {"icon", "🧵"}, {"c", "#ff9f0a"}, {"t", QString("Open thread %1").arg(i)}, {"s", "src/module/File.cpp"}});
+        lastState.append(
+            QJsonObject{{"msg", QString("Commit message number %1").arg(i)}, {"meta", "2 days ago"}, {"wip", i == 0}});
         history.append(QString("A sentence of history, number %1, about the project.").arg(i));
     }
     for (const QString& layer : QStringList{"UI", "Store", "Engine", "Storage"}) {
@@ -43,19 +43,37 @@ QJsonObject report(int n)
     }
     edges.append(QJsonObject{{"f", "UI"}, {"t", "Store"}});
     edges.append(QJsonObject{{"f", "Store"}, {"t", "Engine"}});
-    capabilities.append(QJsonObject{{"name", "Release pipeline"}, {"detail", "Builds and signs releases."},
-                                    {"tags", QJsonArray{"ci", "release"}}});
-    return {{"overall_gem_score", n % 100}, {"recency", 40}, {"progress", 55}, {"impact", 70},
-            {"effort_to_complete", 30}, {"ai_note", "Keep going, the core works."},
-            {"ai_suggestion", "Write the release notes."}, {"resumption_ease", 65},
-            {"re_entry_action", "Add tests for the engine."}, {"re_entry_why", "Tests are the weakest dimension."},
-            {"re_entry_effort", "~1 day"}, {"vision", "A small tool that does one thing well."}, {"accent", "#bf5af2"},
+    capabilities.append(QJsonObject{
+        {"name", "Release pipeline"}, {"detail", "Builds and signs releases."}, {"tags", QJsonArray{"ci", "release"}}});
+    return {{"overall_gem_score", n % 100},
+            {"recency", 40},
+            {"progress", 55},
+            {"impact", 70},
+            {"effort_to_complete", 30},
+            {"ai_note", "Keep going, the core works."},
+            {"ai_suggestion", "Write the release notes."},
+            {"resumption_ease", 65},
+            {"re_entry_action", "Add tests for the engine."},
+            {"re_entry_why", "Tests are the weakest dimension."},
+            {"re_entry_effort", "~1 day"},
+            {"vision", "A small tool that does one thing well."},
+            {"accent", "#bf5af2"},
             {"score_breakdown", QJsonArray{QJsonObject{{"k", "Activity"}, {"v", 60}, {"c", "#34c759"}}}},
-            {"last_state", lastState}, {"threads", threads}, {"architecture", layers}, {"edges", edges},
-            {"stack", stack}, {"roadmap", roadmap}, {"history", history}, {"capabilities", capabilities},
+            {"last_state", lastState},
+            {"threads", threads},
+            {"architecture", layers},
+            {"edges", edges},
+            {"stack", stack},
+            {"roadmap", roadmap},
+            {"history", history},
+            {"capabilities", capabilities},
             {"dimensions", dimensions},
-            {"demand", QJsonObject{{"demand_score", 61}, {"audience", "Developers"}, {"riskiest_assumption", "They pay."},
-                                   {"cheapest_proof_step", "A landing page."}, {"verdict", "pursue"}}},
+            {"demand",
+             QJsonObject{{"demand_score", 61},
+                         {"audience", "Developers"},
+                         {"riskiest_assumption", "They pay."},
+                         {"cheapest_proof_step", "A landing page."},
+                         {"verdict", "pursue"}}},
             {"setupCheck", QJsonObject{{"status", "green"}, {"summary", "Builds and starts."}}}};
 }
 
@@ -64,30 +82,56 @@ QJsonObject record(int n, const QString& path)
     QJsonArray steps, rounds;
     for (int i = 0; i < 5; ++i)
         steps.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
-                                 {"title", QString("Step %1").arg(i)}, {"instruction", "Do the work of this step."},
-                                 {"done_when", "The tests pass."}, {"gate", i == 2 ? "approval" : "auto"},
-                                 {"verify", "agent"}, {"status", i < 2 ? "green" : "pending"}});
+                                 {"title", QString("Step %1").arg(i)},
+                                 {"instruction", "Do the work of this step."},
+                                 {"done_when", "The tests pass."},
+                                 {"gate", i == 2 ? "approval" : "auto"},
+                                 {"verify", "agent"},
+                                 {"status", i < 2 ? "green" : "pending"}});
     for (int i = 0; i < 3; ++i)
-        rounds.append(QJsonObject{{"date", QString("2025-0%1-01T10:00:00Z").arg(i + 1)}, {"round", i + 1},
-                                  {"source", "brisolde"}, {"check_id", QString("chk-%1-%2").arg(n).arg(i)},
-                                  {"url", "https://example.org"}, {"live", true},
-                                  {"scores", QJsonObject{{"clarity", 3}, {"audience", 2}, {"value", 4}, {"trust", 3}, {"next_step", 2}}},
-                                  {"insight", "The page does not say who it is for."}});
-    return {{"wibbelt_version", 1}, {"project_path", path}, {"last_scanned", "2025-03-01T14:05:09Z"},
-            {"git", QJsonObject{{"is_repo", true}, {"has_uncommitted_changes", n % 2 == 0}, {"total_commits", 120 + n},
-                                {"stale_days", n % 90}, {"current_branch", "main"}, {"last_commit_message", "Fix the build"},
-                                {"last_commit_date", "2025-02-27T09:00:00Z"}, {"unpushed_commits", n % 3}}},
-            {"scoring", QJsonObject{{"overall_gem_score", n % 100}, {"impact", 70}, {"ai_note", "Keep going."}}},
-            {"report", report(n)},
-            {"scan", QJsonObject{{"git", QJsonObject{{"at", "2025-03-01T14:05:09Z"}, {"head", "abc1234"}, {"mtime", 1740830709.5}}},
-                                 {"fast", QJsonObject{{"at", "2025-03-01T14:06:00Z"}}}}},
-            {"decision", QJsonObject{{"verdict", "park"}, {"reason", "Later"}, {"source", "user"},
-                                     {"decided_at", "2025-03-01T14:05:09Z"}, {"review_at", "2025-06-01T00:00:00Z"}}},
-            {"mission", QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
-                                    {"goal", "Ship 1.0"}, {"steps", steps}, {"state", "running"},
-                                    {"created_at", 760000000.5}, {"updated_at", 760003600.25}, {"turns_used", 4}}},
-            {"owner_intent", QJsonObject{{"text", "My own tool for my own work."}}},
-            {"rorarodor", QJsonObject{{"landing_url", "https://example.org"}, {"rounds", rounds}}}};
+        rounds.append(QJsonObject{
+            {"date", QString("2025-0%1-01T10:00:00Z").arg(i + 1)},
+            {"round", i + 1},
+            {"source", "brisolde"},
+            {"check_id", QString("chk-%1-%2").arg(n).arg(i)},
+            {"url", "https://example.org"},
+            {"live", true},
+            {"scores", QJsonObject{{"clarity", 3}, {"audience", 2}, {"value", 4}, {"trust", 3}, {"next_step", 2}}},
+            {"insight", "The page does not say who it is for."}});
+    return {
+        {"wibbelt_version", 1},
+        {"project_path", path},
+        {"last_scanned", "2025-03-01T14:05:09Z"},
+        {"git",
+         QJsonObject{{"is_repo", true},
+                     {"has_uncommitted_changes", n % 2 == 0},
+                     {"total_commits", 120 + n},
+                     {"stale_days", n % 90},
+                     {"current_branch", "main"},
+                     {"last_commit_message", "Fix the build"},
+                     {"last_commit_date", "2025-02-27T09:00:00Z"},
+                     {"unpushed_commits", n % 3}}},
+        {"scoring", QJsonObject{{"overall_gem_score", n % 100}, {"impact", 70}, {"ai_note", "Keep going."}}},
+        {"report", report(n)},
+        {"scan",
+         QJsonObject{{"git", QJsonObject{{"at", "2025-03-01T14:05:09Z"}, {"head", "abc1234"}, {"mtime", 1740830709.5}}},
+                     {"fast", QJsonObject{{"at", "2025-03-01T14:06:00Z"}}}}},
+        {"decision",
+         QJsonObject{{"verdict", "park"},
+                     {"reason", "Later"},
+                     {"source", "user"},
+                     {"decided_at", "2025-03-01T14:05:09Z"},
+                     {"review_at", "2025-06-01T00:00:00Z"}}},
+        {"mission",
+         QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                     {"goal", "Ship 1.0"},
+                     {"steps", steps},
+                     {"state", "running"},
+                     {"created_at", 760000000.5},
+                     {"updated_at", 760003600.25},
+                     {"turns_used", 4}}},
+        {"owner_intent", QJsonObject{{"text", "My own tool for my own work."}}},
+        {"rorarodor", QJsonObject{{"landing_url", "https://example.org"}, {"rounds", rounds}}}};
 }
 
 } // namespace

@@ -17,7 +17,10 @@ bool isSetting(const QString& action)
     return action.startsWith(prefix) && action.indexOf(QLatin1Char('='), prefix.size()) >= 0;
 }
 
-void printError(const QString& text) { std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr); }
+void printError(const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
 
 } // namespace
 
@@ -26,7 +29,8 @@ std::optional<CloudflareCommand> CloudflareCommand::parse(const QStringList& arg
     usage = false;
     CloudflareCommand command;
     const qsizetype domainAt = arguments.indexOf(QStringLiteral("--domain"));
-    command.domain = domainAt >= 0 && domainAt + 1 < arguments.size() ? arguments[domainAt + 1] : Portfolio::defaultDomain();
+    command.domain = domainAt >= 0 && domainAt + 1 < arguments.size() ? arguments[domainAt + 1]
+                                                                      : Portfolio::defaultDomain();
     const QString subcommand = arguments.value(0);
     if (subcommand == QStringLiteral("scan")) {
         command.kind = Kind::scan;
@@ -70,8 +74,8 @@ int runCloudflareCommand(const QStringList& arguments)
     bool usage = false;
     const auto command = CloudflareCommand::parse(arguments, error, usage);
     if (usage) {
-        printError(QStringLiteral(
-            "cloudflare scan | cloudflare zone <zone> <name> | cloudflare act <zone> <action> | cloudflare errors <zone>"));
+        printError(QStringLiteral("cloudflare scan | cloudflare zone <zone> <name> | cloudflare act <zone> <action> | "
+                                  "cloudflare errors <zone>"));
         return 2;
     }
     if (!command) {

@@ -13,7 +13,7 @@ struct CloudflareCommand {
     enum class Kind { scan, zone, act, errors };
     Kind kind = Kind::scan;
     QString zone;
-    QString name;   // zone
+    QString name; // zone
     QString action; // act: a raw act or "setting:<key>=<value>"
     QString domain; // the snapshot file that "scan" writes
 

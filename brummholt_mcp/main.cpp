@@ -50,9 +50,10 @@ int runServer(const QStringList& arguments)
         ZurufDB{qEnvironmentVariableIsSet("BRUMMHOLT_ZURUF_DB") ? qEnvironmentVariable("BRUMMHOLT_ZURUF_DB")
                                                                 : ZurufDB::defaultPath(domain)},
         MailHeaderCache::directory(domain), GoalsFile::url(domain));
-    MCPServer::log(QStringLiteral("ready (")
-                   + (roots.isEmpty() ? QStringLiteral("watched folders from ") + domain : roots.join(QStringLiteral(", ")))
-                   + QStringLiteral(")"));
+    MCPServer::log(
+        QStringLiteral("ready (")
+        + (roots.isEmpty() ? QStringLiteral("watched folders from ") + domain : roots.join(QStringLiteral(", ")))
+        + QStringLiteral(")"));
     MCPServer server(std::move(tools), QStringLiteral(TAVRIN_VERSION));
     server.run();
     return 0;

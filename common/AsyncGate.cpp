@@ -2,7 +2,9 @@
 
 namespace tavrin {
 
-AsyncGate::AsyncGate(int permits) : m_free(permits) {}
+AsyncGate::AsyncGate(int permits) : m_free(permits)
+{
+}
 
 void AsyncGate::enter()
 {

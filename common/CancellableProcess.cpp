@@ -82,8 +82,7 @@ void CancellableProcess::waitForEnd()
         return;
     siginfo_t info{};
     // WNOWAIT: the ended child stays a zombie until reap(), so signals to its group stay safe.
-    while (::waitid(P_PID, id_t(*pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    }
+    while (::waitid(P_PID, id_t(*pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
 }
 
 void CancellableProcess::killGroupIfStopping()

@@ -20,8 +20,8 @@ QString toIso8601(const QDateTime& date)
 std::optional<QDateTime> parseIso8601(const QString& text)
 {
     // Strict shape: date, "T", time, optional fraction, then "Z" or ±hh:mm.
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
     const auto match = shape.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<QDateTime> parseIso8601(const QString& text)
     if (zone != QLatin1String("Z")) {
         const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
         offsetSeconds = (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60)
-                        * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+            * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
     }
     return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
 }

@@ -13,7 +13,9 @@ Defaults Defaults::standard()
     return Defaults(locations::bundleIdentifier().value_or(locations::releaseBundleIdentifier()));
 }
 
-Defaults::Defaults(QString domain) : m_domain(std::move(domain)) {}
+Defaults::Defaults(QString domain) : m_domain(std::move(domain))
+{
+}
 
 QString Defaults::filePath() const
 {

@@ -14,7 +14,10 @@ using Clock = std::chrono::steady_clock;
 // Entries ordered by deadline, then by ticket so that equal deadlines keep their order.
 class Timers {
 public:
-    Timers() { std::thread([this] { runLoop(); }).detach(); }
+    Timers()
+    {
+        std::thread([this] { runLoop(); }).detach();
+    }
 
     Ticket add(Clock::time_point deadline, std::function<void()> work)
     {

@@ -13,7 +13,8 @@
 
 namespace tavrin {
 
-template <typename E> struct EnumText;
+template <typename E>
+struct EnumText;
 
 template <typename E>
 QString enumToString(E value)

@@ -31,15 +31,26 @@ public:
 };
 
 template <typename T>
-concept Record = requires(const QJsonValue& v) {
-    { T::fromJson(v) } -> std::same_as<T>;
+concept Record = requires(const QJsonValue& v)
+{
+    {
+        T::fromJson(v)
+        } -> std::same_as<T>;
 };
 
 template <typename T>
-concept Encodable = requires(const T& t) { t.toJson(); };
+concept Encodable = requires(const T& t)
+{
+    t.toJson();
+};
 
-template <typename T> struct IsVector : std::false_type {};
-template <typename T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <typename T>
+struct IsVector : std::false_type {
+};
+template <typename T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
 
 QString typeName(const QJsonValue& value);
 
@@ -48,9 +59,9 @@ template <typename T>
 T decode(const QJsonValue& value, const QString& path)
 {
     auto fail = [&](const char* expected) -> DecodeError {
-        return DecodeError(QStringLiteral("%1: expected %2, found %3")
-                               .arg(path.isEmpty() ? QStringLiteral("value") : path,
-                                    QString::fromLatin1(expected), typeName(value)));
+        return DecodeError(
+            QStringLiteral("%1: expected %2, found %3")
+                .arg(path.isEmpty() ? QStringLiteral("value") : path, QString::fromLatin1(expected), typeName(value)));
     };
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.isBool())
@@ -112,8 +123,10 @@ T decode(const QJsonValue& value, const QString& path)
 template <typename T>
 QJsonValue encode(const T& value)
 {
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, QString> || std::is_same_v<T, QJsonObject>
-                  || std::is_same_v<T, QJsonArray> || std::is_same_v<T, QJsonValue>) {
+    if constexpr (
+        std::is_same_v<
+            T,
+            bool> || std::is_same_v<T, QString> || std::is_same_v<T, QJsonObject> || std::is_same_v<T, QJsonArray> || std::is_same_v<T, QJsonValue>) {
         return QJsonValue(value);
     } else if constexpr (std::is_integral_v<T>) {
         return QJsonValue(static_cast<qint64>(value));

@@ -24,7 +24,10 @@ QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
 
 } // namespace
 
-QString releaseBundleIdentifier() { return QStringLiteral(TAVRIN_BUNDLE_ID); }
+QString releaseBundleIdentifier()
+{
+    return QStringLiteral(TAVRIN_BUNDLE_ID);
+}
 
 std::optional<QString> bundleIdentifier()
 {
@@ -38,13 +41,31 @@ void setBundleIdentifier(std::optional<QString> identifier)
     currentIdentifier = std::move(identifier);
 }
 
-QString bundleIdentifierOrUnbundled() { return bundleIdentifier().value_or(QStringLiteral("unbundled")); }
+QString bundleIdentifierOrUnbundled()
+{
+    return bundleIdentifier().value_or(QStringLiteral("unbundled"));
+}
 
-QString homeDir() { return QDir::homePath(); }
-QString supportDir() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
-QString logDir() { return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")); }
-QString cacheDir() { return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }
-QString configDir() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QString homeDir()
+{
+    return QDir::homePath();
+}
+QString supportDir()
+{
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+QString logDir()
+{
+    return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
+}
+QString cacheDir()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}
+QString configDir()
+{
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
 
 QString supportFileName(const QString& stem, const QString& extension)
 {
@@ -63,6 +84,9 @@ QString supportFile(const QString& stem, const QString& extension)
     return supportDir() + QLatin1Char('/') + supportFileName(stem, extension);
 }
 
-bool ensureDir(const QString& folder) { return QDir().mkpath(folder); }
+bool ensureDir(const QString& folder)
+{
+    return QDir().mkpath(folder);
+}
 
 } // namespace tavrin::locations

@@ -1,7 +1,7 @@
 #include "common/Subprocess.h"
 
-#include "common/Cancelled.h"
 #include "common/CancellableProcess.h"
+#include "common/Cancelled.h"
 #include "common/DelayedWork.h"
 #include "common/RunnerThread.h"
 
@@ -69,7 +69,7 @@ Pipe makePipe()
     const bool made = ::pipe2(ends, O_CLOEXEC) == 0;
 #else
     const bool made = ::pipe(ends) == 0 && ::fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0
-                      && ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+        && ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
 #endif
     if (!made)
         throw LaunchError(systemText(errno));
@@ -146,7 +146,7 @@ public:
 bool configure(SpawnSetup& setup, const SpawnRequest& request, const QByteArray& cwd)
 {
     bool ok = posix_spawn_file_actions_adddup2(&setup.actions, request.stdoutWrite, 1) == 0
-              && posix_spawn_file_actions_adddup2(&setup.actions, request.stderrWrite, 2) == 0;
+        && posix_spawn_file_actions_adddup2(&setup.actions, request.stderrWrite, 2) == 0;
     if (request.stdinRead >= 0)
         ok = ok && posix_spawn_file_actions_adddup2(&setup.actions, request.stdinRead, 0) == 0;
     if (!cwd.isEmpty())
@@ -160,11 +160,11 @@ bool configure(SpawnSetup& setup, const SpawnRequest& request, const QByteArray&
     sigset_t emptyMask;
     sigemptyset(&emptyMask);
     ok = ok && posix_spawnattr_setsigdefault(&setup.attributes, &defaults) == 0
-         && posix_spawnattr_setsigmask(&setup.attributes, &emptyMask) == 0
-         && posix_spawnattr_setpgroup(&setup.attributes, 0) == 0
-         && posix_spawnattr_setflags(&setup.attributes,
-                                     POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
-                == 0;
+        && posix_spawnattr_setsigmask(&setup.attributes, &emptyMask) == 0
+        && posix_spawnattr_setpgroup(&setup.attributes, 0) == 0
+        && posix_spawnattr_setflags(&setup.attributes,
+                                    POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)
+            == 0;
     return ok;
 }
 
@@ -183,8 +183,8 @@ pid_t spawnChild(const SpawnRequest& request)
     CStringList environment = environmentWithout(request.removingEnvironment);
 
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes,
-                                  arguments.vector(), environment.vector());
+    const int error = posix_spawn(&pid, path.constData(), &setup.actions, &setup.attributes, arguments.vector(),
+                                  environment.vector());
     if (error != 0)
         throw LaunchError(systemText(error));
     return pid;
@@ -234,10 +234,7 @@ void readToEnd(int fd, int wakeFd, const std::function<void(const char*, std::si
 // Collected bytes of one stream, optionally only the tail, optionally split into lines.
 class OutputCollector {
 public:
-    OutputCollector(std::size_t tailLimit, LineHandler onLine)
-        : m_tailLimit(tailLimit), m_onLine(std::move(onLine))
-    {
-    }
+    OutputCollector(std::size_t tailLimit, LineHandler onLine) : m_tailLimit(tailLimit), m_onLine(std::move(onLine)) {}
 
     void append(const char* bytes, std::size_t count)
     {
@@ -305,8 +302,8 @@ private:
 // Reads the child's standard output on the calling thread to its end, or until a process
 // outside the child has held the pipe open for the grace period after the child ended.
 // Returns the end of that grace period once it has begun.
-std::optional<std::chrono::steady_clock::time_point> readOutput(int fd, const CancellableProcess& process,
-                const std::function<void(const char*, std::size_t)>& consume)
+std::optional<std::chrono::steady_clock::time_point>
+readOutput(int fd, const CancellableProcess& process, const std::function<void(const char*, std::size_t)>& consume)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto checkInterval = std::chrono::milliseconds(50);
@@ -463,22 +460,20 @@ Result launch(const QString& program, const QStringList& arguments, const QStrin
     return Result{strictUtf8(outcome.out), strictUtf8(outcome.err), exitStatus(outcome.rawStatus), false};
 }
 
-Result runCancellable(const QString& program, const QStringList& arguments, const QString& cwd,
-                      int timeoutSeconds, const QStringList& removingEnvironment,
-                      const std::optional<QByteArray>& input, const LineHandler& onLine,
-                      std::stop_token cancellation)
+Result runCancellable(const QString& program, const QStringList& arguments, const QString& cwd, int timeoutSeconds,
+                      const QStringList& removingEnvironment, const std::optional<QByteArray>& input,
+                      const LineHandler& onLine, std::stop_token cancellation)
 {
     if (cancellation.stop_requested())
         throw Cancelled();
     const auto process = std::make_shared<CancellableProcess>();
     std::stop_callback onCancel(cancellation, [process] { process->cancel(); });
     const RawOutcome outcome = runChild(
-        {program, arguments, cwd, timeoutSeconds, removingEnvironment, input, onLine, outputTailBytes},
-        process);
+        {program, arguments, cwd, timeoutSeconds, removingEnvironment, input, onLine, outputTailBytes}, process);
     if (process->isCancelled())
         throw Cancelled();
-    return Result{QString::fromUtf8(outcome.out), QString::fromUtf8(outcome.err),
-                  exitStatus(outcome.rawStatus), process->didTimeOut()};
+    return Result{QString::fromUtf8(outcome.out), QString::fromUtf8(outcome.err), exitStatus(outcome.rawStatus),
+                  process->didTimeOut()};
 }
 
 } // namespace tavrin::Subprocess

@@ -54,8 +54,7 @@ AsyncGate& gate();
 // group at the deadline, SIGKILL 5 s later. `removingEnvironment`: variables withheld.
 // Output that is not valid UTF-8 yields an empty text for that stream.
 Result launch(const QString& program, const QStringList& arguments, const QString& cwd = {},
-              std::optional<int> timeoutSeconds = std::nullopt,
-              const QStringList& removingEnvironment = {});
+              std::optional<int> timeoutSeconds = std::nullopt, const QStringList& removingEnvironment = {});
 
 // Runs a long job as the leader of its own process group. `input` present: written to the
 // child's standard input, which is then closed; absent: the application's input is inherited.
@@ -63,9 +62,9 @@ Result launch(const QString& program, const QStringList& arguments, const QStrin
 // The watchdog stops the group after `timeoutSeconds` (result with watchdogTimedOut); a stop
 // request on `cancellation` stops it too and throws Cancelled once the child is gone.
 // Invalid UTF-8 becomes U+FFFD. Standard output keeps its last outputTailBytes.
-Result runCancellable(const QString& program, const QStringList& arguments, const QString& cwd,
-                      int timeoutSeconds, const QStringList& removingEnvironment = {},
-                      const std::optional<QByteArray>& input = std::nullopt,
-                      const LineHandler& onLine = {}, std::stop_token cancellation = {});
+Result runCancellable(const QString& program, const QStringList& arguments, const QString& cwd, int timeoutSeconds,
+                      const QStringList& removingEnvironment = {},
+                      const std::optional<QByteArray>& input = std::nullopt, const LineHandler& onLine = {},
+                      std::stop_token cancellation = {});
 
 } // namespace tavrin::Subprocess

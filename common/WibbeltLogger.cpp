@@ -95,8 +95,8 @@ QString WibbeltLogger::logFilePath()
 
 QString WibbeltLogger::formatLine(const QDateTime& time, const QString& level, const QString& message)
 {
-    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ")
-           + level + QLatin1Char(' ') + message + QLatin1Char('\n');
+    return QLatin1Char('[') + time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("] ") + level
+        + QLatin1Char(' ') + message + QLatin1Char('\n');
 }
 
 void WibbeltLogger::log(const QString& level, const QString& message)

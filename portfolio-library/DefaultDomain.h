@@ -9,6 +9,9 @@
 
 namespace tavrin {
 
-inline QString defaultDomain() { return locations::releaseBundleIdentifier(); }
+inline QString defaultDomain()
+{
+    return locations::releaseBundleIdentifier();
+}
 
 } // namespace tavrin

@@ -58,7 +58,8 @@ QString resolved(const QString& path)
 
 QString url(const QString& domain)
 {
-    return locations::supportDir() + QLatin1Char('/') + locations::supportFileNameForDomain(QStringLiteral("goals"), QStringLiteral(".json"), domain);
+    return locations::supportDir() + QLatin1Char('/')
+        + locations::supportFileNameForDomain(QStringLiteral("goals"), QStringLiteral(".json"), domain);
 }
 
 std::optional<std::pair<QString, QString>> nearestOpen(const QString& projectPath, const QString& goalsFile)

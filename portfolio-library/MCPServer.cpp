@@ -91,7 +91,9 @@ const QSet<QString>& MCPServer::supportedProtocols()
     return versions;
 }
 
-MCPServer::MCPServer(RorarodorTools tools, QString version) : m_tools(std::move(tools)), m_version(std::move(version)) {}
+MCPServer::MCPServer(RorarodorTools tools, QString version) : m_tools(std::move(tools)), m_version(std::move(version))
+{
+}
 
 void MCPServer::log(const QString& message)
 {
@@ -124,7 +126,8 @@ std::optional<QByteArray> MCPServer::handle(const QByteArray& line)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return serialise(response(QJsonValue::Null, QStringLiteral("error"), errorObject(-32700, QStringLiteral("Parse error"))));
+        return serialise(
+            response(QJsonValue::Null, QStringLiteral("error"), errorObject(-32700, QStringLiteral("Parse error"))));
     const QJsonObject message = document.object();
     const bool hasId = message.contains(QStringLiteral("id"));
     const QJsonValue id = message.value(QStringLiteral("id"));
@@ -146,11 +149,13 @@ std::optional<QByteArray> MCPServer::handle(const QByteArray& line)
     } else if (name == QStringLiteral("ping")) {
         reply = response(id, QStringLiteral("result"), QJsonObject());
     } else if (name == QStringLiteral("tools/list")) {
-        reply = response(id, QStringLiteral("result"), QJsonObject{{QStringLiteral("tools"), RorarodorTools::definitions()}});
+        reply = response(id, QStringLiteral("result"),
+                         QJsonObject{{QStringLiteral("tools"), RorarodorTools::definitions()}});
     } else if (name == QStringLiteral("tools/call")) {
         QJsonObject error;
         const QJsonValue result = callTool(params, error);
-        reply = error.isEmpty() ? response(id, QStringLiteral("result"), result) : response(id, QStringLiteral("error"), error);
+        reply = error.isEmpty() ? response(id, QStringLiteral("result"), result)
+                                : response(id, QStringLiteral("error"), error);
     } else {
         reply = response(id, QStringLiteral("error"), errorObject(-32601, QStringLiteral("Method not found: ") + name));
     }
@@ -168,13 +173,17 @@ QJsonObject MCPServer::initialize(const QJsonObject& params)
     const QJsonValue requested = params.value(QStringLiteral("protocolVersion"));
     const QJsonValue clientInfo = params.value(QStringLiteral("clientInfo"));
     const QJsonValue clientName = clientInfo.toObject().value(QStringLiteral("name"));
-    m_clientName = clientInfo.isObject() && clientName.isString() ? std::optional<QString>(clientName.toString()) : std::nullopt;
+    m_clientName = clientInfo.isObject() && clientName.isString() ? std::optional<QString>(clientName.toString())
+                                                                  : std::nullopt;
     const bool supported = requested.isString() && supportedProtocols().contains(requested.toString());
     return QJsonObject{
         {QStringLiteral("protocolVersion"), supported ? requested.toString() : latestProtocol},
-        {QStringLiteral("capabilities"), QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}},
-        {QStringLiteral("serverInfo"), QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("title"), QStringLiteral("Tavrin")},
-                                                   {QStringLiteral("version"), m_version}}},
+        {QStringLiteral("capabilities"),
+         QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}},
+        {QStringLiteral("serverInfo"),
+         QJsonObject{{QStringLiteral("name"), name},
+                     {QStringLiteral("title"), QStringLiteral("Tavrin")},
+                     {QStringLiteral("version"), m_version}}},
         {QStringLiteral("instructions"), instructions},
     };
 }
@@ -196,10 +205,12 @@ QJsonValue MCPServer::callTool(const QJsonObject& params, QJsonObject& error)
         return {};
     }
     const QJsonValue arguments = params.value(QStringLiteral("arguments"));
-    const RorarodorTools::Result result =
-        m_tools.call(name, arguments.isObject() ? arguments.toObject() : QJsonObject(), m_clientName);
+    const RorarodorTools::Result result = m_tools.call(
+        name, arguments.isObject() ? arguments.toObject() : QJsonObject(), m_clientName);
     return QJsonObject{
-        {QStringLiteral("content"), QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), result.text}}}},
+        {QStringLiteral("content"),
+         QJsonArray{
+             QJsonObject{{QStringLiteral("type"), QStringLiteral("text")}, {QStringLiteral("text"), result.text}}}},
         {QStringLiteral("isError"), result.isError},
     };
 }

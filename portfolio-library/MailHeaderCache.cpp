@@ -24,8 +24,8 @@ QDateTime requiredDate(const json::ObjectReader& reader, const QString& key)
     throw json::DecodeError(QStringLiteral("%1: not an internet date-time: %2").arg(key, text));
 }
 
-constexpr QFileDevice::Permissions ownerOnlyFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions ownerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ExeOwner;
 
 } // namespace
 

@@ -51,7 +51,10 @@ QJsonObject configurationObject(const QJsonValue& stored)
 
 } // namespace
 
-QString Portfolio::defaultDomain() { return tavrin::defaultDomain(); }
+QString Portfolio::defaultDomain()
+{
+    return tavrin::defaultDomain();
+}
 
 bool Portfolio::isLinkedWorktree(const QString& gitFileText)
 {
@@ -191,8 +194,9 @@ Portfolio Portfolio::load(const QStringList& roots)
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(portfolio.projects.begin(), portfolio.projects.end(),
-                     [&](const ProjectRecord& a, const ProjectRecord& b) { return collator.compare(a.name, b.name) < 0; });
+    std::stable_sort(
+        portfolio.projects.begin(), portfolio.projects.end(),
+        [&](const ProjectRecord& a, const ProjectRecord& b) { return collator.compare(a.name, b.name) < 0; });
     return portfolio;
 }
 
@@ -213,7 +217,9 @@ Portfolio::Match Portfolio::find(const QString& rawQuery, bool exact) const
     const std::vector<std::function<bool(const ProjectRecord&)>> stages{
         [&](const ProjectRecord& p) { return p.name.compare(query, Qt::CaseInsensitive) == 0; },
         [&](const ProjectRecord& p) { return !exact && matchKey(p.name) == key; },
-        [&](const ProjectRecord& p) { return !exact && !query.isEmpty() && p.name.contains(query, Qt::CaseInsensitive); },
+        [&](const ProjectRecord& p) {
+            return !exact && !query.isEmpty() && p.name.contains(query, Qt::CaseInsensitive);
+        },
     };
     for (const auto& fits : stages) {
         std::vector<ProjectRecord> matching;

@@ -16,8 +16,12 @@ namespace tavrin {
 
 class Portfolio {
 public:
-    struct Found { ProjectRecord project; };
-    struct Ambiguous { std::vector<ProjectRecord> projects; };
+    struct Found {
+        ProjectRecord project;
+    };
+    struct Ambiguous {
+        std::vector<ProjectRecord> projects;
+    };
     struct None {};
     using Match = std::variant<Found, Ambiguous, None>;
 

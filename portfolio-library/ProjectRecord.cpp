@@ -44,7 +44,10 @@ bool flag(const QJsonValue& value)
     return value.isDouble() && value.toDouble() == 1.0;
 }
 
-QJsonObject objectOrEmpty(const QJsonValue& value) { return value.isObject() ? value.toObject() : QJsonObject(); }
+QJsonObject objectOrEmpty(const QJsonValue& value)
+{
+    return value.isObject() ? value.toObject() : QJsonObject();
+}
 
 template <typename T>
 std::optional<T> firstOf(std::optional<T> a, std::optional<T> b)
@@ -54,11 +57,10 @@ std::optional<T> firstOf(std::optional<T> a, std::optional<T> b)
 
 ProjectRecord::Demand demandFrom(const QJsonObject& demand)
 {
-    return ProjectRecord::Demand{integer(demand.value(QStringLiteral("demand_score"))),
-                                 text(demand.value(QStringLiteral("verdict"))),
-                                 text(demand.value(QStringLiteral("audience"))),
-                                 text(demand.value(QStringLiteral("riskiest_assumption"))),
-                                 text(demand.value(QStringLiteral("cheapest_proof_step")))};
+    return ProjectRecord::Demand{
+        integer(demand.value(QStringLiteral("demand_score"))), text(demand.value(QStringLiteral("verdict"))),
+        text(demand.value(QStringLiteral("audience"))), text(demand.value(QStringLiteral("riskiest_assumption"))),
+        text(demand.value(QStringLiteral("cheapest_proof_step")))};
 }
 
 } // namespace

@@ -15,7 +15,8 @@ Rorarodor Rorarodor::fromJson(const QJsonValue& value)
     Rorarodor loop;
     loop.ideaId = r.optional<QString>(QStringLiteral("idea_id"));
     loop.landingUrl = r.optional<QString>(QStringLiteral("landing_url"));
-    loop.rounds = r.optional<std::vector<RorarodorRound>>(QStringLiteral("rounds")).value_or(std::vector<RorarodorRound>{});
+    loop.rounds =
+        r.optional<std::vector<RorarodorRound>>(QStringLiteral("rounds")).value_or(std::vector<RorarodorRound>{});
     return loop;
 }
 
@@ -34,7 +35,7 @@ bool Rorarodor::upsert(RorarodorRound round)
     const auto match = std::find_if(rounds.begin(), rounds.end(), [&](const RorarodorRound& stored) {
         const auto storedReference = stored.reference();
         return stored.source == round.source && storedReference && !storedReference->isEmpty()
-               && reference == storedReference;
+            && reference == storedReference;
     });
     const bool added = match == rounds.end();
     if (added) {
@@ -99,10 +100,10 @@ std::optional<QString> Rorarodor::stuckNote() const
     for (const auto& [axis, value] : stuck)
         items.append(rorarodorAxis::label(axis) + QLatin1Char(' ') + QString::number(value));
     const QString closing = rounds.back().source == RorarodorRound::Source::quillonkit()
-                                ? QStringLiteral("the real testers confirm it, so present a product decision.")
-                                : QStringLiteral("a product decision or real testers rather than another copy round.");
+        ? QStringLiteral("the real testers confirm it, so present a product decision.")
+        : QStringLiteral("a product decision or real testers rather than another copy round.");
     return QStringLiteral("Not moved for two rounds: ") + items.join(QStringLiteral(", ")) + QStringLiteral(" — ")
-           + closing;
+        + closing;
 }
 
 } // namespace tavrin

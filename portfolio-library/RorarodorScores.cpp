@@ -9,11 +9,16 @@ namespace tavrin {
 QString rorarodorAxis::label(RorarodorAxis axis)
 {
     switch (axis) {
-    case RorarodorAxis::Clarity: return QStringLiteral("Clarity");
-    case RorarodorAxis::Audience: return QStringLiteral("Audience");
-    case RorarodorAxis::Value: return QStringLiteral("Value");
-    case RorarodorAxis::Trust: return QStringLiteral("Trust");
-    case RorarodorAxis::NextStep: return QStringLiteral("Next step");
+    case RorarodorAxis::Clarity:
+        return QStringLiteral("Clarity");
+    case RorarodorAxis::Audience:
+        return QStringLiteral("Audience");
+    case RorarodorAxis::Value:
+        return QStringLiteral("Value");
+    case RorarodorAxis::Trust:
+        return QStringLiteral("Trust");
+    case RorarodorAxis::NextStep:
+        return QStringLiteral("Next step");
     }
     return {};
 }
@@ -43,11 +48,16 @@ std::optional<qint64> RorarodorScores::operator[](RorarodorAxis axis) const
 std::optional<qint64>& RorarodorScores::operator[](RorarodorAxis axis)
 {
     switch (axis) {
-    case RorarodorAxis::Clarity: return clarity;
-    case RorarodorAxis::Audience: return audience;
-    case RorarodorAxis::Value: return value;
-    case RorarodorAxis::Trust: return trust;
-    case RorarodorAxis::NextStep: break;
+    case RorarodorAxis::Clarity:
+        return clarity;
+    case RorarodorAxis::Audience:
+        return audience;
+    case RorarodorAxis::Value:
+        return value;
+    case RorarodorAxis::Trust:
+        return trust;
+    case RorarodorAxis::NextStep:
+        break;
     }
     return nextStep;
 }

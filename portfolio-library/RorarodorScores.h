@@ -16,18 +16,19 @@ namespace tavrin {
 
 enum class RorarodorAxis { Clarity, Audience, Value, Trust, NextStep };
 
-template <> struct EnumText<RorarodorAxis> {
-    static constexpr std::pair<RorarodorAxis, const char*> values[] = {
-        {RorarodorAxis::Clarity, "clarity"}, {RorarodorAxis::Audience, "audience"},
-        {RorarodorAxis::Value, "value"},     {RorarodorAxis::Trust, "trust"},
-        {RorarodorAxis::NextStep, "next_step"}};
+template <>
+struct EnumText<RorarodorAxis> {
+    static constexpr std::pair<RorarodorAxis, const char*> values[] = {{RorarodorAxis::Clarity, "clarity"},
+                                                                       {RorarodorAxis::Audience, "audience"},
+                                                                       {RorarodorAxis::Value, "value"},
+                                                                       {RorarodorAxis::Trust, "trust"},
+                                                                       {RorarodorAxis::NextStep, "next_step"}};
 };
 
 namespace rorarodorAxis {
 // The axis order used everywhere: clarity, audience, value, trust, next step.
 constexpr std::array<RorarodorAxis, 5> allCases = {RorarodorAxis::Clarity, RorarodorAxis::Audience,
-                                                   RorarodorAxis::Value, RorarodorAxis::Trust,
-                                                   RorarodorAxis::NextStep};
+                                                   RorarodorAxis::Value, RorarodorAxis::Trust, RorarodorAxis::NextStep};
 // "Clarity", "Audience", "Value", "Trust", "Next step".
 QString label(RorarodorAxis axis);
 } // namespace rorarodorAxis

@@ -10,9 +10,12 @@
 
 namespace tavrin {
 
-RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB, std::optional<QString> mailHeaders,
-                               std::optional<QString> goals)
-    : portfolio(std::move(portfolio)), zurufDB(std::move(zurufDB)), mailHeaders(std::move(mailHeaders)), goals(std::move(goals)),
+RorarodorTools::RorarodorTools(PortfolioProvider portfolio, std::optional<ZurufDB> zurufDB,
+                               std::optional<QString> mailHeaders, std::optional<QString> goals)
+    : portfolio(std::move(portfolio)),
+      zurufDB(std::move(zurufDB)),
+      mailHeaders(std::move(mailHeaders)),
+      goals(std::move(goals)),
       cloudflareCache(Cloudflare::cacheURL(defaultDomain()))
 {
 }
@@ -60,7 +63,8 @@ QString RorarodorTools::displayName(const std::optional<QString>& client)
 
 QString RorarodorTools::sourceWord(const std::optional<QString>& client)
 {
-    return client && client->toLower().contains(QStringLiteral("codex")) ? QStringLiteral("codex") : QStringLiteral("claude");
+    return client && client->toLower().contains(QStringLiteral("codex")) ? QStringLiteral("codex")
+                                                                         : QStringLiteral("claude");
 }
 
 RorarodorTools::Resolved RorarodorTools::resolve(const QString& query, bool exact) const
@@ -74,7 +78,8 @@ RorarodorTools::Resolved RorarodorTools::resolve(const QString& query, bool exac
             const ProjectRecord& project = several->projects[i];
             lines << QStringLiteral("- ") + project.name + QStringLiteral(" — `") + project.path + QStringLiteral("`");
         }
-        return Result{QStringLiteral("“") + query + QStringLiteral("” matches several projects — please use the path:\n")
+        return Result{QStringLiteral("“") + query
+                          + QStringLiteral("” matches several projects — please use the path:\n")
                           + lines.join(QLatin1Char('\n')),
                       true};
     }

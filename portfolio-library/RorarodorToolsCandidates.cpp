@@ -21,7 +21,8 @@ QString impactText(const ProjectRecord& project)
 
 QString moreLine(size_t total, qint64 limit)
 {
-    return QStringLiteral("\n… ") + QString::number(qint64(total) - limit) + QStringLiteral(" more (higher `limit`).\n");
+    return QStringLiteral("\n… ") + QString::number(qint64(total) - limit)
+        + QStringLiteral(" more (higher `limit`).\n");
 }
 
 bool higherImpactThenName(const ProjectRecord& a, const ProjectRecord& b)
@@ -42,8 +43,8 @@ QString stuckReason(const Rorarodor& loop)
         axes << rorarodorAxis::label(axis) + QStringLiteral(" at ") + QString::number(value);
     const bool testers = loop.rounds.back().source == RorarodorRound::Source::quillonkit();
     return axes.join(QStringLiteral(", ")) + QStringLiteral(" has not moved for two rounds — ")
-           + (testers ? QStringLiteral("the real testers confirmed it → present a product decision.")
-                      : QStringLiteral("present a product decision or get real testers via QuillonKit."));
+        + (testers ? QStringLiteral("the real testers confirmed it → present a product decision.")
+                   : QStringLiteral("present a product decision or get real testers via QuillonKit."));
 }
 
 } // namespace
@@ -75,8 +76,10 @@ std::vector<RorarodorTools::Candidate> RorarodorTools::candidates(const std::vec
         if (!project.isActive() || !landing || !isPublic(*landing))
             continue;
         if (!project.rorarodor || project.rorarodor->rounds.empty()) {
-            firstRound.push_back({project, QStringLiteral("Landing page ") + *landing
-                                               + QStringLiteral(", no round yet → first AI pre-check in Brisolde."), false});
+            firstRound.push_back({project,
+                                  QStringLiteral("Landing page ") + *landing
+                                      + QStringLiteral(", no round yet → first AI pre-check in Brisolde."),
+                                  false});
         } else if (!project.rorarodor->stuckAxes().empty()) {
             stuck.push_back({project, stuckReason(*project.rorarodor), true});
         }
@@ -92,7 +95,8 @@ std::vector<RorarodorTools::DomainOnly> RorarodorTools::domainOnly(const std::ve
 {
     std::vector<DomainOnly> found;
     for (const ProjectRecord& project : projects) {
-        const bool loopIsBare = !project.rorarodor || (!project.rorarodor->landingUrl && project.rorarodor->rounds.empty());
+        const bool loopIsBare = !project.rorarodor
+            || (!project.rorarodor->landingUrl && project.rorarodor->rounds.empty());
         if (!project.isActive() || project.landingUrl || !loopIsBare)
             continue;
         QStringList hosts = ServedHosts::hostnames(project.path);
@@ -115,13 +119,14 @@ RorarodorTools::Result RorarodorTools::nextCandidates(const QJsonObject& argumen
 
     QString text;
     if (!proposals.empty()) {
-        text += QStringLiteral("# Next Sharpening-Loop Candidates — ") + QString::number(proposals.size()) + QStringLiteral("\n\n");
+        text += QStringLiteral("# Next Sharpening-Loop Candidates — ") + QString::number(proposals.size())
+            + QStringLiteral("\n\n");
         for (size_t i = 0; i < proposals.size() && qint64(i) < limit; ++i) {
             const Candidate& candidate = proposals[i];
             const ProjectRecord& project = candidate.project;
-            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel() + QStringLiteral(", Impact ")
-                    + impactText(project) + QStringLiteral("): ") + candidate.reason + QStringLiteral("\n  `") + project.path
-                    + QStringLiteral("`");
+            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel()
+                + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ") + candidate.reason
+                + QStringLiteral("\n  `") + project.path + QStringLiteral("`");
             if (const auto last = rorarodorLine(project.rorarodor))
                 text += QStringLiteral(" · last ") + *last;
             text += QLatin1Char('\n');
@@ -129,24 +134,27 @@ RorarodorTools::Result RorarodorTools::nextCandidates(const QJsonObject& argumen
         if (qint64(proposals.size()) > limit)
             text += moreLine(proposals.size(), limit);
     } else {
-        text += QStringLiteral("No candidate with a recorded landing page: no active project has a public landing page without "
-                               "a round, and no axis is stuck.\n");
+        text += QStringLiteral(
+            "No candidate with a recorded landing page: no active project has a public landing page without "
+            "a round, and no axis is stuck.\n");
         if (domains.empty())
-            text += QStringLiteral("Landing page URLs go in Tavrin’s Launch tab or in `record_rorarodor … landing_url`.\n");
+            text += QStringLiteral(
+                "Landing page URLs go in Tavrin’s Launch tab or in `record_rorarodor … landing_url`.\n");
     }
     if (!domains.empty()) {
         text += QStringLiteral("\n## Own Domain, but No Landing Page Recorded — ") + QString::number(domains.size())
-                + QStringLiteral("\n\nFrom CNAME or Wrangler routes; whether the domain is the landing page is not checked. "
-                                 "To confirm: look at the page, then record the first round with `landing_url` (or in Tavrin "
-                                 "in the Launch tab).\n\n");
+            + QStringLiteral(
+                    "\n\nFrom CNAME or Wrangler routes; whether the domain is the landing page is not checked. "
+                    "To confirm: look at the page, then record the first round with `landing_url` (or in Tavrin "
+                    "in the Launch tab).\n\n");
         for (size_t i = 0; i < domains.size() && qint64(i) < limit; ++i) {
             const auto& [project, hosts] = domains[i];
             QStringList addresses;
             for (const QString& host : hosts)
                 addresses << QStringLiteral("https://") + host;
-            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel() + QStringLiteral(", Impact ")
-                    + impactText(project) + QStringLiteral("): ") + addresses.join(QStringLiteral(", ")) + QStringLiteral("\n  `")
-                    + project.path + QStringLiteral("`\n");
+            text += QStringLiteral("- **") + project.name + QStringLiteral("** (") + project.statusLabel()
+                + QStringLiteral(", Impact ") + impactText(project) + QStringLiteral("): ")
+                + addresses.join(QStringLiteral(", ")) + QStringLiteral("\n  `") + project.path + QStringLiteral("`\n");
         }
         if (qint64(domains.size()) > limit)
             text += moreLine(domains.size(), limit);

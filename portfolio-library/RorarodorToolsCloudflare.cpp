@@ -18,8 +18,8 @@ constexpr size_t actionsPerZone = 3;
 QString zoneLine(const Cloudflare::Zone& zone)
 {
     QString line = QStringLiteral("- ") + zone.name + QStringLiteral(" (") + zone.plan + QStringLiteral("): ")
-                   + QString::number(zone.requests) + QStringLiteral(" requests, ") + QString::number(zone.serverErrors)
-                   + QStringLiteral(" server errors (") + Cloudflare::percent(zone.errorRate()) + QStringLiteral(")");
+        + QString::number(zone.requests) + QStringLiteral(" requests, ") + QString::number(zone.serverErrors)
+        + QStringLiteral(" server errors (") + Cloudflare::percent(zone.errorRate()) + QStringLiteral(")");
     QStringList actions;
     for (size_t i = 0; i < zone.security.size() && i < actionsPerZone; ++i)
         actions << Cloudflare::describe(zone.security[i]) + QLatin1Char(' ') + QString::number(zone.security[i].count);
@@ -34,17 +34,21 @@ Result RorarodorTools::cloudflareStatus(const QJsonObject& arguments) const
 {
     const auto snapshot = Cloudflare::load(cloudflareCache);
     if (!snapshot)
-        return {QStringLiteral("Tavrin has not read the Cloudflare account yet (open the “Cloudflare” list in the app)."), true};
+        return {
+            QStringLiteral("Tavrin has not read the Cloudflare account yet (open the “Cloudflare” list in the app)."),
+            true};
     std::optional<QString> name = string(arguments.value(QStringLiteral("name")));
     if (name)
         name = name->toLower();
     auto matches = [&](const QString& candidate) { return !name || candidate.toLower() == *name; };
 
     const qint64 ageHours = snapshot->at.secsTo(dates::now()) / 3600;
-    const QString access = snapshot->tokenSource == QStringLiteral("verwahrix") ? QStringLiteral("Verwahrix")
-                                                                                : QStringLiteral("Wrangler login, read-only");
-    QStringList lines{QStringLiteral("Cloudflare, last ") + QString::number(snapshot->days) + QStringLiteral(" days, read ")
-                      + QString::number(ageHours) + QStringLiteral(" h ago (access: ") + access + QStringLiteral(").")};
+    const QString access = snapshot->tokenSource == QStringLiteral("verwahrix")
+        ? QStringLiteral("Verwahrix")
+        : QStringLiteral("Wrangler login, read-only");
+    QStringList lines{QStringLiteral("Cloudflare, last ") + QString::number(snapshot->days)
+                      + QStringLiteral(" days, read ") + QString::number(ageHours) + QStringLiteral(" h ago (access: ")
+                      + access + QStringLiteral(").")};
 
     QStringList standsOut;
     for (const Cloudflare::Finding& finding : Cloudflare::findings(*snapshot))
@@ -64,7 +68,7 @@ Result RorarodorTools::cloudflareStatus(const QJsonObject& arguments) const
     for (const Cloudflare::Worker& worker : snapshot->workers)
         if (matches(worker.name))
             workers << QStringLiteral("- ") + worker.name + QStringLiteral(": ") + QString::number(worker.requests)
-                           + QStringLiteral(" calls, ") + QString::number(worker.errors) + QStringLiteral(" errors");
+                    + QStringLiteral(" calls, ") + QString::number(worker.errors) + QStringLiteral(" errors");
     if (!workers.isEmpty())
         lines << QStringLiteral("\nWorkers:") << workers.mid(0, name ? 1 : qsizetype(maxWorkerLines));
 

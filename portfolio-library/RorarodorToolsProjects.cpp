@@ -1,8 +1,8 @@
 // The project tools (list_projects, get_project, get_features) and the text builders that the
 // candidate and recording tools share with them.
 
-#include "portfolio-library/RorarodorTools.h"
 #include "portfolio-library/RorarodorDate.h"
+#include "portfolio-library/RorarodorTools.h"
 
 #include "portfolio-library/GoalsFile.h"
 
@@ -23,7 +23,10 @@ namespace {
 
 const QString enDash = QStringLiteral("–");
 
-QString number(const std::optional<qint64>& value) { return value ? QString::number(*value) : enDash; }
+QString number(const std::optional<qint64>& value)
+{
+    return value ? QString::number(*value) : enDash;
+}
 
 int compareNames(const QString& a, const QString& b)
 {
@@ -66,7 +69,7 @@ QString roundRow(const Rorarodor& loop, const RorarodorRound& round)
 QString demandLines(const ProjectRecord::Demand& demand)
 {
     QString text = QStringLiteral("- Demand (plausibility from the repo, no market data): ")
-                   + (demand.score ? QString::number(*demand.score) + QStringLiteral("/100") : enDash);
+        + (demand.score ? QString::number(*demand.score) + QStringLiteral("/100") : enDash);
     if (demand.verdict)
         text += QStringLiteral(", verdict ") + *demand.verdict;
     text += QLatin1Char('\n');
@@ -91,7 +94,8 @@ RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments
 {
     const Portfolio loaded = portfolio();
     if (loaded.roots.isEmpty())
-        return {QStringLiteral("Tavrin has no watched folders — add one in Tavrin under Settings → Watched Folders."), true};
+        return {QStringLiteral("Tavrin has no watched folders — add one in Tavrin under Settings → Watched Folders."),
+                true};
 
     std::vector<ProjectRecord> projects = loaded.projects;
     QStringList labels;
@@ -117,16 +121,17 @@ RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments
     const qsizetype shown = qsizetype(std::min<qint64>(limit, total));
 
     QString text = QStringLiteral("# Portfolio — ") + QString::number(total)
-                   + (total == 1 ? QStringLiteral(" project") : QStringLiteral(" projects"));
+        + (total == 1 ? QStringLiteral(" project") : QStringLiteral(" projects"));
     if (!labels.isEmpty())
         text += QStringLiteral(" (") + labels.join(QStringLiteral(", ")) + QStringLiteral(")");
-    text += QStringLiteral("\n\nImpact = value of the idea · Progress · Effort = remaining work · quiet = days since the last commit. "
-                           "Loop values: Clarity/Audience/Value/Trust/Next step (1–5).\n\n");
+    text += QStringLiteral(
+        "\n\nImpact = value of the idea · Progress · Effort = remaining work · quiet = days since the last commit. "
+        "Loop values: Clarity/Audience/Value/Trust/Next step (1–5).\n\n");
     for (qsizetype i = 0; i < shown; ++i)
         text += line(projects[size_t(i)]) + QLatin1Char('\n');
     if (shown < total)
         text += QStringLiteral("\n… ") + QString::number(total - shown)
-                + QStringLiteral(" more. Narrow it down with `search`, filters or a higher `limit`.\n");
+            + QStringLiteral(" more. Narrow it down with `search`, filters or a higher `limit`.\n");
     if (total == 0)
         text += QStringLiteral("No projects for this filter.\n");
     return {text, false};
@@ -171,7 +176,8 @@ bool RorarodorTools::portfolioOrder(const ProjectRecord& a, const ProjectRecord&
 
 QString RorarodorTools::scoreLine(const ProjectRecord& project)
 {
-    QStringList parts{QStringLiteral("Impact ") + number(project.impact), QStringLiteral("Progress ") + number(project.progress),
+    QStringList parts{QStringLiteral("Impact ") + number(project.impact),
+                      QStringLiteral("Progress ") + number(project.progress),
                       QStringLiteral("Effort ") + number(project.effort)};
     if (project.staleDays)
         parts << QString::number(*project.staleDays) + QStringLiteral(" days quiet");
@@ -184,13 +190,14 @@ std::optional<QString> RorarodorTools::rorarodorLine(const std::optional<Rorarod
         return std::nullopt;
     const RorarodorRound& last = loop->rounds.back();
     return QStringLiteral("round ") + QString::number(loop->number(last)) + QLatin1Char(' ') + last.scores.compact()
-           + QStringLiteral(" (") + last.source.label() + QStringLiteral(", ") + RorarodorDate::day(last.date) + QStringLiteral(")");
+        + QStringLiteral(" (") + last.source.label() + QStringLiteral(", ") + RorarodorDate::day(last.date)
+        + QStringLiteral(")");
 }
 
 QString RorarodorTools::line(const ProjectRecord& project)
 {
-    QString text = QStringLiteral("- **") + project.name + QStringLiteral("** · ") + project.statusLabel() + QStringLiteral(" · ")
-                   + scoreLine(project);
+    QString text = QStringLiteral("- **") + project.name + QStringLiteral("** · ") + project.statusLabel()
+        + QStringLiteral(" · ") + scoreLine(project);
     if (const auto loop = rorarodorLine(project.rorarodor))
         text += QStringLiteral(" · Loop: ") + *loop;
     text += QStringLiteral("\n  `") + project.path + QStringLiteral("`");
@@ -211,18 +218,21 @@ QString RorarodorTools::detail(const ProjectRecord& project, const std::optional
         text += QStringLiteral("- Next action: ") + *project.nextAction + QLatin1Char('\n');
     if (goalsFile) {
         if (const auto goal = GoalsFile::nearestOpen(project.path, *goalsFile))
-            text += QStringLiteral("- Goal: ") + goal->first + QStringLiteral(" by ") + RorarodorDate::day(goal->second) + QLatin1Char('\n');
+            text += QStringLiteral("- Goal: ") + goal->first + QStringLiteral(" by ") + RorarodorDate::day(goal->second)
+                + QLatin1Char('\n');
     }
     if (project.demand)
         text += demandLines(*project.demand);
-    text += QStringLiteral("- Landing page: ") + project.effectiveLandingUrl().value_or(QStringLiteral("not known")) + QLatin1Char('\n');
+    text += QStringLiteral("- Landing page: ") + project.effectiveLandingUrl().value_or(QStringLiteral("not known"))
+        + QLatin1Char('\n');
     const std::optional<QString> ideaId = project.rorarodor ? project.rorarodor->ideaId : std::nullopt;
     text += QStringLiteral("- MIREVO idea: ") + ideaId.value_or(QStringLiteral("not linked")) + QLatin1Char('\n');
     text += QStringLiteral("\n## Sharpening Loop\n\n");
     if (project.rorarodor && !project.rorarodor->rounds.empty()) {
         const Rorarodor& loop = *project.rorarodor;
-        text += QStringLiteral("| Round | Date | Source | Check | Page | Clar. | Aud. | Value | Trust | Next | Insight |\n"
-                               "|---|---|---|---|---|---|---|---|---|---|---|\n");
+        text += QStringLiteral(
+            "| Round | Date | Source | Check | Page | Clar. | Aud. | Value | Trust | Next | Insight |\n"
+            "|---|---|---|---|---|---|---|---|---|---|---|\n");
         for (const RorarodorRound& round : loop.rounds)
             text += roundRow(loop, round);
         if (const auto note = loop.stuckNote())
@@ -276,7 +286,8 @@ QString RorarodorTools::features(const QString& path, const QString& name, const
             }
             const QJsonValue keywords = feature.value(QStringLiteral("keywords"));
             const QJsonArray words = keywords.toArray();
-            if (keywords.isArray() && std::all_of(words.begin(), words.end(), [](const QJsonValue& w) { return w.isString(); })) {
+            if (keywords.isArray()
+                && std::all_of(words.begin(), words.end(), [](const QJsonValue& w) { return w.isString(); })) {
                 for (const QJsonValue& word : words)
                     haystack << word.toString();
             }
@@ -297,9 +308,10 @@ QString RorarodorTools::features(const QString& path, const QString& name, const
             order << group.first;
     }
 
-    const QString version = textMember(root.value(QStringLiteral("app")).toObject(), QStringLiteral("version"), QStringLiteral("?"));
+    const QString version = textMember(root.value(QStringLiteral("app")).toObject(), QStringLiteral("version"),
+                                       QStringLiteral("?"));
     QString text = QStringLiteral("# ") + name + QStringLiteral(": ") + QString::number(kept) + QStringLiteral(" of ")
-                   + QString::number(all.size()) + QStringLiteral(" features (version ") + version + QStringLiteral(")\n");
+        + QString::number(all.size()) + QStringLiteral(" features (version ") + version + QStringLiteral(")\n");
     for (const QString& key : order) {
         const auto group = groups.find(key);
         if (group == groups.end())
@@ -313,13 +325,14 @@ QString RorarodorTools::features(const QString& path, const QString& name, const
         }
         text += QStringLiteral("\n## ") + heading + QLatin1Char('\n');
         for (const QJsonObject& feature : group->second) {
-            const QString location = textMember(feature.value(QStringLiteral("location")).toObject(), QStringLiteral("path"), enDash);
-            text += QStringLiteral("- **") + textMember(feature, QStringLiteral("name"), QStringLiteral("?")) + QStringLiteral("** (`")
-                    + textMember(feature, QStringLiteral("id"), QStringLiteral("?")) + QStringLiteral("`, ")
-                    + textMember(feature, QStringLiteral("status"), QStringLiteral("?")) + QStringLiteral(", since ")
-                    + textMember(feature, QStringLiteral("since"), QStringLiteral("?")) + QStringLiteral("): ")
-                    + textMember(feature, QStringLiteral("benefit"), QString()) + QStringLiteral(" — Location: ") + location
-                    + QLatin1Char('\n');
+            const QString location = textMember(feature.value(QStringLiteral("location")).toObject(),
+                                                QStringLiteral("path"), enDash);
+            text += QStringLiteral("- **") + textMember(feature, QStringLiteral("name"), QStringLiteral("?"))
+                + QStringLiteral("** (`") + textMember(feature, QStringLiteral("id"), QStringLiteral("?"))
+                + QStringLiteral("`, ") + textMember(feature, QStringLiteral("status"), QStringLiteral("?"))
+                + QStringLiteral(", since ") + textMember(feature, QStringLiteral("since"), QStringLiteral("?"))
+                + QStringLiteral("): ") + textMember(feature, QStringLiteral("benefit"), QString())
+                + QStringLiteral(" — Location: ") + location + QLatin1Char('\n');
         }
     }
     return text;
@@ -347,11 +360,15 @@ RorarodorTools::Target RorarodorTools::writeTarget(const QString& project) const
     if (!entry.exists() && !entry.isSymLink())
         return Result{quoted + QStringLiteral(" does not exist."), true};
     if (QFileInfo::exists(path + QStringLiteral("/.git")))
-        return Result{quoted + QStringLiteral(" is a linked worktree, not a project of its own — call again with the path of the main repo."), true};
+        return Result{
+            quoted
+                + QStringLiteral(
+                    " is a linked worktree, not a project of its own — call again with the path of the main repo."),
+            true};
     if (const auto repo = Portfolio::containingRepo(path))
         return Result{quoted + QStringLiteral(" is not a git repo of its own but a folder in the repo `") + *repo
-                          + QStringLiteral("`. If the round belongs to that repo, call again with `project` = `") + *repo
-                          + QStringLiteral("`."),
+                          + QStringLiteral("`. If the round belongs to that repo, call again with `project` = `")
+                          + *repo + QStringLiteral("`."),
                       true};
     return Result{quoted + QStringLiteral(" is not a git repo — rounds live in a repo’s .wibbelt."), true};
 }

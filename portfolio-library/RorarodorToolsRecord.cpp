@@ -1,7 +1,7 @@
 // record_rorarodor: validates one sharpening-loop round and writes it into the project's record.
 
-#include "portfolio-library/RorarodorTools.h"
 #include "portfolio-library/RorarodorDate.h"
+#include "portfolio-library/RorarodorTools.h"
 
 #include "portfolio-library/WibbeltFile.h"
 
@@ -15,7 +15,10 @@ namespace {
 
 using Result = RorarodorTools::Result;
 
-Result refusal(const QString& text) { return {text, true}; }
+Result refusal(const QString& text)
+{
+    return {text, true};
+}
 
 // Checks every argument in the documented order; the first failure is the answer.
 std::variant<RorarodorRound, Result> validatedRound(const QJsonObject& arguments)
@@ -85,7 +88,8 @@ RorarodorRound shownRound(const Rorarodor& loop, const RorarodorRound& sent)
     const auto reference = sent.reference();
     for (const RorarodorRound& stored : loop.rounds) {
         const auto storedReference = stored.reference();
-        if (stored.source == sent.source && storedReference && !storedReference->isEmpty() && storedReference == reference)
+        if (stored.source == sent.source && storedReference && !storedReference->isEmpty()
+            && storedReference == reference)
             return stored;
     }
     return sent;
@@ -138,9 +142,9 @@ RorarodorTools::Result RorarodorTools::record(const QJsonObject& arguments) cons
 
     const RorarodorRound shown = shownRound(loop, round);
     QString text = (added ? QStringLiteral("Recorded") : QStringLiteral("Updated")) + QStringLiteral(": round ")
-                   + QString::number(loop.number(shown)) + QStringLiteral(" for **") + reread->name + QStringLiteral("** (")
-                   + shown.source.label() + QStringLiteral(", ") + shown.scores.compact() + QStringLiteral(") in `")
-                   + WibbeltFile::url(path) + QStringLiteral("`.\n");
+        + QString::number(loop.number(shown)) + QStringLiteral(" for **") + reread->name + QStringLiteral("** (")
+        + shown.source.label() + QStringLiteral(", ") + shown.scores.compact() + QStringLiteral(") in `")
+        + WibbeltFile::url(path) + QStringLiteral("`.\n");
     if (!existed) {
         text += QStringLiteral("The .wibbelt is newly created (Tavrin had not scanned the repo yet).\n");
         const Portfolio watched = portfolio();
@@ -148,7 +152,7 @@ RorarodorTools::Result RorarodorTools::record(const QJsonObject& arguments) cons
                                            [&](const ProjectRecord& p) { return p.path == path; });
         if (!isWatched)
             text += QStringLiteral("Tavrin does not watch `") + path.section(QLatin1Char('/'), 0, -2)
-                    + QStringLiteral("` — the project shows up in the app only once this folder is watched in Settings.\n");
+                + QStringLiteral("` — the project shows up in the app only once this folder is watched in Settings.\n");
     }
     text += QStringLiteral("The .wibbelt is versioned and goes along with the project’s next normal commit.\n\n");
     text += QStringLiteral("## Sharpening Loop\n\n") + loopSection(detail(*reread, std::nullopt));

@@ -71,17 +71,17 @@ bool isHostname(const QString& host)
             return false;
     }
     const auto codePoints = host.toUcs4();
-    return std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) {
-        return QChar::isLetterOrNumber(c) || c == U'.' || c == U'-';
-    });
+    return std::all_of(codePoints.begin(), codePoints.end(),
+                       [](char32_t c) { return QChar::isLetterOrNumber(c) || c == U'.' || c == U'-'; });
 }
 
 QStringList hostnames(const QString& projectPath)
 {
     QStringList candidates;
     if (const auto cname = readUtf8(projectPath + QStringLiteral("/CNAME"))) {
-        for (QString line : cname->split(QRegularExpression(QStringLiteral("[\\n\\r\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]")),
-                                         Qt::SkipEmptyParts)) {
+        for (QString line :
+             cname->split(QRegularExpression(QStringLiteral("[\\n\\r\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]")),
+                          Qt::SkipEmptyParts)) {
             static const QRegularExpression edges(QStringLiteral("^[ \\t]+|[ \\t]+$"));
             candidates << line.remove(edges);
         }

@@ -15,7 +15,10 @@ Statement::Statement(sqlite3* db, const QString& sql)
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
 
 void Statement::bind(int position, const Value& value)
 {
@@ -40,11 +43,20 @@ void Statement::bindText(int position, const std::optional<QString>& text)
     bind(position, text ? Value(*text) : Value());
 }
 
-int Statement::step() { return m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE; }
+int Statement::step()
+{
+    return m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE;
+}
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
 
-QString Statement::text(int column) const { return optionalText(column).value_or(QString()); }
+QString Statement::text(int column) const
+{
+    return optionalText(column).value_or(QString());
+}
 
 std::optional<QString> Statement::optionalText(int column) const
 {
@@ -54,7 +66,10 @@ std::optional<QString> Statement::optionalText(int column) const
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
-double Statement::real(int column) const { return sqlite3_column_double(m_statement, column); }
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
 
 std::optional<QByteArray> Statement::blob(int column) const
 {
@@ -82,14 +97,20 @@ std::unique_ptr<Connection> Connection::open(const QString& path, Access access,
     return connection;
 }
 
-Connection::~Connection() { sqlite3_close(m_db); }
+Connection::~Connection()
+{
+    sqlite3_close(m_db);
+}
 
 QString Connection::errorMessage() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no database");
 }
 
-int Connection::changes() const { return sqlite3_changes(m_db); }
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 bool Connection::exec(const QString& sql, QString* error)
 {

@@ -20,21 +20,25 @@ QString describe(wibbeltfile::FailureKind kind, const QString& path)
     switch (kind) {
     case Kind::missing:
         return QStringLiteral("No .wibbelt in ") + path
-               + QStringLiteral(" — Tavrin does not know the project yet. Scan it in Tavrin first.");
+            + QStringLiteral(" — Tavrin does not know the project yet. Scan it in Tavrin first.");
     case Kind::unreadable:
-        return QStringLiteral("The .wibbelt in ") + path + QStringLiteral(" is not a readable JSON object — nothing written.");
+        return QStringLiteral("The .wibbelt in ") + path
+            + QStringLiteral(" is not a readable JSON object — nothing written.");
     case Kind::gitBusy:
         return QStringLiteral("A git operation is running in ") + path
-               + QStringLiteral(" (rebase, merge or index.lock) — nothing written, try again in a moment.");
+            + QStringLiteral(" (rebase, merge or index.lock) — nothing written, try again in a moment.");
     case Kind::unreadableRorarodor:
         return QStringLiteral("The sharpening-loop block in ") + path
-               + QStringLiteral("/.wibbelt is not readable (edited by hand or by a newer version) — nothing written, so "
-                                "the history stays intact.");
+            + QStringLiteral("/.wibbelt is not readable (edited by hand or by a newer version) — nothing written, so "
+                             "the history stays intact.");
     }
     return {};
 }
 
-bool recordExists(const QString& project) { return QFileInfo::exists(WibbeltFile::url(project)); }
+bool recordExists(const QString& project)
+{
+    return QFileInfo::exists(WibbeltFile::url(project));
+}
 
 } // namespace
 
@@ -43,7 +47,10 @@ WibbeltFile::Failure::Failure(Kind kind, QString path)
 {
 }
 
-QString WibbeltFile::url(const QString& project) { return project + QStringLiteral("/.wibbelt"); }
+QString WibbeltFile::url(const QString& project)
+{
+    return project + QStringLiteral("/.wibbelt");
+}
 
 QJsonObject WibbeltFile::readObject(const QString& project)
 {
@@ -89,7 +96,8 @@ QString WibbeltFile::resolvedGitDir(const QString& project)
     const auto bytes = files::readAll(candidate);
     if (!bytes)
         return candidate;
-    const QStringList lines = QString::fromUtf8(*bytes).split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(*bytes).split(QRegularExpression(QStringLiteral("[\\r\\n]")),
+                                                              Qt::SkipEmptyParts);
     if (lines.isEmpty() || !lines.first().startsWith(QStringLiteral("gitdir:")))
         return candidate;
     QString target = lines.first().mid(7);
@@ -105,7 +113,8 @@ QString WibbeltFile::resolvedGitDir(const QString& project)
 bool WibbeltFile::gitBusy(const QString& project)
 {
     const QString gitDir = resolvedGitDir(project);
-    for (const char* marker : {"rebase-merge", "rebase-apply", "MERGE_HEAD", "CHERRY_PICK_HEAD", "REVERT_HEAD", "index.lock"}) {
+    for (const char* marker :
+         {"rebase-merge", "rebase-apply", "MERGE_HEAD", "CHERRY_PICK_HEAD", "REVERT_HEAD", "index.lock"}) {
         const QFileInfo entry(gitDir + QLatin1Char('/') + QLatin1String(marker));
         if (entry.exists() || entry.isSymLink())
             return true;
@@ -118,12 +127,14 @@ QJsonObject WibbeltFile::skeleton(const QString& project)
     return QJsonObject{
         {QStringLiteral("wibbelt_version"), 1},
         {QStringLiteral("project_path"), project},
-        {QStringLiteral("git"), QJsonObject{{QStringLiteral("is_repo"), true}, {QStringLiteral("has_uncommitted_changes"), false}}},
+        {QStringLiteral("git"),
+         QJsonObject{{QStringLiteral("is_repo"), true}, {QStringLiteral("has_uncommitted_changes"), false}}},
         {QStringLiteral("scoring"), QJsonObject()},
     };
 }
 
-Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create, const std::function<void(Rorarodor&)>& change)
+Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
+                                       const std::function<void(Rorarodor&)>& change)
 {
     // The application's scanner takes the same lock, so neither program overwrites the other's change.
     ProjectLock lock(project);

@@ -57,7 +57,8 @@ public:
     static QJsonObject skeleton(const QString& project);
     // Read-modify-write of the loop under the project lock; returns the loop as written.
     // Throws Failure, or FileError when the file cannot be read back or written.
-    static Rorarodor updateRorarodor(const QString& project, bool create, const std::function<void(Rorarodor&)>& change);
+    static Rorarodor updateRorarodor(const QString& project, bool create,
+                                     const std::function<void(Rorarodor&)>& change);
 };
 
 } // namespace tavrin

@@ -56,8 +56,7 @@ ACPAgentProcess::~ACPAgentProcess()
     closeFd(m_wakeWrite);
 }
 
-QString ACPAgentProcess::start(const QString& program, const QStringList& args, BytesHandler onBytes,
-                               EndHandler onEnd)
+QString ACPAgentProcess::start(const QString& program, const QStringList& args, BytesHandler onBytes, EndHandler onEnd)
 {
     ignoreSigpipeOnce();
     int input[2], output[2], wake[2];
@@ -120,9 +119,8 @@ QString ACPAgentProcess::start(const QString& program, const QStringList& args, 
     m_outputFd = output[0];
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
-    m_reader = std::thread([this, onBytes = std::move(onBytes), onEnd = std::move(onEnd)] {
-        readLoop(onBytes, onEnd);
-    });
+    m_reader = std::thread(
+        [this, onBytes = std::move(onBytes), onEnd = std::move(onEnd)] { readLoop(onBytes, onEnd); });
     return {};
 }
 
@@ -167,7 +165,10 @@ bool ACPAgentProcess::write(const QByteArray& bytes)
     return true;
 }
 
-bool ACPAgentProcess::isRunning() const { return m_child && !m_child->hasEnded(); }
+bool ACPAgentProcess::isRunning() const
+{
+    return m_child && !m_child->hasEnded();
+}
 
 // Closes the agent's input, asks its group to end (SIGKILL follows 5 s later) and reaps it.
 void ACPAgentProcess::terminate()

@@ -21,7 +21,8 @@ constexpr int workSeconds = 900;
 constexpr int auditSeconds = 600;
 constexpr int followUpSeconds = 300;
 
-const QString deepContextIntro = QStringLiteral("\n\nProject context (use ONLY this data, answer right away with the JSON):\n");
+const QString deepContextIntro = QStringLiteral(
+    "\n\nProject context (use ONLY this data, answer right away with the JSON):\n");
 const QString firstRawName = QStringLiteral("wibbelt-acp-raw.txt");
 const QString retryRawName = QStringLiteral("wibbelt-acp-retry.txt");
 
@@ -127,7 +128,10 @@ QString ACPBridge::completeIn(const QString& path, const QString& prompt, const 
     return promptInNewSession(path, prompt, model, workSeconds, stop);
 }
 
-std::vector<Capability> ACPBridge::capabilities(const QString&, const QString&, std::stop_token) { return {}; }
+std::vector<Capability> ACPBridge::capabilities(const QString&, const QString&, std::stop_token)
+{
+    return {};
+}
 
 ReEntryReport ACPBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                  const std::optional<QString>& templateText, bool deep, std::stop_token stop)
@@ -157,7 +161,8 @@ std::optional<ImplementationAudit> ACPBridge::audit(const QString& projectPath, 
     const auto client = readyClient();
     try {
         const QString session = client->newSession(projectPath, modelOrDefault(model));
-        const QString answer = client->promptIn(session, EvaluationPrompts::implementationAuditPrompt(), auditSeconds, stop);
+        const QString answer = client->promptIn(session, EvaluationPrompts::implementationAuditPrompt(), auditSeconds,
+                                                stop);
         return AgentAnalysis::auditWithFollowUp(answer, [&](const QString& question) {
             return client->promptIn(session, question, followUpSeconds, stop);
         });

@@ -43,8 +43,7 @@ public:
     ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
                           const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
-    QString completeIn(const QString& path, const QString& prompt, const QString& model,
-                       std::stop_token stop) override;
+    QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return false; }
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
@@ -73,7 +72,7 @@ private:
     const QStringList m_args;
     const QString m_model;
     std::mutex m_startMutex; // one start at a time
-    std::mutex m_mutex;      // guards m_client, m_progress
+    std::mutex m_mutex; // guards m_client, m_progress
     std::shared_ptr<ACPClient> m_client;
     ProgressHandler m_progress;
 };

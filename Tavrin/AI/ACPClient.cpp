@@ -79,7 +79,7 @@ bool looksLikeRejection(const QJsonObject& option)
                           + textOf(option.value(QLatin1String("optionId"))))
                              .toLower();
     return text.contains(QLatin1String("reject")) || text.contains(QLatin1String("deny"))
-           || text.contains(QLatin1String("ablehn"));
+        || text.contains(QLatin1String("ablehn"));
 }
 
 // The tool-call kinds that only look: granted without a write root.
@@ -179,10 +179,11 @@ void ACPClient::start(const QString& command, const QStringList& args)
     const QJsonObject params{
         {QStringLiteral("protocolVersion"), 1},
         {QStringLiteral("clientCapabilities"),
-         QJsonObject{{QStringLiteral("fs"), QJsonObject{{QStringLiteral("readTextFile"), true},
-                                                        {QStringLiteral("writeTextFile"), false}}}}},
+         QJsonObject{{QStringLiteral("fs"),
+                      QJsonObject{{QStringLiteral("readTextFile"), true}, {QStringLiteral("writeTextFile"), false}}}}},
         {QStringLiteral("clientInfo"),
-         QJsonObject{{QStringLiteral("name"), QStringLiteral("Wibbelt")}, {QStringLiteral("version"), QStringLiteral("1.0")}}},
+         QJsonObject{{QStringLiteral("name"), QStringLiteral("Wibbelt")},
+                     {QStringLiteral("version"), QStringLiteral("1.0")}}},
     };
     request(QStringLiteral("initialize"), params, handshakeTimeoutSeconds);
 }
@@ -196,10 +197,10 @@ QString ACPClient::newSession(const std::optional<QString>& cwd, const std::opti
     }
     if (!m_process->isRunning())
         throw ACPError::agentDied();
-    const QJsonObject result = request(QStringLiteral("session/new"),
-                                       {{QStringLiteral("cwd"), cwd.value_or(locations::homeDir())},
-                                        {QStringLiteral("mcpServers"), QJsonArray()}},
-                                       handshakeTimeoutSeconds);
+    const QJsonObject result = request(
+        QStringLiteral("session/new"),
+        {{QStringLiteral("cwd"), cwd.value_or(locations::homeDir())}, {QStringLiteral("mcpServers"), QJsonArray()}},
+        handshakeTimeoutSeconds);
     const QJsonValue sessionId = result.value(QLatin1String("sessionId"));
     if (!sessionId.isString())
         throw ACPError::rpc(QStringLiteral("session/new ohne sessionId: ") + render(result));
@@ -212,8 +213,8 @@ QString ACPClient::newSession(const std::optional<QString>& cwd, const std::opti
                     handshakeTimeoutSeconds);
         } catch (const ACPError& error) {
             WibbeltLogger::warn(QStringLiteral("ACP: model '") + *model
-                                + QStringLiteral("' could not be set — using the agent default (")
-                                + error.description() + QLatin1Char(')'));
+                                + QStringLiteral("' could not be set — using the agent default (") + error.description()
+                                + QLatin1Char(')'));
         }
     }
     return sessionId.toString();
@@ -250,9 +251,8 @@ void ACPClient::claimSession(const QString& sessionId, Clock::time_point deadlin
 {
     std::unique_lock lock(m_mutex);
     // One prompt per session at a time: its chunks carry only the session id.
-    const bool free = m_changed.wait_until(lock, stop, deadline, [&] {
-        return m_agentGone || !m_collectors.contains(sessionId);
-    });
+    const bool free = m_changed.wait_until(lock, stop, deadline,
+                                           [&] { return m_agentGone || !m_collectors.contains(sessionId); });
     if (m_agentGone)
         throw ACPError::agentDied();
     if (stop.stop_requested())
@@ -407,7 +407,7 @@ void ACPClient::routeResponse(const QJsonObject& message)
     if (message.contains(QLatin1String("error"))) {
         const QJsonValue error = message.value(QLatin1String("error"));
         const bool needsSignIn = error.isObject() && error.toObject().value(QLatin1String("code")).isDouble()
-                                 && error.toObject().value(QLatin1String("code")).toDouble() == authRequiredCode;
+            && error.toObject().value(QLatin1String("code")).toDouble() == authRequiredCode;
         waiter->error = needsSignIn ? std::make_exception_ptr(ACPError::authRequired(signInHint))
                                     : std::make_exception_ptr(ACPError::rpc(render(error)));
     } else {
@@ -476,14 +476,17 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
 
 void ACPClient::sendResult(const QJsonValue& id, const QJsonObject& result)
 {
-    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id}, {QStringLiteral("result"), result}});
+    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                  {QStringLiteral("id"), id},
+                  {QStringLiteral("result"), result}});
 }
 
 void ACPClient::sendError(const QJsonValue& id, int code, const QString& message)
 {
-    writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                  {QStringLiteral("id"), id},
-                  {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+    writeMessage(
+        {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+         {QStringLiteral("id"), id},
+         {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
 }
 
 QJsonObject ACPClient::permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot)
@@ -499,8 +502,9 @@ QJsonObject ACPClient::permissionAnswer(const QJsonObject& params, const std::op
             return rejectedOutcome();
         const QJsonValue name = option.value(QLatin1String("name"));
         WibbeltLogger::debug(QStringLiteral("ACP permission: approve ") + textOf(name.isUndefined() ? optionId : name));
-        return {{QStringLiteral("outcome"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("selected")},
-                                                        {QStringLiteral("optionId"), optionId}}}};
+        return {{QStringLiteral("outcome"),
+                 QJsonObject{{QStringLiteral("outcome"), QStringLiteral("selected")},
+                             {QStringLiteral("optionId"), optionId}}}};
     }
     return rejectedOutcome();
 }
@@ -527,7 +531,8 @@ std::optional<QString> ACPClient::progressLine(const QJsonObject& message)
         return std::nullopt;
     const QString kind = kindValue.toString();
     if (kind == QLatin1String("agent_message_chunk")) {
-        const QString chunk = update.value(QLatin1String("content")).toObject().value(QLatin1String("text")).toString().trimmed();
+        const QString chunk =
+            update.value(QLatin1String("content")).toObject().value(QLatin1String("text")).toString().trimmed();
         if (chunk.isEmpty())
             return std::nullopt;
         return graphemeSuffix(chunk, progressChunkLength);

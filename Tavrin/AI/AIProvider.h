@@ -26,8 +26,7 @@ struct ImplementationAudit;
 // A failure that belongs to the interface itself rather than to one back end.
 class AIProviderError : public std::runtime_error {
 public:
-    AIProviderError(int code, const QString& description)
-        : std::runtime_error(description.toStdString()), m_code(code)
+    AIProviderError(int code, const QString& description) : std::runtime_error(description.toStdString()), m_code(code)
     {
     }
     static QString domain() { return QStringLiteral("AIProvider"); }
@@ -49,16 +48,14 @@ public:
     // An absent template means the prompt builder's built-in one; `deep` false asks for the
     // fast card. A report whose fields are all absent is a valid, poor result.
     virtual ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                  const std::optional<QString>& templateText, bool deep,
-                                  std::stop_token stop) = 0;
+                                  const std::optional<QString>& templateText, bool deep, std::stop_token stop) = 0;
 
     // A one-shot completion without the project as context; the model's raw answer.
     virtual QString complete(const QString& prompt, const QString& model, std::stop_token stop) = 0;
 
     // Like complete, with the agent working inside `path`. Back ends that cannot do that
     // keep this default, which fails at once without starting anything.
-    virtual QString completeIn(const QString& path, const QString& prompt, const QString& model,
-                               std::stop_token stop);
+    virtual QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop);
 
     // A completion that may search the web; meaningful only when searchesWeb() is true.
     virtual QString research(const QString& prompt, const QString& model, std::stop_token stop) = 0;
@@ -75,8 +72,7 @@ public:
                                                        std::stop_token stop) = 0;
 
     // Absent when there is no audit.
-    virtual std::optional<ImplementationAudit> implementationAudit(const QString& projectPath,
-                                                                   const QString& model,
+    virtual std::optional<ImplementationAudit> implementationAudit(const QString& projectPath, const QString& model,
                                                                    std::stop_token stop) = 0;
 };
 

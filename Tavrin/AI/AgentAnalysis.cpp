@@ -17,7 +17,7 @@ const QString bareJsonReminder = QStringLiteral("\n\nAnswer ONLY with the bare J
 bool isUsable(const ReEntryReport& report)
 {
     return report.overallGemScore || report.vision || report.roadmap || report.architecture || report.threads
-           || report.dimensions;
+        || report.dimensions;
 }
 
 ReEntryReport twoAttempts(const QString& prompt, const std::function<QString(const QString&)>& ask,
@@ -44,9 +44,9 @@ ReEntryReport twoAttempts(const QString& prompt, const std::function<QString(con
 QString weakestDimensionPrompt(const DimensionScore& weakest)
 {
     return QStringLiteral("Your weakest dimension was ") + weakest.label + QStringLiteral(" (")
-           + QString::number(weakest.value)
-           + QStringLiteral("/100). Name the 2 most concrete files for it (with line range, if possible) and the ONE "
-                            "first refactoring step — max. 3 sentences in English, text only, no JSON.");
+        + QString::number(weakest.value)
+        + QStringLiteral("/100). Name the 2 most concrete files for it (with line range, if possible) and the ONE "
+                         "first refactoring step — max. 3 sentences in English, text only, no JSON.");
 }
 
 ImplementationAudit withDeepDive(ImplementationAudit audit, const DimensionScore& weakest, const QString& answer)

@@ -28,9 +28,9 @@ constexpr qsizetype errorMessageLength = 100;
 constexpr qsizetype visionFallbackLength = 200;
 constexpr qsizetype gitMessageLength = 80;
 
-constexpr AgentOrchestrator::Lane allLanes[] = {
-    AgentOrchestrator::Lane::vision, AgentOrchestrator::Lane::architecture, AgentOrchestrator::Lane::roadmap,
-    AgentOrchestrator::Lane::threads, AgentOrchestrator::Lane::capabilities};
+constexpr AgentOrchestrator::Lane allLanes[] = {AgentOrchestrator::Lane::vision, AgentOrchestrator::Lane::architecture,
+                                                AgentOrchestrator::Lane::roadmap, AgentOrchestrator::Lane::threads,
+                                                AgentOrchestrator::Lane::capabilities};
 
 // The assessments a lane never answers: left out before decoding, so that they cannot fail it.
 const QStringList& assessmentKeys()
@@ -65,7 +65,8 @@ QString visionInstruction()
         "  \"re_entry_why\": \"<why this action>\",",
         "  \"re_entry_effort\": \"<effort, e.g. ~2 hours>\",",
         "  \"dimensions\": [",
-        "    {\"k\": \"funktion\", \"l\": \"Function\", \"v\": <0-100>, \"g\": \"<biggest gap to the next level, 1 line in English>\"},",
+        "    {\"k\": \"funktion\", \"l\": \"Function\", \"v\": <0-100>, \"g\": \"<biggest gap to the next level, 1 "
+        "line in English>\"},",
         "    {\"k\": \"code\", \"l\": \"Code & Structure\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
         "    {\"k\": \"tests\", \"l\": \"Tests & Stability\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
         "    {\"k\": \"doku\", \"l\": \"Documentation\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
@@ -131,7 +132,8 @@ QString capabilitiesInstruction()
         "Return ONLY this JSON, text values in English:",
         "{",
         "  \"capabilities\": [",
-        "    {\"name\": \"<short title, e.g. Fastlane (iOS release)>\", \"detail\": \"<1 sentence: how it is solved>\", "
+        "    {\"name\": \"<short title, e.g. Fastlane (iOS release)>\", \"detail\": \"<1 sentence: how it is "
+        "solved>\", "
         "\"tags\": [\"<keyword>\"]}",
         "  ]",
         "}",
@@ -162,10 +164,11 @@ LaneSpec specOf(AgentOrchestrator::Lane lane)
     case Lane::capabilities:
         break;
     }
-    return {"You are a senior engineer. Which reusable techniques/solutions are in this project \u2014 things you could "
-            "reuse in OTHER projects (e.g. Fastlane setup, CI pipeline, logging, Expo/EAS, auth, error handling, test "
-            "setup)? Only what really exists (derivable from configs/code), no guessing.",
-            10000, false, capabilitiesInstruction};
+    return {
+        "You are a senior engineer. Which reusable techniques/solutions are in this project \u2014 things you could "
+        "reuse in OTHER projects (e.g. Fastlane setup, CI pipeline, logging, Expo/EAS, auth, error handling, test "
+        "setup)? Only what really exists (derivable from configs/code), no guessing.",
+        10000, false, capabilitiesInstruction};
 }
 
 // Lane results in the order the lanes finish.
@@ -296,7 +299,8 @@ QString AgentOrchestrator::gitSummaryString(const std::optional<QJsonObject>& gi
     return QStringLiteral("%1 commits, %2d stale, last: %3")
         .arg(integer("total_commits"))
         .arg(integer("stale_days"))
-        .arg(message.isString() ? text::graphemePrefix(message.toString(), gitMessageLength) : QStringLiteral("\u2014"));
+        .arg(message.isString() ? text::graphemePrefix(message.toString(), gitMessageLength)
+                                : QStringLiteral("\u2014"));
 }
 
 void AgentOrchestrator::merge(ReEntryReport& report, const PartialResult& result)
@@ -340,12 +344,13 @@ ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, c
     const QString projectPath = pathValue.isString() ? pathValue.toString() : QString();
     const QJsonValue gitValue = record.value(QStringLiteral("git"));
     const ProjectContext context = ProjectContext::gather(projectPath);
-    const QString gitSummary =
-        gitSummaryString(gitValue.isObject() ? std::optional<QJsonObject>(gitValue.toObject()) : std::nullopt);
+    const QString gitSummary = gitSummaryString(gitValue.isObject() ? std::optional<QJsonObject>(gitValue.toObject())
+                                                                    : std::nullopt);
 
     ReEntryReport report;
     if (!deep) {
-        const QString prompt = ReEntryPrompt::buildFast(projectWibbeltData, context, WibbeltConfig::load().workingStyle);
+        const QString prompt = ReEntryPrompt::buildFast(projectWibbeltData, context,
+                                                        WibbeltConfig::load().workingStyle);
         if (const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt)))
             merge(report, *result);
         return report;

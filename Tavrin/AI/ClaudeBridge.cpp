@@ -20,8 +20,8 @@ constexpr int fastSeconds = 120;
 constexpr int auditSeconds = 600;
 constexpr int followUpSeconds = 300;
 
-const QString deepContextIntro =
-    QStringLiteral("\n\nProject context (use ONLY this data, you have NO tools — answer right away with the JSON):\n");
+const QString deepContextIntro = QStringLiteral(
+    "\n\nProject context (use ONLY this data, you have NO tools — answer right away with the JSON):\n");
 
 Request makeRequest(const QString& prompt, const QString& model, Tools tools, int timeoutSeconds)
 {
@@ -79,16 +79,18 @@ QString ClaudeBridge::completeIn(const QString& path, const QString& prompt, con
     return run(request, stop).text;
 }
 
-std::vector<Capability> ClaudeBridge::capabilities(const QString&, const QString&, std::stop_token) { return {}; }
+std::vector<Capability> ClaudeBridge::capabilities(const QString&, const QString&, std::stop_token)
+{
+    return {};
+}
 
 ReEntryReport ClaudeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
                                     const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
     const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, deepContextIntro);
     const int seconds = deep ? completeSeconds : fastSeconds;
-    return AgentAnalysis::twoAttempts(prompt, [&](const QString& text) {
-        return run(makeRequest(text, model, Tools::none, seconds), stop).text;
-    });
+    return AgentAnalysis::twoAttempts(
+        prompt, [&](const QString& text) { return run(makeRequest(text, model, Tools::none, seconds), stop).text; });
 }
 
 std::optional<DemandVerdict> ClaudeBridge::demandVerdict(const QString& projectPath, const QString& model,
@@ -127,11 +129,12 @@ QString ClaudeBridge::implementationAuditPrompt(const QString& projectPath)
 {
     // The shared audit prompt with a first line that names the repository and a shorter close.
     QStringList lines = EvaluationPrompts::implementationAuditPrompt().split(QLatin1Char('\n'));
-    lines[0] = QStringLiteral("You are a tough code reviewer for AI-generated projects. Read the real code in the repo ")
-               + projectPath
-               + QStringLiteral(" (samples of the largest/most important files, README/docs for comparison) and rate the "
-                                "IMPLEMENTATION on 6 dimensions (0–100, 100 = exemplary) plus the 3–5 most concrete "
-                                "findings with the file (1 line of English each).");
+    lines[0] = QStringLiteral(
+                   "You are a tough code reviewer for AI-generated projects. Read the real code in the repo ")
+        + projectPath
+        + QStringLiteral(" (samples of the largest/most important files, README/docs for comparison) and rate the "
+                         "IMPLEMENTATION on 6 dimensions (0–100, 100 = exemplary) plus the 3–5 most concrete "
+                         "findings with the file (1 line of English each).");
     lines.resize(lines.indexOf(QStringLiteral(" \"befunde\":[\"<finding with file>\",\"<…>\"]}")) + 3);
     lines.last() = QStringLiteral(
         "Keep the JSON COMPACT — \"g\" max. 10 words, \"befunde\" max. 4 entries of max. 80 characters each.");

@@ -23,8 +23,7 @@ public:
     ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
                           const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
-    QString completeIn(const QString& path, const QString& prompt, const QString& model,
-                       std::stop_token stop) override;
+    QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return true; }
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
@@ -40,7 +39,7 @@ public:
 private:
     ClaudeCodeCLI::Response run(ClaudeCodeCLI::Request request, const std::stop_token& stop);
     std::optional<ImplementationAudit> auditWithFollowUp(const QString& projectPath, const QString& model,
-                                          const std::stop_token& stop);
+                                                         const std::stop_token& stop);
 
     const QString m_claudePath;
     const bool m_subscriptionOnly;

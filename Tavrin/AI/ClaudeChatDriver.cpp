@@ -7,8 +7,11 @@ namespace tavrin {
 
 ClaudeChatDriver::ClaudeChatDriver(QString claudePath, QString model, QString systemTurn,
                                    std::optional<QString> sessionId, int timeoutSeconds)
-    : m_claudePath(std::move(claudePath)), m_model(std::move(model)), m_systemTurn(std::move(systemTurn)),
-      m_timeoutSeconds(timeoutSeconds), m_sessionId(std::move(sessionId))
+    : m_claudePath(std::move(claudePath)),
+      m_model(std::move(model)),
+      m_systemTurn(std::move(systemTurn)),
+      m_timeoutSeconds(timeoutSeconds),
+      m_sessionId(std::move(sessionId))
 {
 }
 

@@ -32,23 +32,33 @@ const QString downloadAddress = QStringLiteral("https://docs.anthropic.com/en/do
 QStringList toolNames(Tools tools)
 {
     switch (tools) {
-    case Tools::none: return {};
-    case Tools::readOnly: return {"Read", "Grep", "Glob"};
-    case Tools::work: return {"Read", "Grep", "Glob", "Edit", "Write", "Bash"};
-    case Tools::web: return {"WebSearch"};
-    case Tools::orchestrator: return {"ListAgents", "Read", "Grep", "Glob"};
-    case Tools::messenger: return {"ListAgents", "SendMessage"};
+    case Tools::none:
+        return {};
+    case Tools::readOnly:
+        return {"Read", "Grep", "Glob"};
+    case Tools::work:
+        return {"Read", "Grep", "Glob", "Edit", "Write", "Bash"};
+    case Tools::web:
+        return {"WebSearch"};
+    case Tools::orchestrator:
+        return {"ListAgents", "Read", "Grep", "Glob"};
+    case Tools::messenger:
+        return {"ListAgents", "SendMessage"};
     }
     return {};
 }
 
 const QStringList orchestratorMcpTools{
-    "mcp__brain__recall",         "mcp__brain__timeline",          "mcp__brain__projects",
-    "mcp__brain__decisions",      "mcp__brain__machine_health",    "mcp__brummholt__list_projects",
+    "mcp__brain__recall",          "mcp__brain__timeline",
+    "mcp__brain__projects",        "mcp__brain__decisions",
+    "mcp__brain__machine_health",  "mcp__brummholt__list_projects",
     "mcp__brummholt__get_project", "mcp__brummholt__next_candidates",
 };
 
-QString firstCharacters(const QString& text, qsizetype count) { return text::graphemePrefix(text, count); }
+QString firstCharacters(const QString& text, qsizetype count)
+{
+    return text::graphemePrefix(text, count);
+}
 
 // The first line of `text` that has more than spaces and tabs, cut to `count` characters.
 std::optional<QString> firstContentLine(const QString& text, qsizetype count)
@@ -177,13 +187,20 @@ CLIError CLIError::notFound()
 
 CLIError CLIError::notLoggedIn()
 {
-    return {Kind::notLoggedIn, {},
+    return {Kind::notLoggedIn,
+            {},
             QStringLiteral("Claude Code is not signed in — run `claude` once in Terminal and sign in.")};
 }
 
-CLIError CLIError::timeout() { return {Kind::timeout, {}, QStringLiteral("Claude Code did not answer in time.")}; }
+CLIError CLIError::timeout()
+{
+    return {Kind::timeout, {}, QStringLiteral("Claude Code did not answer in time.")};
+}
 
-QString workFolder() { return locations::supportDir() + QStringLiteral("/claude-work"); }
+QString workFolder()
+{
+    return locations::supportDir() + QStringLiteral("/claude-work");
+}
 
 QStringList arguments(const Request& request)
 {
@@ -204,7 +221,8 @@ QStringList arguments(const Request& request)
             args << orchestratorMcpTools;
     }
     if (request.tools == Tools::work)
-        args << "--permission-mode" << "acceptEdits";
+        args << "--permission-mode"
+             << "acceptEdits";
     for (const QString& folder : request.addDirs)
         args << "--add-dir" << folder;
     if (request.resume)
@@ -226,9 +244,9 @@ FinalResult finalResult(const QStringList& lines)
         const QJsonValue result = event.value(QLatin1String("result"));
         if (event.value(QLatin1String("is_error")).toBool(false)) {
             const QJsonValue subtype = event.value(QLatin1String("subtype"));
-            QString message = result.isString()    ? result.toString()
-                              : subtype.isString() ? subtype.toString()
-                                                   : QStringLiteral("unknown error");
+            QString message = result.isString() ? result.toString()
+                : subtype.isString()            ? subtype.toString()
+                                                : QStringLiteral("unknown error");
             if (event.value(QLatin1String("api_error")).toString() == QLatin1String("usage_limit_reached"))
                 message = QStringLiteral("Subscription usage limit reached: ") + message;
             final.error = message;
@@ -245,15 +263,15 @@ std::optional<QString> progressLine(const QString& line)
     const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
     if (event.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
         return std::nullopt;
-    const QJsonArray content = event.value(QLatin1String("message")).toObject().value(QLatin1String("content")).toArray();
+    const QJsonArray content =
+        event.value(QLatin1String("message")).toObject().value(QLatin1String("content")).toArray();
     for (qsizetype index = content.size() - 1; index >= 0; --index)
         if (const auto text = progressOfBlock(content.at(index).toObject()))
             return text;
     return std::nullopt;
 }
 
-Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress,
-             std::stop_token stop)
+Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress, std::stop_token stop)
 {
     if (request.cwd == workFolder())
         QDir().mkpath(request.cwd);
@@ -279,8 +297,9 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
 std::optional<QString> discover()
 {
     const QString home = locations::homeDir();
-    for (const QString& candidate : {home + "/.local/bin/claude", home + "/.claude/local/claude",
-                                     QStringLiteral("/opt/homebrew/bin/claude"), QStringLiteral("/usr/local/bin/claude")}) {
+    for (const QString& candidate :
+         {home + "/.local/bin/claude", home + "/.claude/local/claude", QStringLiteral("/opt/homebrew/bin/claude"),
+          QStringLiteral("/usr/local/bin/claude")}) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return candidate;
@@ -304,7 +323,7 @@ bool usesSubscription(const QString& claudePath)
         return false;
     const QJsonObject status = QJsonDocument::fromJson(*output).object();
     return status.value(QLatin1String("loggedIn")) == QJsonValue(true)
-           && status.value(QLatin1String("authMethod")).toString() == claudeAccountAuthMethod;
+        && status.value(QLatin1String("authMethod")).toString() == claudeAccountAuthMethod;
 }
 
 } // namespace tavrin::ClaudeCodeCLI

@@ -7,13 +7,12 @@ namespace tavrin::CodeProbe {
 
 namespace {
 
-const QSet<QString> manifestNames{"package.json", "package.swift",  "pubspec.yaml",  "cargo.toml",
-                                  "go.mod",       "pyproject.toml", "requirements.txt", "gemfile",
-                                  "build.gradle", "build.gradle.kts", "pom.xml",     "makefile",
-                                  "dockerfile",   "project.yml",    "app.json"};
-const QSet<QString> sourceExtensions{"swift", "dart", "ts", "tsx", "js", "jsx", "mjs", "py",
-                                     "rb",    "go",   "rs", "java", "kt", "c",  "cc",  "cpp",
-                                     "h",     "m",    "sh", "astro", "svelte", "vue"};
+const QSet<QString> manifestNames{"package.json", "package.swift",    "pubspec.yaml",     "cargo.toml",
+                                  "go.mod",       "pyproject.toml",   "requirements.txt", "gemfile",
+                                  "build.gradle", "build.gradle.kts", "pom.xml",          "makefile",
+                                  "dockerfile",   "project.yml",      "app.json"};
+const QSet<QString> sourceExtensions{"swift", "dart", "ts", "tsx", "js",  "jsx", "mjs", "py", "rb",    "go",     "rs",
+                                     "java",  "kt",   "c",  "cc",  "cpp", "h",   "m",   "sh", "astro", "svelte", "vue"};
 // Case-sensitive on purpose: these are the exact names tools create.
 const QSet<QString> skippedFolders{"node_modules", "docs", "doc", "Pods", "build", "dist", "vendor"};
 

@@ -47,8 +47,8 @@ Subprocess::Result run(const QString& codexPath, QStringList arguments, const QS
         return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld, input);
     }
     // An empty, closed input: the tool must never wait on the application's own.
-    return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld,
-                                      input.value_or(QByteArray()), {}, stop);
+    return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld, input.value_or(QByteArray()),
+                                      {}, stop);
 }
 
 void checkOutcome(const Subprocess::Result& result)
@@ -133,7 +133,7 @@ QString makeFreshFolder()
 {
     // Below the cache folder, private to the user: the tool writes the answer there.
     const QString folder = locations::cacheDir() + QStringLiteral("/brummholt-codex-")
-                           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         throw std::runtime_error(("Could not create the folder for a Codex run: " + folder).toStdString());
@@ -148,10 +148,16 @@ void removeFolder(const QString& folder)
 QStringList arguments(const QString& prompt, const QString& folder, const QString& sandbox,
                       const std::optional<QString>& output)
 {
-    QStringList list{"exec", "--skip-git-repo-check", "--ignore-user-config", "--ignore-rules", "--ephemeral",
-                     "-s", sandbox, "-C", folder};
+    QStringList list{
+        "exec", "--skip-git-repo-check", "--ignore-user-config", "--ignore-rules", "--ephemeral", "-s", sandbox, "-C",
+        folder};
     if (sandbox == QStringLiteral("read-only"))
-        list << "--disable" << "shell_tool" << "--disable" << "unified_exec" << "--disable" << "view_image";
+        list << "--disable"
+             << "shell_tool"
+             << "--disable"
+             << "unified_exec"
+             << "--disable"
+             << "view_image";
     if (output)
         list << "-o" << *output;
     list << prompt;
@@ -160,8 +166,8 @@ QStringList arguments(const QString& prompt, const QString& folder, const QStrin
 
 QString lastLine(const QString& standardError, const QString& standardOutput)
 {
-    const QStringList lines = (standardError + QLatin1Char('\n') + standardOutput)
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        (standardError + QLatin1Char('\n') + standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return QStringLiteral("it stopped without saying why.");
     QString chosen = lines.last();
@@ -180,9 +186,9 @@ QString picturePrompt(const QString& scene)
     return QStringLiteral("Use your built-in image generation tool to create ONE image and save it in the current "
                           "directory as cover.png. Portrait format, 2:3. A calm, modern editorial illustration with "
                           "warm natural light and rich colour. The scene: ")
-           + scene.trimmed()
-           + QStringLiteral(" No text, no letters, no logos, no app screens. Do not write any code and do nothing "
-                            "else.");
+        + scene.trimmed()
+        + QStringLiteral(" No text, no letters, no logos, no app screens. Do not write any code and do nothing "
+                         "else.");
 }
 
 QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly)
@@ -203,11 +209,25 @@ QString research(const QString& prompt, const QString& codexPath, int timeoutSec
     requireChatGPTLogin(codexPath);
     return inFreshFolder<QString>([&](const QString& folder) {
         const QString answer = folder + QStringLiteral("/answer.txt");
-        const QStringList list{"--search",  "exec",       "--skip-git-repo-check", "--ignore-user-config",
-                               "--ephemeral", "--json",   "--disable",             "shell_tool",
-                               "--disable", "unified_exec", "--disable",           "view_image",
-                               "-s",        "read-only",  "-C",                    folder,
-                               "-o",        answer,       prompt};
+        const QStringList list{"--search",
+                               "exec",
+                               "--skip-git-repo-check",
+                               "--ignore-user-config",
+                               "--ephemeral",
+                               "--json",
+                               "--disable",
+                               "shell_tool",
+                               "--disable",
+                               "unified_exec",
+                               "--disable",
+                               "view_image",
+                               "-s",
+                               "read-only",
+                               "-C",
+                               folder,
+                               "-o",
+                               answer,
+                               prompt};
         const auto result = run(codexPath, list, folder, timeoutSeconds, apiKeyVariables(), false, stop);
         checkOutcome(result);
         if (!searchedTheWeb(result.stdout))
@@ -222,8 +242,8 @@ QString missionTurn(const QString& prompt, const QString& codexPath, const QStri
     requireChatGPTLogin(codexPath);
     return inFreshFolder<QString>([&](const QString& folder) {
         const QString answer = folder + QStringLiteral("/answer.txt");
-        const QStringList list{"exec", "--ignore-user-config", "--ephemeral", "-s", "workspace-write",
-                               "-C",   path,                   "-o",          answer, prompt};
+        const QStringList list{
+            "exec", "--ignore-user-config", "--ephemeral", "-s", "workspace-write", "-C", path, "-o", answer, prompt};
         const auto result = run(codexPath, list, path, timeoutSeconds, apiKeyVariables(), false, stop);
         checkOutcome(result);
         return readAnswer(answer);
@@ -233,9 +253,9 @@ QString missionTurn(const QString& prompt, const QString& codexPath, const QStri
 QByteArray picture(const QString& scene, const QString& codexPath, int timeoutSeconds)
 {
     return inFreshFolder<QByteArray>([&](const QString& folder) {
-        const auto result = run(codexPath,
-                                arguments(picturePrompt(scene), folder, QStringLiteral("workspace-write"), std::nullopt),
-                                folder, timeoutSeconds, {}, true);
+        const auto result = run(
+            codexPath, arguments(picturePrompt(scene), folder, QStringLiteral("workspace-write"), std::nullopt), folder,
+            timeoutSeconds, {}, true);
         checkOutcome(result);
         const auto file = pictureFile(folder);
         if (!file)
@@ -260,9 +280,10 @@ bool isLoggedIn(const QString& codexPath)
 bool usesChatGPTLogin(const QString& codexPath)
 {
     try {
-        const auto result = Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds, apiKeyVariables());
+        const auto result = Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds,
+                                               apiKeyVariables());
         return result.status == 0
-               && (result.stdout + result.stderr).contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
+            && (result.stdout + result.stderr).contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
     } catch (const std::exception&) {
         return false;
     }

@@ -16,11 +16,14 @@ const QString demandRole = QStringLiteral(
     "worth it — a plausibility estimate from the project data, NOT market data. Use ONLY the given data "
     "— you have NO tools, explore nothing, answer right away with the JSON.");
 
-const QString demandInstruction = QStringList{
-    QStringLiteral("Return ONLY this JSON (values in English, no Markdown, no explanation):"),
-    QStringLiteral(R"({"demand_score":<0-100 on the scale above>,"upside":"<what is strong about it and which need it meets, 1–2 sentences>","why_now":"<why it could work right now, 1 sentence>","audience":"<who would use/pay for it>","riskiest_assumption":"<the ONE riskiest assumption>","cheapest_proof_step":"<the cheapest test for it>","verdict":"pursue|park|kill","voices":[{"role":"CEO","take":"<1 sentence>"},{"role":"Lead Dev","take":"<effort against value, 1 sentence>"},{"role":"Advocate","take":"<the strongest opportunity, 1 sentence>"},{"role":"Skeptic","take":"<the honest objection, 1 sentence>"}]})"),
-    QStringLiteral("verdict: pursue = worth a next step · park = good idea, not now · kill = no visible need."),
-}.join(QLatin1Char('\n'));
+const QString demandInstruction =
+    QStringList{
+        QStringLiteral("Return ONLY this JSON (values in English, no Markdown, no explanation):"),
+        QStringLiteral(
+            R"({"demand_score":<0-100 on the scale above>,"upside":"<what is strong about it and which need it meets, 1–2 sentences>","why_now":"<why it could work right now, 1 sentence>","audience":"<who would use/pay for it>","riskiest_assumption":"<the ONE riskiest assumption>","cheapest_proof_step":"<the cheapest test for it>","verdict":"pursue|park|kill","voices":[{"role":"CEO","take":"<1 sentence>"},{"role":"Lead Dev","take":"<effort against value, 1 sentence>"},{"role":"Advocate","take":"<the strongest opportunity, 1 sentence>"},{"role":"Skeptic","take":"<the honest objection, 1 sentence>"}]})"),
+        QStringLiteral("verdict: pursue = worth a next step · park = good idea, not now · kill = no visible need."),
+    }
+        .join(QLatin1Char('\n'));
 
 } // namespace
 
@@ -37,14 +40,14 @@ QString stance()
             "If there is “What the founder is after”, that is the idea — older documents may show an earlier "
             "direction. Before launch, missing users, waiting lists or voices are expected and NOT a flaw of "
             "the idea — judge the potential, not the reach."),
-        QStringLiteral(
-            "Missing market data is NOT a minus — you judge plausibility. An idea that already exists in a "
-            "similar form is not ruled out: judge whether this approach makes a difference."),
+        QStringLiteral("Missing market data is NOT a minus — you judge plausibility. An idea that already exists in a "
+                       "similar form is not ruled out: judge whether this approach makes a difference."),
         QStringLiteral(
             "Scale: 50 = solid idea with open questions · 65 = meets a real need with a plausible path · "
             "80+ = strong need, good timing, clear path · below 35 only if hardly any need is visible or the "
             "project does not meet it. Use the whole scale."),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 QString calibratedStance()
@@ -59,7 +62,7 @@ QString calibratedStance()
 QString demandVerdictPrompt(const ProjectContext& context)
 {
     return demandRole + QStringLiteral("\n\n") + calibratedStance() + QStringLiteral("\n\n")
-           + context.combined(demandContextBytes) + QStringLiteral("\n\n") + demandInstruction;
+        + context.combined(demandContextBytes) + QStringLiteral("\n\n") + demandInstruction;
 }
 
 QString demandVerdictPrompt(const QString& projectPath)
@@ -95,7 +98,8 @@ QString implementationAuditPrompt()
         QString(),
         QStringLiteral(R"(IMPORTANT: keep the JSON COMPACT — "g" max. 10 words, "befunde" max. 4 entries of)"),
         QStringLiteral("max. 80 characters each — otherwise the answer gets cut off. Only the bare JSON object."),
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace tavrin::EvaluationPrompts

@@ -19,11 +19,10 @@ const QString fence = QStringLiteral("```");
 
 const QSet<QString>& intKeys()
 {
-    static const QSet<QString> keys{
-        QStringLiteral("overall_gem_score"), QStringLiteral("recency"),
-        QStringLiteral("progress"),          QStringLiteral("impact"),
-        QStringLiteral("effort_to_complete"), QStringLiteral("resumption_ease"),
-        QStringLiteral("demand_score"),      QStringLiteral("v")};
+    static const QSet<QString> keys{QStringLiteral("overall_gem_score"),  QStringLiteral("recency"),
+                                    QStringLiteral("progress"),           QStringLiteral("impact"),
+                                    QStringLiteral("effort_to_complete"), QStringLiteral("resumption_ease"),
+                                    QStringLiteral("demand_score"),       QStringLiteral("v")};
     return keys;
 }
 
@@ -67,8 +66,8 @@ std::optional<ReEntryReport> decodeNormalized(const QString& text)
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
-    const QJsonValue normalized =
-        normalize(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+    const QJsonValue normalized = normalize(document.isObject() ? QJsonValue(document.object())
+                                                                : QJsonValue(document.array()));
     if (!normalized.isObject())
         return std::nullopt;
     try {
@@ -82,7 +81,7 @@ std::optional<ReEntryReport> decodeNormalized(const QString& text)
 bool hasSubstance(const ReEntryReport& report)
 {
     return report.overallGemScore || report.vision || report.threads || report.architecture || report.roadmap
-           || report.dimensions;
+        || report.dimensions;
 }
 
 std::optional<ReEntryReport> withSubstance(std::optional<ReEntryReport> report)
@@ -185,12 +184,25 @@ QStringList allBalancedObjects(const QString& text)
             escaped = false;
         } else if (inString) {
             switch (c.unicode()) {
-            case u'\\': buffer.append(c); escaped = true; break;
-            case u'"': buffer.append(c); inString = false; break;
-            case u'\n': buffer.append(QStringLiteral("\\n")); break;
-            case u'\r': buffer.append(QStringLiteral("\\r")); break;
-            case u'\t': buffer.append(QStringLiteral("\\t")); break;
-            default: buffer.append(c);
+            case u'\\':
+                buffer.append(c);
+                escaped = true;
+                break;
+            case u'"':
+                buffer.append(c);
+                inString = false;
+                break;
+            case u'\n':
+                buffer.append(QStringLiteral("\\n"));
+                break;
+            case u'\r':
+                buffer.append(QStringLiteral("\\r"));
+                break;
+            case u'\t':
+                buffer.append(QStringLiteral("\\t"));
+                break;
+            default:
+                buffer.append(c);
             }
         } else {
             buffer.append(c);
@@ -275,8 +287,9 @@ std::optional<ReEntryReport> rescueScalars(const QString& text)
     }
     if (!report.overallGemScore && !report.vision)
         return std::nullopt;
-    WibbeltLogger::warn(QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
-                            .arg(report.overallGemScore.value_or(-1)));
+    WibbeltLogger::warn(
+        QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
+            .arg(report.overallGemScore.value_or(-1)));
     return report;
 }
 

@@ -55,8 +55,7 @@ JcodeBridge::BridgeError JcodeBridge::BridgeError::timeout()
     return BridgeError(Kind::timeout, QStringLiteral("jcode call timed out"), {});
 }
 
-JcodeBridge::JcodeBridge(QString jcodePath)
-    : m_jcodePath(std::move(jcodePath))
+JcodeBridge::JcodeBridge(QString jcodePath) : m_jcodePath(std::move(jcodePath))
 {
 }
 
@@ -82,10 +81,14 @@ QStringList JcodeBridge::runArguments(const QString& model, const QString& promp
     if (provider != QStringLiteral("auto"))
         arguments << "--provider" << provider;
     if (deep)
-        arguments << "--tools" << "read,grep,glob";
+        arguments << "--tools"
+                  << "read,grep,glob";
     else
-        arguments << "--tool-profile" << "none";
-    arguments << "--json" << "--quiet" << "--no-update" << prompt;
+        arguments << "--tool-profile"
+                  << "none";
+    arguments << "--json"
+              << "--quiet"
+              << "--no-update" << prompt;
     return arguments;
 }
 
@@ -143,8 +146,8 @@ ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const Q
     throwIfCancelled(stop);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
     const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, std::nullopt);
-    const QString output =
-        runJcode(model, prompt, deep, deep ? AnalysisPrompt::projectPath(projectWibbeltData) : QString());
+    const QString output = runJcode(model, prompt, deep,
+                                    deep ? AnalysisPrompt::projectPath(projectWibbeltData) : QString());
     if (auto report = reportIn(output))
         return *report;
     ReEntryReport fallback;
@@ -209,8 +212,9 @@ std::optional<QString> JcodeBridge::runWhichJcode(const QString& shell, const QS
 
 std::optional<QString> JcodeBridge::discoverJcode()
 {
-    for (const QString& candidate : {locations::homeDir() + QStringLiteral("/.local/bin/jcode"),
-                                     QStringLiteral("/opt/homebrew/bin/jcode"), QStringLiteral("/usr/local/bin/jcode")}) {
+    for (const QString& candidate :
+         {locations::homeDir() + QStringLiteral("/.local/bin/jcode"), QStringLiteral("/opt/homebrew/bin/jcode"),
+          QStringLiteral("/usr/local/bin/jcode")}) {
         if (QFileInfo::exists(candidate)) {
             WibbeltLogger::info(QStringLiteral("jcode found at well-known path: ") + candidate);
             return candidate;

@@ -10,8 +10,8 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,17 +34,16 @@ QString utf8OrEmpty(const QByteArray& bytes)
 
 // MARK: errors
 
-OpenAICompatibleBridge::BridgeError::BridgeError(Kind kind, const QString& description, int status,
-                                                 QString body)
+OpenAICompatibleBridge::BridgeError::BridgeError(Kind kind, const QString& description, int status, QString body)
     : std::runtime_error(description.toStdString()), m_kind(kind), m_status(status), m_body(std::move(body))
 {
 }
 
 OpenAICompatibleBridge::BridgeError OpenAICompatibleBridge::BridgeError::http(int status, const QString& body)
 {
-    return BridgeError(Kind::http,
-                       QStringLiteral("AI endpoint answered HTTP %1: %2").arg(status).arg(text::graphemePrefix(body, 160)),
-                       status, body);
+    return BridgeError(
+        Kind::http, QStringLiteral("AI endpoint answered HTTP %1: %2").arg(status).arg(text::graphemePrefix(body, 160)),
+        status, body);
 }
 
 OpenAICompatibleBridge::BridgeError OpenAICompatibleBridge::BridgeError::invalidEndpoint()
@@ -123,7 +122,7 @@ QString OpenAICompatibleBridge::signature(const QString& baseURL, const QString&
     const auto url = normalized(baseURL);
     const bool hasKey = apiKey && !apiKey->isEmpty();
     return (url ? url->toString() : QString()) + QLatin1Char('|') + model + QLatin1Char('|')
-           + (hasKey ? QString::number(qHash(*apiKey)) : QStringLiteral("0"));
+        + (hasKey ? QString::number(qHash(*apiKey)) : QStringLiteral("0"));
 }
 
 // MARK: construction

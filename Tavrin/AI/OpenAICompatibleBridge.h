@@ -49,16 +49,15 @@ public:
     };
 
     // Throws BridgeError::invalidEndpoint when the address does not normalise.
-    OpenAICompatibleBridge(const QString& baseURL, const std::optional<QString>& apiKey,
-                           const QString& model, int timeoutSeconds);
+    OpenAICompatibleBridge(const QString& baseURL, const std::optional<QString>& apiKey, const QString& model,
+                           int timeoutSeconds);
 
     // The address as typed → the base URL the requests extend; absent when unusable.
     static std::optional<QUrl> normalized(const QString& address);
     // Whether a key may travel to this address: https, or plain http to this machine only.
     static bool mayCarryKey(const QUrl& url);
     // An identity of the settings, stable within this process only; never stored.
-    static QString signature(const QString& baseURL, const QString& model,
-                             const std::optional<QString>& apiKey);
+    static QString signature(const QString& baseURL, const QString& model, const std::optional<QString>& apiKey);
 
     const QString& signature() const { return m_signature; }
     const QUrl& base() const { return m_base; }

@@ -41,8 +41,7 @@ std::optional<QString> readKeychain()
 
 KeychainItem item()
 {
-    return {locations::releaseBundleIdentifier() + QStringLiteral(".openai-endpoint"),
-            QStringLiteral("api-key")};
+    return {locations::releaseBundleIdentifier() + QStringLiteral(".openai-endpoint"), QStringLiteral("api-key")};
 }
 
 std::optional<QString> read()

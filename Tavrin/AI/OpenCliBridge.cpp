@@ -23,10 +23,10 @@ constexpr int hitsPerKeyword = 3;
 
 const QStringList& stopWords()
 {
-    static const QStringList words{
-        "eine", "einer", "eines", "einem", "einen", "und",  "der",  "die",     "das",     "mit",  "für",
-        "von",  "dem",   "den",   "des",   "ist",   "sich", "the",  "and",     "for",     "with", "that",
-        "this", "app",   "tool",  "system", "projekt", "project", "über", "per", "via"};
+    static const QStringList words{"eine", "einer",  "eines",   "einem",   "einen", "und",  "der",  "die",
+                                   "das",  "mit",    "für",     "von",     "dem",   "den",  "des",  "ist",
+                                   "sich", "the",    "and",     "for",     "with",  "that", "this", "app",
+                                   "tool", "system", "projekt", "project", "über",  "per",  "via"};
     return words;
 }
 
@@ -34,7 +34,7 @@ bool isCombiningMark(char32_t codePoint)
 {
     const auto category = QChar::category(codePoint);
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-           || category == QChar::Mark_Enclosing;
+        || category == QChar::Mark_Enclosing;
 }
 
 // Maximal runs of letters of any script; a combining mark stays with the letter before it.

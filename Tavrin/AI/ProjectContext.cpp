@@ -23,14 +23,27 @@ const QStringList manifestNames{"Package.swift", "package.json", "pubspec.yaml",
                                 "Cargo.toml",    "go.mod",       "pyproject.toml"};
 const QStringList ideaDocumentNames{"prd.md",     "IDEA.md",     "VISION.md", "PRODUCT.md",
                                     "CONCEPT.md", "docs/prd.md", "CLAUDE.md"};
-const QStringList treeIgnored{".build", "node_modules", ".git", "DerivedData",
+const QStringList treeIgnored{".build", "node_modules", ".git",  "DerivedData",
                               "Pods",   "__pycache__",  ".venv", "target"};
-const QStringList configFileNames{
-    "project.yml",       ".xcodeproj/project.pbxproj", "Makefile",         "Dockerfile",
-    "tsconfig.json",     "vite.config.ts",             "next.config.js",   "astro.config.mjs",
-    "tailwind.config.js", ".eslintrc.json",            ".prettierrc",      "fastlane/Fastfile",
-    "Podfile",           "build.gradle",               "build.gradle.kts", ".swiftlint.yml",
-    "app.json",          "app.config.js",              "eas.json"};
+const QStringList configFileNames{"project.yml",
+                                  ".xcodeproj/project.pbxproj",
+                                  "Makefile",
+                                  "Dockerfile",
+                                  "tsconfig.json",
+                                  "vite.config.ts",
+                                  "next.config.js",
+                                  "astro.config.mjs",
+                                  "tailwind.config.js",
+                                  ".eslintrc.json",
+                                  ".prettierrc",
+                                  "fastlane/Fastfile",
+                                  "Podfile",
+                                  "build.gradle",
+                                  "build.gradle.kts",
+                                  ".swiftlint.yml",
+                                  "app.json",
+                                  "app.config.js",
+                                  "eas.json"};
 
 constexpr qsizetype readLimitBytes = 8000;
 constexpr qsizetype ideaDocumentChars = 1800;
@@ -123,7 +136,7 @@ std::optional<QString> ideaDocuments(const QString& projectPath, qsizetype lines
         if (!text || text->trimmed().isEmpty())
             continue;
         parts << QStringLiteral("### ") + name + QLatin1Char('\n')
-                     + ProjectContext::maskSecrets(text::graphemePrefix(*text, ideaDocumentChars));
+                + ProjectContext::maskSecrets(text::graphemePrefix(*text, ideaDocumentChars));
     }
     if (parts.isEmpty())
         return std::nullopt;
@@ -136,15 +149,15 @@ void buildTree(const QString& folder, const QString& prefix, int depth, QString&
     if (depth <= 0)
         return;
     // Hidden entries are never listed; sorted by name so that a prompt is stable across runs.
-    QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                                                       QDir::Name);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const QFileInfo& entry) { return treeIgnored.contains(entry.fileName()); }),
                   entries.end());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const bool last = i == entries.size() - 1;
         result += prefix + (last ? QStringLiteral("└── ") : QStringLiteral("├── ")) + entries[i].fileName()
-                  + QLatin1Char('\n');
+            + QLatin1Char('\n');
         if (entries[i].isDir())
             buildTree(entries[i].filePath(), prefix + (last ? QStringLiteral("    ") : QStringLiteral("│   ")),
                       depth - 1, result);
@@ -156,9 +169,9 @@ QString gitLog(const QString& projectPath, int count)
     QProcess git;
     git.setStandardInputFile(QProcess::nullDevice());
     git.setStandardErrorFile(QProcess::nullDevice());
-    git.start(QStringLiteral("/usr/bin/env"), {QStringLiteral("git"), QStringLiteral("-C"), projectPath,
-                                               QStringLiteral("log"), QStringLiteral("--oneline"),
-                                               QStringLiteral("-n"), QString::number(count)});
+    git.start(QStringLiteral("/usr/bin/env"),
+              {QStringLiteral("git"), QStringLiteral("-C"), projectPath, QStringLiteral("log"),
+               QStringLiteral("--oneline"), QStringLiteral("-n"), QString::number(count)});
     if (!git.waitForStarted(-1))
         return {};
     git.waitForFinished(-1);

@@ -52,8 +52,9 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
 
 void startAgent(const QString& path, const QString& action, const QString& tool)
 {
-    QProcess::startDetached(terminalProgram(), {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
-                                                agentCommandLine(path, action, tool)});
+    QProcess::startDetached(
+        terminalProgram(),
+        {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), agentCommandLine(path, action, tool)});
 }
 
 void openEditor(const QString& folder)

@@ -73,8 +73,8 @@ QString build(const QByteArray& projectWibbeltData, const std::optional<QString>
 {
     const Facts facts = readFacts(projectWibbeltData);
     QString prompt = templateText && !templateText->isEmpty() ? *templateText : defaultAnalysisTemplate();
-    const QString lastCommit =
-        withApostrophes(text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("none")), commitMessageChars));
+    const QString lastCommit = withApostrophes(
+        text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("none")), commitMessageChars));
     // In this order, each on the result of the one before.
     prompt.replace(QStringLiteral("{{project_path}}"), withApostrophes(facts.projectPath));
     prompt.replace(QStringLiteral("{{is_repo}}"), repositoryText(facts));
@@ -89,12 +89,11 @@ QString buildFast(const QByteArray& projectWibbeltData, const ProjectContext& co
     const Facts facts = readFacts(projectWibbeltData);
     return QStringLiteral("You are Tavrin, a project re-entry assistant. Rate this project for re-entry. "
                           "Use ONLY the given data, explore nothing.\n\nProject: ")
-           + facts.projectPath + QStringLiteral("\nGit: ") + repositoryText(facts) + QStringLiteral(", ")
-           + QString::number(facts.totalCommits) + QStringLiteral(" commits, ") + QString::number(facts.staleDays)
-           + QStringLiteral(" days inactive, last: ")
-           + text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("—")), commitMessageChars)
-           + QStringLiteral("\n\n") + context.combined(fastContextBytes) + fastClosing
-           + workingStyleBlock(workingStyle);
+        + facts.projectPath + QStringLiteral("\nGit: ") + repositoryText(facts) + QStringLiteral(", ")
+        + QString::number(facts.totalCommits) + QStringLiteral(" commits, ") + QString::number(facts.staleDays)
+        + QStringLiteral(" days inactive, last: ")
+        + text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("—")), commitMessageChars)
+        + QStringLiteral("\n\n") + context.combined(fastContextBytes) + fastClosing + workingStyleBlock(workingStyle);
 }
 
 QString workingStyleBlock(const QString& workingStyle)
@@ -105,7 +104,7 @@ QString workingStyleBlock(const QString& workingStyle)
     return QStringLiteral("\n\nTHE USER'S WORKING STYLE — binding for \"re_entry_action\", \"ai_suggestion\" and "
                           "every proposed step; when choosing the action it takes priority over the rule “weakest "
                           "dimension first”. The safety and approval rules above stay untouched.\n")
-           + style + QStringLiteral("\nKeep answering ONLY with the JSON requested above.");
+        + style + QStringLiteral("\nKeep answering ONLY with the JSON requested above.");
 }
 
 } // namespace tavrin::ReEntryPrompt

@@ -15,8 +15,12 @@ constexpr qint64 freshReadingSeconds = 600;
 SubscriptionProvider::SubscriptionProvider(Choice preferred, std::shared_ptr<AIProvider> primary,
                                            std::shared_ptr<AIProvider> fallback, bool automatic,
                                            SwitchedCallback switched, ExhaustedTest isExhausted)
-    : m_preferred(preferred), m_automatic(automatic), m_primary(std::move(primary)), m_fallback(std::move(fallback)),
-      m_switched(std::move(switched)), m_isExhausted(std::move(isExhausted))
+    : m_preferred(preferred),
+      m_automatic(automatic),
+      m_primary(std::move(primary)),
+      m_fallback(std::move(fallback)),
+      m_switched(std::move(switched)),
+      m_isExhausted(std::move(isExhausted))
 {
 }
 
@@ -79,7 +83,8 @@ ReEntryReport SubscriptionProvider::analyze(const QByteArray& projectWibbeltData
                                             const std::optional<QString>& templateText, bool deep, std::stop_token stop)
 {
     return run<ReEntryReport>(
-        [&](AIProvider& provider) { return provider.analyze(projectWibbeltData, model, templateText, deep, stop); }, stop);
+        [&](AIProvider& provider) { return provider.analyze(projectWibbeltData, model, templateText, deep, stop); },
+        stop);
 }
 
 QString SubscriptionProvider::complete(const QString& prompt, const QString& model, std::stop_token stop)
@@ -98,7 +103,10 @@ QString SubscriptionProvider::completeIn(const QString& path, const QString& pro
     return preChecked().completeIn(path, prompt, model, stop);
 }
 
-std::vector<Capability> SubscriptionProvider::capabilities(const QString&, const QString&, std::stop_token) { return {}; }
+std::vector<Capability> SubscriptionProvider::capabilities(const QString&, const QString&, std::stop_token)
+{
+    return {};
+}
 
 std::optional<DemandVerdict> SubscriptionProvider::demandVerdict(const QString& projectPath, const QString& model,
                                                                  std::stop_token stop)

@@ -25,7 +25,8 @@ public:
     using ExhaustedTest = std::function<bool(Choice)>;
 
     SubscriptionProvider(Choice preferred, std::shared_ptr<AIProvider> primary, std::shared_ptr<AIProvider> fallback,
-                         bool automatic, SwitchedCallback switched, ExhaustedTest isExhausted = storedReadingsExhausted);
+                         bool automatic, SwitchedCallback switched,
+                         ExhaustedTest isExhausted = storedReadingsExhausted);
 
     static Choice other(Choice choice);
     // The default test: the stored readings of that subscription, read afresh.
@@ -38,8 +39,7 @@ public:
                           const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     // Pre-check only: a limit failure of the primary is not moved to the fallback.
-    QString completeIn(const QString& path, const QString& prompt, const QString& model,
-                       std::stop_token stop) override;
+    QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return true; }
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
@@ -64,7 +64,8 @@ private:
     const ExhaustedTest m_isExhausted;
 };
 
-template <> struct EnumText<SubscriptionProvider::Choice> {
+template <>
+struct EnumText<SubscriptionProvider::Choice> {
     static constexpr std::pair<SubscriptionProvider::Choice, const char*> values[] = {
         {SubscriptionProvider::Choice::claude, "claude"}, {SubscriptionProvider::Choice::codex, "codex"}};
 };

@@ -47,7 +47,8 @@ private:
 
 QString anchorRow(const TasteCalibration::About& about)
 {
-    return QStringLiteral("- ") + about.name + QStringLiteral(": ") + text::graphemePrefix(about.line, anchorLineLength);
+    return QStringLiteral("- ") + about.name + QStringLiteral(": ")
+        + text::graphemePrefix(about.line, anchorLineLength);
 }
 
 } // namespace
@@ -174,15 +175,14 @@ std::optional<QString> TasteCalibration::renderAnchors(const QMap<QString, doubl
         return std::nullopt;
     return QStringLiteral("The founder's scale (from his own pairwise comparisons — this is how HE weighs ideas):\n"
                           "At the very top for him:\n")
-           + rows.mid(0, anchorRows).join(QLatin1Char('\n'))
-           + QStringLiteral("\nAt the very bottom for him:\n") + rows.mid(rows.size() - anchorRows).join(QLatin1Char('\n'))
-           + QStringLiteral("\nAlign your scale with this taste: whatever resembles his top projects tends to deserve "
-                            "high scores.");
+        + rows.mid(0, anchorRows).join(QLatin1Char('\n')) + QStringLiteral("\nAt the very bottom for him:\n")
+        + rows.mid(rows.size() - anchorRows).join(QLatin1Char('\n'))
+        + QStringLiteral("\nAlign your scale with this taste: whatever resembles his top projects tends to deserve "
+                         "high scores.");
 }
 
-std::vector<std::pair<QString, QString>> TasteCalibration::nextPairs(const QStringList& candidates,
-                                                                     const std::vector<Comparison>& done, int count,
-                                                                     quint64 seed)
+std::vector<std::pair<QString, QString>>
+TasteCalibration::nextPairs(const QStringList& candidates, const std::vector<Comparison>& done, int count, quint64 seed)
 {
     std::vector<std::pair<QString, QString>> pairs;
     if (candidates.size() < 2 || count <= 0)

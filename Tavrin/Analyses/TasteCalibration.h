@@ -23,7 +23,7 @@ struct TasteCalibration {
         QString a;
         QString b;
         QString winner; // equal to a or b
-        QDateTime at;   // ISO 8601 in the file
+        QDateTime at; // ISO 8601 in the file
 
         static Comparison fromJson(const QJsonValue& value);
         QJsonObject toJson() const;
@@ -79,9 +79,8 @@ struct TasteCalibration {
 
     // Pairs to ask about next, favouring projects shown least; deterministic for a seed and
     // the answers so far.
-    static std::vector<std::pair<QString, QString>> nextPairs(const QStringList& candidates,
-                                                              const std::vector<Comparison>& done, int count,
-                                                              quint64 seed);
+    static std::vector<std::pair<QString, QString>>
+    nextPairs(const QStringList& candidates, const std::vector<Comparison>& done, int count, quint64 seed);
 
     bool operator==(const TasteCalibration&) const = default;
 };

@@ -5,7 +5,8 @@ namespace tavrin {
 QString defaultAnalysisTemplate()
 {
     // No line feed after the last line.
-    static const QString text = QString::fromUtf8(R"TEMPLATE(You are Wibbelt, a project re-entry assistant. Analyze this project and produce a complete re-entry report as JSON.
+    static const QString text = QString::fromUtf8(
+        R"TEMPLATE(You are Wibbelt, a project re-entry assistant. Analyze this project and produce a complete re-entry report as JSON.
 
 Project path: {{project_path}}
 Git info: {{is_repo}}, {{total_commits}} commits, inactive for {{stale_days}} days, last commit: {{last_commit_message}}

@@ -144,22 +144,23 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
     c.nudgesEnabled = r.value<bool>(QStringLiteral("nudgesEnabled"), d.nudgesEnabled);
     c.lastNudgeDate = r.date(QStringLiteral("lastNudgeDate"));
     c.lastNudgedPath = r.value<QString>(QStringLiteral("lastNudgedPath"));
-    c.nudgeSnoozedPaths = r.read<QMap<QString, QDateTime>>(QStringLiteral("nudgeSnoozedPaths"), [](const QJsonValue& v) {
-                               return json::decodeReferenceDateMap(v, QStringLiteral("nudgeSnoozedPaths"));
-                           }).value_or(QMap<QString, QDateTime>());
+    c.nudgeSnoozedPaths =
+        r.read<QMap<QString, QDateTime>>(QStringLiteral("nudgeSnoozedPaths"), [](const QJsonValue& v) {
+             return json::decodeReferenceDateMap(v, QStringLiteral("nudgeSnoozedPaths"));
+         }).value_or(QMap<QString, QDateTime>());
     c.nudgeEngagement = r.read<QMap<QString, qint64>>(QStringLiteral("nudgeEngagement"), [](const QJsonValue& v) {
                              return json::decodeMap<qint64>(v, QStringLiteral("nudgeEngagement"));
                          }).value_or(QMap<QString, qint64>());
     c.gemNotifiedOn = r.date(QStringLiteral("gemNotifiedOn"));
     c.gemNotifiedCount = r.value<qint64>(QStringLiteral("gemNotifiedCount"), d.gemNotifiedCount);
-    c.findReviewNotificationsEnabled =
-        r.value<bool>(QStringLiteral("findReviewNotificationsEnabled"), d.findReviewNotificationsEnabled);
+    c.findReviewNotificationsEnabled = r.value<bool>(QStringLiteral("findReviewNotificationsEnabled"),
+                                                     d.findReviewNotificationsEnabled);
     c.lastFindReviewDate = r.date(QStringLiteral("lastFindReviewDate"));
     c.githubUsername = r.value<QString>(QStringLiteral("githubUsername"), d.githubUsername);
     c.githubOrgs = GitHubInventory::uniqueOwners(QString(), r.texts(QStringLiteral("githubOrgs")));
     c.maintenance = r.value<MaintenanceConfig>(QStringLiteral("maintenance"), d.maintenance);
-    c.maxActiveProjects =
-        std::max<qint64>(1, r.value<qint64>(QStringLiteral("maxActiveProjects"), d.maxActiveProjects));
+    c.maxActiveProjects = std::max<qint64>(1,
+                                           r.value<qint64>(QStringLiteral("maxActiveProjects"), d.maxActiveProjects));
     c.diskWatchEnabled = r.value<bool>(QStringLiteral("diskWatchEnabled"), d.diskWatchEnabled);
     c.lastDiskAlertDate = r.date(QStringLiteral("lastDiskAlertDate"));
     c.loadHintsEnabled = r.value<bool>(QStringLiteral("loadHintsEnabled"), d.loadHintsEnabled);
@@ -249,8 +250,8 @@ bool WibbeltConfig::save() const
     if (const QJsonValue stored = defaults.value(key); !decode(stored).dropped.isEmpty()) {
         const auto copy = files::copyAside(defaults.filePath());
         if (copy)
-            WibbeltLogger::warn(QStringLiteral("Configuration held unreadable values; previous defaults copied to %1")
-                                    .arg(*copy));
+            WibbeltLogger::warn(
+                QStringLiteral("Configuration held unreadable values; previous defaults copied to %1").arg(*copy));
         else
             WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed")
                                      .arg(defaults.filePath()));

@@ -9,7 +9,7 @@
 namespace tavrin {
 
 struct AppHotKey {
-    quint32 keyCode = 40;     // macOS virtual key code (40 = K)
+    quint32 keyCode = 40; // macOS virtual key code (40 = K)
     quint32 modifiers = 2304; // Carbon mask: command 0x100, shift 0x200, option 0x800, control 0x1000
     QString label = QStringLiteral("⌥⌘K");
 

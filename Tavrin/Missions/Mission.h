@@ -39,14 +39,22 @@ struct MissionStep {
 // An event of a run, fed to Mission::advance; never stored.
 struct MissionOutcome {
     enum class Kind {
-        StepStarted, ApprovalRequired, GateApproved, Verdict, UserVerified, StepSkipped,
-        Failed, BudgetExhausted, Completed, Cancelled
+        StepStarted,
+        ApprovalRequired,
+        GateApproved,
+        Verdict,
+        UserVerified,
+        StepSkipped,
+        Failed,
+        BudgetExhausted,
+        Completed,
+        Cancelled
     };
 
     Kind kind = Kind::Completed;
-    QUuid stepId;    // the events that name a step
+    QUuid stepId; // the events that name a step
     bool green = false;
-    QString text;    // the verdict's evidence, or the failure text
+    QString text; // the verdict's evidence, or the failure text
 
     static MissionOutcome stepStarted(const QUuid& step) { return {Kind::StepStarted, step, false, {}}; }
     static MissionOutcome approvalRequired(const QUuid& step) { return {Kind::ApprovalRequired, step, false, {}}; }
@@ -92,25 +100,29 @@ struct Mission {
     std::optional<qsizetype> currentStepIndex() const;
 };
 
-template <> struct EnumText<Mission::State> {
+template <>
+struct EnumText<Mission::State> {
     static constexpr std::pair<Mission::State, const char*> values[] = {
-        {Mission::State::Planned, "planned"}, {Mission::State::Running, "running"},
-        {Mission::State::Gated, "gated"},     {Mission::State::Paused, "paused"},
-        {Mission::State::Done, "done"},       {Mission::State::Failed, "failed"},
+        {Mission::State::Planned, "planned"},    {Mission::State::Running, "running"},
+        {Mission::State::Gated, "gated"},        {Mission::State::Paused, "paused"},
+        {Mission::State::Done, "done"},          {Mission::State::Failed, "failed"},
         {Mission::State::Cancelled, "cancelled"}};
 };
 
-template <> struct EnumText<MissionStep::Gate> {
-    static constexpr std::pair<MissionStep::Gate, const char*> values[] = {
-        {MissionStep::Gate::Auto, "auto"}, {MissionStep::Gate::Approval, "approval"}};
+template <>
+struct EnumText<MissionStep::Gate> {
+    static constexpr std::pair<MissionStep::Gate, const char*> values[] = {{MissionStep::Gate::Auto, "auto"},
+                                                                           {MissionStep::Gate::Approval, "approval"}};
 };
 
-template <> struct EnumText<MissionStep::Verify> {
-    static constexpr std::pair<MissionStep::Verify, const char*> values[] = {
-        {MissionStep::Verify::Agent, "agent"}, {MissionStep::Verify::User, "user"}};
+template <>
+struct EnumText<MissionStep::Verify> {
+    static constexpr std::pair<MissionStep::Verify, const char*> values[] = {{MissionStep::Verify::Agent, "agent"},
+                                                                             {MissionStep::Verify::User, "user"}};
 };
 
-template <> struct EnumText<MissionStep::Status> {
+template <>
+struct EnumText<MissionStep::Status> {
     static constexpr std::pair<MissionStep::Status, const char*> values[] = {
         {MissionStep::Status::Pending, "pending"}, {MissionStep::Status::Running, "running"},
         {MissionStep::Status::Green, "green"},     {MissionStep::Status::Red, "red"},

@@ -28,7 +28,7 @@ struct KeychainResult {
 
 struct KeychainLookup {
     std::optional<QByteArray> value; // absent when the item does not exist or the lookup failed
-    QString error;                   // empty unless the store itself failed
+    QString error; // empty unless the store itself failed
 };
 
 class Keychain {

@@ -65,8 +65,7 @@ private:
 
 } // namespace
 
-SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds patience)
-    : m_patience(patience)
+SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds patience) : m_patience(patience)
 {
 }
 
@@ -95,9 +94,7 @@ SecretServiceKeychain::Outcome SecretServiceKeychain::run(const std::function<QK
 
 KeychainLookup SecretServiceKeychain::read(const KeychainItem& item)
 {
-    const Outcome outcome = run([item] {
-        return prepared(new QKeychain::ReadPasswordJob(item.service), item);
-    });
+    const Outcome outcome = run([item] { return prepared(new QKeychain::ReadPasswordJob(item.service), item); });
     if (!outcome.finished)
         return {std::nullopt, QStringLiteral("The keychain did not answer in time.")};
     if (outcome.error == QKeychain::EntryNotFound)
@@ -123,9 +120,7 @@ KeychainResult SecretServiceKeychain::write(const KeychainItem& item, const QByt
 
 KeychainResult SecretServiceKeychain::remove(const KeychainItem& item)
 {
-    const Outcome outcome = run([item] {
-        return prepared(new QKeychain::DeletePasswordJob(item.service), item);
-    });
+    const Outcome outcome = run([item] { return prepared(new QKeychain::DeletePasswordJob(item.service), item); });
     if (!outcome.finished)
         return KeychainResult::failure(QStringLiteral("The keychain did not answer in time."));
     if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)

@@ -19,8 +19,8 @@ constexpr int installTimeoutSeconds = 1200;
 
 Tool makeTool(const char* id, const char* name, bool needed, Install install, const char* purpose)
 {
-    return Tool{QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(purpose), needed,
-                std::move(install), {QStringLiteral("--version")}};
+    return Tool{QString::fromUtf8(id), QString::fromUtf8(name),      QString::fromUtf8(purpose), needed,
+                std::move(install),    {QStringLiteral("--version")}};
 }
 
 QStringList pathPieces(const QString& pathList)
@@ -91,8 +91,7 @@ std::optional<QString> runInstaller(const QString& program, const QStringList& a
     // A time-out of launch shows as SIGTERM, or SIGKILL when the installer ignored that.
     if (result.watchdogTimedOut || result.status == 15 || result.status == 9)
         return QStringLiteral("Took too long, try it in a terminal");
-    return lastNonBlankLine(result.stderr + QLatin1Char('\n') + result.stdout)
-        .value_or(QStringLiteral("Failed"));
+    return lastNonBlankLine(result.stderr + QLatin1Char('\n') + result.stdout).value_or(QStringLiteral("Failed"));
 }
 
 std::optional<QString> installWithHomebrew(const QStringList& arguments, const Environment& environment)
@@ -139,9 +138,9 @@ const QList<Tool>& tools()
 
 QStringList searchPaths(const QString& home, const std::optional<QString>& environmentPath)
 {
-    QStringList folders{QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"),
+    QStringList folders{QStringLiteral("/opt/homebrew/bin"),  QStringLiteral("/usr/local/bin"),
                         home + QStringLiteral("/.local/bin"), home + QStringLiteral("/.claude/local"),
-                        home + QStringLiteral("/.bun/bin"), QStringLiteral("/usr/bin")};
+                        home + QStringLiteral("/.bun/bin"),   QStringLiteral("/usr/bin")};
     for (const QString& piece : pathPieces(environmentPath.value_or(QString()))) {
         if (!folders.contains(piece))
             folders << piece;
@@ -186,9 +185,8 @@ QList<Status> scan(const Environment& environment)
     {
         std::vector<std::unique_ptr<RunnerThread>> checks;
         for (qsizetype row = 0; row < table.size(); ++row) {
-            checks.push_back(std::make_unique<RunnerThread>([&, row] {
-                statuses[std::size_t(row)] = check(table[row], environment);
-            }));
+            checks.push_back(std::make_unique<RunnerThread>(
+                [&, row] { statuses[std::size_t(row)] = check(table[row], environment); }));
         }
     } // every check joined here; each wrote only its own row, so table order holds
     QList<Status> result;

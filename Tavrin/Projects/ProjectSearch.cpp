@@ -49,8 +49,8 @@ bool Doc::matches(const QStringList& queryWords) const
 const QStringList& docNames()
 {
     static const QStringList names{
-        QStringLiteral("README.md"),  QStringLiteral("prd.md"),     QStringLiteral("IDEA.md"),
-        QStringLiteral("VISION.md"),  QStringLiteral("PRODUCT.md"), QStringLiteral("CONCEPT.md"),
+        QStringLiteral("README.md"),   QStringLiteral("prd.md"),     QStringLiteral("IDEA.md"),
+        QStringLiteral("VISION.md"),   QStringLiteral("PRODUCT.md"), QStringLiteral("CONCEPT.md"),
         QStringLiteral("docs/prd.md"),
     };
     return names;

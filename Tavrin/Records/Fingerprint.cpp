@@ -20,9 +20,8 @@ constexpr int walkDepth = 3;
 constexpr double toleranceSeconds = 1.0;
 
 // Compared byte for byte while walking, so the walk never builds a QString per entry.
-constexpr const char* ignored[] = {".git",         ".build", "node_modules", "DerivedData",
-                                   "Pods",         "__pycache__", ".venv", "target",
-                                   ".idea",        ".vscode", ".wibbelt", ".DS_Store"};
+constexpr const char* ignored[] = {".git",  ".build", "node_modules", "DerivedData", "Pods",     "__pycache__",
+                                   ".venv", "target", ".idea",        ".vscode",     ".wibbelt", ".DS_Store"};
 
 bool isIgnored(const char* name)
 {
@@ -87,8 +86,10 @@ std::optional<QString> gitOutput(const QString& folder, const QStringList& argum
 Fingerprint Fingerprint::of(const QString& folder)
 {
     Fingerprint fingerprint;
-    fingerprint.head = gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--short"), QStringLiteral("HEAD")});
-    if (const auto commitTime = gitOutput(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")})) {
+    fingerprint.head = gitOutput(folder,
+                                 {QStringLiteral("rev-parse"), QStringLiteral("--short"), QStringLiteral("HEAD")});
+    if (const auto commitTime = gitOutput(
+            folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")})) {
         bool ok = false;
         const double seconds = commitTime->toDouble(&ok);
         if (ok)

@@ -15,8 +15,8 @@
 namespace tavrin {
 
 struct Fingerprint {
-    std::optional<QString> head;    // abbreviated commit id of HEAD
-    std::optional<double> mtime;    // seconds since 1970
+    std::optional<QString> head; // abbreviated commit id of HEAD
+    std::optional<double> mtime; // seconds since 1970
     std::optional<double> lastCommit; // commit time of HEAD, seconds since 1970
 
     // Two git commands (one gate permit each) and the bounded walk. Never fails.

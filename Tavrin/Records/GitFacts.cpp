@@ -103,8 +103,8 @@ GitSummary analyzeGit(const QString& folder)
         return summary;
     summary.isRepo = true;
 
-    const LastCommit last = parseLastCommit(
-        outputOrEmpty(git(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")})));
+    const LastCommit last = parseLastCommit(outputOrEmpty(
+        git(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")})));
     summary.lastCommitDate = last.date;
     summary.lastCommitMessage = last.message;
     summary.lastCommitAuthor = last.author;
@@ -126,7 +126,8 @@ GitSummary analyzeGit(const QString& folder)
     summary.uncommittedFilesCount = counted.uncommittedFilesCount;
 
     summary.currentBranch = nonEmpty(
-        outputOrEmpty(git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")}))
+        outputOrEmpty(
+            git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")}))
             .trimmed());
     summary.githubUrl = githubWebUrl(
         outputOrEmpty(git(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")})));
@@ -141,9 +142,10 @@ GitSummary analyzeGit(const QString& folder)
 LocalTraces localTraces(const QString& folder)
 {
     auto unpushed = std::async(std::launch::async, [&] {
-        return firstLineNumber(traceLines(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"),
-                                                   QStringLiteral("HEAD"), QStringLiteral("--branches"),
-                                                   QStringLiteral("--not"), QStringLiteral("--remotes")}));
+        return firstLineNumber(
+            traceLines(folder,
+                       {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD"),
+                        QStringLiteral("--branches"), QStringLiteral("--not"), QStringLiteral("--remotes")}));
     });
     auto stashes = std::async(std::launch::async, [&] {
         return lineCount(traceLines(folder, {QStringLiteral("stash"), QStringLiteral("list")}));
@@ -236,12 +238,23 @@ std::optional<QString> githubWebUrl(const QString& remoteOutput)
 
 QStringList secretFileQuery()
 {
-    static const char* const includes[] = {
-        ".env*",       "*.pem",           "*.key",           "*.p12",
-        "*.jks",       "*.keystore",      "*.mobileprovision", "id_rsa*",
-        "id_ed25519*", "key.properties",  "credentials.json", "google-services.json",
-        "GoogleService-Info.plist", "*.sqlite", "*.sqlite3", "*.db"};
-    static const char* const excludedFolders[] = {"node_modules", ".venv", "venv",   "Pods",
+    static const char* const includes[] = {".env*",
+                                           "*.pem",
+                                           "*.key",
+                                           "*.p12",
+                                           "*.jks",
+                                           "*.keystore",
+                                           "*.mobileprovision",
+                                           "id_rsa*",
+                                           "id_ed25519*",
+                                           "key.properties",
+                                           "credentials.json",
+                                           "google-services.json",
+                                           "GoogleService-Info.plist",
+                                           "*.sqlite",
+                                           "*.sqlite3",
+                                           "*.db"};
+    static const char* const excludedFolders[] = {"node_modules", ".venv",       "venv",   "Pods",
                                                   ".build",       "DerivedData", "target", "vendor"};
     QStringList arguments{QStringLiteral("ls-files"), QStringLiteral("--others"), QStringLiteral("--ignored"),
                           QStringLiteral("--exclude-standard"), QStringLiteral("--")};

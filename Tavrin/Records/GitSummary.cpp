@@ -49,7 +49,8 @@ std::optional<QString> GitSummary::localOnlySummary() const
 {
     QStringList phrases;
     if (unpushedCommits && *unpushedCommits >= 1)
-        phrases.append(QStringLiteral("%1 unpushed commit%2").arg(*unpushedCommits).arg(*unpushedCommits == 1 ? "" : "s"));
+        phrases.append(
+            QStringLiteral("%1 unpushed commit%2").arg(*unpushedCommits).arg(*unpushedCommits == 1 ? "" : "s"));
     if (stashCount && *stashCount >= 1)
         phrases.append(QStringLiteral("%1 stash%2").arg(*stashCount).arg(*stashCount == 1 ? "" : "es"));
     if (phrases.isEmpty())

@@ -15,10 +15,7 @@ OwnerIntent OwnerIntent::fromJson(const QJsonValue& value)
 
 QJsonObject OwnerIntent::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("text"), text)
-        .set(QStringLiteral("updated_at"), updatedAt)
-        .object();
+    return json::ObjectWriter().set(QStringLiteral("text"), text).set(QStringLiteral("updated_at"), updatedAt).object();
 }
 
 } // namespace tavrin

@@ -67,9 +67,13 @@ bool continues(const std::optional<PortfolioDecision>& decision)
 
 } // namespace
 
-ProjectScanner::ProjectScanner() : ProjectScanner(DecisionLedgerStore::shared()) {}
+ProjectScanner::ProjectScanner() : ProjectScanner(DecisionLedgerStore::shared())
+{
+}
 
-ProjectScanner::ProjectScanner(DecisionLedgerStore& ledger) : m_ledger(ledger) {}
+ProjectScanner::ProjectScanner(DecisionLedgerStore& ledger) : m_ledger(ledger)
+{
+}
 
 QString ProjectScanner::recordPath(const QString& projectPath)
 {
@@ -116,8 +120,8 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
         }
     } catch (const json::DecodeError&) {
     }
-    WibbeltLogger::warn(QStringLiteral("readWibbeltFile: undecodable %1 — treating as missing (%2)")
-                            .arg(filePath, recordError));
+    WibbeltLogger::warn(
+        QStringLiteral("readWibbeltFile: undecodable %1 — treating as missing (%2)").arg(filePath, recordError));
     return {std::nullopt, true};
 }
 
@@ -178,8 +182,8 @@ void ProjectScanner::updateScoring(const DiscoveredProject& project, const Wibbe
     });
 }
 
-ReEntryReport ProjectScanner::combinedReport(const std::optional<ReEntryReport>& stored,
-                                             const ReEntryReport& incoming, bool preserveDeep)
+ReEntryReport ProjectScanner::combinedReport(const std::optional<ReEntryReport>& stored, const ReEntryReport& incoming,
+                                             bool preserveDeep)
 {
     if (!stored)
         return incoming;
@@ -296,16 +300,14 @@ void ProjectScanner::updateSetupCheck(const DiscoveredProject& project, const Se
 
 void ProjectScanner::updateMission(const DiscoveredProject& project, const std::optional<Mission>& mission)
 {
-    modify(project, [&](WibbeltData& record) {
-        setOrRemove(record, record.mission, mission, QStringLiteral("mission"));
-    });
+    modify(project,
+           [&](WibbeltData& record) { setOrRemove(record, record.mission, mission, QStringLiteral("mission")); });
 }
 
 void ProjectScanner::updateRelevance(const DiscoveredProject& project, const std::optional<RelevanceVerdict>& verdict)
 {
-    modify(project, [&](WibbeltData& record) {
-        setOrRemove(record, record.relevance, verdict, QStringLiteral("relevance"));
-    });
+    modify(project,
+           [&](WibbeltData& record) { setOrRemove(record, record.relevance, verdict, QStringLiteral("relevance")); });
 }
 
 WibbeltData ProjectScanner::scan(const DiscoveredProject& project)

@@ -58,8 +58,7 @@ public:
     void updateScoring(const DiscoveredProject& project, const WibbeltScore& score);
     void updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep);
     void setRetired(const DiscoveredProject& project, bool retired);
-    void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision,
-                     bool retired);
+    void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision, bool retired);
     void setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent);
     void setInProgress(const DiscoveredProject& project, const std::optional<QString>& since);
     void setFrozen(const DiscoveredProject& project, bool frozen);
@@ -102,8 +101,7 @@ private:
 
     ReadOutcome read(const QString& filePath) const;
     // One read-modify-write; returns the record before the change (absent: none) and after.
-    std::pair<std::optional<WibbeltData>, WibbeltData> modify(const DiscoveredProject& project,
-                                                              const Change& change);
+    std::pair<std::optional<WibbeltData>, WibbeltData> modify(const DiscoveredProject& project, const Change& change);
     void changeReport(const DiscoveredProject& project, const std::function<void(ReEntryReport&)>& change);
 
     DecisionLedgerStore& m_ledger;

@@ -25,14 +25,16 @@ struct RelevanceVerdict {
     bool operator==(const RelevanceVerdict&) const = default;
 };
 
-template <> struct EnumText<RelevanceVerdict::Status> {
+template <>
+struct EnumText<RelevanceVerdict::Status> {
     static constexpr std::pair<RelevanceVerdict::Status, const char*> values[] = {
         {RelevanceVerdict::Status::Current, "current"},
         {RelevanceVerdict::Status::Aging, "aging"},
         {RelevanceVerdict::Status::Obsolete, "obsolete"}};
 };
 
-template <> struct EnumText<RelevanceVerdict::Source> {
+template <>
+struct EnumText<RelevanceVerdict::Source> {
     static constexpr std::pair<RelevanceVerdict::Source, const char*> values[] = {
         {RelevanceVerdict::Source::Llm, "llm"}, {RelevanceVerdict::Source::User, "user"}};
 };

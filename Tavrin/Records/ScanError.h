@@ -26,10 +26,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
-    ScanError(Kind kind, const QString& description)
-        : std::runtime_error(description.toStdString()), m_kind(kind)
-    {
-    }
+    ScanError(Kind kind, const QString& description) : std::runtime_error(description.toStdString()), m_kind(kind) {}
 
     Kind m_kind;
 };

@@ -11,7 +11,8 @@ namespace tavrin {
 
 enum class ScanTier { Git, Fast, Deep, Capability, Demand };
 
-template <> struct EnumText<ScanTier> {
+template <>
+struct EnumText<ScanTier> {
     static constexpr std::pair<ScanTier, const char*> values[] = {{ScanTier::Git, "git"},
                                                                   {ScanTier::Fast, "fast"},
                                                                   {ScanTier::Deep, "deep"},
@@ -23,11 +24,16 @@ template <> struct EnumText<ScanTier> {
 inline std::optional<ScanStamp>& stampOf(ScanStatus& status, ScanTier tier)
 {
     switch (tier) {
-    case ScanTier::Git: return status.git;
-    case ScanTier::Fast: return status.fast;
-    case ScanTier::Deep: return status.deep;
-    case ScanTier::Capability: return status.capability;
-    case ScanTier::Demand: return status.demand;
+    case ScanTier::Git:
+        return status.git;
+    case ScanTier::Fast:
+        return status.fast;
+    case ScanTier::Deep:
+        return status.deep;
+    case ScanTier::Capability:
+        return status.capability;
+    case ScanTier::Demand:
+        return status.demand;
     }
     return status.git;
 }

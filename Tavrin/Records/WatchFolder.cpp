@@ -39,8 +39,7 @@ size_t qHash(const WatchFolder& folder, size_t seed)
 {
     const qint64 scanned = folder.lastScanned ? folder.lastScanned->toMSecsSinceEpoch() : -1;
     const int advisor = folder.advisorOff ? int(*folder.advisorOff) : -1;
-    return qHashMulti(seed, folder.id, folder.path, folder.enabled, folder.lastScanned.has_value(), scanned,
-                      advisor);
+    return qHashMulti(seed, folder.id, folder.path, folder.enabled, folder.lastScanned.has_value(), scanned, advisor);
 }
 
 } // namespace tavrin

@@ -8,9 +8,9 @@ namespace tavrin {
 namespace {
 
 const QStringList knownKeys = {
-    "wibbelt_version", "project_path", "last_scanned", "git",      "scoring",   "report",
-    "retired",         "frozen",       "favorite",     "landing_url", "rekindled_at", "scan",
-    "mission",         "relevance",    "decision",     "owner_intent", "goal",   "in_progress_since",
+    "wibbelt_version", "project_path", "last_scanned", "git",          "scoring",      "report",
+    "retired",         "frozen",       "favorite",     "landing_url",  "rekindled_at", "scan",
+    "mission",         "relevance",    "decision",     "owner_intent", "goal",         "in_progress_since",
     "rorarodor"};
 
 // Writes a present value; an absent one leaves whatever raw block was kept under the key.
@@ -62,10 +62,9 @@ WibbeltData WibbeltData::fromJson(const QJsonValue& value)
     d.ownerIntent = r.lenient<OwnerIntent>(QStringLiteral("owner_intent"), dropBlock);
     d.goal = r.lenient<ProjectGoal>(QStringLiteral("goal"), dropBlock);
     // The in-progress mark is dropped without a word, but kept on disk like any other.
-    d.inProgressSince = r.lenient<QString>(QStringLiteral("in_progress_since"),
-                                           [&](const QString& key, const QString&) {
-                                               d.preserved.insert(key, r.object().value(key));
-                                           });
+    d.inProgressSince = r.lenient<QString>(
+        QStringLiteral("in_progress_since"),
+        [&](const QString& key, const QString&) { d.preserved.insert(key, r.object().value(key)); });
     d.rorarodor = r.lenient<Rorarodor>(QStringLiteral("rorarodor"), dropBlock);
     return d;
 }

@@ -57,7 +57,7 @@ struct DecisionLedger {
 
 struct DecisionLedger::Reconciliation {
     std::vector<Repair> restore; // in the order of the records
-    DecisionLedger adopt;        // the ledger to keep
+    DecisionLedger adopt; // the ledger to keep
 };
 
 } // namespace tavrin

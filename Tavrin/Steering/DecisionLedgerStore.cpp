@@ -54,8 +54,7 @@ void DecisionLedgerStore::load()
     }
 }
 
-void DecisionLedgerStore::recordDecision(const std::optional<PortfolioDecision>& decision,
-                                         const QString& projectPath)
+void DecisionLedgerStore::recordDecision(const std::optional<PortfolioDecision>& decision, const QString& projectPath)
 {
     update([&](DecisionLedger& ledger) { ledger.entries[projectPath].decision = decision; });
 }
@@ -102,8 +101,8 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
         return true;
     }
     // Replacing the file now would lose what could not be read; the change waits in memory.
-    WibbeltLogger::error(QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside")
-                             .arg(m_path));
+    WibbeltLogger::error(
+        QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside").arg(m_path));
     return false;
 }
 

@@ -106,10 +106,14 @@ PortfolioDecision::Undo PortfolioDecision::undone() const
 QString PortfolioDecision::label(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Weiter: return QStringLiteral("Continue");
-    case Verdict::Park: return QStringLiteral("Park");
-    case Verdict::Stopp: return QStringLiteral("Stop");
-    case Verdict::Merge: return QStringLiteral("Merge");
+    case Verdict::Weiter:
+        return QStringLiteral("Continue");
+    case Verdict::Park:
+        return QStringLiteral("Park");
+    case Verdict::Stopp:
+        return QStringLiteral("Stop");
+    case Verdict::Merge:
+        return QStringLiteral("Merge");
     }
     return {};
 }

@@ -66,7 +66,8 @@ struct PortfolioDecision::Undo {
     bool retired = false;
 };
 
-template <> struct EnumText<PortfolioDecision::Verdict> {
+template <>
+struct EnumText<PortfolioDecision::Verdict> {
     static constexpr std::pair<PortfolioDecision::Verdict, const char*> values[] = {
         {PortfolioDecision::Verdict::Weiter, "weiter"},
         {PortfolioDecision::Verdict::Park, "park"},
@@ -74,7 +75,8 @@ template <> struct EnumText<PortfolioDecision::Verdict> {
         {PortfolioDecision::Verdict::Merge, "merge"}};
 };
 
-template <> struct EnumText<PortfolioDecision::Source> {
+template <>
+struct EnumText<PortfolioDecision::Source> {
     static constexpr std::pair<PortfolioDecision::Source, const char*> values[] = {
         {PortfolioDecision::Source::Rule, "rule"}, {PortfolioDecision::Source::User, "user"}};
 };

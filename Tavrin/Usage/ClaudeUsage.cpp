@@ -36,8 +36,9 @@ void addWindow(QMap<QString, WindowObject>& windows, const QString& name, const 
     const QJsonValue resetsAt = info.value(QStringLiteral("resetsAt"));
     if (!utilization.isDouble() || !resetsAt.isDouble())
         return;
-    windows.insert(name, WindowObject{{QStringLiteral("used_percentage"), utilization.toDouble() * 100.0},
-                                      {QStringLiteral("resets_at"), resetsAt.toDouble()}});
+    windows.insert(name,
+                   WindowObject{{QStringLiteral("used_percentage"), utilization.toDouble() * 100.0},
+                                {QStringLiteral("resets_at"), resetsAt.toDouble()}});
 }
 
 // The file as an object; an unreadable one is kept aside before the writer replaces it.

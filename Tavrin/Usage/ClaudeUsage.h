@@ -72,7 +72,8 @@ std::optional<Limits> readLimits(const QDateTime& now);
 
 } // namespace tavrin::ClaudeUsage
 
-template <> struct tavrin::EnumText<tavrin::ClaudeUsage::Window> {
+template <>
+struct tavrin::EnumText<tavrin::ClaudeUsage::Window> {
     static constexpr std::pair<ClaudeUsage::Window, const char*> values[] = {
         {ClaudeUsage::Window::fiveHour, "five_hour"}, {ClaudeUsage::Window::sevenDay, "seven_day"}};
 };

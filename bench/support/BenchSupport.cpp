@@ -37,11 +37,10 @@ double timeShell(int repeats, const QString& command)
     });
 }
 
-void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer,
-            const QString& aim)
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim)
 {
-    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %.2f (aim: %s)\n", qPrintable(name),
-                systemSeconds, peerSeconds, qPrintable(peer), systemSeconds / peerSeconds, qPrintable(aim));
+    std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %.2f (aim: %s)\n", qPrintable(name), systemSeconds,
+                peerSeconds, qPrintable(peer), systemSeconds / peerSeconds, qPrintable(aim));
     std::fflush(stdout);
 }
 

@@ -15,8 +15,7 @@ double timeBest(int repeats, const std::function<void()>& work);
 double timeShell(int repeats, const QString& command);
 
 // Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
-void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer,
-            const QString& aim);
+void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim);
 
 // A fresh temporary folder kept until the program ends.
 QString scratchDir();

@@ -56,8 +56,9 @@ QByteArray ServerPipe::request(const QByteArray& line)
 QByteArray initializeRequest(int id)
 {
     return QByteArrayLiteral("{\"jsonrpc\":\"2.0\",\"id\":") + QByteArray::number(id)
-           + QByteArrayLiteral(",\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
-                               "\"clientInfo\":{\"name\":\"bench\",\"version\":\"1.0\"}}}");
+        + QByteArrayLiteral(
+               ",\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
+               "\"clientInfo\":{\"name\":\"bench\",\"version\":\"1.0\"}}}");
 }
 
 QString brummholtServer()

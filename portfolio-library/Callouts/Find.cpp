@@ -8,7 +8,10 @@ namespace {
 
 constexpr qint64 dueAfterSeconds = 259'200; // three days
 
-bool isOpen(Find::Status status) { return status == Find::Status::New || status == Find::Status::Reviewed; }
+bool isOpen(Find::Status status)
+{
+    return status == Find::Status::New || status == Find::Status::Reviewed;
+}
 
 } // namespace
 
@@ -41,8 +44,7 @@ QJsonObject Find::Related::toJson() const
 
 bool Find::inEingang() const
 {
-    return !project && !area && isOpen(status) && !isResource() && type != ZurufType::Gedanke
-           && type != ZurufType::Neu;
+    return !project && !area && isOpen(status) && !isResource() && type != ZurufType::Gedanke && type != ZurufType::Neu;
 }
 
 bool Find::isResource() const
@@ -52,9 +54,15 @@ bool Find::isResource() const
     return kind != Kind::Text;
 }
 
-bool Find::isClosed() const { return status == Status::Used || status == Status::Archived; }
+bool Find::isClosed() const
+{
+    return status == Status::Used || status == Status::Archived;
+}
 
-bool Find::isLooseThought() const { return type == ZurufType::Gedanke && !project && !area && !isClosed(); }
+bool Find::isLooseThought() const
+{
+    return type == ZurufType::Gedanke && !project && !area && !isClosed();
+}
 
 bool Find::isDue(const QDateTime& now) const
 {

@@ -55,7 +55,7 @@ struct Find {
     std::vector<Related> related;
     std::optional<std::vector<float>> embedding;
     std::optional<QString> project; // the project's folder path
-    std::optional<QUuid> area;      // a PARA area
+    std::optional<QUuid> area; // a PARA area
     std::optional<Assignment> assignedBy;
     std::optional<ZurufType> type;
     std::optional<QString> text; // the callout as clean sentences
@@ -77,19 +77,22 @@ struct Find {
     static Kind detectKind(const QString& captured);
 };
 
-template <> struct EnumText<Find::Kind> {
+template <>
+struct EnumText<Find::Kind> {
     static constexpr std::pair<Find::Kind, const char*> values[] = {
         {Find::Kind::Url, "url"}, {Find::Kind::GithubRepo, "github_repo"}, {Find::Kind::Text, "text"}};
 };
 
-template <> struct EnumText<Find::Status> {
+template <>
+struct EnumText<Find::Status> {
     static constexpr std::pair<Find::Status, const char*> values[] = {{Find::Status::New, "new"},
-                                                                       {Find::Status::Reviewed, "reviewed"},
-                                                                       {Find::Status::Used, "used"},
-                                                                       {Find::Status::Archived, "archived"}};
+                                                                      {Find::Status::Reviewed, "reviewed"},
+                                                                      {Find::Status::Used, "used"},
+                                                                      {Find::Status::Archived, "archived"}};
 };
 
-template <> struct EnumText<Find::Assignment> {
+template <>
+struct EnumText<Find::Assignment> {
     static constexpr std::pair<Find::Assignment, const char*> values[] = {
         {Find::Assignment::Name, "name"}, {Find::Assignment::Ki, "ki"}, {Find::Assignment::Du, "du"}};
 };

@@ -96,11 +96,16 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
     return find;
 }
 
-void logError(const QString& message) { WibbeltLogger::error(message); }
+void logError(const QString& message)
+{
+    WibbeltLogger::error(message);
+}
 
 } // namespace
 
-FindStore::FindStore(std::optional<QString> databaseURL) : m_url(databaseURL.value_or(defaultURL())) {}
+FindStore::FindStore(std::optional<QString> databaseURL) : m_url(databaseURL.value_or(defaultURL()))
+{
+}
 
 FindStore::~FindStore() = default;
 
@@ -124,9 +129,8 @@ void FindStore::openIfNeeded()
         logError(QStringLiteral("FindStore: open failed at %1: %2").arg(m_url, error));
         return;
     }
-    findsTable::migrate(*m_db, [](const QString& message) {
-        logError(QStringLiteral("FindStore exec failed: ") + message);
-    });
+    findsTable::migrate(*m_db,
+                        [](const QString& message) { logError(QStringLiteral("FindStore exec failed: ") + message); });
 }
 
 std::vector<sqlite::Value> FindStore::columnValues(const Find& find)
@@ -165,8 +169,9 @@ bool FindStore::insert(const Find& find)
         return false;
     const QStringList& columns = findsTable::columns();
     const QString placeholders = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    sqlite::Statement statement(m_db->handle(), QStringLiteral("INSERT INTO finds (%1) VALUES (%2);")
-                                                    .arg(columns.join(QStringLiteral(", ")), placeholders));
+    sqlite::Statement statement(
+        m_db->handle(),
+        QStringLiteral("INSERT INTO finds (%1) VALUES (%2);").arg(columns.join(QStringLiteral(", ")), placeholders));
     if (!statement.prepared()) {
         logError(QStringLiteral("FindStore insert prepare: ") + m_db->errorMessage());
         return false;
@@ -198,8 +203,9 @@ bool FindStore::update(const Find& before, const Find& after)
     openIfNeeded();
     if (!m_db)
         return false;
-    sqlite::Statement statement(m_db->handle(), QStringLiteral("UPDATE finds SET %1 WHERE id = ?;")
-                                                    .arg(assignments.join(QStringLiteral(", "))));
+    sqlite::Statement statement(
+        m_db->handle(),
+        QStringLiteral("UPDATE finds SET %1 WHERE id = ?;").arg(assignments.join(QStringLiteral(", "))));
     if (!statement.prepared()) {
         logError(QStringLiteral("FindStore update prepare: ") + m_db->errorMessage());
         return false;
@@ -225,8 +231,9 @@ std::vector<Find> FindStore::all()
     std::vector<Find> finds;
     if (!m_db)
         return finds;
-    sqlite::Statement statement(m_db->handle(), QStringLiteral("SELECT %1 FROM finds ORDER BY captured_at DESC;")
-                                                    .arg(findsTable::columns().join(QStringLiteral(", "))));
+    sqlite::Statement statement(m_db->handle(),
+                                QStringLiteral("SELECT %1 FROM finds ORDER BY captured_at DESC;")
+                                    .arg(findsTable::columns().join(QStringLiteral(", "))));
     if (!statement.prepared()) {
         logError(QStringLiteral("FindStore read prepare: ") + m_db->errorMessage());
         return finds;

@@ -19,23 +19,24 @@ const QString createStatement = QStringLiteral(
     "review_at REAL, related TEXT, embedding BLOB);");
 
 // Added after the first release, in this order, each as plain TEXT.
-const QStringList laterColumns{QStringLiteral("project"),   QStringLiteral("area"),
-                               QStringLiteral("assigned_by"), QStringLiteral("ztype"),
-                               QStringLiteral("clean_text"),  QStringLiteral("place"),
-                               QStringLiteral("photo_path"),  QStringLiteral("answer"),
-                               QStringLiteral("taken_by")};
+const QStringList laterColumns{
+    QStringLiteral("project"),    QStringLiteral("area"),       QStringLiteral("assigned_by"),
+    QStringLiteral("ztype"),      QStringLiteral("clean_text"), QStringLiteral("place"),
+    QStringLiteral("photo_path"), QStringLiteral("answer"),     QStringLiteral("taken_by")};
 
 } // namespace
 
 QString databasePath(const QString& domain)
 {
-    const QString name = domain == locations::releaseBundleIdentifier()
-                             ? QStringLiteral("wibbelt.db")
-                             : QStringLiteral("wibbelt-%1.db").arg(domain);
+    const QString name = domain == locations::releaseBundleIdentifier() ? QStringLiteral("wibbelt.db")
+                                                                        : QStringLiteral("wibbelt-%1.db").arg(domain);
     return locations::supportDir() + QLatin1Char('/') + name;
 }
 
-double toColumnDate(const QDateTime& date) { return double(date.toMSecsSinceEpoch()) / 1000.0; }
+double toColumnDate(const QDateTime& date)
+{
+    return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
 
 QDateTime fromColumnDate(double seconds)
 {
@@ -44,13 +45,13 @@ QDateTime fromColumnDate(double seconds)
 
 const QStringList& columns()
 {
-    static const QStringList all = QStringList{QStringLiteral("id"),        QStringLiteral("captured_at"),
-                                               QStringLiteral("source"),    QStringLiteral("raw_value"),
-                                               QStringLiteral("kind"),      QStringLiteral("title"),
-                                               QStringLiteral("summary"),   QStringLiteral("what_for"),
-                                               QStringLiteral("status"),    QStringLiteral("review_at"),
-                                               QStringLiteral("related"),   QStringLiteral("embedding")}
-                                   + laterColumns;
+    static const QStringList all = QStringList{QStringLiteral("id"),      QStringLiteral("captured_at"),
+                                               QStringLiteral("source"),  QStringLiteral("raw_value"),
+                                               QStringLiteral("kind"),    QStringLiteral("title"),
+                                               QStringLiteral("summary"), QStringLiteral("what_for"),
+                                               QStringLiteral("status"),  QStringLiteral("review_at"),
+                                               QStringLiteral("related"), QStringLiteral("embedding")}
+        + laterColumns;
     return all;
 }
 

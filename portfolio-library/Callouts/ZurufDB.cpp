@@ -59,7 +59,10 @@ const QStringList& ZurufDB::types()
     return all;
 }
 
-QString ZurufDB::defaultPath(const QString& domain) { return findsTable::databasePath(domain); }
+QString ZurufDB::defaultPath(const QString& domain)
+{
+    return findsTable::databasePath(domain);
+}
 
 QString ZurufDB::titleFor(const QString& text)
 {
@@ -77,8 +80,8 @@ std::vector<ZurufDB::Row> ZurufDB::open(const std::optional<QString>& project) c
     if (!db)
         return {};
     const QString takenBy = db->columns(QStringLiteral("finds")).contains(QStringLiteral("taken_by"))
-                                ? QStringLiteral("taken_by")
-                                : QStringLiteral("NULL");
+        ? QStringLiteral("taken_by")
+        : QStringLiteral("NULL");
     const QString where = project ? QStringLiteral("project = ?") : QStringLiteral("project IS NULL AND area IS NULL");
     sqlite::Statement statement(
         db->handle(),
@@ -99,8 +102,8 @@ std::vector<ZurufDB::Row> ZurufDB::open(const std::optional<QString>& project) c
     return rows;
 }
 
-std::optional<QString> ZurufDB::insert(const QString& text, const QString& type,
-                                       const std::optional<QString>& project, const QString& source) const
+std::optional<QString> ZurufDB::insert(const QString& text, const QString& type, const std::optional<QString>& project,
+                                       const QString& source) const
 {
     const auto db = connect(path);
     if (!db)

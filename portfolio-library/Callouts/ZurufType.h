@@ -8,7 +8,8 @@ namespace tavrin {
 
 enum class ZurufType { Idee, Problem, Frage, Auftrag, Notiz, Link, Gedanke, Merken, Neu };
 
-template <> struct EnumText<ZurufType> {
+template <>
+struct EnumText<ZurufType> {
     static constexpr std::pair<ZurufType, const char*> values[] = {
         {ZurufType::Idee, "idee"},       {ZurufType::Problem, "problem"}, {ZurufType::Frage, "frage"},
         {ZurufType::Auftrag, "auftrag"}, {ZurufType::Notiz, "notiz"},     {ZurufType::Link, "link"},

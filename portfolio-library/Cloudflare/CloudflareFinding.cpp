@@ -4,7 +4,10 @@
 
 namespace tavrin::Cloudflare {
 
-QString Finding::id() const { return enumToString(kind) + QLatin1Char(':') + subject; }
+QString Finding::id() const
+{
+    return enumToString(kind) + QLatin1Char(':') + subject;
+}
 
 Finding Finding::fromJson(const QJsonValue& value)
 {

@@ -17,7 +17,7 @@ struct Finding {
 
     Kind kind = Kind::ServerErrors;
     QString subject; // the zone id (server errors, quiet) or the Worker name
-    QString name;    // the zone or Worker name to show
+    QString name; // the zone or Worker name to show
     QString title;
     QString why;
 
@@ -31,7 +31,8 @@ struct Finding {
 
 } // namespace tavrin::Cloudflare
 
-template <> struct tavrin::EnumText<tavrin::Cloudflare::Finding::Kind> {
+template <>
+struct tavrin::EnumText<tavrin::Cloudflare::Finding::Kind> {
     static constexpr std::pair<tavrin::Cloudflare::Finding::Kind, const char*> values[] = {
         {tavrin::Cloudflare::Finding::Kind::ServerErrors, "serverErrors"},
         {tavrin::Cloudflare::Finding::Kind::WorkerErrors, "workerErrors"},

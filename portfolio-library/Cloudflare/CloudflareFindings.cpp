@@ -37,10 +37,11 @@ std::vector<Finding> findings(const Snapshot& snapshot)
     for (const Zone& zone : byErrorRate(snapshot.zones)) {
         if (zone.requests < minimumRequests || zone.errorRate() < errorShareLimit)
             continue;
-        result.push_back({Finding::Kind::ServerErrors, zone.id, zone.name,
-                          zone.name + QStringLiteral(": ") + percent(zone.errorRate()) + QStringLiteral(" server errors"),
-                          count(zone.serverErrors) + QStringLiteral(" of ") + count(zone.requests) + QStringLiteral(" requests in ")
-                              + days + QStringLiteral(" days ended in a server error (5xx) — visitors saw an error page.")});
+        result.push_back(
+            {Finding::Kind::ServerErrors, zone.id, zone.name,
+             zone.name + QStringLiteral(": ") + percent(zone.errorRate()) + QStringLiteral(" server errors"),
+             count(zone.serverErrors) + QStringLiteral(" of ") + count(zone.requests) + QStringLiteral(" requests in ")
+                 + days + QStringLiteral(" days ended in a server error (5xx) — visitors saw an error page.")});
     }
     for (const Worker& worker : byErrorRate(snapshot.workers)) {
         if (worker.requests < minimumRequests || worker.errorRate() < errorShareLimit)
@@ -48,8 +49,9 @@ std::vector<Finding> findings(const Snapshot& snapshot)
         result.push_back({Finding::Kind::WorkerErrors, worker.name, worker.name,
                           QStringLiteral("Worker ") + worker.name + QStringLiteral(": ") + percent(worker.errorRate())
                               + QStringLiteral(" errors"),
-                          count(worker.errors) + QStringLiteral(" of ") + count(worker.requests) + QStringLiteral(" calls in ")
-                              + days + QStringLiteral(" days failed (exception, time or memory limit).")});
+                          count(worker.errors) + QStringLiteral(" of ") + count(worker.requests)
+                              + QStringLiteral(" calls in ") + days
+                              + QStringLiteral(" days failed (exception, time or memory limit).")});
     }
     std::vector<Zone> byName = snapshot.zones;
     std::stable_sort(byName.begin(), byName.end(), [](const Zone& a, const Zone& b) { return a.name < b.name; });

@@ -60,7 +60,10 @@ QJsonObject Action::toJson() const
         .object();
 }
 
-double Zone::errorRate() const { return requests > 0 ? double(serverErrors) / double(requests) : 0.0; }
+double Zone::errorRate() const
+{
+    return requests > 0 ? double(serverErrors) / double(requests) : 0.0;
+}
 
 qint64 Zone::blocked() const
 {
@@ -83,13 +86,11 @@ qint64 Zone::challenged() const
 Zone Zone::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader r(value);
-    return {r.required<QString>(QStringLiteral("id")),
-            r.required<QString>(QStringLiteral("name")),
-            r.required<QString>(QStringLiteral("plan")),
-            r.required<qint64>(QStringLiteral("requests")),
-            r.required<qint64>(QStringLiteral("serverErrors")),
-            r.required<std::vector<Action>>(QStringLiteral("security")),
-            r.optional<bool>(QStringLiteral("measured"))};
+    return {
+        r.required<QString>(QStringLiteral("id")),          r.required<QString>(QStringLiteral("name")),
+        r.required<QString>(QStringLiteral("plan")),        r.required<qint64>(QStringLiteral("requests")),
+        r.required<qint64>(QStringLiteral("serverErrors")), r.required<std::vector<Action>>(QStringLiteral("security")),
+        r.optional<bool>(QStringLiteral("measured"))};
 }
 
 QJsonObject Zone::toJson() const
@@ -105,7 +106,10 @@ QJsonObject Zone::toJson() const
         .object();
 }
 
-double Worker::errorRate() const { return requests > 0 ? double(errors) / double(requests) : 0.0; }
+double Worker::errorRate() const
+{
+    return requests > 0 ? double(errors) / double(requests) : 0.0;
+}
 
 Worker Worker::fromJson(const QJsonValue& value)
 {
@@ -178,9 +182,8 @@ ZoneState ZoneState::fromJson(const QJsonValue& value, DateForm form)
                     r.required<std::vector<Record>>(QStringLiteral("records")),
                     r.required<std::vector<QString>>(QStringLiteral("problems"))};
     if (const auto settings = r.optional<QJsonObject>(QStringLiteral("settings")))
-        state.settings = decodeMap<QString>(*settings, QStringLiteral("settings"), [](const QJsonValue& v) {
-            return json::decode<QString>(v, {});
-        });
+        state.settings = decodeMap<QString>(*settings, QStringLiteral("settings"),
+                                            [](const QJsonValue& v) { return json::decode<QString>(v, {}); });
     if (r.has(QStringLiteral("registration")))
         state.registration = Registration::fromJson(r.object().value(QStringLiteral("registration")), form);
     state.proxied = r.optional<std::vector<Record>>(QStringLiteral("proxied"));
@@ -220,9 +223,8 @@ Snapshot Snapshot::fromJson(const QJsonValue& value)
                       r.required<std::vector<QString>>(QStringLiteral("problems")),
                       r.required<QString>(QStringLiteral("tokenSource"))};
     if (const auto states = r.optional<QJsonObject>(QStringLiteral("states")))
-        snapshot.states = decodeMap<ZoneState>(*states, QStringLiteral("states"), [](const QJsonValue& v) {
-            return ZoneState::fromJson(v);
-        });
+        snapshot.states = decodeMap<ZoneState>(*states, QStringLiteral("states"),
+                                               [](const QJsonValue& v) { return ZoneState::fromJson(v); });
     snapshot.pages = r.optional<std::vector<PagesProject>>(QStringLiteral("pages"));
     return snapshot;
 }

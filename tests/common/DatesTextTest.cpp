@@ -14,12 +14,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: no date
-        QTest::newRow("whole seconds") << "2025-03-01T14:05:09Z" << "2025-03-01T14:05:09Z";
-        QTest::newRow("fraction") << "2025-03-01T14:05:09.750Z" << "2025-03-01T14:05:09Z";
-        QTest::newRow("offset") << "2025-03-01T16:05:09+02:00" << "2025-03-01T14:05:09Z";
-        QTest::newRow("no zone") << "2025-03-01T14:05:09" << "";
-        QTest::newRow("bad month") << "2025-13-01T14:05:09Z" << "";
-        QTest::newRow("garbage") << "yesterday" << "";
+        QTest::newRow("whole seconds") << "2025-03-01T14:05:09Z"
+                                       << "2025-03-01T14:05:09Z";
+        QTest::newRow("fraction") << "2025-03-01T14:05:09.750Z"
+                                  << "2025-03-01T14:05:09Z";
+        QTest::newRow("offset") << "2025-03-01T16:05:09+02:00"
+                                << "2025-03-01T14:05:09Z";
+        QTest::newRow("no zone") << "2025-03-01T14:05:09"
+                                 << "";
+        QTest::newRow("bad month") << "2025-13-01T14:05:09Z"
+                                   << "";
+        QTest::newRow("garbage") << "yesterday"
+                                 << "";
     }
     void iso8601Parsing()
     {
@@ -46,7 +52,8 @@ private slots:
         QTest::addColumn<int>("prefixLength");
         QTest::addColumn<QString>("prefix");
         QTest::newRow("ascii") << "hello" << 5 << 3 << "hel";
-        QTest::newRow("emoji with modifier") << QString::fromUtf8("👍🏽ab") << 3 << 1 << QString::fromUtf8("👍🏽");
+        QTest::newRow("emoji with modifier")
+            << QString::fromUtf8("👍🏽ab") << 3 << 1 << QString::fromUtf8("👍🏽");
         QTest::newRow("combining accent") << QString::fromUtf8("e\u0301x") << 2 << 1 << QString::fromUtf8("e\u0301");
         QTest::newRow("prefix longer than text") << "ab" << 2 << 10 << "ab";
         QTest::newRow("empty") << "" << 0 << 3 << "";

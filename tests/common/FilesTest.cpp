@@ -21,8 +21,8 @@ private slots:
         QVERIFY(files::writeAtomically(path, "secret", files::ownerOnly));
         QCOMPARE(test::readFile(path), QByteArray("secret"));
         const auto unixBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(path) & unixBits, files::ownerOnly);
     }
 
@@ -53,8 +53,10 @@ private slots:
         QTest::addColumn<QString>("identifier"); // empty: unbundled
         QTest::addColumn<QString>("expected");
         QTest::newRow("release") << locations::releaseBundleIdentifier() << "decisions.json";
-        QTest::newRow("other bundle") << "org.example.Dev" << "decisions-org.example.Dev.json";
-        QTest::newRow("unbundled") << "" << "decisions-unbundled.json";
+        QTest::newRow("other bundle") << "org.example.Dev"
+                                      << "decisions-org.example.Dev.json";
+        QTest::newRow("unbundled") << ""
+                                   << "decisions-unbundled.json";
     }
     void supportFileNaming()
     {
@@ -83,8 +85,8 @@ private slots:
 
         test::writeFile(domain.filePath(), "garbage");
         QVERIFY(domain.setValue("c", true));
-        const auto copies = QDir(QFileInfo(domain.filePath()).absolutePath())
-                                .entryList({"org.example.test.json.unreadable-*"});
+        const auto copies =
+            QDir(QFileInfo(domain.filePath()).absolutePath()).entryList({"org.example.test.json.unreadable-*"});
         QCOMPARE(copies.size(), 1);
     }
 

@@ -28,7 +28,8 @@ struct Sample {
 
 } // namespace
 
-template <> struct tavrin::EnumText<Colour> {
+template <>
+struct tavrin::EnumText<Colour> {
     static constexpr std::pair<Colour, const char*> values[] = {{Colour::Red, "red"}, {Colour::Green, "grün"}};
 };
 

@@ -1,5 +1,5 @@
-#include "common/Cancelled.h"
 #include "common/Subprocess.h"
+#include "common/Cancelled.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -19,8 +19,8 @@ namespace {
 const QString shell = QStringLiteral("/bin/sh");
 
 // Runs a shell script through either operation.
-Subprocess::Result runScript(bool cancellable, const QString& script, const QString& cwd = {},
-                             int timeoutSeconds = 30, const QStringList& removing = {})
+Subprocess::Result runScript(bool cancellable, const QString& script, const QString& cwd = {}, int timeoutSeconds = 30,
+                             const QStringList& removing = {})
 {
     if (cancellable)
         return Subprocess::runCancellable(shell, {"-c", script}, cwd.isEmpty() ? QDir::currentPath() : cwd,
@@ -156,7 +156,9 @@ private slots:
         addOperationColumn();
         QTest::addColumn<QString>("expectedOut");
         QTest::newRow("launch: empty text") << false << "";
-        QTest::newRow("cancellable: replaced") << true << QString::fromUtf8("a\xEF\xBF\xBD" "b");
+        QTest::newRow("cancellable: replaced") << true
+                                               << QString::fromUtf8("a\xEF\xBF\xBD"
+                                                                    "b");
     }
     void invalidUtf8()
     {
@@ -180,7 +182,7 @@ private slots:
         const QString stubborn = "trap '' TERM; sleep 30";
         // A grandchild that stays in the group and holds the output pipe ends with it.
         const QString family = "sh -c 'echo $$ > \"$0\"; exec sleep 30' " + grandchildPidFile()
-                               + " & echo started; wait";
+            + " & echo started; wait";
         for (const bool cancellable : {false, true}) {
             const char* operation = cancellable ? "cancellable" : "launch";
             QTest::addRow("%s, sleeping child", operation) << cancellable << sleeper << 15 << 0.9 << 2.5;
@@ -230,8 +232,8 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const auto result = runScript(cancellable,
-                                      "setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' " + pidFile
-                                          + " " + redirect + " & echo done; exit 4");
+                                      "setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' " + pidFile + " " + redirect
+                                          + " & echo done; exit 4");
         const double seconds = secondsSince(timer);
         killRecordedPid(pidFile);
         QCOMPARE(result.stdout, QString("done\n"));
@@ -244,9 +246,8 @@ private slots:
     void linesReachTheCallbackInOrder()
     {
         QStringList lines;
-        const auto result = Subprocess::runCancellable(
-            shell, {"-c", "printf 'a\\nb\\r\\n\\nc'"}, test::homeDir(), 10, {}, std::nullopt,
-            [&](const QString& line) { lines << line; });
+        const auto result = Subprocess::runCancellable(shell, {"-c", "printf 'a\\nb\\r\\n\\nc'"}, test::homeDir(), 10,
+                                                       {}, std::nullopt, [&](const QString& line) { lines << line; });
         QCOMPARE(lines, (QStringList{"a", "b\r", ""}));
         QCOMPARE(result.stdout, QString("a\nb\r\n\nc"));
     }
@@ -257,8 +258,8 @@ private slots:
         int lineCount = 0;
         QString firstLine;
         const auto result = Subprocess::runCancellable(
-            shell, {"-c", "awk 'BEGIN { for (i = 0; i < 90000; i++) printf \"%099d\\n\", i }'"},
-            test::homeDir(), 60, {}, std::nullopt, [&](const QString& line) {
+            shell, {"-c", "awk 'BEGIN { for (i = 0; i < 90000; i++) printf \"%099d\\n\", i }'"}, test::homeDir(), 60,
+            {}, std::nullopt, [&](const QString& line) {
                 if (lineCount++ == 0)
                     firstLine = line;
             });
@@ -273,8 +274,7 @@ private slots:
     {
         QStringList lines;
         Subprocess::runCancellable(shell, {"-c", "head -c 3000000 /dev/zero | tr '\\0' x; printf 'y\\nz\\n'"},
-                                   test::homeDir(), 30, {}, std::nullopt,
-                                   [&](const QString& line) { lines << line; });
+                                   test::homeDir(), 30, {}, std::nullopt, [&](const QString& line) { lines << line; });
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].endsWith("xy"));
         QVERIFY2(qsizetype(lines[0].size()) >= qsizetype(Subprocess::unfinishedLineBytes)
@@ -293,8 +293,7 @@ private slots:
     void inputIsWrittenAndClosed()
     {
         QFETCH(QByteArray, input);
-        const auto result = Subprocess::runCancellable(shell, {"-c", "cat; echo end"}, test::homeDir(), 20, {},
-                                                       input);
+        const auto result = Subprocess::runCancellable(shell, {"-c", "cat; echo end"}, test::homeDir(), 20, {}, input);
         QCOMPARE(result.stdout.toUtf8(), input + "end\n");
     }
 
@@ -302,8 +301,8 @@ private slots:
     // (SIGPIPE) nor hold the call.
     void unreadInputIsDropped()
     {
-        const auto result = Subprocess::runCancellable(shell, {"-c", "exec 0<&-; echo gone"}, test::homeDir(),
-                                                       20, {}, QByteArray(2'000'000, 'i'));
+        const auto result = Subprocess::runCancellable(shell, {"-c", "exec 0<&-; echo gone"}, test::homeDir(), 20, {},
+                                                       QByteArray(2'000'000, 'i'));
         QCOMPARE(result.stdout, QString("gone\n"));
         QCOMPARE(result.status, 0);
     }
@@ -320,10 +319,9 @@ private slots:
         timer.start();
         bool cancelled = false;
         try {
-            Subprocess::runCancellable(shell,
-                                       {"-c", "trap 'echo term > \"$0\"; exit 0' TERM; while :; do sleep 0.1; done",
-                                        marker},
-                                       test::homeDir(), 30, {}, std::nullopt, {}, source.get_token());
+            Subprocess::runCancellable(
+                shell, {"-c", "trap 'echo term > \"$0\"; exit 0' TERM; while :; do sleep 0.1; done", marker},
+                test::homeDir(), 30, {}, std::nullopt, {}, source.get_token());
         } catch (const Cancelled&) {
             cancelled = true;
         }
@@ -339,8 +337,8 @@ private slots:
         std::stop_source source;
         source.request_stop();
         QVERIFY_THROWS_EXCEPTION(Cancelled,
-                                 Subprocess::runCancellable(shell, {"-c", "touch \"$0\"", marker}, test::homeDir(),
-                                                            5, {}, std::nullopt, {}, source.get_token()));
+                                 Subprocess::runCancellable(shell, {"-c", "touch \"$0\"", marker}, test::homeDir(), 5,
+                                                            {}, std::nullopt, {}, source.get_token()));
         std::this_thread::sleep_for(200ms);
         QVERIFY(!QFile::exists(marker));
     }

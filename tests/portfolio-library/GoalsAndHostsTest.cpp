@@ -26,25 +26,31 @@ private slots:
         QTest::addColumn<QByteArray>("goals");
         QTest::addColumn<QString>("expected"); // "text @ due" or "none"
         const QByteArray p = "\"projects\":[\"PROJECT\"]";
-        QTest::newRow("earliest open")
-            << QByteArray("[{\"text\":\"late\",\"due\":\"2025-07-01T00:00:00Z\"," + p + "},"
-                          "{\"text\":\"early\",\"due\":\"2025-06-01T00:00:00Z\"," + p + ",\"id\":\"x\"}]")
-            << "early @ 2025-06-01T00:00:00Z";
-        QTest::newRow("reached goal skipped")
-            << QByteArray("[{\"text\":\"done\",\"due\":\"2025-01-01T00:00:00Z\",\"reachedAt\":\"2025-01-02T00:00:00Z\"," + p + "},"
-                          "{\"text\":\"open\",\"due\":\"2025-06-01T00:00:00Z\"," + p + ",\"reachedAt\":null}]")
-            << "open @ 2025-06-01T00:00:00Z";
-        QTest::newRow("tie keeps file order")
-            << QByteArray("[{\"text\":\"first\",\"due\":\"2025-06-01T00:00:00Z\"," + p + "},"
-                          "{\"text\":\"second\",\"due\":\"2025-06-01T00:00:00Z\"," + p + "}]")
-            << "first @ 2025-06-01T00:00:00Z";
-        QTest::newRow("offset converted") << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T10:00:00+02:00\"," + p + "}]")
-                                          << "t @ 2025-06-01T08:00:00Z";
+        QTest::newRow("earliest open") << QByteArray("[{\"text\":\"late\",\"due\":\"2025-07-01T00:00:00Z\"," + p
+                                                     + "},"
+                                                       "{\"text\":\"early\",\"due\":\"2025-06-01T00:00:00Z\","
+                                                     + p + ",\"id\":\"x\"}]")
+                                       << "early @ 2025-06-01T00:00:00Z";
+        QTest::newRow("reached goal skipped") << QByteArray(
+            "[{\"text\":\"done\",\"due\":\"2025-01-01T00:00:00Z\",\"reachedAt\":\"2025-01-02T00:00:00Z\"," + p
+            + "},"
+              "{\"text\":\"open\",\"due\":\"2025-06-01T00:00:00Z\","
+            + p + ",\"reachedAt\":null}]") << "open @ 2025-06-01T00:00:00Z";
+        QTest::newRow("tie keeps file order") << QByteArray("[{\"text\":\"first\",\"due\":\"2025-06-01T00:00:00Z\"," + p
+                                                            + "},"
+                                                              "{\"text\":\"second\",\"due\":\"2025-06-01T00:00:00Z\","
+                                                            + p + "}]")
+                                              << "first @ 2025-06-01T00:00:00Z";
+        QTest::newRow("offset converted")
+            << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T10:00:00+02:00\"," + p + "}]")
+            << "t @ 2025-06-01T08:00:00Z";
         QTest::newRow("one goal without due spoils the file")
-            << QByteArray("[{\"text\":\"a\",\"due\":\"2025-06-01T00:00:00Z\"," + p + "},{\"text\":\"b\"," + p + "}]") << "none";
-        QTest::newRow("fractional seconds refused") << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00.5Z\"," + p + "}]")
-                                                    << "none";
-        QTest::newRow("other project") << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00Z\",\"projects\":[\"/else\"]}]")
+            << QByteArray("[{\"text\":\"a\",\"due\":\"2025-06-01T00:00:00Z\"," + p + "},{\"text\":\"b\"," + p + "}]")
+            << "none";
+        QTest::newRow("fractional seconds refused")
+            << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00.5Z\"," + p + "}]") << "none";
+        QTest::newRow("other project") << QByteArray(
+            "[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00Z\",\"projects\":[\"/else\"]}]")
                                        << "none";
         QTest::newRow("not an array") << QByteArray("{}") << "none";
     }
@@ -71,20 +77,25 @@ private slots:
         QTest::addColumn<QByteArray>("wrangler");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("nothing") << QByteArray() << QByteArray() << QStringList();
-        QTest::newRow("cname in capitals") << QByteArray(" WWW.Example.COM\t\n\n") << QByteArray() << QStringList{"www.example.com"};
-        QTest::newRow("route tables") << QByteArray()
-                                      << QByteArray("[[routes]]\npattern = \"shop.example.com/*\"\nzone_name = \"example.com\"\n"
-                                                    "routes = [ { pattern = \"b.example.com/*\" } ]\n")
-                                      << QStringList{"b.example.com", "shop.example.com"};
-        QTest::newRow("plain route list") << QByteArray() << QByteArray("routes = [\"*.one.example/*\", \"two.example/x\"]")
-                                          << QStringList{"one.example", "two.example"};
+        QTest::newRow("cname in capitals")
+            << QByteArray(" WWW.Example.COM\t\n\n") << QByteArray() << QStringList{"www.example.com"};
+        QTest::newRow("route tables")
+            << QByteArray()
+            << QByteArray("[[routes]]\npattern = \"shop.example.com/*\"\nzone_name = \"example.com\"\n"
+                          "routes = [ { pattern = \"b.example.com/*\" } ]\n")
+            << QStringList{"b.example.com", "shop.example.com"};
+        QTest::newRow("plain route list")
+            << QByteArray() << QByteArray("routes = [\"*.one.example/*\", \"two.example/x\"]")
+            << QStringList{"one.example", "two.example"};
         QTest::newRow("route with scheme") << QByteArray() << QByteArray("route = \"https://App.example.net/path/*\"")
                                            << QStringList{"app.example.net"};
         QTest::newRow("hosted addresses dropped")
             << QByteArray("me.github.io\n")
-            << QByteArray("routes = [\"x.workers.dev/*\", \"y.pages.dev\", \"*/*\", \"port.example.com:8080/\"]") << QStringList();
-        QTest::newRow("deduplicated and sorted") << QByteArray("z.example.com\n") << QByteArray("route = \"a.example.com\"\nroute = \"z.example.com\"")
-                                                 << QStringList{"a.example.com", "z.example.com"};
+            << QByteArray("routes = [\"x.workers.dev/*\", \"y.pages.dev\", \"*/*\", \"port.example.com:8080/\"]")
+            << QStringList();
+        QTest::newRow("deduplicated and sorted")
+            << QByteArray("z.example.com\n") << QByteArray("route = \"a.example.com\"\nroute = \"z.example.com\"")
+            << QStringList{"a.example.com", "z.example.com"};
     }
     void hostnames()
     {
@@ -101,8 +112,9 @@ private slots:
 
     void jsonConfiguration()
     {
-        QCOMPARE(ServedHosts::patterns("{\"routes\": [{\"pattern\": \"a.example.com/*\"}], \"route\": \"b.example.com\"}"),
-                 QStringList({"a.example.com/*", "b.example.com"}));
+        QCOMPARE(
+            ServedHosts::patterns("{\"routes\": [{\"pattern\": \"a.example.com/*\"}], \"route\": \"b.example.com\"}"),
+            QStringList({"a.example.com/*", "b.example.com"}));
     }
 };
 

@@ -12,15 +12,19 @@ namespace tavrin::test::fixture {
 void gitInit(const QString& folder)
 {
     QDir().mkpath(folder);
-    test::run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), folder});
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), folder});
 }
 
 QString makeRepo(const QString& folder, const QJsonObject& record)
 {
     gitInit(folder);
     test::writeFile(folder + QStringLiteral("/README.md"), "fixture\n");
-    test::run(QStringLiteral("git"), {QStringLiteral("-C"), folder, QStringLiteral("add"), QStringLiteral("README.md")});
-    test::run(QStringLiteral("git"), {QStringLiteral("-C"), folder, QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("start")});
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("-C"), folder, QStringLiteral("add"), QStringLiteral("README.md")});
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("-C"), folder, QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
+               QStringLiteral("start")});
     if (!record.isEmpty())
         writeRecord(folder, record);
     return folder;
@@ -28,8 +32,9 @@ QString makeRepo(const QString& folder, const QJsonObject& record)
 
 void addWorktree(const QString& repo, const QString& path)
 {
-    test::run(QStringLiteral("git"), {QStringLiteral("-C"), repo, QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"), QStringLiteral("-b"),
-                                      QStringLiteral("wt-") + QString::number(qHash(path)), path});
+    test::run(QStringLiteral("git"),
+              {QStringLiteral("-C"), repo, QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
+               QStringLiteral("-b"), QStringLiteral("wt-") + QString::number(qHash(path)), path});
 }
 
 void writeRecord(const QString& folder, const QJsonObject& record)
@@ -40,12 +45,14 @@ void writeRecord(const QString& folder, const QJsonObject& record)
 QJsonObject record(int impact, const QJsonObject& extra)
 {
     QJsonObject object{{QStringLiteral("wibbelt_version"), 1},
-                       {QStringLiteral("git"), QJsonObject{{QStringLiteral("is_repo"), true},
-                                                           {QStringLiteral("has_uncommitted_changes"), false},
-                                                           {QStringLiteral("stale_days"), 4}}},
-                       {QStringLiteral("scoring"), QJsonObject{{QStringLiteral("impact"), impact},
-                                                               {QStringLiteral("progress"), 6},
-                                                               {QStringLiteral("effort_to_complete"), 3}}}};
+                       {QStringLiteral("git"),
+                        QJsonObject{{QStringLiteral("is_repo"), true},
+                                    {QStringLiteral("has_uncommitted_changes"), false},
+                                    {QStringLiteral("stale_days"), 4}}},
+                       {QStringLiteral("scoring"),
+                        QJsonObject{{QStringLiteral("impact"), impact},
+                                    {QStringLiteral("progress"), 6},
+                                    {QStringLiteral("effort_to_complete"), 3}}}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         object.insert(it.key(), it.value());
     return object;
@@ -59,25 +66,30 @@ QJsonObject round(const QString& date, const QString& source, const QString& ref
                       {QStringLiteral("url"), QStringLiteral("https://alpha.example.com")},
                       {QStringLiteral("live"), true},
                       {QStringLiteral("insight"), insight},
-                      {QStringLiteral("scores"), QJsonObject{{QStringLiteral("clarity"), clarity},
-                                                             {QStringLiteral("audience"), 4},
-                                                             {QStringLiteral("value"), 4},
-                                                             {QStringLiteral("trust"), trust},
-                                                             {QStringLiteral("next_step"), 5}}}};
-    round.insert(source == QStringLiteral("brisolde") ? QStringLiteral("check_id") : QStringLiteral("qvn_order"), reference);
+                      {QStringLiteral("scores"),
+                       QJsonObject{{QStringLiteral("clarity"), clarity},
+                                   {QStringLiteral("audience"), 4},
+                                   {QStringLiteral("value"), 4},
+                                   {QStringLiteral("trust"), trust},
+                                   {QStringLiteral("next_step"), 5}}}};
+    round.insert(source == QStringLiteral("brisolde") ? QStringLiteral("check_id") : QStringLiteral("qvn_order"),
+                 reference);
     return round;
 }
 
 void buildStandard(const QString& root)
 {
     const QJsonObject loop{{QStringLiteral("rounds"),
-                            QJsonArray{round(QStringLiteral("2025-05-01T10:00:00Z"), QStringLiteral("brisolde"), QStringLiteral("c1"), 2, 4),
-                                       round(QStringLiteral("2025-05-20T10:00:00Z"), QStringLiteral("brisolde"), QStringLiteral("c2"), 2, 5,
-                                             QStringLiteral("Clear | but thin."))}}};
+                            QJsonArray{round(QStringLiteral("2025-05-01T10:00:00Z"), QStringLiteral("brisolde"),
+                                             QStringLiteral("c1"), 2, 4),
+                                       round(QStringLiteral("2025-05-20T10:00:00Z"), QStringLiteral("brisolde"),
+                                             QStringLiteral("c2"), 2, 5, QStringLiteral("Clear | but thin."))}}};
     makeRepo(root + QStringLiteral("/alpha"),
-             record(8, {{QStringLiteral("landing_url"), QStringLiteral("https://alpha.example.com")},
-                        {QStringLiteral("report"), QJsonObject{{QStringLiteral("re_entry_action"), QStringLiteral("Ship the pricing page.")}}},
-                        {QStringLiteral("rorarodor"), loop}}));
+             record(8,
+                    {{QStringLiteral("landing_url"), QStringLiteral("https://alpha.example.com")},
+                     {QStringLiteral("report"),
+                      QJsonObject{{QStringLiteral("re_entry_action"), QStringLiteral("Ship the pricing page.")}}},
+                     {QStringLiteral("rorarodor"), loop}}));
     makeRepo(root + QStringLiteral("/Group/beta-app"), record(5, {{QStringLiteral("retired"), true}}));
     QDir().mkpath(root + QStringLiteral("/Group/Notes"));
     makeRepo(root + QStringLiteral("/outer"), record(2));

@@ -80,8 +80,9 @@ private slots:
 
     void discovery()
     {
-        QCOMPARE(Portfolio::repoPaths(root),
-                 QStringList({root + "/Group/beta-app", root + "/alpha", root + "/bare", root + "/gamma", root + "/outer"}));
+        QCOMPARE(
+            Portfolio::repoPaths(root),
+            QStringList({root + "/Group/beta-app", root + "/alpha", root + "/bare", root + "/gamma", root + "/outer"}));
         QCOMPARE(Portfolio::foldersWithoutGit(root), QStringList({root + "/Group/Notes"}));
         QCOMPARE(Portfolio::repoPaths(root + "/alpha"), QStringList({root + "/alpha"}));
     }
@@ -109,8 +110,7 @@ private slots:
         const QString domain = QStringLiteral("org.example.WatchTest");
         const QJsonArray folders{QJsonObject{{"path", "/one"}, {"enabled", true}},
                                  QJsonObject{{"path", "/off"}, {"enabled", false}},
-                                 QJsonObject{{"path", "/text-flag"}, {"enabled", "no"}},
-                                 QJsonObject{{"enabled", true}},
+                                 QJsonObject{{"path", "/text-flag"}, {"enabled", "no"}}, QJsonObject{{"enabled", true}},
                                  QJsonObject{{"path", "/one"}}};
         const QJsonObject config{{"watchedFolders", folders}, {"other", 1}};
         Defaults(domain).setValue("wibbelt_config", QString::fromUtf8(QJsonDocument(config).toJson()));

@@ -40,24 +40,52 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("scoring impact") << QByteArray("{\"scoring\":{\"impact\":7}}") << "impact" << "7";
-        QTest::newRow("report text falls back") << QByteArray("{\"report\":{\"impact\":\"7\"},\"scoring\":{\"impact\":5}}") << "impact" << "5";
-        QTest::newRow("fraction cut") << QByteArray("{\"report\":{\"impact\":6.8}}") << "impact" << "6";
-        QTest::newRow("stale days from boolean") << QByteArray("{\"git\":{\"stale_days\":true}}") << "staleDays" << "1";
-        QTest::newRow("retired 1") << QByteArray("{\"retired\":1}") << "status" << "Retired";
-        QTest::newRow("retired yes") << QByteArray("{\"retired\":\"yes\"}") << "status" << "Undecided";
-        QTest::newRow("empty landing") << QByteArray("{\"landing_url\":\"\"}") << "landing" << "none";
-        QTest::newRow("blank landing") << QByteArray("{\"landing_url\":\" \"}") << "landing" << " ";
-        QTest::newRow("decision as text") << QByteArray("{\"decision\":\"park\",\"frozen\":true}") << "status" << "Frozen";
-        QTest::newRow("frozen beats verdict") << QByteArray("{\"frozen\":true,\"decision\":{\"verdict\":\"weiter\"}}") << "status" << "Frozen";
-        QTest::newRow("parked") << QByteArray("{\"decision\":{\"verdict\":\"park\"}}") << "status" << "Parked";
-        QTest::newRow("parked until") << QByteArray("{\"decision\":{\"verdict\":\"park\",\"review_at\":\"2025-03-01T12:00:00Z\"}}") << "status" << "Parked until Mar 1, 2025";
-        QTest::newRow("merge into") << QByteArray("{\"decision\":{\"verdict\":\"merge\",\"merge_into\":\"core\"}}") << "status" << "Merge → core";
-        QTest::newRow("verdict case matters") << QByteArray("{\"retired\":true,\"decision\":{\"verdict\":\"Park\"}}") << "status" << "Retired";
-        QTest::newRow("next action order") << QByteArray("{\"report\":{\"ai_suggestion\":\"c\"},\"scoring\":{\"ai_suggestion\":\"b\"}}") << "next" << "b";
-        QTest::newRow("loop landing wins") << QByteArray("{\"landing_url\":\"https://a\",\"rorarodor\":{\"landing_url\":\"https://b\",\"rounds\":[]}}") << "landing" << "https://b";
-        QTest::newRow("loop as text") << QByteArray("{\"landing_url\":\"https://a\",\"rorarodor\":\"x\"}") << "landing" << "https://a";
-        QTest::newRow("demand") << QByteArray("{\"report\":{\"demand\":{\"demand_score\":61,\"verdict\":\"maybe\"}}}") << "demand" << "61 maybe";
+        QTest::newRow("scoring impact") << QByteArray("{\"scoring\":{\"impact\":7}}") << "impact"
+                                        << "7";
+        QTest::newRow("report text falls back")
+            << QByteArray("{\"report\":{\"impact\":\"7\"},\"scoring\":{\"impact\":5}}") << "impact"
+            << "5";
+        QTest::newRow("fraction cut") << QByteArray("{\"report\":{\"impact\":6.8}}") << "impact"
+                                      << "6";
+        QTest::newRow("stale days from boolean") << QByteArray("{\"git\":{\"stale_days\":true}}") << "staleDays"
+                                                 << "1";
+        QTest::newRow("retired 1") << QByteArray("{\"retired\":1}") << "status"
+                                   << "Retired";
+        QTest::newRow("retired yes") << QByteArray("{\"retired\":\"yes\"}") << "status"
+                                     << "Undecided";
+        QTest::newRow("empty landing") << QByteArray("{\"landing_url\":\"\"}") << "landing"
+                                       << "none";
+        QTest::newRow("blank landing") << QByteArray("{\"landing_url\":\" \"}") << "landing"
+                                       << " ";
+        QTest::newRow("decision as text") << QByteArray("{\"decision\":\"park\",\"frozen\":true}") << "status"
+                                          << "Frozen";
+        QTest::newRow("frozen beats verdict")
+            << QByteArray("{\"frozen\":true,\"decision\":{\"verdict\":\"weiter\"}}") << "status"
+            << "Frozen";
+        QTest::newRow("parked") << QByteArray("{\"decision\":{\"verdict\":\"park\"}}") << "status"
+                                << "Parked";
+        QTest::newRow("parked until") << QByteArray(
+            "{\"decision\":{\"verdict\":\"park\",\"review_at\":\"2025-03-01T12:00:00Z\"}}")
+                                      << "status"
+                                      << "Parked until Mar 1, 2025";
+        QTest::newRow("merge into") << QByteArray("{\"decision\":{\"verdict\":\"merge\",\"merge_into\":\"core\"}}")
+                                    << "status"
+                                    << "Merge → core";
+        QTest::newRow("verdict case matters")
+            << QByteArray("{\"retired\":true,\"decision\":{\"verdict\":\"Park\"}}") << "status"
+            << "Retired";
+        QTest::newRow("next action order")
+            << QByteArray("{\"report\":{\"ai_suggestion\":\"c\"},\"scoring\":{\"ai_suggestion\":\"b\"}}") << "next"
+            << "b";
+        QTest::newRow("loop landing wins")
+            << QByteArray("{\"landing_url\":\"https://a\",\"rorarodor\":{\"landing_url\":\"https://b\",\"rounds\":[]}}")
+            << "landing"
+            << "https://b";
+        QTest::newRow("loop as text") << QByteArray("{\"landing_url\":\"https://a\",\"rorarodor\":\"x\"}") << "landing"
+                                      << "https://a";
+        QTest::newRow("demand") << QByteArray("{\"report\":{\"demand\":{\"demand_score\":61,\"verdict\":\"maybe\"}}}")
+                                << "demand"
+                                << "61 maybe";
     }
     void summary()
     {
@@ -109,7 +137,8 @@ private slots:
         QTest::newRow("text") << QByteArray("\"x\"");
         QTest::newRow("number") << QByteArray("3");
         QTest::newRow("null") << QByteArray("null");
-        QTest::newRow("round without url") << QByteArray("{\"rounds\":[{\"source\":\"brisolde\",\"live\":true,\"scores\":{},\"insight\":\"i\"}]}");
+        QTest::newRow("round without url")
+            << QByteArray("{\"rounds\":[{\"source\":\"brisolde\",\"live\":true,\"scores\":{},\"insight\":\"i\"}]}");
     }
     void unreadableLoopIsNeverRewritten()
     {
@@ -146,29 +175,31 @@ private slots:
     {
         QTemporaryDir dir;
         test::fixture::gitInit(dir.path());
-        test::writeFile(dir.path() + "/.wibbelt",
-                        "{\"zeta\":{\"b\":2.0,\"a\":[1,0.25,\"x\"]},\"scoring\":{},\"alpha\":null,\"big\":9007199254740993}");
+        test::writeFile(
+            dir.path() + "/.wibbelt",
+            "{\"zeta\":{\"b\":2.0,\"a\":[1,0.25,\"x\"]},\"scoring\":{},\"alpha\":null,\"big\":9007199254740993}");
         QCOMPARE(updateFailure(dir.path(), false), std::nullopt);
         const QByteArray written = test::readFile(dir.path() + "/.wibbelt");
-        QCOMPARE(written, QByteArray("{\n"
-                                     "  \"alpha\": null,\n"
-                                     "  \"big\": 9007199254740993,\n"
-                                     "  \"rorarodor\": {\n"
-                                     "    \"idea_id\": \"idea-1\",\n"
-                                     "    \"rounds\": [\n"
-                                     "    ]\n"
-                                     "  },\n"
-                                     "  \"scoring\": {\n"
-                                     "  },\n"
-                                     "  \"zeta\": {\n"
-                                     "    \"a\": [\n"
-                                     "      1,\n"
-                                     "      0.25,\n"
-                                     "      \"x\"\n"
-                                     "    ],\n"
-                                     "    \"b\": 2\n"
-                                     "  }\n"
-                                     "}\n"));
+        QCOMPARE(written,
+                 QByteArray("{\n"
+                            "  \"alpha\": null,\n"
+                            "  \"big\": 9007199254740993,\n"
+                            "  \"rorarodor\": {\n"
+                            "    \"idea_id\": \"idea-1\",\n"
+                            "    \"rounds\": [\n"
+                            "    ]\n"
+                            "  },\n"
+                            "  \"scoring\": {\n"
+                            "  },\n"
+                            "  \"zeta\": {\n"
+                            "    \"a\": [\n"
+                            "      1,\n"
+                            "      0.25,\n"
+                            "      \"x\"\n"
+                            "    ],\n"
+                            "    \"b\": 2\n"
+                            "  }\n"
+                            "}\n"));
     }
 
     void gitDirAndBusy()
@@ -199,9 +230,10 @@ private slots:
     {
         QCOMPARE(WibbeltFile::Failure(Kind::missing, "/p").message(),
                  QStringLiteral("No .wibbelt in /p — Tavrin does not know the project yet. Scan it in Tavrin first."));
-        QCOMPARE(WibbeltFile::Failure(Kind::unreadableRorarodor, "/p").message(),
-                 QStringLiteral("The sharpening-loop block in /p/.wibbelt is not readable (edited by hand or by a newer "
-                                "version) — nothing written, so the history stays intact."));
+        QCOMPARE(
+            WibbeltFile::Failure(Kind::unreadableRorarodor, "/p").message(),
+            QStringLiteral("The sharpening-loop block in /p/.wibbelt is not readable (edited by hand or by a newer "
+                           "version) — nothing written, so the history stays intact."));
     }
 
     void updateWaitsForTheProjectLock()

@@ -8,10 +8,22 @@
 
 namespace tavrin::test {
 
-QString sourceDir() { return QString::fromUtf8(TAVRIN_SOURCE_DIR); }
-QString buildDir() { return QString::fromUtf8(TAVRIN_BUILD_DIR); }
-QString fixturePath(const QString& relative) { return sourceDir() + "/tests/fixtures/" + relative; }
-QString homeDir() { return qEnvironmentVariable("HOME"); }
+QString sourceDir()
+{
+    return QString::fromUtf8(TAVRIN_SOURCE_DIR);
+}
+QString buildDir()
+{
+    return QString::fromUtf8(TAVRIN_BUILD_DIR);
+}
+QString fixturePath(const QString& relative)
+{
+    return sourceDir() + "/tests/fixtures/" + relative;
+}
+QString homeDir()
+{
+    return qEnvironmentVariable("HOME");
+}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -30,8 +42,7 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-QByteArray run(const QString& program, const QStringList& args, const QString& workDir,
-               const QStringList& extraEnv)
+QByteArray run(const QString& program, const QStringList& args, const QString& workDir, const QStringList& extraEnv)
 {
     QProcess process;
     if (!workDir.isEmpty())
@@ -43,8 +54,7 @@ QByteArray run(const QString& program, const QStringList& args, const QString& w
     }
     process.setProcessEnvironment(env);
     process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning().noquote() << program << args.join(' ') << "failed:" << process.readAllStandardError();
         return QByteArray("<<failed>>");
     }

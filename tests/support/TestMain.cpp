@@ -30,8 +30,7 @@ void isolateHome(const QString& home)
     qputenv("XDG_RUNTIME_DIR", root + "/.runtime");
     for (const char* sub : {"/.local/share", "/.config", "/.local/state", "/.cache", "/.runtime"})
         QDir().mkpath(home + sub);
-    QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                   | QFileDevice::ExeOwner);
+    QFile::setPermissions(home + "/.runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // git must not read the developer's settings.
     qputenv("GIT_CONFIG_NOSYSTEM", "1");
     qputenv("GIT_AUTHOR_NAME", "Test Author");

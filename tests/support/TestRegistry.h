@@ -23,6 +23,6 @@ struct Registrar {
 } // namespace tavrin::test
 
 // Must start a line of its own: the build reads these lines to register one CTest entry per class.
-#define TAVRIN_TEST(Class)                                                                         \
-    static const ::tavrin::test::Registrar tavrinRegistrar##Class(                                 \
-        #Class, [] { return std::unique_ptr<QObject>(new Class); });
+#define TAVRIN_TEST(Class)                                                                                             \
+    static const ::tavrin::test::Registrar tavrinRegistrar##Class(#Class,                                              \
+                                                                  [] { return std::unique_ptr<QObject>(new Class); });

@@ -15,10 +15,7 @@ ArchEdge ArchEdge::fromJson(const QJsonValue& value)
 
 QJsonObject ArchEdge::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("f"), from)
-        .set(QStringLiteral("t"), to)
-        .object();
+    return json::ObjectWriter().set(QStringLiteral("f"), from).set(QStringLiteral("t"), to).object();
 }
 
 } // namespace tavrin

@@ -15,10 +15,7 @@ ArchLayer ArchLayer::fromJson(const QJsonValue& value)
 
 QJsonObject ArchLayer::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("lbl"), label)
-        .set(QStringLiteral("mods"), modules)
-        .object();
+    return json::ObjectWriter().set(QStringLiteral("lbl"), label).set(QStringLiteral("mods"), modules).object();
 }
 
 } // namespace tavrin

@@ -15,10 +15,7 @@ DemandVoice DemandVoice::fromJson(const QJsonValue& value)
 
 QJsonObject DemandVoice::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("role"), role)
-        .set(QStringLiteral("take"), take)
-        .object();
+    return json::ObjectWriter().set(QStringLiteral("role"), role).set(QStringLiteral("take"), take).object();
 }
 
 DemandVerdict DemandVerdict::fromJson(const QJsonValue& value)

@@ -24,7 +24,7 @@ struct MarketingChannel {
 
 struct MarketingStrategy {
     using Channel = MarketingChannel;
-    
+
     QString positionierung;
     std::vector<MarketingChannel> kanaele;
     std::vector<QString> launchPlan;

@@ -15,10 +15,7 @@ StackItem StackItem::fromJson(const QJsonValue& value)
 
 QJsonObject StackItem::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("n"), name)
-        .set(QStringLiteral("p"), percentage)
-        .object();
+    return json::ObjectWriter().set(QStringLiteral("n"), name).set(QStringLiteral("p"), percentage).object();
 }
 
 } // namespace tavrin

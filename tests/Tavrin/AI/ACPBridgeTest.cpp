@@ -20,14 +20,18 @@ using namespace tavrin;
 
 namespace {
 
-QString fakeAgent() { return test::fixturePath("bin/acp/fake-acp-agent"); }
+QString fakeAgent()
+{
+    return test::fixturePath("bin/acp/fake-acp-agent");
+}
 
-const QByteArray reportAnswer = "Sure!\n```json\n{\"overall_gem_score\": \"81\", \"vision\": \"Back on track\", "
-                                "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"now\", \"tag\": \"v1\", \"next\": \"true\"}]}\n```";
+const QByteArray reportAnswer =
+    "Sure!\n```json\n{\"overall_gem_score\": \"81\", \"vision\": \"Back on track\", "
+    "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"now\", \"tag\": \"v1\", \"next\": \"true\"}]}\n```";
 
 const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -107,7 +111,8 @@ private slots:
         ReEntryReport expected;
         expected.aiNote = QString::fromUtf8(prose.left(400));
         QCOMPARE(report, expected);
-        QVERIFY(promptText(prompts().value(1)).endsWith("\n\nAnswer ONLY with the bare JSON object, without any explanation."));
+        QVERIFY(promptText(prompts().value(1))
+                    .endsWith("\n\nAnswer ONLY with the bare JSON object, without any explanation."));
 
         const QString raw = locations::cacheDir() + "/wibbelt-acp-raw.txt";
         const QString retry = locations::cacheDir() + "/wibbelt-acp-retry.txt";
@@ -120,7 +125,9 @@ private slots:
     void auditAndItsFollowUp()
     {
         const QString project = test::makeAgentProject("acp-audited");
-        qputenv("FAKE_ACP_ANSWER", answerFile("audit.txt", R"({"dimensions":[{"k":"slop","l":"AI Slop","v":30,"g":"boilerplate"}]})").toUtf8());
+        qputenv("FAKE_ACP_ANSWER",
+                answerFile("audit.txt", R"({"dimensions":[{"k":"slop","l":"AI Slop","v":30,"g":"boilerplate"}]})")
+                    .toUtf8());
         qputenv("FAKE_ACP_FOLLOWUP_ANSWER", answerFile("follow.txt", "  \n Trim util.py lines 1-50. \n").toUtf8());
         ACPBridge bridge(fakeAgent(), {}, "");
         const auto audit = bridge.implementationAudit(project, "", {});
@@ -128,7 +135,8 @@ private slots:
         QCOMPARE(*audit->befunde, (std::vector<QString>{"Deep dive AI Slop: Trim util.py lines 1-50."}));
         const auto sent = prompts();
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent[0].value("params").toObject().value("sessionId"), sent[1].value("params").toObject().value("sessionId"));
+        QCOMPARE(sent[0].value("params").toObject().value("sessionId"),
+                 sent[1].value("params").toObject().value("sessionId"));
         QVERIFY(promptText(sent[1]).startsWith("Your weakest dimension was AI Slop (30/100)."));
 
         answerFile("follow.txt", " \n "); // the running agent reads the same file again
@@ -138,12 +146,14 @@ private slots:
 
     void failingFollowUpGivesNoAuditAndAFreshAgent()
     {
-        qputenv("FAKE_ACP_ANSWER", answerFile("audit2.txt", R"({"dimensions":[{"k":"code","l":"Code","v":50,"g":"x"}]})").toUtf8());
+        qputenv("FAKE_ACP_ANSWER",
+                answerFile("audit2.txt", R"({"dimensions":[{"k":"code","l":"Code","v":50,"g":"x"}]})").toUtf8());
         qputenv("FAKE_ACP_FOLLOWUP_ANSWER", answerFile("die.txt", "@fake die").toUtf8());
         ACPBridge bridge(fakeAgent(), {}, "");
         QVERIFY(!bridge.implementationAudit(test::homeDir(), "", {}));
         WibbeltLogger::flush();
-        QVERIFY(test::readFile(WibbeltLogger::logFilePath()).contains("implementationAudit(ACP): ACP agent quit unexpectedly"));
+        QVERIFY(test::readFile(WibbeltLogger::logFilePath())
+                    .contains("implementationAudit(ACP): ACP agent quit unexpectedly"));
         qunsetenv("FAKE_ACP_ANSWER");
         QCOMPARE(bridge.complete("after", "", {}), QStringLiteral("echo: after"));
         QCOMPARE(agentStarts(), 2);

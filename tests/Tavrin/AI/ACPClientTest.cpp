@@ -15,9 +15,15 @@ using namespace tavrin;
 
 namespace {
 
-QString fakeAgent() { return test::fixturePath("bin/acp/fake-acp-agent"); }
+QString fakeAgent()
+{
+    return test::fixturePath("bin/acp/fake-acp-agent");
+}
 
-QJsonObject parse(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject parse(const char* json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
 
 // Every message the fake agent received, in order.
 QList<QJsonObject> agentLog(const QString& path)
@@ -76,16 +82,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("line"); // "-" = none
         const QString longText(200, QLatin1Char('a'));
-        QTest::newRow("chunk") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"  hello \n"}}}})" << "hello";
+        QTest::newRow("chunk")
+            << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"  hello \n"}}}})"
+            << "hello";
         QTest::newRow("long chunk keeps the tail")
-            << QStringLiteral(R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"%1bcd"}}}})").arg(longText)
+            << QStringLiteral(
+                   R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"%1bcd"}}}})")
+                   .arg(longText)
             << QString(77, QLatin1Char('a')) + "bcd";
-        QTest::newRow("spaces only") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"   "}}}})" << "-";
-        QTest::newRow("tool with title") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call","title":"Read main.cpp"}}})" << "Werkzeug: Read main.cpp";
-        QTest::newRow("tool update without title") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call_update"}}})" << "Werkzeug: tool_call_update";
-        QTest::newRow("plan") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"plan"}}})" << "Plant…";
-        QTest::newRow("other update") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"available_commands_update"}}})" << "-";
-        QTest::newRow("other method") << R"({"method":"session/other","params":{"update":{"sessionUpdate":"plan"}}})" << "-";
+        QTest::newRow("spaces only")
+            << R"({"method":"session/update","params":{"update":{"sessionUpdate":"agent_message_chunk","content":{"text":"   "}}}})"
+            << "-";
+        QTest::newRow("tool with title")
+            << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call","title":"Read main.cpp"}}})"
+            << "Werkzeug: Read main.cpp";
+        QTest::newRow("tool update without title")
+            << R"({"method":"session/update","params":{"update":{"sessionUpdate":"tool_call_update"}}})"
+            << "Werkzeug: tool_call_update";
+        QTest::newRow("plan") << R"({"method":"session/update","params":{"update":{"sessionUpdate":"plan"}}})"
+                              << "Plant…";
+        QTest::newRow("other update")
+            << R"({"method":"session/update","params":{"update":{"sessionUpdate":"available_commands_update"}}})"
+            << "-";
+        QTest::newRow("other method") << R"({"method":"session/other","params":{"update":{"sessionUpdate":"plan"}}})"
+                                      << "-";
     }
 
     void progressLines()
@@ -101,12 +121,18 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("root");
         QTest::addColumn<bool>("under");
-        QTest::newRow("inside") << "/a/b/x" << "/a/b" << true;
-        QTest::newRow("the root itself") << "/a/b/" << "/a/b" << true;
-        QTest::newRow("sibling with common prefix") << "/a/bc/x" << "/a/b" << false;
-        QTest::newRow("dot-dot back inside") << "/a/b/../b/x" << "/a/b" << true;
-        QTest::newRow("dot-dot outside") << "/a/b/../c/x" << "/a/b" << false;
-        QTest::newRow("root with slash") << "/a/b/x" << "/a/b/" << true;
+        QTest::newRow("inside") << "/a/b/x"
+                                << "/a/b" << true;
+        QTest::newRow("the root itself") << "/a/b/"
+                                         << "/a/b" << true;
+        QTest::newRow("sibling with common prefix") << "/a/bc/x"
+                                                    << "/a/b" << false;
+        QTest::newRow("dot-dot back inside") << "/a/b/../b/x"
+                                             << "/a/b" << true;
+        QTest::newRow("dot-dot outside") << "/a/b/../c/x"
+                                         << "/a/b" << false;
+        QTest::newRow("root with slash") << "/a/b/x"
+                                         << "/a/b/" << true;
         QTest::newRow("tilde") << "~/p/x" << test::homeDir() + "/p" << true;
     }
 
@@ -123,28 +149,51 @@ private slots:
         QTest::addColumn<QString>("params");
         QTest::addColumn<QString>("root"); // empty = no write root
         QTest::addColumn<QString>("outcome");
-        const QString allowFirst = R"([{"optionId":"a","name":"Allow","kind":"allow_once"},{"optionId":"r","name":"No","kind":"reject_once"}])";
-        const QString rejectFirst = R"([{"optionId":"r","name":"No","kind":"REJECT_once"},{"optionId":"a","name":"Allow","kind":"allow_once"}])";
+        const QString allowFirst =
+            R"([{"optionId":"a","name":"Allow","kind":"allow_once"},{"optionId":"r","name":"No","kind":"reject_once"}])";
+        const QString rejectFirst =
+            R"([{"optionId":"r","name":"No","kind":"REJECT_once"},{"optionId":"a","name":"Allow","kind":"allow_once"}])";
         auto call = [](const QString& kind, const QString& options, const QString& location = {}) {
-            const QString locations = location.isEmpty() ? QString() : QStringLiteral(R"(,"locations":[{"path":"%1"}])").arg(location);
+            const QString locations = location.isEmpty()
+                ? QString()
+                : QStringLiteral(R"(,"locations":[{"path":"%1"}])").arg(location);
             return QStringLiteral(R"({"toolCall":{"kind":"%1"%2},"options":%3})").arg(kind, locations, options);
         };
-        QTest::newRow("read, allowing option first") << call("read", allowFirst) << "" << "selected:a";
-        QTest::newRow("read, rejecting option first") << call("read", rejectFirst) << "" << "selected:a";
-        QTest::newRow("search") << call("search", allowFirst) << "" << "selected:a";
-        QTest::newRow("all options deny") << call("read", R"([{"optionId":"x","name":"Deny now"},{"optionId":"y","name":"deny always"}])") << "" << "rejected";
-        QTest::newRow("German refusal") << call("read", R"([{"optionId":"x","name":"Ablehnen"}])") << "" << "rejected";
-        QTest::newRow("first allowing option without id") << call("read", R"([{"name":"Allow"},{"optionId":"b","name":"Allow too"}])") << "" << "rejected";
-        QTest::newRow("no options") << call("read", "[]") << "" << "rejected";
-        QTest::newRow("edit without write root") << call("edit", allowFirst, "/w/x") << "" << "rejected";
-        QTest::newRow("execute without write root") << call("execute", allowFirst) << "" << "rejected";
-        QTest::newRow("delete without write root") << call("delete", allowFirst, "/w/x") << "" << "rejected";
-        QTest::newRow("missing kind") << R"({"options":[{"optionId":"a","name":"Allow"}]})" << "" << "rejected";
-        QTest::newRow("fetch") << call("fetch", allowFirst) << "/w" << "rejected";
-        QTest::newRow("edit inside write root") << call("edit", allowFirst, "/w/x") << "/w" << "selected:a";
-        QTest::newRow("edit outside write root") << call("edit", allowFirst, "/other/x") << "/w" << "rejected";
-        QTest::newRow("edit without locations") << call("edit", allowFirst) << "/w" << "rejected";
-        QTest::newRow("execute with write root") << call("execute", allowFirst) << "/w" << "selected:a";
+        QTest::newRow("read, allowing option first") << call("read", allowFirst) << ""
+                                                     << "selected:a";
+        QTest::newRow("read, rejecting option first") << call("read", rejectFirst) << ""
+                                                      << "selected:a";
+        QTest::newRow("search") << call("search", allowFirst) << ""
+                                << "selected:a";
+        QTest::newRow("all options deny")
+            << call("read", R"([{"optionId":"x","name":"Deny now"},{"optionId":"y","name":"deny always"}])") << ""
+            << "rejected";
+        QTest::newRow("German refusal") << call("read", R"([{"optionId":"x","name":"Ablehnen"}])") << ""
+                                        << "rejected";
+        QTest::newRow("first allowing option without id")
+            << call("read", R"([{"name":"Allow"},{"optionId":"b","name":"Allow too"}])") << ""
+            << "rejected";
+        QTest::newRow("no options") << call("read", "[]") << ""
+                                    << "rejected";
+        QTest::newRow("edit without write root") << call("edit", allowFirst, "/w/x") << ""
+                                                 << "rejected";
+        QTest::newRow("execute without write root") << call("execute", allowFirst) << ""
+                                                    << "rejected";
+        QTest::newRow("delete without write root") << call("delete", allowFirst, "/w/x") << ""
+                                                   << "rejected";
+        QTest::newRow("missing kind") << R"({"options":[{"optionId":"a","name":"Allow"}]})"
+                                      << ""
+                                      << "rejected";
+        QTest::newRow("fetch") << call("fetch", allowFirst) << "/w"
+                               << "rejected";
+        QTest::newRow("edit inside write root") << call("edit", allowFirst, "/w/x") << "/w"
+                                                << "selected:a";
+        QTest::newRow("edit outside write root") << call("edit", allowFirst, "/other/x") << "/w"
+                                                 << "rejected";
+        QTest::newRow("edit without locations") << call("edit", allowFirst) << "/w"
+                                                << "rejected";
+        QTest::newRow("execute with write root") << call("execute", allowFirst) << "/w"
+                                                 << "selected:a";
     }
 
     void permissionChoice()
@@ -153,10 +202,12 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QString, outcome);
         const auto writeRoot = root.isEmpty() ? std::nullopt : std::optional<QString>(root);
-        const QJsonObject answer = ACPClient::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(), writeRoot)
-                                       .value("outcome").toObject();
+        const QJsonObject answer = ACPClient::permissionAnswer(QJsonDocument::fromJson(params.toUtf8()).object(),
+                                                               writeRoot)
+                                       .value("outcome")
+                                       .toObject();
         const QString got = answer.value("outcome").toString()
-                            + (answer.contains("optionId") ? ":" + answer.value("optionId").toString() : QString());
+            + (answer.contains("optionId") ? ":" + answer.value("optionId").toString() : QString());
         QCOMPARE(got, outcome);
     }
 
@@ -170,19 +221,24 @@ private slots:
             progress << line;
         });
         const QString session = client->newSession(QStringLiteral("/tmp"), QStringLiteral("big-model"));
-        const QString answer = client->promptIn(session, "@fake split\n@fake foreign\n@fake answer The quick brown fox jumps", 20);
+        const QString answer = client->promptIn(
+            session, "@fake split\n@fake foreign\n@fake answer The quick brown fox jumps", 20);
         QCOMPARE(answer, QStringLiteral("The quick brown fox jumps")); // foreign session's chunks left out
 
         const auto log = agentLog(m_log);
         QCOMPARE(log.size(), 4);
         QCOMPARE(log[0].value("method").toString(), QStringLiteral("initialize"));
         QCOMPARE(log[0].value("id").toInt(), 1);
-        QCOMPARE(log[0].value("params").toObject(), parse(R"({"protocolVersion":1,"clientCapabilities":{"fs":{"readTextFile":true,"writeTextFile":false}},"clientInfo":{"name":"Wibbelt","version":"1.0"}})"));
+        QCOMPARE(
+            log[0].value("params").toObject(),
+            parse(
+                R"({"protocolVersion":1,"clientCapabilities":{"fs":{"readTextFile":true,"writeTextFile":false}},"clientInfo":{"name":"Wibbelt","version":"1.0"}})"));
         QCOMPARE(log[1].value("params").toObject(), parse(R"({"cwd":"/tmp","mcpServers":[]})"));
         QCOMPARE(log[2].value("method").toString(), QStringLiteral("session/set_config_option"));
         QCOMPARE(log[2].value("params").toObject().value("value").toString(), QStringLiteral("big-model"));
         QCOMPARE(log[3].value("id").toInt(), 4);
-        QCOMPARE(log[3].value("params").toObject().value("prompt").toArray().at(0).toObject().value("type").toString(), QStringLiteral("text"));
+        QCOMPARE(log[3].value("params").toObject().value("prompt").toArray().at(0).toObject().value("type").toString(),
+                 QStringLiteral("text"));
 
         std::lock_guard lock(progressMutex);
         QVERIFY(progress.contains(QStringLiteral("Plant…")));
@@ -204,7 +260,10 @@ private slots:
         const QString readable = test::homeDir() + "/notes.txt";
         test::writeFile(readable, "hello file");
         const QString binary = test::homeDir() + "/binary.dat";
-        test::writeFile(binary, QByteArray("\xff\xfe\x00" "bad", 6));
+        test::writeFile(binary,
+                        QByteArray("\xff\xfe\x00"
+                                   "bad",
+                                   6));
         const QString root = test::homeDir() + "/mission";
         QDir().mkpath(root);
 
@@ -213,14 +272,17 @@ private slots:
         QCOMPARE(ask(*client, "@fake read " + binary), QStringLiteral("read-error:-32602"));
         QCOMPARE(ask(*client, "@fake write " + root + "/a.txt"), QStringLiteral("write:-32601")); // no write root
         QCOMPARE(ask(*client, "@fake terminal"), QStringLiteral("terminal:-32601"));
-        QCOMPARE(ask(*client, "@fake permission read"), QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
-        QCOMPARE(ask(*client, "@fake permission execute"), QStringLiteral(R"(permission:{"outcome": {"outcome": "rejected"}})"));
+        QCOMPARE(ask(*client, "@fake permission read"),
+                 QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
+        QCOMPARE(ask(*client, "@fake permission execute"),
+                 QStringLiteral(R"(permission:{"outcome": {"outcome": "rejected"}})"));
 
         client->setWriteRoot(root);
         QCOMPARE(ask(*client, "@fake write " + root + "/sub/a.txt"), QStringLiteral("write:{}"));
         QCOMPARE(test::readFile(root + "/sub/a.txt"), QByteArray("written"));
         QCOMPARE(ask(*client, "@fake write " + root + "x/a.txt"), QStringLiteral("write:-32601"));
-        QCOMPARE(ask(*client, "@fake permission edit " + root + "/b.txt"), QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
+        QCOMPARE(ask(*client, "@fake permission edit " + root + "/b.txt"),
+                 QStringLiteral(R"(permission:{"outcome": {"optionId": "allow", "outcome": "selected"}})"));
     }
 
     void failedAndEmptyPrompts()
@@ -229,7 +291,8 @@ private slots:
         const QString session = client->newSession(std::nullopt, std::nullopt);
         QCOMPARE(client->promptIn(session, "@fake nochunks", 20), QString());
         WibbeltLogger::flush();
-        QVERIFY(test::readFile(WibbeltLogger::logFilePath()).contains("ACP: empty answer (session/prompt response: {\"stopReason\":\"end_turn\"})"));
+        QVERIFY(test::readFile(WibbeltLogger::logFilePath())
+                    .contains("ACP: empty answer (session/prompt response: {\"stopReason\":\"end_turn\"})"));
 
         try {
             client->promptIn(session, "@fake error", 20);
@@ -262,7 +325,8 @@ private slots:
             QFAIL("sign-in must be asked for");
         } catch (const ACPError& error) {
             QCOMPARE(error.kind(), ACPError::Kind::authRequired);
-            QCOMPARE(error.description(), QStringLiteral("ACP agent needs sign-in — run `jcode serve` once in Terminal"));
+            QCOMPARE(error.description(),
+                     QStringLiteral("ACP agent needs sign-in — run `jcode serve` once in Terminal"));
         }
     }
 
@@ -304,9 +368,8 @@ private slots:
         auto client = started();
         const QString session = client->newSession(std::nullopt, std::nullopt);
         const QString other = client->newSession(std::nullopt, std::nullopt);
-        auto slow = QtConcurrent::run([&] {
-            return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); });
-        });
+        auto slow = QtConcurrent::run(
+            [&] { return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); }); });
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(failureOf([&] { client->promptIn(session, "@fake sleep 0.3\n@fake die", 600); }),

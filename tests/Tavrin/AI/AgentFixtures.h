@@ -43,7 +43,10 @@ inline QByteArray claudeResultLine(const QString& text, const QString& sessionId
     return QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n";
 }
 
-inline QString fakeClaude() { return fixturePath("bin/claude/claude"); }
+inline QString fakeClaude()
+{
+    return fixturePath("bin/claude/claude");
+}
 
 // A fresh script folder for the fake `claude` (FAKE_CLAUDE_DIR points at it), holding `files`.
 class FakeClaudeScript {

@@ -18,8 +18,9 @@ namespace {
 
 using test::fakeClaude;
 
-const QByteArray auditJson = R"({"dimensions":[{"k":"slop","l":"AI Slop","v":70,"g":"some"},)"
-                             R"({"k":"drift","l":"Spec drift","v":35,"g":"docs lag"}],"befunde":["main.py: no tests"]})";
+const QByteArray auditJson =
+    R"({"dimensions":[{"k":"slop","l":"AI Slop","v":70,"g":"some"},)"
+    R"({"k":"drift","l":"Spec drift","v":35,"g":"docs lag"}],"befunde":["main.py: no tests"]})";
 
 } // namespace
 
@@ -49,7 +50,8 @@ private slots:
 
         QCOMPARE(calls().size(), 1); // a usable first answer needs no second run
         const QString prompt = calls()[0].value("stdin").toString();
-        QVERIFY(prompt.contains("Project context (use ONLY this data, you have NO tools — answer right away with the JSON):\n"));
+        QVERIFY(prompt.contains(
+            "Project context (use ONLY this data, you have NO tools — answer right away with the JSON):\n"));
         QVERIFY(prompt.contains("A tool that brings old projects back to life."));
         const QStringList args = argsOf(0);
         QCOMPARE(args.mid(args.indexOf("--model"), 2), (QStringList{"--model", "opus"}));
@@ -69,9 +71,10 @@ private slots:
         QTest::addColumn<int>("runs");
         QTest::addColumn<QString>("expected"); // JSON of the report
         const QString noise = "Sorry, I could not do that. " + QString(500, QLatin1Char('x'));
-        QTest::newRow("gem score only is enough") << R"({"overall_gem_score": 40})" << "" << 1 << R"({"overall_gem_score":40})";
-        QTest::newRow("note only gets a second run")
-            << R"({"ai_note": "just a note"})" << R"({"vision": "v"})" << 2 << R"({"vision":"v"})";
+        QTest::newRow("gem score only is enough") << R"({"overall_gem_score": 40})"
+                                                  << "" << 1 << R"({"overall_gem_score":40})";
+        QTest::newRow("note only gets a second run") << R"({"ai_note": "just a note"})"
+                                                     << R"({"vision": "v"})" << 2 << R"({"vision":"v"})";
         QTest::newRow("two unusable answers")
             << "no json" << noise << 2 << QStringLiteral(R"({"ai_note":"%1"})").arg(noise.left(400));
     }
@@ -101,9 +104,9 @@ private slots:
         ClaudeBridge bridge(fakeClaude(), false);
         const auto audit = bridge.implementationAudit(project, "", {});
         QVERIFY(audit);
-        QCOMPARE(*audit->befunde, (std::vector<QString>{
-                                      "Deep dive Spec drift: Split docs.md lines 1-40; first update the README.",
-                                      "main.py: no tests"}));
+        QCOMPARE(*audit->befunde,
+                 (std::vector<QString>{"Deep dive Spec drift: Split docs.md lines 1-40; first update the README.",
+                                       "main.py: no tests"}));
         QVERIFY(calls()[0].value("stdin").toString().startsWith(
             "You are a tough code reviewer for AI-generated projects. Read the real code in the repo " + project));
         QVERIFY(argsOf(0).contains("--add-dir") && argsOf(0).contains(project));
@@ -179,7 +182,8 @@ private slots:
         }
         QVERIFY(!bridge.implementationAudit(test::homeDir(), "", {}));
         WibbeltLogger::flush();
-        QVERIFY(test::readFile(WibbeltLogger::logFilePath()).contains("implementationAudit(Claude): Claude Code is not signed in"));
+        QVERIFY(test::readFile(WibbeltLogger::logFilePath())
+                    .contains("implementationAudit(Claude): Claude Code is not signed in"));
         for (const QJsonObject& call : calls())
             QCOMPARE(call.value("args").toArray().at(0).toString(), QStringLiteral("auth")); // no run started
     }
@@ -226,7 +230,8 @@ private slots:
         ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 6);
         QCOMPARE(driver.send("Hi", {}), QStringLiteral("Hello!"));
         QVERIFY(!argsOf(0).contains("--resume"));
-        QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2), (QStringList{"--system-prompt", "You are Rovivo."}));
+        QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2),
+                 (QStringList{"--system-prompt", "You are Rovivo."}));
         QCOMPARE(driver.send("Again", {}), QStringLiteral("Still here."));
         QCOMPARE(argsOf(1).mid(argsOf(1).indexOf("--resume"), 2), (QStringList{"--resume", "chat-1"}));
 

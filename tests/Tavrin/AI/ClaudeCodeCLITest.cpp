@@ -31,7 +31,10 @@ cli::Request request(cli::Tools tools, const QString& prompt = QStringLiteral("H
     return r;
 }
 
-QString line(const char* json) { return QString::fromUtf8(json); }
+QString line(const char* json)
+{
+    return QString::fromUtf8(json);
+}
 
 template <typename Call>
 cli::CLIError failureOf(Call call)
@@ -64,29 +67,79 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QStringList head{"-p", "--output-format", "stream-json", "--verbose"};
         QTest::newRow("no tools") << cli::Tools::none << false
-                                  << head + QStringList{"--setting-sources", "", "--tools", "", "--no-session-persistence"};
-        QTest::newRow("read only") << cli::Tools::readOnly << false
-                                   << head + QStringList{"--setting-sources", "", "--tools", "Read", "Grep", "Glob",
-                                                         "--allowedTools", "Read", "Grep", "Glob", "--no-session-persistence"};
+                                  << head
+                + QStringList{"--setting-sources", "", "--tools", "", "--no-session-persistence"};
+        QTest::newRow("read only") << cli::Tools::readOnly << false << head + QStringList{"--setting-sources",
+                                                                                          "",
+                                                                                          "--tools",
+                                                                                          "Read",
+                                                                                          "Grep",
+                                                                                          "Glob",
+                                                                                          "--allowedTools",
+                                                                                          "Read",
+                                                                                          "Grep",
+                                                                                          "Glob",
+                                                                                          "--no-session-persistence"};
         QTest::newRow("work") << cli::Tools::work << false
-                              << head + QStringList{"--setting-sources", "project", "--tools", "Read", "Grep", "Glob", "Edit", "Write", "Bash",
-                                                    "--allowedTools", "Read", "Grep", "Glob", "Edit", "Write", "Bash",
-                                                    "--permission-mode", "acceptEdits", "--no-session-persistence"};
+                              << head
+                + QStringList{"--setting-sources",
+                              "project",
+                              "--tools",
+                              "Read",
+                              "Grep",
+                              "Glob",
+                              "Edit",
+                              "Write",
+                              "Bash",
+                              "--allowedTools",
+                              "Read",
+                              "Grep",
+                              "Glob",
+                              "Edit",
+                              "Write",
+                              "Bash",
+                              "--permission-mode",
+                              "acceptEdits",
+                              "--no-session-persistence"};
         QTest::newRow("web with everything")
             << cli::Tools::web << true
-            << head + QStringList{"--mcp-config", "/m.json", "--setting-sources", "", "--model", "opus", "--system-prompt", "Be brief",
-                                  "--tools", "WebSearch", "--allowedTools", "WebSearch", "--add-dir", "/p1", "--add-dir", "/p2",
-                                  "--resume", "abc"};
-        QTest::newRow("orchestrator")
-            << cli::Tools::orchestrator << false
-            << head + QStringList{"--setting-sources", "", "--tools", "ListAgents", "Read", "Grep", "Glob",
-                                  "--allowedTools", "ListAgents", "Read", "Grep", "Glob",
-                                  "mcp__brain__recall", "mcp__brain__timeline", "mcp__brain__projects", "mcp__brain__decisions",
-                                  "mcp__brain__machine_health", "mcp__brummholt__list_projects", "mcp__brummholt__get_project",
-                                  "mcp__brummholt__next_candidates", "--no-session-persistence"};
-        QTest::newRow("messenger") << cli::Tools::messenger << false
-                                   << head + QStringList{"--setting-sources", "", "--tools", "ListAgents", "SendMessage",
-                                                         "--allowedTools", "ListAgents", "SendMessage", "--no-session-persistence"};
+            << head + QStringList{"--mcp-config", "/m.json",   "--setting-sources", "",
+                                  "--model",      "opus",      "--system-prompt",   "Be brief",
+                                  "--tools",      "WebSearch", "--allowedTools",    "WebSearch",
+                                  "--add-dir",    "/p1",       "--add-dir",         "/p2",
+                                  "--resume",     "abc"};
+        QTest::newRow("orchestrator") << cli::Tools::orchestrator << false
+                                      << head
+                + QStringList{"--setting-sources",
+                              "",
+                              "--tools",
+                              "ListAgents",
+                              "Read",
+                              "Grep",
+                              "Glob",
+                              "--allowedTools",
+                              "ListAgents",
+                              "Read",
+                              "Grep",
+                              "Glob",
+                              "mcp__brain__recall",
+                              "mcp__brain__timeline",
+                              "mcp__brain__projects",
+                              "mcp__brain__decisions",
+                              "mcp__brain__machine_health",
+                              "mcp__brummholt__list_projects",
+                              "mcp__brummholt__get_project",
+                              "mcp__brummholt__next_candidates",
+                              "--no-session-persistence"};
+        QTest::newRow("messenger") << cli::Tools::messenger << false << head + QStringList{"--setting-sources",
+                                                                                           "",
+                                                                                           "--tools",
+                                                                                           "ListAgents",
+                                                                                           "SendMessage",
+                                                                                           "--allowedTools",
+                                                                                           "ListAgents",
+                                                                                           "SendMessage",
+                                                                                           "--no-session-persistence"};
     }
 
     void argumentLists()
@@ -117,22 +170,36 @@ private slots:
     void finalResults_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QString>("text");    // "-" = absent
+        QTest::addColumn<QString>("text"); // "-" = absent
         QTest::addColumn<QString>("session"); // "-" = absent
-        QTest::addColumn<QString>("error");   // "-" = absent
-        QTest::newRow("none") << QStringList{line(R"({"type":"assistant"})"), "not json"} << "-" << "-" << "-";
-        QTest::newRow("answer") << QStringList{line(R"({"type":"result","result":"ok","session_id":"s1"})")} << "ok" << "s1" << "-";
-        QTest::newRow("no result member") << QStringList{line(R"({"type":"result","is_error":false})")} << "" << "-" << "-";
-        QTest::newRow("last one decides")
-            << QStringList{line(R"({"type":"result","result":"first"})"), line(R"({"type":"result","result":"second"})"), "garbage"}
-            << "second" << "-" << "-";
-        QTest::newRow("error with subtype") << QStringList{line(R"({"type":"result","is_error":true,"subtype":"error_max_turns"})")}
-                                            << "-" << "-" << "error_max_turns";
-        QTest::newRow("error without words") << QStringList{line(R"({"type":"result","is_error":true})")} << "-" << "-" << "unknown error";
-        QTest::newRow("usage limit")
-            << QStringList{line("{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
-                                "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}")}
-            << "-" << "x" << "Subscription usage limit reached: You've hit your limit";
+        QTest::addColumn<QString>("error"); // "-" = absent
+        QTest::newRow("none") << QStringList{line(R"({"type":"assistant"})"), "not json"} << "-"
+                              << "-"
+                              << "-";
+        QTest::newRow("answer") << QStringList{line(R"({"type":"result","result":"ok","session_id":"s1"})")} << "ok"
+                                << "s1"
+                                << "-";
+        QTest::newRow("no result member") << QStringList{line(R"({"type":"result","is_error":false})")} << ""
+                                          << "-"
+                                          << "-";
+        QTest::newRow("last one decides") << QStringList{line(R"({"type":"result","result":"first"})"),
+                                                         line(R"({"type":"result","result":"second"})"), "garbage"}
+                                          << "second"
+                                          << "-"
+                                          << "-";
+        QTest::newRow("error with subtype")
+            << QStringList{line(R"({"type":"result","is_error":true,"subtype":"error_max_turns"})")} << "-"
+            << "-"
+            << "error_max_turns";
+        QTest::newRow("error without words") << QStringList{line(R"({"type":"result","is_error":true})")} << "-"
+                                             << "-"
+                                             << "unknown error";
+        QTest::newRow("usage limit") << QStringList{line(
+            "{\"type\":\"result\",\"is_error\":true,\"result\":\"You've hit your limit\","
+            "\"api_error\":\"usage_limit_reached\",\"session_id\":\"x\"}")}
+                                     << "-"
+                                     << "x"
+                                     << "Subscription usage limit reached: You've hit your limit";
     }
 
     void finalResults()
@@ -153,16 +220,25 @@ private slots:
         QTest::addColumn<QString>("progress"); // "-" = none
         const QString longCommand(150, QLatin1Char('x'));
         QTest::newRow("bash command")
-            << QStringLiteral(R"({"type":"assistant","message":{"content":[{"type":"text","text":"a"},{"type":"tool_use","name":"Bash","input":{"command":"%1"}}]}})").arg(longCommand)
+            << QStringLiteral(
+                   R"({"type":"assistant","message":{"content":[{"type":"text","text":"a"},{"type":"tool_use","name":"Bash","input":{"command":"%1"}}]}})")
+                   .arg(longCommand)
             << "Bash: " + QString(90, QLatin1Char('x'));
-        QTest::newRow("nameless tool") << R"({"type":"assistant","message":{"content":[{"type":"tool_use"}]}})" << "Tool";
-        QTest::newRow("non-text detail") << R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"Grep","input":{"pattern":5,"path":"/x"}}]}})" << "Grep";
+        QTest::newRow("nameless tool") << R"({"type":"assistant","message":{"content":[{"type":"tool_use"}]}})"
+                                       << "Tool";
+        QTest::newRow("non-text detail")
+            << R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"Grep","input":{"pattern":5,"path":"/x"}}]}})"
+            << "Grep";
         QTest::newRow("text skips blank lines")
-            << R"({"type":"assistant","message":{"content":[{"type":"text","text":"\n  \t \n  Working on it\nmore"}]}})" << "  Working on it";
+            << R"({"type":"assistant","message":{"content":[{"type":"text","text":"\n  \t \n  Working on it\nmore"}]}})"
+            << "  Working on it";
         QTest::newRow("blank text falls back to earlier block")
-            << R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"Read","input":{"file_path":"/a"}},{"type":"text","text":"  \n"}]}})" << "Read: /a";
-        QTest::newRow("other event") << R"({"type":"user","message":{"content":[{"type":"text","text":"hi"}]}})" << "-";
-        QTest::newRow("no content") << R"({"type":"assistant","message":{}})" << "-";
+            << R"({"type":"assistant","message":{"content":[{"type":"tool_use","name":"Read","input":{"file_path":"/a"}},{"type":"text","text":"  \n"}]}})"
+            << "Read: /a";
+        QTest::newRow("other event") << R"({"type":"user","message":{"content":[{"type":"text","text":"hi"}]}})"
+                                     << "-";
+        QTest::newRow("no content") << R"({"type":"assistant","message":{}})"
+                                    << "-";
     }
 
     void progressLines()
@@ -213,19 +289,23 @@ private slots:
         QTest::addColumn<QByteArray>("stderr");
         QTest::addColumn<int>("exit");
         QTest::addColumn<QString>("outcome"); // "text:..." or the error description
-        const QByteArray ok = R"({"type":"result","result":"  fine \n","session_id":"s"})" "\n";
+        const QByteArray ok = R"({"type":"result","result":"  fine \n","session_id":"s"})"
+                              "\n";
         QTest::newRow("work run failing after a result")
             << cli::Tools::work << ok << QByteArray("boom on stderr\n") << 1 << "Claude Code: boom on stderr";
-        QTest::newRow("work run failing silently") << cli::Tools::work << ok << QByteArray() << 1 << "Claude Code: Exit 1";
+        QTest::newRow("work run failing silently")
+            << cli::Tools::work << ok << QByteArray() << 1 << "Claude Code: Exit 1";
         QTest::newRow("other run ignores the status") << cli::Tools::none << ok << QByteArray("x") << 1 << "text:fine";
-        QTest::newRow("no result, stderr") << cli::Tools::none << QByteArray("{}\n") << QByteArray("  broken  \n") << 0
-                                           << "Claude Code: broken";
-        QTest::newRow("no result, nothing said") << cli::Tools::readOnly << QByteArray() << QByteArray() << 0 << "Claude Code: Exit 0";
-        QTest::newRow("error result") << cli::Tools::none << test::readFile(test::fixturePath("claude/usage-limit.jsonl"))
-                                      << QByteArray() << 1
-                                      << "Claude Code: Subscription usage limit reached: You've hit your 5-hour limit · resets 3pm";
-        QTest::newRow("result without line feed") << cli::Tools::web << QByteArray(R"({"type":"result","result":"tail"})")
-                                                  << QByteArray() << 0 << "text:tail";
+        QTest::newRow("no result, stderr")
+            << cli::Tools::none << QByteArray("{}\n") << QByteArray("  broken  \n") << 0 << "Claude Code: broken";
+        QTest::newRow("no result, nothing said")
+            << cli::Tools::readOnly << QByteArray() << QByteArray() << 0 << "Claude Code: Exit 0";
+        QTest::newRow("error result")
+            << cli::Tools::none << test::readFile(test::fixturePath("claude/usage-limit.jsonl")) << QByteArray() << 1
+            << "Claude Code: Subscription usage limit reached: You've hit your 5-hour limit · resets 3pm";
+        QTest::newRow("result without line feed")
+            << cli::Tools::web << QByteArray(R"({"type":"result","result":"tail"})") << QByteArray() << 0
+            << "text:tail";
     }
 
     void runOutcomes()
@@ -308,11 +388,13 @@ private slots:
         QTest::addColumn<int>("exit");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<bool>("subscription");
-        QTest::newRow("Claude account") << QByteArray(R"({"loggedIn":true,"authMethod":"claude.ai"})") << 0 << true << true;
+        QTest::newRow("Claude account") << QByteArray(R"({"loggedIn":true,"authMethod":"claude.ai"})") << 0 << true
+                                        << true;
         QTest::newRow("API key") << QByteArray(R"({"loggedIn":true,"authMethod":"api_key"})") << 0 << true << false;
         QTest::newRow("signed out") << QByteArray(R"({"loggedIn":false})") << 0 << false << false;
         QTest::newRow("plain text") << QByteArray("Logged in as someone") << 0 << true << false;
-        QTest::newRow("failing status") << QByteArray(R"({"loggedIn":true,"authMethod":"claude.ai"})") << 1 << false << false;
+        QTest::newRow("failing status") << QByteArray(R"({"loggedIn":true,"authMethod":"claude.ai"})") << 1 << false
+                                        << false;
     }
 
     void signInProbes()
@@ -342,7 +424,8 @@ private slots:
 
     void errorTexts()
     {
-        QCOMPARE(cli::CLIError::launch("no such file").description(), QStringLiteral("Claude Code could not start: no such file"));
+        QCOMPARE(cli::CLIError::launch("no such file").description(),
+                 QStringLiteral("Claude Code could not start: no such file"));
         QCOMPARE(cli::CLIError::timeout().description(), QStringLiteral("Claude Code did not answer in time."));
         QCOMPARE(cli::CLIError::notLoggedIn().description(),
                  QStringLiteral("Claude Code is not signed in — run `claude` once in Terminal and sign in."));

@@ -1,8 +1,8 @@
 #include "Tavrin/AI/CodexBridge.h"
 #include "Tavrin/AI/CodexCLI.h"
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
-#include "common/Cancelled.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
@@ -105,15 +105,16 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::newRow("limit line wins over later lines")
             << QJsonObject{{"stderr", "starting\nYou've hit your usage limit. Try again at 5pm.\n"},
-                           {"stdout", "cleanup done\nbye\n"}, {"exit", 1}}
+                           {"stdout", "cleanup done\nbye\n"},
+                           {"exit", 1}}
             << "Codex: You've hit your usage limit. Try again at 5pm.";
         QTest::newRow("last line otherwise") << QJsonObject{{"stderr", "one\ntwo\n"}, {"exit", 1}} << "Codex: two";
         QTest::newRow("silent failure") << QJsonObject{{"exit", 1}} << "Codex: it stopped without saying why.";
         QTest::newRow("line cut to 200") << QJsonObject{{"stderr", QString(300, 'e')}, {"exit", 3}}
                                          << "Codex: " + QString(200, 'e');
         QTest::newRow("status 9") << QJsonObject{{"exit", 9}} << "Codex: it did not finish in time.";
-        QTest::newRow("empty answer file") << QJsonObject{{"answer", ""}}
-                                           << "Codex finished without an answer. Try again.";
+        QTest::newRow("empty answer file")
+            << QJsonObject{{"answer", ""}} << "Codex finished without an answer. Try again.";
         QTest::newRow("no answer file") << QJsonObject{{"stdout", "done"}}
                                         << "Codex finished without an answer. Try again.";
     }
@@ -175,9 +176,11 @@ private slots:
     {
         FakeTool codex("codex");
         const QString searched = R"({"type":"item.completed","item":{"type":"web_search","query":"q"}})";
-        codex.setRules({QJsonObject{{"contains", "with search"}, {"answer", "found"},
+        codex.setRules({QJsonObject{{"contains", "with search"},
+                                    {"answer", "found"},
                                     {"stdout", "not json\n{\"type\":\"turn.started\"}\n" + searched + "\n"}},
-                        QJsonObject{{"answer", "made up"}, {"stdout", R"({"type":"item.completed","item":{"type":"agent_message"}})"}}});
+                        QJsonObject{{"answer", "made up"},
+                                    {"stdout", R"({"type":"item.completed","item":{"type":"agent_message"}})"}}});
         QCOMPARE(CodexCLI::research("with search", codex.executable(), 30), QString("found"));
         QCOMPARE(failureOf([&] { CodexCLI::research("without", codex.executable(), 30); }),
                  QString("Codex: No web search was performed; no research result was saved."));
@@ -276,14 +279,16 @@ private slots:
         CodexBridge bridge(codex.executable());
         const auto audit = bridge.implementationAudit(root, "ignored", {});
         QVERIFY(audit);
-        QCOMPARE(*audit->befunde, std::vector<QString>({"Based on a limited sample of 40 tracked files, not the complete repository.",
-                                                        "main.swift: long function"}));
+        QCOMPARE(*audit->befunde,
+                 std::vector<QString>({"Based on a limited sample of 40 tracked files, not the complete repository.",
+                                       "main.swift: long function"}));
         QCOMPARE(audit->dimensions.size(), std::size_t(1));
 
         const QString prompt = codex.calls().last()["prompt"].toString();
         QCOMPARE(prompt.count("\n### "), 40);
         QVERIFY(prompt.startsWith("Review ONLY the following partial code sample"));
-        QVERIFY(prompt.contains("\n\n<CODE_SAMPLE>\n### src/aa/Config.swift\nlet api_key = ***\nlet name = \"ok\"\n\n\n### src/file00.swift"));
+        QVERIFY(prompt.contains("\n\n<CODE_SAMPLE>\n### src/aa/Config.swift\nlet api_key = ***\nlet name = "
+                                "\"ok\"\n\n\n### src/file00.swift"));
         QVERIFY(prompt.endsWith("\n</CODE_SAMPLE>"));
         QVERIFY(!prompt.contains("sk-live-123"));
         QVERIFY(!prompt.contains("Secrets/") && !prompt.contains("Credential") && !prompt.contains("0link"));
@@ -307,7 +312,8 @@ private slots:
 
     void auditFileSizeLimit()
     {
-        const QString root = makeRepository("sizes", {{"a.py", QByteArray(200000, 'a')}, {"b.py", QByteArray(200001, 'b')}});
+        const QString root = makeRepository("sizes",
+                                            {{"a.py", QByteArray(200000, 'a')}, {"b.py", QByteArray(200001, 'b')}});
         const QStringList samples = CodexBridge::auditSamples(root);
         QCOMPARE(samples.size(), 1);
         QVERIFY(samples[0].startsWith("### a.py\naaaa"));
@@ -355,7 +361,8 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(bool, deep);
         FakeTool codex("codex");
-        codex.setRules({QJsonObject{{"answer", "Sure! {\"overall_gem_score\": 71, \"vision\": \"v\"} Hope it helps."}}});
+        codex.setRules(
+            {QJsonObject{{"answer", "Sure! {\"overall_gem_score\": 71, \"vision\": \"v\"} Hope it helps."}}});
         CodexBridge bridge(codex.executable());
         const ReEntryReport report = bridge.analyze(record, "", std::nullopt, deep, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(71));

@@ -51,8 +51,8 @@ private slots:
 
     void vectorsHaveFixedLengthAndUnitNorm()
     {
-        for (const QString& text : {QStringLiteral("a"), QStringLiteral("Portfolio search over many projects"),
-                                    QStringLiteral("🙂")}) {
+        for (const QString& text :
+             {QStringLiteral("a"), QStringLiteral("Portfolio search over many projects"), QStringLiteral("🙂")}) {
             const auto vector = Embedder::embed(text);
             QVERIFY(vector);
             QCOMPARE(int(vector->size()), HashedNgramModel::dimension);
@@ -60,10 +60,7 @@ private slots:
         }
     }
 
-    void surroundingWhiteSpaceDoesNotCount()
-    {
-        QCOMPARE(Embedder::embed(" word \n"), Embedder::embed("word"));
-    }
+    void surroundingWhiteSpaceDoesNotCount() { QCOMPARE(Embedder::embed(" word \n"), Embedder::embed("word")); }
 
     void onlyTheFirstThousandCharactersCount()
     {
@@ -88,10 +85,7 @@ private slots:
         QVERIFY(cosine(a, b) > cosine(a, c) + 0.2);
     }
 
-    void noModelGivesNothing()
-    {
-        QVERIFY(!Embedder::embed("text", nullptr));
-    }
+    void noModelGivesNothing() { QVERIFY(!Embedder::embed("text", nullptr)); }
 
     void concurrentCallsAgree()
     {

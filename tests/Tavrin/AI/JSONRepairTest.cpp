@@ -36,16 +36,13 @@ private slots:
         QTest::addColumn<QString>("block");
         QTest::newRow("json fence keeps its line breaks")
             << "Here:\n```json\n{\"a\": 1}\n```\nDone." << true << "\n{\"a\": 1}\n";
-        QTest::newRow("spaces and tabs trimmed, line breaks kept")
-            << "```json \t\n{}\n\t ```" << true << "\n{}\n";
-        QTest::newRow("plain fence keeps the language word")
-            << "```js\n{}\n```" << true << "js\n{}\n";
+        QTest::newRow("spaces and tabs trimmed, line breaks kept") << "```json \t\n{}\n\t ```" << true << "\n{}\n";
+        QTest::newRow("plain fence keeps the language word") << "```js\n{}\n```" << true << "js\n{}\n";
         QTest::newRow("json fence wins over an earlier plain pair")
             << "```x``` then ```json{\"b\":2}```" << true << "{\"b\":2}";
         QTest::newRow("unclosed json fence, no other pair") << "```json\n{\"a\": 1}" << false << "";
         QTest::newRow("no fence") << "{\"a\": 1}" << false << "";
-        QTest::newRow("unclosed json fence after a plain pair")
-            << "``` a ``` ```json {" << true << "a";
+        QTest::newRow("unclosed json fence after a plain pair") << "``` a ``` ```json {" << true << "a";
     }
     void fencedBlock()
     {
@@ -96,8 +93,7 @@ private slots:
         QTest::newRow("line break outside strings kept") << "{\n\"a\":1\n}" << QStringList{"{\n\"a\":1\n}"};
         QTest::newRow("open object at the end dropped") << "{\"a\":1} {\"b\":" << QStringList{"{\"a\":1}"};
         QTest::newRow("close at depth 0 ignored") << "}} {\"a\":1}" << QStringList{"{\"a\":1}"};
-        QTest::newRow("quoted brace in prose starts an object")
-            << "say \"{\" then" << QStringList{};
+        QTest::newRow("quoted brace in prose starts an object") << "say \"{\" then" << QStringList{};
         QTest::newRow("nothing") << "no json at all" << QStringList{};
     }
     void balancedObjects()
@@ -115,14 +111,13 @@ private slots:
                                     << QByteArray(R"({"overall_gem_score":72})");
         QTest::newRow("plus sign") << QByteArray(R"({"impact":"+5"})") << QByteArray(R"({"impact":5})");
         QTest::newRow("minus sign") << QByteArray(R"({"recency":"-3"})") << QByteArray(R"({"recency":-3})");
-        QTest::newRow("decimals stay text") << QByteArray(R"({"progress":"7.5"})")
-                                            << QByteArray(R"({"progress":"7.5"})");
-        QTest::newRow("leading space stays text") << QByteArray(R"({"progress":" 7"})")
-                                                  << QByteArray(R"({"progress":" 7"})");
-        QTest::newRow("too large stays text") << QByteArray(R"({"v":"99999999999999999999"})")
-                                              << QByteArray(R"({"v":"99999999999999999999"})");
-        QTest::newRow("other key stays text") << QByteArray(R"({"ai_note":"72"})")
-                                              << QByteArray(R"({"ai_note":"72"})");
+        QTest::newRow("decimals stay text")
+            << QByteArray(R"({"progress":"7.5"})") << QByteArray(R"({"progress":"7.5"})");
+        QTest::newRow("leading space stays text")
+            << QByteArray(R"({"progress":" 7"})") << QByteArray(R"({"progress":" 7"})");
+        QTest::newRow("too large stays text")
+            << QByteArray(R"({"v":"99999999999999999999"})") << QByteArray(R"({"v":"99999999999999999999"})");
+        QTest::newRow("other key stays text") << QByteArray(R"({"ai_note":"72"})") << QByteArray(R"({"ai_note":"72"})");
         QTest::newRow("wip TRUE") << QByteArray(R"({"wip":"TRUE","next":"False"})")
                                   << QByteArray(R"({"next":false,"wip":true})");
         QTest::newRow("yes stays text") << QByteArray(R"({"wip":"yes"})") << QByteArray(R"({"wip":"yes"})");
@@ -152,11 +147,11 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<qint64>("score");
         QTest::newRow("bare") << R"({"score":5,"verdict":"pursue"})" << true << qint64(5);
-        QTest::newRow("prose around") << "Here you go:\n{\"score\":6,\"verdict\":\"park\"}\nCheers" << true << qint64(6);
+        QTest::newRow("prose around") << "Here you go:\n{\"score\":6,\"verdict\":\"park\"}\nCheers" << true
+                                      << qint64(6);
         QTest::newRow("first decodable object wins")
             << R"({"note":"x"} {"score":7,"verdict":"kill"} {"score":8,"verdict":"kill"})" << true << qint64(7);
-        QTest::newRow("raw line break in a string")
-            << "{\"score\":9,\"verdict\":\"pur\nsue\"}" << true << qint64(9);
+        QTest::newRow("raw line break in a string") << "{\"score\":9,\"verdict\":\"pur\nsue\"}" << true << qint64(9);
         QTest::newRow("fenced") << "```json\n{\"score\":3,\"verdict\":\"park\"}\n```" << true << qint64(3);
         QTest::newRow("score as text is not converted") << R"({"score":"5","verdict":"pursue"})" << false << qint64(0);
         QTest::newRow("close before open") << "} {" << false << qint64(0);

@@ -33,7 +33,8 @@ QString jcodeFailure(const std::function<void()>& body)
     return "(no failure)";
 }
 
-const char* visionAnswer = R"({"overall_gem_score": 66, "vision": "A tool", "recency": 40, "history": ["vision said"]})";
+const char* visionAnswer =
+    R"({"overall_gem_score": 66, "vision": "A tool", "recency": 40, "history": ["vision said"]})";
 
 } // namespace
 
@@ -44,14 +45,22 @@ private slots:
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("provider");
-        QTest::newRow("GPT-4o") << "GPT-4o" << "openai";
-        QTest::newRow("o3-mini") << "o3-mini" << "openai";
-        QTest::newRow("o2") << "o2" << "auto";
-        QTest::newRow("opus") << "opus" << "auto";
-        QTest::newRow("DeepSeek-V3") << "DeepSeek-V3" << "deepseek";
-        QTest::newRow("claude") << "claude-sonnet-4" << "claude";
-        QTest::newRow("gemini") << "gemini-2.5-pro" << "gemini";
-        QTest::newRow("empty") << "" << "auto";
+        QTest::newRow("GPT-4o") << "GPT-4o"
+                                << "openai";
+        QTest::newRow("o3-mini") << "o3-mini"
+                                 << "openai";
+        QTest::newRow("o2") << "o2"
+                            << "auto";
+        QTest::newRow("opus") << "opus"
+                              << "auto";
+        QTest::newRow("DeepSeek-V3") << "DeepSeek-V3"
+                                     << "deepseek";
+        QTest::newRow("claude") << "claude-sonnet-4"
+                                << "claude";
+        QTest::newRow("gemini") << "gemini-2.5-pro"
+                                << "gemini";
+        QTest::newRow("empty") << ""
+                               << "auto";
     }
     void providerForModel()
     {
@@ -81,14 +90,18 @@ private slots:
     void runOutcomes_data()
     {
         QTest::addColumn<QJsonObject>("rule");
-        QTest::addColumn<QString>("answer");  // of complete
+        QTest::addColumn<QString>("answer"); // of complete
         QTest::addColumn<QString>("failure"); // empty: answers
-        QTest::newRow("failed run with text answer") << QJsonObject{{"text", "still here"}, {"exit", 1}} << "still here" << "";
-        QTest::newRow("plain output") << QJsonObject{{"stdout", "  just text \n"}} << "just text" << "";
-        QTest::newRow("text not a string") << QJsonObject{{"stdout", R"({"text": 5})"}} << R"({"text": 5})" << "";
+        QTest::newRow("failed run with text answer") << QJsonObject{{"text", "still here"}, {"exit", 1}} << "still here"
+                                                     << "";
+        QTest::newRow("plain output") << QJsonObject{{"stdout", "  just text \n"}} << "just text"
+                                      << "";
+        QTest::newRow("text not a string") << QJsonObject{{"stdout", R"({"text": 5})"}} << R"({"text": 5})"
+                                           << "";
         QTest::newRow("long error output") << QJsonObject{{"stderr", QString(500, 'x')}, {"exit", 1}} << ""
                                            << "jcode execution failed: " + QString(200, 'x');
-        QTest::newRow("killed") << QJsonObject{{"exit", 9}} << "" << "jcode call timed out";
+        QTest::newRow("killed") << QJsonObject{{"exit", 9}} << ""
+                                << "jcode call timed out";
     }
     void runOutcomes()
     {
@@ -116,10 +129,12 @@ private slots:
     void analysisFallsBackToTheAnswerAsNote_data()
     {
         QTest::addColumn<QJsonObject>("rule");
-        QTest::addColumn<QString>("note");   // expected aiNote
-        QTest::addColumn<qint64>("score");   // -1: none
-        QTest::newRow("fenced report in text") << QJsonObject{{"text", "Report:\n```json\n{\"overall_gem_score\": 80}\n```"}} << "" << qint64(80);
-        QTest::newRow("brace slice") << QJsonObject{{"text", "Sure {\"overall_gem_score\": 55} done"}} << "" << qint64(55);
+        QTest::addColumn<QString>("note"); // expected aiNote
+        QTest::addColumn<qint64>("score"); // -1: none
+        QTest::newRow("fenced report in text")
+            << QJsonObject{{"text", "Report:\n```json\n{\"overall_gem_score\": 80}\n```"}} << "" << qint64(80);
+        QTest::newRow("brace slice") << QJsonObject{{"text", "Sure {\"overall_gem_score\": 55} done"}} << ""
+                                     << qint64(55);
         QTest::newRow("closing brace first") << QJsonObject{{"stdout", "} oops {"}} << "} oops {" << qint64(-1);
         QTest::newRow("empty output") << QJsonObject{{"stdout", ""}} << "" << qint64(-1);
     }
@@ -174,10 +189,14 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("object"); // "<none>": no object
-        QTest::newRow("prose around") << "a {\"x\":1} b" << "{\"x\":1}";
-        QTest::newRow("no braces") << "plain" << "plain";
-        QTest::newRow("reversed") << "} then {" << "<none>";
-        QTest::newRow("later closing brace") << "{\"x\":1} see }" << "{\"x\":1} see }";
+        QTest::newRow("prose around") << "a {\"x\":1} b"
+                                      << "{\"x\":1}";
+        QTest::newRow("no braces") << "plain"
+                                   << "plain";
+        QTest::newRow("reversed") << "} then {"
+                                  << "<none>";
+        QTest::newRow("later closing brace") << "{\"x\":1} see }"
+                                             << "{\"x\":1} see }";
     }
     void objectText()
     {
@@ -220,7 +239,8 @@ private slots:
         QTest::addColumn<QJsonValue>("git");
         QTest::addColumn<QString>("line");
         QTest::newRow("none") << QJsonValue() << "no git";
-        QTest::newRow("full") << QJsonValue(QJsonObject{{"total_commits", 12}, {"stale_days", 3}, {"last_commit_message", QString(120, 'm')}})
+        QTest::newRow("full") << QJsonValue(
+            QJsonObject{{"total_commits", 12}, {"stale_days", 3}, {"last_commit_message", QString(120, 'm')}})
                               << "12 commits, 3d stale, last: " + QString(80, 'm');
         QTest::newRow("odd types") << QJsonValue(QJsonObject{{"total_commits", "12"}, {"stale_days", 2.5}})
                                    << "0 commits, 0d stale, last: \u2014";
@@ -229,7 +249,8 @@ private slots:
     {
         QFETCH(QJsonValue, git);
         QFETCH(QString, line);
-        QCOMPARE(AgentOrchestrator::gitSummaryString(git.isObject() ? std::optional(git.toObject()) : std::nullopt), line);
+        QCOMPARE(AgentOrchestrator::gitSummaryString(git.isObject() ? std::optional(git.toObject()) : std::nullopt),
+                 line);
     }
 
     void lanesMergeInTheOrderTheyFinish()
@@ -237,16 +258,23 @@ private slots:
         FakeTool jcode("jcode");
         jcode.setRules({
             QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"sleep", 8}},
-            QJsonObject{{"contains", "You are a software architect."}, {"text", R"({"history": ["architecture said"], "stack": [{"n": "C++", "p": "90%"}]})"}},
-            QJsonObject{{"contains", "You are a project manager."}, {"text", R"({"roadmap": [{"t": "ship", "d": "now", "next": true}]})"}},
+            QJsonObject{{"contains", "You are a software architect."},
+                        {"text", R"({"history": ["architecture said"], "stack": [{"n": "C++", "p": "90%"}]})"}},
+            QJsonObject{{"contains", "You are a project manager."},
+                        {"text", R"({"roadmap": [{"t": "ship", "d": "now", "next": true}]})"}},
             QJsonObject{{"contains", "You are a lead developer."}, {"stderr", "model overloaded"}, {"exit", 1}},
-            QJsonObject{{"contains", "You are a senior engineer."}, {"text", R"({"capabilities": [{"name": "CI", "detail": "d", "tags": []}], "demand": "ignored"})"}},
+            QJsonObject{
+                {"contains", "You are a senior engineer."},
+                {"text", R"({"capabilities": [{"name": "CI", "detail": "d", "tags": []}], "demand": "ignored"})"}},
         });
         AgentOrchestrator orchestrator(jcode.executable(), 30);
-        const QByteArray record = R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
+        const QByteArray record =
+            R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
         const ReEntryReport report = orchestrator.analyze(record, "gpt-5", std::nullopt, true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
-        QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds after the others, even on a loaded machine
+        QCOMPARE(report.history,
+                 std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds
+                                                                        // after the others, even on a loaded machine
         QVERIFY(report.stack && report.roadmap && report.capabilities);
         QVERIFY(!report.threads && !report.demand);
         QVERIFY(logText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
@@ -258,7 +286,8 @@ private slots:
             QCOMPARE(call["provider"].toString(), QString("openai"));
             QCOMPARE(call["tools"].toString(), QString("none"));
             const QString prompt = call["prompt"].toString();
-            const bool withGit = !prompt.startsWith("You are a software architect.") && !prompt.startsWith("You are a senior engineer.");
+            const bool withGit = !prompt.startsWith("You are a software architect.")
+                && !prompt.startsWith("You are a senior engineer.");
             QCOMPARE(prompt.contains("\n\nGit: 4 commits, 1d stale, last: init\n\n"), withGit);
         }
     }
@@ -267,7 +296,8 @@ private slots:
     {
         FakeTool jcode("jcode");
         jcode.setRules({QJsonObject{{"exit", 1}}});
-        const ReEntryReport report = AgentOrchestrator(jcode.executable(), 30).analyze("not json", "m", std::nullopt, true, {});
+        const ReEntryReport report =
+            AgentOrchestrator(jcode.executable(), 30).analyze("not json", "m", std::nullopt, true, {});
         QCOMPARE(report, ReEntryReport());
         QVERIFY(logText().contains("Agent deep : 5 lane(s) failed [") && logText().contains("], kept []"));
     }

@@ -49,18 +49,30 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected"); // empty: not usable
-        QTest::newRow("bare host and port") << "  localhost:11434/v1/ \n" << "http://localhost:11434/v1";
-        QTest::newRow("chat endpoint") << "http://localhost:11434/v1/chat/completions" << "http://localhost:11434/v1";
-        QTest::newRow("models endpoint") << "localhost:11434/v1/models" << "http://localhost:11434/v1";
-        QTest::newRow("models then slash keeps models") << "http://h/v1/models/" << "http://h/v1/models";
-        QTest::newRow("host alone") << "localhost" << "http://localhost";
-        QTest::newRow("https kept") << "https://api.example.com/v1" << "https://api.example.com/v1";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << "  \t" << "";
-        QTest::newRow("other scheme") << "ftp://example.com" << "";
-        QTest::newRow("scheme case counts") << "HTTP://example.com" << "";
-        QTest::newRow("no host") << "http://" << "";
-        QTest::newRow("does not parse") << "http://exa mple.com" << "";
+        QTest::newRow("bare host and port") << "  localhost:11434/v1/ \n"
+                                            << "http://localhost:11434/v1";
+        QTest::newRow("chat endpoint") << "http://localhost:11434/v1/chat/completions"
+                                       << "http://localhost:11434/v1";
+        QTest::newRow("models endpoint") << "localhost:11434/v1/models"
+                                         << "http://localhost:11434/v1";
+        QTest::newRow("models then slash keeps models") << "http://h/v1/models/"
+                                                        << "http://h/v1/models";
+        QTest::newRow("host alone") << "localhost"
+                                    << "http://localhost";
+        QTest::newRow("https kept") << "https://api.example.com/v1"
+                                    << "https://api.example.com/v1";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << "  \t"
+                               << "";
+        QTest::newRow("other scheme") << "ftp://example.com"
+                                      << "";
+        QTest::newRow("scheme case counts") << "HTTP://example.com"
+                                            << "";
+        QTest::newRow("no host") << "http://"
+                                 << "";
+        QTest::newRow("does not parse") << "http://exa mple.com"
+                                        << "";
     }
     void normalisesAddresses()
     {
@@ -119,19 +131,27 @@ private slots:
     void readsTheAnswerText_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("answer");   // when it succeeds
-        QTest::addColumn<QString>("failure");  // "noContent", "thinkingOnly", "json" or empty
-        QTest::newRow("trimmed content") << chatBody({{"content", "  hello \n"}}) << "hello" << "";
-        QTest::newRow("think section kept") << chatBody({{"content", "<think>x</think>{}"}}) << "<think>x</think>{}" << "";
+        QTest::addColumn<QString>("answer"); // when it succeeds
+        QTest::addColumn<QString>("failure"); // "noContent", "thinkingOnly", "json" or empty
+        QTest::newRow("trimmed content") << chatBody({{"content", "  hello \n"}}) << "hello"
+                                         << "";
+        QTest::newRow("think section kept") << chatBody({{"content", "<think>x</think>{}"}}) << "<think>x</think>{}"
+                                            << "";
         QTest::newRow("blank content, reasoning_content")
-            << chatBody({{"content", " "}, {"reasoning_content", "hmm"}}) << "" << "thinkingOnly";
+            << chatBody({{"content", " "}, {"reasoning_content", "hmm"}}) << ""
+            << "thinkingOnly";
         QTest::newRow("null content, reasoning") << chatBody({{"content", QJsonValue()}, {"reasoning", "hmm"}}) << ""
                                                  << "thinkingOnly";
-        QTest::newRow("empty reasoning") << chatBody({{"content", ""}, {"reasoning", ""}}) << "" << "noContent";
-        QTest::newRow("no choices") << QByteArray(R"({"choices":[]})") << "" << "noContent";
-        QTest::newRow("message not an object") << QByteArray(R"({"choices":[{"message":"x"}]})") << "" << "noContent";
-        QTest::newRow("array body") << QByteArray("[1]") << "" << "noContent";
-        QTest::newRow("not json") << QByteArray("<html>") << "" << "json";
+        QTest::newRow("empty reasoning") << chatBody({{"content", ""}, {"reasoning", ""}}) << ""
+                                         << "noContent";
+        QTest::newRow("no choices") << QByteArray(R"({"choices":[]})") << ""
+                                    << "noContent";
+        QTest::newRow("message not an object") << QByteArray(R"({"choices":[{"message":"x"}]})") << ""
+                                               << "noContent";
+        QTest::newRow("array body") << QByteArray("[1]") << ""
+                                    << "noContent";
+        QTest::newRow("not json") << QByteArray("<html>") << ""
+                                  << "json";
     }
     void readsTheAnswerText()
     {
@@ -218,8 +238,7 @@ private slots:
         const QJsonObject sent = json::parseObject(request.body);
         QCOMPARE(sent.keys(), QStringList({"max_tokens", "messages", "model", "stream", "temperature"}));
         QCOMPARE(sent["model"].toString(), QString("llama3"));
-        QCOMPARE(sent["messages"].toArray(),
-                 QJsonArray({QJsonObject{{"role", "user"}, {"content", "Say hi"}}}));
+        QCOMPARE(sent["messages"].toArray(), QJsonArray({QJsonObject{{"role", "user"}, {"content", "Say hi"}}}));
         QCOMPARE(sent["temperature"].toDouble(), 0.3);
         QCOMPARE(sent["max_tokens"].toInt(), 8192);
         QCOMPARE(sent["stream"].toBool(true), false);
@@ -228,7 +247,8 @@ private slots:
     void unauthorisedReplyIsAnHttpError()
     {
         HttpStub stub;
-        const QByteArray body = "{\"error\":{\"message\":\"Incorrect API key provided: sk-wrong. " + QByteArray(300, '.') + "\"}}";
+        const QByteArray body = "{\"error\":{\"message\":\"Incorrect API key provided: sk-wrong. "
+            + QByteArray(300, '.') + "\"}}";
         stub.route("/v1/chat/completions", {401, body});
         const Bridge bridge(local(stub), QString("sk-wrong"), "", 15);
         try {
@@ -317,8 +337,10 @@ private slots:
     void analysesThroughTheLocalServer()
     {
         HttpStub stub;
-        stub.route("/v1/chat/completions",
-                   {200, chatBody({{"content", "<think>hmm</think>\n{\"overall_gem_score\": 64, \"ai_note\": \"keep going\"}"}})});
+        stub.route(
+            "/v1/chat/completions",
+            {200,
+             chatBody({{"content", "<think>hmm</think>\n{\"overall_gem_score\": 64, \"ai_note\": \"keep going\"}"}})});
         const QString project = QDir::homePath() + "/analysed";
         QDir().mkpath(project);
         QFile readme(project + "/README.md");
@@ -332,7 +354,8 @@ private slots:
         QCOMPARE(report.aiNote, std::optional<QString>("keep going"));
         const auto request = stub.requests().value(0);
         QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer sk-local"));
-        const QString prompt = json::parseObject(request.body)["messages"].toArray()[0].toObject()["content"].toString();
+        const QString prompt =
+            json::parseObject(request.body)["messages"].toArray()[0].toObject()["content"].toString();
         QVERIFY(prompt.contains("A kitchen planner."));
         QVERIFY(!prompt.contains("ignored template"));
 

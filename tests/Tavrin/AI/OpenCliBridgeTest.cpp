@@ -16,10 +16,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("keywords");
-        QTest::newRow("longest, then first") << "offline recipe planner for shared kitchens" << QStringList{"kitchens", "offline"};
+        QTest::newRow("longest, then first")
+            << "offline recipe planner for shared kitchens" << QStringList{"kitchens", "offline"};
         QTest::newRow("stop words never") << "Projekt project system Projekt" << QStringList{};
         QTest::newRow("digits split words") << "web3wallet tools" << QStringList{"wallet", "tools"};
-        QTest::newRow("frequency beats length") << "Parser parser PARSER extraordinary" << QStringList{"parser", "extraordinary"};
+        QTest::newRow("frequency beats length")
+            << "Parser parser PARSER extraordinary" << QStringList{"parser", "extraordinary"};
         QTest::newRow("other scripts") << "Größenänderung und Übersicht" << QStringList{"größenänderung", "übersicht"};
         QTest::newRow("nothing long enough") << "a tiny app" << QStringList{};
     }
@@ -36,11 +38,13 @@ private slots:
         QDir().mkpath(versions + "/v22.1.0/bin");
         QDir().mkpath(versions + "/v9.11.2/bin");
         const QStringList candidates = OpenCliBridge::opencliCandidates(test::homeDir());
-        QCOMPARE(candidates, QStringList({"/opt/homebrew/bin/opencli", "/usr/local/bin/opencli",
-                                          versions + "/v9.11.2/bin/opencli", versions + "/v22.1.0/bin/opencli"}));
+        QCOMPARE(candidates,
+                 QStringList({"/opt/homebrew/bin/opencli", "/usr/local/bin/opencli", versions + "/v9.11.2/bin/opencli",
+                              versions + "/v22.1.0/bin/opencli"}));
         QVERIFY(!OpenCliBridge::opencliPath(test::homeDir()));
         test::writeFile(versions + "/v22.1.0/bin/opencli", "");
-        QCOMPARE(OpenCliBridge::opencliPath(test::homeDir()), std::optional<QString>(versions + "/v22.1.0/bin/opencli"));
+        QCOMPARE(OpenCliBridge::opencliPath(test::homeDir()),
+                 std::optional<QString>(versions + "/v22.1.0/bin/opencli"));
         QDir(test::homeDir() + "/.nvm").removeRecursively();
     }
 
@@ -54,8 +58,10 @@ private slots:
         QDir().mkpath(bin);
         QVERIFY(QFile::link(opencli.executable(), bin + "/opencli"));
 
-        QCOMPARE(OpenCliBridge::marketSignals({"kitchens", "offline"}),
-                 std::optional<QString>("Hacker News search \u201Ckitchens\u201D:\n  120 \u00B7 Kitchen robots\n  7 \u00B7 Shared kitchens"));
+        QCOMPARE(
+            OpenCliBridge::marketSignals({"kitchens", "offline"}),
+            std::optional<QString>(
+                "Hacker News search \u201Ckitchens\u201D:\n  120 \u00B7 Kitchen robots\n  7 \u00B7 Shared kitchens"));
         QCOMPARE(opencli.calls().value(0).toArray(), QJsonArray({"hackernews", "search", "kitchens", "-f", "json"}));
 
         opencli.write("kitchens.exit", "1");
@@ -68,12 +74,14 @@ private slots:
     void scoresFallBackToPointsThenZero()
     {
         FakeTool opencli("opencli");
-        opencli.write("meal planning.json", R"([{"title": "A", "points": 3}, {"title": "B"}, {"title": "C", "score": 2.5}])");
+        opencli.write("meal planning.json",
+                      R"([{"title": "A", "points": 3}, {"title": "B"}, {"title": "C", "score": 2.5}])");
         const QString bin = test::homeDir() + "/.nvm/versions/node/v20.0.0/bin";
         QDir().mkpath(bin);
         QVERIFY(QFile::link(opencli.executable(), bin + "/opencli"));
         QCOMPARE(OpenCliBridge::marketSignals({"meal planning"}),
-                 std::optional<QString>("Hacker News search \u201Cmeal planning\u201D:\n  3 \u00B7 A\n  0 \u00B7 B\n  0 \u00B7 C"));
+                 std::optional<QString>(
+                     "Hacker News search \u201Cmeal planning\u201D:\n  3 \u00B7 A\n  0 \u00B7 B\n  0 \u00B7 C"));
         QDir(test::homeDir() + "/.nvm").removeRecursively();
     }
 };

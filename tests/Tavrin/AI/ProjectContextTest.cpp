@@ -22,23 +22,38 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("api key with equals") << "API_KEY = sk-123" << "API_KEY = ***";
-        QTest::newRow("password with nothing after the colon") << "password:" << "password:";
-        QTest::newRow("authorization header") << "Authorization:  Bearer abc" << "Authorization:  ***";
-        QTest::newRow("key word without a sign") << "the token is rotated weekly" << "the token is rotated weekly";
-        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x" << "GitHub_TOKEN=***";
-        QTest::newRow("api key joined") << "apikey: 1" << "apikey: ***";
-        QTest::newRow("api key with dash") << "x-api-key: 1" << "x-api-key: ***";
-        QTest::newRow("private key") << "PRIVATE_KEY=abc" << "PRIVATE_KEY=***";
-        QTest::newRow("access key") << "aws_accesskey = abc" << "aws_accesskey = ***";
-        QTest::newRow("client secret") << "client-secret: s" << "client-secret: ***";
-        QTest::newRow("passwd") << "db_passwd=x" << "db_passwd=***";
-        QTest::newRow("credentials") << "credentials: file.json" << "credentials: ***";
-        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)" << R"(  "apiKey": ***)";
-        QTest::newRow("key part before the first sign") << "secret_name = a=b" << "secret_name = ***";
-        QTest::newRow("plain line") << "name: demo" << "name: demo";
-        QTest::newRow("only the matching line of several")
-            << "name: demo\nTOKEN=abc\nport: 80" << "name: demo\nTOKEN=***\nport: 80";
+        QTest::newRow("api key with equals") << "API_KEY = sk-123"
+                                             << "API_KEY = ***";
+        QTest::newRow("password with nothing after the colon") << "password:"
+                                                               << "password:";
+        QTest::newRow("authorization header") << "Authorization:  Bearer abc"
+                                              << "Authorization:  ***";
+        QTest::newRow("key word without a sign") << "the token is rotated weekly"
+                                                 << "the token is rotated weekly";
+        QTest::newRow("any letter case") << "GitHub_TOKEN=ghp_x"
+                                         << "GitHub_TOKEN=***";
+        QTest::newRow("api key joined") << "apikey: 1"
+                                        << "apikey: ***";
+        QTest::newRow("api key with dash") << "x-api-key: 1"
+                                           << "x-api-key: ***";
+        QTest::newRow("private key") << "PRIVATE_KEY=abc"
+                                     << "PRIVATE_KEY=***";
+        QTest::newRow("access key") << "aws_accesskey = abc"
+                                    << "aws_accesskey = ***";
+        QTest::newRow("client secret") << "client-secret: s"
+                                       << "client-secret: ***";
+        QTest::newRow("passwd") << "db_passwd=x"
+                                << "db_passwd=***";
+        QTest::newRow("credentials") << "credentials: file.json"
+                                     << "credentials: ***";
+        QTest::newRow("JSON member") << R"(  "apiKey": "sk-live-1",)"
+                                     << R"(  "apiKey": ***)";
+        QTest::newRow("key part before the first sign") << "secret_name = a=b"
+                                                        << "secret_name = ***";
+        QTest::newRow("plain line") << "name: demo"
+                                    << "name: demo";
+        QTest::newRow("only the matching line of several") << "name: demo\nTOKEN=abc\nport: 80"
+                                                           << "name: demo\nTOKEN=***\nport: 80";
     }
     void maskSecrets()
     {
@@ -104,11 +119,12 @@ private slots:
         test::writeFile(dir.filePath("node_modules/x/index.js"), "");
         test::writeFile(dir.filePath(".env"), "TOKEN=1");
         const ProjectContext context = ProjectContext::gather(dir.path());
-        QCOMPARE(context.sourceTree, QString("├── README.md\n"
-                                             "└── Sources\n"
-                                             "    ├── Deep\n"
-                                             "    ├── a.swift\n"
-                                             "    └── b.swift\n"));
+        QCOMPARE(context.sourceTree,
+                 QString("├── README.md\n"
+                         "└── Sources\n"
+                         "    ├── Deep\n"
+                         "    ├── a.swift\n"
+                         "    └── b.swift\n"));
     }
 
     void emptyFolderGivesNoSections()
@@ -161,8 +177,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QByteArray git = R"("git": {"is_repo": false, "has_uncommitted_changes": false}, "scoring": {})";
-        const QByteArray intent = R"("owner_intent": {"text": "A tool for me. api_key: abc", "updated_at": "2025-01-01T00:00:00Z"})";
-        test::writeFile(dir.filePath(".wibbelt"), R"({"wibbelt_version": 1, "project_path": "/p", )" + git + ", " + intent + "}");
+        const QByteArray intent =
+            R"("owner_intent": {"text": "A tool for me. api_key: abc", "updated_at": "2025-01-01T00:00:00Z"})";
+        test::writeFile(dir.filePath(".wibbelt"),
+                        R"({"wibbelt_version": 1, "project_path": "/p", )" + git + ", " + intent + "}");
         QCOMPARE(ProjectContext::gather(dir.path()).ownerIntent, std::optional<QString>("A tool for me. api_key: ***"));
         // A record that does not decode gives no intent.
         test::writeFile(dir.filePath(".wibbelt"), R"({"project_path": "/p", )" + git + ", " + intent + "}");

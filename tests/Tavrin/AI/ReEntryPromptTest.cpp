@@ -1,5 +1,5 @@
-#include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
+#include "Tavrin/AI/ProjectContext.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -12,16 +12,21 @@ const QString fastClosing = QString::fromUtf16(
     u"\n"
     u"\n"
     u"Return ONLY this JSON (no Markdown, no explanation), all text values in English:\n"
-    u"{\"overall_gem_score\":<0-100>,\"recency\":<0-100>,\"progress\":<0-100>,\"impact\":<0-100>,\"effort_to_complete\":<0-100>,\"resumption_ease\":<0-100>,\"ai_note\":\"<one motivating sentence in English>\",\"ai_suggestion\":\"<concrete next action in English>\",\"re_entry_action\":\"<the ONE action>\",\"re_entry_why\":\"<why, 1 sentence>\",\"re_entry_effort\":\"<e.g. ~2h>\",\"vision\":\"<1 sentence>\",\"accent\":\"<hex>\"}");
+    u"{\"overall_gem_score\":<0-100>,\"recency\":<0-100>,\"progress\":<0-100>,\"impact\":<0-100>,\"effort_to_"
+    u"complete\":<0-100>,\"resumption_ease\":<0-100>,\"ai_note\":\"<one motivating sentence in "
+    u"English>\",\"ai_suggestion\":\"<concrete next action in English>\",\"re_entry_action\":\"<the ONE "
+    u"action>\",\"re_entry_why\":\"<why, 1 sentence>\",\"re_entry_effort\":\"<e.g. ~2h>\",\"vision\":\"<1 "
+    u"sentence>\",\"accent\":\"<hex>\"}");
 
 const QString styleBefore = QString::fromUtf16(
     u"\n"
     u"\n"
-    u"THE USER'S WORKING STYLE — binding for \"re_entry_action\", \"ai_suggestion\" and every proposed step; when choosing the action it takes priority over the rule “weakest dimension first”. The safety and approval rules above stay untouched.\n"
+    u"THE USER'S WORKING STYLE — binding for \"re_entry_action\", \"ai_suggestion\" and every proposed step; when "
+    u"choosing the action it takes priority over the rule “weakest dimension first”. The safety and approval rules "
+    u"above stay untouched.\n"
     u"");
-const QString styleAfter = QString::fromUtf16(
-    u"\n"
-    u"Keep answering ONLY with the JSON requested above.");
+const QString styleAfter = QString::fromUtf16(u"\n"
+                                              u"Keep answering ONLY with the JSON requested above.");
 
 const QString placeholders = "{{project_path}}|{{is_repo}}|{{total_commits}}|{{stale_days}}|{{last_commit_message}}";
 
@@ -40,17 +45,23 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("fastFacts");
-        QTest::newRow("complete")
-            << record("\"/p/demo\"", "{\"is_repo\": true, \"total_commits\": 12, \"stale_days\": 3, \"last_commit_message\": \"fix\"}")
-            << "/p/demo|git repo|12|3|fix" << "Project: /p/demo\nGit: git repo, 12 commits, 3 days inactive, last: fix";
+        QTest::newRow("complete") << record(
+            "\"/p/demo\"",
+            "{\"is_repo\": true, \"total_commits\": 12, \"stale_days\": 3, \"last_commit_message\": \"fix\"}")
+                                  << "/p/demo|git repo|12|3|fix"
+                                  << "Project: /p/demo\nGit: git repo, 12 commits, 3 days inactive, last: fix";
         QTest::newRow("not JSON") << QByteArray("nope") << "unknown|no repo|0|0|none"
                                   << "Project: unknown\nGit: no repo, 0 commits, 0 days inactive, last: —";
         QTest::newRow("wrong types count as missing")
-            << record("7", "{\"is_repo\": \"true\", \"total_commits\": \"5\", \"stale_days\": 2.5, \"last_commit_message\": 4}")
-            << "unknown|no repo|0|0|none" << "Project: unknown\nGit: no repo, 0 commits, 0 days inactive, last: —";
+            << record(
+                   "7",
+                   "{\"is_repo\": \"true\", \"total_commits\": \"5\", \"stale_days\": 2.5, \"last_commit_message\": 4}")
+            << "unknown|no repo|0|0|none"
+            << "Project: unknown\nGit: no repo, 0 commits, 0 days inactive, last: —";
         QTest::newRow("quotes become apostrophes only in the full prompt")
             << record("\"/p/\\\"q\\\"\"", "{\"is_repo\": false, \"last_commit_message\": \"say \\\"hi\\\"\"}")
-            << "/p/'q'|no repo|0|0|say 'hi'" << "Project: /p/\"q\"\nGit: no repo, 0 commits, 0 days inactive, last: say \"hi\"";
+            << "/p/'q'|no repo|0|0|say 'hi'"
+            << "Project: /p/\"q\"\nGit: no repo, 0 commits, 0 days inactive, last: say \"hi\"";
         const QString longMessage = QString("é").repeated(79) + "🙂" + QString("x").repeated(120);
         QTest::newRow("message cut to 80 characters")
             << record("\"/p\"", "{\"is_repo\": true, \"last_commit_message\": \"" + longMessage.toUtf8() + "\"}")
@@ -73,7 +84,9 @@ private slots:
 
     void defaultTemplateWhenAbsentOrEmpty()
     {
-        const QByteArray data = record("\"/p/demo\"", "{\"is_repo\": true, \"total_commits\": 2, \"stale_days\": 9, \"last_commit_message\": \"init\"}");
+        const QByteArray data = record(
+            "\"/p/demo\"",
+            "{\"is_repo\": true, \"total_commits\": 2, \"stale_days\": 9, \"last_commit_message\": \"init\"}");
         const QString prompt = ReEntryPrompt::build(data, std::nullopt, QString());
         QVERIFY(prompt.startsWith("You are Wibbelt, a project re-entry assistant. Analyze this project and produce a "
                                   "complete re-entry report as JSON.\n\nProject path: /p/demo\nGit info: git repo, 2 "
@@ -89,7 +102,8 @@ private slots:
         ProjectContext context;
         context.readme = "# Demo";
         const QString prompt = ReEntryPrompt::buildFast(record("\"/p\"", "{}"), context, "Small steps");
-        QVERIFY(prompt.contains("last: —\n\n## README\n# Demo" + fastClosing + styleBefore + "Small steps" + styleAfter));
+        QVERIFY(
+            prompt.contains("last: —\n\n## README\n# Demo" + fastClosing + styleBefore + "Small steps" + styleAfter));
         QVERIFY(prompt.endsWith(styleAfter));
     }
 
@@ -99,7 +113,8 @@ private slots:
         QTest::addColumn<QString>("block");
         QTest::newRow("blank") << " \n\t\n" << QString();
         QTest::newRow("empty") << "" << QString();
-        QTest::newRow("trimmed") << " Ship small.\nTest first.\n" << styleBefore + "Ship small.\nTest first." + styleAfter;
+        QTest::newRow("trimmed") << " Ship small.\nTest first.\n"
+                                 << styleBefore + "Ship small.\nTest first." + styleAfter;
     }
     void workingStyleBlock()
     {

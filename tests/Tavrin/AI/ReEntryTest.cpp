@@ -88,10 +88,7 @@ private slots:
         QCOMPARE(CodeProbe::hasCode(dir.path(), depth), expected);
     }
 
-    void hasCodeOnMissingFolder()
-    {
-        QVERIFY(!CodeProbe::hasCode(m_home + "/no-such-folder", 5));
-    }
+    void hasCodeOnMissingFolder() { QVERIFY(!CodeProbe::hasCode(m_home + "/no-such-folder", 5)); }
 
     void handover_data()
     {
@@ -104,17 +101,14 @@ private slots:
         QTest::newRow("German heading") << "## Übergabe\n  - eingerückt" << QStringList{"  - eingerückt"};
         QTest::newRow("no blank after signs") << "##Handover\nline" << QStringList{};
         QTest::newRow("two blanks after signs") << "##  Handover\nline" << QStringList{};
-        QTest::newRow("six lines give four")
-            << "## Handover\n1\n2\n3\n4\n5\n6" << QStringList{"1", "2", "3", "4"};
+        QTest::newRow("six lines give four") << "## Handover\n1\n2\n3\n4\n5\n6" << QStringList{"1", "2", "3", "4"};
         QTest::newRow("heading item counts") << "## Handover — h\n1\n2\n3\n4\n5" << QStringList{"h", "1", "2", "3"};
         QTest::newRow("dash then blanks adds an empty line") << "## Handover —  \nx" << QStringList{"", "x"};
         QTest::newRow("dash at the end adds nothing") << "## Handover —\nx" << QStringList{"x"};
-        QTest::newRow("markup removed")
-            << "## Handover\n**Bold** `code` and [the plan](notes/plan.md)"
-            << QStringList{"Bold code and the plan"};
+        QTest::newRow("markup removed") << "## Handover\n**Bold** `code` and [the plan](notes/plan.md)"
+                                        << QStringList{"Bold code and the plan"};
         QTest::newRow("sub-heading is a line") << "## Handover\n### Next\nx" << QStringList{"### Next", "x"};
-        QTest::newRow("second section never read")
-            << "## Handover\na\n## Other\n## Handover\nb" << QStringList{"a"};
+        QTest::newRow("second section never read") << "## Handover\na\n## Other\n## Handover\nb" << QStringList{"a"};
         QTest::newRow("lines outside ignored") << "intro\n## Notes\nn" << QStringList{};
     }
     void handover()
@@ -150,9 +144,14 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("line");
-        QTest::newRow("single quote in path")
-            << "/p/Bob's App" << "fix it" << "claude" << "cd '/p/Bob'\\''s App' && claude 'fix it'";
-        QTest::newRow("jcode runs its sub-command") << "/p" << "go" << "jcode" << "cd '/p' && jcode run 'go'";
+        QTest::newRow("single quote in path") << "/p/Bob's App"
+                                              << "fix it"
+                                              << "claude"
+                                              << "cd '/p/Bob'\\''s App' && claude 'fix it'";
+        QTest::newRow("jcode runs its sub-command") << "/p"
+                                                    << "go"
+                                                    << "jcode"
+                                                    << "cd '/p' && jcode run 'go'";
     }
     void agentCommandLine()
     {

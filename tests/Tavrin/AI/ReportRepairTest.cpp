@@ -35,9 +35,9 @@ private slots:
         QTest::addColumn<int>("score"); // -1: absent
         QTest::addColumn<QString>("vision"); // null: absent
         QTest::newRow("bare") << "{\"overall_gem_score\": 70, \"vision\": \"v\"}" << true << 70 << "v";
-        QTest::newRow("prose around")
-            << "Sure! Here is my analysis.\n{\"overall_gem_score\": 61, \"vision\": \"x\"}\nLet me know if you need more."
-            << true << 61 << "x";
+        QTest::newRow("prose around") << "Sure! Here is my analysis.\n{\"overall_gem_score\": 61, \"vision\": "
+                                         "\"x\"}\nLet me know if you need more."
+                                      << true << 61 << "x";
         QTest::newRow("json fence with prose")
             << "I looked at the repo.\n```json\n{\"overall_gem_score\": 55}\n```\nDone." << true << 55 << QString();
         QTest::newRow("raw line break in a string")
@@ -50,12 +50,12 @@ private slots:
             << "{\"overall_gem_score\": \"7.5\", \"vision\": \"kept\"}" << true << -1 << "kept";
         QTest::newRow("second object has substance")
             << "Note: {\"ai_note\": \"only a note\"} and then {\"overall_gem_score\": 70}" << true << 70 << QString();
-        QTest::newRow("braces inside strings")
-            << "x {\"vision\": \"uses } and { freely\", \"overall_gem_score\": 3} y" << true << 3 << "uses } and { freely";
+        QTest::newRow("braces inside strings") << "x {\"vision\": \"uses } and { freely\", \"overall_gem_score\": 3} y"
+                                               << true << 3 << "uses } and { freely";
         QTest::newRow("cut-off document rescued") << cutOff << true << 64 << "A \"calm\" cockpit\nfor projects";
-        QTest::newRow("cut-off with vision only")
-            << "{\"vision\": \"half\", \"threads\": [" << true << -1 << "half";
-        QTest::newRow("cut-off without score or vision") << "{\"ai_note\": \"x\", \"threads\": [" << false << -1 << QString();
+        QTest::newRow("cut-off with vision only") << "{\"vision\": \"half\", \"threads\": [" << true << -1 << "half";
+        QTest::newRow("cut-off without score or vision")
+            << "{\"ai_note\": \"x\", \"threads\": [" << false << -1 << QString();
         QTest::newRow("close before open") << "} nothing useful {" << false << -1 << QString();
         QTest::newRow("fenced object without substance")
             << "```json\n{\"ai_note\": \"only\"}\n```" << true << -1 << QString();
@@ -82,7 +82,8 @@ private slots:
         const auto report = JSONRepair::decodeReport(
             "{\"overall_gem_score\": 1, \"last_state\": [{\"msg\": \"m\", \"meta\": \"x\", \"wip\": \"TRUE\"}],"
             " \"roadmap\": [{\"t\": \"a\", \"d\": \"b\", \"next\": \"false\"}],"
-            " \"dimensions\": [{\"k\": \"code\", \"l\": \"Code\", \"v\": \"44\", \"g\": \"gap\"}], \"history\": [\"12\"]}");
+            " \"dimensions\": [{\"k\": \"code\", \"l\": \"Code\", \"v\": \"44\", \"g\": \"gap\"}], \"history\": "
+            "[\"12\"]}");
         QVERIFY(report);
         QCOMPARE(report->lastState->at(0).isWip, true);
         QCOMPARE(report->roadmap->at(0).isNext, false);
@@ -107,7 +108,8 @@ private slots:
     {
         const auto report = JSONRepair::rescueScalars("{\"overall_gem_score\": 99999999999999999999, \"accent\": 5");
         QVERIFY(!report); // the score does not fit: neither score nor vision
-        const auto withVision = JSONRepair::rescueScalars("{\"vision\": \"v\", \"accent\": -5, \"ai_note\" : \"spaced\"");
+        const auto withVision = JSONRepair::rescueScalars(
+            "{\"vision\": \"v\", \"accent\": -5, \"ai_note\" : \"spaced\"");
         QVERIFY(withVision);
         QCOMPARE(withVision->accent, std::optional<QString>("-5"));
         QVERIFY(!withVision->aiNote); // the colon must follow the key's quote directly

@@ -35,7 +35,8 @@ public:
         return m_name;
     }
 
-    ReEntryReport analyze(const QByteArray&, const QString&, const std::optional<QString>&, bool, std::stop_token) override
+    ReEntryReport analyze(const QByteArray&, const QString&, const std::optional<QString>&, bool,
+                          std::stop_token) override
     {
         ReEntryReport report;
         report.aiNote = answer();
@@ -119,11 +120,20 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, exhausted);
         switch (kind) {
-        case 0: QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::failed(message)), exhausted); break;
-        case 1: QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::launch(message)), exhausted); break;
-        case 2: QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::failed(message)), exhausted); break;
-        case 3: QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::noAnswer()), exhausted); break;
-        default: QCOMPARE(SubscriptionLimit::isExhausted(std::runtime_error(message.toStdString())), exhausted);
+        case 0:
+            QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::failed(message)), exhausted);
+            break;
+        case 1:
+            QCOMPARE(SubscriptionLimit::isExhausted(ClaudeCodeCLI::CLIError::launch(message)), exhausted);
+            break;
+        case 2:
+            QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::failed(message)), exhausted);
+            break;
+        case 3:
+            QCOMPARE(SubscriptionLimit::isExhausted(CodexCLI::CLIError::noAnswer()), exhausted);
+            break;
+        default:
+            QCOMPARE(SubscriptionLimit::isExhausted(std::runtime_error(message.toStdString())), exhausted);
         }
     }
 
@@ -231,8 +241,8 @@ private slots:
         QFETCH(bool, exhausted);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         ClaudeUsage::Limits limits;
-        limits.readings.push_back({ClaudeUsage::Window::sevenDay, percent, now.addSecs(resetInSeconds),
-                                   now.addSecs(-capturedSecondsAgo)});
+        limits.readings.push_back(
+            {ClaudeUsage::Window::sevenDay, percent, now.addSecs(resetInSeconds), now.addSecs(-capturedSecondsAgo)});
         QCOMPARE(SubscriptionProvider::readingsExhausted(limits, now), exhausted);
         QVERIFY(!SubscriptionProvider::readingsExhausted(std::nullopt, now));
     }
@@ -258,8 +268,7 @@ private slots:
         auto claude = std::make_shared<ClaudeBridge>(test::fakeClaude(), false);
         SubscriptionProvider subscription(
             Choice::claude, claude, m_fallback, true,
-            [this](Choice left, Choice taken) { m_switches << qMakePair(left, taken); },
-            [](Choice) { return false; });
+            [this](Choice left, Choice taken) { m_switches << qMakePair(left, taken); }, [](Choice) { return false; });
         QCOMPARE(subscription.complete("What now?", "", {}), QStringLiteral("codex"));
         QCOMPARE(m_switches.size(), 1);
         QCOMPARE(script.calls().size(), 1);

@@ -113,7 +113,8 @@ private slots:
         for (int i = 0; i < rated; ++i) {
             ratings.insert(QStringLiteral("/p%1").arg(i), 1500 + i);
             if (i < described)
-                about.insert(QStringLiteral("/p%1").arg(i), {QStringLiteral("P%1").arg(i), QStringLiteral("line %1").arg(i)});
+                about.insert(QStringLiteral("/p%1").arg(i),
+                             {QStringLiteral("P%1").arg(i), QStringLiteral("line %1").arg(i)});
         }
         QCOMPARE(TasteCalibration::renderAnchors(ratings, about, 15, answers).has_value(), rendered);
     }
@@ -130,10 +131,12 @@ private slots:
         const QString expected =
             "The founder's scale (from his own pairwise comparisons — this is how HE weighs ideas):\n"
             "At the very top for him:\n"
-            "- P6: " + QString(160, QChar(u'x')) + "\n- P5: d5\n- P4: d4\n"
-            "At the very bottom for him:\n"
-            "- P2: d2\n- P1: d1\n- P0: d0\n"
-            "Align your scale with this taste: whatever resembles his top projects tends to deserve high scores.";
+            "- P6: "
+            + QString(160, QChar(u'x'))
+            + "\n- P5: d5\n- P4: d4\n"
+              "At the very bottom for him:\n"
+              "- P2: d2\n- P1: d1\n- P0: d0\n"
+              "Align your scale with this taste: whatever resembles his top projects tends to deserve high scores.";
         QCOMPARE(TasteCalibration::renderAnchors(ratings, about, 15, 15).value_or(QString()), expected);
     }
 
@@ -213,8 +216,11 @@ private slots:
         QTest::addColumn<bool>("loads");
         QTest::newRow("no comparisons") << QByteArray(R"({"anchors":"A"})") << false;
         QTest::newRow("no anchors") << QByteArray(R"({"comparisons":[]})") << true;
-        QTest::newRow("escaped slashes") << QByteArray(R"({"comparisons":[{"a":"\/x","b":"\/y","winner":"\/x","at":"2025-01-31T12:00:00Z"}]})") << true;
-        QTest::newRow("bad date") << QByteArray(R"({"comparisons":[{"a":"x","b":"y","winner":"x","at":"yesterday"}]})") << false;
+        QTest::newRow("escaped slashes") << QByteArray(
+            R"({"comparisons":[{"a":"\/x","b":"\/y","winner":"\/x","at":"2025-01-31T12:00:00Z"}]})")
+                                         << true;
+        QTest::newRow("bad date") << QByteArray(R"({"comparisons":[{"a":"x","b":"y","winner":"x","at":"yesterday"}]})")
+                                  << false;
         QTest::newRow("not JSON") << QByteArray("{") << false;
     }
     void unusableFiles()

@@ -31,7 +31,8 @@ private slots:
 
     void roundTripAndEquality()
     {
-        WatchFolder folder{QUuid::createUuid(), "/a", false, QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()), true};
+        WatchFolder folder{QUuid::createUuid(), "/a", false,
+                           QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()), true};
         const WatchFolder back = WatchFolder::fromJson(folder.toJson());
         QCOMPARE(back, folder);
         QCOMPARE(qHash(back), qHash(folder));
@@ -47,12 +48,18 @@ private slots:
         QTest::addColumn<bool>("ok");
         const QByteArray id = R"("id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F")";
         QTest::newRow("complete") << "{" + id + R"(,"path":"/a","enabled":true})" << true;
-        QTest::newRow("lower-case id") << QByteArray(R"({"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","path":"/a","enabled":true})") << true;
+        QTest::newRow("lower-case id") << QByteArray(
+            R"({"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f","path":"/a","enabled":true})")
+                                       << true;
         QTest::newRow("extra key") << "{" + id + R"(,"path":"/a","enabled":true,"future":1})" << true;
-        QTest::newRow("null optionals") << "{" + id + R"(,"path":"/a","enabled":true,"lastScanned":null,"advisorOff":null})" << true;
+        QTest::newRow("null optionals") << "{" + id
+                + R"(,"path":"/a","enabled":true,"lastScanned":null,"advisorOff":null})"
+                                        << true;
         QTest::newRow("no enabled") << "{" + id + R"(,"path":"/a"})" << false;
         QTest::newRow("no id") << QByteArray(R"({"path":"/a","enabled":true})") << false;
-        QTest::newRow("braced id") << QByteArray(R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","path":"/a","enabled":true})") << false;
+        QTest::newRow("braced id") << QByteArray(
+            R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","path":"/a","enabled":true})")
+                                   << false;
         QTest::newRow("enabled as text") << "{" + id + R"(,"path":"/a","enabled":"true"})" << false;
         QTest::newRow("lastScanned as text") << "{" + id + R"(,"path":"/a","enabled":true,"lastScanned":"x"})" << false;
     }

@@ -15,8 +15,10 @@ using namespace tavrin;
 namespace {
 
 const QString key = QStringLiteral("wibbelt_config");
-const QString folderA = QStringLiteral(R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","path":"/Users/u/Dev","enabled":true})");
-const QString folderB = QStringLiteral(R"({"id":"0B9F3C4D-1111-4222-8333-444455556666","path":"/Users/u/Old","enabled":false,"lastScanned":760000000.5,"advisorOff":true})");
+const QString folderA = QStringLiteral(
+    R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","path":"/Users/u/Dev","enabled":true})");
+const QString folderB = QStringLiteral(
+    R"({"id":"0B9F3C4D-1111-4222-8333-444455556666","path":"/Users/u/Old","enabled":false,"lastScanned":760000000.5,"advisorOff":true})");
 
 void store(const QByteArray& document)
 {
@@ -96,10 +98,7 @@ WibbeltConfig everyFieldChanged()
 class WibbeltConfigTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QDir(QFileInfo(Defaults::standard().filePath()).absolutePath()).removeRecursively();
-    }
+    void init() { QDir(QFileInfo(Defaults::standard().filePath()).absolutePath()).removeRecursively(); }
 
     void defaultsWhenNothingStored()
     {
@@ -155,29 +154,46 @@ private slots:
         QTest::addColumn<QByteArray>("members");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("kimi") << QByteArray(R"("aiProvider":"kimi")") << "aiProvider" << "claude";
-        QTest::newRow("kimi-acp") << QByteArray(R"("aiProvider":"kimi-acp")") << "aiProvider" << "claude";
-        QTest::newRow("agent") << QByteArray(R"("aiProvider":"agent")") << "aiProvider" << "jcode";
-        QTest::newRow("ohmy-pi") << QByteArray(R"("aiProvider":"ohmy-pi")") << "aiProvider" << "openai";
-        QTest::newRow("codex stays") << QByteArray(R"("aiProvider":"codex")") << "aiProvider" << "codex";
-        QTest::newRow("case stays") << QByteArray(R"("aiProvider":"Kimi")") << "aiProvider" << "Kimi";
-        QTest::newRow("unknown stays") << QByteArray(R"("aiProvider":"zzz")") << "aiProvider" << "zzz";
-        QTest::newRow("provider wrong type") << QByteArray(R"("aiProvider":3)") << "aiProvider" << "claude";
-        QTest::newRow("active zero") << QByteArray(R"("maxActiveProjects":0)") << "maxActiveProjects" << "1";
-        QTest::newRow("active negative") << QByteArray(R"("maxActiveProjects":-4)") << "maxActiveProjects" << "1";
-        QTest::newRow("active as text") << QByteArray(R"("maxActiveProjects":"3")") << "maxActiveProjects" << "7";
-        QTest::newRow("interval fraction") << QByteArray(R"("scanIntervalHours":1.5)") << "scanIntervalHours" << "24";
+        QTest::newRow("kimi") << QByteArray(R"("aiProvider":"kimi")") << "aiProvider"
+                              << "claude";
+        QTest::newRow("kimi-acp") << QByteArray(R"("aiProvider":"kimi-acp")") << "aiProvider"
+                                  << "claude";
+        QTest::newRow("agent") << QByteArray(R"("aiProvider":"agent")") << "aiProvider"
+                               << "jcode";
+        QTest::newRow("ohmy-pi") << QByteArray(R"("aiProvider":"ohmy-pi")") << "aiProvider"
+                                 << "openai";
+        QTest::newRow("codex stays") << QByteArray(R"("aiProvider":"codex")") << "aiProvider"
+                                     << "codex";
+        QTest::newRow("case stays") << QByteArray(R"("aiProvider":"Kimi")") << "aiProvider"
+                                    << "Kimi";
+        QTest::newRow("unknown stays") << QByteArray(R"("aiProvider":"zzz")") << "aiProvider"
+                                       << "zzz";
+        QTest::newRow("provider wrong type") << QByteArray(R"("aiProvider":3)") << "aiProvider"
+                                             << "claude";
+        QTest::newRow("active zero") << QByteArray(R"("maxActiveProjects":0)") << "maxActiveProjects"
+                                     << "1";
+        QTest::newRow("active negative") << QByteArray(R"("maxActiveProjects":-4)") << "maxActiveProjects"
+                                         << "1";
+        QTest::newRow("active as text") << QByteArray(R"("maxActiveProjects":"3")") << "maxActiveProjects"
+                                        << "7";
+        QTest::newRow("interval fraction") << QByteArray(R"("scanIntervalHours":1.5)") << "scanIntervalHours"
+                                           << "24";
         QTest::newRow("orgs cleaned") << QByteArray(R"("githubOrgs":["  Acme ","acme","","Beta\n"])") << "githubOrgs"
                                       << "Acme,Beta";
-        QTest::newRow("orgs wrong type") << QByteArray(R"("githubOrgs":"Acme")") << "githubOrgs" << "";
-        QTest::newRow("launch false stays") << QByteArray(R"("launchAtLogin":false)") << "launchAtLogin" << "false";
-        QTest::newRow("launch as text") << QByteArray(R"("launchAtLogin":"yes")") << "launchAtLogin" << "absent";
-        QTest::newRow("empty style kept") << QByteArray(R"("workingStyle":"")") << "workingStyle" << "";
-        QTest::newRow("hot key incomplete") << QByteArray(R"("appHotKey":{"keyCode":1,"modifiers":2})")
-                                            << "appHotKey" << "⌥⌘K";
+        QTest::newRow("orgs wrong type") << QByteArray(R"("githubOrgs":"Acme")") << "githubOrgs"
+                                         << "";
+        QTest::newRow("launch false stays") << QByteArray(R"("launchAtLogin":false)") << "launchAtLogin"
+                                            << "false";
+        QTest::newRow("launch as text") << QByteArray(R"("launchAtLogin":"yes")") << "launchAtLogin"
+                                        << "absent";
+        QTest::newRow("empty style kept") << QByteArray(R"("workingStyle":"")") << "workingStyle"
+                                          << "";
+        QTest::newRow("hot key incomplete") << QByteArray(R"("appHotKey":{"keyCode":1,"modifiers":2})") << "appHotKey"
+                                            << "⌥⌘K";
         QTest::newRow("maintenance incomplete") << QByteArray(R"("maintenance":{"enabled":false})") << "maintenance"
                                                 << "default";
-        QTest::newRow("mail not an object") << QByteArray(R"("mail":[1])") << "mail" << "off";
+        QTest::newRow("mail not an object") << QByteArray(R"("mail":[1])") << "mail"
+                                            << "off";
     }
     void tolerantMembers()
     {
@@ -233,7 +249,8 @@ private slots:
         QTest::newRow("without id") << QString(R"({"path":"/x","enabled":true})");
         QTest::newRow("without enabled") << QString(R"({"id":"11111111-2222-4333-8444-555555555555","path":"/x"})");
         QTest::newRow("malformed id") << QString(R"({"id":"not-a-uuid","path":"/x","enabled":true})");
-        QTest::newRow("path wrong type") << QString(R"({"id":"11111111-2222-4333-8444-555555555555","path":7,"enabled":true})");
+        QTest::newRow("path wrong type") << QString(
+            R"({"id":"11111111-2222-4333-8444-555555555555","path":7,"enabled":true})");
         QTest::newRow("not an object") << QString(R"("/x")");
     }
     void badWatchFolderIsDroppedAlone()
@@ -275,7 +292,8 @@ private slots:
         QTest::addColumn<bool>("copied");
         QTest::newRow("array") << QByteArray("[1,2]") << true;
         QTest::newRow("text that is not JSON") << QByteArray("\"{broken\"") << true;
-        QTest::newRow("folders not a list") << QByteArray(R"({"watchedFolders":{"a":1},"assistantName":"Nox"})") << true;
+        QTest::newRow("folders not a list")
+            << QByteArray(R"({"watchedFolders":{"a":1},"assistantName":"Nox"})") << true;
         QTest::newRow("missing folders keeps the rest") << QByteArray(R"({"assistantName":"Nox"})") << false;
     }
     void unusableDocumentGivesDefaultsAndIsKeptAside()

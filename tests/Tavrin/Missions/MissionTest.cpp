@@ -75,27 +75,46 @@ private slots:
         QTest::addColumn<State>("expectedState");
         QTest::addColumn<QString>("expectedSteps");
         const auto s1 = stepId(1), s2 = stepId(2);
-        QTest::newRow("start from planned") << State::Planned << "pp" << MissionOutcome::stepStarted(s1) << State::Running << "rp";
-        QTest::newRow("start on a gated mission keeps it gated") << State::Gated << "gp" << MissionOutcome::stepStarted(s2) << State::Gated << "gr";
-        QTest::newRow("start of a running step is ignored") << State::Running << "rp" << MissionOutcome::stepStarted(s1) << State::Running << "rp";
-        QTest::newRow("approval required") << State::Running << "Gp" << MissionOutcome::approvalRequired(s2) << State::Gated << "Gg";
-        QTest::newRow("gate approved") << State::Gated << "g" << MissionOutcome::gateApproved(s1) << State::Running << "r";
-        QTest::newRow("green verdict closes") << State::Running << "Gr" << MissionOutcome::verdict(s2, true, "ok") << State::Done << "GG";
-        QTest::newRow("green verdict, more to do") << State::Running << "rp" << MissionOutcome::verdict(s1, true, "ok") << State::Running << "Gp";
-        QTest::newRow("green verdict of a user check waits") << State::Running << "ru" << MissionOutcome::verdict(s1, true, "ok") << State::Gated << "g";
-        QTest::newRow("red verdict pauses") << State::Running << "rp" << MissionOutcome::verdict(s1, false, "broken") << State::Paused << "Rp";
-        QTest::newRow("verdict for a pending step is ignored") << State::Running << "p" << MissionOutcome::verdict(s1, true, "ok") << State::Running << "p";
-        QTest::newRow("verdict for an unknown step") << State::Running << "r" << MissionOutcome::verdict(stepId(9), true, "ok") << State::Running << "r";
+        QTest::newRow("start from planned")
+            << State::Planned << "pp" << MissionOutcome::stepStarted(s1) << State::Running << "rp";
+        QTest::newRow("start on a gated mission keeps it gated")
+            << State::Gated << "gp" << MissionOutcome::stepStarted(s2) << State::Gated << "gr";
+        QTest::newRow("start of a running step is ignored")
+            << State::Running << "rp" << MissionOutcome::stepStarted(s1) << State::Running << "rp";
+        QTest::newRow("approval required")
+            << State::Running << "Gp" << MissionOutcome::approvalRequired(s2) << State::Gated << "Gg";
+        QTest::newRow("gate approved") << State::Gated << "g" << MissionOutcome::gateApproved(s1) << State::Running
+                                       << "r";
+        QTest::newRow("green verdict closes")
+            << State::Running << "Gr" << MissionOutcome::verdict(s2, true, "ok") << State::Done << "GG";
+        QTest::newRow("green verdict, more to do")
+            << State::Running << "rp" << MissionOutcome::verdict(s1, true, "ok") << State::Running << "Gp";
+        QTest::newRow("green verdict of a user check waits")
+            << State::Running << "ru" << MissionOutcome::verdict(s1, true, "ok") << State::Gated << "g";
+        QTest::newRow("red verdict pauses")
+            << State::Running << "rp" << MissionOutcome::verdict(s1, false, "broken") << State::Paused << "Rp";
+        QTest::newRow("verdict for a pending step is ignored")
+            << State::Running << "p" << MissionOutcome::verdict(s1, true, "ok") << State::Running << "p";
+        QTest::newRow("verdict for an unknown step")
+            << State::Running << "r" << MissionOutcome::verdict(stepId(9), true, "ok") << State::Running << "r";
         QTest::newRow("skip closes") << State::Gated << "Gg" << MissionOutcome::stepSkipped(s2) << State::Done << "Gs";
-        QTest::newRow("failed turns every running step red") << State::Running << "rgr" << MissionOutcome::failed("crash") << State::Failed << "RgR";
-        QTest::newRow("failed on done stays done") << State::Done << "GG" << MissionOutcome::failed("late") << State::Done << "GG";
-        QTest::newRow("failed on cancelled stays") << State::Cancelled << "p" << MissionOutcome::failed("late") << State::Cancelled << "p";
-        QTest::newRow("budget pauses running steps") << State::Running << "rg" << MissionOutcome::budgetExhausted() << State::Paused << "pg";
-        QTest::newRow("budget twice") << State::Paused << "pp" << MissionOutcome::budgetExhausted() << State::Paused << "pp";
+        QTest::newRow("failed turns every running step red")
+            << State::Running << "rgr" << MissionOutcome::failed("crash") << State::Failed << "RgR";
+        QTest::newRow("failed on done stays done")
+            << State::Done << "GG" << MissionOutcome::failed("late") << State::Done << "GG";
+        QTest::newRow("failed on cancelled stays")
+            << State::Cancelled << "p" << MissionOutcome::failed("late") << State::Cancelled << "p";
+        QTest::newRow("budget pauses running steps")
+            << State::Running << "rg" << MissionOutcome::budgetExhausted() << State::Paused << "pg";
+        QTest::newRow("budget twice") << State::Paused << "pp" << MissionOutcome::budgetExhausted() << State::Paused
+                                      << "pp";
         QTest::newRow("cancel") << State::Gated << "rg" << MissionOutcome::cancelled() << State::Cancelled << "pg";
-        QTest::newRow("completed without steps") << State::Planned << "" << MissionOutcome::completed() << State::Done << "";
-        QTest::newRow("completed with a pending step") << State::Running << "Gp" << MissionOutcome::completed() << State::Running << "Gp";
-        QTest::newRow("completed leaves a failed mission with finished steps done") << State::Failed << "GR" << MissionOutcome::completed() << State::Done << "GR";
+        QTest::newRow("completed without steps")
+            << State::Planned << "" << MissionOutcome::completed() << State::Done << "";
+        QTest::newRow("completed with a pending step")
+            << State::Running << "Gp" << MissionOutcome::completed() << State::Running << "Gp";
+        QTest::newRow("completed leaves a failed mission with finished steps done")
+            << State::Failed << "GR" << MissionOutcome::completed() << State::Done << "GR";
     }
     void advance()
     {
@@ -163,10 +182,11 @@ private slots:
 
     void decoding_data()
     {
-        QTest::addColumn<QString>("member");  // path: "steps.0.verify" or "state"
+        QTest::addColumn<QString>("member"); // path: "steps.0.verify" or "state"
         QTest::addColumn<QJsonValue>("value"); // undefined: remove the member
         QTest::addColumn<bool>("ok");
-        QTest::newRow("step without verify reads as agent") << "steps.verify" << QJsonValue(QJsonValue::Undefined) << true;
+        QTest::newRow("step without verify reads as agent")
+            << "steps.verify" << QJsonValue(QJsonValue::Undefined) << true;
         QTest::newRow("step without evidence") << "steps.evidence" << QJsonValue(QJsonValue::Undefined) << true;
         QTest::newRow("step without gate") << "steps.gate" << QJsonValue(QJsonValue::Undefined) << false;
         QTest::newRow("step with unknown status") << "steps.status" << QJsonValue("waiting") << false;

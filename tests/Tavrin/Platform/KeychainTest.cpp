@@ -115,9 +115,9 @@ private:
     static bool secretsServiceRuns()
     {
         QProcess probe;
-        probe.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                  "string:org.freedesktop.secrets"});
+        probe.start("dbus-send",
+                    {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                     "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
         return probe.waitForFinished(5000) && probe.readAllStandardOutput().contains("boolean true");
     }
 };

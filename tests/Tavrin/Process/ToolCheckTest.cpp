@@ -51,8 +51,8 @@ private slots:
         QTest::addColumn<QString>("path"); // "<unset>": no PATH
         QTest::addColumn<QStringList>("extra");
         QTest::newRow("no PATH") << "<unset>" << QStringList{};
-        QTest::newRow("repeats and empty pieces")
-            << "/usr/bin:/opt/homebrew/bin::/custom/bin:/srv/tools:/custom/bin:" << QStringList{"/custom/bin", "/srv/tools"};
+        QTest::newRow("repeats and empty pieces") << "/usr/bin:/opt/homebrew/bin::/custom/bin:/srv/tools:/custom/bin:"
+                                                  << QStringList{"/custom/bin", "/srv/tools"};
         QTest::newRow("taken as they are") << "~/bin: /spaced" << QStringList{"~/bin", " /spaced"};
     }
     void searchPathsPutTheFixedFoldersFirst()
@@ -60,8 +60,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QStringList, extra);
         const auto environmentPath = path == "<unset>" ? std::nullopt : std::optional<QString>(path);
-        const QStringList fixed{"/opt/homebrew/bin", "/usr/local/bin", "/h/.local/bin", "/h/.claude/local",
-                                "/h/.bun/bin", "/usr/bin"};
+        const QStringList fixed{"/opt/homebrew/bin", "/usr/local/bin", "/h/.local/bin",
+                                "/h/.claude/local",  "/h/.bun/bin",    "/usr/bin"};
         QCOMPARE(ToolCheck::searchPaths("/h", environmentPath), fixed + extra);
     }
 
@@ -81,7 +81,7 @@ private slots:
         writeTool(second + "/gh", "exit 0");
         writeTool(third + "/gh", "exit 0");
         writeTool(first + "/gh", "exit 0", false); // not executable: skipped
-        QDir().mkpath(first + "/codex");           // a folder: skipped
+        QDir().mkpath(first + "/codex"); // a folder: skipped
         QCOMPARE(ToolCheck::locate("gh", {root.path() + "/missing", first, second, third}),
                  std::optional<QString>(second + "/gh"));
         QCOMPARE(ToolCheck::locate("codex", {first, second}), std::nullopt);
@@ -91,13 +91,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // empty: none
-        QTest::newRow("git") << "git version 2.39.5 (Apple Git-154)\n" << "2.39.5";
-        QTest::newRow("homebrew") << "Homebrew 4.4.1\nHomebrew/homebrew-core (git revision 1a2b)" << "4.4.1";
-        QTest::newRow("bare") << "1.2" << "1.2";
-        QTest::newRow("suffix") << "wrangler v3.80.0-beta.2_x (update available)" << "3.80.0-beta.2_x";
-        QTest::newRow("whole number only") << "build 42\n" << "";
-        QTest::newRow("later line") << "\n\nno digits\ncodex-cli 0.46.0\n" << "0.46.0";
-        QTest::newRow("nothing") << "\n" << "";
+        QTest::newRow("git") << "git version 2.39.5 (Apple Git-154)\n"
+                             << "2.39.5";
+        QTest::newRow("homebrew") << "Homebrew 4.4.1\nHomebrew/homebrew-core (git revision 1a2b)"
+                                  << "4.4.1";
+        QTest::newRow("bare") << "1.2"
+                              << "1.2";
+        QTest::newRow("suffix") << "wrangler v3.80.0-beta.2_x (update available)"
+                                << "3.80.0-beta.2_x";
+        QTest::newRow("whole number only") << "build 42\n"
+                                           << "";
+        QTest::newRow("later line") << "\n\nno digits\ncodex-cli 0.46.0\n"
+                                    << "0.46.0";
+        QTest::newRow("nothing") << "\n"
+                                 << "";
     }
     void versionFromOutput()
     {
@@ -124,9 +131,13 @@ private slots:
 
         const auto statuses = ToolCheck::scan(environment);
         QCOMPARE(statuses.size(), ToolCheck::tools().size());
-        const QList<std::pair<QString, QString>> expected{
-            {early + "/git", "2.39.5"}, {early + "/claude", "2.0.14"}, {fakeBin() + "/brew", "4.4.1"},
-            {"", ""}, {late + "/yt-dlp", ""}, {early + "/codex", "0.46.0"}, {"", ""}};
+        const QList<std::pair<QString, QString>> expected{{early + "/git", "2.39.5"},
+                                                          {early + "/claude", "2.0.14"},
+                                                          {fakeBin() + "/brew", "4.4.1"},
+                                                          {"", ""},
+                                                          {late + "/yt-dlp", ""},
+                                                          {early + "/codex", "0.46.0"},
+                                                          {"", ""}};
         for (qsizetype row = 0; row < statuses.size(); ++row) {
             const auto& status = statuses[row];
             QCOMPARE(status.tool, ToolCheck::tools()[row]);
@@ -140,9 +151,12 @@ private slots:
         QTest::addColumn<QString>("xcodeSelect"); // "fake" or "missing"
         QTest::addColumn<QString>("probeStatus");
         QTest::addColumn<bool>("present");
-        QTest::newRow("tools installed") << "fake" << "0" << true;
-        QTest::newRow("tools missing") << "fake" << "1" << false;
-        QTest::newRow("no xcode-select: no stub") << "missing" << "" << true;
+        QTest::newRow("tools installed") << "fake"
+                                         << "0" << true;
+        QTest::newRow("tools missing") << "fake"
+                                       << "1" << false;
+        QTest::newRow("no xcode-select: no stub") << "missing"
+                                                  << "" << true;
     }
     void systemGitNeedsTheDeveloperTools()
     {
@@ -169,8 +183,8 @@ private slots:
         QTest::addColumn<bool>("brewFound");
         QTest::addColumn<QByteArray>("stdout");
         QTest::addColumn<QByteArray>("stderr");
-        QTest::addColumn<QByteArray>("status");  // exit status, or "TERM"/"KILL" for a signal
-        QTest::addColumn<QString>("expected");   // empty: success
+        QTest::addColumn<QByteArray>("status"); // exit status, or "TERM"/"KILL" for a signal
+        QTest::addColumn<QString>("expected"); // empty: success
         QTest::addColumn<QByteArray>("calls");
         QTest::newRow("formula") << "gh" << true << QByteArray("==> Pouring gh\n") << QByteArray() << QByteArray("0")
                                  << "" << QByteArray("install gh\n");
@@ -191,8 +205,8 @@ private slots:
                                 << "Took too long, try it in a terminal" << QByteArray("install --cask codex\n");
         QTest::newRow("no Homebrew") << "gh" << false << QByteArray() << QByteArray() << QByteArray("0")
                                      << "Homebrew is missing" << QByteArray();
-        QTest::newRow("page") << "brew" << true << QByteArray() << QByteArray() << QByteArray("0")
-                              << "Nothing to run" << QByteArray();
+        QTest::newRow("page") << "brew" << true << QByteArray() << QByteArray() << QByteArray("0") << "Nothing to run"
+                              << QByteArray();
         QTest::newRow("developer tools") << "git" << true << QByteArray() << QByteArray() << QByteArray("0") << ""
                                          << QByteArray("xcode-select --install\n");
     }

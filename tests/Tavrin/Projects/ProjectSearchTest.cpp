@@ -17,13 +17,20 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("separators") << "Tool-Box_Notes.md/Src" << "tool box notes md src";
-        QTest::newRow("backslash") << "C:\\Work\\App" << "c: work app";
-        QTest::newRow("comma and colon stay") << "A, B: C" << "a, b: c";
-        QTest::newRow("spaces not collapsed") << "a  -  b" << "a     b";
-        QTest::newRow("accents and case") << "Éclair GRÜN" << "eclair grun";
-        QTest::newRow("digits and emoji stay") << QString::fromUtf8("Rocket 42 \xF0\x9F\x9A\x80") << QString::fromUtf8("rocket 42 \xF0\x9F\x9A\x80");
-        QTest::newRow("line breaks stay") << "a\nb" << "a\nb";
+        QTest::newRow("separators") << "Tool-Box_Notes.md/Src"
+                                    << "tool box notes md src";
+        QTest::newRow("backslash") << "C:\\Work\\App"
+                                   << "c: work app";
+        QTest::newRow("comma and colon stay") << "A, B: C"
+                                              << "a, b: c";
+        QTest::newRow("spaces not collapsed") << "a  -  b"
+                                              << "a     b";
+        QTest::newRow("accents and case") << "Éclair GRÜN"
+                                          << "eclair grun";
+        QTest::newRow("digits and emoji stay")
+            << QString::fromUtf8("Rocket 42 \xF0\x9F\x9A\x80") << QString::fromUtf8("rocket 42 \xF0\x9F\x9A\x80");
+        QTest::newRow("line breaks stay") << "a\nb"
+                                          << "a\nb";
     }
     void normalize()
     {
@@ -88,7 +95,6 @@ private slots:
         const QString text = ProjectSearch::readDocs(dir.path(), 300);
         QCOMPARE(text::graphemeCount(text), 300);
         QCOMPARE(text, QString(300, QChar(0x20AC)));
-
 
         // One character of many accents: with a limit of 1 only 4 bytes are read, so a single
         // accent remains of the ten in the file.

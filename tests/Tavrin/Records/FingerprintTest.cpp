@@ -117,9 +117,9 @@ private slots:
         QFETCH(bool, seen);
         QTemporaryDir project;
         const QDir root(project.path());
-        for (const char* file : {"README.md", ".env", "src/core/engine.cpp", "src/core/deep/far.cpp",
-                                 "node_modules/pkg.js", ".git/HEAD", "src/__pycache__/m.pyc", "src/target/out.o",
-                                 ".wibbelt", "src/.DS_Store"})
+        for (const char* file :
+             {"README.md", ".env", "src/core/engine.cpp", "src/core/deep/far.cpp", "node_modules/pkg.js", ".git/HEAD",
+              "src/__pycache__/m.pyc", "src/target/out.o", ".wibbelt", "src/.DS_Store"})
             test::writeFile(root.filePath(file), "x");
         setAllModified(project.path(), base);
 
@@ -165,7 +165,8 @@ private slots:
         repo.commit("a.txt", "a", "first", "2024-01-15T12:00:00Z");
         setAllModified(repo.path(), base);
         const Fingerprint f = Fingerprint::of(repo.path());
-        QCOMPARE(f.head, std::optional<QString>(QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed())));
+        QCOMPARE(f.head,
+                 std::optional<QString>(QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed())));
         QCOMPARE(f.lastCommit, std::optional<double>(1705320000));
         QCOMPARE(f.mtime, std::optional<double>(base));
 

@@ -32,26 +32,23 @@ private slots:
         QTest::addColumn<std::optional<QString>>("expected");
         QTest::newRow("ssh with .git") << "git@github.com:owner/repo.git\n"
                                        << std::optional<QString>("https://github.com/owner/repo");
-        QTest::newRow("ssh without .git") << "git@github.com:owner/repo"
-                                          << std::optional<QString>("https://github.com/owner/repo");
-        QTest::newRow("ssh pages repository")
-            << "git@github.com:owner/owner.github.io.git"
-            << std::optional<QString>("https://github.com/owner/owner.github.io");
-        QTest::newRow("https pages repository")
-            << "https://github.com/owner/owner.github.io.git"
-            << std::optional<QString>("https://github.com/owner/owner.github.io");
+        QTest::newRow("ssh without .git")
+            << "git@github.com:owner/repo" << std::optional<QString>("https://github.com/owner/repo");
+        QTest::newRow("ssh pages repository") << "git@github.com:owner/owner.github.io.git"
+                                              << std::optional<QString>("https://github.com/owner/owner.github.io");
+        QTest::newRow("https pages repository") << "https://github.com/owner/owner.github.io.git"
+                                                << std::optional<QString>("https://github.com/owner/owner.github.io");
         QTest::newRow("https pages repository without .git")
             << "https://github.com/owner/owner.github.io"
             << std::optional<QString>("https://github.com/owner/owner.github.io");
-        QTest::newRow("name holding .git inside") << "git@github.com:owner/my.gitkit.git"
-                                                  << std::optional<QString>("https://github.com/owner/my.gitkit");
+        QTest::newRow("name holding .git inside")
+            << "git@github.com:owner/my.gitkit.git" << std::optional<QString>("https://github.com/owner/my.gitkit");
         QTest::newRow("https with .git") << "https://github.com/owner/repo.git"
                                          << std::optional<QString>("https://github.com/owner/repo");
-        QTest::newRow("https token is not kept")
-            << "https://x-access-token:ghp_secret@github.com/owner/repo.git"
-            << std::optional<QString>("https://github.com/owner/repo");
-        QTest::newRow("other host unchanged") << "git@gitlab.com:owner/repo.git"
-                                              << std::optional<QString>("git@gitlab.com:owner/repo.git");
+        QTest::newRow("https token is not kept") << "https://x-access-token:ghp_secret@github.com/owner/repo.git"
+                                                 << std::optional<QString>("https://github.com/owner/repo");
+        QTest::newRow("other host unchanged")
+            << "git@gitlab.com:owner/repo.git" << std::optional<QString>("git@gitlab.com:owner/repo.git");
         QTest::newRow("local path unchanged") << "/srv/git/repo.git" << std::optional<QString>("/srv/git/repo.git");
         QTest::newRow("empty") << "  \n" << none;
     }
@@ -68,12 +65,13 @@ private slots:
         QTest::addColumn<std::optional<QString>>("date");
         QTest::addColumn<std::optional<QString>>("message");
         QTest::addColumn<std::optional<QString>>("author");
-        QTest::newRow("plain") << "1705320000|Fix parser|Ann Author\n" << std::optional<QString>("2024-01-15T12:00:00Z")
-                               << std::optional<QString>("Fix parser") << std::optional<QString>("Ann Author");
+        QTest::newRow("plain") << "1705320000|Fix parser|Ann Author\n"
+                               << std::optional<QString>("2024-01-15T12:00:00Z") << std::optional<QString>("Fix parser")
+                               << std::optional<QString>("Ann Author");
         QTest::newRow("bar in subject") << "1705320000|a|b|Ann" << std::optional<QString>("2024-01-15T12:00:00Z")
                                         << std::optional<QString>("a") << std::optional<QString>("b|Ann");
-        QTest::newRow("time not a number") << "soon|msg|Ann" << none << std::optional<QString>("msg")
-                                           << std::optional<QString>("Ann");
+        QTest::newRow("time not a number")
+            << "soon|msg|Ann" << none << std::optional<QString>("msg") << std::optional<QString>("Ann");
         QTest::newRow("time zero") << "0|msg|Ann" << none << std::optional<QString>("msg")
                                    << std::optional<QString>("Ann");
         QTest::newRow("empty parts kept") << "1705320000||" << std::optional<QString>("2024-01-15T12:00:00Z")
@@ -116,12 +114,18 @@ private slots:
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("now");
         QTest::addColumn<std::optional<qint64>>("expected");
-        QTest::newRow("same hour") << "2024-01-15T12:00:00Z" << "2024-01-15T12:30:00Z" << std::optional<qint64>(0);
-        QTest::newRow("23 hours") << "2024-01-15T12:00:00Z" << "2024-01-16T11:00:00Z" << std::optional<qint64>(0);
-        QTest::newRow("one day") << "2024-01-15T12:00:00Z" << "2024-01-16T12:00:00Z" << std::optional<qint64>(1);
-        QTest::newRow("almost two") << "2024-01-15T12:00:00Z" << "2024-01-17T11:59:59Z" << std::optional<qint64>(1);
-        QTest::newRow("thirty") << "2024-01-01T08:00:00Z" << "2024-01-31T09:00:00Z" << std::optional<qint64>(30);
-        QTest::newRow("unreadable date") << "yesterday" << "2024-01-31T09:00:00Z" << noCount;
+        QTest::newRow("same hour") << "2024-01-15T12:00:00Z"
+                                   << "2024-01-15T12:30:00Z" << std::optional<qint64>(0);
+        QTest::newRow("23 hours") << "2024-01-15T12:00:00Z"
+                                  << "2024-01-16T11:00:00Z" << std::optional<qint64>(0);
+        QTest::newRow("one day") << "2024-01-15T12:00:00Z"
+                                 << "2024-01-16T12:00:00Z" << std::optional<qint64>(1);
+        QTest::newRow("almost two") << "2024-01-15T12:00:00Z"
+                                    << "2024-01-17T11:59:59Z" << std::optional<qint64>(1);
+        QTest::newRow("thirty") << "2024-01-01T08:00:00Z"
+                                << "2024-01-31T09:00:00Z" << std::optional<qint64>(30);
+        QTest::newRow("unreadable date") << "yesterday"
+                                         << "2024-01-31T09:00:00Z" << noCount;
     }
     void staleDays()
     {
@@ -139,8 +143,8 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("count");
         QTest::newRow("two files") << " M a.txt\n?? b.txt\n" << 0 << true << std::optional<qint64>(2);
         QTest::newRow("record file only") << "?? .wibbelt\n" << 0 << false << std::optional<qint64>(0);
-        QTest::newRow("quoted record file") << "?? \"dir with space/.wibbelt\"\n?? c\n" << 0 << true
-                                            << std::optional<qint64>(1);
+        QTest::newRow("quoted record file") << "?? \"dir with space/.wibbelt\"\n?? c\n"
+                                            << 0 << true << std::optional<qint64>(1);
         QTest::newRow("error exit with lines") << " M a.txt\n" << 128 << true << noCount;
         QTest::newRow("clean") << "" << 0 << false << std::optional<qint64>(0);
     }

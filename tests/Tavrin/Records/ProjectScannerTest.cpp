@@ -118,13 +118,12 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::newRow("bare report with a gem score") << QByteArray(R"({"overall_gem_score": 81, "recency": 3})")
                                                       << true << "readWibbeltFile: bare report JSON salvaged at ";
-        QTest::newRow("bare report with an AI note") << QByteArray(R"({"ai_note": "keep going"})") << true
-                                                     << "readWibbeltFile: bare report JSON salvaged at ";
-        QTest::newRow("bare report without the three values") << QByteArray(R"({"recency": 3})") << false
-                                                              << "readWibbeltFile: undecodable ";
+        QTest::newRow("bare report with an AI note")
+            << QByteArray(R"({"ai_note": "keep going"})") << true << "readWibbeltFile: bare report JSON salvaged at ";
+        QTest::newRow("bare report without the three values")
+            << QByteArray(R"({"recency": 3})") << false << "readWibbeltFile: undecodable ";
         QTest::newRow("empty object") << QByteArray("{}") << false << "readWibbeltFile: undecodable ";
-        QTest::newRow("not JSON") << QByteArray("{\"wibbelt_version\": 1,") << false
-                                  << "readWibbeltFile: undecodable ";
+        QTest::newRow("not JSON") << QByteArray("{\"wibbelt_version\": 1,") << false << "readWibbeltFile: undecodable ";
     }
     void readingOddFiles()
     {
@@ -143,7 +142,7 @@ private slots:
             QVERIFY(!record->git.isRepo);
             QCOMPARE(test::readFile(file), content); // reading never writes
         } else if (content == "{}") {
-            QVERIFY(logText().contains(" — treating as missing (") );
+            QVERIFY(logText().contains(" — treating as missing ("));
         }
         QVERIFY(!m_scanner->readWibbeltFile(folder.filePath("missing/.wibbelt")));
     }
@@ -210,10 +209,10 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("url");
         QTest::addColumn<std::optional<QString>>("stored");
-        QTest::newRow("surrounded by blanks") << std::optional<QString>("  https://demo.app \n")
-                                              << std::optional<QString>("https://demo.app");
-        QTest::newRow("tabs and line breaks") << std::optional<QString>("\t\nhttps://x.io/a b\r\n")
-                                              << std::optional<QString>("https://x.io/a b");
+        QTest::newRow("surrounded by blanks")
+            << std::optional<QString>("  https://demo.app \n") << std::optional<QString>("https://demo.app");
+        QTest::newRow("tabs and line breaks")
+            << std::optional<QString>("\t\nhttps://x.io/a b\r\n") << std::optional<QString>("https://x.io/a b");
         QTest::newRow("only blanks") << std::optional<QString>(" \n\t ") << std::optional<QString>();
         QTest::newRow("nothing") << std::optional<QString>() << std::optional<QString>();
     }
@@ -233,8 +232,7 @@ private slots:
         QTest::addColumn<int>("verdict"); // -1: no decision
         QTest::addColumn<bool>("retired");
         QTest::addColumn<bool>("inProgressKept");
-        QTest::newRow("park clears the in-progress mark")
-            << int(PortfolioDecision::Verdict::Park) << true << false;
+        QTest::newRow("park clears the in-progress mark") << int(PortfolioDecision::Verdict::Park) << true << false;
         QTest::newRow("continue keeps it") << int(PortfolioDecision::Verdict::Weiter) << false << true;
         QTest::newRow("stop clears it") << int(PortfolioDecision::Verdict::Stopp) << true << false;
         QTest::newRow("no decision clears it") << -1 << false << false;
@@ -251,8 +249,9 @@ private slots:
         m_scanner->setInProgress(project, since);
         QCOMPARE(m_ledger->snapshot().entries.at(folder.path()).inProgressSince, std::optional<QString>(since));
 
-        const std::optional<PortfolioDecision> decision =
-            verdict < 0 ? std::nullopt : std::optional(decisionOf(PortfolioDecision::Verdict(verdict)));
+        const std::optional<PortfolioDecision> decision = verdict < 0
+            ? std::nullopt
+            : std::optional(decisionOf(PortfolioDecision::Verdict(verdict)));
         m_scanner->setDecision(project, decision, retired);
 
         const auto record = m_scanner->readWibbeltFile(ProjectScanner::recordPath(folder.path()));
@@ -288,13 +287,13 @@ private slots:
             << QByteArray(R"({"overall_gem_score": 40, "vision": "old", "re_entry_action": "deep action",
                  "history": ["h"], "capabilities": [{"name": "n", "detail": "d", "tags": ["t"]}]})")
             << QByteArray(R"({"overall_gem_score": 70, "re_entry_action": "card action", "history": ["other"]})")
-            << true
-            << QByteArray(R"({"overall_gem_score": 70, "vision": "old", "re_entry_action": "card action",
+            << true << QByteArray(R"({"overall_gem_score": 70, "vision": "old", "re_entry_action": "card action",
                  "history": ["h"], "capabilities": [{"name": "n", "detail": "d", "tags": ["t"]}]})");
         QTest::newRow("preserve keeps the action chosen against dimensions")
             << QByteArray(R"({"re_entry_action": "deep action", "re_entry_why": "w", "dimensions": []})")
             << QByteArray(R"({"re_entry_action": "card action", "re_entry_why": "x", "accent": "a"})") << true
-            << QByteArray(R"({"re_entry_action": "deep action", "re_entry_why": "w", "dimensions": [], "accent": "a"})");
+            << QByteArray(
+                   R"({"re_entry_action": "deep action", "re_entry_why": "w", "dimensions": [], "accent": "a"})");
     }
     void combiningReports()
     {
@@ -325,12 +324,13 @@ private slots:
     {
         QTest::addColumn<QList<int>>("staleDays"); // one git scan each; -1: absent
         QTest::addColumn<QList<bool>>("rekindled");
-        QTest::newRow("dormant project wakes, stays, cools") << QList<int>{45, 3, 5, 15} << QList<bool>{false, true, true, false};
+        QTest::newRow("dormant project wakes, stays, cools")
+            << QList<int>{45, 3, 5, 15} << QList<bool>{false, true, true, false};
         QTest::newRow("30 days is not dormant") << QList<int>{30, 2} << QList<bool>{false, false};
         QTest::newRow("first scan never rekindles") << QList<int>{2} << QList<bool>{false};
         QTest::newRow("no commit date clears it") << QList<int>{40, 0, -1} << QList<bool>{false, true, false};
-        QTest::newRow("a second wake after a new dormancy") << QList<int>{31, 14, 60, 1}
-                                                             << QList<bool>{false, true, false, true};
+        QTest::newRow("a second wake after a new dormancy")
+            << QList<int>{31, 14, 60, 1} << QList<bool>{false, true, false, true};
     }
     void rekindledSequence()
     {

@@ -57,42 +57,90 @@ private slots:
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("empty report") << "report" << QByteArray("{}") << QByteArray("{}");
         QTest::newRow("gem score null") << "report" << QByteArray(R"({"overall_gem_score":null})") << QByteArray("{}");
-        QTest::newRow("gem score as text") << "report" << QByteArray(R"({"overall_gem_score":"85"})") << QByteArray("-");
+        QTest::newRow("gem score as text")
+            << "report" << QByteArray(R"({"overall_gem_score":"85"})") << QByteArray("-");
         QTest::newRow("gem score 250 kept") << "report" << QByteArray(R"({"overall_gem_score":250})") << QByteArray();
-        QTest::newRow("setup_check ignored") << "report" << QByteArray(R"({"setup_check":{"status":"red","summary":"s"}})") << QByteArray("{}");
-        QTest::newRow("setupCheck read") << "report" << QByteArray(R"({"setupCheck":{"status":"red","summary":"s"}})") << QByteArray();
+        QTest::newRow("setup_check ignored")
+            << "report" << QByteArray(R"({"setup_check":{"status":"red","summary":"s"}})") << QByteArray("{}");
+        QTest::newRow("setupCheck read") << "report" << QByteArray(R"({"setupCheck":{"status":"red","summary":"s"}})")
+                                         << QByteArray();
         QTest::newRow("empty threads stay") << "report" << QByteArray(R"({"threads":[]})") << QByteArray();
-        QTest::newRow("roadmap element without next") << "report" << QByteArray(R"({"roadmap":[{"t":"a","d":"b","next":true},{"t":"a","d":"b"}]})") << QByteArray("-");
-        QTest::newRow("unknown report keys dropped") << "report" << QByteArray(R"({"vision":"v","mood":"happy"})") << QByteArray(R"({"vision":"v"})");
-        QTest::newRow("history element a number") << "report" << QByteArray(R"({"history":["a",1]})") << QByteArray("-");
+        QTest::newRow("roadmap element without next")
+            << "report" << QByteArray(R"({"roadmap":[{"t":"a","d":"b","next":true},{"t":"a","d":"b"}]})")
+            << QByteArray("-");
+        QTest::newRow("unknown report keys dropped")
+            << "report" << QByteArray(R"({"vision":"v","mood":"happy"})") << QByteArray(R"({"vision":"v"})");
+        QTest::newRow("history element a number")
+            << "report" << QByteArray(R"({"history":["a",1]})") << QByteArray("-");
         QTest::newRow("commit") << "commit" << QByteArray(R"({"msg":"m","meta":"x","wip":true})") << QByteArray();
-        QTest::newRow("commit wip as text") << "commit" << QByteArray(R"({"msg":"m","meta":"x","wip":"true"})") << QByteArray("-");
+        QTest::newRow("commit wip as text")
+            << "commit" << QByteArray(R"({"msg":"m","meta":"x","wip":"true"})") << QByteArray("-");
         QTest::newRow("commit without wip") << "commit" << QByteArray(R"({"msg":"m","meta":"x"})") << QByteArray("-");
-        QTest::newRow("roadmap without tag") << "roadmap" << QByteArray(R"({"t":"a","d":"b","next":false})") << QByteArray();
+        QTest::newRow("roadmap without tag")
+            << "roadmap" << QByteArray(R"({"t":"a","d":"b","next":false})") << QByteArray();
         QTest::newRow("layer without modules") << "layer" << QByteArray(R"({"lbl":"UI","mods":[]})") << QByteArray();
         QTest::newRow("layer without mods") << "layer" << QByteArray(R"({"lbl":"UI"})") << QByteArray("-");
-        QTest::newRow("layer with a number module") << "layer" << QByteArray(R"({"lbl":"UI","mods":["a",2]})") << QByteArray("-");
+        QTest::newRow("layer with a number module")
+            << "layer" << QByteArray(R"({"lbl":"UI","mods":["a",2]})") << QByteArray("-");
         QTest::newRow("stack share as text") << "stack" << QByteArray(R"({"n":"C++","p":"80%"})") << QByteArray();
         QTest::newRow("stack share as number") << "stack" << QByteArray(R"({"n":"C++","p":80})") << QByteArray("-");
-        QTest::newRow("edge to an unknown layer") << "edge" << QByteArray(R"({"f":"UI","t":"Nowhere"})") << QByteArray();
-        QTest::newRow("thread without subtitle") << "thread" << QByteArray(R"({"icon":"x","c":"fff","t":"t"})") << QByteArray("-");
-        QTest::newRow("thread extra key dropped") << "thread" << QByteArray(R"({"icon":"x","c":"fff","t":"t","s":"s","z":1})") << QByteArray(R"({"icon":"x","c":"fff","t":"t","s":"s"})");
+        QTest::newRow("edge to an unknown layer")
+            << "edge" << QByteArray(R"({"f":"UI","t":"Nowhere"})") << QByteArray();
+        QTest::newRow("thread without subtitle")
+            << "thread" << QByteArray(R"({"icon":"x","c":"fff","t":"t"})") << QByteArray("-");
+        QTest::newRow("thread extra key dropped")
+            << "thread" << QByteArray(R"({"icon":"x","c":"fff","t":"t","s":"s","z":1})")
+            << QByteArray(R"({"icon":"x","c":"fff","t":"t","s":"s"})");
         QTest::newRow("score without colour") << "score" << QByteArray(R"({"k":"Activity","v":3})") << QByteArray("-");
-        QTest::newRow("dimension value as text") << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":"40","g":"x"})") << QByteArray("-");
-        QTest::newRow("dimension without gap") << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":40})") << QByteArray("-");
-        QTest::newRow("dimension extra key dropped") << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":40,"g":"x","w":1})") << QByteArray(R"({"k":"code","l":"Code","v":40,"g":"x"})");
-        QTest::newRow("capability") << "capability" << QByteArray(R"({"name":"n","detail":"d","tags":[]})") << QByteArray();
-        QTest::newRow("setup nulls") << "setup" << QByteArray(R"({"status":"green","summary":"s","first_blocker":null,"fix_suggestion":null})") << QByteArray(R"({"status":"green","summary":"s"})");
-        QTest::newRow("demand minimal") << "demand" << QByteArray(R"({"demand_score":72,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"maybe"})") << QByteArray();
-        QTest::newRow("demand full") << "demand" << QByteArray(R"({"demand_score":72,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"pursue","voices":[{"role":"CEO","take":"t"}],"upside":"u","why_now":"w"})") << QByteArray();
-        QTest::newRow("demand score with fraction") << "demand" << QByteArray(R"({"demand_score":72.5,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"v"})") << QByteArray("-");
-        QTest::newRow("demand score as text") << "demand" << QByteArray(R"({"demand_score":"72","audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"v"})") << QByteArray("-");
-        QTest::newRow("potential without architecture") << "potential" << QByteArray(R"({"idee":)" + dims + R"(,"problem":[],"business":[]})") << QByteArray();
-        QTest::newRow("potential without business") << "potential" << QByteArray(R"({"idee":[],"problem":[]})") << QByteArray("-");
-        QTest::newRow("audit findings null") << "audit" << QByteArray(R"({"dimensions":[],"befunde":null})") << QByteArray(R"({"dimensions":[]})");
-        QTest::newRow("audit findings a text") << "audit" << QByteArray(R"({"dimensions":[],"befunde":"x"})") << QByteArray("-");
-        QTest::newRow("marketing without channels") << "marketing" << QByteArray(R"({"positionierung":"p","kanaele":[],"launch_plan":["a"],"tagline":"t","launch_copy":"c"})") << QByteArray();
-        QTest::newRow("marketing channel without first step") << "marketing" << QByteArray(R"({"positionierung":"p","kanaele":[{"name":"n","warum":"w"}],"launch_plan":[],"tagline":"t","launch_copy":"c"})") << QByteArray("-");
+        QTest::newRow("dimension value as text")
+            << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":"40","g":"x"})") << QByteArray("-");
+        QTest::newRow("dimension without gap")
+            << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":40})") << QByteArray("-");
+        QTest::newRow("dimension extra key dropped")
+            << "dimension" << QByteArray(R"({"k":"code","l":"Code","v":40,"g":"x","w":1})")
+            << QByteArray(R"({"k":"code","l":"Code","v":40,"g":"x"})");
+        QTest::newRow("capability") << "capability" << QByteArray(R"({"name":"n","detail":"d","tags":[]})")
+                                    << QByteArray();
+        QTest::newRow("setup nulls")
+            << "setup" << QByteArray(R"({"status":"green","summary":"s","first_blocker":null,"fix_suggestion":null})")
+            << QByteArray(R"({"status":"green","summary":"s"})");
+        QTest::newRow("demand minimal")
+            << "demand"
+            << QByteArray(
+                   R"({"demand_score":72,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"maybe"})")
+            << QByteArray();
+        QTest::newRow("demand full")
+            << "demand"
+            << QByteArray(
+                   R"({"demand_score":72,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"pursue","voices":[{"role":"CEO","take":"t"}],"upside":"u","why_now":"w"})")
+            << QByteArray();
+        QTest::newRow("demand score with fraction")
+            << "demand"
+            << QByteArray(
+                   R"({"demand_score":72.5,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"v"})")
+            << QByteArray("-");
+        QTest::newRow("demand score as text")
+            << "demand"
+            << QByteArray(
+                   R"({"demand_score":"72","audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"v"})")
+            << QByteArray("-");
+        QTest::newRow("potential without architecture")
+            << "potential" << QByteArray(R"({"idee":)" + dims + R"(,"problem":[],"business":[]})") << QByteArray();
+        QTest::newRow("potential without business")
+            << "potential" << QByteArray(R"({"idee":[],"problem":[]})") << QByteArray("-");
+        QTest::newRow("audit findings null")
+            << "audit" << QByteArray(R"({"dimensions":[],"befunde":null})") << QByteArray(R"({"dimensions":[]})");
+        QTest::newRow("audit findings a text")
+            << "audit" << QByteArray(R"({"dimensions":[],"befunde":"x"})") << QByteArray("-");
+        QTest::newRow("marketing without channels")
+            << "marketing"
+            << QByteArray(R"({"positionierung":"p","kanaele":[],"launch_plan":["a"],"tagline":"t","launch_copy":"c"})")
+            << QByteArray();
+        QTest::newRow("marketing channel without first step")
+            << "marketing"
+            << QByteArray(
+                   R"({"positionierung":"p","kanaele":[{"name":"n","warum":"w"}],"launch_plan":[],"tagline":"t","launch_copy":"c"})")
+            << QByteArray("-");
     }
     void records()
     {
@@ -138,7 +186,8 @@ private slots:
             << QByteArray(R"({"re_entry_action":"new","re_entry_why":"nw"})")
             << QByteArray(R"({"re_entry_action":"old","re_entry_why":"ow","dimensions":[]})");
         QTest::newRow("card action taken without dimensions")
-            << QByteArray(R"({"re_entry_action":"old"})") << QByteArray(R"({"re_entry_action":"new","re_entry_why":"nw"})")
+            << QByteArray(R"({"re_entry_action":"old"})")
+            << QByteArray(R"({"re_entry_action":"new","re_entry_why":"nw"})")
             << QByteArray(R"({"re_entry_action":"new","re_entry_why":"nw"})");
         QTest::newRow("no card action keeps the stored one")
             << QByteArray(R"({"re_entry_action":"old"})") << QByteArray(R"({"impact":5})")
@@ -147,11 +196,14 @@ private slots:
             << QByteArray(R"({"impact":40,"progress":40})") << QByteArray(R"({"progress":0})")
             << QByteArray(R"({"impact":40,"progress":0})");
         QTest::newRow("empty texts count as present")
-            << QByteArray(R"({"vision":"long","accent":"000000","ai_note":"a"})") << QByteArray(R"({"vision":"","accent":"ffffff"})")
+            << QByteArray(R"({"vision":"long","accent":"000000","ai_note":"a"})")
+            << QByteArray(R"({"vision":"","accent":"ffffff"})")
             << QByteArray(R"({"vision":"","accent":"ffffff","ai_note":"a"})");
         QTest::newRow("full-analysis fields never come from the card")
             << QByteArray(R"({"roadmap":[]})")
-            << QByteArray(R"({"roadmap":[{"t":"a","d":"b","next":true}],"dimensions":)" + dims + R"(,"demand":{"demand_score":1,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"kill"},"history":["h"]})")
+            << QByteArray(
+                   R"({"roadmap":[{"t":"a","d":"b","next":true}],"dimensions":)" + dims
+                   + R"(,"demand":{"demand_score":1,"audience":"a","riskiest_assumption":"r","cheapest_proof_step":"c","verdict":"kill"},"history":["h"]})")
             << QByteArray(R"({"roadmap":[]})");
     }
     void merge()

@@ -56,9 +56,9 @@ private slots:
         QCOMPARE(d.projectPath, QString("/p"));
         QVERIFY(d.git.isRepo);
         QVERIFY(d.scoring == WibbeltScore{});
-        QVERIFY(!d.lastScanned && !d.report && !d.retired && !d.frozen && !d.favorite && !d.landingUrl
-                && !d.rekindledAt && !d.scan && !d.mission && !d.relevance && !d.decision && !d.ownerIntent
-                && !d.goal && !d.inProgressSince && !d.rorarodor);
+        QVERIFY(!d.lastScanned && !d.report && !d.retired && !d.frozen && !d.favorite && !d.landingUrl && !d.rekindledAt
+                && !d.scan && !d.mission && !d.relevance && !d.decision && !d.ownerIntent && !d.goal
+                && !d.inProgressSince && !d.rorarodor);
         QVERIFY(d.preserved.isEmpty());
         QCOMPARE(json::prettySorted(d.toJson()),
                  QByteArray("{\n  \"git\": {\n    \"has_uncommitted_changes\": false,\n    \"is_repo\": true\n  },\n"
@@ -73,10 +73,15 @@ private slots:
         QTest::newRow("no scoring") << "scoring" << QJsonValue(QJsonValue::Undefined) << false;
         QTest::newRow("scoring null") << "scoring" << QJsonValue() << false;
         QTest::newRow("git without uncommitted flag") << "git" << QJsonValue(QJsonObject{{"is_repo", true}}) << false;
-        QTest::newRow("git with a text count") << "git" << QJsonValue(QJsonObject{{"is_repo", true}, {"has_uncommitted_changes", false}, {"stash_count", "2"}}) << false;
+        QTest::newRow("git with a text count")
+            << "git"
+            << QJsonValue(QJsonObject{{"is_repo", true}, {"has_uncommitted_changes", false}, {"stash_count", "2"}})
+            << false;
         QTest::newRow("retired as text") << "retired" << QJsonValue("yes") << false;
-        QTest::newRow("gem score as text") << "scoring" << QJsonValue(QJsonObject{{"overall_gem_score", "72"}}) << false;
-        QTest::newRow("gem score with fraction") << "scoring" << QJsonValue(QJsonObject{{"overall_gem_score", 72.5}}) << false;
+        QTest::newRow("gem score as text")
+            << "scoring" << QJsonValue(QJsonObject{{"overall_gem_score", "72"}}) << false;
+        QTest::newRow("gem score with fraction")
+            << "scoring" << QJsonValue(QJsonObject{{"overall_gem_score", 72.5}}) << false;
         QTest::newRow("last_scanned a number") << "last_scanned" << QJsonValue(3) << false;
         QTest::newRow("version as text") << "wibbelt_version" << QJsonValue("1") << false;
         QTest::newRow("favorite out of range kept") << "favorite" << QJsonValue(7) << true;
@@ -109,14 +114,22 @@ private slots:
         QTest::addColumn<QByteArray>("block");
         const QByteArray round = R"({"source":"brisolde","url":"u","live":true,"scores":{},"insight":"i"})";
         QTest::newRow("report") << "report" << QByteArray(R"({"threads":[{"icon":"x"}]})");
-        QTest::newRow("scan stamp without at") << "scan" << QByteArray(R"({"fast":{"at":"2025-01-01T00:00:00Z"},"git":{"head":"abc"}})");
-        QTest::newRow("mission state") << "mission" << QByteArray(R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","goal":"g","steps":[],"state":"x","created_at":1,"updated_at":2,"turns_used":0})");
-        QTest::newRow("relevance status") << "relevance" << QByteArray(R"({"status":"Current","reason":"r","source":"llm","checkedAt":"t"})");
-        QTest::newRow("relevance snake key") << "relevance" << QByteArray(R"({"status":"current","reason":"r","source":"llm","checked_at":"t"})");
-        QTest::newRow("decision verdict") << "decision" << QByteArray(R"({"verdict":"continue","reason":"r","source":"user","decided_at":"t"})");
+        QTest::newRow("scan stamp without at")
+            << "scan" << QByteArray(R"({"fast":{"at":"2025-01-01T00:00:00Z"},"git":{"head":"abc"}})");
+        QTest::newRow("mission state")
+            << "mission"
+            << QByteArray(
+                   R"({"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","goal":"g","steps":[],"state":"x","created_at":1,"updated_at":2,"turns_used":0})");
+        QTest::newRow("relevance status")
+            << "relevance" << QByteArray(R"({"status":"Current","reason":"r","source":"llm","checkedAt":"t"})");
+        QTest::newRow("relevance snake key")
+            << "relevance" << QByteArray(R"({"status":"current","reason":"r","source":"llm","checked_at":"t"})");
+        QTest::newRow("decision verdict")
+            << "decision" << QByteArray(R"({"verdict":"continue","reason":"r","source":"user","decided_at":"t"})");
         QTest::newRow("owner intent without text") << "owner_intent" << QByteArray(R"({"updated_at":"t"})");
         QTest::newRow("goal without due") << "goal" << QByteArray(R"({"text":"t"})");
-        QTest::newRow("rorarodor round") << "rorarodor" << QByteArray(R"({"rounds":[)" + round + R"(,{"source":"x"}]})");
+        QTest::newRow("rorarodor round") << "rorarodor"
+                                         << QByteArray(R"({"rounds":[)" + round + R"(,{"source":"x"}]})");
         QTest::newRow("block of the wrong type") << "scan" << QByteArray("[]");
     }
     void lenientBlocks()
@@ -165,7 +178,8 @@ private slots:
 
     void newValueReplacesAKeptBlock()
     {
-        auto d = WibbeltData::fromJson(json::parseValue(test::readFile(test::fixturePath("records/broken-mission.wibbelt"))));
+        auto d = WibbeltData::fromJson(
+            json::parseValue(test::readFile(test::fixturePath("records/broken-mission.wibbelt"))));
         Mission mission;
         mission.id = QUuid::createUuid();
         mission.goal = "New";
@@ -185,7 +199,8 @@ private slots:
         QTest::addColumn<QString>("summary"); // empty: none
         const QJsonValue none(QJsonValue::Undefined);
         QTest::newRow("one commit") << QJsonValue(1) << none << "1 unpushed commit";
-        QTest::newRow("two commits and one stash") << QJsonValue(2) << QJsonValue(1) << "2 unpushed commits and 1 stash";
+        QTest::newRow("two commits and one stash")
+            << QJsonValue(2) << QJsonValue(1) << "2 unpushed commits and 1 stash";
         QTest::newRow("three stashes") << QJsonValue(0) << QJsonValue(3) << "3 stashes";
         QTest::newRow("zero and absent") << QJsonValue(0) << none << "";
         QTest::newRow("both absent") << none << none << "";
@@ -212,11 +227,17 @@ private slots:
         QTest::newRow("stamp without at") << "stamp" << QByteArray(R"({"head":"abc","mtime":1.5})") << false;
         QTest::newRow("stamp mtime as text") << "stamp" << QByteArray(R"({"at":"t","mtime":"1"})") << false;
         QTest::newRow("status with deep only") << "status" << QByteArray(R"({"deep":{"at":"t"}})") << true;
-        QTest::newRow("relevance") << "relevance" << QByteArray(R"({"status":"obsolete","reason":"r","source":"user","checkedAt":"t"})") << true;
-        QTest::newRow("relevance unknown source") << "relevance" << QByteArray(R"({"status":"obsolete","reason":"r","source":"ai","checkedAt":"t"})") << false;
+        QTest::newRow("relevance") << "relevance"
+                                   << QByteArray(
+                                          R"({"status":"obsolete","reason":"r","source":"user","checkedAt":"t"})")
+                                   << true;
+        QTest::newRow("relevance unknown source")
+            << "relevance" << QByteArray(R"({"status":"obsolete","reason":"r","source":"ai","checkedAt":"t"})")
+            << false;
         QTest::newRow("intent without date") << "intent" << QByteArray(R"({"text":"t"})") << true;
         QTest::newRow("intent without text") << "intent" << QByteArray(R"({"updated_at":"t"})") << false;
-        QTest::newRow("goal complete") << "goal" << QByteArray(R"({"text":"t","due":"d","set_at":"s","reached_at":"r"})") << true;
+        QTest::newRow("goal complete") << "goal"
+                                       << QByteArray(R"({"text":"t","due":"d","set_at":"s","reached_at":"r"})") << true;
         QTest::newRow("goal without due") << "goal" << QByteArray(R"({"text":"t","set_at":"s"})") << false;
         QTest::newRow("score empty") << "score" << QByteArray("{}") << true;
         QTest::newRow("score note a number") << "score" << QByteArray(R"({"ai_note":1})") << false;

@@ -70,12 +70,11 @@ private slots:
             << Entry{stopB, {}};
         QTest::newRow("record decision fills a missing entry")
             << Record{p, stopB, {}} << std::optional<Entry>() << std::optional<Repair>() << Entry{stopB, {}};
-        QTest::newRow("lost decision is restored")
-            << Record{p, {}, {}} << std::optional<Entry>(Entry{parkA, {}})
-            << std::optional<Repair>(Repair{p, parkA, {}}) << Entry{parkA, {}};
-        QTest::newRow("lost stamp only")
-            << Record{p, parkA, {}} << std::optional<Entry>(Entry{parkA, QString("s")})
-            << std::optional<Repair>(Repair{p, {}, QString("s")}) << Entry{parkA, QString("s")};
+        QTest::newRow("lost decision is restored") << Record{p, {}, {}} << std::optional<Entry>(Entry{parkA, {}})
+                                                   << std::optional<Repair>(Repair{p, parkA, {}}) << Entry{parkA, {}};
+        QTest::newRow("lost stamp only") << Record{p, parkA, {}} << std::optional<Entry>(Entry{parkA, QString("s")})
+                                         << std::optional<Repair>(Repair{p, {}, QString("s")})
+                                         << Entry{parkA, QString("s")};
         QTest::newRow("record stamp differs")
             << Record{p, {}, QString("new")} << std::optional<Entry>(Entry{{}, QString("old")})
             << std::optional<Repair>() << Entry{{}, QString("new")};
@@ -221,7 +220,6 @@ private slots:
         locations::setBundleIdentifier(saved);
     }
 };
-
 
 TAVRIN_TEST(DecisionLedgerTest)
 #include "DecisionLedgerTest.moc"

@@ -28,14 +28,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("minimal") << QByteArray(R"({"verdict":"park","reason":"r","source":"rule","decided_at":"x"})") << true;
-        QTest::newRow("verdict not a raw text") << QByteArray(R"({"verdict":"continue","reason":"r","source":"user","decided_at":"x"})") << false;
-        QTest::newRow("verdict in capitals") << QByteArray(R"({"verdict":"Park","reason":"r","source":"user","decided_at":"x"})") << false;
-        QTest::newRow("unknown source") << QByteArray(R"({"verdict":"park","reason":"r","source":"ai","decided_at":"x"})") << false;
-        QTest::newRow("reason missing") << QByteArray(R"({"verdict":"park","source":"user","decided_at":"x"})") << false;
-        QTest::newRow("decided_at a number") << QByteArray(R"({"verdict":"park","reason":"r","source":"user","decided_at":3})") << false;
-        QTest::newRow("retired_before a text") << QByteArray(R"({"verdict":"park","reason":"r","source":"user","decided_at":"x","retired_before":"yes"})") << false;
-        QTest::newRow("null optionals") << QByteArray(R"({"verdict":"merge","reason":"r","source":"user","decided_at":"x","merge_into":null,"previous":null})") << true;
+        QTest::newRow("minimal") << QByteArray(R"({"verdict":"park","reason":"r","source":"rule","decided_at":"x"})")
+                                 << true;
+        QTest::newRow("verdict not a raw text")
+            << QByteArray(R"({"verdict":"continue","reason":"r","source":"user","decided_at":"x"})") << false;
+        QTest::newRow("verdict in capitals")
+            << QByteArray(R"({"verdict":"Park","reason":"r","source":"user","decided_at":"x"})") << false;
+        QTest::newRow("unknown source") << QByteArray(
+            R"({"verdict":"park","reason":"r","source":"ai","decided_at":"x"})")
+                                        << false;
+        QTest::newRow("reason missing") << QByteArray(R"({"verdict":"park","source":"user","decided_at":"x"})")
+                                        << false;
+        QTest::newRow("decided_at a number")
+            << QByteArray(R"({"verdict":"park","reason":"r","source":"user","decided_at":3})") << false;
+        QTest::newRow("retired_before a text")
+            << QByteArray(R"({"verdict":"park","reason":"r","source":"user","decided_at":"x","retired_before":"yes"})")
+            << false;
+        QTest::newRow("null optionals") << QByteArray(
+            R"({"verdict":"merge","reason":"r","source":"user","decided_at":"x","merge_into":null,"previous":null})")
+                                        << true;
     }
     void decoding()
     {
@@ -99,14 +110,22 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("reviewAt"); // empty: absent
         QTest::addColumn<bool>("due");
-        QTest::newRow("park at now") << "park" << "2025-05-01T12:00:00Z" << true;
-        QTest::newRow("park one second later") << "park" << "2025-05-01T12:00:01Z" << false;
-        QTest::newRow("park past, fractional") << "park" << "2025-05-01T11:59:59.250Z" << true;
-        QTest::newRow("park without review") << "park" << "" << false;
-        QTest::newRow("park with unreadable date") << "park" << "next week" << false;
-        QTest::newRow("stop with past review") << "stopp" << "2020-01-01T00:00:00Z" << false;
-        QTest::newRow("continue with past review") << "weiter" << "2020-01-01T00:00:00Z" << false;
-        QTest::newRow("merge with past review") << "merge" << "2020-01-01T00:00:00Z" << false;
+        QTest::newRow("park at now") << "park"
+                                     << "2025-05-01T12:00:00Z" << true;
+        QTest::newRow("park one second later") << "park"
+                                               << "2025-05-01T12:00:01Z" << false;
+        QTest::newRow("park past, fractional") << "park"
+                                               << "2025-05-01T11:59:59.250Z" << true;
+        QTest::newRow("park without review") << "park"
+                                             << "" << false;
+        QTest::newRow("park with unreadable date") << "park"
+                                                   << "next week" << false;
+        QTest::newRow("stop with past review") << "stopp"
+                                               << "2020-01-01T00:00:00Z" << false;
+        QTest::newRow("continue with past review") << "weiter"
+                                                   << "2020-01-01T00:00:00Z" << false;
+        QTest::newRow("merge with past review") << "merge"
+                                                << "2020-01-01T00:00:00Z" << false;
     }
     void reviewDue()
     {
@@ -135,14 +154,16 @@ private slots:
         QTest::addColumn<QByteArray>("expected"); // empty: no decision
         QTest::addColumn<bool>("retired");
         QTest::newRow("no previous, no flag")
-            << QByteArray(R"({"verdict":"stopp","reason":"r","source":"user","decided_at":"t"})") << QByteArray() << false;
+            << QByteArray(R"({"verdict":"stopp","reason":"r","source":"user","decided_at":"t"})") << QByteArray()
+            << false;
         QTest::newRow("no previous, retired before")
             << QByteArray(R"({"verdict":"stopp","reason":"r","source":"user","decided_at":"t","retired_before":true})")
             << QByteArray() << true;
         QTest::newRow("previous park")
             << QByteArray(R"({"verdict":"stopp","reason":"r","source":"user","decided_at":"t","retired_before":false,
                  "previous":{"verdict":"park","reason":"p","source":"rule","decided_at":"pt","review_at":"rv"}})")
-            << QByteArray(R"({"verdict":"park","reason":"p","source":"rule","decided_at":"pt","review_at":"rv","retired_before":false})")
+            << QByteArray(
+                   R"({"verdict":"park","reason":"p","source":"rule","decided_at":"pt","review_at":"rv","retired_before":false})")
             << true;
         QTest::newRow("previous continue")
             << QByteArray(R"({"verdict":"stopp","reason":"r","source":"user","decided_at":"t",

@@ -29,10 +29,7 @@ QJsonObject limitsFile()
 class ClaudeUsageTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        QFile::remove(limitsFilePath());
-    }
+    void init() { QFile::remove(limitsFilePath()); }
 
     void parseEvent_data()
     {
@@ -44,19 +41,23 @@ private slots:
                                            "seven_day":{"utilization":0.5,"resetsAt":1750300000}},
                         "rateLimitType":"seven_day","utilization":0.9,"resetsAt":1})")
             << QStringList{"five_hour", "seven_day"} << 25.0;
-        QTest::newRow("single type") << eventLine(R"({"rateLimitType":"five_hour","utilization":0.42,"resetsAt":1750003600})")
+        QTest::newRow("single type") << eventLine(
+            R"({"rateLimitType":"five_hour","utilization":0.42,"resetsAt":1750003600})")
                                      << QStringList{"five_hour"} << 42.0;
         QTest::newRow("unknown window ignored")
-            << eventLine(R"({"unifiedWindows":{"opus_week":{"utilization":0.1,"resetsAt":1}}})") << QStringList{} << -1.0;
-        QTest::newRow("unified empty falls back to type")
-            << eventLine(R"({"unifiedWindows":{"x":{"utilization":0.1,"resetsAt":1}},"rateLimitType":"five_hour","utilization":0.1,"resetsAt":1750003600})")
-            << QStringList{"five_hour"} << 10.0;
-        QTest::newRow("missing numbers") << eventLine(R"({"rateLimitType":"five_hour","utilization":"0.4"})") << QStringList{} << -1.0;
-        QTest::newRow("other type") << QByteArray(R"({"type":"assistant","text":"rate_limit_event"})") << QStringList{} << -1.0;
+            << eventLine(R"({"unifiedWindows":{"opus_week":{"utilization":0.1,"resetsAt":1}}})") << QStringList{}
+            << -1.0;
+        QTest::newRow("unified empty falls back to type") << eventLine(
+            R"({"unifiedWindows":{"x":{"utilization":0.1,"resetsAt":1}},"rateLimitType":"five_hour","utilization":0.1,"resetsAt":1750003600})")
+                                                          << QStringList{"five_hour"} << 10.0;
+        QTest::newRow("missing numbers") << eventLine(R"({"rateLimitType":"five_hour","utilization":"0.4"})")
+                                         << QStringList{} << -1.0;
+        QTest::newRow("other type") << QByteArray(R"({"type":"assistant","text":"rate_limit_event"})") << QStringList{}
+                                    << -1.0;
         QTest::newRow("no marker") << QByteArray(R"({"type":"result"})") << QStringList{} << -1.0;
         QTest::newRow("not JSON") << QByteArray("rate_limit_event {") << QStringList{} << -1.0;
-        QTest::newRow("info not an object") << QByteArray(R"({"type":"rate_limit_event","rate_limit_info":3})")
-                                            << QStringList{} << -1.0;
+        QTest::newRow("info not an object")
+            << QByteArray(R"({"type":"rate_limit_event","rate_limit_info":3})") << QStringList{} << -1.0;
     }
     void parseEvent()
     {
@@ -78,8 +79,9 @@ private slots:
         test::writeFile(limitsFilePath(),
                         R"({"seven_day":{"used_percentage":12,"resets_at":1750300000,"captured_at":1,"extra":"x"},
                             "five_hour":{"used_percentage":99,"resets_at":1,"old":true},"note":"keep"})");
-        ClaudeUsage::record(QString::fromUtf8(eventLine(R"({"rateLimitType":"five_hour","utilization":0.42,"resetsAt":1750003600})")),
-                            now);
+        ClaudeUsage::record(
+            QString::fromUtf8(eventLine(R"({"rateLimitType":"five_hour","utilization":0.42,"resetsAt":1750003600})")),
+            now);
         const QJsonObject file = limitsFile();
         QCOMPARE(file.value("note").toString(), QString("keep"));
         QCOMPARE(file.value("seven_day").toObject().value("extra").toString(), QString("x"));
@@ -93,14 +95,16 @@ private slots:
     void recordWithoutEventLeavesTheFileAlone()
     {
         test::writeFile(limitsFilePath(), "{\"note\": 1}\n");
-        ClaudeUsage::record(QString::fromUtf8(eventLine(R"({"unifiedWindows":{"opus":{"utilization":0.1,"resetsAt":1}}})")), now);
+        ClaudeUsage::record(
+            QString::fromUtf8(eventLine(R"({"unifiedWindows":{"opus":{"utilization":0.1,"resetsAt":1}}})")), now);
         QCOMPARE(test::readFile(limitsFilePath()), QByteArray("{\"note\": 1}\n"));
     }
 
     void recordCreatesFolderAndReplacesBrokenFile()
     {
         QDir(QFileInfo(limitsFilePath()).absolutePath()).removeRecursively();
-        const QString line = QString::fromUtf8(eventLine(R"({"rateLimitType":"seven_day","utilization":0.3,"resetsAt":1750300000})"));
+        const QString line = QString::fromUtf8(
+            eventLine(R"({"rateLimitType":"seven_day","utilization":0.3,"resetsAt":1750300000})"));
         ClaudeUsage::record(line, now);
         QCOMPARE(limitsFile().keys(), QStringList{"seven_day"});
 
@@ -115,16 +119,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("readings"); // -1: none
-        QTest::newRow("both current")
-            << QByteArray(R"({"five_hour":{"used_percentage":40,"resets_at":1750003600,"captured_at":1749999000},
-                              "seven_day":{"used_percentage":10,"resets_at":1750300000,"captured_at":1749999000}})") << 2;
-        QTest::newRow("seven-day expired")
-            << QByteArray(R"({"five_hour":{"used_percentage":40,"resets_at":1750003600},
-                              "seven_day":{"used_percentage":10,"resets_at":1749000000}})") << 1;
-        QTest::newRow("both expired")
-            << QByteArray(R"({"five_hour":{"used_percentage":40,"resets_at":1750000000},
-                              "seven_day":{"used_percentage":10,"resets_at":1}})") << 0;
-        QTest::newRow("percent as text") << QByteArray(R"({"five_hour":{"used_percentage":"40","resets_at":1750003600}})") << 0;
+        QTest::newRow("both current") << QByteArray(
+            R"({"five_hour":{"used_percentage":40,"resets_at":1750003600,"captured_at":1749999000},
+                              "seven_day":{"used_percentage":10,"resets_at":1750300000,"captured_at":1749999000}})")
+                                      << 2;
+        QTest::newRow("seven-day expired") << QByteArray(R"({"five_hour":{"used_percentage":40,"resets_at":1750003600},
+                              "seven_day":{"used_percentage":10,"resets_at":1749000000}})")
+                                           << 1;
+        QTest::newRow("both expired") << QByteArray(R"({"five_hour":{"used_percentage":40,"resets_at":1750000000},
+                              "seven_day":{"used_percentage":10,"resets_at":1}})")
+                                      << 0;
+        QTest::newRow("percent as text") << QByteArray(
+            R"({"five_hour":{"used_percentage":"40","resets_at":1750003600}})")
+                                         << 0;
         QTest::newRow("not an object") << QByteArray("[1]") << -1;
         QTest::newRow("not JSON") << QByteArray("{") << -1;
     }
@@ -142,7 +149,8 @@ private slots:
     {
         const auto limits = ClaudeUsage::parseLimits(
             R"({"seven_day":{"used_percentage":10.5,"resets_at":1750300000.5},
-                "five_hour":{"used_percentage":40,"resets_at":1750003600,"captured_at":1749999000}})", now);
+                "five_hour":{"used_percentage":40,"resets_at":1750003600,"captured_at":1749999000}})",
+            now);
         QVERIFY(limits);
         const Reading fiveHour = *limits->reading(Window::fiveHour);
         QCOMPARE(fiveHour.percent, 40.0);
@@ -165,9 +173,10 @@ private slots:
 
     void recordThenReadBack()
     {
-        ClaudeUsage::record(QString::fromUtf8(eventLine(R"({"unifiedWindows":{"five_hour":{"utilization":0.25,"resetsAt":1750003600},
+        ClaudeUsage::record(
+            QString::fromUtf8(eventLine(R"({"unifiedWindows":{"five_hour":{"utilization":0.25,"resetsAt":1750003600},
                                                                            "seven_day":{"utilization":0.5,"resetsAt":1750300000}}})")),
-                            now);
+            now);
         const auto limits = readLimits(now);
         QVERIFY(limits);
         QCOMPARE(int(limits->readings.size()), 2);

@@ -1,5 +1,5 @@
-#include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "common/Locations.h"
 #include "tests/portfolio-library/Callouts/RawDatabase.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -38,7 +38,8 @@ Find fullFind()
     find.whatFor = QStringLiteral("For the tool");
     find.status = Find::Status::Reviewed;
     find.reviewAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
-    find.related = {{QStringLiteral("alpha"), QStringLiteral("same idea")}, {QStringLiteral("beta"), QStringLiteral("x")}};
+    find.related = {{QStringLiteral("alpha"), QStringLiteral("same idea")},
+                    {QStringLiteral("beta"), QStringLiteral("x")}};
     find.embedding = std::vector<float>{0.5f, -1.25f, 3.0e-7f};
     find.project = QStringLiteral("/Users/fenno/Projects/alpha");
     find.area = QUuid::createUuid();
@@ -52,7 +53,10 @@ Find fullFind()
     return find;
 }
 
-QString upper(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+QString upper(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 } // namespace
 
@@ -139,9 +143,10 @@ private slots:
         QVERIFY(again.insert(simpleFind("new")));
         test::RawDatabase raw(path);
         QCOMPARE(raw.columnNames(),
-                 QStringList({"id", "captured_at", "source", "raw_value", "kind", "title", "summary", "what_for",
-                              "status", "review_at", "related", "embedding", "project", "area", "assigned_by",
-                              "ztype", "clean_text", "place", "photo_path", "answer", "taken_by"}));
+                 QStringList({"id",         "captured_at", "source",      "raw_value", "kind",       "title",
+                              "summary",    "what_for",    "status",      "review_at", "related",    "embedding",
+                              "project",    "area",        "assigned_by", "ztype",     "clean_text", "place",
+                              "photo_path", "answer",      "taken_by"}));
     }
 
     void insertNeverReplacesAnExistingRow()
@@ -232,8 +237,10 @@ private slots:
         QTest::addColumn<QString>("identifier"); // empty: none
         QTest::addColumn<QString>("name");
         QTest::newRow("release") << locations::releaseBundleIdentifier() << "wibbelt.db";
-        QTest::newRow("no identifier keeps the plain name") << "" << "wibbelt.db";
-        QTest::newRow("other bundle") << "org.example.Dev" << "wibbelt-org.example.Dev.db";
+        QTest::newRow("no identifier keeps the plain name") << ""
+                                                            << "wibbelt.db";
+        QTest::newRow("other bundle") << "org.example.Dev"
+                                      << "wibbelt-org.example.Dev.db";
     }
     void defaultLocation()
     {

@@ -56,16 +56,16 @@ private slots:
             << std::optional(ZurufType::Idee) << url << open << false << false << true << false << false;
         QTest::newRow("open gedanke") << std::optional(ZurufType::Gedanke) << text << open << false << false << false
                                       << false << true;
-        QTest::newRow("gedanke with project") << std::optional(ZurufType::Gedanke) << text << open << true << false
-                                              << false << false << false;
-        QTest::newRow("gedanke with area") << std::optional(ZurufType::Gedanke) << text << open << false << true
-                                           << false << false << false;
+        QTest::newRow("gedanke with project")
+            << std::optional(ZurufType::Gedanke) << text << open << true << false << false << false << false;
+        QTest::newRow("gedanke with area")
+            << std::optional(ZurufType::Gedanke) << text << open << false << true << false << false << false;
         QTest::newRow("used gedanke") << std::optional(ZurufType::Gedanke) << text << used << false << false << false
                                       << false << false;
         QTest::newRow("neu") << std::optional(ZurufType::Neu) << text << open << false << false << false << false
                              << false;
-        QTest::newRow("area only") << std::optional(ZurufType::Frage) << text << open << false << true << false
-                                   << false << false;
+        QTest::newRow("area only") << std::optional(ZurufType::Frage) << text << open << false << true << false << false
+                                   << false;
         QTest::newRow("project only") << std::optional(ZurufType::Frage) << text << open << true << false << false
                                       << false << false;
         QTest::newRow("used frage") << std::optional(ZurufType::Frage) << text << used << false << false << false
@@ -98,8 +98,8 @@ private slots:
         QTest::newRow("review date ahead beats age") << open << qint64(900'000) << std::optional<qint64>(60) << false;
         QTest::newRow("used never due") << int(Find::Status::Used) << qint64(900'000) << std::optional<qint64>(-60)
                                         << false;
-        QTest::newRow("archived never due") << int(Find::Status::Archived) << qint64(900'000)
-                                            << std::optional<qint64>() << false;
+        QTest::newRow("archived never due")
+            << int(Find::Status::Archived) << qint64(900'000) << std::optional<qint64>() << false;
     }
     void isDue()
     {

@@ -1,6 +1,6 @@
+#include "portfolio-library/Callouts/ZurufDB.h"
 #include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "portfolio-library/Callouts/ZurufDB.h"
 #include "tests/portfolio-library/Callouts/RawDatabase.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -133,18 +133,42 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("takenBy");
         QTest::addColumn<QString>("status");
-        QTest::newRow("done without note") << "NULL" << "NULL" << "new" << "" << true << "" << true << "NULL"
-                                           << "NULL" << "used";
-        QTest::newRow("note after an answer") << "first" << "NULL" << "reviewed" << "" << true << "  second "
-                                              << true << "first\n\n  second" << "NULL" << "used";
-        QTest::newRow("note alone, ends trimmed") << "NULL" << "NULL" << "new" << "" << false << " note " << true << "note"
-                                    << "NULL" << "new";
-        QTest::newRow("taker replaced") << "NULL" << "Codex" << "new" << "Claude Code" << false << "" << true
-                                        << "NULL" << "Claude Code" << "new";
-        QTest::newRow("closed row untouched") << "a" << "NULL" << "used" << "Codex" << true << "n" << false << "a"
-                                              << "NULL" << "used";
-        QTest::newRow("nothing asked") << "NULL" << "NULL" << "new" << "" << false << "" << false << "NULL"
-                                       << "NULL" << "new";
+        QTest::newRow("done without note") << "NULL"
+                                           << "NULL"
+                                           << "new"
+                                           << "" << true << "" << true << "NULL"
+                                           << "NULL"
+                                           << "used";
+        QTest::newRow("note after an answer") << "first"
+                                              << "NULL"
+                                              << "reviewed"
+                                              << "" << true << "  second " << true << "first\n\n  second"
+                                              << "NULL"
+                                              << "used";
+        QTest::newRow("note alone, ends trimmed") << "NULL"
+                                                  << "NULL"
+                                                  << "new"
+                                                  << "" << false << " note " << true << "note"
+                                                  << "NULL"
+                                                  << "new";
+        QTest::newRow("taker replaced") << "NULL"
+                                        << "Codex"
+                                        << "new"
+                                        << "Claude Code" << false << "" << true << "NULL"
+                                        << "Claude Code"
+                                        << "new";
+        QTest::newRow("closed row untouched") << "a"
+                                              << "NULL"
+                                              << "used"
+                                              << "Codex" << true << "n" << false << "a"
+                                              << "NULL"
+                                              << "used";
+        QTest::newRow("nothing asked") << "NULL"
+                                       << "NULL"
+                                       << "new"
+                                       << "" << false << "" << false << "NULL"
+                                       << "NULL"
+                                       << "new";
     }
     void updates()
     {
@@ -178,11 +202,13 @@ private slots:
         const QString seventy(70, QLatin1Char('a'));
         QTest::newRow("70 kept whole") << seventy + "\nrest" << seventy;
         QTest::newRow("71 cut to 69 and an ellipsis") << seventy + "b" << QString(69, QLatin1Char('a')) + "…";
-        QTest::newRow("leading empty lines") << "\r\n\nfirst\nsecond" << "first";
+        QTest::newRow("leading empty lines") << "\r\n\nfirst\nsecond"
+                                             << "first";
         const auto thumbs = [](int count) { return QStringLiteral("👍🏽").repeated(count); };
         QTest::newRow("70 graphemes kept whole") << thumbs(70) << thumbs(70);
         QTest::newRow("71 graphemes cut") << thumbs(71) << thumbs(69) + "…";
-        QTest::newRow("only line breaks") << "\n\n" << "\n\n";
+        QTest::newRow("only line breaks") << "\n\n"
+                                          << "\n\n";
     }
     void titles()
     {

@@ -89,13 +89,27 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("text");
-        QTest::newRow("block, own rule") << "block" << "firewallCustom" << "blocked · your own rule";
-        QTest::newRow("managed challenge") << "managed_challenge" << "firewallManaged" << "checked for a human · Cloudflare managed rules";
-        QTest::newRow("js challenge") << "js_challenge" << "botFight" << "checked for a human · Bot Fight Mode";
-        QTest::newRow("challenge") << "challenge" << "bic" << "checked for a human · browser check";
-        QTest::newRow("skip") << "skip" << "ratelimit" << "let through (exception) · rate limit";
-        QTest::newRow("log") << "log" << "unknown" << "only logged · not stated";
-        QTest::newRow("look-alikes stay") << "jschallenge" << "FirewallCustom" << "jschallenge · FirewallCustom";
+        QTest::newRow("block, own rule") << "block"
+                                         << "firewallCustom"
+                                         << "blocked · your own rule";
+        QTest::newRow("managed challenge") << "managed_challenge"
+                                           << "firewallManaged"
+                                           << "checked for a human · Cloudflare managed rules";
+        QTest::newRow("js challenge") << "js_challenge"
+                                      << "botFight"
+                                      << "checked for a human · Bot Fight Mode";
+        QTest::newRow("challenge") << "challenge"
+                                   << "bic"
+                                   << "checked for a human · browser check";
+        QTest::newRow("skip") << "skip"
+                              << "ratelimit"
+                              << "let through (exception) · rate limit";
+        QTest::newRow("log") << "log"
+                             << "unknown"
+                             << "only logged · not stated";
+        QTest::newRow("look-alikes stay") << "jschallenge"
+                                          << "FirewallCustom"
+                                          << "jschallenge · FirewallCustom";
     }
     void describe()
     {
@@ -110,7 +124,8 @@ private slots:
         QTest::addColumn<qint64>("requests");
         QTest::addColumn<qint64>("errors");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("100 requests, exactly 5 %") << qint64(100) << qint64(5) << QStringList{"a.example: 5.0% server errors"};
+        QTest::newRow("100 requests, exactly 5 %")
+            << qint64(100) << qint64(5) << QStringList{"a.example: 5.0% server errors"};
         QTest::newRow("99 requests") << qint64(99) << qint64(50) << QStringList();
         QTest::newRow("below 5 %") << qint64(1000) << qint64(49) << QStringList();
     }
@@ -126,8 +141,10 @@ private slots:
     {
         const auto found = findings(snapshot({zone("big.example", 1'000'000, 60'000, true)}));
         QCOMPARE(found.size(), size_t(1));
-        QCOMPARE(found[0], (Finding{Finding::Kind::ServerErrors, "id-big.example", "big.example", "big.example: 6.0% server errors",
-                                    "60,000 of 1.0M requests in 7 days ended in a server error (5xx) — visitors saw an error page."}));
+        QCOMPARE(
+            found[0],
+            (Finding{Finding::Kind::ServerErrors, "id-big.example", "big.example", "big.example: 6.0% server errors",
+                     "60,000 of 1.0M requests in 7 days ended in a server error (5xx) — visitors saw an error page."}));
         QCOMPARE(found[0].id(), QStringLiteral("serverErrors:id-big.example"));
     }
 
@@ -135,8 +152,9 @@ private slots:
     {
         const auto found = findings(snapshot({}, {{"ok", 1000, 10}, {"api", 150'000, 30'000}, {"rare", 99, 99}}));
         QCOMPARE(found.size(), size_t(1));
-        QCOMPARE(found[0], (Finding{Finding::Kind::WorkerErrors, "api", "api", "Worker api: 20% errors",
-                                    "30,000 of 150K calls in 7 days failed (exception, time or memory limit)."}));
+        QCOMPARE(found[0],
+                 (Finding{Finding::Kind::WorkerErrors, "api", "api", "Worker api: 20% errors",
+                          "30,000 of 150K calls in 7 days failed (exception, time or memory limit)."}));
     }
 
     void quietDomains_data()
@@ -157,20 +175,23 @@ private slots:
         const auto found = findings(snapshot({zone("q.example", requests, 0, measured)}));
         QCOMPARE(found.size(), size_t(quiet ? 1 : 0));
         if (quiet)
-            QCOMPARE(found[0], (Finding{Finding::Kind::Quiet, "id-q.example", "q.example", "q.example: hardly any traffic",
-                                        QString::number(requests)
-                                            + " requests in 7 days. Do you still need the domain? It costs money every year."}));
+            QCOMPARE(found[0],
+                     (Finding{Finding::Kind::Quiet, "id-q.example", "q.example", "q.example: hardly any traffic",
+                              QString::number(requests)
+                                  + " requests in 7 days. Do you still need the domain? It costs money every year."}));
     }
 
     void order()
     {
         // Equal shares keep snapshot order; Workers follow zones; quiet domains come last by name.
-        const auto found = findings(snapshot({zone("zeta.example", 10, 0), zone("b.example", 200, 20), zone("a.example", 100, 10),
-                                              zone("c.example", 100, 50), zone("Alpha.example", 0, 0)},
-                                             {{"w1", 100, 10}, {"w2", 100, 90}}));
-        QCOMPARE(titles(found), QStringList({"c.example: 50% server errors", "b.example: 10% server errors",
-                                             "a.example: 10% server errors", "Worker w2: 90% errors", "Worker w1: 10% errors",
-                                             "Alpha.example: hardly any traffic", "zeta.example: hardly any traffic"}));
+        const auto found = findings(
+            snapshot({zone("zeta.example", 10, 0), zone("b.example", 200, 20), zone("a.example", 100, 10),
+                      zone("c.example", 100, 50), zone("Alpha.example", 0, 0)},
+                     {{"w1", 100, 10}, {"w2", 100, 90}}));
+        QCOMPARE(titles(found),
+                 QStringList({"c.example: 50% server errors", "b.example: 10% server errors",
+                              "a.example: 10% server errors", "Worker w2: 90% errors", "Worker w1: 10% errors",
+                              "Alpha.example: hardly any traffic", "zeta.example: hardly any traffic"}));
     }
 
     void emptySnapshot() { QVERIFY(findings(snapshot({})).empty()); }
@@ -179,8 +200,12 @@ private slots:
     {
         const Finding quiet{Finding::Kind::Quiet, "z1", "q.example", "q.example: hardly any traffic", "why"};
         const QJsonObject json = quiet.toJson();
-        QCOMPARE(json, QJsonObject({{"kind", "quiet"}, {"subject", "z1"}, {"name", "q.example"},
-                                    {"title", "q.example: hardly any traffic"}, {"why", "why"}}));
+        QCOMPARE(json,
+                 QJsonObject({{"kind", "quiet"},
+                              {"subject", "z1"},
+                              {"name", "q.example"},
+                              {"title", "q.example: hardly any traffic"},
+                              {"why", "why"}}));
         QCOMPARE(quiet.id(), QStringLiteral("quiet:z1"));
         QCOMPARE(Finding::fromJson(json), quiet);
         QJsonObject unknownKind = json;

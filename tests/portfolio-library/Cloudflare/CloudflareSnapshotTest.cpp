@@ -1,7 +1,7 @@
+#include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "portfolio-library/Cloudflare/CloudflareSnapshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -21,14 +21,15 @@ Snapshot minimal()
 
 Snapshot full()
 {
-    Snapshot snapshot{scanned,
-                      7,
-                      QStringLiteral("acc/1"),
-                      {Zone{"z1", "example.org", "Free", 200, 10, {{"block", "waf", 5}, {"managed_challenge", "bic", 3}}},
-                       Zone{"z2", "quiet.dev", "Pro", 0, 12, {}, false}},
-                      {Worker{"api", 50, 2}},
-                      {"Pages could not be read."},
-                      "wrangler"};
+    Snapshot snapshot{
+        scanned,
+        7,
+        QStringLiteral("acc/1"),
+        {Zone{"z1", "example.org", "Free", 200, 10, {{"block", "waf", 5}, {"managed_challenge", "bic", 3}}},
+         Zone{"z2", "quiet.dev", "Pro", 0, 12, {}, false}},
+        {Worker{"api", 50, 2}},
+        {"Pages could not be read."},
+        "wrangler"};
     ZoneState state{true, 3, false, QStringLiteral("medium"), {Record{"example.org", "A", "192.0.2.1", true}}, {}};
     state.settings = std::map<QString, QString>{{"ssl", "strict"}, {"always_use_https", "on"}};
     state.registration = Registration{true, QDateTime(QDate(2027, 1, 2), QTime(3, 4, 5), QTimeZone::utc())};
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(bytes.startsWith("{\"accountId\":\"acc\\/1\",\"at\":\"2026-11-07T09:30:00Z\",\"days\":7,"));
         QVERIFY(bytes.indexOf("\"zones\":") > bytes.indexOf("\"workers\":"));
         QVERIFY(bytes.endsWith("\"serverErrors\":12}]}")); // zones come last
-        QVERIFY(bytes.contains("\"expires\":\"2027-01-02T03:04:05Z\""));     // nested dates in the file's form
+        QVERIFY(bytes.contains("\"expires\":\"2027-01-02T03:04:05Z\"")); // nested dates in the file's form
         QVERIFY(bytes.indexOf("\"always_use_https\"") < bytes.indexOf("\"ssl\""));
     }
 
@@ -95,12 +96,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("states and pages null")
-            << editedFull([](QJsonObject& o) {
-                   o.insert("states", QJsonValue::Null);
-                   o.insert("pages", QJsonValue::Null);
-               })
-            << true;
+        QTest::newRow("states and pages null") << editedFull([](QJsonObject& o) {
+            o.insert("states", QJsonValue::Null);
+            o.insert("pages", QJsonValue::Null);
+        }) << true;
         QTest::newRow("extra keys at every depth") << editedFull([](QJsonObject& o) {
             o.insert("later", 1);
             QJsonArray zones = o.value("zones").toArray();
@@ -164,9 +163,16 @@ private slots:
 
     void securityCounts()
     {
-        const Zone zone{"z", "n", "Free", 1, 0,
-                        {{"block", "waf", 5}, {"managed_challenge", "bic", 3}, {"jschallenge", "waf", 2},
-                         {"log", "waf", 7}, {"Block", "waf", 11}}};
+        const Zone zone{"z",
+                        "n",
+                        "Free",
+                        1,
+                        0,
+                        {{"block", "waf", 5},
+                         {"managed_challenge", "bic", 3},
+                         {"jschallenge", "waf", 2},
+                         {"log", "waf", 7},
+                         {"Block", "waf", 11}}};
         QCOMPARE(zone.blocked(), qint64(5));
         QCOMPARE(zone.challenged(), qint64(5));
     }

@@ -1,6 +1,6 @@
+#include "portfolio-library/MailHeaderCache.h"
 #include "common/Locations.h"
 #include "portfolio-library/DefaultDomain.h"
-#include "portfolio-library/MailHeaderCache.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -13,8 +13,8 @@ using namespace tavrin;
 namespace {
 
 constexpr auto unixBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 QString freshFolder()
 {
@@ -25,13 +25,18 @@ QString freshFolder()
 MailHeaderCache::Row row(const QString& konto, qint64 uid, const QString& topf = "hinweis", bool geld = false,
                          bool eigene = false)
 {
-    return {konto, uid, "anna@example.org", "Anna", "Invoice 7", QDateTime(QDate(2025, 6, 1), QTime(9, 30), QTimeZone::utc()),
-            true, topf, geld, eigene, false, "t-1"};
+    return {konto,  uid,         "anna@example.org",
+            "Anna", "Invoice 7", QDateTime(QDate(2025, 6, 1), QTime(9, 30), QTimeZone::utc()),
+            true,   topf,        geld,
+            eigene, false,       "t-1"};
 }
 
 MailHeaderCache cache(const QString& konto, const QString& address, bool agents = true)
 {
-    return {konto, address, QDateTime(QDate(2025, 6, 2), QTime(8, 0), QTimeZone::utc()), agents,
+    return {konto,
+            address,
+            QDateTime(QDate(2025, 6, 2), QTime(8, 0), QTimeZone::utc()),
+            agents,
             {row(konto, 41), row(konto, 42, "antwort")}};
 }
 
@@ -126,17 +131,17 @@ private slots:
         QTest::newRow("valid") << fileWith([](QJsonObject&, QJsonObject&) {}) << true << true;
         QTest::newRow("row without thread")
             << fileWith([](QJsonObject&, QJsonObject& first) { first.remove("thread"); }) << false << false;
-        QTest::newRow("uid as text")
-            << fileWith([](QJsonObject&, QJsonObject& first) { first.insert("uid", "41"); }) << false << false;
-        QTest::newRow("fractional date")
-            << fileWith([](QJsonObject&, QJsonObject& first) { first.insert("datum", "2025-06-01T09:30:00.5Z"); })
-            << false << false;
+        QTest::newRow("uid as text") << fileWith([](QJsonObject&, QJsonObject& first) { first.insert("uid", "41"); })
+                                     << false << false;
+        QTest::newRow("fractional date") << fileWith([](QJsonObject&, QJsonObject& first) {
+            first.insert("datum", "2025-06-01T09:30:00.5Z");
+        }) << false << false;
         QTest::newRow("no agentsAllowed")
             << fileWith([](QJsonObject& c, QJsonObject&) { c.remove("agentsAllowed"); }) << true << false;
         QTest::newRow("agentsAllowed as text")
             << fileWith([](QJsonObject& c, QJsonObject&) { c.insert("agentsAllowed", "yes"); }) << true << false;
-        QTest::newRow("address missing")
-            << fileWith([](QJsonObject& c, QJsonObject&) { c.remove("address"); }) << false << false;
+        QTest::newRow("address missing") << fileWith([](QJsonObject& c, QJsonObject&) { c.remove("address"); }) << false
+                                         << false;
         QTest::newRow("not JSON") << QByteArray("{\"konto\":") << false << false;
     }
     void unreadableFilesAreLeftOut()

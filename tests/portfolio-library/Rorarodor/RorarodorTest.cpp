@@ -1,6 +1,6 @@
+#include "portfolio-library/Rorarodor.h"
 #include "common/Dates.h"
 #include "common/Json.h"
-#include "portfolio-library/Rorarodor.h"
 #include "portfolio-library/RorarodorDate.h"
 #include "tests/support/TestRegistry.h"
 
@@ -63,20 +63,31 @@ private slots:
     {
         QTest::addColumn<QByteArray>("round");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("complete") << QByteArray(R"({"source":"x","url":"u","live":false,"scores":{},"insight":"i","round":2,"date":"d"})") << true;
-        QTest::newRow("unknown keys ignored") << QByteArray(R"({"source":"x","url":"u","live":false,"scores":{"extra":1},"insight":"i","more":[]})") << true;
-        QTest::newRow("live as text") << QByteArray(R"({"source":"x","url":"u","live":"true","scores":{},"insight":"i"})") << false;
-        QTest::newRow("score with fraction") << QByteArray(R"({"source":"x","url":"u","live":true,"scores":{"value":2.5},"insight":"i"})") << false;
-        QTest::newRow("round as text") << QByteArray(R"({"source":"x","url":"u","live":true,"scores":{},"insight":"i","round":"1"})") << false;
+        QTest::newRow("complete") << QByteArray(
+            R"({"source":"x","url":"u","live":false,"scores":{},"insight":"i","round":2,"date":"d"})")
+                                  << true;
+        QTest::newRow("unknown keys ignored")
+            << QByteArray(R"({"source":"x","url":"u","live":false,"scores":{"extra":1},"insight":"i","more":[]})")
+            << true;
+        QTest::newRow("live as text") << QByteArray(
+            R"({"source":"x","url":"u","live":"true","scores":{},"insight":"i"})")
+                                      << false;
+        QTest::newRow("score with fraction")
+            << QByteArray(R"({"source":"x","url":"u","live":true,"scores":{"value":2.5},"insight":"i"})") << false;
+        QTest::newRow("round as text") << QByteArray(
+            R"({"source":"x","url":"u","live":true,"scores":{},"insight":"i","round":"1"})")
+                                       << false;
         QTest::newRow("insight missing") << QByteArray(R"({"source":"x","url":"u","live":true,"scores":{}})") << false;
-        QTest::newRow("url null") << QByteArray(R"({"source":"x","url":null,"live":true,"scores":{},"insight":"i"})") << false;
+        QTest::newRow("url null") << QByteArray(R"({"source":"x","url":null,"live":true,"scores":{},"insight":"i"})")
+                                  << false;
     }
     void decoding()
     {
         QFETCH(QByteArray, round);
         QFETCH(bool, ok);
         // One bad round makes the whole loop unreadable; none is skipped.
-        const QByteArray loop = R"({"rounds":[{"source":"brisolde","url":"u","live":true,"scores":{},"insight":"i"},)" + round + "]}";
+        const QByteArray loop = R"({"rounds":[{"source":"brisolde","url":"u","live":true,"scores":{},"insight":"i"},)"
+            + round + "]}";
         bool decoded = true;
         try {
             const auto value = Rorarodor::fromJson(json::parseValue(loop));
@@ -106,22 +117,23 @@ private slots:
         QTest::addColumn<QStringList>("order");
         const auto b = Source::brisolde(), q = Source::quillonkit();
         QTest::newRow("same check id replaces")
-            << std::vector{round(b, "c1", "2025-01-01T00:00:00Z", "old")} << round(b, "c1", "2025-02-01T00:00:00Z", "new")
-            << false << QStringList{"new"};
+            << std::vector{round(b, "c1", "2025-01-01T00:00:00Z", "old")}
+            << round(b, "c1", "2025-02-01T00:00:00Z", "new") << false << QStringList{"new"};
         QTest::newRow("same id under the other source adds")
-            << std::vector{round(q, "c1", "2025-01-01T00:00:00Z", "tester")} << round(b, "c1", "2025-02-01T00:00:00Z", "sim")
-            << true << QStringList{"tester", "sim"};
+            << std::vector{round(q, "c1", "2025-01-01T00:00:00Z", "tester")}
+            << round(b, "c1", "2025-02-01T00:00:00Z", "sim") << true << QStringList{"tester", "sim"};
         QTest::newRow("empty stored reference adds")
             << std::vector{round(b, "", "2025-01-01T00:00:00Z", "old")} << round(b, "", "2025-02-01T00:00:00Z", "new")
             << true << QStringList{"old", "new"};
         QTest::newRow("no reference adds")
-            << std::vector{round(q, std::nullopt, "2025-01-01T00:00:00Z", "old")} << round(q, std::nullopt, "2025-02-01T00:00:00Z", "new")
-            << true << QStringList{"old", "new"};
+            << std::vector{round(q, std::nullopt, "2025-01-01T00:00:00Z", "old")}
+            << round(q, std::nullopt, "2025-02-01T00:00:00Z", "new") << true << QStringList{"old", "new"};
         QTest::newRow("equal dates keep insertion order")
-            << std::vector{round(b, "a", "2025-01-01T00:00:00Z", "first")} << round(b, "b", "2025-01-01T00:00:00Z", "second")
-            << true << QStringList{"first", "second"};
+            << std::vector{round(b, "a", "2025-01-01T00:00:00Z", "first")}
+            << round(b, "b", "2025-01-01T00:00:00Z", "second") << true << QStringList{"first", "second"};
         QTest::newRow("earlier date sorts first; bare day before its date-time")
-            << std::vector{round(b, "a", "2025-01-02T00:00:00Z", "later"), round(b, "b", "2025-01-01T10:00:00Z", "time")}
+            << std::vector{round(b, "a", "2025-01-02T00:00:00Z", "later"),
+                           round(b, "b", "2025-01-01T10:00:00Z", "time")}
             << round(b, "c", "2025-01-01", "day") << true << QStringList{"day", "time", "later"};
     }
     void upsert()
@@ -167,12 +179,12 @@ private slots:
         QTest::addColumn<RorarodorRound>("last");
         QTest::addColumn<QString>("note"); // empty: none
         const auto b = Source::brisolde(), q = Source::quillonkit();
-        QTest::newRow("clarity stuck, trust high")
-            << scored(b, 2, 4) << scored(b, 2, 4)
-            << "Not moved for two rounds: Clarity 2 — a product decision or real testers rather than another copy round.";
-        QTest::newRow("two axes, testers last")
-            << scored(b, 3, 1) << scored(q, 3, 1)
-            << "Not moved for two rounds: Clarity 3, Trust 1 — the real testers confirm it, so present a product decision.";
+        QTest::newRow("clarity stuck, trust high") << scored(b, 2, 4) << scored(b, 2, 4)
+                                                   << "Not moved for two rounds: Clarity 2 — a product decision or "
+                                                      "real testers rather than another copy round.";
+        QTest::newRow("two axes, testers last") << scored(b, 3, 1) << scored(q, 3, 1)
+                                                << "Not moved for two rounds: Clarity 3, Trust 1 — the real testers "
+                                                   "confirm it, so present a product decision.";
         QTest::newRow("one side absent") << scored(b, 2, std::nullopt) << scored(b, std::nullopt, std::nullopt) << "";
         QTest::newRow("moved") << scored(b, 2, 2) << scored(b, 3, 1) << "";
     }
@@ -247,7 +259,6 @@ private slots:
         QVERIFY(RorarodorDate::parse(now));
     }
 };
-
 
 TAVRIN_TEST(RorarodorTest)
 #include "RorarodorTest.moc"

@@ -9,8 +9,7 @@
 namespace tavrin::test {
 
 FakeTool::FakeTool(const QString& tool)
-    : m_tool(tool),
-      m_folder(homeDir() + "/fake-" + tool + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_tool(tool), m_folder(homeDir() + "/fake-" + tool + "-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QDir().mkpath(m_folder);
     qputenv(("FAKE_" + tool.toUpper() + "_DIR").toUtf8(), m_folder.toUtf8());

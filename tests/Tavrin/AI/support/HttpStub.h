@@ -20,7 +20,7 @@ struct StubReply {
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // beside Content-Length and Connection
-    int delayMs = 0;                              // before anything is sent
+    int delayMs = 0; // before anything is sent
 };
 
 struct StubRequest {
