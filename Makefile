@@ -1,25 +1,41 @@
-# Front door: `make test` sets up, builds and runs every test; `make bench` runs the benchmarks.
-BUILD ?= build
+# Front door: `make test` sets up, builds and runs every test; `make bench` runs the benchmarks;
+# `make test-sanitizers` runs the tests under the sanitizers.
+# The build types are the presets of CMakePresets.json: dev (or ci, warnings as errors) in
+# build/, release in build-release/, asan in build-asan/, tsan in build-tsan/.
+PRESET ?= dev
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: test bench deps configure build clean
+.PHONY: test bench test-sanitizers deps configure build clean
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) > /dev/null
+	@cmake --preset $(PRESET) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# A test that skips is listed with its reason after the run.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS); status=$$?; \
+	  grep -h '^SKIP' build/Testing/Temporary/LastTest.log 2>/dev/null | sort -u; exit $$status
 
-bench: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target benches
-	@for b in $(BUILD)/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$(basename $$b)"; $$b || exit 1; done
+bench: deps
+	@cmake --preset release $(CMAKE_FLAGS) > /dev/null
+	@cmake --build --preset release -j $(JOBS) --target benches
+	@for b in build-release/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$(basename $$b)"; $$b || exit 1; done
+
+# The whole suite under AddressSanitizer and UBSan, and the threaded code (common/ and
+# Tavrin/AI) under ThreadSanitizer.
+test-sanitizers: deps
+	@cmake --preset asan $(CMAKE_FLAGS) > /dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+	@cmake --preset tsan $(CMAKE_FLAGS) > /dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf build build-release build-asan build-tsan

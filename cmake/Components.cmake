@@ -1,7 +1,13 @@
-# One library target per component; one test executable per feature area.
+# One library target per component (and per feature folder of Tavrin/); one test executable
+# per test area; one precompiled header shared by the libraries and one by the tests.
 
-# Precompiled Qt headers shared by the library and test targets.
-set(TAVRIN_PCH_HEADERS <QtCore/QtCore>)
+# The headers most sources include, precompiled once per build and reused by every target
+# whose compile definitions match. Kept narrow: a wide header costs every source to load it.
+set(TAVRIN_PCH_HEADERS
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
+  <QJsonObject> <QJsonValue> <QList> <QMap> <QObject> <QRegularExpression> <QSet> <QString>
+  <QStringList> <QDebug>
+  <algorithm> <functional> <memory> <mutex> <optional> <stdexcept> <string> <utility> <vector>)
 
 # With Ninja, automoc reruns only for the files it has seen before; a source added to an
 # existing target would never get its .moc. When the list of sources changes, drop the
@@ -20,10 +26,37 @@ function(tavrin_rerun_automoc_on_new_sources target sources)
   endif()
 endfunction()
 
+# tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
+# A small library that only builds a precompiled header; targets with the same compile
+# definitions take it over with tavrin_use_pch().
+function(tavrin_add_pch_host name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LINKS" ${ARGN})
+  set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${_stub})
+    file(WRITE ${_stub} "// Compiles the shared precompiled header.\n")
+  endif()
+  add_library(${name} STATIC ${_stub})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${TAVRIN_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+
+function(tavrin_use_pch target host)
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
+
+# Sources of a target are compiled in unity batches when TAVRIN_UNITY is on. A source that
+# cannot share a batch (clashing file-local names, macros) is listed in SKIP_UNITY.
+function(tavrin_unity target)
+  if(TAVRIN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+  endif()
+endfunction()
+
 # tavrin_add_component(NAME [DIR dir] [EXCLUDE regex] LINKS targets...)
 # Compiles every .cpp below DIR (default: the calling folder) into a static library.
 function(tavrin_add_component name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LINKS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -45,16 +78,15 @@ function(tavrin_add_component name)
   tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  if(ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-  else()
-    target_precompile_headers(${name} PRIVATE ${TAVRIN_PCH_HEADERS})
-  endif()
+  tavrin_use_pch(${name} tavrin_pch)
+  tavrin_unity(${name})
 endfunction()
 
 # tavrin_add_test_area([GUI] LINKS targets...)
 # Called from tests/<area>/CMakeLists.txt: builds that folder's .cpp files into one
 # executable and registers one CTest entry per test class (every TAVRIN_TEST(Class) line).
+# Tests find the source and build folders through the environment, so that no absolute path
+# reaches a compile command and a second checkout hits the compiler cache.
 function(tavrin_add_test_area)
   cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -72,18 +104,72 @@ function(tavrin_add_test_area)
   add_executable(${_exe} ${_sources})
   tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
-  target_precompile_headers(${_exe} PRIVATE <QtCore/QtCore> <QtTest/QtTest>)
   if(ARG_GUI)
+    # Widgets change the Qt definitions, so a GUI area has a header of its own.
+    target_link_libraries(${_exe} PRIVATE Qt6::Widgets)
     target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_GUI=1)
+    target_precompile_headers(${_exe} PRIVATE ${TAVRIN_PCH_HEADERS} <QtTest/QtTest>)
+  else()
+    tavrin_use_pch(${_exe} tavrin_test_pch)
   endif()
+  # Test sources are many small classes: batches keep the header work shared.
+  tavrin_unity(${_exe})
+  set(_env
+    "QT_QPA_PLATFORM=offscreen"
+    "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "TAVRIN_BUILD_DIR=${PROJECT_BINARY_DIR}")
   foreach(_file ${_sources})
     file(STRINGS ${_file} _lines REGEX "^TAVRIN_TEST\\([A-Za-z0-9_]+\\)")
     foreach(_line ${_lines})
       string(REGEX REPLACE "^TAVRIN_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" _class "${_line}")
       add_test(NAME ${_area}.${_class} COMMAND ${_exe} ${_class})
-      set_tests_properties(${_area}.${_class} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        TIMEOUT 300)
+      set_tests_properties(${_area}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
     endforeach()
   endforeach()
+endfunction()
+
+# tavrin_add_feature(Folder USES folders... LINKS targets...)
+# The library of one feature folder of Tavrin/ (views excluded), linked to the libraries of
+# the folders it uses. A build step fails when a source includes "Tavrin/X/..." or
+# "portfolio-library/..." from a folder outside USES. A folder still to come is an empty
+# library, so that its row can stand before its code.
+function(tavrin_add_feature folder)
+  cmake_parse_arguments(ARG "" "" "USES;LINKS" ${ARGN})
+  string(TOLOWER "tavrin_${folder}" _target)
+  set(_links tavrin_common QCoro6::Core ${ARG_LINKS})
+  foreach(_use ${ARG_USES})
+    if(_use STREQUAL "portfolio-library")
+      list(APPEND _links tavrin_portfolio)
+    else()
+      string(TOLOWER "tavrin_${_use}" _used)
+      if(NOT TARGET ${_used})
+        message(FATAL_ERROR "Tavrin/${folder} uses ${_use}, which has no row above it")
+      endif()
+      list(APPEND _links ${_used})
+    endif()
+  endforeach()
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
+
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  if(NOT _sources)
+    return()
+  endif()
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${_target}.include-check.txt)
+  string(REPLACE ";" "\n" _lines "${_sources}")
+  file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_target}.include-check.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DALLOWED=${folder};${ARG_USES}" -DSOURCES=${_list}
+            -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking the includes of Tavrin/${folder}"
+    VERBATIM)
+  add_custom_target(${_target}_include_check DEPENDS ${_stamp})
+  if(TARGET ${_target})
+    get_target_property(_type ${_target} TYPE)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      add_dependencies(${_target} ${_target}_include_check)
+    endif()
+  endif()
 endfunction()

@@ -1,4 +1,4 @@
-# Compiler cache, linker and warnings shared by every target.
+# Compiler cache, linker, build types, warnings and sanitizers shared by every target.
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -17,4 +17,33 @@ if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
 
-add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+# "Dev" is what `make test` and `make run` build: cheap to compile, asserts (assert and
+# Q_ASSERT) on, no debug info. Qt defines QT_NO_DEBUG for every configuration but Debug.
+set(CMAKE_CXX_FLAGS_DEV "-O1 -UQT_NO_DEBUG" CACHE STRING "Flags of the Dev build type")
+set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "")
+set(CMAKE_STATIC_LINKER_FLAGS_DEV "" CACHE STRING "")
+set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "")
+set(CMAKE_MODULE_LINKER_FLAGS_DEV "" CACHE STRING "")
+mark_as_advanced(CMAKE_CXX_FLAGS_DEV CMAKE_EXE_LINKER_FLAGS_DEV CMAKE_STATIC_LINKER_FLAGS_DEV
+                 CMAKE_SHARED_LINKER_FLAGS_DEV CMAKE_MODULE_LINKER_FLAGS_DEV)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Dev CACHE STRING "Dev, Release, RelWithDebInfo or Debug" FORCE)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Winvalid-pch)
+option(TAVRIN_WERROR "Treat warnings as errors" OFF)
+if(TAVRIN_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Sanitizers for the whole build, e.g. "address;undefined" or "thread".
+set(TAVRIN_SANITIZERS "" CACHE STRING "Sanitizers to build with (address, undefined, thread)")
+if(TAVRIN_SANITIZERS)
+  list(JOIN TAVRIN_SANITIZERS "," _sanitizers)
+  add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_sanitizers})
+endif()
+
+# Batched unity builds: each batch parses the shared headers once.
+option(TAVRIN_UNITY "Compile sources in unity batches" ON)
+set(TAVRIN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")

@@ -1,6 +1,7 @@
 #include "tests/portfolio-library/PortfolioFixture.h"
 
 #include "common/Json.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -11,20 +12,14 @@ namespace tavrin::test::fixture {
 
 void gitInit(const QString& folder)
 {
-    QDir().mkpath(folder);
-    test::run(QStringLiteral("git"),
-              {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), folder});
+    GitRepo{folder};
 }
 
 QString makeRepo(const QString& folder, const QJsonObject& record)
 {
-    gitInit(folder);
-    test::writeFile(folder + QStringLiteral("/README.md"), "fixture\n");
-    test::run(QStringLiteral("git"),
-              {QStringLiteral("-C"), folder, QStringLiteral("add"), QStringLiteral("README.md")});
-    test::run(QStringLiteral("git"),
-              {QStringLiteral("-C"), folder, QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"),
-               QStringLiteral("start")});
+    const GitRepo repo(folder);
+    // Dated now: the portfolio reads how long ago a project was last touched.
+    repo.commit(QStringLiteral("README.md"), "fixture\n", QStringLiteral("start"), {});
     if (!record.isEmpty())
         writeRecord(folder, record);
     return folder;
@@ -32,9 +27,7 @@ QString makeRepo(const QString& folder, const QJsonObject& record)
 
 void addWorktree(const QString& repo, const QString& path)
 {
-    test::run(QStringLiteral("git"),
-              {QStringLiteral("-C"), repo, QStringLiteral("worktree"), QStringLiteral("add"), QStringLiteral("-q"),
-               QStringLiteral("-b"), QStringLiteral("wt-") + QString::number(qHash(path)), path});
+    GitRepo::existing(repo).addWorktree(path, QStringLiteral("wt-") + QString::number(qHash(path)));
 }
 
 void writeRecord(const QString& folder, const QJsonObject& record)

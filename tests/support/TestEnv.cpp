@@ -8,13 +8,27 @@
 
 namespace tavrin::test {
 
+namespace {
+
+// CTest hands the folders to every test process; the compile commands stay free of
+// absolute paths so that another checkout of the same commit hits the compiler cache.
+QString folderFromEnvironment(const char* name)
+{
+    const QString folder = qEnvironmentVariable(name);
+    if (folder.isEmpty())
+        qFatal("%s is not set: run the tests through ctest", name);
+    return folder;
+}
+
+} // namespace
+
 QString sourceDir()
 {
-    return QString::fromUtf8(TAVRIN_SOURCE_DIR);
+    return folderFromEnvironment("TAVRIN_SOURCE_DIR");
 }
 QString buildDir()
 {
-    return QString::fromUtf8(TAVRIN_BUILD_DIR);
+    return folderFromEnvironment("TAVRIN_BUILD_DIR");
 }
 QString fixturePath(const QString& relative)
 {
@@ -55,8 +69,11 @@ QByteArray run(const QString& program, const QStringList& args, const QString& w
     process.setProcessEnvironment(env);
     process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(' ') << "failed:" << process.readAllStandardError();
-        return QByteArray("<<failed>>");
+        // A failed set-up step must fail the test, not turn into an expected absence later.
+        const QString message = program + ' ' + args.join(' ') + " failed: "
+            + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+        return {};
     }
     return process.readAllStandardOutput();
 }

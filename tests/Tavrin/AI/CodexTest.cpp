@@ -4,7 +4,7 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/Locations.h"
-#include "tests/Tavrin/AI/support/FakeTool.h"
+#include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -2,7 +2,7 @@
 #include "Tavrin/AI/JcodeBridge.h"
 #include "Tavrin/AI/ProjectContext.h"
 #include "common/WibbeltLogger.h"
-#include "tests/Tavrin/AI/support/FakeTool.h"
+#include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

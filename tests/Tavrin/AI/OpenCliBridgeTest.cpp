@@ -1,5 +1,5 @@
 #include "Tavrin/AI/OpenCliBridge.h"
-#include "tests/Tavrin/AI/support/FakeTool.h"
+#include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

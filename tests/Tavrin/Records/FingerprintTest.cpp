@@ -1,5 +1,5 @@
 #include "Tavrin/Records/Fingerprint.h"
-#include "tests/Tavrin/Records/GitRepoFixture.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDirIterator>
@@ -161,7 +161,7 @@ private slots:
 
     void fingerprintOfRepository()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         repo.commit("a.txt", "a", "first", "2024-01-15T12:00:00Z");
         setAllModified(repo.path(), base);
         const Fingerprint f = Fingerprint::of(repo.path());

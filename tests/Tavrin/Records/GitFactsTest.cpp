@@ -1,7 +1,7 @@
 #include "Tavrin/Records/GitFacts.h"
 #include "common/Dates.h"
 #include "common/Subprocess.h"
-#include "tests/Tavrin/Records/GitRepoFixture.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -176,7 +176,7 @@ private slots:
 
     void repositoryFacts()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         repo.commit(".gitignore", ".env\nnode_modules/\n", "Ignore secrets");
         repo.pushToBareOrigin();
         repo.commit("main.cpp", "int main() {}\n", "Add main | with bar", "2024-02-01T10:00:00Z");
@@ -206,7 +206,7 @@ private slots:
 
     void repositoryWithoutCommitsOrRemote()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         const GitSummary s = GitFacts::analyzeGit(repo.path());
         QVERIFY(s.isRepo);
         QVERIFY(!s.lastCommitDate && !s.lastCommitMessage && !s.lastCommitAuthor && !s.staleDays);
@@ -219,7 +219,7 @@ private slots:
 
     void githubRemoteThroughGit()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         repo.commit("a", "a", "first");
         repo.git({"remote", "add", "origin", "git@github.com:owner/owner.github.io.git"});
         QCOMPARE(GitFacts::analyzeGit(repo.path()).githubUrl,

@@ -4,7 +4,7 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
-#include "tests/Tavrin/Records/GitRepoFixture.h"
+#include "tests/support/GitRepo.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoreApplication>
@@ -403,7 +403,7 @@ private slots:
 
     void recordTierStampsOneTier()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         repo.commit("a.txt", "a", "first");
         const Project project = projectAt(repo.path());
         m_scanner->recordTier(ScanTier::Fast, project);
@@ -426,7 +426,7 @@ private slots:
 
     void scanWritesEveryGitFact()
     {
-        test::GitRepoFixture repo;
+        test::GitRepo repo;
         repo.commit(".gitignore", ".env\n", "Ignore secrets", "2024-01-10T09:00:00Z");
         repo.pushToBareOrigin();
         repo.commit("app.py", "print(1)\n", "Add app", "2024-01-15T12:00:00Z");

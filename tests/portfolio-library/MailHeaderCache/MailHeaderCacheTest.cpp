@@ -6,8 +6,6 @@
 
 #include <QtTest>
 
-#include <unistd.h>
-
 using namespace tavrin;
 
 namespace {
@@ -157,16 +155,27 @@ private slots:
         QTEST(MailHeaderCache::forAgents(folder).size() == 2, "forAgents");
     }
 
-    void fileWithoutReadPermissionIsLeftOut()
+    // Entries that no one can open, root included (CI runs as root, so no permission bits).
+    void entryThatCannotBeOpenedIsLeftOut_data()
     {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder in place of the file") << "folder";
+        QTest::newRow("link that points at itself") << "loop";
+    }
+    void entryThatCannotBeOpenedIsLeftOut()
+    {
+        QFETCH(QString, kind);
         const QString folder = freshFolder();
         cache("a1b2", "a@example.org").write(folder);
-        cache("c3d4", "c@example.org").write(folder);
-        QFile::setPermissions(folder + "/c3d4.json", QFileDevice::WriteOwner);
-        QVERIFY(!MailHeaderCache::load(folder + "/c3d4.json"));
+        const QString path = folder + "/c3d4.json";
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QFile::link(path, path));
+        QVERIFY(!QFile(path).open(QIODevice::ReadOnly));
+        QVERIFY(!MailHeaderCache::load(path));
         QCOMPARE(MailHeaderCache::all(folder).size(), size_t(1));
+        QCOMPARE(MailHeaderCache::all(folder).front().address, QStringLiteral("a@example.org"));
     }
 
     void missingFolderReadsAsNoCaches() { QVERIFY(MailHeaderCache::all(freshFolder()).empty()); }

@@ -1,4 +1,4 @@
-#include "tests/Tavrin/AI/support/FakeTool.h"
+#include "tests/support/FakeTool.h"
 
 #include "tests/support/TestEnv.h"
 
