@@ -54,7 +54,10 @@ std::optional<std::vector<double>> HashedNgramModel::vector(const QString& text)
     // on for texts without letters or digits.
     const QList<uint> points = (QLatin1Char(' ') + folded.simplified() + QLatin1Char(' ')).toUcs4();
     for (qsizetype i = 0; i + 3 <= points.size(); ++i)
-        addFeature(vector, QStringLiteral("c:") + QString::fromUcs4(points.constData() + i, 3), trigramWeight);
+        addFeature(vector,
+                   QStringLiteral("c:")
+                       + QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), 3),
+                   trigramWeight);
     double norm = 0;
     for (const double component : vector)
         norm += component * component;
