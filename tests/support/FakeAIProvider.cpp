@@ -94,7 +94,8 @@ std::any FakeAIProvider::next(Call call, const std::stop_token& stop)
             throw Cancelled();
         auto& queue = m_answers[operation];
         if (queue.empty())
-            throw std::logic_error(std::string("FakeAIProvider has no recorded answer for ") + operationName(operation));
+            throw std::logic_error(std::string("FakeAIProvider has no recorded answer for ")
+                                   + operationName(operation));
         answer = std::move(queue.front());
         queue.pop_front();
     }
@@ -142,8 +143,8 @@ std::optional<DemandVerdict> FakeAIProvider::demandVerdict(const QString& projec
     return nextAs<std::optional<DemandVerdict>>({Operation::DemandVerdict, model, projectPath}, stop);
 }
 
-std::optional<ImplementationAudit> FakeAIProvider::implementationAudit(const QString& projectPath,
-                                                                       const QString& model, std::stop_token stop)
+std::optional<ImplementationAudit> FakeAIProvider::implementationAudit(const QString& projectPath, const QString& model,
+                                                                       std::stop_token stop)
 {
     return nextAs<std::optional<ImplementationAudit>>({Operation::ImplementationAudit, model, projectPath}, stop);
 }

@@ -53,8 +53,7 @@ public:
     ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
                           const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
-    QString completeIn(const QString& path, const QString& prompt, const QString& model,
-                       std::stop_token stop) override;
+    QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override;
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,

@@ -11,26 +11,23 @@ namespace {
 QString initialise(const QString& folder)
 {
     QDir().mkpath(folder);
-    run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
-                                QStringLiteral("main"), folder});
+    run(QStringLiteral("git"),
+        {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main"), folder});
     return folder;
 }
 
 } // namespace
 
-GitRepo::GitRepo()
-    : m_temporary(std::make_unique<QTemporaryDir>())
+GitRepo::GitRepo() : m_temporary(std::make_unique<QTemporaryDir>())
 {
     m_path = initialise(m_temporary->path());
 }
 
-GitRepo::GitRepo(const QString& folder)
-    : m_path(initialise(folder))
+GitRepo::GitRepo(const QString& folder) : m_path(initialise(folder))
 {
 }
 
-GitRepo::GitRepo(const QString& folder, Existing)
-    : m_path(folder)
+GitRepo::GitRepo(const QString& folder, Existing) : m_path(folder)
 {
 }
 
@@ -68,7 +65,8 @@ void GitRepo::addWorktree(const QString& path, const QString& branch) const
 QString GitRepo::pushToBareOrigin()
 {
     m_origin = std::make_unique<QTemporaryDir>();
-    run(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare"), m_origin->path()});
+    run(QStringLiteral("git"),
+        {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("--bare"), m_origin->path()});
     git({QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), m_origin->path()});
     git({QStringLiteral("push"), QStringLiteral("-q"), QStringLiteral("origin"), QStringLiteral("main")});
     return m_origin->path();

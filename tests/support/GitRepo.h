@@ -40,7 +40,7 @@ public:
     QString originPath() const;
 
 private:
-    struct Existing { };
+    struct Existing {};
     GitRepo(const QString& folder, Existing);
 
     std::unique_ptr<QTemporaryDir> m_temporary;

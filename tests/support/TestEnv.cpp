@@ -70,8 +70,8 @@ QByteArray run(const QString& program, const QStringList& args, const QString& w
     process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         // A failed set-up step must fail the test, not turn into an expected absence later.
-        const QString message = program + ' ' + args.join(' ') + " failed: "
-            + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        const QString message = program + ' ' + args.join(' ')
+            + " failed: " + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
         return {};
     }

@@ -1,5 +1,5 @@
-#include "common/Cancelled.h"
 #include "tests/support/FakeAIProvider.h"
+#include "common/Cancelled.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
