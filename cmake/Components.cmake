@@ -112,8 +112,8 @@ function(tavrin_add_test_area)
   else()
     tavrin_use_pch(${_exe} tavrin_test_pch)
   endif()
-  # Test sources are many small classes: batches keep the header work shared.
-  tavrin_unity(${_exe})
+  # No unity batches here: test files keep helpers of the same name in anonymous namespaces,
+  # and with Qt Test in the precompiled header a batch saves little.
   set(_env
     "QT_QPA_PLATFORM=offscreen"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
