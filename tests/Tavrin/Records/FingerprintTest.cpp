@@ -1,5 +1,6 @@
 #include "Tavrin/Records/Fingerprint.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDirIterator>

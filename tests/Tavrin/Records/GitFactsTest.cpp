@@ -2,6 +2,7 @@
 #include "common/Dates.h"
 #include "common/Subprocess.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

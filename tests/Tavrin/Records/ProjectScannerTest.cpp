@@ -5,6 +5,7 @@
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoreApplication>
