@@ -485,7 +485,7 @@ private slots:
         test::writeFile(ProjectScanner::recordPath(folder.path()), json::prettySorted(original));
 
         std::vector<std::unique_ptr<QProcess>> children;
-        for (const QString field : {QStringLiteral("landing"), QStringLiteral("intent")}) {
+        for (const QString& field : {QStringLiteral("landing"), QStringLiteral("intent")}) {
             auto child = std::make_unique<QProcess>();
             auto env = QProcessEnvironment::systemEnvironment();
             env.insert(writerFieldVariable, field);
