@@ -33,7 +33,7 @@ public:
         try {
             return decode(value);
         } catch (const json::DecodeError& error) {
-            m_dropped << QStringLiteral("%1: %2").arg(name, error.message());
+            m_dropped << QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what()));
             return std::nullopt;
         }
     }
@@ -83,7 +83,7 @@ public:
                 m_dropped << QStringLiteral("%1[%2]: %3 (dropped: %4)")
                                  .arg(name)
                                  .arg(i)
-                                 .arg(error.message(), QString::fromUtf8(json::compact(array.at(i))));
+                                 .arg(QString::fromUtf8(error.what()), QString::fromUtf8(json::compact(array.at(i))));
             }
         }
         return out;
@@ -252,9 +252,13 @@ bool WibbeltConfig::save() const
         if (copy)
             WibbeltLogger::warn(
                 QStringLiteral("Configuration held unreadable values; previous defaults copied to %1").arg(*copy));
-        else
-            WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed")
-                                     .arg(defaults.filePath()));
+        else {
+            // Replacing the document now would lose the values that could not be read.
+            WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed, "
+                                                "not saved: %2")
+                                     .arg(defaults.filePath(), copy.error()));
+            return false;
+        }
     }
     if (defaults.setValue(key, toJson()))
         return true;

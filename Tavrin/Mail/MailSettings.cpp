@@ -42,7 +42,7 @@ MailSettings MailSettings::fromJson(const QJsonValue& value, const json::DropHan
                 settings.accounts.push_back(Account::fromJson(list.at(i)));
             } catch (const json::DecodeError& error) {
                 if (onDrop)
-                    onDrop(QStringLiteral("accounts[%1]").arg(i), error.message());
+                    onDrop(QStringLiteral("accounts[%1]").arg(i), QString::fromUtf8(error.what()));
             }
         }
     }
