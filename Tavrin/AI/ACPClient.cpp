@@ -3,6 +3,7 @@
 #include "Tavrin/AI/ACPAgentProcess.h"
 #include "common/AtomicFile.h"
 #include "common/Cancelled.h"
+#include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 #include "common/Utf8.h"

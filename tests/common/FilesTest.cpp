@@ -234,6 +234,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(bool, named);
         QFETCH(QString, expected);
+        WibbeltLogger::flush(); // no line of an earlier test may arrive after the clean-up
         QDir(locations::logDir()).removeRecursively();
         const QtMessageHandler testHandler = WibbeltLogger::installAsQtHandler();
         const QString text = QStringLiteral("disk \"x\" full");
@@ -253,6 +254,7 @@ private slots:
 
     void qtOwnWarningsReachTheLog()
     {
+        WibbeltLogger::flush(); // no line of an earlier test may arrive after the clean-up
         QDir(locations::logDir()).removeRecursively();
         const QtMessageHandler testHandler = WibbeltLogger::installAsQtHandler();
         QObject object;
