@@ -161,6 +161,7 @@ private slots:
         Defaults domain("org.example.locked");
         QVERIFY(domain.setValue("kept", 1));
         // A folder where the lock file belongs: it can be neither opened nor locked.
+        QVERIFY(QFile::remove(domain.filePath() + ".lock"));
         QVERIFY(QDir().mkpath(domain.filePath() + ".lock"));
         try {
             domain.setValue("kept", 2);
