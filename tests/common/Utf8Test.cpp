@@ -41,7 +41,9 @@ private slots:
         const QString bad = test::homeDir() + "/bad.txt";
         test::writeFile(good, "eins\nzwei \xe2\x82\xac\n");
         test::writeFile(bad, "eins\n\xff\n");
-        QCOMPARE(utf8::readFile(good), std::optional(QString::fromUtf8("eins\nzwei €\n")));
+        const auto text = utf8::readFile(good);
+        QVERIFY(text.has_value());
+        QCOMPARE(*text, QString::fromUtf8("eins\nzwei €\n"));
         QVERIFY(!utf8::readFile(bad));
         QVERIFY(!utf8::readFile(test::homeDir() + "/missing.txt"));
         QVERIFY(!utf8::readFile(test::homeDir())); // a folder is no file
