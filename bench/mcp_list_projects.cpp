@@ -1,6 +1,7 @@
 // `tools/call list_projects` of a running brummholt-mcp over 100, 500 and 2,000 generated
 // projects (request written, whole answer read back), against jq reading the same records
-// and printing the fields the listing shows.
+// and printing the fields the listing shows. The listing is asked for every project, and both
+// sides' rows are counted and checked against the projects generated.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/ServerPipe.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -80,32 +82,65 @@ void generate(const QString& root, int count)
     }
 }
 
+// The listing's text out of the JSON-RPC answer: result.content[0].text.
+QString listingText(const QByteArray& answer)
+{
+    const QJsonObject result = json::parseObject(answer).value("result").toObject();
+    return result.value("content").toArray().at(0).toObject().value("text").toString();
+}
+
+// Whether the listing shows one row for each generated project, each with its path.
+bool listsEveryProject(const QString& text, const QString& root, int count)
+{
+    const auto rows = text.split(QChar('\n')).filter(QRegularExpression("^- \\*\\*"));
+    if (rows.size() != count)
+        return false;
+    for (int n = 0; n < count; ++n)
+        if (!text.contains(QString("`%1/p%2`").arg(root).arg(n, 4, 10, QChar('0'))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray call =
-        "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"list_projects\","
-        "\"arguments\":{}}}";
+    bench::header(QStringLiteral(
+        "list_projects: the server reads and decodes every record, orders the projects and renders a markdown "
+        "listing inside a JSON-RPC answer over a pipe; jq prints one tab-separated row per file, unordered, "
+        "with no server, protocol or rendering."));
     for (const int count : {100, 500, 2000}) {
+        // Without a limit the listing stops at 50 rows; jq prints them all.
+        const QByteArray call = json::compact(QJsonObject{
+            {"jsonrpc", "2.0"},
+            {"id", 2},
+            {"method", "tools/call"},
+            {"params", QJsonObject{{"name", "list_projects"}, {"arguments", QJsonObject{{"limit", count}}}}}});
         const QString root = QString("%1/portfolio-%2").arg(bench::scratchDir()).arg(count);
         generate(root, count);
         bench::ServerPipe server(bench::brummholtServer(), {"--root", root, "--domain", "org.example.Bench"});
         server.request(bench::initializeRequest(1));
         QByteArray answer;
         const double system = bench::timeBest(7, [&] { answer = server.request(call); });
-        if (!answer.contains(QString("Portfolio — %1 projects").arg(count).toUtf8())) {
+        const QString text = listingText(answer);
+        if (!text.startsWith(QString("# Portfolio — %1 projects").arg(count))
+            || !listsEveryProject(text, root, count)) {
             std::fprintf(stderr, "unexpected answer: %s\n", answer.left(300).constData());
             return 1;
         }
-        const double peer = bench::timeShell(
-            7,
+        const QString peerCommand =
             QString(
                 "cd '%1' && jq -r '[.project_path, .scoring.impact, .scoring.progress, .scoring.effort_to_complete, "
                 ".git.stale_days, .landing_url, .report.re_entry_action, (.rorarodor.rounds | length)] | @tsv' "
-                "p*/.wibbelt > /dev/null")
-                .arg(root));
+                "p*/.wibbelt")
+                .arg(root);
+        const double peer = bench::timeShell(7, peerCommand);
+        const auto peerRows = QString::fromUtf8(bench::shellOutput(peerCommand)).split(QChar('\n'), Qt::SkipEmptyParts);
+        if (peerRows.size() != count || !peerRows.first().startsWith(root + "/p0000\t")) {
+            std::fprintf(stderr, "jq printed %lld rows for %d projects\n", qlonglong(peerRows.size()), count);
+            return 1;
+        }
         bench::report(QString("list_projects (%1 projects)").arg(count), system, peer,
                       "jq over the same .wibbelt files", "at most 2 at 2,000");
     }

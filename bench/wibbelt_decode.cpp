@@ -1,5 +1,6 @@
 // Reading and decoding 1,000 project records (each with a full analysis report, a mission,
-// a decision and a sharpening loop) against jq reading and re-printing the same files.
+// a decision and a sharpening loop) against jq parsing the same files. Both sides add up the
+// records' gem scores, and both sums are checked against the one the generator put in.
 
 #include "Tavrin/Records/WibbeltData.h"
 #include "bench/support/BenchSupport.h"
@@ -15,6 +16,15 @@ using namespace tavrin;
 namespace {
 
 constexpr int projectCount = 1000;
+
+// The generator gives project n the gem score n % 100.
+qint64 expectedGemSum()
+{
+    qint64 sum = 0;
+    for (int n = 0; n < projectCount; ++n)
+        sum += n % 100;
+    return sum;
+}
 
 QJsonObject dimension(const QString& key, int value)
 {
@@ -150,6 +160,9 @@ int main()
         files.append(file);
     }
 
+    bench::header(QStringLiteral(
+        "wibbelt_decode: the system decodes every member of each record strictly into typed records "
+        "(dates, enumerations, nested reports); jq only parses each file and picks one number out of it."));
     qint64 gemSum = 0;
     const double system = bench::timeBest(5, [&] {
         gemSum = 0;
@@ -158,10 +171,20 @@ int main()
             gemSum += data.report->overallGemScore.value_or(0);
         }
     });
-    if (gemSum == 0)
-        return 1; // the decoding must have read the reports
+    const qint64 expected = expectedGemSum();
+    if (gemSum != expected) {
+        std::fprintf(stderr, "system gem sum %lld, expected %lld\n", gemSum, expected);
+        return 1;
+    }
 
-    const double peer = bench::timeShell(5, QString("cd '%1' && jq -c . p*/.wibbelt > /dev/null").arg(root));
-    bench::report("wibbelt_decode (1,000 records)", system, peer, "jq -c . FILES", "at most 1");
+    const QString peerCommand =
+        QString("cd '%1' && jq -n '[inputs.report.overall_gem_score] | add' p*/.wibbelt").arg(root);
+    const double peer = bench::timeShell(5, peerCommand);
+    if (const QByteArray peerSum = bench::shellOutput(peerCommand).trimmed(); peerSum.toLongLong() != expected) {
+        std::fprintf(stderr, "jq gem sum %s, expected %lld\n", peerSum.constData(), expected);
+        return 1;
+    }
+    bench::report("wibbelt_decode (1,000 records)", system, peer, "jq summing the gem scores of the same files",
+                  "at most 1");
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "portfolio-library/MCPServer.h"
 #include "portfolio-library/Portfolio.h"
 
+#include "common/WibbeltLogger.h"
+
 #include <QStringList>
 
 #include <cstdio>
@@ -63,6 +65,8 @@ int runServer(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // Standard output carries the protocol; Qt's own warnings go to the log instead.
+    WibbeltLogger::installAsQtHandler();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

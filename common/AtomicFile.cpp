@@ -1,6 +1,8 @@
 #include "common/AtomicFile.h"
 
 #include "common/Dates.h"
+#include "common/GuardedWriteError.h"
+#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,38 +11,58 @@
 
 namespace tavrin::files {
 
-WriteResult writeAtomically(const QString& path, const QByteArray& data,
-                            std::optional<QFileDevice::Permissions> permissions)
+Result<void> writeAtomically(const QString& path, const QByteArray& data,
+                             std::optional<QFileDevice::Permissions> permissions)
 {
+    using Outcome = Result<void>;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("cannot create folder %1").arg(folder)};
+        return Outcome::failure(QStringLiteral("cannot create folder %1").arg(folder));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     if (permissions && !file.setPermissions(*permissions))
-        return {false, QStringLiteral("cannot set permissions of %1").arg(path)};
+        return Outcome::failure(QStringLiteral("cannot set permissions of %1").arg(path));
     if (file.write(data) != data.size()) {
         file.cancelWriting();
-        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+        return Outcome::failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     }
     if (!file.commit())
-        return {false, QStringLiteral("cannot replace %1: %2").arg(path, file.errorString())};
-    return {true, {}};
+        return Outcome::failure(QStringLiteral("cannot replace %1: %2").arg(path, file.errorString()));
+    return Outcome::success();
 }
 
-std::optional<QString> copyAside(const QString& path)
+Result<QString> copyAside(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return std::nullopt;
+        return Result<QString>::failure(QStringLiteral("%1 does not exist").arg(path));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = path + QStringLiteral(".unreadable-") + stamp;
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::copy(path, target))
-        return std::nullopt;
-    return target;
+    QFile source(path);
+    if (!source.copy(target))
+        return Result<QString>::failure(
+            QStringLiteral("cannot copy %1 to %2: %3").arg(path, target, source.errorString()));
+    return Result<QString>::success(target);
+}
+
+Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
+                                  std::optional<QFileDevice::Permissions> permissions)
+{
+    const auto copy = copyAside(path);
+    if (!copy) {
+        const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
+        WibbeltLogger::error(QString::fromUtf8(refusal.what()));
+        throw refusal;
+    }
+    WibbeltLogger::warn(QStringLiteral("%1 was unreadable, copied aside to %2").arg(path, *copy));
+    if (const auto written = writeAtomically(path, data, permissions); !written) {
+        WibbeltLogger::error(QStringLiteral("%1 not replaced: %2").arg(path, written.error()));
+        return Result<QString>::failure(written.error());
+    }
+    return copy;
 }
 
 std::optional<QByteArray> readAll(const QString& path)

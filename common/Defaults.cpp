@@ -53,23 +53,27 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
 {
     const QString path = filePath();
     locations::ensureDir(locations::configDir());
-    FileLock lock(path + QStringLiteral(".lock"));
+    const FileLock lock(path + QStringLiteral(".lock"));
     QJsonObject object;
+    bool unreadable = false;
     if (const auto bytes = files::readAll(path); bytes && !bytes->trimmed().isEmpty()) {
         try {
             object = json::parseObject(*bytes);
         } catch (const json::DecodeError& error) {
-            // Never write over what we could not read without keeping a copy.
-            const auto copy = files::copyAside(path);
-            WibbeltLogger::warn(QStringLiteral("Defaults %1 unreadable (%2), copied aside to %3")
-                                    .arg(path, error.message(), copy.value_or(QStringLiteral("nowhere"))));
+            WibbeltLogger::warn(
+                QStringLiteral("Defaults %1 unreadable (%2)").arg(path, QString::fromUtf8(error.what())));
+            unreadable = true;
         }
     }
     edit(object);
-    const auto result = files::writeAtomically(path, json::prettySorted(object));
-    if (!result)
-        WibbeltLogger::error(QStringLiteral("Defaults write failed: %1").arg(result.error));
-    return result.ok;
+    const QByteArray data = json::prettySorted(object);
+    // Never write over what we could not read without keeping a copy; that helper logs its outcome.
+    if (unreadable)
+        return files::replaceUnreadable(path, data).ok();
+    const auto written = files::writeAtomically(path, data);
+    if (!written)
+        WibbeltLogger::error(QStringLiteral("Defaults write failed: %1").arg(written.error()));
+    return written.ok();
 }
 
 } // namespace tavrin

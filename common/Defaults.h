@@ -12,7 +12,7 @@
 
 namespace tavrin {
 
-class Defaults {
+class Defaults final {
 public:
     // The application's own domain: its bundle identifier (the release identifier when unbundled).
     static Defaults standard();
@@ -23,7 +23,8 @@ public:
 
     // Undefined when the key is not set or the file cannot be read.
     QJsonValue value(const QString& key) const;
-    // False when the file could not be written.
+    // False when the file could not be written. Throws GuardedWriteError, changing nothing,
+    // when the domain's lock cannot be taken or an unreadable file cannot be copied aside.
     bool setValue(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
 

@@ -1,17 +1,32 @@
 #include "common/FileLock.h"
 
+#include "common/GuardedWriteError.h"
+#include "common/WibbeltLogger.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace tavrin {
 
+namespace {
+
+[[noreturn]] void fail(const QString& path, int error)
+{
+    const auto failure = GuardedWriteError::lockFailed(path, QString::fromLocal8Bit(std::strerror(error)));
+    WibbeltLogger::error(QString::fromUtf8(failure.what()));
+    throw failure;
+}
+
+} // namespace
+
 FileLock::FileLock(const QString& path)
 {
-    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    lockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600), path);
 }
 
 FileLock::~FileLock()
@@ -20,24 +35,26 @@ FileLock::~FileLock()
         ::close(m_fd); // closing releases the lock
 }
 
-void FileLock::lockDescriptor(int fd)
+void FileLock::lockDescriptor(int fd, const QString& path)
 {
     if (fd < 0)
-        return;
+        fail(path, errno);
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        const int error = errno;
         ::close(fd);
-        return;
+        fail(path, error);
     }
     m_fd = fd;
 }
 
 ProjectLock::ProjectLock(const QString& projectFolder)
 {
-    lockDescriptor(::open(QFile::encodeName(projectFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    lockDescriptor(::open(QFile::encodeName(projectFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                   projectFolder);
 }
 
 } // namespace tavrin

@@ -24,10 +24,9 @@
 
 namespace tavrin::json {
 
-class DecodeError : public std::runtime_error {
+class DecodeError final : public std::runtime_error {
 public:
     explicit DecodeError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
 };
 
 template <typename T>
@@ -114,7 +113,8 @@ T decode(const QJsonValue& value, const QString& path)
         try {
             return T::fromJson(value);
         } catch (const DecodeError& error) {
-            throw DecodeError(path.isEmpty() ? error.message() : path + QStringLiteral(".") + error.message());
+            const QString inner = QString::fromUtf8(error.what());
+            throw DecodeError(path.isEmpty() ? inner : path + QStringLiteral(".") + inner);
         }
     }
 }
@@ -187,7 +187,7 @@ public:
             return optional<T>(key);
         } catch (const DecodeError& error) {
             if (onDrop)
-                onDrop(key, error.message());
+                onDrop(key, QString::fromUtf8(error.what()));
             return std::nullopt;
         }
     }

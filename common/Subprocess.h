@@ -31,10 +31,9 @@ struct Result {
     bool watchdogTimedOut = false;
 };
 
-class LaunchError : public std::runtime_error {
+class LaunchError final : public std::runtime_error {
 public:
     explicit LaunchError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
 };
 
 using LineHandler = std::function<void(const QString& line)>;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <syslog.h>
@@ -86,7 +87,39 @@ private:
     std::thread m_thread;
 };
 
+void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const bool named = context.category && qstrcmp(context.category, "default") != 0;
+    WibbeltLogger::log(WibbeltLogger::levelOf(type),
+                       named ? QString::fromUtf8(context.category) + QStringLiteral(": ") + message : message);
+    if (type == QtFatalMsg) {
+        WibbeltLogger::flush();
+        std::abort();
+    }
+}
+
 } // namespace
+
+QtMessageHandler WibbeltLogger::installAsQtHandler()
+{
+    return qInstallMessageHandler(handleQtMessage);
+}
+
+QString WibbeltLogger::levelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("DEBUG");
+    case QtInfoMsg:
+        return QStringLiteral("INFO");
+    case QtWarningMsg:
+        return QStringLiteral("WARN");
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        return QStringLiteral("ERROR");
+    }
+    return QStringLiteral("INFO");
+}
 
 QString WibbeltLogger::logFilePath()
 {

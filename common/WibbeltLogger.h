@@ -1,13 +1,15 @@
 #pragma once
 
 // The one log writer: each line goes to the system log at once and is appended to
-// <log folder>/wibbelt.log on one background writer, in call order.
+// <log folder>/wibbelt.log on one background writer, in call order. Installed as Qt's message
+// handler, it also receives Qt's own warnings and every qCWarning(category) and the like.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace tavrin {
 
-class WibbeltLogger {
+class WibbeltLogger final {
 public:
     // level: "INFO", "WARN", "ERROR" or "DEBUG" (written as given). Never blocks on the disk.
     static void log(const QString& level, const QString& message);
@@ -15,6 +17,13 @@ public:
     static void warn(const QString& message) { log(QStringLiteral("WARN"), message); }
     static void error(const QString& message) { log(QStringLiteral("ERROR"), message); }
     static void debug(const QString& message) { log(QStringLiteral("DEBUG"), message); }
+
+    // Makes this logger Qt's message handler, from then on for the whole process. A message of
+    // a named category is logged as "category: text"; a fatal one is written out before the abort.
+    // Returns the handler it replaced.
+    static QtMessageHandler installAsQtHandler();
+    // The level a Qt message type is logged with.
+    static QString levelOf(QtMsgType type);
 
     // Returns once every line logged before the call is in the file.
     static void flush();

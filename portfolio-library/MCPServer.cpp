@@ -1,5 +1,7 @@
 #include "portfolio-library/MCPServer.h"
 
+#include "common/Json.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -76,7 +78,7 @@ std::optional<QByteArray> serialise(const QJsonObject& message)
 {
     if (!serialisable(message))
         return std::nullopt;
-    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+    return json::compact(message);
 }
 
 } // namespace

@@ -157,7 +157,7 @@ void MailHeaderCache::write(const QString& folder) const
         throw MailHeaderCacheError("Mail header cache: cannot prepare the folder " + folder.toStdString());
     const auto result = files::writeAtomically(*file, json::compact(toJson()), files::ownerOnly);
     if (!result)
-        throw MailHeaderCacheError("Mail header cache: " + result.error.toStdString());
+        throw MailHeaderCacheError("Mail header cache: " + result.error().toStdString());
 }
 
 void MailHeaderCache::remove(const QString& konto, const QString& folder)

@@ -15,7 +15,7 @@
 
 namespace tavrin {
 
-class MailHeaderCacheError : public std::runtime_error {
+class MailHeaderCacheError final : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

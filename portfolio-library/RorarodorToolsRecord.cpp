@@ -138,7 +138,7 @@ RorarodorTools::Result RorarodorTools::record(const QJsonObject& arguments) cons
 
     const auto reread = ProjectRecord::load(path);
     if (!reread)
-        return refusal(WibbeltFile::Failure(WibbeltFile::Failure::Kind::unreadable, path).message());
+        return refusal(QString::fromUtf8(WibbeltFile::Failure(WibbeltFile::Failure::Kind::unreadable, path).what()));
 
     const RorarodorRound shown = shownRound(loop, round);
     QString text = (added ? QStringLiteral("Recorded") : QStringLiteral("Updated")) + QStringLiteral(": round ")

@@ -1,10 +1,10 @@
 #include "portfolio-library/ServedHosts.h"
 
 #include "common/AtomicFile.h"
+#include "common/Utf8.h"
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -12,18 +12,6 @@
 namespace tavrin::ServedHosts {
 
 namespace {
-
-std::optional<QString> readUtf8(const QString& path)
-{
-    const auto bytes = files::readAll(path);
-    if (!bytes)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 void collect(const QRegularExpression& expression, const QString& text, QStringList& into)
 {
@@ -78,7 +66,7 @@ bool isHostname(const QString& host)
 QStringList hostnames(const QString& projectPath)
 {
     QStringList candidates;
-    if (const auto cname = readUtf8(projectPath + QStringLiteral("/CNAME"))) {
+    if (const auto cname = utf8::readFile(projectPath + QStringLiteral("/CNAME"))) {
         for (QString line :
              cname->split(QRegularExpression(QStringLiteral("[\\n\\r\\x{0B}\\x{0C}\\x{85}\\x{2028}\\x{2029}]")),
                           Qt::SkipEmptyParts)) {
@@ -87,7 +75,7 @@ QStringList hostnames(const QString& projectPath)
         }
     }
     for (const char* name : {"wrangler.toml", "wrangler.json", "wrangler.jsonc"}) {
-        if (const auto config = readUtf8(projectPath + QLatin1Char('/') + QLatin1String(name)))
+        if (const auto config = utf8::readFile(projectPath + QLatin1Char('/') + QLatin1String(name)))
             candidates << patterns(*config);
     }
     QSet<QString> seen;

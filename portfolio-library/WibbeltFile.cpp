@@ -172,7 +172,7 @@ Rorarodor WibbeltFile::updateRorarodor(const QString& project, bool create,
     change(loop);
     base.insert(QStringLiteral("rorarodor"), loop.toJson());
     if (const auto written = files::writeAtomically(url(project), json::prettySorted(base)); !written)
-        throw FileError(written.error);
+        throw FileError(written.error());
     return loop;
 }
 

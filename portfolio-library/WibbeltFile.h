@@ -21,13 +21,12 @@ enum class FailureKind { missing, unreadable, gitBusy, unreadableRorarodor };
 class WibbeltFile {
 public:
     // A refusal of the record access; what() is the text shown to the agent.
-    class Failure : public std::runtime_error {
+    class Failure final : public std::runtime_error {
     public:
         using Kind = wibbeltfile::FailureKind;
         Failure(Kind kind, QString path);
         Kind kind() const { return m_kind; }
         const QString& path() const { return m_path; }
-        QString message() const { return QString::fromStdString(what()); }
         bool operator==(const Failure& other) const { return m_kind == other.m_kind && m_path == other.m_path; }
 
     private:
@@ -36,7 +35,7 @@ public:
     };
 
     // A platform failure (file vanished, disk full, no permission) passed on with its text.
-    class FileError : public std::runtime_error {
+    class FileError final : public std::runtime_error {
     public:
         explicit FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
     };

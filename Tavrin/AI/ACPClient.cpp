@@ -3,15 +3,16 @@
 #include "Tavrin/AI/ACPAgentProcess.h"
 #include "common/AtomicFile.h"
 #include "common/Cancelled.h"
+#include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 #include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 #include <chrono>
 #include <exception>
@@ -34,25 +35,12 @@ const QString signInHint = QStringLiteral("ACP agent needs sign-in — run `jcod
 // Any JSON value as compact text, for error and log messages.
 QString render(const QJsonValue& value)
 {
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    return QString::fromUtf8(json::compact(value));
 }
 
 QString textOf(const QJsonValue& value)
 {
     return value.isString() ? value.toString() : (value.isUndefined() || value.isNull() ? QString() : render(value));
-}
-
-std::optional<QString> readUtf8File(const QString& path)
-{
-    const auto bytes = files::readAll(path);
-    if (!bytes)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 QString standardised(const QString& path)
@@ -438,7 +426,7 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
 {
     if (method == QLatin1String("fs/read_text_file")) {
         const QJsonValue path = params.value(QLatin1String("path"));
-        const auto content = path.isString() ? readUtf8File(path.toString()) : std::nullopt;
+        const auto content = path.isString() ? utf8::readFile(path.toString()) : std::nullopt;
         if (content)
             sendResult(id, {{QStringLiteral("content"), *content}});
         else
@@ -459,7 +447,7 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
         }
         const auto written = files::writeAtomically(path.toString(), content.toString().toUtf8());
         if (!written) {
-            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error);
+            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error());
             return;
         }
         WibbeltLogger::info(QStringLiteral("ACP write: ") + path.toString());

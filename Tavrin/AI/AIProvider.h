@@ -24,17 +24,18 @@ struct DemandVerdict;
 struct ImplementationAudit;
 
 // A failure that belongs to the interface itself rather than to one back end.
-class AIProviderError : public std::runtime_error {
+class AIProviderError final : public std::runtime_error {
 public:
     AIProviderError(int code, const QString& description) : std::runtime_error(description.toStdString()), m_code(code)
     {
     }
     static QString domain() { return QStringLiteral("AIProvider"); }
     int code() const { return m_code; }
-    QString description() const { return QString::fromStdString(what()); }
 
     // The back end cannot work inside a project folder.
     static AIProviderError cannotRunInProject();
+    // Both flat-rate subscriptions are used up, so no back end is asked.
+    static AIProviderError bothSubscriptionsExhausted();
 
 private:
     int m_code;

@@ -198,7 +198,7 @@ private:
 } // namespace
 
 AgentOrchestrator::AgentError::AgentError(const QString& message)
-    : std::runtime_error((QStringLiteral("Agent failed: ") + message).toStdString()), m_message(message)
+    : std::runtime_error((QStringLiteral("Agent failed: ") + message).toStdString())
 {
 }
 
@@ -235,9 +235,7 @@ QString AgentOrchestrator::runJcode(const QString& model, const QString& prompt)
     try {
         result = Subprocess::launch(m_jcodePath, JcodeBridge::runArguments(model, prompt, false), QDir::tempPath(),
                                     m_timeoutSeconds);
-    } catch (const Subprocess::LaunchError& error) {
-        throw AgentError::execFailed(error.message());
-    } catch (const std::exception& error) {
+    } catch (const std::exception& error) { // a launch failure, or the gate's own
         throw AgentError::execFailed(QString::fromUtf8(error.what()));
     }
     if (result.status != 0) {

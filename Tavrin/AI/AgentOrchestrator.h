@@ -20,14 +20,12 @@ struct ProjectContext;
 
 class AgentOrchestrator : public AIProvider {
 public:
-    class AgentError : public std::runtime_error {
+    class AgentError final : public std::runtime_error {
     public:
         static AgentError execFailed(const QString& message);
-        const QString& message() const { return m_message; }
 
     private:
         explicit AgentError(const QString& message);
-        QString m_message;
     };
 
     // The answer of one lane: the 23 report keys a lane may answer, decoded strictly (one value

@@ -165,36 +165,34 @@ std::optional<QByteArray> authStatusOutput(const QString& claudePath, const QStr
 
 } // namespace
 
-CLIError::CLIError(Kind kind, const QString& message, const QString& description)
-    : std::runtime_error(description.toStdString()), m_kind(kind), m_message(message)
+CLIError::CLIError(Kind kind, const QString& description) : std::runtime_error(description.toStdString()), m_kind(kind)
 {
 }
 
 CLIError CLIError::launch(const QString& message)
 {
-    return {Kind::launch, message, QStringLiteral("Claude Code could not start: ") + message};
+    return {Kind::launch, QStringLiteral("Claude Code could not start: ") + message};
 }
 
 CLIError CLIError::failed(const QString& message)
 {
-    return {Kind::failed, message, QStringLiteral("Claude Code: ") + message};
+    return {Kind::failed, QStringLiteral("Claude Code: ") + message};
 }
 
 CLIError CLIError::notFound()
 {
-    return {Kind::notFound, {}, QStringLiteral("Claude Code not found — install it (%1).").arg(downloadAddress)};
+    return {Kind::notFound, QStringLiteral("Claude Code not found — install it (%1).").arg(downloadAddress)};
 }
 
 CLIError CLIError::notLoggedIn()
 {
     return {Kind::notLoggedIn,
-            {},
             QStringLiteral("Claude Code is not signed in — run `claude` once in Terminal and sign in.")};
 }
 
 CLIError CLIError::timeout()
 {
-    return {Kind::timeout, {}, QStringLiteral("Claude Code did not answer in time.")};
+    return {Kind::timeout, QStringLiteral("Claude Code did not answer in time.")};
 }
 
 QString workFolder()

@@ -37,7 +37,7 @@ struct Response {
     std::optional<QString> sessionId;
 };
 
-class CLIError : public std::runtime_error {
+class CLIError final : public std::runtime_error {
 public:
     enum class Kind { launch, failed, notFound, notLoggedIn, timeout };
 
@@ -48,15 +48,11 @@ public:
     static CLIError timeout();
 
     Kind kind() const { return m_kind; }
-    // The carried message of launch and failed (empty for the others).
-    const QString& message() const { return m_message; }
-    QString description() const { return QString::fromStdString(what()); }
 
 private:
-    CLIError(Kind kind, const QString& message, const QString& description);
+    CLIError(Kind kind, const QString& description);
 
     Kind m_kind;
-    QString m_message;
 };
 
 // Outcome of the final result event: an answer text, or an error message, and the session.

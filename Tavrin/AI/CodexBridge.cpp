@@ -10,11 +10,11 @@
 #include "common/Cancelled.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -53,14 +53,10 @@ std::optional<QString> sampleText(const QString& root, const QString& relativePa
     const QFileInfo info(resolved);
     if (!info.isFile() || info.size() > largestSampledFile)
         return std::nullopt;
-    QFile file(resolved);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto text = utf8::readFile(resolved);
+    if (!text)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return std::nullopt;
-    return text::graphemePrefix(text, charactersPerFile);
+    return text::graphemePrefix(*text, charactersPerFile);
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include "common/Locations.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 #include <QUuid>
 
 namespace tavrin::CodexCLI {
@@ -62,14 +62,10 @@ void checkOutcome(const Subprocess::Result& result)
 // The answer file's text as written; an unreadable, undecodable or empty file is no answer.
 QString readAnswer(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto text = utf8::readFile(path);
+    if (!text || text->isEmpty())
         throw CLIError::noAnswer();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError() || text.isEmpty())
-        throw CLIError::noAnswer();
-    return text;
+    return *text;
 }
 
 bool searchedTheWeb(const QString& eventLines)
@@ -103,24 +99,23 @@ std::optional<QString> pictureFile(const QString& folder)
 
 } // namespace
 
-CLIError::CLIError(Kind kind, const QString& description, QString message)
-    : std::runtime_error(description.toStdString()), m_kind(kind), m_message(std::move(message))
+CLIError::CLIError(Kind kind, const QString& description) : std::runtime_error(description.toStdString()), m_kind(kind)
 {
 }
 
 CLIError CLIError::failed(const QString& message)
 {
-    return CLIError(Kind::failed, QStringLiteral("Codex: ") + message, message);
+    return CLIError(Kind::failed, QStringLiteral("Codex: ") + message);
 }
 
 CLIError CLIError::noPicture()
 {
-    return CLIError(Kind::noPicture, QStringLiteral("Codex finished without a picture. Try again."), {});
+    return CLIError(Kind::noPicture, QStringLiteral("Codex finished without a picture. Try again."));
 }
 
 CLIError CLIError::noAnswer()
 {
-    return CLIError(Kind::noAnswer, QStringLiteral("Codex finished without an answer. Try again."), {});
+    return CLIError(Kind::noAnswer, QStringLiteral("Codex finished without an answer. Try again."));
 }
 
 const QStringList& apiKeyVariables()

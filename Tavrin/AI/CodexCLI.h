@@ -13,10 +13,11 @@
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
+#include <string_view>
 
 namespace tavrin::CodexCLI {
 
-class CLIError : public std::runtime_error {
+class CLIError final : public std::runtime_error {
 public:
     enum class Kind { failed, noPicture, noAnswer };
     static CLIError failed(const QString& message);
@@ -24,15 +25,14 @@ public:
     static CLIError noAnswer();
 
     Kind kind() const { return m_kind; }
-    // The carried message of `failed`; empty for the other kinds.
-    const QString& message() const { return m_message; }
-    QString description() const { return QString::fromUtf8(what()); }
-    bool operator==(const CLIError& other) const { return m_kind == other.m_kind && m_message == other.m_message; }
+    bool operator==(const CLIError& other) const
+    {
+        return m_kind == other.m_kind && std::string_view(what()) == other.what();
+    }
 
 private:
-    CLIError(Kind kind, const QString& description, QString message);
+    CLIError(Kind kind, const QString& description);
     Kind m_kind;
-    QString m_message;
 };
 
 // The tool's API-key variables, withheld from runs that must use the ChatGPT subscription.

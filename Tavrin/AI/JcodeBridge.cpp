@@ -40,19 +40,19 @@ std::optional<ReEntryReport> reportIn(const QString& output)
 
 } // namespace
 
-JcodeBridge::BridgeError::BridgeError(Kind kind, const QString& description, QString message)
-    : std::runtime_error(description.toStdString()), m_kind(kind), m_message(std::move(message))
+JcodeBridge::BridgeError::BridgeError(Kind kind, const QString& description)
+    : std::runtime_error(description.toStdString()), m_kind(kind)
 {
 }
 
 JcodeBridge::BridgeError JcodeBridge::BridgeError::executionFailed(const QString& message)
 {
-    return BridgeError(Kind::executionFailed, QStringLiteral("jcode execution failed: ") + message, message);
+    return BridgeError(Kind::executionFailed, QStringLiteral("jcode execution failed: ") + message);
 }
 
 JcodeBridge::BridgeError JcodeBridge::BridgeError::timeout()
 {
-    return BridgeError(Kind::timeout, QStringLiteral("jcode call timed out"), {});
+    return BridgeError(Kind::timeout, QStringLiteral("jcode call timed out"));
 }
 
 JcodeBridge::JcodeBridge(QString jcodePath) : m_jcodePath(std::move(jcodePath))
@@ -114,9 +114,7 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
     try {
         result = Subprocess::launch(m_jcodePath, runArguments(model, prompt, deep), cwd,
                                     deep ? deepRunSeconds : fastRunSeconds);
-    } catch (const Subprocess::LaunchError& error) {
-        throw BridgeError::executionFailed(error.message());
-    } catch (const std::exception& error) {
+    } catch (const std::exception& error) { // a launch failure, or the gate's own
         throw BridgeError::executionFailed(QString::fromUtf8(error.what()));
     }
     const QString output = result.stdout.trimmed();

@@ -18,18 +18,16 @@ namespace tavrin {
 
 class JcodeBridge : public AIProvider {
 public:
-    class BridgeError : public std::runtime_error {
+    class BridgeError final : public std::runtime_error {
     public:
         enum class Kind { executionFailed, timeout };
         static BridgeError executionFailed(const QString& message);
         static BridgeError timeout();
         Kind kind() const { return m_kind; }
-        const QString& message() const { return m_message; }
 
     private:
-        BridgeError(Kind kind, const QString& description, QString message);
+        BridgeError(Kind kind, const QString& description);
         Kind m_kind;
-        QString m_message;
     };
 
     explicit JcodeBridge(QString jcodePath);

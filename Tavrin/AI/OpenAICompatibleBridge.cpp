@@ -6,6 +6,7 @@
 #include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -16,7 +17,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace tavrin {
@@ -25,9 +25,7 @@ namespace {
 
 QString utf8OrEmpty(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    return decoder.hasError() ? QString() : text;
+    return utf8::decode(bytes).value_or(QString());
 }
 
 } // namespace

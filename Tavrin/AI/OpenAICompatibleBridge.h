@@ -21,7 +21,7 @@ namespace tavrin {
 
 class OpenAICompatibleBridge : public AIProvider {
 public:
-    class BridgeError : public std::runtime_error {
+    class BridgeError final : public std::runtime_error {
     public:
         enum class Kind { http, invalidEndpoint, noContent, thinkingOnly, noReport };
         static BridgeError http(int status, const QString& body);
@@ -43,7 +43,7 @@ public:
     };
 
     // The HTTP client's own failure (refused connection, time-out, TLS), passed on as it is.
-    class TransportError : public std::runtime_error {
+    class TransportError final : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
     };

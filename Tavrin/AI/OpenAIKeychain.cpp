@@ -1,6 +1,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 
 #include "common/Locations.h"
+#include "common/Utf8.h"
 
 #include <mutex>
 #include <variant>
@@ -30,11 +31,7 @@ std::optional<QString> readKeychain()
     const KeychainLookup lookup = Keychain::shared()->read(item());
     if (!lookup.value)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString key = decoder.decode(*lookup.value);
-    if (decoder.hasError())
-        return std::nullopt;
-    return key;
+    return utf8::decode(*lookup.value);
 }
 
 } // namespace

@@ -1,21 +1,8 @@
 #include "Tavrin/AI/PlainText.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace tavrin::plaintext {
-
-std::optional<QString> readUtf8File(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 QString trimBlanksAndTabs(const QString& text)
 {

@@ -8,9 +8,6 @@
 
 namespace tavrin::plaintext {
 
-// The whole file as UTF-8 text; absent when it is missing, unreadable or not valid UTF-8.
-std::optional<QString> readUtf8File(const QString& path);
-
 // The text without blanks and tabs at either end; line breaks stay.
 QString trimBlanksAndTabs(const QString& text);
 

@@ -5,12 +5,12 @@
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Text.h"
+#include "common/Utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace tavrin {
 
@@ -83,20 +83,11 @@ QStringList appSubdirectories(const QString& projectPath)
     return folders;
 }
 
-std::optional<QString> decodeUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 std::optional<QString> readFirstLines(const std::optional<QString>& path, qsizetype maxLines)
 {
     if (!path)
         return std::nullopt;
-    const auto text = plaintext::readUtf8File(*path);
+    const auto text = utf8::readFile(*path);
     if (!text)
         return std::nullopt;
     QString result = text->split(QLatin1Char('\n')).mid(0, maxLines).join(QLatin1Char('\n'));
@@ -175,7 +166,7 @@ QString gitLog(const QString& projectPath, int count)
     if (!git.waitForStarted(-1))
         return {};
     git.waitForFinished(-1);
-    const auto text = decodeUtf8(git.readAllStandardOutput());
+    const auto text = utf8::decode(git.readAllStandardOutput());
     return text ? text->trimmed() : QString();
 }
 
@@ -186,7 +177,7 @@ std::map<QString, QString> gatherConfigFiles(const QString& projectPath)
         const QString path = joined(projectPath, name);
         if (!QFileInfo::exists(path))
             continue;
-        if (const auto text = plaintext::readUtf8File(path))
+        if (const auto text = utf8::readFile(path))
             files[name] = ProjectContext::maskSecrets(text::graphemePrefix(*text, configFileChars));
     }
     return files;

@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ReEntryActions.h"
 
 #include "Tavrin/AI/PlainText.h"
+#include "common/Utf8.h"
 
 #include <QObject>
 #include <QProcess>
@@ -32,7 +33,7 @@ void openWithDefaultHandler(const QString& folder)
 std::optional<QString> loadReadme(const QString& folder)
 {
     for (const QString& name : readmeNames) {
-        const auto text = plaintext::readUtf8File(folder + QLatin1Char('/') + name);
+        const auto text = utf8::readFile(folder + QLatin1Char('/') + name);
         if (text && !text->isEmpty())
             return text;
     }

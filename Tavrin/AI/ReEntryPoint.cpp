@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ReEntryPoint.h"
 
 #include "Tavrin/AI/PlainText.h"
+#include "common/Utf8.h"
 
 #include <QRegularExpression>
 
@@ -33,7 +34,7 @@ bool opensHandover(const QString& heading)
 
 QStringList handover(const QString& projectPath)
 {
-    const auto text = plaintext::readUtf8File(projectPath + QStringLiteral("/STATE.md"));
+    const auto text = utf8::readFile(projectPath + QStringLiteral("/STATE.md"));
     return text ? handover(*text, 4) : QStringList();
 }
 

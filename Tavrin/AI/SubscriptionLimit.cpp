@@ -12,23 +12,21 @@ namespace tavrin::SubscriptionLimit {
 
 namespace {
 
-std::optional<QString> failedMessage(const std::exception& error)
+// Only a run that failed with the tool's own words can name a used-up limit.
+bool isToolFailure(const std::exception& error)
 {
     if (const auto* claude = dynamic_cast<const ClaudeCodeCLI::CLIError*>(&error))
-        if (claude->kind() == ClaudeCodeCLI::CLIError::Kind::failed)
-            return claude->message();
+        return claude->kind() == ClaudeCodeCLI::CLIError::Kind::failed;
     if (const auto* codex = dynamic_cast<const CodexCLI::CLIError*>(&error))
-        if (codex->kind() == CodexCLI::CLIError::Kind::failed)
-            return codex->message();
-    return std::nullopt;
+        return codex->kind() == CodexCLI::CLIError::Kind::failed;
+    return false;
 }
 
 } // namespace
 
 bool isExhausted(const std::exception& error)
 {
-    const auto message = failedMessage(error);
-    return message && UsageLimitText::namesUsedUpLimit(*message);
+    return isToolFailure(error) && UsageLimitText::namesUsedUpLimit(QString::fromUtf8(error.what()));
 }
 
 } // namespace tavrin::SubscriptionLimit

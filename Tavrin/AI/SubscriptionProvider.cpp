@@ -1,6 +1,5 @@
 #include "Tavrin/AI/SubscriptionProvider.h"
 
-#include "Tavrin/AI/CodexCLI.h"
 #include "Tavrin/AI/SubscriptionLimit.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 
@@ -55,7 +54,7 @@ AIProvider& SubscriptionProvider::preChecked()
     if (!m_automatic || !m_fallback || !m_isExhausted(m_preferred))
         return *m_primary;
     if (m_isExhausted(other(m_preferred)))
-        throw CodexCLI::CLIError::failed(QStringLiteral("Both subscription usage limits reached."));
+        throw AIProviderError::bothSubscriptionsExhausted();
     if (m_switched)
         m_switched(m_preferred, other(m_preferred));
     return *m_fallback;

@@ -97,15 +97,14 @@ std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
 
 bool TasteCalibration::save(const QString& path) const
 {
-    if (QFileInfo::exists(path) && !load(path)) {
-        const auto copy = files::copyAside(path);
-        WibbeltLogger::warn(QStringLiteral("Taste calibration %1 unreadable, copied aside to %2")
-                                .arg(path, copy.value_or(QStringLiteral("nowhere"))));
-    }
-    const auto result = files::writeAtomically(path, json::prettySorted(toJson()));
+    const QByteArray data = json::prettySorted(toJson());
+    // An unreadable file is replaced only once a copy of it is kept; that helper logs its outcome.
+    if (QFileInfo::exists(path) && !load(path))
+        return files::replaceUnreadable(path, data).ok();
+    const auto result = files::writeAtomically(path, data);
     if (!result)
-        WibbeltLogger::error(QStringLiteral("Taste calibration not saved: %1").arg(result.error));
-    return result.ok;
+        WibbeltLogger::error(QStringLiteral("Taste calibration not saved: %1").arg(result.error()));
+    return result.ok();
 }
 
 TasteCalibration TasteCalibration::fromJson(const QJsonValue& value)

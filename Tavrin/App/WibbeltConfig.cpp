@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/Json.h"
+#include "common/JsonLists.h"
 #include "common/JsonMaps.h"
 #include "common/WibbeltLogger.h"
 
@@ -33,7 +34,7 @@ public:
         try {
             return decode(value);
         } catch (const json::DecodeError& error) {
-            m_dropped << QStringLiteral("%1: %2").arg(name, error.message());
+            m_dropped << QStringLiteral("%1: %2").arg(name, QString::fromUtf8(error.what()));
             return std::nullopt;
         }
     }
@@ -67,26 +68,19 @@ public:
     template <typename T>
     std::vector<T> records(const QString& name) const
     {
-        std::vector<T> out;
         const QJsonValue value = m_object.value(name);
         if (value.isUndefined() || value.isNull())
-            return out;
+            return {};
         if (!value.isArray()) {
             m_dropped << QStringLiteral("%1: expected an array, found %2").arg(name, json::typeName(value));
-            return out;
+            return {};
         }
-        const QJsonArray array = value.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            try {
-                out.push_back(T::fromJson(array.at(i)));
-            } catch (const json::DecodeError& error) {
-                m_dropped << QStringLiteral("%1[%2]: %3 (dropped: %4)")
-                                 .arg(name)
-                                 .arg(i)
-                                 .arg(error.message(), QString::fromUtf8(json::compact(array.at(i))));
-            }
-        }
-        return out;
+        return json::decodeEach<T>(value.toArray(), [&](qsizetype i, const QJsonValue& element, const QString& error) {
+            m_dropped << QStringLiteral("%1[%2]: %3 (dropped: %4)")
+                             .arg(name)
+                             .arg(i)
+                             .arg(error, QString::fromUtf8(json::compact(element)));
+        });
     }
 
     QStringList& dropped() const { return m_dropped; }
@@ -252,9 +246,13 @@ bool WibbeltConfig::save() const
         if (copy)
             WibbeltLogger::warn(
                 QStringLiteral("Configuration held unreadable values; previous defaults copied to %1").arg(*copy));
-        else
-            WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed")
-                                     .arg(defaults.filePath()));
+        else {
+            // Replacing the document now would lose the values that could not be read.
+            WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed, "
+                                                "not saved: %2")
+                                     .arg(defaults.filePath(), copy.error()));
+            return false;
+        }
     }
     if (defaults.setValue(key, toJson()))
         return true;

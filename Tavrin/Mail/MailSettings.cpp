@@ -1,5 +1,7 @@
 #include "Tavrin/Mail/MailSettings.h"
 
+#include "common/JsonLists.h"
+
 namespace tavrin {
 
 MailSettings::Account MailSettings::Account::fromJson(const QJsonValue& value)
@@ -36,15 +38,11 @@ MailSettings MailSettings::fromJson(const QJsonValue& value, const json::DropHan
     settings.enabled = r.tolerant<bool>(QStringLiteral("enabled")).value_or(false);
     const QJsonValue accounts = r.object().value(QStringLiteral("accounts"));
     if (accounts.isArray()) {
-        const QJsonArray list = accounts.toArray();
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            try {
-                settings.accounts.push_back(Account::fromJson(list.at(i)));
-            } catch (const json::DecodeError& error) {
-                if (onDrop)
-                    onDrop(QStringLiteral("accounts[%1]").arg(i), error.message());
-            }
-        }
+        settings.accounts = json::decodeEach<Account>(accounts.toArray(),
+                                                      [&](qsizetype i, const QJsonValue&, const QString& error) {
+                                                          if (onDrop)
+                                                              onDrop(QStringLiteral("accounts[%1]").arg(i), error);
+                                                      });
     }
     const auto domains = r.tolerant<std::vector<QString>>(QStringLiteral("aiOffDomains"));
     if (domains)

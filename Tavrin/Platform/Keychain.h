@@ -5,6 +5,8 @@
 // in-memory one. Every call blocks until the store has answered, so never call it from a
 // place that must not wait.
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,13 +20,8 @@ struct KeychainItem {
     QString account;
 };
 
-struct KeychainResult {
-    bool ok = false;
-    QString error; // empty when ok
-    explicit operator bool() const { return ok; }
-    static KeychainResult success() { return {true, {}}; }
-    static KeychainResult failure(const QString& error) { return {false, error}; }
-};
+// Done, or the store's own text of what went wrong.
+using KeychainResult = Result<void>;
 
 struct KeychainLookup {
     std::optional<QByteArray> value; // absent when the item does not exist or the lookup failed

@@ -108,7 +108,7 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
     try {
         return {WibbeltData::fromJson(json::parseObject(bytes)), false};
     } catch (const json::DecodeError& error) {
-        recordError = error.message();
+        recordError = QString::fromUtf8(error.what());
     }
     try {
         const ReEntryReport report = ReEntryReport::fromJson(json::parseValue(bytes));
@@ -129,7 +129,7 @@ void ProjectScanner::writeWibbeltFile(const WibbeltData& record, const QString& 
 {
     const auto written = files::writeAtomically(filePath, json::prettySorted(record.toJson()));
     if (!written)
-        throw ScanError::wibbeltWriteFailed(written.error);
+        throw ScanError::wibbeltWriteFailed(written.error());
 }
 
 std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const DiscoveredProject& project,

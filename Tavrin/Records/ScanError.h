@@ -8,7 +8,7 @@
 
 namespace tavrin {
 
-class ScanError : public std::runtime_error {
+class ScanError final : public std::runtime_error {
 public:
     enum class Kind { WibbeltWriteFailed, GitNotAvailable };
 
@@ -23,7 +23,6 @@ public:
     }
 
     Kind kind() const { return m_kind; }
-    QString message() const { return QString::fromUtf8(what()); }
 
 private:
     ScanError(Kind kind, const QString& description) : std::runtime_error(description.toStdString()), m_kind(kind) {}
@@ -32,10 +31,9 @@ private:
 };
 
 // A record file that exists but cannot be read from the disk; the file stays as it is.
-class RecordReadError : public std::runtime_error {
+class RecordReadError final : public std::runtime_error {
 public:
     explicit RecordReadError(const QString& description) : std::runtime_error(description.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
 };
 
 } // namespace tavrin

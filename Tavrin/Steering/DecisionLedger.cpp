@@ -44,7 +44,7 @@ DecisionLedger DecisionLedger::fromJson(const QJsonValue& value, QStringList* pr
             ledger.entries[it.key()] = json::decode<Entry>(it.value(), it.key());
         } catch (const json::DecodeError& error) {
             if (problems)
-                problems->append(error.message());
+                problems->append(QString::fromUtf8(error.what()));
             if (auto kept = salvageEntry(it.value()))
                 ledger.entries[it.key()] = *kept;
         }

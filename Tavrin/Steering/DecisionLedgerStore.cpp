@@ -50,7 +50,7 @@ void DecisionLedgerStore::load()
         m_unreadableOnDisk = !problems.isEmpty();
     } catch (const json::DecodeError& error) {
         m_unreadableOnDisk = true;
-        WibbeltLogger::warn(prefix + QStringLiteral("unreadable, starting empty — ") + error.message());
+        WibbeltLogger::warn(prefix + QStringLiteral("unreadable, starting empty — ") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -110,7 +110,7 @@ void DecisionLedgerStore::write()
 {
     const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()));
     if (!result)
-        WibbeltLogger::error(QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error));
+        WibbeltLogger::error(QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error()));
 }
 
 } // namespace tavrin

@@ -41,19 +41,25 @@ void addWindow(QMap<QString, WindowObject>& windows, const QString& name, const 
                                 {QStringLiteral("resets_at"), resetsAt.toDouble()}});
 }
 
-// The file as an object; an unreadable one is kept aside before the writer replaces it.
-QJsonObject readForUpdate(const QString& path)
+// The file as an object; an unreadable one is kept aside before the writer replaces it,
+// and absent when no copy could be kept (the file must then stay as it is).
+std::optional<QJsonObject> readForUpdate(const QString& path)
 {
     const auto bytes = files::readAll(path);
     if (!bytes)
-        return {};
+        return QJsonObject();
     try {
         return json::parseObject(*bytes);
     } catch (const json::DecodeError& error) {
         const auto copy = files::copyAside(path);
+        if (!copy) {
+            WibbeltLogger::error(
+                QStringLiteral("Limits file %1 unreadable and not replaced: %2").arg(path, copy.error()));
+            return std::nullopt;
+        }
         WibbeltLogger::warn(QStringLiteral("Limits file %1 unreadable (%2), copied aside to %3")
-                                .arg(path, error.message(), copy.value_or(QStringLiteral("nowhere"))));
-        return {};
+                                .arg(path, QString::fromUtf8(error.what()), *copy));
+        return QJsonObject();
     }
 }
 
@@ -147,7 +153,10 @@ void record(const QString& eventLine, const QDateTime& now)
         return;
     const std::lock_guard guard(fileLock());
     const QString path = limitsFilePath();
-    QJsonObject file = readForUpdate(path);
+    const auto stored = readForUpdate(path);
+    if (!stored)
+        return;
+    QJsonObject file = *stored;
     for (auto it = windows->begin(); it != windows->end(); ++it) {
         QJsonObject window;
         for (auto member = it.value().begin(); member != it.value().end(); ++member)
@@ -157,7 +166,7 @@ void record(const QString& eventLine, const QDateTime& now)
     }
     locations::ensureDir(QFileInfo(path).absolutePath());
     if (const auto result = files::writeAtomically(path, json::compact(file)); !result)
-        WibbeltLogger::warn(QStringLiteral("Limits file not written: %1").arg(result.error));
+        WibbeltLogger::warn(QStringLiteral("Limits file not written: %1").arg(result.error()));
 }
 
 std::optional<Limits> parseLimits(const QByteArray& data, const QDateTime& now)

@@ -37,6 +37,24 @@ double timeShell(int repeats, const QString& command)
     });
 }
 
+QByteArray shellOutput(const QString& command)
+{
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
+        std::fprintf(stderr, "peer command failed: %s\n", qPrintable(command));
+        std::exit(1);
+    }
+    return shell.readAllStandardOutput();
+}
+
+void header(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
 void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim)
 {
     std::printf("%s: system %.4f s, peer %.4f s (%s), ratio %.2f (aim: %s)\n", qPrintable(name), systemSeconds,

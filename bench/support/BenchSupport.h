@@ -14,6 +14,13 @@ double timeBest(int repeats, const std::function<void()>& work);
 // Seconds taken by `sh -c command`, best of `repeats` runs; aborts when the command fails.
 double timeShell(int repeats, const QString& command);
 
+// The standard output of one `sh -c command`, run untimed to check the peer's result; aborts
+// when the command fails.
+QByteArray shellOutput(const QString& command);
+
+// Prints the benchmark's header: what each side does, and where their work differs.
+void header(const QString& text);
+
 // Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
 void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim);
 

@@ -36,7 +36,7 @@ std::map<QString, T> decodeMap(const QJsonObject& object, const QString& key,
         try {
             map.emplace(it.key(), element(it.value()));
         } catch (const json::DecodeError& error) {
-            throw json::DecodeError(QStringLiteral("%1.%2.%3").arg(key, it.key(), error.message()));
+            throw json::DecodeError(QStringLiteral("%1.%2.%3").arg(key, it.key(), QString::fromUtf8(error.what())));
         }
     }
     return map;

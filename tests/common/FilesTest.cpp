@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 #include "common/Defaults.h"
 #include "common/FileLock.h"
+#include "common/GuardedWriteError.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/TestEnv.h"
@@ -12,8 +13,20 @@
 
 using namespace tavrin;
 
+Q_LOGGING_CATEGORY(testLog, "tavrin.test")
+
 class FilesTest : public QObject {
     Q_OBJECT
+
+    // A name this long is still a valid file, but its copy-aside name is not (over 255 bytes).
+    static QString nameWithoutRoomForACopy() { return QString(235, QLatin1Char('d')); }
+
+    static QString logText()
+    {
+        WibbeltLogger::flush();
+        return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
+    }
+
 private slots:
     void atomicWriteCreatesFolderAndSetsPermissions()
     {
@@ -31,8 +44,8 @@ private slots:
         const QString blocker = test::homeDir() + "/blocker";
         test::writeFile(blocker, "x");
         const auto result = files::writeAtomically(blocker + "/child.txt", "x");
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
+        QVERIFY(!result.ok());
+        QVERIFY(result.error().contains(blocker));
     }
 
     void copyAsideKeepsEveryCopy()
@@ -90,6 +103,103 @@ private slots:
         QCOMPARE(copies.size(), 1);
     }
 
+    void copyAsideReportsFailure_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("nothing to copy") << "missing.json" << false;
+        QTest::newRow("copy name too long") << nameWithoutRoomForACopy() + ".json" << true;
+    }
+    void copyAsideReportsFailure()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, create);
+        const QString path = test::homeDir() + "/aside/" + name;
+        QDir().mkpath(test::homeDir() + "/aside");
+        if (create)
+            test::writeFile(path, "{nope");
+        const auto copy = files::copyAside(path);
+        QVERIFY(!copy.ok());
+        QVERIFY(copy.error().contains(path));
+        QCOMPARE(QDir(test::homeDir() + "/aside").entryList(QDir::Files).size(), create ? 1 : 0);
+    }
+
+    void replaceUnreadableKeepsTheOldBytesAside()
+    {
+        const QString path = test::homeDir() + "/replace/state.json";
+        test::writeFile(path, "{old");
+        const auto copy = files::replaceUnreadable(path, "{}");
+        QVERIFY(copy.ok());
+        QCOMPARE(test::readFile(path), QByteArray("{}"));
+        QCOMPARE(test::readFile(*copy), QByteArray("{old"));
+    }
+
+    void replaceUnreadableWritesNothingWithoutACopy()
+    {
+        const QString path = test::homeDir() + "/replace/" + nameWithoutRoomForACopy();
+        test::writeFile(path, "{old");
+        try {
+            (void)files::replaceUnreadable(path, "{}");
+            QFAIL("a file without a copy must not be replaced");
+        } catch (const GuardedWriteError& error) {
+            QCOMPARE(error.kind(), GuardedWriteError::Kind::copyAsideFailed);
+        }
+        QCOMPARE(test::readFile(path), QByteArray("{old"));
+    }
+
+    void defaultsWithoutACopyLeaveTheUnreadableFile()
+    {
+        Defaults domain(nameWithoutRoomForACopy());
+        test::writeFile(domain.filePath(), "garbage");
+        QVERIFY_THROWS_EXCEPTION(GuardedWriteError, domain.setValue("c", true));
+        QCOMPARE(test::readFile(domain.filePath()), QByteArray("garbage"));
+        QVERIFY(logText().contains("no copy of it could be kept"));
+    }
+
+    void defaultsWithoutTheirLockWriteNothing()
+    {
+        Defaults domain("org.example.locked");
+        QVERIFY(domain.setValue("kept", 1));
+        // A folder where the lock file belongs: it can be neither opened nor locked.
+        QVERIFY(QFile::remove(domain.filePath() + ".lock"));
+        QVERIFY(QDir().mkpath(domain.filePath() + ".lock"));
+        try {
+            domain.setValue("kept", 2);
+            QFAIL("an unlocked change must not go on");
+        } catch (const GuardedWriteError& error) {
+            QCOMPARE(error.kind(), GuardedWriteError::Kind::lockFailed);
+            QVERIFY(QString::fromUtf8(error.what()).contains(domain.filePath() + ".lock"));
+        }
+        QCOMPARE(domain.value("kept").toInt(), 1);
+        QVERIFY(logText().contains("Could not lock " + domain.filePath() + ".lock"));
+    }
+
+    void locksThatCannotBeTakenThrow_data()
+    {
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("target"); // a folder, a file, or nothing
+        QTest::newRow("lock file is a folder") << false << "folder";
+        QTest::newRow("lock file in a missing folder") << false << "missing/x.lock";
+        QTest::newRow("project folder is a file") << true << "file";
+        QTest::newRow("project folder missing") << true << "missing";
+    }
+    void locksThatCannotBeTakenThrow()
+    {
+        QFETCH(bool, project);
+        QFETCH(QString, target);
+        const QString root = test::homeDir() + "/locks";
+        QDir().mkpath(root + "/folder");
+        test::writeFile(root + "/file", "x");
+        const QString path = root + "/" + target;
+        const auto take = [&] {
+            if (project)
+                ProjectLock lock(path);
+            else
+                FileLock lock(path);
+        };
+        QVERIFY_THROWS_EXCEPTION(GuardedWriteError, take());
+    }
+
     void projectLockSerialisesWriters()
     {
         const QString folder = test::homeDir() + "/project";
@@ -101,7 +211,6 @@ private slots:
             runs << QtConcurrent::run([&] {
                 for (int n = 0; n < 25; ++n) {
                     ProjectLock lock(folder);
-                    QVERIFY(lock.isLocked());
                     const int value = files::readAll(counter)->toInt();
                     files::writeAtomically(counter, QByteArray::number(value + 1));
                 }
@@ -109,6 +218,53 @@ private slots:
         for (auto& run : runs)
             run.waitForFinished();
         QCOMPARE(test::readFile(counter), QByteArray("200"));
+    }
+
+    void qtMessagesReachTheLog_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("category warning") << int(QtWarningMsg) << true << "] WARN tavrin.test: disk \"x\" full";
+        QTest::newRow("category info") << int(QtInfoMsg) << true << "] INFO tavrin.test: disk \"x\" full";
+        QTest::newRow("critical") << int(QtCriticalMsg) << true << "] ERROR tavrin.test: disk \"x\" full";
+        QTest::newRow("plain warning") << int(QtWarningMsg) << false << "] WARN disk \"x\" full";
+    }
+    void qtMessagesReachTheLog()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, named);
+        QFETCH(QString, expected);
+        WibbeltLogger::flush(); // no line of an earlier test may arrive after the clean-up
+        QDir(locations::logDir()).removeRecursively();
+        const QtMessageHandler testHandler = WibbeltLogger::installAsQtHandler();
+        const QString text = QStringLiteral("disk \"x\" full");
+        if (!named)
+            qWarning().noquote() << text;
+        else if (type == QtWarningMsg)
+            qCWarning(testLog).noquote() << text;
+        else if (type == QtInfoMsg)
+            qCInfo(testLog).noquote() << text;
+        else
+            qCCritical(testLog).noquote() << text;
+        qInstallMessageHandler(testHandler);
+        const QStringList lines = logText().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().endsWith(expected), qPrintable(lines.first()));
+    }
+
+    void qtOwnWarningsReachTheLog()
+    {
+        WibbeltLogger::flush(); // no line of an earlier test may arrive after the clean-up
+        QDir(locations::logDir()).removeRecursively();
+        const QtMessageHandler testHandler = WibbeltLogger::installAsQtHandler();
+        QObject object;
+        // Qt complains through its own qWarning when a signal does not exist.
+        QObject::connect(&object, "2noSuchSignal()", &object, SLOT(deleteLater()));
+        qInstallMessageHandler(testHandler);
+        const QString log = logText();
+        QVERIFY2(log.contains(QRegularExpression(R"(\] WARN (\S+: )?QObject::connect: No such signal)")),
+                 qPrintable(log));
     }
 
     void loggerWritesLinesInOrder()

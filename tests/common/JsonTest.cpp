@@ -1,4 +1,5 @@
 #include "common/Json.h"
+#include "common/JsonLists.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -109,6 +110,36 @@ private slots:
         json::ObjectReader r(json::parseObject(R"({"count": 1, "future": {"x": true}})"));
         const QJsonObject rest = r.membersExcept({"count", "label"});
         QCOMPARE(rest.keys(), QStringList{"future"});
+    }
+
+    void listsDecodeElementByElement_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QList<qint64>>("kept");
+        QTest::addColumn<QStringList>("dropped"); // "index: element"
+        QTest::newRow("all good") << QByteArray(R"([{"count":1},{"count":2}])") << QList<qint64>{1, 2} << QStringList{};
+        QTest::newRow("bad middle") << QByteArray(R"([{"count":1},{"count":"x"},{"count":3}])") << QList<qint64>{1, 3}
+                                    << QStringList{R"(1: {"count":"x"})"};
+        QTest::newRow("not objects") << QByteArray(R"([7,{"count":2},null])") << QList<qint64>{2}
+                                     << QStringList{"0: 7", "2: null"};
+        QTest::newRow("empty") << QByteArray("[]") << QList<qint64>{} << QStringList{};
+    }
+    void listsDecodeElementByElement()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QList<qint64>, kept);
+        QFETCH(QStringList, dropped);
+        QStringList heard;
+        const auto samples = json::decodeEach<Sample>(
+            json::parseValue(list).toArray(), [&](qsizetype i, const QJsonValue& element, const QString& error) {
+                QVERIFY(!error.isEmpty());
+                heard << QString::number(i) + ": " + QString::fromUtf8(json::compact(element));
+            });
+        QList<qint64> counts;
+        for (const Sample& sample : samples)
+            counts << sample.count;
+        QCOMPARE(counts, kept);
+        QCOMPARE(heard, dropped);
     }
 
     void scalarsParse()

@@ -123,7 +123,7 @@ private slots:
                 Subprocess::launch(missing, {});
             QFAIL("no error");
         } catch (const Subprocess::LaunchError& error) {
-            QCOMPARE(error.message(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+            QCOMPARE(QString::fromUtf8(error.what()), QString::fromLocal8Bit(std::strerror(ENOENT)));
         }
         QCOMPARE(Subprocess::gate().freePermits(), 32);
     }

@@ -228,10 +228,10 @@ private slots:
 
     void failureTexts()
     {
-        QCOMPARE(WibbeltFile::Failure(Kind::missing, "/p").message(),
+        QCOMPARE(QString::fromUtf8(WibbeltFile::Failure(Kind::missing, "/p").what()),
                  QStringLiteral("No .wibbelt in /p — Tavrin does not know the project yet. Scan it in Tavrin first."));
         QCOMPARE(
-            WibbeltFile::Failure(Kind::unreadableRorarodor, "/p").message(),
+            QString::fromUtf8(WibbeltFile::Failure(Kind::unreadableRorarodor, "/p").what()),
             QStringLiteral("The sharpening-loop block in /p/.wibbelt is not readable (edited by hand or by a newer "
                            "version) — nothing written, so the history stays intact."));
     }
@@ -242,7 +242,6 @@ private slots:
         test::fixture::makeRepo(repo.path(), test::fixture::record(1));
         std::optional<ProjectLock> held;
         held.emplace(repo.path());
-        QVERIFY(held->isLocked());
         QFuture<void> update = QtConcurrent::run([&] { updateFailure(repo.path(), false); });
         QTest::qWait(200);
         QVERIFY(!update.isFinished());

@@ -53,7 +53,8 @@ private slots:
         } catch (const AIProviderError& error) {
             QCOMPARE(error.domain(), QString("AIProvider"));
             QCOMPARE(error.code(), -2);
-            QCOMPARE(error.description(), QString("This provider cannot run a setup check in the project."));
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QString("This provider cannot run a setup check in the project."));
         }
         QCOMPARE(provider.calls, 0); // nothing else was asked
     }

@@ -321,7 +321,7 @@ private slots:
         try {
             QCOMPARE("text:" + cli::run(r, fakeClaude()).text, outcome);
         } catch (const cli::CLIError& error) {
-            QCOMPARE(error.description(), outcome);
+            QCOMPARE(QString::fromUtf8(error.what()), outcome);
             QCOMPARE(error.kind(), cli::CLIError::Kind::failed);
         }
     }
@@ -374,7 +374,7 @@ private slots:
         r.systemPrompt = QString(140 * 1024, QLatin1Char('s'));
         const auto error = failureOf([&] { cli::run(r, fakeClaude()); });
         QCOMPARE(error.kind(), cli::CLIError::Kind::launch);
-        QVERIFY(error.description().contains("command-line limit"));
+        QVERIFY(QString::fromUtf8(error.what()).contains("command-line limit"));
         QVERIFY(calls().isEmpty()); // refused before anything started
 
         // A prompt far beyond the argument limit travels on standard input.
@@ -424,12 +424,13 @@ private slots:
 
     void errorTexts()
     {
-        QCOMPARE(cli::CLIError::launch("no such file").description(),
+        QCOMPARE(QString::fromUtf8(cli::CLIError::launch("no such file").what()),
                  QStringLiteral("Claude Code could not start: no such file"));
-        QCOMPARE(cli::CLIError::timeout().description(), QStringLiteral("Claude Code did not answer in time."));
-        QCOMPARE(cli::CLIError::notLoggedIn().description(),
+        QCOMPARE(QString::fromUtf8(cli::CLIError::timeout().what()),
+                 QStringLiteral("Claude Code did not answer in time."));
+        QCOMPARE(QString::fromUtf8(cli::CLIError::notLoggedIn().what()),
                  QStringLiteral("Claude Code is not signed in — run `claude` once in Terminal and sign in."));
-        QVERIFY(cli::CLIError::notFound().description().startsWith("Claude Code not found — install it ("));
+        QVERIFY(QString::fromUtf8(cli::CLIError::notFound().what()).startsWith("Claude Code not found — install it ("));
     }
 };
 

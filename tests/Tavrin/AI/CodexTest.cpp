@@ -30,7 +30,7 @@ QString failureOf(const std::function<void()>& body)
     try {
         body();
     } catch (const CodexCLI::CLIError& error) {
-        return error.description();
+        return QString::fromUtf8(error.what());
     }
     return "(no failure)";
 }

@@ -198,8 +198,10 @@ private slots:
         try {
             provider(true)->analyze("{}", "m", std::nullopt, true, {});
             QFAIL("both used up must fail");
-        } catch (const CodexCLI::CLIError& error) {
-            QCOMPARE(error.description(), QStringLiteral("Codex: Both subscription usage limits reached."));
+        } catch (const AIProviderError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Both subscription usage limits reached."));
+            // Neither tool's own error: the refusal must not read as one tool's failure.
+            QVERIFY(!SubscriptionLimit::isExhausted(error));
         }
         QCOMPARE(m_primary->calls + m_fallback->calls, callsBefore);
     }

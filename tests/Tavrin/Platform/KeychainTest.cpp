@@ -78,7 +78,7 @@ private slots:
         QVERIFY(keychain.read(item).error.isEmpty());
 
         const KeychainResult written = keychain.write(item, "sk-first\xc3\xa9");
-        QVERIFY2(written.ok, qPrintable(written.error));
+        QVERIFY2(written.ok(), qPrintable(written.error()));
         QCOMPARE(keychain.read(item).value, QByteArray("sk-first\xc3\xa9"));
 
         QVERIFY(keychain.write(item, "sk-second"));
@@ -136,8 +136,8 @@ private slots:
         SecretServiceKeychain keychain(std::chrono::seconds(30));
         const QByteArray secret = "sk-no-service-probe-0815";
         const KeychainResult written = keychain.write({"org.tavrin.Tavrin.probe", "api-key"}, secret);
-        QVERIFY(!written.ok);
-        QVERIFY(!written.error.isEmpty());
+        QVERIFY(!written.ok());
+        QVERIFY(!written.error().isEmpty());
         QVERIFY(!homeHoldsInClear(secret));
         QVERIFY(!keychain.read({"org.tavrin.Tavrin.probe", "api-key"}).value);
     }
@@ -197,8 +197,8 @@ private slots:
     {
         m_store->setFailure("locked");
         const KeychainResult result = OpenAIKeychain::write("sk-new");
-        QVERIFY(!result.ok);
-        QCOMPARE(result.error, QString("locked"));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error(), QString("locked"));
         QVERIFY(!m_store->read(OpenAIKeychain::item()).value);
     }
 };

@@ -397,7 +397,7 @@ private slots:
             QFAIL("the write did not fail");
         } catch (const ScanError& error) {
             QCOMPARE(error.kind(), ScanError::Kind::WibbeltWriteFailed);
-            QVERIFY(error.message().startsWith("Failed to write .wibbelt: "));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("Failed to write .wibbelt: "));
         }
         QVERIFY(m_ledger->snapshot().entries.count(project.path) == 0);
     }

@@ -1,0 +1,7 @@
+#include "Tavrin/Records/RecordsLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(recordsLog, "tavrin.records")
+
+} // namespace tavrin

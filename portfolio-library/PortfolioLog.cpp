@@ -1,0 +1,7 @@
+#include "portfolio-library/PortfolioLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(portfolioLog, "tavrin.portfolio")
+
+} // namespace tavrin
