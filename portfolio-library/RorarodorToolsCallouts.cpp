@@ -16,7 +16,7 @@ namespace tavrin {
 
 namespace {
 
-using Result = RorarodorTools::Result;
+using ToolResult = RorarodorTools::Result;
 
 const QString noStore = QStringLiteral("No callout store — is Tavrin running on this Mac?");
 
@@ -85,7 +85,7 @@ qint64 mailLimit(const QJsonValue& value)
 
 } // namespace
 
-Result RorarodorTools::zurufe(const QJsonObject& arguments) const
+ToolResult RorarodorTools::zurufe(const QJsonObject& arguments) const
 {
     if (!zurufDB)
         return {noStore, true};
@@ -99,7 +99,7 @@ Result RorarodorTools::zurufe(const QJsonObject& arguments) const
         path = standardized(*project);
     } else {
         const Resolved resolved = resolve(*project, false);
-        if (const auto* failure = std::get_if<Result>(&resolved))
+        if (const auto* failure = std::get_if<ToolResult>(&resolved))
             return *failure;
         path = std::get<ProjectRecord>(resolved).path;
     }
@@ -107,7 +107,7 @@ Result RorarodorTools::zurufe(const QJsonObject& arguments) const
                        zurufDB->open(path));
 }
 
-Result RorarodorTools::calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows)
+ToolResult RorarodorTools::calloutList(const QString& heading, const std::vector<ZurufDB::Row>& rows)
 {
     if (rows.empty())
         return {heading + QStringLiteral(": none."), false};
@@ -119,7 +119,7 @@ Result RorarodorTools::calloutList(const QString& heading, const std::vector<Zur
             false};
 }
 
-Result RorarodorTools::zurufAnlegen(const QJsonObject& arguments, const QString& source) const
+ToolResult RorarodorTools::zurufAnlegen(const QJsonObject& arguments, const QString& source) const
 {
     if (!zurufDB)
         return {noStore, true};
@@ -140,7 +140,7 @@ Result RorarodorTools::zurufAnlegen(const QJsonObject& arguments, const QString&
                         true};
         } else {
             const Resolved resolved = resolve(*project, false);
-            if (const auto* failure = std::get_if<Result>(&resolved))
+            if (const auto* failure = std::get_if<ToolResult>(&resolved))
                 return {failure->text + QStringLiteral(" Nothing created."), true};
             path = std::get<ProjectRecord>(resolved).path;
         }
@@ -156,7 +156,8 @@ Result RorarodorTools::zurufAnlegen(const QJsonObject& arguments, const QString&
             false};
 }
 
-Result RorarodorTools::zurufUpdate(const QJsonObject& arguments, bool done, const std::optional<QString>& client) const
+ToolResult RorarodorTools::zurufUpdate(const QJsonObject& arguments, bool done,
+                                       const std::optional<QString>& client) const
 {
     const auto id = string(arguments.value(QStringLiteral("id")));
     if (!zurufDB || !id)
@@ -172,7 +173,7 @@ Result RorarodorTools::zurufUpdate(const QJsonObject& arguments, bool done, cons
     return {done ? QStringLiteral("Done — now in Tavrin’s archive.") : QStringLiteral("Marked as in progress."), false};
 }
 
-Result RorarodorTools::mailHeaderRows(const QJsonObject& arguments) const
+ToolResult RorarodorTools::mailHeaderRows(const QJsonObject& arguments) const
 {
     const auto caches = mailHeaders ? MailHeaderCache::forAgents(*mailHeaders) : std::vector<MailHeaderCache>();
     if (caches.empty())

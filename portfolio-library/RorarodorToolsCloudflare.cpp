@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace {
 
-using Result = RorarodorTools::Result;
+using ToolResult = RorarodorTools::Result;
 
 constexpr size_t maxWorkerLines = 25;
 constexpr size_t actionsPerZone = 3;
@@ -30,7 +30,7 @@ QString zoneLine(const Cloudflare::Zone& zone)
 
 } // namespace
 
-Result RorarodorTools::cloudflareStatus(const QJsonObject& arguments) const
+ToolResult RorarodorTools::cloudflareStatus(const QJsonObject& arguments) const
 {
     const auto snapshot = Cloudflare::load(cloudflareCache);
     if (!snapshot)

@@ -13,15 +13,15 @@ namespace tavrin {
 
 namespace {
 
-using Result = RorarodorTools::Result;
+using ToolResult = RorarodorTools::Result;
 
-Result refusal(const QString& text)
+ToolResult refusal(const QString& text)
 {
     return {text, true};
 }
 
 // Checks every argument in the documented order; the first failure is the answer.
-std::variant<RorarodorRound, Result> validatedRound(const QJsonObject& arguments)
+std::variant<RorarodorRound, ToolResult> validatedRound(const QJsonObject& arguments)
 {
     auto text = [&](const char* key) { return RorarodorTools::string(arguments.value(QLatin1String(key))); };
     const auto source = text("source");
@@ -110,14 +110,14 @@ RorarodorTools::Result RorarodorTools::record(const QJsonObject& arguments) cons
     if (!project)
         return refusal(QStringLiteral("`project` missing."));
     const auto validated = validatedRound(arguments);
-    if (const auto* failure = std::get_if<Result>(&validated))
+    if (const auto* failure = std::get_if<ToolResult>(&validated))
         return *failure;
     const RorarodorRound& round = std::get<RorarodorRound>(validated);
     const auto ideaId = string(arguments.value(QStringLiteral("idea_id")));
     const auto landingUrl = string(arguments.value(QStringLiteral("landing_url")));
 
     const Target target = writeTarget(*project);
-    if (const auto* failure = std::get_if<Result>(&target))
+    if (const auto* failure = std::get_if<ToolResult>(&target))
         return *failure;
     const QString path = std::get<QString>(target);
     const bool existed = QFileInfo::exists(WibbeltFile::url(path));

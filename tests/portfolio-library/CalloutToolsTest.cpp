@@ -17,7 +17,7 @@ using namespace tavrin;
 
 namespace {
 
-using Result = RorarodorTools::Result;
+using ToolResult = RorarodorTools::Result;
 
 const QUuid checkoutId = QUuid::fromString(QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000001}"));
 const QUuid reportId = QUuid::fromString(QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000002}"));
@@ -67,7 +67,8 @@ class CalloutToolsTest : public QObject {
         return RorarodorTools([folder] { return Portfolio::load({folder}); },
                               db ? std::optional<ZurufDB>(ZurufDB{*db}) : std::nullopt, std::nullopt, std::nullopt);
     }
-    Result call(const QString& name, const QJsonObject& arguments, std::optional<QString> client = std::nullopt) const
+    ToolResult call(const QString& name, const QJsonObject& arguments,
+                    std::optional<QString> client = std::nullopt) const
     {
         return tools(database).call(name, arguments, client);
     }
@@ -174,7 +175,7 @@ private slots:
         QFETCH(bool, isError);
         if (arguments.contains("project"))
             arguments.insert("project", arguments.value("project").toString().replace("ROOT", root));
-        QCOMPARE(call("zurufe", arguments), (Result{QString(text).replace("ROOT", root), isError}));
+        QCOMPARE(call("zurufe", arguments), (ToolResult{QString(text).replace("ROOT", root), isError}));
     }
 
     void hundredNewestOfAProject()
@@ -196,23 +197,23 @@ private slots:
     void takeAndClose()
     {
         const QString lower = upper(checkoutId).toLower();
-        QCOMPARE(call("zuruf_nehmen", {{"id", lower}}, "Codex-CLI"), (Result{"Marked as in progress.", false}));
+        QCOMPARE(call("zuruf_nehmen", {{"id", lower}}, "Codex-CLI"), (ToolResult{"Marked as in progress.", false}));
         QVERIFY(call("zurufe", {{"project", "alpha"}}).text.contains(checkoutText("Codex")));
         QCOMPARE(call("zuruf_nehmen", {{"id", upper(checkoutId)}, {"by", " Claude Code, session checkout-fix "}}),
-                 (Result{"Marked as in progress.", false}));
+                 (ToolResult{"Marked as in progress.", false}));
         QVERIFY(
             call("zurufe", {{"project", "alpha"}}).text.contains(checkoutText("Claude Code, session checkout-fix")));
         QCOMPARE(stored(checkoutId).status, Find::Status::New); // taking does not change the status
 
         QCOMPARE(call("zuruf_erledigt", {{"id", upper(checkoutId)}, {"note", "Fixed in abc123."}}),
-                 (Result{"Done — now in Tavrin’s archive.", false}));
+                 (ToolResult{"Done — now in Tavrin’s archive.", false}));
         const Find closed = stored(checkoutId);
         QCOMPARE(closed.status, Find::Status::Used);
         QCOMPARE(closed.answer, std::optional<QString>("Fixed in abc123."));
         QCOMPARE(closed.takenBy, std::optional<QString>("Claude Code, session checkout-fix"));
         QVERIFY(!call("zurufe", {{"project", "alpha"}}).text.contains("Checkout button"));
 
-        const Result again{
+        const ToolResult again{
             "No callout with id `" + upper(checkoutId) + "` (or Tavrin’s store is missing). Nothing changed.", true};
         QCOMPARE(call("zuruf_erledigt", {{"id", upper(checkoutId)}, {"note", "Twice."}}), again);
         QCOMPARE(call("zuruf_nehmen", {{"id", upper(checkoutId)}}), again);
@@ -265,7 +266,7 @@ private slots:
         QFETCH(QString, source);
         if (arguments.value("project").isString())
             arguments.insert("project", arguments.value("project").toString().replace("ROOT", root));
-        const Result result = call("zuruf_anlegen", arguments, client);
+        const ToolResult result = call("zuruf_anlegen", arguments, client);
         static const QRegularExpression answer(
             QStringLiteral("^Callout \\((\\w+)\\) created (.+), id `([0-9A-F-]{36})`\\. Tavrin shows "
                            "it the next time it syncs the store\\.$"));
@@ -295,8 +296,8 @@ private slots:
 
     void createdCalloutIsListed()
     {
-        const Result created = call("zuruf_anlegen",
-                                    {{"text", "Write the release notes\nfor 2.0"}, {"project", "alpha"}});
+        const ToolResult created = call("zuruf_anlegen",
+                                        {{"text", "Write the release notes\nfor 2.0"}, {"project", "alpha"}});
         const QString id = created.text.section('`', 3, 3);
         QVERIFY(call("zurufe", {{"project", "alpha"}})
                     .text.startsWith(
@@ -337,7 +338,7 @@ private slots:
         if (arguments.value("project").isString())
             arguments.insert("project", arguments.value("project").toString().replace("ROOT", root));
         const auto before = FindStore(database).all();
-        QCOMPARE(call(tool, arguments), (Result{QString(text).replace("ROOT", root), true}));
+        QCOMPARE(call(tool, arguments), (ToolResult{QString(text).replace("ROOT", root), true}));
         QCOMPARE(FindStore(database).all(), before);
     }
 
@@ -358,7 +359,7 @@ private slots:
     {
         QFETCH(QString, tool);
         QFETCH(QString, text);
-        QCOMPARE(tools(std::nullopt).call(tool, {{"id", "X"}, {"text", "t"}}, std::nullopt), (Result{text, true}));
+        QCOMPARE(tools(std::nullopt).call(tool, {{"id", "X"}, {"text", "t"}}, std::nullopt), (ToolResult{text, true}));
     }
 
     // A table from before the taker column: listed without takers; taking adds the column.
@@ -371,10 +372,11 @@ private slots:
         const RorarodorTools older = tools(path);
         QCOMPARE(
             older.call("zurufe", {}, std::nullopt),
-            (Result{
+            (ToolResult{
                 "## Inbox (not assigned to a project yet) · 1\n\n### Old thought\n- id: `AB-1` · notiz · 2025-04-30",
                 false}));
-        QCOMPARE(older.call("zuruf_nehmen", {{"id", "ab-1"}}, std::nullopt), (Result{"Marked as in progress.", false}));
+        QCOMPARE(older.call("zuruf_nehmen", {{"id", "ab-1"}}, std::nullopt),
+                 (ToolResult{"Marked as in progress.", false}));
         QVERIFY(
             older.call("zurufe", {}, std::nullopt).text.endsWith("` · notiz · 2025-04-30 · in progress: Claude Code"));
     }
@@ -385,9 +387,9 @@ private slots:
         const QString path = test::homeDir() + QStringLiteral("/db/oldest.db");
         QVERIFY(createOlderTable(path, {"project", "area", "assigned_by", "ztype", "answer"}, ""));
         QCOMPARE(tools(path).call("zuruf_anlegen", {{"text", "t"}}, std::nullopt),
-                 (Result{"Tavrin’s store is missing, too old, or refused the row. Nothing created.", true}));
+                 (ToolResult{"Tavrin’s store is missing, too old, or refused the row. Nothing created.", true}));
         QCOMPARE(tools(path).call("zurufe", {}, std::nullopt),
-                 (Result{"Inbox (not assigned to a project yet): none.", false}));
+                 (ToolResult{"Inbox (not assigned to a project yet): none.", false}));
     }
 
 private:
