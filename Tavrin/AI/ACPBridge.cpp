@@ -133,10 +133,9 @@ std::vector<Capability> ACPBridge::capabilities(const QString&, const QString&, 
     return {};
 }
 
-ReEntryReport ACPBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                 const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport ACPBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
-    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, deepContextIntro);
+    const QString prompt = AnalysisPrompt::forDepth(input, deep, deepContextIntro);
     return AgentAnalysis::twoAttempts(
         prompt, [&](const QString& text) { return complete(text, model, stop); },
         [](int attempt, const QString& answer) { dumpRaw(answer, attempt == 1 ? firstRawName : retryRawName); });

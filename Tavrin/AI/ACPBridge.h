@@ -40,8 +40,7 @@ public:
     // One chat turn in an open session; a failure drops the client.
     QString chatPrompt(const QString& sessionId, const QString& text, int timeoutSeconds, std::stop_token stop = {});
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;

@@ -8,7 +8,8 @@
 // called on the GUI thread; the store runs them on a worker. A call that can be cancelled
 // takes a std::stop_token and throws Cancelled once the token is stopped.
 
-#include <QByteArray>
+#include "Tavrin/AI/AnalysisInput.h"
+
 #include <QString>
 
 #include <optional>
@@ -45,11 +46,11 @@ class AIProvider {
 public:
     virtual ~AIProvider() = default;
 
-    // Analyses a project from its `.wibbelt` record (JSON bytes carrying "project_path").
-    // An absent template means the prompt builder's built-in one; `deep` false asks for the
-    // fast card. A report whose fields are all absent is a valid, poor result.
-    virtual ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                  const std::optional<QString>& templateText, bool deep, std::stop_token stop) = 0;
+    // Analyses the project the input describes. An absent template means the prompt builder's
+    // built-in one; `deep` false asks for the fast card. A report whose fields are all absent
+    // is a valid, poor result.
+    virtual ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep,
+                                  std::stop_token stop) = 0;
 
     // A one-shot completion without the project as context; the model's raw answer.
     virtual QString complete(const QString& prompt, const QString& model, std::stop_token stop) = 0;

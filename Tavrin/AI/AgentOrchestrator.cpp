@@ -6,14 +6,12 @@
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
-#include "Tavrin/App/WibbeltConfig.h"
 #include "common/Cancelled.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
 #include <QDir>
-#include <QJsonDocument>
 
 #include <condition_variable>
 #include <deque>
@@ -140,14 +138,16 @@ QString capabilitiesInstruction()
     });
 }
 
-struct LaneSpec {
+// What one lane asks: who the model is, how much of the project digest it reads, whether
+// the git summary follows, and the JSON shape it must answer in.
+struct LaneBrief {
     const char* role;
     qsizetype contextBytes;
     bool withGit;
     QString (*instruction)();
 };
 
-LaneSpec specOf(AgentOrchestrator::Lane lane)
+LaneBrief briefOf(AgentOrchestrator::Lane lane)
 {
     using Lane = AgentOrchestrator::Lane;
     switch (lane) {
@@ -262,22 +262,25 @@ QString AgentOrchestrator::laneName(Lane lane)
     return QStringLiteral("capabilities");
 }
 
-QString AgentOrchestrator::lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary)
+QString AgentOrchestrator::lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary,
+                                      const QString& workingStyle)
 {
-    const LaneSpec setup = specOf(lane);
-    QString prompt = QString::fromUtf8(setup.role) + QStringLiteral("\n\n") + context.combined(setup.contextBytes);
-    if (setup.withGit)
+    const LaneBrief brief = briefOf(lane);
+    QString prompt = QString::fromUtf8(brief.role) + QStringLiteral("\n\n") + context.combined(brief.contextBytes);
+    if (brief.withGit)
         prompt += QStringLiteral("\n\nGit: ") + gitSummary;
-    prompt += setup.instruction();
+    prompt += brief.instruction();
+    // Only the vision lane proposes the next step, so only it hears the working style.
     if (lane == Lane::vision)
-        prompt += ReEntryPrompt::workingStyleBlock(WibbeltConfig::load().workingStyle);
+        prompt += ReEntryPrompt::workingStyleBlock(workingStyle);
     return prompt;
 }
 
 AgentOrchestrator::PartialResult AgentOrchestrator::analyzeLane(Lane lane, const ProjectContext& context,
-                                                                const QString& gitSummary, const QString& model) const
+                                                                const QString& gitSummary, const QString& workingStyle,
+                                                                const QString& model) const
 {
-    const QString answer = runJcode(model, lanePrompt(lane, context, gitSummary));
+    const QString answer = runJcode(model, lanePrompt(lane, context, gitSummary, workingStyle));
     if (auto result = JcodeBridge::decodeObject<PartialResult>(answer))
         return *result;
     if (lane == Lane::vision)
@@ -285,20 +288,15 @@ AgentOrchestrator::PartialResult AgentOrchestrator::analyzeLane(Lane lane, const
     return {};
 }
 
-QString AgentOrchestrator::gitSummaryString(const std::optional<QJsonObject>& git)
+QString AgentOrchestrator::gitSummaryString(const std::optional<AnalysisInput::Git>& git)
 {
     if (!git)
         return QStringLiteral("no git");
-    auto integer = [&](const char* key) {
-        const QJsonValue value = git->value(QLatin1String(key));
-        return value.isDouble() && value.toDouble() == double(value.toInteger()) ? value.toInteger() : 0;
-    };
-    const QJsonValue message = git->value(QStringLiteral("last_commit_message"));
     return QStringLiteral("%1 commits, %2d stale, last: %3")
-        .arg(integer("total_commits"))
-        .arg(integer("stale_days"))
-        .arg(message.isString() ? text::graphemePrefix(message.toString(), gitMessageLength)
-                                : QStringLiteral("\u2014"));
+        .arg(git->totalCommits)
+        .arg(git->staleDays)
+        .arg(git->lastCommitMessage ? text::graphemePrefix(*git->lastCommitMessage, gitMessageLength)
+                                    : QStringLiteral("\u2014"));
 }
 
 void AgentOrchestrator::merge(ReEntryReport& report, const PartialResult& result)
@@ -333,22 +331,17 @@ void AgentOrchestrator::merge(ReEntryReport& report, const PartialResult& result
     over(report.dimensions, from.dimensions);
 }
 
-ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                         const std::optional<QString>&, bool deep, std::stop_token stop)
+ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QString& model, bool deep,
+                                         std::stop_token stop)
 {
     throwIfCancelled(stop);
-    const QJsonObject record = QJsonDocument::fromJson(projectWibbeltData).object();
-    const QJsonValue pathValue = record.value(QStringLiteral("project_path"));
-    const QString projectPath = pathValue.isString() ? pathValue.toString() : QString();
-    const QJsonValue gitValue = record.value(QStringLiteral("git"));
+    const QString projectPath = input.folder();
     const ProjectContext context = ProjectContext::gather(projectPath);
-    const QString gitSummary = gitSummaryString(gitValue.isObject() ? std::optional<QJsonObject>(gitValue.toObject())
-                                                                    : std::nullopt);
+    const QString gitSummary = gitSummaryString(input.git);
 
     ReEntryReport report;
     if (!deep) {
-        const QString prompt = ReEntryPrompt::buildFast(projectWibbeltData, context,
-                                                        WibbeltConfig::load().workingStyle);
+        const QString prompt = ReEntryPrompt::buildFast(input, context);
         if (const auto result = JcodeBridge::decodeObject<PartialResult>(runJcode(model, prompt)))
             merge(report, *result);
         return report;
@@ -361,7 +354,7 @@ ReEntryReport AgentOrchestrator::analyze(const QByteArray& projectWibbeltData, c
         lanes.emplace_back([&, lane] {
             std::optional<PartialResult> result;
             try {
-                result = analyzeLane(lane, context, gitSummary, model);
+                result = analyzeLane(lane, context, gitSummary, input.workingStyle, model);
             } catch (const std::exception&) {
             }
             finished.push(lane, std::move(result));
@@ -401,7 +394,7 @@ std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPa
                                                         std::stop_token stop)
 {
     throwIfCancelled(stop);
-    const PartialResult result = analyzeLane(Lane::capabilities, ProjectContext::gather(projectPath), {}, model);
+    const PartialResult result = analyzeLane(Lane::capabilities, ProjectContext::gather(projectPath), {}, {}, model);
     return result.fields.capabilities.value_or(std::vector<Capability>{});
 }
 

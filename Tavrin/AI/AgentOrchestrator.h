@@ -38,8 +38,7 @@ public:
 
     AgentOrchestrator(QString jcodePath, int timeoutSeconds);
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return false; }
@@ -55,13 +54,16 @@ public:
 
     enum class Lane { vision, architecture, roadmap, threads, capabilities };
     static QString laneName(Lane lane);
-    static QString lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary);
+    // The lane's question: its role, the project digest cut to the lane's size, the git summary
+    // where the lane reads it, the JSON shape and, for the vision lane, the working style.
+    static QString lanePrompt(Lane lane, const ProjectContext& context, const QString& gitSummary,
+                              const QString& workingStyle);
     // One lane: its run (a failed run throws) and its answer, or the lane's fallback.
     PartialResult analyzeLane(Lane lane, const ProjectContext& context, const QString& gitSummary,
-                              const QString& model) const;
+                              const QString& workingStyle, const QString& model) const;
 
-    // "N commits, Nd stale, last: <80 characters>" of the record's "git" object, or "no git".
-    static QString gitSummaryString(const std::optional<QJsonObject>& git);
+    // "N commits, Nd stale, last: <80 characters>" of the record's git facts, or "no git".
+    static QString gitSummaryString(const std::optional<AnalysisInput::Git>& git);
     // Lays every present field of `result` over `report`; lists are replaced whole.
     static void merge(ReEntryReport& report, const PartialResult& result);
 

@@ -2,10 +2,6 @@
 
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
-#include "Tavrin/App/WibbeltConfig.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tavrin::AnalysisPrompt {
 
@@ -13,31 +9,22 @@ namespace {
 constexpr qsizetype deepContextBytes = 8000;
 }
 
-QString projectPath(const QByteArray& projectWibbeltData)
+QString fast(const AnalysisInput& input)
 {
-    const QJsonValue path = QJsonDocument::fromJson(projectWibbeltData).object().value(QStringLiteral("project_path"));
-    return path.isString() ? path.toString() : QString();
+    return ReEntryPrompt::buildFast(input, ProjectContext::gather(input.folder()));
 }
 
-QString fast(const QByteArray& projectWibbeltData)
+QString deep(const AnalysisInput& input, const std::optional<QString>& contextIntro)
 {
-    const ProjectContext context = ProjectContext::gather(projectPath(projectWibbeltData));
-    return ReEntryPrompt::buildFast(projectWibbeltData, context, WibbeltConfig::load().workingStyle);
-}
-
-QString deep(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText,
-             const std::optional<QString>& contextIntro)
-{
-    QString prompt = ReEntryPrompt::build(projectWibbeltData, templateText, WibbeltConfig::load().workingStyle);
+    QString prompt = ReEntryPrompt::build(input);
     if (contextIntro)
-        prompt += *contextIntro + ProjectContext::gather(projectPath(projectWibbeltData)).combined(deepContextBytes);
+        prompt += *contextIntro + ProjectContext::gather(input.folder()).combined(deepContextBytes);
     return prompt;
 }
 
-QString forDepth(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText, bool deep,
-                 const std::optional<QString>& contextIntro)
+QString forDepth(const AnalysisInput& input, bool deep, const std::optional<QString>& contextIntro)
 {
-    return deep ? AnalysisPrompt::deep(projectWibbeltData, templateText, contextIntro) : fast(projectWibbeltData);
+    return deep ? AnalysisPrompt::deep(input, contextIntro) : fast(input);
 }
 
 } // namespace tavrin::AnalysisPrompt

@@ -47,6 +47,12 @@ void ClaudeBridge::setProgressHandler(ClaudeCodeCLI::ProgressHandler handler)
     m_progress = std::move(handler);
 }
 
+void ClaudeBridge::setLimitEventHandler(ClaudeCodeCLI::LimitEventHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_limitEvents = std::move(handler);
+}
+
 ClaudeCodeCLI::Response ClaudeBridge::run(Request request, const std::stop_token& stop)
 {
     if (m_subscriptionOnly) {
@@ -58,6 +64,7 @@ ClaudeCodeCLI::Response ClaudeBridge::run(Request request, const std::stop_token
     {
         std::lock_guard lock(m_mutex);
         progress = m_progress;
+        request.limitEvents = m_limitEvents;
     }
     return ClaudeCodeCLI::run(request, m_claudePath, progress, stop);
 }
@@ -84,10 +91,9 @@ std::vector<Capability> ClaudeBridge::capabilities(const QString&, const QString
     return {};
 }
 
-ReEntryReport ClaudeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                    const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport ClaudeBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
-    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, deepContextIntro);
+    const QString prompt = AnalysisPrompt::forDepth(input, deep, deepContextIntro);
     const int seconds = deep ? completeSeconds : fastSeconds;
     return AgentAnalysis::twoAttempts(
         prompt, [&](const QString& text) { return run(makeRequest(text, model, Tools::none, seconds), stop).text; });

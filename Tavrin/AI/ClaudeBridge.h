@@ -19,9 +19,10 @@ public:
     bool subscriptionOnly() const { return m_subscriptionOnly; }
     // Receives the progress lines of every later run; may be set at any time.
     void setProgressHandler(ClaudeCodeCLI::ProgressHandler handler);
+    // Receives the usage-limit events of every later run; may be set at any time.
+    void setLimitEventHandler(ClaudeCodeCLI::LimitEventHandler handler);
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
@@ -43,8 +44,9 @@ private:
 
     const QString m_claudePath;
     const bool m_subscriptionOnly;
-    std::mutex m_mutex; // guards m_progress
+    std::mutex m_mutex; // guards m_progress and m_limitEvents
     ClaudeCodeCLI::ProgressHandler m_progress;
+    ClaudeCodeCLI::LimitEventHandler m_limitEvents;
 };
 
 } // namespace tavrin

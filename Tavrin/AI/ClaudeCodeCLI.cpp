@@ -1,11 +1,9 @@
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 
-#include "Tavrin/Usage/ClaudeUsage.h"
 #include "common/Locations.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -276,11 +274,11 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
     const QStringList args = arguments(request);
     checkArgumentLengths(args);
     const QStringList removing = request.subscriptionOnly ? anthropicVariables() : QStringList();
-    const auto onLine = [&progress](const QString& line) {
+    const auto onLine = [&progress, &request](const QString& line) {
         if (line.isEmpty())
             return;
-        if (line.contains(QLatin1String("rate_limit_event")))
-            ClaudeUsage::record(line, QDateTime::currentDateTimeUtc());
+        if (request.limitEvents && line.contains(QLatin1String("rate_limit_event")))
+            request.limitEvents(line);
         if (progress)
             if (const auto text = progressLine(line))
                 progress(*text);

@@ -18,6 +18,10 @@ namespace tavrin::ClaudeCodeCLI {
 // Tool presets: what the run may use, pre-approved.
 enum class Tools { none, readOnly, work, web, orchestrator, messenger };
 
+// Receives each usage-limit event line ("rate_limit_event") as it streams, on the reading
+// thread; whoever keeps the limit readings records it.
+using LimitEventHandler = std::function<void(const QString&)>;
+
 struct Request {
     QString prompt; // goes to standard input, never onto the command line
     bool subscriptionOnly = false; // withhold every ANTHROPIC_* variable
@@ -30,6 +34,7 @@ struct Request {
     bool persist = false; // consulted only without `resume`
     int timeoutSeconds = 300;
     std::optional<QString> mcpConfig;
+    LimitEventHandler limitEvents; // may be empty: the events are then dropped
 };
 
 struct Response {

@@ -65,10 +65,9 @@ CodexBridge::CodexBridge(QString codexPath) : m_codexPath(std::move(codexPath))
 {
 }
 
-ReEntryReport CodexBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                   const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport CodexBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
-    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep,
+    const QString prompt = AnalysisPrompt::forDepth(input, deep,
                                                     QStringLiteral("\n\nProject context (use ONLY this data):\n"));
     return OpenAICompatibleBridge::report(complete(prompt, model, stop));
 }

@@ -18,8 +18,7 @@ public:
 
     const QString& codexPath() const { return m_codexPath; }
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;

@@ -66,8 +66,8 @@ std::optional<ReEntryReport> decodeNormalized(const QString& text)
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
-    const QJsonValue normalized = normalize(document.isObject() ? QJsonValue(document.object())
-                                                                : QJsonValue(document.array()));
+    const QJsonValue normalized = withRoadmapNext(
+        normalize(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array())));
     if (!normalized.isObject())
         return std::nullopt;
     try {
@@ -251,6 +251,27 @@ QJsonValue normalize(const QJsonValue& value, const QString& key)
         return array;
     }
     return value;
+}
+
+QJsonValue withRoadmapNext(const QJsonValue& value)
+{
+    const QString roadmapKey = QStringLiteral("roadmap");
+    const QString nextKey = QStringLiteral("next");
+    if (!value.isObject() || !value.toObject().value(roadmapKey).isArray())
+        return value;
+    QJsonObject report = value.toObject();
+    QJsonArray roadmap = report.value(roadmapKey).toArray();
+    for (auto it = roadmap.begin(); it != roadmap.end(); ++it) {
+        if (!(*it).isObject())
+            continue;
+        QJsonObject item = (*it).toObject();
+        if (item.value(nextKey).isUndefined() || item.value(nextKey).isNull()) {
+            item.insert(nextKey, false);
+            *it = item;
+        }
+    }
+    report.insert(roadmapKey, roadmap);
+    return report;
 }
 
 std::optional<ReEntryReport> decodeReport(const QString& text)

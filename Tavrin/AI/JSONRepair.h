@@ -35,13 +35,20 @@ QStringList allBalancedObjects(const QString& text);
 // `key` is the member name the value stands under (empty inside arrays and at the top).
 QJsonValue normalize(const QJsonValue& value, const QString& key = {});
 
+// A report object whose "roadmap" elements lack "next" (or hold null there), with
+// "next": false written into them. The analysis prompts show the later steps without the
+// flag, so a model that follows them exactly leaves it out. Every other value is returned
+// unchanged. Only model answers pass through here; stored records decode as they are.
+QJsonValue withRoadmapNext(const QJsonValue& value);
+
 namespace detail {
-// One strict attempt: the text as a JSON document decoded as T; absent on any failure.
+// One strict attempt: the text as a JSON document, its roadmap completed, decoded as T;
+// absent on any failure.
 template <typename T>
 std::optional<T> tryDecode(const QString& text)
 {
     try {
-        return json::decode<T>(json::parseValue(text.toUtf8()), {});
+        return json::decode<T>(withRoadmapNext(json::parseValue(text.toUtf8())), {});
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }

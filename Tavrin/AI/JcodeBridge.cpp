@@ -138,14 +138,12 @@ void JcodeBridge::prewarm(const QString& model)
     }).detach();
 }
 
-ReEntryReport JcodeBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                   const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport JcodeBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
     throwIfCancelled(stop);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
-    const QString prompt = AnalysisPrompt::forDepth(projectWibbeltData, templateText, deep, std::nullopt);
-    const QString output = runJcode(model, prompt, deep,
-                                    deep ? AnalysisPrompt::projectPath(projectWibbeltData) : QString());
+    const QString prompt = AnalysisPrompt::forDepth(input, deep, std::nullopt);
+    const QString output = runJcode(model, prompt, deep, deep ? input.folder() : QString());
     if (auto report = reportIn(output))
         return *report;
     ReEntryReport fallback;

@@ -37,8 +37,7 @@ public:
     // Starts one background warm-up run and returns at once; its outcome is discarded.
     void prewarm(const QString& model);
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return false; }

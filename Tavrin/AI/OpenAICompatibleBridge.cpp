@@ -277,11 +277,11 @@ ReEntryReport OpenAICompatibleBridge::report(const QString& answer)
 
 // MARK: provider
 
-ReEntryReport OpenAICompatibleBridge::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                              const std::optional<QString>&, bool, std::stop_token stop)
+ReEntryReport OpenAICompatibleBridge::analyze(const AnalysisInput& input, const QString& model, bool,
+                                              std::stop_token stop)
 {
     // The endpoint cannot read the project: always the fast prompt with the gathered context.
-    return report(chat(AnalysisPrompt::fast(projectWibbeltData), model, stop));
+    return report(chat(AnalysisPrompt::fast(input), model, stop));
 }
 
 QString OpenAICompatibleBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)

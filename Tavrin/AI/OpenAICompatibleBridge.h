@@ -70,8 +70,7 @@ public:
     QString chat(const QString& prompt, const QString& model, std::stop_token stop = {}) const;
 
     // The fast analysis: the project's context and the fast prompt in one chat request.
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;
     bool searchesWeb() const override { return false; }

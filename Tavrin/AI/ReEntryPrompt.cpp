@@ -1,13 +1,8 @@
 #include "Tavrin/AI/ReEntryPrompt.h"
 
 #include "Tavrin/AI/ProjectContext.h"
-#include "Tavrin/App/DefaultAnalysisTemplate.h"
+#include "Tavrin/Config/DefaultAnalysisTemplate.h"
 #include "common/Text.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <cmath>
 
 namespace tavrin::ReEntryPrompt {
 
@@ -20,45 +15,21 @@ const QString fastClosing = QStringLiteral(
     "\n\nReturn ONLY this JSON (no Markdown, no explanation), all text values in English:\n"
     R"({"overall_gem_score":<0-100>,"recency":<0-100>,"progress":<0-100>,"impact":<0-100>,"effort_to_complete":<0-100>,"resumption_ease":<0-100>,"ai_note":"<one motivating sentence in English>","ai_suggestion":"<concrete next action in English>","re_entry_action":"<the ONE action>","re_entry_why":"<why, 1 sentence>","re_entry_effort":"<e.g. ~2h>","vision":"<1 sentence>","accent":"<hex>"})");
 
-// What the prompts say about the project; each member falls back on its own when missing
-// or of another JSON type.
-struct Facts {
-    QString projectPath = QStringLiteral("unknown");
-    bool isRepo = false;
-    qint64 totalCommits = 0;
-    qint64 staleDays = 0;
-    std::optional<QString> lastCommitMessage;
-};
+const AnalysisInput::Git noGit;
 
-qint64 wholeNumber(const QJsonValue& value)
+const AnalysisInput::Git& gitOf(const AnalysisInput& input)
 {
-    if (!value.isDouble())
-        return 0;
-    const double number = value.toDouble();
-    return std::trunc(number) == number ? value.toInteger() : 0;
+    return input.git ? *input.git : noGit;
 }
 
-Facts readFacts(const QByteArray& data)
+QString pathOf(const AnalysisInput& input)
 {
-    Facts facts;
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    if (!document.isObject())
-        return facts;
-    const QJsonObject record = document.object();
-    if (record.value(QStringLiteral("project_path")).isString())
-        facts.projectPath = record.value(QStringLiteral("project_path")).toString();
-    const QJsonObject git = record.value(QStringLiteral("git")).toObject();
-    facts.isRepo = git.value(QStringLiteral("is_repo")).toBool(false);
-    facts.totalCommits = wholeNumber(git.value(QStringLiteral("total_commits")));
-    facts.staleDays = wholeNumber(git.value(QStringLiteral("stale_days")));
-    if (git.value(QStringLiteral("last_commit_message")).isString())
-        facts.lastCommitMessage = git.value(QStringLiteral("last_commit_message")).toString();
-    return facts;
+    return input.projectPath.value_or(QStringLiteral("unknown"));
 }
 
-QString repositoryText(const Facts& facts)
+QString repositoryText(const AnalysisInput::Git& git)
 {
-    return facts.isRepo ? QStringLiteral("git repo") : QStringLiteral("no repo");
+    return git.isRepo ? QStringLiteral("git repo") : QStringLiteral("no repo");
 }
 
 QString withApostrophes(QString text)
@@ -68,32 +39,33 @@ QString withApostrophes(QString text)
 
 } // namespace
 
-QString build(const QByteArray& projectWibbeltData, const std::optional<QString>& templateText,
-              const QString& workingStyle)
+QString build(const AnalysisInput& input)
 {
-    const Facts facts = readFacts(projectWibbeltData);
+    const AnalysisInput::Git& git = gitOf(input);
+    const std::optional<QString>& templateText = input.templateText;
     QString prompt = templateText && !templateText->isEmpty() ? *templateText : defaultAnalysisTemplate();
     const QString lastCommit = withApostrophes(
-        text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("none")), commitMessageChars));
+        text::graphemePrefix(git.lastCommitMessage.value_or(QStringLiteral("none")), commitMessageChars));
     // In this order, each on the result of the one before.
-    prompt.replace(QStringLiteral("{{project_path}}"), withApostrophes(facts.projectPath));
-    prompt.replace(QStringLiteral("{{is_repo}}"), repositoryText(facts));
-    prompt.replace(QStringLiteral("{{total_commits}}"), QString::number(facts.totalCommits));
-    prompt.replace(QStringLiteral("{{stale_days}}"), QString::number(facts.staleDays));
+    prompt.replace(QStringLiteral("{{project_path}}"), withApostrophes(pathOf(input)));
+    prompt.replace(QStringLiteral("{{is_repo}}"), repositoryText(git));
+    prompt.replace(QStringLiteral("{{total_commits}}"), QString::number(git.totalCommits));
+    prompt.replace(QStringLiteral("{{stale_days}}"), QString::number(git.staleDays));
     prompt.replace(QStringLiteral("{{last_commit_message}}"), lastCommit);
-    return prompt + workingStyleBlock(workingStyle);
+    return prompt + workingStyleBlock(input.workingStyle);
 }
 
-QString buildFast(const QByteArray& projectWibbeltData, const ProjectContext& context, const QString& workingStyle)
+QString buildFast(const AnalysisInput& input, const ProjectContext& context)
 {
-    const Facts facts = readFacts(projectWibbeltData);
+    const AnalysisInput::Git& git = gitOf(input);
     return QStringLiteral("You are Tavrin, a project re-entry assistant. Rate this project for re-entry. "
                           "Use ONLY the given data, explore nothing.\n\nProject: ")
-        + facts.projectPath + QStringLiteral("\nGit: ") + repositoryText(facts) + QStringLiteral(", ")
-        + QString::number(facts.totalCommits) + QStringLiteral(" commits, ") + QString::number(facts.staleDays)
+        + pathOf(input) + QStringLiteral("\nGit: ") + repositoryText(git) + QStringLiteral(", ")
+        + QString::number(git.totalCommits) + QStringLiteral(" commits, ") + QString::number(git.staleDays)
         + QStringLiteral(" days inactive, last: ")
-        + text::graphemePrefix(facts.lastCommitMessage.value_or(QStringLiteral("—")), commitMessageChars)
-        + QStringLiteral("\n\n") + context.combined(fastContextBytes) + fastClosing + workingStyleBlock(workingStyle);
+        + text::graphemePrefix(git.lastCommitMessage.value_or(QStringLiteral("—")), commitMessageChars)
+        + QStringLiteral("\n\n") + context.combined(fastContextBytes) + fastClosing
+        + workingStyleBlock(input.workingStyle);
 }
 
 QString workingStyleBlock(const QString& workingStyle)

@@ -40,15 +40,6 @@ bool SubscriptionProvider::readingsExhausted(const std::optional<ClaudeUsage::Li
     return false;
 }
 
-bool SubscriptionProvider::storedReadingsExhausted(Choice choice)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    // Codex readings come from its session logs, which this build does not read yet: without
-    // readings a subscription never counts as used up, so only the failure wording switches.
-    const auto limits = choice == Choice::claude ? ClaudeUsage::readLimits(now) : std::nullopt;
-    return readingsExhausted(limits, now);
-}
-
 AIProvider& SubscriptionProvider::preChecked()
 {
     if (!m_automatic || !m_fallback || !m_isExhausted(m_preferred))
@@ -78,12 +69,10 @@ T SubscriptionProvider::run(const std::function<T(AIProvider&)>& body, const std
     return body(*m_fallback);
 }
 
-ReEntryReport SubscriptionProvider::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                            const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport SubscriptionProvider::analyze(const AnalysisInput& input, const QString& model, bool deep,
+                                            std::stop_token stop)
 {
-    return run<ReEntryReport>(
-        [&](AIProvider& provider) { return provider.analyze(projectWibbeltData, model, templateText, deep, stop); },
-        stop);
+    return run<ReEntryReport>([&](AIProvider& provider) { return provider.analyze(input, model, deep, stop); }, stop);
 }
 
 QString SubscriptionProvider::complete(const QString& prompt, const QString& model, std::stop_token stop)

@@ -2,8 +2,9 @@
 
 // The back end over the two flat-rate coding-agent subscriptions: every request goes to the
 // preferred one (the primary) and moves to the other (the fallback) when the primary's usage
-// limit is used up, known from the stored limit readings before the request or from the
-// wording of the primary's failure after it. Decided afresh for every request.
+// limit is used up, known from the limit readings before the request (asked of the creator's
+// test, which reads them where they are kept) or from the wording of the primary's failure
+// after it. Decided afresh for every request.
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
@@ -21,22 +22,20 @@ public:
     enum class Choice { claude, codex };
     // Told, and waited for, before a request moves to the fallback: (choice left, choice taken).
     using SwitchedCallback = std::function<void(Choice, Choice)>;
-    // Whether a subscription's limit is used up by its stored readings.
+    // Whether a subscription's limit is used up by its latest readings; asked on the
+    // requesting thread before every request.
     using ExhaustedTest = std::function<bool(Choice)>;
 
     SubscriptionProvider(Choice preferred, std::shared_ptr<AIProvider> primary, std::shared_ptr<AIProvider> fallback,
-                         bool automatic, SwitchedCallback switched,
-                         ExhaustedTest isExhausted = storedReadingsExhausted);
+                         bool automatic, SwitchedCallback switched, ExhaustedTest isExhausted);
 
     static Choice other(Choice choice);
-    // The default test: the stored readings of that subscription, read afresh.
-    static bool storedReadingsExhausted(Choice choice);
-    // Some reading at 100 % or more whose reset lies ahead and that was captured at most
-    // 600 s before `now` (and not after it).
+    // The rule an exhausted test applies to one subscription's readings: some reading at
+    // 100 % or more whose reset lies ahead and that was captured at most 600 s before `now`
+    // (and not after it). Without readings (Codex has none yet) it is never used up.
     static bool readingsExhausted(const std::optional<ClaudeUsage::Limits>& limits, const QDateTime& now);
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     // Pre-check only: a limit failure of the primary is not moved to the fallback.
     QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;

@@ -67,10 +67,6 @@ bool continues(const std::optional<PortfolioDecision>& decision)
 
 } // namespace
 
-ProjectScanner::ProjectScanner() : ProjectScanner(DecisionLedgerStore::shared())
-{
-}
-
 ProjectScanner::ProjectScanner(DecisionLedgerStore& ledger) : m_ledger(ledger)
 {
 }

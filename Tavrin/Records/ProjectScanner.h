@@ -36,8 +36,7 @@ public:
 
     using LocalTraces = GitFacts::LocalTraces;
 
-    // `ledger`: where decisions and in-progress stamps are mirrored.
-    ProjectScanner();
+    // `ledger`: where decisions and in-progress stamps are mirrored; the creator owns it.
     explicit ProjectScanner(DecisionLedgerStore& ledger);
     ProjectScanner(const ProjectScanner&) = delete;
     ProjectScanner& operator=(const ProjectScanner&) = delete;

@@ -87,7 +87,8 @@ private slots:
             std::lock_guard lock(progressMutex);
             progress << line;
         });
-        const ReEntryReport report = bridge.analyze(test::agentProjectRecord(project), "m1", std::nullopt, true, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord(test::agentProjectRecord(project)), "m1",
+                                                    true, {});
         QCOMPARE(report.overallGemScore.value_or(-1), 81);
         QCOMPARE(report.vision.value_or(""), QStringLiteral("Back on track"));
         QVERIFY(report.roadmap && report.roadmap->front().isNext);
@@ -107,7 +108,7 @@ private slots:
         const QByteArray prose = "I would rather talk about something else. " + QByteArray(450, 'z');
         qputenv("FAKE_ACP_RETRY_ANSWER", answerFile("prose.txt", prose).toUtf8());
         ACPBridge bridge(fakeAgent(), {}, "");
-        const ReEntryReport report = bridge.analyze("{}", "", std::nullopt, false, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {});
         ReEntryReport expected;
         expected.aiNote = QString::fromUtf8(prose.left(400));
         QCOMPARE(report, expected);

@@ -12,8 +12,7 @@ namespace {
 class MemoryProvider : public AIProvider {
 public:
     int calls = 0;
-    ReEntryReport analyze(const QByteArray&, const QString&, const std::optional<QString>&, bool,
-                          std::stop_token) override
+    ReEntryReport analyze(const AnalysisInput&, const QString&, bool, std::stop_token) override
     {
         ++calls;
         return {};

@@ -41,8 +41,11 @@ private slots:
         QStringList progress;
         ClaudeBridge bridge(fakeClaude(), false);
         bridge.setProgressHandler([&](const QString& line) { progress << line; });
+        QStringList limitEvents;
+        bridge.setLimitEventHandler([&](const QString& line) { limitEvents << line; });
 
-        const ReEntryReport report = bridge.analyze(test::agentProjectRecord(project), "opus", std::nullopt, true, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord(test::agentProjectRecord(project)),
+                                                    "opus", true, {});
         QCOMPARE(report.overallGemScore.value_or(-1), 72);
         QCOMPARE(report.vision.value_or(""), QStringLiteral("Make re-entry into old projects painless."));
         QVERIFY(report.roadmap && report.roadmap->size() == 1);
@@ -59,9 +62,11 @@ private slots:
         QVERIFY(args.contains("--no-session-persistence"));
         QCOMPARE(calls()[0].value("cwd").toString(), ClaudeCodeCLI::workFolder());
 
-        const auto limits = ClaudeUsage::readLimits(QDateTime::currentDateTimeUtc());
-        QVERIFY(limits && limits->reading(ClaudeUsage::Window::sevenDay));
-        QCOMPARE(limits->reading(ClaudeUsage::Window::sevenDay)->percent, 90.0);
+        QCOMPARE(limitEvents.size(), 1);
+        const auto windows = ClaudeUsage::parseEvent(limitEvents.front());
+        QVERIFY(windows.has_value());
+        QCOMPARE(windows->value("seven_day").value("used_percentage"), 90.0);
+        QVERIFY(!QFile::exists(ClaudeUsage::limitsFilePath()));
     }
 
     void analysisAttempts_data()
@@ -88,7 +93,7 @@ private slots:
         script({{"1.jsonl", test::claudeResultLine(first)}, {"2.jsonl", test::claudeResultLine(second)}});
         ClaudeBridge bridge(fakeClaude(), false);
         // A record without a project path still gets its prompt.
-        const ReEntryReport report = bridge.analyze("{}", "", std::nullopt, false, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord("{}"), "", false, {});
         QCOMPARE(QJsonDocument(report.toJson()).toJson(QJsonDocument::Compact), expected.toUtf8());
         QCOMPARE(calls().size(), runs);
         if (runs == 2)

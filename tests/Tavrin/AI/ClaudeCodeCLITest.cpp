@@ -252,8 +252,10 @@ private slots:
     {
         script({{"1.jsonl", test::readFile(test::fixturePath("claude/deep-analysis.jsonl"))}});
         QStringList progress;
-        const auto response = cli::run(request(cli::Tools::none, "Analyse this"), fakeClaude(),
-                                       [&](const QString& text) { progress << text; });
+        QStringList limitEvents;
+        cli::Request analyse = request(cli::Tools::none, "Analyse this");
+        analyse.limitEvents = [&](const QString& event) { limitEvents << event; };
+        const auto response = cli::run(analyse, fakeClaude(), [&](const QString& text) { progress << text; });
         QVERIFY(response.text.startsWith("Here is the analysis:"));
         QVERIFY(response.text.endsWith("```")); // trimmed
         QCOMPARE(response.sessionId.value_or("-"), QStringLiteral("sess-deep-1"));
@@ -263,10 +265,13 @@ private slots:
         QCOMPARE(call.value("stdin").toString(), QStringLiteral("Analyse this"));
         QCOMPARE(call.value("cwd").toString(), cli::workFolder()); // created on demand
 
-        const auto limits = ClaudeUsage::readLimits(QDateTime::currentDateTimeUtc());
-        QVERIFY(limits.has_value());
-        QCOMPARE(limits->readings.size(), 2u);
-        QCOMPARE(limits->readings.front().percent, 42.0);
+        // The run hands its usage-limit event to the caller and writes no file of its own.
+        QCOMPARE(limitEvents.size(), 1);
+        const auto windows = ClaudeUsage::parseEvent(limitEvents.front());
+        QVERIFY(windows.has_value());
+        QCOMPARE(windows->size(), 2);
+        QCOMPARE(windows->value("five_hour").value("used_percentage"), 42.0);
+        QVERIFY(!QFile::exists(ClaudeUsage::limitsFilePath()));
     }
 
     void subscriptionRunWithholdsApiKeys()

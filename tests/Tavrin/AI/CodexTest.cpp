@@ -364,7 +364,7 @@ private slots:
         codex.setRules(
             {QJsonObject{{"answer", "Sure! {\"overall_gem_score\": 71, \"vision\": \"v\"} Hope it helps."}}});
         CodexBridge bridge(codex.executable());
-        const ReEntryReport report = bridge.analyze(record, "", std::nullopt, deep, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord(record), "", deep, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(71));
         QCOMPARE(report.vision, std::optional<QString>("v"));
         const QString prompt = codex.calls().last()["prompt"].toString();
@@ -375,8 +375,9 @@ private slots:
     {
         FakeTool codex("codex");
         codex.setRules({QJsonObject{{"answer", "no json here"}}});
-        QVERIFY_THROWS_EXCEPTION(OpenAICompatibleBridge::BridgeError,
-                                 CodexBridge(codex.executable()).analyze("{}", "", std::nullopt, false, {}));
+        QVERIFY_THROWS_EXCEPTION(
+            OpenAICompatibleBridge::BridgeError,
+            CodexBridge(codex.executable()).analyze(AnalysisInput::fromRecord("{}"), "", false, {}));
     }
 
     void demandVerdictAndCapabilities()

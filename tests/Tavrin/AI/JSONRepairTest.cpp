@@ -103,6 +103,52 @@ private slots:
         QCOMPARE(JSONRepair::allBalancedObjects(text), objects);
     }
 
+    void roadmapNext_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("missing becomes false") << QByteArray(R"({"roadmap":[{"t":"a","d":"b"}]})")
+                                               << QByteArray(R"({"roadmap":[{"d":"b","next":false,"t":"a"}]})");
+        QTest::newRow("null becomes false") << QByteArray(R"({"roadmap":[{"t":"a","next":null}]})")
+                                            << QByteArray(R"({"roadmap":[{"next":false,"t":"a"}]})");
+        QTest::newRow("given values stay, also of a wrong type")
+            << QByteArray(R"({"roadmap":[{"next":true},{"next":"yes"},{}]})")
+            << QByteArray(R"({"roadmap":[{"next":true},{"next":"yes"},{"next":false}]})");
+        QTest::newRow("elements that are no objects stay")
+            << QByteArray(R"({"roadmap":["step",3,{}]})") << QByteArray(R"({"roadmap":["step",3,{"next":false}]})");
+        QTest::newRow("roadmap that is no list stays")
+            << QByteArray(R"({"roadmap":{"t":"a"}})") << QByteArray(R"({"roadmap":{"t":"a"}})");
+        QTest::newRow("other members untouched") << QByteArray(R"({"threads":[{"t":"a"}],"vision":"v"})")
+                                                 << QByteArray(R"({"threads":[{"t":"a"}],"vision":"v"})");
+        QTest::newRow("nested roadmaps untouched")
+            << QByteArray(R"({"x":{"roadmap":[{}]}})") << QByteArray(R"({"x":{"roadmap":[{}]}})");
+        QTest::newRow("top-level list untouched")
+            << QByteArray(R"([{"roadmap":[{}]}])") << QByteArray(R"([{"roadmap":[{}]}])");
+    }
+    void roadmapNext()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, output);
+        QCOMPARE(json::compact(JSONRepair::withRoadmapNext(json::parseValue(input))), output);
+    }
+
+    // Every reading of a model answer completes the roadmap; a stored record does not.
+    void roadmapWithoutNextInAnswersButNotInRecords()
+    {
+        const QString answer = R"({"overall_gem_score": 70, "roadmap": [{"t": "ship", "d": "now", "next": true},)"
+                               R"( {"t": "polish", "d": "later"}]})";
+        const auto check = [](const std::optional<ReEntryReport>& report) {
+            QVERIFY(report && report->roadmap && report->roadmap->size() == 2);
+            QVERIFY(report->roadmap->at(0).isNext);
+            QVERIFY(!report->roadmap->at(1).isNext);
+        };
+        check(JSONRepair::decodeReport(answer));
+        check(JSONRepair::decodeReport("Here you go:\n```json\n" + answer + "\n```"));
+        check(JSONRepair::decodeWrapped<ReEntryReport>("Report: " + answer));
+        check(JSONRepair::decode<ReEntryReport>(answer));
+        QVERIFY_THROWS_EXCEPTION(json::DecodeError, ReEntryReport::fromJson(json::parseValue(answer.toUtf8())));
+    }
+
     void normalize_data()
     {
         QTest::addColumn<QByteArray>("input");

@@ -1,12 +1,17 @@
 #include "Tavrin/AI/AgentOrchestrator.h"
+#include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JcodeBridge.h"
 #include "Tavrin/AI/ProjectContext.h"
+#include "Tavrin/AI/ReEntryPrompt.h"
+#include "Tavrin/Records/Report/DemandVerdict.h"
+#include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -36,6 +41,97 @@ QString jcodeFailure(const std::function<void()>& body)
 const char* visionAnswer =
     R"({"overall_gem_score": 66, "vision": "A tool", "recency": 40, "history": ["vision said"]})";
 
+// The answer shapes the lanes ask for, one line per list entry, as the models see them.
+const QStringList visionShape{
+    "Return ONLY this JSON (no Markdown, no ```json), all text values in English:",
+    "{",
+    "  \"overall_gem_score\": <0-100>,",
+    "  \"score_breakdown\": [",
+    "    {\"k\": \"Activity\", \"v\": <0-100>, \"c\": \"#34c759\"},",
+    "    {\"k\": \"Quality\", \"v\": <0-100>, \"c\": \"#007aff\"},",
+    "    {\"k\": \"Structure\", \"v\": <0-100>, \"c\": \"#ff9f0a\"},",
+    "    {\"k\": \"Docs\", \"v\": <0-100>, \"c\": \"#bf5af2\"},",
+    "    {\"k\": \"Relevance\", \"v\": <0-100>, \"c\": \"#ff375f\"}",
+    "  ],",
+    "  \"vision\": \"<1-2 sentences in English>\",",
+    "  \"accent\": \"<hex>\",",
+    "  \"ai_note\": \"<motivating sentence in English>\",",
+    "  \"ai_suggestion\": \"<concrete next action in English>\",",
+    "  \"re_entry_action\": \"<the ONE next action>\",",
+    "  \"re_entry_why\": \"<why this action>\",",
+    "  \"re_entry_effort\": \"<effort, e.g. ~2 hours>\",",
+    "  \"dimensions\": [",
+    "    {\"k\": \"funktion\", \"l\": \"Function\", \"v\": <0-100>, \"g\": \"<biggest gap to the next level, 1 "
+    "line in English>\"},",
+    "    {\"k\": \"code\", \"l\": \"Code & Structure\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+    "    {\"k\": \"tests\", \"l\": \"Tests & Stability\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+    "    {\"k\": \"doku\", \"l\": \"Documentation\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+    "    {\"k\": \"design\", \"l\": \"Usability & Design\", \"v\": <0-100>, \"g\": \"<\u2026>\"},",
+    "    {\"k\": \"release\", \"l\": \"Release Readiness\", \"v\": <0-100>, \"g\": \"<\u2026>\"}",
+    "  ],",
+    "  \"resumption_ease\": <0-100>,",
+    "  \"recency\": <0-100>, \"progress\": <0-100>, \"impact\": <0-100>, \"effort_to_complete\": <0-100>",
+    "}",
+    "",
+    "IMPORTANT: \"re_entry_action\" MUST address the dimension with the lowest \"v\"",
+    "(a concrete first step that closes exactly this gap), and \"re_entry_why\"",
+    "explains why this loop gets closed now. Rate the dimensions",
+    "honestly from the real project data (README, manifests, file tree, git history) \u2014",
+    "a missing test suite is \"tests\" < 30, no release process is \"release\" < 20."};
+const QStringList architectureShape{
+    "Return ONLY this JSON, text values in English:",
+    "{",
+    "  \"architecture\": [{\"lbl\": \"<layer>\", \"mods\": [\"<module>\"]}],",
+    "  \"edges\": [{\"f\": \"<source layer>\", \"t\": \"<target layer>\"}],",
+    "  \"stack\": [{\"n\": \"<language/tool>\", \"p\": \"<percent%>\"}],",
+    "  \"history\": [\"<1 sentence of project history in English>\"]",
+    "}",
+    "",
+    "\"edges\": the most important dependencies BETWEEN the layers (max. 10), only use labels",
+    "that also appear in \"architecture\" \u2014 a diagram is drawn from them."};
+const QStringList roadmapShape{
+    "Return ONLY this JSON, text values in English:",
+    "{",
+    "  \"roadmap\": [",
+    "    {\"t\": \"<next step>\", \"d\": \"<detail in English>\", \"tag\": \"NEXT\", \"next\": true},",
+    "    {\"t\": \"<step 2>\", \"d\": \"<detail>\"},",
+    "    {\"t\": \"<step 3>\", \"d\": \"<detail>\"}",
+    "  ]",
+    "}"};
+const QStringList threadsShape{
+    "Return ONLY this JSON, text values in English:", "{",
+    "  \"last_state\": [{\"msg\": \"<status>\", \"meta\": \"<context>\", \"wip\": <true|false>}],",
+    "  \"threads\": [{\"icon\": \"<emoji>\", \"c\": \"<hex>\", \"t\": \"<title>\", \"s\": \"<details>\"}]", "}"};
+const QStringList capabilitiesShape{
+    "Return ONLY this JSON, text values in English:",
+    "{",
+    "  \"capabilities\": [",
+    "    {\"name\": \"<short title, e.g. Fastlane (iOS release)>\", \"detail\": \"<1 sentence: how it is "
+    "solved>\", "
+    "\"tags\": [\"<keyword>\"]}",
+    "  ]",
+    "}"};
+
+// A digest far longer than any lane reads, so that each lane's cut shows in its prompt.
+ProjectContext longContext()
+{
+    ProjectContext context;
+    context.readme = QString(30000, QLatin1Char('r'));
+    context.sourceTree = "src/\n  main.cpp";
+    return context;
+}
+
+// Room for a fake tool's start-up on a busy machine; the runs themselves answer at once.
+constexpr int slowMachineSeconds = 120;
+
+const QString styleBlockStart = "\n\nTHE USER'S WORKING STYLE";
+
+// The roadmap lane's own example answer: its JSON shape taken literally, later steps without "next".
+QString roadmapExampleAnswer()
+{
+    const QString prompt = AgentOrchestrator::lanePrompt(AgentOrchestrator::Lane::roadmap, ProjectContext{}, {}, {});
+    return prompt.mid(prompt.indexOf("\n{\n") + 1);
+}
 } // namespace
 
 class JcodeBridgeTest : public QObject {
@@ -145,7 +241,8 @@ private slots:
         QFETCH(qint64, score);
         FakeTool jcode("jcode");
         jcode.setRules({rule});
-        const ReEntryReport report = JcodeBridge(jcode.executable()).analyze("{}", "m", std::nullopt, false, {});
+        const ReEntryReport report =
+            JcodeBridge(jcode.executable()).analyze(AnalysisInput::fromRecord("{}"), "m", false, {});
         if (score >= 0) {
             QCOMPARE(report.overallGemScore, std::optional<qint64>(score));
         } else {
@@ -160,7 +257,8 @@ private slots:
         jcode.setRules({QJsonObject{{"text", visionAnswer}}});
         const QString project = test::homeDir();
         const QByteArray record = QJsonDocument(QJsonObject{{"project_path", project}}).toJson();
-        const auto report = JcodeBridge(jcode.executable()).analyze(record, "deepseek-chat", std::nullopt, true, {});
+        const auto report =
+            JcodeBridge(jcode.executable()).analyze(AnalysisInput::fromRecord(record), "deepseek-chat", true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
         QCOMPARE(jcode.calls()[0]["cwd"].toString(), project);
         QCOMPARE(jcode.calls()[0]["tools"].toString(), QString("read,grep,glob"));
@@ -249,8 +347,8 @@ private slots:
     {
         QFETCH(QJsonValue, git);
         QFETCH(QString, line);
-        QCOMPARE(AgentOrchestrator::gitSummaryString(git.isObject() ? std::optional(git.toObject()) : std::nullopt),
-                 line);
+        const QByteArray record = QJsonDocument(QJsonObject{{"git", git}}).toJson();
+        QCOMPARE(AgentOrchestrator::gitSummaryString(AnalysisInput::fromRecord(record).git), line);
     }
 
     void lanesMergeInTheOrderTheyFinish()
@@ -270,7 +368,7 @@ private slots:
         AgentOrchestrator orchestrator(jcode.executable(), 30);
         const QByteArray record =
             R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
-        const ReEntryReport report = orchestrator.analyze(record, "gpt-5", std::nullopt, true, {});
+        const ReEntryReport report = orchestrator.analyze(AnalysisInput::fromRecord(record), "gpt-5", true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
         QCOMPARE(report.history,
                  std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds
@@ -297,7 +395,7 @@ private slots:
         FakeTool jcode("jcode");
         jcode.setRules({QJsonObject{{"exit", 1}}});
         const ReEntryReport report =
-            AgentOrchestrator(jcode.executable(), 30).analyze("not json", "m", std::nullopt, true, {});
+            AgentOrchestrator(jcode.executable(), 30).analyze(AnalysisInput::fromRecord("not json"), "m", true, {});
         QCOMPARE(report, ReEntryReport());
         QVERIFY(logText().contains("Agent deep : 5 lane(s) failed [") && logText().contains("], kept []"));
     }
@@ -309,10 +407,168 @@ private slots:
         jcode.setRules({QJsonObject{{"contains", "You are a project analyst."}, {"text", prose}},
                         QJsonObject{{"text", R"({"recency": "high", "roadmap": [{"t": "x", "d": "y"}]})"}}});
         AgentOrchestrator orchestrator(jcode.executable(), 30);
-        const ReEntryReport report = orchestrator.analyze("{}", "m", std::nullopt, true, {});
+        const ReEntryReport report = orchestrator.analyze(AnalysisInput::fromRecord("{}"), "m", true, {});
         QCOMPARE(report.aiNote, std::optional<QString>(prose.left(200)));
         QVERIFY(!report.overallGemScore && !report.recency && !report.roadmap);
         QVERIFY(orchestrator.capabilities(test::homeDir(), "m", {}).empty());
+    }
+
+    void lanePrompts_data()
+    {
+        QTest::addColumn<int>("lane");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("contextBytes");
+        QTest::addColumn<bool>("withGit");
+        QTest::addColumn<QStringList>("shape");
+        QTest::addColumn<bool>("styled");
+        using Lane = AgentOrchestrator::Lane;
+        QTest::newRow("vision") << int(Lane::vision)
+                                << "You are a project analyst. Analyze vision and health score based on the real "
+                                   "project data."
+                                << 10000 << true << visionShape << true;
+        QTest::newRow("architecture")
+            << int(Lane::architecture)
+            << "You are a software architect. Analyze architecture and tech stack from the real code." << 10000 << false
+            << architectureShape << false;
+        QTest::newRow("roadmap") << int(Lane::roadmap) << "You are a project manager. Create a prioritized roadmap."
+                                 << 8000 << true << roadmapShape << false;
+        QTest::newRow("threads") << int(Lane::threads)
+                                 << "You are a lead developer. Analyze open threads and the latest state." << 8000
+                                 << true << threadsShape << false;
+        QTest::newRow("capabilities")
+            << int(Lane::capabilities)
+            << "You are a senior engineer. Which reusable techniques/solutions are in this project \u2014 things you "
+               "could reuse in OTHER projects (e.g. Fastlane setup, CI pipeline, logging, Expo/EAS, auth, error "
+               "handling, test setup)? Only what really exists (derivable from configs/code), no guessing."
+            << 10000 << false << capabilitiesShape << false;
+    }
+    void lanePrompts()
+    {
+        QFETCH(int, lane);
+        QFETCH(QString, role);
+        QFETCH(int, contextBytes);
+        QFETCH(bool, withGit);
+        QFETCH(QStringList, shape);
+        QFETCH(bool, styled);
+        const ProjectContext context = longContext();
+        const QString git = "4 commits, 1d stale, last: init";
+        const QString style = "  Ship small steps.\n";
+        QString expected = role + "\n\n" + context.combined(contextBytes);
+        if (withGit)
+            expected += "\n\nGit: " + git;
+        expected += "\n\n" + shape.join('\n');
+        if (styled)
+            expected += ReEntryPrompt::workingStyleBlock(style);
+        const QString prompt = AgentOrchestrator::lanePrompt(AgentOrchestrator::Lane(lane), context, git, style);
+        QCOMPARE(prompt, expected);
+        QCOMPARE(prompt.contains(styleBlockStart), styled);
+        // A blank style adds no block to any lane.
+        QVERIFY(!AgentOrchestrator::lanePrompt(AgentOrchestrator::Lane(lane), context, git, " \n")
+                     .contains(styleBlockStart));
+    }
+
+    void visionLaneCarriesTheWorkingStyleOfItsInput()
+    {
+        FakeTool jcode("jcode");
+        jcode.setRules({QJsonObject{{"text", visionAnswer}}});
+        const AnalysisInput input = AnalysisInput::fromRecord(R"({"project_path": "/nowhere"})", "Tests first.");
+        AgentOrchestrator(jcode.executable(), slowMachineSeconds).analyze(input, "m", true, {});
+        int styled = 0;
+        for (const auto& call : jcode.calls()) {
+            const QString prompt = call["prompt"].toString();
+            if (prompt.contains(styleBlockStart)) {
+                ++styled;
+                QVERIFY(prompt.startsWith("You are a project analyst."));
+                QVERIFY(prompt.endsWith("Tests first.\nKeep answering ONLY with the JSON requested above."));
+            }
+        }
+        QCOMPARE(styled, 1);
+    }
+
+    void fastPathIsOneRunOfTheFastPrompt_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("report"); // the merged report as compact JSON
+        QTest::newRow("plain JSON") << R"({"overall_gem_score": 55, "vision": "v", "re_entry_effort": "~2h"})"
+                                    << QByteArray(R"({"overall_gem_score":55,"re_entry_effort":"~2h","vision":"v"})");
+        QTest::newRow("wrapped in prose") << "Sure: {\"recency\": 12} hope it helps" << QByteArray(R"({"recency":12})");
+        QTest::newRow("assessments are ignored")
+            << R"({"impact": 3, "demand": "high"})" << QByteArray(R"({"impact":3})");
+        QTest::newRow("unreadable answer gives an empty report") << "no JSON at all" << QByteArray("{}");
+        QTest::newRow("a wrong type empties the report")
+            << R"({"overall_gem_score": "high", "vision": "v"})" << QByteArray("{}");
+    }
+    void fastPathIsOneRunOfTheFastPrompt()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, report);
+        FakeTool jcode("jcode");
+        jcode.setRules({QJsonObject{{"text", answer}}});
+        const QString project = test::homeDir() + "/fast-project";
+        test::writeFile(project + "/README.md", "# Fast\n");
+        const AnalysisInput input = AnalysisInput::fromRecord(
+            QJsonDocument(QJsonObject{{"project_path", project}, {"git", QJsonObject{{"total_commits", 3}}}}).toJson(),
+            "Small steps.");
+        const ReEntryReport result =
+            AgentOrchestrator(jcode.executable(), slowMachineSeconds).analyze(input, "m", false, {});
+        QCOMPARE(json::compact(result.toJson()), report);
+        const auto calls = jcode.calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0]["prompt"].toString(), ReEntryPrompt::buildFast(input, ProjectContext::gather(project)));
+        QCOMPARE(calls[0]["tools"].toString(), QString("none"));
+    }
+
+    void demandVerdict_data()
+    {
+        QTest::addColumn<QJsonObject>("rule");
+        QTest::addColumn<QString>("verdict"); // "<none>": no verdict; "<error>": the call fails
+        const QString answer = R"({"demand_score": 64, "audience": "devs", "riskiest_assumption": "r",)"
+                               R"( "cheapest_proof_step": "s", "verdict": "pursue"})";
+        QTest::newRow("plain") << QJsonObject{{"text", answer}} << "pursue";
+        QTest::newRow("prose around") << QJsonObject{{"text", "Verdict: " + answer + " — done"}} << "pursue";
+        QTest::newRow("a required member missing")
+            << QJsonObject{{"text", R"({"demand_score": 64, "verdict": "park"})"}} << "<none>";
+        QTest::newRow("no object") << QJsonObject{{"text", "I cannot judge that."}} << "<none>";
+        QTest::newRow("failed run") << QJsonObject{{"stderr", "model overloaded"}, {"exit", 1}} << "<error>";
+    }
+    void demandVerdict()
+    {
+        QFETCH(QJsonObject, rule);
+        QFETCH(QString, verdict);
+        FakeTool jcode("jcode");
+        jcode.setRules({rule});
+        const QString project = test::homeDir() + "/demand-project";
+        test::writeFile(project + "/README.md", "# Demand\nA tool people ask for.\n");
+        AgentOrchestrator orchestrator(jcode.executable(), slowMachineSeconds);
+        QString got;
+        try {
+            const auto result = orchestrator.demandVerdict(project, "m", {});
+            got = result ? result->verdict : "<none>";
+        } catch (const AgentOrchestrator::AgentError& error) {
+            got = "<error>";
+            QCOMPARE(error.message(), QString("model overloaded"));
+        }
+        QCOMPARE(got, verdict);
+        const auto calls = jcode.calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0]["prompt"].toString(),
+                 EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(project)));
+    }
+
+    void roadmapLaneFollowingItsTemplateIsKept()
+    {
+        FakeTool jcode("jcode");
+        jcode.setRules({QJsonObject{{"contains", "You are a project manager."}, {"text", roadmapExampleAnswer()}},
+                        QJsonObject{{"exit", 1}}});
+        const ReEntryReport report = AgentOrchestrator(jcode.executable(), slowMachineSeconds)
+                                         .analyze(AnalysisInput::fromRecord("{}"), "m", true, {});
+        QVERIFY(report.roadmap.has_value());
+        QCOMPARE(report.roadmap->size(), size_t(3));
+        QCOMPARE(report.roadmap->at(0).isNext, true);
+        QCOMPARE(report.roadmap->at(1).isNext, false);
+        QCOMPARE(report.roadmap->at(2).isNext, false);
+        QCOMPARE(report.roadmap->at(1).title, QString("<step 2>"));
+        QVERIFY(logText().contains("kept [roadmap]"));
     }
 
     void failedRunMessage()

@@ -349,7 +349,8 @@ private slots:
         readme.close();
         Bridge bridge(local(stub), QString("sk-local"), "qwen", 300);
         const QByteArray record = QJsonDocument(QJsonObject{{"project_path", project}}).toJson();
-        const ReEntryReport report = bridge.analyze(record, "qwen", QString("ignored template"), true, {});
+        const ReEntryReport report = bridge.analyze(AnalysisInput::fromRecord(record, {}, QString("ignored template")),
+                                                    "qwen", true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(64));
         QCOMPARE(report.aiNote, std::optional<QString>("keep going"));
         const auto request = stub.requests().value(0);

@@ -76,10 +76,51 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QString, full);
         QFETCH(QString, fastFacts);
-        QCOMPARE(ReEntryPrompt::build(data, placeholders, QString()), full);
+        QCOMPARE(ReEntryPrompt::build(AnalysisInput::fromRecord(data, QString(), placeholders)), full);
         const QString intro = "You are Tavrin, a project re-entry assistant. Rate this project for re-entry. "
                               "Use ONLY the given data, explore nothing.\n\n";
-        QCOMPARE(ReEntryPrompt::buildFast(data, ProjectContext{}, QString()), intro + fastFacts + "\n\n" + fastClosing);
+        QCOMPARE(ReEntryPrompt::buildFast(AnalysisInput::fromRecord(data), ProjectContext{}),
+                 intro + fastFacts + "\n\n" + fastClosing);
+    }
+
+    void analysisInputFromRecord_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("path"); // "<none>": absent
+        QTest::addColumn<QString>("git"); // "<none>": absent, else "repo|commits|stale|message"
+        QTest::newRow("complete") << record("\"/p/demo\"",
+                                            "{\"is_repo\": true, \"total_commits\": 12, "
+                                            "\"stale_days\": 3, \"last_commit_message\": \"fix\"}")
+                                  << "/p/demo"
+                                  << "1|12|3|fix";
+        QTest::newRow("empty git block") << record("\"/p\"", "{}") << "/p"
+                                         << "0|0|0|<none>";
+        QTest::newRow("git block of another type") << record("\"/p\"", "[]") << "/p"
+                                                   << "<none>";
+        QTest::newRow("no git block") << QByteArray(R"({"project_path": ""})") << ""
+                                      << "<none>";
+        QTest::newRow("path of another type") << record("null", "{\"total_commits\": 2.0}") << "<none>"
+                                              << "0|2|0|<none>";
+        QTest::newRow("not JSON") << QByteArray("{") << "<none>"
+                                  << "<none>";
+        QTest::newRow("a list") << QByteArray(R"([{"project_path": "/p"}])") << "<none>"
+                                << "<none>";
+    }
+    void analysisInputFromRecord()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, path);
+        QFETCH(QString, git);
+        const AnalysisInput input = AnalysisInput::fromRecord(data, "style", QString("template"));
+        QCOMPARE(input.projectPath.value_or("<none>"), path);
+        QString facts = "<none>";
+        if (input.git)
+            facts = QStringList{QString::number(input.git->isRepo), QString::number(input.git->totalCommits),
+                                QString::number(input.git->staleDays), input.git->lastCommitMessage.value_or("<none>")}
+                        .join('|');
+        QCOMPARE(facts, git);
+        QCOMPARE(input.workingStyle, QString("style"));
+        QCOMPARE(input.templateText, std::optional<QString>("template"));
     }
 
     void defaultTemplateWhenAbsentOrEmpty()
@@ -87,21 +128,23 @@ private slots:
         const QByteArray data = record(
             "\"/p/demo\"",
             "{\"is_repo\": true, \"total_commits\": 2, \"stale_days\": 9, \"last_commit_message\": \"init\"}");
-        const QString prompt = ReEntryPrompt::build(data, std::nullopt, QString());
+        const QString prompt = ReEntryPrompt::build(AnalysisInput::fromRecord(data));
         QVERIFY(prompt.startsWith("You are Wibbelt, a project re-entry assistant. Analyze this project and produce a "
                                   "complete re-entry report as JSON.\n\nProject path: /p/demo\nGit info: git repo, 2 "
                                   "commits, inactive for 9 days, last commit: init\n\nReturn ONLY this JSON object"));
         QVERIFY(prompt.endsWith("- No Markdown, no ```json, only the plain JSON object."));
         QVERIFY(!prompt.contains("{{"));
-        QCOMPARE(ReEntryPrompt::build(data, QString(""), QString()), prompt);
-        QCOMPARE(ReEntryPrompt::build(data, QString("   "), "style"), "   " + styleBefore + "style" + styleAfter);
+        QCOMPARE(ReEntryPrompt::build(AnalysisInput::fromRecord(data, QString(), QString(""))), prompt);
+        QCOMPARE(ReEntryPrompt::build(AnalysisInput::fromRecord(data, "style", QString("   "))),
+                 "   " + styleBefore + "style" + styleAfter);
     }
 
     void fastPromptCarriesTheContextAndStyle()
     {
         ProjectContext context;
         context.readme = "# Demo";
-        const QString prompt = ReEntryPrompt::buildFast(record("\"/p\"", "{}"), context, "Small steps");
+        const QString prompt = ReEntryPrompt::buildFast(
+            AnalysisInput::fromRecord(record("\"/p\"", "{}"), "Small steps"), context);
         QVERIFY(
             prompt.contains("last: —\n\n## README\n# Demo" + fastClosing + styleBefore + "Small steps" + styleAfter));
         QVERIFY(prompt.endsWith(styleAfter));

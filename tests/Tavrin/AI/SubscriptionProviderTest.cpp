@@ -35,8 +35,7 @@ public:
         return m_name;
     }
 
-    ReEntryReport analyze(const QByteArray&, const QString&, const std::optional<QString>&, bool,
-                          std::stop_token) override
+    ReEntryReport analyze(const AnalysisInput&, const QString&, bool, std::stop_token) override
     {
         ReEntryReport report;
         report.aiNote = answer();
@@ -196,7 +195,7 @@ private slots:
         m_exhausted << Choice::codex;
         const int callsBefore = m_primary->calls + m_fallback->calls;
         try {
-            provider(true)->analyze("{}", "m", std::nullopt, true, {});
+            provider(true)->analyze(AnalysisInput::fromRecord("{}"), "m", true, {});
             QFAIL("both used up must fail");
         } catch (const AIProviderError& error) {
             QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Both subscription usage limits reached."));
@@ -249,17 +248,31 @@ private slots:
         QVERIFY(!SubscriptionProvider::readingsExhausted(std::nullopt, now));
     }
 
-    void storedLimitsFileDrivesTheDefaultTest()
+    void limitsFileReadingsCountAsExhausted_data()
     {
-        QVERIFY(!SubscriptionProvider::storedReadingsExhausted(Choice::claude));
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        test::writeFile(ClaudeUsage::limitsFilePath(),
-                        QStringLiteral(R"({"five_hour":{"used_percentage":100,"resets_at":%1,"captured_at":%2}})")
-                            .arg(now + 3600)
-                            .arg(now - 5)
-                            .toUtf8());
-        QVERIFY(SubscriptionProvider::storedReadingsExhausted(Choice::claude));
-        QFile::remove(ClaudeUsage::limitsFilePath());
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("capturedSecondsAgo");
+        QTest::addColumn<bool>("exhausted");
+        QTest::newRow("full, fresh") << 100 << 5 << true;
+        QTest::newRow("not full") << 80 << 5 << false;
+        QTest::newRow("stale") << 100 << 900 << false;
+    }
+
+    // The readings as the limits file keeps them, read back and judged by the provider's rule:
+    // what a creator's exhausted test does.
+    void limitsFileReadingsCountAsExhausted()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, capturedSecondsAgo);
+        QFETCH(bool, exhausted);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QByteArray file = QStringLiteral(
+                                    R"({"five_hour":{"used_percentage":%1,"resets_at":%2,"captured_at":%3}})")
+                                    .arg(percent)
+                                    .arg(now.toSecsSinceEpoch() + 3600)
+                                    .arg(now.toSecsSinceEpoch() - capturedSecondsAgo)
+                                    .toUtf8();
+        QCOMPARE(SubscriptionProvider::readingsExhausted(ClaudeUsage::parseLimits(file, now), now), exhausted);
     }
 
     void claudeLimitAnswerMovesToTheOtherAgent()
@@ -268,17 +281,20 @@ private slots:
         const test::FakeClaudeScript script(
             {{"default.jsonl", test::readFile(test::fixturePath("claude/usage-limit.jsonl"))}, {"default.exit", "1"}});
         auto claude = std::make_shared<ClaudeBridge>(test::fakeClaude(), false);
+        QStringList limitEvents;
+        claude->setLimitEventHandler([&](const QString& line) { limitEvents << line; });
         SubscriptionProvider subscription(
             Choice::claude, claude, m_fallback, true,
             [this](Choice left, Choice taken) { m_switches << qMakePair(left, taken); }, [](Choice) { return false; });
         QCOMPARE(subscription.complete("What now?", "", {}), QStringLiteral("codex"));
         QCOMPARE(m_switches.size(), 1);
         QCOMPARE(script.calls().size(), 1);
-        // The rate-limit event of that run reached the limits file.
-        const auto limits = ClaudeUsage::readLimits(QDateTime::currentDateTimeUtc());
-        QVERIFY(limits && limits->reading(ClaudeUsage::Window::fiveHour));
-        QCOMPARE(limits->reading(ClaudeUsage::Window::fiveHour)->percent, 100.0);
-        QFile::remove(ClaudeUsage::limitsFilePath());
+        // The rate-limit event of that run reached the creator, and no file was written.
+        QCOMPARE(limitEvents.size(), 1);
+        const auto windows = ClaudeUsage::parseEvent(limitEvents.front());
+        QVERIFY(windows.has_value());
+        QCOMPARE(windows->value("five_hour").value("used_percentage"), 100.0);
+        QVERIFY(!QFile::exists(ClaudeUsage::limitsFilePath()));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Goals/AppHotKey.h"
+#include "Tavrin/Config/AppHotKey.h"
 
 #include "common/Json.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/SavedReset.h"
+#include "Tavrin/Config/SavedReset.h"
 
 #include "common/Json.h"
 #include "common/Uuid.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Rovivo/MaintenanceConfig.h"
+#include "Tavrin/Config/MaintenanceConfig.h"
 
 #include "common/Json.h"
 #include "common/JsonMaps.h"

@@ -8,11 +8,11 @@
 // a watch folder or saved reset that does not decode is dropped alone. When anything stored
 // had to be dropped, save() first copies the defaults file aside, so nothing is lost for good.
 
-#include "Tavrin/Goals/AppHotKey.h"
-#include "Tavrin/Mail/MailSettings.h"
-#include "Tavrin/Records/WatchFolder.h"
-#include "Tavrin/Rovivo/MaintenanceConfig.h"
-#include "Tavrin/Usage/SavedReset.h"
+#include "Tavrin/Config/AppHotKey.h"
+#include "Tavrin/Config/MailSettings.h"
+#include "Tavrin/Config/MaintenanceConfig.h"
+#include "Tavrin/Config/SavedReset.h"
+#include "Tavrin/Config/WatchFolder.h"
 
 #include <QDateTime>
 #include <QJsonObject>

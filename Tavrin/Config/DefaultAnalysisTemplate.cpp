@@ -1,4 +1,4 @@
-#include "Tavrin/App/DefaultAnalysisTemplate.h"
+#include "Tavrin/Config/DefaultAnalysisTemplate.h"
 
 namespace tavrin {
 

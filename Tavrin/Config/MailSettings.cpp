@@ -1,4 +1,4 @@
-#include "Tavrin/Mail/MailSettings.h"
+#include "Tavrin/Config/MailSettings.h"
 
 #include "common/JsonLists.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Records/WatchFolder.h"
+#include "Tavrin/Config/WatchFolder.h"
 
 #include "common/Json.h"
 #include "common/Uuid.h"

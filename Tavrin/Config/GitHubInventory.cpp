@@ -1,4 +1,4 @@
-#include "Tavrin/Doorman/GitHubInventory.h"
+#include "Tavrin/Config/GitHubInventory.h"
 
 #include <QSet>
 

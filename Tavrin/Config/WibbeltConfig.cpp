@@ -1,7 +1,7 @@
-#include "Tavrin/App/WibbeltConfig.h"
+#include "Tavrin/Config/WibbeltConfig.h"
 
-#include "Tavrin/App/DefaultAnalysisTemplate.h"
-#include "Tavrin/Doorman/GitHubInventory.h"
+#include "Tavrin/Config/DefaultAnalysisTemplate.h"
+#include "Tavrin/Config/GitHubInventory.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/App/WibbeltConfig.h"
+#include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/Json.h"
