@@ -1,7 +1,9 @@
 #include "Tavrin/AI/ACPAgentProcess.h"
 
 #include "common/CancellableProcess.h"
+#include "common/RunnerThread.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +19,9 @@ extern char** environ;
 namespace tavrin {
 
 namespace {
+
+// How often a writer waiting for a full pipe looks at its stop request.
+constexpr int stopCheckMilliseconds = 20;
 
 // Writing to an agent that has gone must fail with EPIPE, not end the application.
 void ignoreSigpipeOnce()
@@ -40,17 +45,26 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+int pollMilliseconds(ACPAgentProcess::Clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - ACPAgentProcess::Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, stopCheckMilliseconds));
+}
+
 } // namespace
+
+ACPAgentProcess::ACPAgentProcess() = default;
 
 ACPAgentProcess::~ACPAgentProcess()
 {
-    terminate();
-    if (m_wakeWrite >= 0) {
-        const char byte = 1;
-        (void)!::write(m_wakeWrite, &byte, 1);
+    wakeEveryone();
+    {
+        std::unique_lock lock(m_mutex);
+        m_turnChanged.wait(lock, [&] { return !m_writing; }); // the writer leaves at the wake-up
+        closeFd(m_inputFd);
     }
-    if (m_reader.joinable())
-        m_reader.join();
+    m_reader.reset();
+    endAgent();
     closeFd(m_outputFd);
     closeFd(m_wakeRead);
     closeFd(m_wakeWrite);
@@ -110,21 +124,28 @@ QString ACPAgentProcess::start(const QString& program, const QStringList& args, 
         return QString::fromLocal8Bit(std::strerror(rc));
     }
 
+    // Our end only: a writer waits in poll(), where it can see a stop request or the wake-up.
+    ::fcntl(input[1], F_SETFL, ::fcntl(input[1], F_GETFL) | O_NONBLOCK);
     m_child = std::make_shared<CancellableProcess>();
     m_child->started(pid);
     {
-        std::lock_guard lock(m_writeMutex);
+        std::lock_guard lock(m_mutex);
         m_inputFd = input[1];
     }
     m_outputFd = output[0];
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
-    m_reader = std::thread(
-        [this, onBytes = std::move(onBytes), onEnd = std::move(onEnd)] { readLoop(onBytes, onEnd); });
+    try {
+        m_reader = std::make_unique<RunnerThread>(
+            [this, onBytes = std::move(onBytes), onEnd = std::move(onEnd)] { readLoop(onBytes, onEnd); });
+    } catch (const std::system_error& error) {
+        endAgent();
+        return QString::fromLocal8Bit(error.what());
+    }
     return {};
 }
 
-void ACPAgentProcess::readLoop(BytesHandler onBytes, EndHandler onEnd)
+void ACPAgentProcess::readLoop(const BytesHandler& onBytes, const EndHandler& onEnd)
 {
     char chunk[65536];
     for (;;) {
@@ -148,21 +169,61 @@ void ACPAgentProcess::readLoop(BytesHandler onBytes, EndHandler onEnd)
     onEnd();
 }
 
-bool ACPAgentProcess::write(const QByteArray& bytes)
+bool ACPAgentProcess::write(const QByteArray& bytes, Clock::time_point deadline, const std::stop_token& stop)
 {
-    std::lock_guard lock(m_writeMutex);
-    if (m_inputFd < 0)
+    if (!claimWriteTurn(deadline, stop))
         return false;
+    const Sent sent = writeAll(m_inputFd, bytes, deadline, stop); // the turn keeps m_inputFd open
+    releaseWriteTurn(sent == Sent::part);
+    return sent == Sent::all;
+}
+
+bool ACPAgentProcess::claimWriteTurn(Clock::time_point deadline, const std::stop_token& stop)
+{
+    std::unique_lock lock(m_mutex);
+    const bool free = m_turnChanged.wait_until(lock, stop, deadline, [&] { return m_closing || !m_writing; });
+    if (!free || m_closing || m_inputFd < 0 || stop.stop_requested())
+        return false;
+    m_writing = true;
+    return true;
+}
+
+void ACPAgentProcess::releaseWriteTurn(bool brokeStream)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_writing = false;
+        if (brokeStream)
+            closeFd(m_inputFd);
+        m_turnChanged.notify_all();
+    }
+    if (brokeStream && m_child)
+        m_child->stop();
+}
+
+ACPAgentProcess::Sent ACPAgentProcess::writeAll(int fd, const QByteArray& bytes, Clock::time_point deadline,
+                                                const std::stop_token& stop)
+{
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(m_inputFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    while (done < bytes.size() && !stop.stop_requested() && Clock::now() < deadline) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote > 0) {
+            done += wrote;
+            continue;
+        }
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
+        if (wrote == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            break; // EPIPE: the agent has gone
+        pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wakeRead, POLLIN, 0}};
+        if (::poll(fds, 2, pollMilliseconds(deadline)) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0)
+            break;
     }
-    return true;
+    if (done == bytes.size())
+        return Sent::all;
+    return done == 0 ? Sent::nothing : Sent::part;
 }
 
 bool ACPAgentProcess::isRunning() const
@@ -170,13 +231,26 @@ bool ACPAgentProcess::isRunning() const
     return m_child && !m_child->hasEnded();
 }
 
-// Closes the agent's input, asks its group to end (SIGKILL follows 5 s later) and reaps it.
-void ACPAgentProcess::terminate()
+bool ACPAgentProcess::acceptsInput() const
 {
-    {
-        std::lock_guard lock(m_writeMutex);
-        closeFd(m_inputFd);
+    std::lock_guard lock(m_mutex);
+    return m_inputFd >= 0 && !m_closing;
+}
+
+void ACPAgentProcess::wakeEveryone()
+{
+    std::lock_guard lock(m_mutex);
+    m_closing = true;
+    m_turnChanged.notify_all();
+    if (m_wakeWrite >= 0) {
+        const char byte = 1;
+        (void)!::write(m_wakeWrite, &byte, 1);
     }
+}
+
+// Asks the agent's group to end (SIGKILL follows 5 s later) and reaps it.
+void ACPAgentProcess::endAgent()
+{
     if (!m_child)
         return;
     if (!m_child->hasEnded())
