@@ -12,11 +12,14 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -40,11 +43,18 @@ public:
     // time-out, callbacks and stop token are not used here). Once only. Throws LaunchError.
     void start(const ProcessRequest& request, ChunkHandler onChunk, EndHandler onEnd);
 
-    // Writes all of `bytes` to the child's input; false when the child no longer reads it.
-    // Safe from any thread; whole writes never interleave.
-    bool write(const QByteArray& bytes);
-    // Ends the child's input (end of file for it).
+    using Clock = std::chrono::steady_clock;
+
+    // Writes all of `bytes` to the child's input; false when the child no longer reads it, the
+    // deadline passes or a stop is requested first. Safe from any thread; whole writes never
+    // interleave, and no lock is held while waiting for the pipe. A write given up half-way
+    // would leave a torn message, so the input is then closed and the child's group gets SIGTERM.
+    bool write(const QByteArray& bytes, Clock::time_point deadline = Clock::time_point::max(),
+               const std::stop_token& stop = {});
+    // Ends the child's input (end of file for it); a waiting write gives up first.
     void closeInput();
+    // False once the input is closed.
+    bool acceptsInput() const;
 
     // True from start() until the child has ended.
     bool isRunning() const;
@@ -57,10 +67,18 @@ public:
     int wait();
 
 private:
+    enum class Sent { all, nothing, part };
+
     void readLoop(const ChunkHandler& onChunk, const EndHandler& onEnd);
+    bool claimWriteTurn(Clock::time_point deadline, const std::stop_token& stop);
+    void releaseWriteTurn(bool tornMessage);
+    Sent writeAll(const QByteArray& bytes, Clock::time_point deadline, const std::stop_token& stop);
 
     std::unique_ptr<SpawnedChild> m_child;
-    std::mutex m_writeMutex; // guards m_input and whole writes
+    mutable std::mutex m_writeMutex; // guards m_input, m_writing and m_closingInput; never held over I/O
+    std::condition_variable_any m_writeTurn;
+    bool m_writing = false; // a write owns the input
+    std::atomic<bool> m_closingInput = false; // tells the write that owns the input to give up
     FileDescriptor m_input;
     FileDescriptor m_output;
     FileDescriptor m_wakeRead;

@@ -174,10 +174,8 @@ void ACPClient::setProgressHandler(ProgressHandler handler)
 void ACPClient::start(const QString& command, const QStringList& args)
 {
     auto process = std::make_unique<ACPAgentProcess>();
-    const QString failure = process->start(
+    process->start(
         command, args, [this](const QByteArray& bytes) { queueBytes(bytes); }, [this] { outputEnded(); });
-    if (!failure.isEmpty())
-        throw ACPError::launchFailed(failure);
     {
         std::lock_guard lock(m_mutex);
         m_process = std::move(process);

@@ -59,7 +59,7 @@ public:
     // The only folder below which the agent may write files and run edits or commands;
     // absent (the default) = reads only.
     void setWriteRoot(std::optional<QString> root);
-    // Receives every progress line; called on the reading thread and must not block.
+    // Receives every progress line; called on a thread waiting for an answer, must not block.
     void setProgressHandler(ProgressHandler handler);
 
     // Starts the agent (absolute path) and performs the "initialize" handshake.
@@ -90,7 +90,7 @@ private:
     struct Waiter;
     struct Collector;
 
-    // How long a dispatcher may spend on one answer to the agent, and what stops it.
+    // When a waiting thread gives up, and so how long it may dispatch and write.
     struct Budget {
         Clock::time_point deadline;
         std::stop_token stop;

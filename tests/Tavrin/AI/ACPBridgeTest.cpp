@@ -225,8 +225,8 @@ private slots:
             }
             return false;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains(text.toUtf8()), 20000); // the prompt is out
-        QTest::qWait(200);
+        const QByteArray stuck = agentStarts == 1 ? text.toUtf8() : QByteArray("input pending");
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains(stuck), 20000); // the prompt is out, or stuck
         QElapsedTimer timer;
         timer.start();
         stop.request_stop();

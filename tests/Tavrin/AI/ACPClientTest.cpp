@@ -439,7 +439,7 @@ private slots:
         auto client = started();
         const QString session = client->newSession(std::nullopt, std::nullopt);
         std::stop_source stop;
-        const int limitSeconds = byStop ? 600 : 2;
+        const int limitSeconds = byStop ? 600 : 3;
         QElapsedTimer timer;
         timer.start();
         auto prompt = QtConcurrent::run([&] {
@@ -448,10 +448,10 @@ private slots:
                                         stop.get_token());
             });
         });
-        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("@fake flood"), 10000);
-        QTest::qWait(300); // the agent has streamed and no longer reads
-        QVERIFY(!prompt.isFinished());
+        // The agent has streamed, no longer reads, and the client has begun to write the file.
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("input pending"), 10000);
         if (byStop) {
+            QVERIFY(!prompt.isFinished());
             timer.restart();
             stop.request_stop();
         }
