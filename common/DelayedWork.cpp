@@ -51,8 +51,10 @@ private:
                 continue;
             }
             const auto first = m_entries.begin();
-            if (Clock::now() < first->first.first) {
-                m_changed.wait_until(lock, first->first.first);
+            // A copy: a cancellation while waiting erases the entry and its key.
+            const Clock::time_point deadline = first->first.first;
+            if (Clock::now() < deadline) {
+                m_changed.wait_until(lock, deadline);
                 continue;
             }
             auto work = std::move(first->second);

@@ -1,188 +1,26 @@
 #include "Tavrin/AI/ACPAgentProcess.h"
 
-#include "common/CancellableProcess.h"
-
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
+#include "Tavrin/AI/ACPError.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRequest.h"
 
 namespace tavrin {
 
-namespace {
-
-// Writing to an agent that has gone must fail with EPIPE, not end the application.
-void ignoreSigpipeOnce()
+void ACPAgentProcess::start(const QString& program, const QStringList& args, BytesHandler onBytes, EndHandler onEnd)
 {
-    static const bool done = [] {
-        std::signal(SIGPIPE, SIG_IGN);
-        return true;
-    }();
-    (void)done;
-}
-
-bool makePipe(int fds[2])
-{
-    return ::pipe2(fds, O_CLOEXEC) == 0;
-}
-
-void closeFd(int& fd)
-{
-    if (fd >= 0)
-        ::close(fd);
-    fd = -1;
-}
-
-} // namespace
-
-ACPAgentProcess::~ACPAgentProcess()
-{
-    terminate();
-    if (m_wakeWrite >= 0) {
-        const char byte = 1;
-        (void)!::write(m_wakeWrite, &byte, 1);
+    ProcessRequest request;
+    request.program = program;
+    request.arguments = args;
+    try {
+        m_child.start(request, std::move(onBytes), std::move(onEnd));
+    } catch (const LaunchError& error) {
+        throw ACPError::launchFailed(error.message());
     }
-    if (m_reader.joinable())
-        m_reader.join();
-    closeFd(m_outputFd);
-    closeFd(m_wakeRead);
-    closeFd(m_wakeWrite);
 }
 
-QString ACPAgentProcess::start(const QString& program, const QStringList& args, BytesHandler onBytes, EndHandler onEnd)
+bool ACPAgentProcess::write(const QByteArray& bytes, Clock::time_point deadline, const std::stop_token& stop)
 {
-    ignoreSigpipeOnce();
-    int input[2], output[2], wake[2];
-    if (!makePipe(input))
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (!makePipe(output) || !makePipe(wake)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(input[0]);
-        ::close(input[1]);
-        return reason;
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    sigset_t defaults, emptyMask;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    sigemptyset(&emptyMask);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &emptyMask);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<QByteArray> storage;
-    storage.push_back(program.toLocal8Bit());
-    for (const QString& arg : args)
-        storage.push_back(arg.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& item : storage)
-        argv.push_back(item.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, storage.front().constData(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(input[0]);
-    ::close(output[1]);
-    if (rc != 0) {
-        ::close(input[1]);
-        ::close(output[0]);
-        ::close(wake[0]);
-        ::close(wake[1]);
-        return QString::fromLocal8Bit(std::strerror(rc));
-    }
-
-    m_child = std::make_shared<CancellableProcess>();
-    m_child->started(pid);
-    {
-        std::lock_guard lock(m_writeMutex);
-        m_inputFd = input[1];
-    }
-    m_outputFd = output[0];
-    m_wakeRead = wake[0];
-    m_wakeWrite = wake[1];
-    m_reader = std::thread(
-        [this, onBytes = std::move(onBytes), onEnd = std::move(onEnd)] { readLoop(onBytes, onEnd); });
-    return {};
-}
-
-void ACPAgentProcess::readLoop(BytesHandler onBytes, EndHandler onEnd)
-{
-    char chunk[65536];
-    for (;;) {
-        pollfd fds[2] = {{m_outputFd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (fds[1].revents != 0)
-            return; // shutting down: the owner no longer listens
-        if (fds[0].revents == 0)
-            continue;
-        const ssize_t got = ::read(m_outputFd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        onBytes(QByteArray(chunk, static_cast<qsizetype>(got)));
-    }
-    onEnd();
-}
-
-bool ACPAgentProcess::write(const QByteArray& bytes)
-{
-    std::lock_guard lock(m_writeMutex);
-    if (m_inputFd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(m_inputFd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
-bool ACPAgentProcess::isRunning() const
-{
-    return m_child && !m_child->hasEnded();
-}
-
-// Closes the agent's input, asks its group to end (SIGKILL follows 5 s later) and reaps it.
-void ACPAgentProcess::terminate()
-{
-    {
-        std::lock_guard lock(m_writeMutex);
-        closeFd(m_inputFd);
-    }
-    if (!m_child)
-        return;
-    if (!m_child->hasEnded())
-        m_child->stop();
-    m_child->waitForEnd();
-    m_child->reap();
+    return m_child.write(bytes, deadline, stop);
 }
 
 } // namespace tavrin

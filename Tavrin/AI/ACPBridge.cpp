@@ -74,6 +74,12 @@ void ACPBridge::discard(const std::shared_ptr<ACPClient>& client)
         m_client.reset(); // the agent ends when its last user lets go
 }
 
+void ACPBridge::dropIfUnusable(const std::shared_ptr<ACPClient>& client)
+{
+    if (!client->isUsable())
+        discard(client);
+}
+
 QString ACPBridge::promptInNewSession(const std::optional<QString>& cwd, const QString& prompt, const QString& model,
                                       int timeoutSeconds, const std::stop_token& stop)
 {
@@ -82,7 +88,8 @@ QString ACPBridge::promptInNewSession(const std::optional<QString>& cwd, const Q
         const QString session = client->newSession(cwd, modelOrDefault(model));
         return client->promptIn(session, prompt, timeoutSeconds, stop);
     } catch (const Cancelled&) {
-        throw; // the prompt was cancelled on the agent, which stays usable
+        dropIfUnusable(client); // a prompt cancelled on the agent keeps it
+        throw;
     } catch (...) {
         discard(client);
         throw;
@@ -106,6 +113,7 @@ QString ACPBridge::chatPrompt(const QString& sessionId, const QString& text, int
     try {
         return client->promptIn(sessionId, text, timeoutSeconds, stop);
     } catch (const Cancelled&) {
+        dropIfUnusable(client);
         throw;
     } catch (...) {
         discard(client);

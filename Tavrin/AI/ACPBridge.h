@@ -19,11 +19,11 @@ namespace tavrin {
 
 class ACPClient;
 
-class ACPBridge : public AIProvider {
+class ACPBridge final : public AIProvider {
 public:
     using ProgressHandler = std::function<void(const QString&)>;
 
-    ACPBridge(QString command, QStringList args, QString model);
+    explicit ACPBridge(QString command, QStringList args, QString model);
     ~ACPBridge() override;
 
     const QString& command() const { return m_command; }
@@ -61,6 +61,8 @@ private:
     std::shared_ptr<ACPClient> readyClient();
     // Drops `client` unless another one has replaced it meanwhile.
     void discard(const std::shared_ptr<ACPClient>& client);
+    // After a stop: drops `client` when the stop had to end its agent.
+    void dropIfUnusable(const std::shared_ptr<ACPClient>& client);
     // New session, one prompt; any failure drops the client.
     QString promptInNewSession(const std::optional<QString>& cwd, const QString& prompt, const QString& model,
                                int timeoutSeconds, const std::stop_token& stop);

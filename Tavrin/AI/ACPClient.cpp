@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
@@ -24,7 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int handshakeTimeoutSeconds = 60;
 constexpr int authRequiredCode = -32000;
 constexpr int methodDeniedCode = -32601;
 constexpr int badParamsCode = -32602;
@@ -133,11 +134,17 @@ struct ACPClient::Collector {
     QStringList pieces;
 };
 
-ACPClient::ACPClient() = default;
+ACPClient::ACPClient() : ACPClient(TimeLimits{})
+{
+}
+
+ACPClient::ACPClient(TimeLimits limits) : m_limits(limits)
+{
+}
 
 ACPClient::~ACPClient()
 {
-    m_process.reset(); // ends the agent and joins the reader before the state goes
+    m_process.reset(); // releases its writers, ends the agent and joins the reader before the state goes
 }
 
 void ACPClient::setWriteRoot(std::optional<QString> root)
@@ -155,14 +162,11 @@ void ACPClient::setProgressHandler(ProgressHandler handler)
 void ACPClient::start(const QString& command, const QStringList& args)
 {
     auto process = std::make_unique<ACPAgentProcess>();
-    const QString failure = process->start(
-        command, args, [this](const QByteArray& bytes) { ingest(bytes); }, [this] { agentEnded(); });
-    if (!failure.isEmpty())
-        throw ACPError::launchFailed(failure);
+    process->start(
+        command, args, [this](const QByteArray& bytes) { queueBytes(bytes); }, [this] { outputEnded(); });
     {
         std::lock_guard lock(m_mutex);
         m_process = std::move(process);
-        m_agentGone = false;
     }
     const QJsonObject params{
         {QStringLiteral("protocolVersion"), 1},
@@ -173,36 +177,36 @@ void ACPClient::start(const QString& command, const QStringList& args)
          QJsonObject{{QStringLiteral("name"), QStringLiteral("Wibbelt")},
                      {QStringLiteral("version"), QStringLiteral("1.0")}}},
     };
-    request(QStringLiteral("initialize"), params, handshakeTimeoutSeconds);
+    requestUntil(QStringLiteral("initialize"), params, Clock::now() + m_limits.handshake, {});
 }
 
 QString ACPClient::newSession(const std::optional<QString>& cwd, const std::optional<QString>& model)
 {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_process || m_agentGone)
+        if (!m_process || m_outputEnded)
             throw ACPError::agentDied();
     }
     if (!m_process->isRunning())
         throw ACPError::agentDied();
-    const QJsonObject result = request(
+    const QJsonObject result = requestUntil(
         QStringLiteral("session/new"),
         {{QStringLiteral("cwd"), cwd.value_or(locations::homeDir())}, {QStringLiteral("mcpServers"), QJsonArray()}},
-        handshakeTimeoutSeconds);
+        Clock::now() + m_limits.handshake, {});
     const QJsonValue sessionId = result.value(QLatin1String("sessionId"));
     if (!sessionId.isString())
         throw ACPError::rpc(QStringLiteral("session/new ohne sessionId: ") + render(result));
     if (model && !model->isEmpty()) {
         try {
-            request(QStringLiteral("session/set_config_option"),
-                    {{QStringLiteral("sessionId"), sessionId},
-                     {QStringLiteral("configId"), QStringLiteral("model")},
-                     {QStringLiteral("value"), *model}},
-                    handshakeTimeoutSeconds);
+            requestUntil(QStringLiteral("session/set_config_option"),
+                         {{QStringLiteral("sessionId"), sessionId},
+                          {QStringLiteral("configId"), QStringLiteral("model")},
+                          {QStringLiteral("value"), *model}},
+                         Clock::now() + m_limits.handshake, {});
         } catch (const ACPError& error) {
             WibbeltLogger::warn(QStringLiteral("ACP: model '") + *model
-                                + QStringLiteral("' could not be set — using the agent default (") + error.description()
-                                + QLatin1Char(')'));
+                                + QStringLiteral("' could not be set — using the agent default (")
+                                + QString::fromUtf8(error.what()) + QLatin1Char(')'));
         }
     }
     return sessionId.toString();
@@ -219,7 +223,7 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     };
     QJsonObject result;
     try {
-        result = request(QStringLiteral("session/prompt"), params, remainingSeconds(deadline), stop);
+        result = requestUntil(QStringLiteral("session/prompt"), params, deadline, stop);
     } catch (...) {
         notify(QStringLiteral("session/cancel"), {{QStringLiteral("sessionId"), sessionId}});
         releaseSession(sessionId);
@@ -240,8 +244,8 @@ void ACPClient::claimSession(const QString& sessionId, Clock::time_point deadlin
     std::unique_lock lock(m_mutex);
     // One prompt per session at a time: its chunks carry only the session id.
     const bool free = m_changed.wait_until(lock, stop, deadline,
-                                           [&] { return m_agentGone || !m_collectors.contains(sessionId); });
-    if (m_agentGone)
+                                           [&] { return m_outputEnded || !m_collectors.contains(sessionId); });
+    if (m_outputEnded)
         throw ACPError::agentDied();
     if (stop.stop_requested())
         throw Cancelled();
@@ -261,53 +265,163 @@ QString ACPClient::releaseSession(const QString& sessionId)
 QJsonObject ACPClient::request(const QString& method, const QJsonObject& params, int timeoutSeconds,
                                std::stop_token stop)
 {
+    return requestUntil(method, params, Clock::now() + std::chrono::seconds(timeoutSeconds), stop);
+}
+
+QJsonObject ACPClient::requestUntil(const QString& method, const QJsonObject& params, Clock::time_point deadline,
+                                    const std::stop_token& stop)
+{
     auto waiter = std::make_shared<Waiter>();
     qint64 id;
     {
         std::lock_guard lock(m_mutex);
-        id = m_nextId++;
-        if (!m_process || m_agentGone)
+        if (!m_process || m_outputEnded)
             throw ACPError::agentDied();
+        id = m_nextId++;
         m_pending.emplace(id, waiter);
     }
+    const Budget budget{deadline, stop};
     const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                               {QStringLiteral("id"), id},
                               {QStringLiteral("method"), method},
                               {QStringLiteral("params"), params}};
-    const bool written = writeMessage(message);
-
-    std::unique_lock lock(m_mutex);
-    if (!written && !waiter->done) {
-        m_pending.erase(id);
-        throw ACPError::agentDied();
+    if (!writeMessage(message, budget)) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.erase(id);
+        }
+        throwWhyUnanswered(budget);
     }
-    const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    if (!m_changed.wait_until(lock, stop, deadline, [&] { return waiter->done; })) {
-        m_pending.erase(id); // a late answer finds nothing and is ignored
-        if (stop.stop_requested())
-            throw Cancelled();
-        throw ACPError::timeout();
-    }
+    awaitAnswer(waiter, id, budget);
     if (waiter->error)
         std::rethrow_exception(waiter->error);
     return waiter->result;
+}
+
+void ACPClient::throwWhyUnanswered(const Budget& budget)
+{
+    if (budget.stop.stop_requested())
+        throw Cancelled();
+    if (Clock::now() >= budget.deadline)
+        throw ACPError::timeout();
+    throw ACPError::agentDied();
+}
+
+// Waits for the answer to request `id`, dispatching the queue whenever no other thread does.
+void ACPClient::awaitAnswer(const std::shared_ptr<Waiter>& waiter, qint64 id, const Budget& budget)
+{
+    std::unique_lock lock(m_mutex);
+    while (!waiter->done) {
+        if (budget.stop.stop_requested() || Clock::now() >= budget.deadline) {
+            m_pending.erase(id); // a late answer finds nothing and is ignored
+            lock.unlock();
+            throwWhyUnanswered(budget);
+        }
+        if (!hasWorkToDispatch()) {
+            m_changed.wait_until(lock, budget.stop, budget.deadline,
+                                 [&] { return waiter->done || hasWorkToDispatch(); });
+            continue;
+        }
+        m_dispatching = true;
+        const QByteArray bytes = std::exchange(m_inbox, {});
+        const bool ended = m_outputEnded; // end of file comes after the last byte
+        lock.unlock();
+        bool finished = false;
+        const auto handBack = qScopeGuard([&] {
+            lock.lock();
+            m_dispatching = false;
+            m_linesLeft = !finished;
+            if (ended && finished)
+                failEveryWaiter();
+            m_changed.notify_all();
+        });
+        finished = dispatch(bytes, budget);
+    }
+}
+
+bool ACPClient::hasWorkToDispatch() const
+{
+    return !m_dispatching && !m_endDispatched && (m_linesLeft || !m_inbox.isEmpty() || m_outputEnded);
+}
+
+// Parses the complete lines and routes each message, on the one dispatching thread. Stops
+// early when the thread's own wait is over; the next dispatcher takes up the lines left.
+bool ACPClient::dispatch(const QByteArray& bytes, const Budget& budget)
+{
+    m_partialLine.append(bytes);
+    qsizetype lineStart = 0;
+    qsizetype newline;
+    bool finished = true;
+    while ((newline = m_partialLine.indexOf('\n', lineStart)) >= 0) {
+        if (budget.stop.stop_requested() || Clock::now() >= budget.deadline) {
+            finished = false;
+            break;
+        }
+        const QByteArray line = m_partialLine.mid(lineStart, newline - lineStart);
+        lineStart = newline + 1;
+        if (line.trimmed().isEmpty())
+            continue;
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (document.isObject())
+            route(document.object(), budget);
+    }
+    m_partialLine.remove(0, lineStart);
+    return finished;
+}
+
+void ACPClient::queueBytes(const QByteArray& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_inbox.append(bytes);
+    m_changed.notify_all();
+}
+
+void ACPClient::outputEnded()
+{
+    std::lock_guard lock(m_mutex);
+    m_outputEnded = true;
+    m_changed.notify_all();
+}
+
+// Called with m_mutex held, once everything the agent wrote has been dispatched.
+void ACPClient::failEveryWaiter()
+{
+    m_endDispatched = true;
+    for (auto& [id, waiter] : m_pending) {
+        waiter->done = true;
+        waiter->error = std::make_exception_ptr(ACPError::agentDied());
+    }
+    m_pending.clear();
 }
 
 void ACPClient::notify(const QString& method, const QJsonObject& params)
 {
     writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                   {QStringLiteral("method"), method},
-                  {QStringLiteral("params"), params}});
+                  {QStringLiteral("params"), params}},
+                 {Clock::now() + m_limits.notification, {}});
 }
 
 void ACPClient::ping()
 {
-    request(QStringLiteral("session/new"),
-            {{QStringLiteral("cwd"), locations::homeDir()}, {QStringLiteral("mcpServers"), QJsonArray()}},
-            handshakeTimeoutSeconds);
+    requestUntil(QStringLiteral("session/new"),
+                 {{QStringLiteral("cwd"), locations::homeDir()}, {QStringLiteral("mcpServers"), QJsonArray()}},
+                 Clock::now() + m_limits.handshake, {});
 }
 
-bool ACPClient::writeMessage(const QJsonObject& message)
+bool ACPClient::isUsable() const
+{
+    ACPAgentProcess* process;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_outputEnded)
+            return false;
+        process = m_process.get();
+    }
+    return process && process->isRunning() && process->acceptsInput();
+}
+
+bool ACPClient::writeMessage(const QJsonObject& message, const Budget& budget)
 {
     ACPAgentProcess* process;
     {
@@ -316,48 +430,16 @@ bool ACPClient::writeMessage(const QJsonObject& message)
     }
     if (!process)
         return false;
-    return process->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    return process->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n', budget.deadline, budget.stop);
 }
 
-void ACPClient::ingest(const QByteArray& bytes)
-{
-    std::vector<QJsonObject> messages;
-    {
-        std::lock_guard lock(m_mutex);
-        m_buffer.append(bytes);
-        qsizetype newline;
-        while ((newline = m_buffer.indexOf('\n')) >= 0) {
-            const QByteArray line = m_buffer.left(newline);
-            m_buffer.remove(0, newline + 1);
-            if (line.trimmed().isEmpty())
-                continue;
-            const QJsonDocument document = QJsonDocument::fromJson(line);
-            if (document.isObject())
-                messages.push_back(document.object());
-        }
-    }
-    for (const QJsonObject& message : messages)
-        route(message);
-}
-
-void ACPClient::agentEnded()
-{
-    std::lock_guard lock(m_mutex);
-    m_agentGone = true;
-    for (auto& [id, waiter] : m_pending) {
-        waiter->done = true;
-        waiter->error = std::make_exception_ptr(ACPError::agentDied());
-    }
-    m_pending.clear();
-    m_changed.notify_all();
-}
-
-void ACPClient::route(const QJsonObject& message)
+void ACPClient::route(const QJsonObject& message, const Budget& budget)
 {
     if (message.contains(QLatin1String("method"))) {
         const QString method = message.value(QLatin1String("method")).toString();
         if (message.contains(QLatin1String("id"))) {
-            respond(message.value(QLatin1String("id")), method, message.value(QLatin1String("params")).toObject());
+            respond(message.value(QLatin1String("id")), method, message.value(QLatin1String("params")).toObject(),
+                    budget);
             return;
         }
         collect(message);
@@ -422,15 +504,15 @@ void ACPClient::collect(const QJsonObject& message)
         collector->pieces.append(text.toString());
 }
 
-void ACPClient::respond(const QJsonValue& id, const QString& method, const QJsonObject& params)
+void ACPClient::respond(const QJsonValue& id, const QString& method, const QJsonObject& params, const Budget& budget)
 {
     if (method == QLatin1String("fs/read_text_file")) {
         const QJsonValue path = params.value(QLatin1String("path"));
         const auto content = path.isString() ? utf8::readFile(path.toString()) : std::nullopt;
         if (content)
-            sendResult(id, {{QStringLiteral("content"), *content}});
+            sendResult(id, {{QStringLiteral("content"), *content}}, budget);
         else
-            sendError(id, badParamsCode, QStringLiteral("unreadable"));
+            sendError(id, badParamsCode, QStringLiteral("unreadable"), budget);
         return;
     }
     std::optional<QString> writeRoot;
@@ -442,39 +524,41 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
         const QJsonValue path = params.value(QLatin1String("path"));
         const QJsonValue content = params.value(QLatin1String("content"));
         if (!writeRoot || !path.isString() || !isUnder(path.toString(), *writeRoot) || !content.isString()) {
-            sendError(id, methodDeniedCode, QStringLiteral("write denied by Tavrin (outside mission root)"));
+            sendError(id, methodDeniedCode, QStringLiteral("write denied by Tavrin (outside mission root)"), budget);
             return;
         }
         const auto written = files::writeAtomically(path.toString(), content.toString().toUtf8());
         if (!written) {
-            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error());
+            sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error(), budget);
             return;
         }
         WibbeltLogger::info(QStringLiteral("ACP write: ") + path.toString());
-        sendResult(id, {});
+        sendResult(id, {}, budget);
         return;
     }
     if (method == QLatin1String("session/request_permission")) {
         WibbeltLogger::debug(QStringLiteral("ACP permission params: ") + render(params));
-        sendResult(id, permissionAnswer(params, writeRoot));
+        sendResult(id, permissionAnswer(params, writeRoot), budget);
         return;
     }
-    sendError(id, methodDeniedCode, QStringLiteral("denied by Tavrin (read-only ACP policy)"));
+    sendError(id, methodDeniedCode, QStringLiteral("denied by Tavrin (read-only ACP policy)"), budget);
 }
 
-void ACPClient::sendResult(const QJsonValue& id, const QJsonObject& result)
+void ACPClient::sendResult(const QJsonValue& id, const QJsonObject& result, const Budget& budget)
 {
     writeMessage({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                   {QStringLiteral("id"), id},
-                  {QStringLiteral("result"), result}});
+                  {QStringLiteral("result"), result}},
+                 budget);
 }
 
-void ACPClient::sendError(const QJsonValue& id, int code, const QString& message)
+void ACPClient::sendError(const QJsonValue& id, int code, const QString& message, const Budget& budget)
 {
     writeMessage(
         {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
          {QStringLiteral("id"), id},
-         {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+         {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}},
+        budget);
 }
 
 QJsonObject ACPClient::permissionAnswer(const QJsonObject& params, const std::optional<QString>& writeRoot)

@@ -9,6 +9,11 @@
 // once. Each prompt collects its answer under its own session id, and prompts on one session
 // take turns, so concurrent prompts (chat and analyses share one agent) never lose an answer.
 // When the agent exits, every request still waiting fails at once with `agentDied`.
+//
+// The agent's reader only queues what arrives. The threads waiting for answers take turns at
+// dispatching the queue: one at a time parses it, hands answers to their waiters and answers
+// the agent's own requests. So a large answer to the agent never stops its output from being
+// read, and no write happens under a lock that the reader or the dispatcher needs.
 
 #include "Tavrin/AI/ACPError.h"
 
@@ -18,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -30,11 +36,21 @@ namespace tavrin {
 
 class ACPAgentProcess;
 
-class ACPClient {
+class ACPClient final {
 public:
     using ProgressHandler = std::function<void(const QString&)>;
+    using Clock = std::chrono::steady_clock;
+
+    struct TimeLimits {
+        // The handshake, session set-up and liveness requests.
+        std::chrono::milliseconds handshake = std::chrono::seconds(60);
+        // The wait for the pipe of a notification, such as the cancel notice after a stopped
+        // prompt: a stop must end the prompt within 2 s.
+        std::chrono::milliseconds notification = std::chrono::milliseconds(500);
+    };
 
     ACPClient();
+    explicit ACPClient(TimeLimits limits);
     ACPClient(const ACPClient&) = delete;
     ACPClient& operator=(const ACPClient&) = delete;
     // Ends the agent process.
@@ -43,7 +59,7 @@ public:
     // The only folder below which the agent may write files and run edits or commands;
     // absent (the default) = reads only.
     void setWriteRoot(std::optional<QString> root);
-    // Receives every progress line; called on the reading thread and must not block.
+    // Receives every progress line; called on a thread waiting for an answer, must not block.
     void setProgressHandler(ProgressHandler handler);
 
     // Starts the agent (absolute path) and performs the "initialize" handshake.
@@ -56,10 +72,12 @@ public:
     // Sends one request and returns its result object (empty when the result is no object).
     QJsonObject request(const QString& method, const QJsonObject& params, int timeoutSeconds,
                         std::stop_token stop = {});
-    // Sends a notification; a message that cannot be written is dropped.
+    // Sends a notification; a message that cannot be written in time is dropped.
     void notify(const QString& method, const QJsonObject& params);
     // Liveness check: a "session/new" in the home folder must be answered.
     void ping();
+    // Whether the agent still runs and takes messages; a stop that broke off a write ends it.
+    bool isUsable() const;
 
     // The short progress line of one agent notification, if it yields one.
     static std::optional<QString> progressLine(const QJsonObject& message);
@@ -72,26 +90,43 @@ private:
     struct Waiter;
     struct Collector;
 
-    void ingest(const QByteArray& bytes);
-    void agentEnded();
-    void route(const QJsonObject& message);
+    // When a waiting thread gives up, and so how long it may dispatch and write.
+    struct Budget {
+        Clock::time_point deadline;
+        std::stop_token stop;
+    };
+
+    QJsonObject requestUntil(const QString& method, const QJsonObject& params, Clock::time_point deadline,
+                             const std::stop_token& stop);
+    [[noreturn]] static void throwWhyUnanswered(const Budget& budget);
+    void awaitAnswer(const std::shared_ptr<Waiter>& waiter, qint64 id, const Budget& budget);
+    bool hasWorkToDispatch() const;
+    bool dispatch(const QByteArray& bytes, const Budget& budget);
+    void queueBytes(const QByteArray& bytes);
+    void outputEnded();
+    void failEveryWaiter();
+    void route(const QJsonObject& message, const Budget& budget);
     void routeResponse(const QJsonObject& message);
     void collect(const QJsonObject& message);
-    void respond(const QJsonValue& id, const QString& method, const QJsonObject& params);
-    void sendResult(const QJsonValue& id, const QJsonObject& result);
-    void sendError(const QJsonValue& id, int code, const QString& message);
-    bool writeMessage(const QJsonObject& message);
-    void claimSession(const QString& sessionId, std::chrono::steady_clock::time_point deadline,
-                      const std::stop_token& stop);
+    void respond(const QJsonValue& id, const QString& method, const QJsonObject& params, const Budget& budget);
+    void sendResult(const QJsonValue& id, const QJsonObject& result, const Budget& budget);
+    void sendError(const QJsonValue& id, int code, const QString& message, const Budget& budget);
+    bool writeMessage(const QJsonObject& message, const Budget& budget);
+    void claimSession(const QString& sessionId, Clock::time_point deadline, const std::stop_token& stop);
     QString releaseSession(const QString& sessionId);
 
+    const TimeLimits m_limits;
     std::unique_ptr<ACPAgentProcess> m_process;
+    QByteArray m_partialLine; // touched only by the thread dispatching
 
-    std::mutex m_mutex; // guards everything below
+    mutable std::mutex m_mutex; // guards everything below; never held over a write or a parse
     std::condition_variable_any m_changed;
-    bool m_agentGone = false;
+    QByteArray m_inbox; // read from the agent, not yet dispatched
+    bool m_outputEnded = false;
+    bool m_dispatching = false;
+    bool m_linesLeft = false; // a dispatcher whose wait ended left complete lines in m_partialLine
+    bool m_endDispatched = false; // every waiter has been told that the agent died
     qint64 m_nextId = 1;
-    QByteArray m_buffer;
     std::map<qint64, std::shared_ptr<Waiter>> m_pending;
     QHash<QString, std::shared_ptr<Collector>> m_collectors;
     ProgressHandler m_progressHandler;

@@ -2,34 +2,33 @@
 
 namespace tavrin {
 
-ACPError::ACPError(Kind kind, const QString& payload, const QString& description)
-    : std::runtime_error(description.toStdString()), m_kind(kind), m_payload(payload)
+ACPError::ACPError(Kind kind, const QString& text) : std::runtime_error(text.toStdString()), m_kind(kind)
 {
 }
 
 ACPError ACPError::launchFailed(const QString& reason)
 {
-    return {Kind::launchFailed, reason, QStringLiteral("ACP agent could not start: ") + reason};
+    return {Kind::launchFailed, QStringLiteral("ACP agent could not start: ") + reason};
 }
 
 ACPError ACPError::authRequired(const QString& hint)
 {
-    return {Kind::authRequired, hint, hint};
+    return {Kind::authRequired, hint};
 }
 
 ACPError ACPError::rpc(const QString& detail)
 {
-    return {Kind::rpc, detail, QStringLiteral("ACP error: ") + detail};
+    return {Kind::rpc, QStringLiteral("ACP error: ") + detail};
 }
 
 ACPError ACPError::timeout()
 {
-    return {Kind::timeout, {}, QStringLiteral("ACP call timed out")};
+    return {Kind::timeout, QStringLiteral("ACP call timed out")};
 }
 
 ACPError ACPError::agentDied()
 {
-    return {Kind::agentDied, {}, QStringLiteral("ACP agent quit unexpectedly")};
+    return {Kind::agentDied, QStringLiteral("ACP agent quit unexpectedly")};
 }
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #pragma once
 
-// Failures of an Agent Client Protocol agent, with texts shown to the user.
+// Failures of an Agent Client Protocol agent; what() is the text shown to the user.
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 
 namespace tavrin {
 
-class ACPError : public std::runtime_error {
+class ACPError final : public std::runtime_error {
 public:
     enum class Kind { launchFailed, authRequired, rpc, timeout, agentDied };
 
@@ -19,15 +19,11 @@ public:
     static ACPError agentDied();
 
     Kind kind() const { return m_kind; }
-    // The carried text (empty for timeout and agentDied).
-    const QString& payload() const { return m_payload; }
-    QString description() const { return QString::fromStdString(what()); }
 
 private:
-    ACPError(Kind kind, const QString& payload, const QString& description);
+    ACPError(Kind kind, const QString& text);
 
     Kind m_kind;
-    QString m_payload;
 };
 
 } // namespace tavrin

@@ -199,24 +199,45 @@ private slots:
         QCOMPARE(agentStarts(), 2);
     }
 
+    // A stop ends the prompt within 2 s. The agent stays for the next prompt unless the stop
+    // broke off a message to it (here a large file while the agent reads nothing).
+    void cancelledPromptStopsAtOnce_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("agentStarts");
+        QTest::newRow("agent silent") << "@fake hang" << 1;
+        QTest::newRow("agent not reading") << "@fake flood %1 100000 deaf" << 2;
+    }
+
     void cancelledPromptStopsAtOnce()
     {
+        QFETCH(QString, prompt);
+        QFETCH(int, agentStarts);
+        const QString bigFile = test::homeDir() + "/big.txt";
+        test::writeFile(bigFile, QByteArray(5 * 1024 * 1024, 'x'));
+        const QString text = prompt.contains("%1") ? prompt.arg(bigFile) : prompt;
         ACPBridge bridge(fakeAgent(), {}, "");
         std::stop_source stop;
         auto waiting = QtConcurrent::run([&] {
             try {
-                bridge.complete("@fake hang", "", stop.get_token());
+                bridge.complete(text, "", stop.get_token());
             } catch (const Cancelled&) {
                 return true;
             }
             return false;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("@fake hang"), 20000); // the prompt is out
+        const QByteArray stuck = agentStarts == 1 ? text.toUtf8() : QByteArray("input pending");
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains(stuck), 20000); // the prompt is out, or stuck
+        QElapsedTimer timer;
+        timer.start();
         stop.request_stop();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.isFinished(), 5000);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(waiting.result());
-        QTRY_VERIFY(test::readFile(m_log).contains("session/cancel"));
+        if (agentStarts == 1)
+            QTRY_VERIFY(test::readFile(m_log).contains("session/cancel"));
         QCOMPARE(bridge.complete("still there", "", {}), QStringLiteral("echo: still there"));
-        QCOMPARE(agentStarts(), 1); // a cancelled prompt keeps the agent
+        QCOMPARE(this->agentStarts(), agentStarts);
     }
 
     void plainOperations()

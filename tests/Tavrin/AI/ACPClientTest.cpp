@@ -1,8 +1,10 @@
 #include "Tavrin/AI/ACPClient.h"
+#include "common/Cancelled.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +48,35 @@ ACPError::Kind failureOf(Call call)
     QTest::qFail("no ACPError thrown", __FILE__, __LINE__);
     return ACPError::Kind::rpc;
 }
+
+// How a call ended: its answer's length, "cancelled", or the kind of its ACPError.
+template <typename Call>
+QString outcomeOf(Call call)
+{
+    try {
+        return QStringLiteral("answer of %1").arg(call().size());
+    } catch (const Cancelled&) {
+        return QStringLiteral("cancelled");
+    } catch (const ACPError& error) {
+        return QStringLiteral("error %1").arg(static_cast<int>(error.kind()));
+    }
+}
+
+// A text file of `size` ASCII characters in many lines, and its SHA-256 in hex.
+std::pair<QString, QByteArray> bigTextFile(qsizetype size)
+{
+    QByteArray content;
+    content.reserve(size);
+    for (int line = 0; content.size() < size; ++line)
+        content += "line " + QByteArray::number(line) + " of a large file to read\n";
+    content.truncate(size);
+    const QString path = test::homeDir() + QStringLiteral("/big-%1.txt").arg(size);
+    test::writeFile(path, content);
+    return {path, QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()};
+}
+
+constexpr qsizetype fiveMegabytes = 5 * 1024 * 1024;
+constexpr qsizetype twoMegabytes = 2 * 1024 * 1024;
 
 } // namespace
 
@@ -299,8 +330,8 @@ private slots:
             QFAIL("an error answer must fail");
         } catch (const ACPError& error) {
             QCOMPARE(error.kind(), ACPError::Kind::rpc);
-            QVERIFY(error.description().startsWith("ACP error: "));
-            QVERIFY(error.description().contains("prompt refused"));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("ACP error: "));
+            QVERIFY(QString::fromUtf8(error.what()).contains("prompt refused"));
         }
         // The session is usable again, and the failed prompt was cancelled on the agent first.
         QCOMPARE(client->promptIn(session, "@fake answer again", 20), QStringLiteral("again"));
@@ -325,7 +356,7 @@ private slots:
             QFAIL("sign-in must be asked for");
         } catch (const ACPError& error) {
             QCOMPARE(error.kind(), ACPError::Kind::authRequired);
-            QCOMPARE(error.description(),
+            QCOMPARE(QString::fromUtf8(error.what()),
                      QStringLiteral("ACP agent needs sign-in — run `jcode serve` once in Terminal"));
         }
     }
@@ -338,7 +369,7 @@ private slots:
             QFAIL("a missing agent must not start");
         } catch (const ACPError& error) {
             QCOMPARE(error.kind(), ACPError::Kind::launchFailed);
-            QVERIFY(error.description().startsWith("ACP agent could not start: "));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("ACP agent could not start: "));
         }
     }
 
@@ -361,6 +392,77 @@ private slots:
         auto b = QtConcurrent::run([&] { return client->promptIn(second, answerB, 20); });
         QCOMPARE(a.result(), QString(120, QLatin1Char('A')));
         QCOMPARE(b.result(), QString(120, QLatin1Char('B')));
+    }
+
+    // The agent asks for a file while it streams, reading no input until it has streamed all:
+    // the client must keep reading while it writes the file back.
+    void fileAskedWhileChunksStream_data()
+    {
+        QTest::addColumn<qsizetype>("fileSize");
+        QTest::addColumn<qsizetype>("streamed");
+        QTest::newRow("5 MB file, 2 MB of chunks") << fiveMegabytes << twoMegabytes;
+        QTest::newRow("5 MB file, no chunks") << fiveMegabytes << qsizetype(0);
+        QTest::newRow("small file, 2 MB of chunks") << qsizetype(100) << twoMegabytes;
+    }
+
+    void fileAskedWhileChunksStream()
+    {
+        QFETCH(qsizetype, fileSize);
+        QFETCH(qsizetype, streamed);
+        const auto [path, digest] = bigTextFile(fileSize);
+        auto client = started();
+        const QString session = client->newSession(std::nullopt, std::nullopt);
+        QElapsedTimer timer;
+        timer.start();
+        const QString answer = client->promptIn(session, QStringLiteral("@fake flood %1 %2").arg(path).arg(streamed),
+                                                15);
+        QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(answer.left(streamed), QString(streamed, QLatin1Char('c')));
+        QCOMPARE(answer.mid(streamed), QStringLiteral("flood:%1:").arg(fileSize) + QString::fromLatin1(digest));
+    }
+
+    // The agent stops reading while the client still writes a large file to it: a stop or the
+    // time limit must still end the prompt at once, and the client must be disposable.
+    void discardedWhileAnsweringADeafAgent_data()
+    {
+        QTest::addColumn<bool>("byStop");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("stopped") << true << "cancelled";
+        QTest::newRow("time limit") << false << QStringLiteral("error %1").arg(int(ACPError::Kind::timeout));
+    }
+
+    void discardedWhileAnsweringADeafAgent()
+    {
+        QFETCH(bool, byStop);
+        QFETCH(QString, outcome);
+        const QString path = bigTextFile(fiveMegabytes).first;
+        auto client = started();
+        const QString session = client->newSession(std::nullopt, std::nullopt);
+        std::stop_source stop;
+        const int limitSeconds = byStop ? 600 : 3;
+        QElapsedTimer timer;
+        timer.start();
+        auto prompt = QtConcurrent::run([&] {
+            return outcomeOf([&] {
+                return client->promptIn(session, "@fake flood " + path + " 100000 deaf", limitSeconds,
+                                        stop.get_token());
+            });
+        });
+        // The agent has streamed, no longer reads, and the client has begun to write the file.
+        QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("input pending"), 10000);
+        if (byStop) {
+            QVERIFY(!prompt.isFinished());
+            timer.restart();
+            stop.request_stop();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(prompt.isFinished(), limitSeconds * 1000 + 2000);
+        QVERIFY2(timer.elapsed() < (byStop ? 2000 : limitSeconds * 1000 + 2000),
+                 qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(prompt.result(), outcome);
+
+        timer.restart();
+        client.reset();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void agentDyingFailsWaitingRequestsAtOnce()

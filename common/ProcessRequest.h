@@ -1,0 +1,50 @@
+#pragma once
+
+// Everything about one child process the runner starts: what to run, where, with which
+// environment and input, for how long, and how its output comes back.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin {
+
+struct ProcessRequest final {
+    // How output bytes become text.
+    enum class Decoding {
+        strict, // a stream that is not valid UTF-8 becomes an empty text
+        lenient, // invalid sequences become U+FFFD
+    };
+
+    // An absolute path: PATH is never searched (ToolLocator finds tools).
+    QString program;
+    QStringList arguments;
+    // Empty: the application's current folder. A missing folder is a LaunchError.
+    QString folder;
+    // Variables set (or replaced) in the child, then variables withheld from it.
+    QMap<QString, QString> setEnvironment;
+    QStringList removeEnvironment;
+    // Fed to the child's standard input, which is then closed. Absent: an empty, closed input
+    // (never the application's own).
+    std::optional<QByteArray> input;
+    // At the deadline the child's group gets SIGTERM, then SIGKILL after ProcessRunner::timeOutGrace.
+    std::optional<std::chrono::milliseconds> timeout;
+    // Each complete line of standard output, without its line feed, as it comes.
+    std::function<void(const QString& line)> onLine;
+    // A stop request ends the child's group and the call throws Cancelled.
+    std::stop_token stop;
+    // Takes one permit of ProcessRunner::gate() for the whole call.
+    bool gated = false;
+    // Keep only this many last bytes of standard output (0: all of it).
+    std::size_t outputTailBytes = 0;
+    Decoding decoding = Decoding::strict;
+};
+
+} // namespace tavrin

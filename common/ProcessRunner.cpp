@@ -1,0 +1,308 @@
+#include "common/ProcessRunner.h"
+
+#include "common/Cancelled.h"
+#include "common/Pipe.h"
+#include "common/SpawnedChild.h"
+
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <poll.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tavrin::ProcessRunner {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Collected bytes of one stream, optionally only the tail, optionally split into lines.
+class OutputCollector final {
+public:
+    OutputCollector(std::size_t tailLimit, const std::function<void(const QString&)>& onLine)
+        : m_tailLimit(tailLimit), m_onLine(onLine)
+    {
+    }
+
+    void append(const char* bytes, std::size_t count)
+    {
+        m_collected.append(bytes, qsizetype(count));
+        // Trim in large steps so that a long flood costs linear time.
+        if (m_tailLimit > 0 && std::size_t(m_collected.size()) > 2 * m_tailLimit)
+            keepTail(m_collected, m_tailLimit);
+        if (m_onLine)
+            splitLines(bytes, count);
+    }
+
+    QByteArray take()
+    {
+        if (m_tailLimit > 0)
+            keepTail(m_collected, m_tailLimit);
+        return std::move(m_collected);
+    }
+
+private:
+    static void keepTail(QByteArray& bytes, std::size_t limit)
+    {
+        if (std::size_t(bytes.size()) > limit)
+            bytes.remove(0, bytes.size() - qsizetype(limit));
+    }
+
+    void splitLines(const char* bytes, std::size_t count)
+    {
+        m_line.append(bytes, qsizetype(count));
+        qsizetype start = 0;
+        for (qsizetype end = m_line.indexOf('\n'); end >= 0; end = m_line.indexOf('\n', start)) {
+            m_onLine(QString::fromUtf8(m_line.constData() + start, end - start));
+            start = end + 1;
+        }
+        m_line.remove(0, start);
+        keepTail(m_line, unfinishedLineBytes);
+    }
+
+    std::size_t m_tailLimit;
+    const std::function<void(const QString&)>& m_onLine;
+    QByteArray m_collected;
+    QByteArray m_line;
+};
+
+QString decode(const QByteArray& bytes, ProcessRequest::Decoding decoding)
+{
+    if (decoding == ProcessRequest::Decoding::lenient)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? QString() : text;
+}
+
+// Wakes the poll loop from the thread that requests the stop.
+class StopWake final {
+public:
+    explicit StopWake(const std::stop_token& stop)
+    {
+        if (stop.stop_possible()) {
+            m_pipe = Pipe::make();
+            m_callback.emplace(stop, Raise{m_pipe->writeEnd.get()});
+        }
+    }
+    int fd() const { return m_pipe ? m_pipe->readEnd.get() : -1; }
+
+private:
+    struct Raise {
+        int fd;
+        void operator()() const { [[maybe_unused]] const auto written = ::write(fd, "x", 1); }
+    };
+    std::optional<Pipe> m_pipe;
+    std::optional<std::stop_callback<Raise>> m_callback;
+};
+
+// One running child and the state of its poll loop.
+class Run final {
+public:
+    explicit Run(const ProcessRequest& request)
+        : m_request(request),
+          m_out(Pipe::make()),
+          m_err(Pipe::make()),
+          m_in(Pipe::make()),
+          m_wake(request.stop),
+          m_outCollector(request.outputTailBytes, request.onLine),
+          m_errCollector(0, m_noLines)
+    {
+        throwIfCancelled(request.stop);
+        m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()});
+        m_out.writeEnd.close();
+        m_err.writeEnd.close();
+        m_in.readEnd.close();
+        if (!request.input || request.input->isEmpty())
+            m_in.writeEnd.close();
+        else
+            pipeIo::makeNonBlocking(m_in.writeEnd.get());
+        if (request.timeout)
+            m_timeOutAt = Clock::now() + *request.timeout;
+    }
+
+    ProcessResult finish()
+    {
+        while (!isDone())
+            step();
+        const SpawnedChild::Ending ending = m_child->reap();
+        if (m_cancelled)
+            throw Cancelled();
+        return ProcessResult{decode(m_outCollector.take(), m_request.decoding),
+                             decode(m_errCollector.take(), m_request.decoding), ending.exitCode, ending.signal,
+                             m_timedOut};
+    }
+
+private:
+    bool isDone() const
+    {
+        if (!m_ended)
+            return false;
+        if (m_cancelled)
+            return true;
+        const bool drained = !m_out.readEnd.isOpen() && !m_err.readEnd.isOpen();
+        return drained || Clock::now() >= *m_giveUpAt;
+    }
+
+    void step()
+    {
+        pollfd watched[5];
+        nfds_t count = 0;
+        const auto watch = [&](int fd, short events) {
+            if (fd >= 0)
+                watched[count++] = pollfd{fd, events, 0};
+        };
+        watch(m_out.readEnd.get(), POLLIN);
+        watch(m_err.readEnd.get(), POLLIN);
+        watch(m_in.writeEnd.get(), POLLOUT);
+        watch(m_ended ? -1 : m_child->endDescriptor(), POLLIN);
+        watch(m_cancelled ? -1 : m_wake.fd(), POLLIN);
+        const int ready = ::poll(watched, count, pollTimeoutMs());
+        if (ready < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "poll");
+        for (nfds_t index = 0; ready > 0 && index < count; ++index) {
+            if (watched[index].revents != 0)
+                handle(watched[index].fd);
+        }
+        checkClock();
+    }
+
+    void handle(int fd)
+    {
+        if (fd == m_out.readEnd.get())
+            drain(m_out.readEnd, m_outCollector);
+        else if (fd == m_err.readEnd.get())
+            drain(m_err.readEnd, m_errCollector);
+        else if (fd == m_in.writeEnd.get())
+            feedInput();
+        else if (fd == m_wake.fd())
+            stopGroup(stopGrace, m_cancelled);
+        else if (fd == m_child->endDescriptor())
+            childEnded();
+    }
+
+    void drain(FileDescriptor& fd, OutputCollector& collector)
+    {
+        char buffer[65536];
+        const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (count <= 0)
+            fd.close();
+        else
+            collector.append(buffer, std::size_t(count));
+    }
+
+    // A child that stops reading only ends the write.
+    void feedInput()
+    {
+        const QByteArray& input = *m_request.input;
+        const ssize_t count = pipeIo::writeQuietly(m_in.writeEnd.get(), input.constData() + m_inputOffset,
+                                                   std::size_t(input.size() - m_inputOffset));
+        if (count < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (count > 0)
+            m_inputOffset += count;
+        if (count < 0 || m_inputOffset >= input.size())
+            m_in.writeEnd.close();
+    }
+
+    void stopGroup(std::chrono::milliseconds grace, bool& reason)
+    {
+        reason = true;
+        m_child->signalGroup(SIGTERM);
+        const auto killAt = Clock::now() + grace;
+        if (!m_killAt || killAt < *m_killAt)
+            m_killAt = killAt;
+    }
+
+    void childEnded()
+    {
+        m_ended = true;
+        m_giveUpAt = Clock::now() + outputGraceAfterEnd;
+        m_in.writeEnd.close();
+        // What is left of a stopped group ends with its leader.
+        if (m_timedOut || m_cancelled)
+            m_child->signalGroup(SIGKILL);
+    }
+
+    void checkClock()
+    {
+        if (m_ended)
+            return;
+        if (m_child->endDescriptor() < 0 && m_child->hasEnded()) {
+            childEnded();
+            return;
+        }
+        const auto now = Clock::now();
+        if (m_timeOutAt && !m_timedOut && now >= *m_timeOutAt)
+            stopGroup(timeOutGrace, m_timedOut);
+        if (m_killAt && now >= *m_killAt) {
+            m_child->signalGroup(SIGKILL);
+            m_killAt.reset();
+        }
+    }
+
+    int pollTimeoutMs() const
+    {
+        std::optional<Clock::time_point> next;
+        const auto consider = [&](const std::optional<Clock::time_point>& at) {
+            if (at && (!next || *at < *next))
+                next = at;
+        };
+        if (m_ended) {
+            consider(m_giveUpAt);
+        } else {
+            consider(m_timedOut ? std::nullopt : m_timeOutAt);
+            consider(m_killAt);
+        }
+        int timeout = -1;
+        if (next) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+            timeout = int(std::max<long long>(0, left));
+        }
+        // Without a process descriptor the child's end is looked for every few milliseconds.
+        if (!m_ended && m_child->endDescriptor() < 0 && (timeout < 0 || timeout > 5))
+            timeout = 5;
+        return timeout;
+    }
+
+    const ProcessRequest& m_request;
+    Pipe m_out;
+    Pipe m_err;
+    Pipe m_in;
+    StopWake m_wake;
+    std::function<void(const QString&)> m_noLines;
+    OutputCollector m_outCollector;
+    OutputCollector m_errCollector;
+    std::optional<SpawnedChild> m_child;
+    qsizetype m_inputOffset = 0;
+    std::optional<Clock::time_point> m_timeOutAt;
+    std::optional<Clock::time_point> m_killAt;
+    std::optional<Clock::time_point> m_giveUpAt;
+    bool m_ended = false;
+    bool m_timedOut = false;
+    bool m_cancelled = false;
+};
+
+} // namespace
+
+AsyncGate& gate()
+{
+    static AsyncGate shared(gatePermits);
+    return shared;
+}
+
+ProcessResult run(const ProcessRequest& request)
+{
+    throwIfCancelled(request.stop);
+    std::optional<AsyncGate::Permit> permit;
+    if (request.gated)
+        permit.emplace(gate());
+    Run running(request);
+    return running.finish();
+}
+
+} // namespace tavrin::ProcessRunner

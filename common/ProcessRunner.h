@@ -1,0 +1,37 @@
+#pragma once
+
+// Runs a child process to its end. The call blocks the calling thread (run it on a worker);
+// one poll loop on that thread feeds the input, drains both output streams, and watches the
+// child's end, the time-out and the stop token. The child leads a process group of its own, and
+// every stop ends the whole group: SIGTERM, then SIGKILL after a grace. Only a failure to start
+// (LaunchError) and a stop request (Cancelled) are thrown.
+
+#include "common/AsyncGate.h"
+#include "common/ProcessRequest.h"
+#include "common/ProcessResult.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace tavrin::ProcessRunner {
+
+// Between the SIGTERM of a time-out and the SIGKILL that follows.
+inline constexpr std::chrono::seconds timeOutGrace{5};
+// Between the SIGTERM of a stop request and the SIGKILL that follows.
+inline constexpr std::chrono::seconds stopGrace{1};
+// Bound on the wait for end of output once the child itself has ended: a process that left
+// the child's group may still hold a pipe open, and must not keep the call (or a permit).
+inline constexpr std::chrono::seconds outputGraceAfterEnd{2};
+// The tail of standard output that long jobs keep (ProcessRequest::outputTailBytes).
+inline constexpr std::size_t longJobOutputBytes = 8'000'000;
+// A line still without its end keeps at most this many last bytes.
+inline constexpr std::size_t unfinishedLineBytes = 1'000'000;
+// Permits of the shared gate.
+inline constexpr int gatePermits = 32;
+
+// The shared gate of gated requests.
+AsyncGate& gate();
+
+ProcessResult run(const ProcessRequest& request);
+
+} // namespace tavrin::ProcessRunner

@@ -1,0 +1,237 @@
+#include "common/SpawnedChild.h"
+
+#include "common/LaunchError.h"
+
+#include <QByteArray>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tavrin {
+namespace {
+
+// NUL-terminated copies plus the null-ended pointer vector that exec wants.
+class CStringList final {
+public:
+    void append(QByteArray text) { m_storage.push_back(std::move(text)); }
+    char* const* vector()
+    {
+        m_pointers.clear();
+        for (QByteArray& text : m_storage)
+            m_pointers.push_back(text.data());
+        m_pointers.push_back(nullptr);
+        return m_pointers.data();
+    }
+
+private:
+    std::vector<QByteArray> m_storage;
+    std::vector<char*> m_pointers;
+};
+
+bool changesEnvironment(const ProcessRequest& request)
+{
+    return !request.setEnvironment.isEmpty() || !request.removeEnvironment.isEmpty();
+}
+
+CStringList changedEnvironment(const ProcessRequest& request)
+{
+    CStringList environment;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const QByteArray variable(*entry);
+        const QString name = QString::fromUtf8(variable.left(variable.indexOf('=')));
+        if (!request.removeEnvironment.contains(name) && !request.setEnvironment.contains(name))
+            environment.append(variable);
+    }
+    for (auto entry = request.setEnvironment.cbegin(); entry != request.setEnvironment.cend(); ++entry) {
+        if (!request.removeEnvironment.contains(entry.key()))
+            environment.append(entry.key().toUtf8() + '=' + entry.value().toUtf8());
+    }
+    return environment;
+}
+
+FileDescriptor openNullDevice()
+{
+    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw LaunchError(QString::fromLocal8Bit(std::strerror(errno)));
+    return FileDescriptor(fd);
+}
+
+// Puts `fd` at `target` in the child, open across exec.
+bool placeStream(int fd, int target)
+{
+    if (fd == target)
+        return ::fcntl(fd, F_SETFD, 0) == 0;
+    return ::dup2(fd, target) == target;
+}
+
+constexpr int defaultSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
+
+// Runs in the child between vfork and exec, sharing the parent's memory: only system calls,
+// no allocation, no locks. On failure the reason goes to `failure` and the child exits.
+[[noreturn]] void becomeProgram(const char* path, char* const* arguments, char* const* environment, const char* folder,
+                                const int streams[3], const sigset_t* unblocked, volatile int* failure)
+{
+    bool ready = ::setpgid(0, 0) == 0;
+    for (int target = 0; ready && target < 3; ++target)
+        ready = placeStream(streams[target], target);
+    if (ready && folder)
+        ready = ::chdir(folder) == 0;
+    if (ready) {
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        for (const int signal : defaultSignals)
+            ::sigaction(signal, &defaults, nullptr);
+        ::sigprocmask(SIG_SETMASK, unblocked, nullptr);
+        ::execve(path, arguments, environment);
+    }
+    *failure = errno;
+    ::_exit(127);
+}
+
+int openEndDescriptor(pid_t pid)
+{
+#if defined(SYS_pidfd_open)
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+} // namespace
+
+SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams)
+{
+    const QByteArray path = request.program.toUtf8();
+    const QByteArray folder = request.folder.toUtf8();
+    CStringList arguments;
+    arguments.append(path);
+    for (const QString& argument : request.arguments)
+        arguments.append(argument.toUtf8());
+    std::optional<CStringList> environment;
+    if (changesEnvironment(request))
+        environment = changedEnvironment(request);
+    FileDescriptor nullDevice;
+    if (streams.input < 0 || streams.output < 0 || streams.errorOutput < 0)
+        nullDevice = openNullDevice();
+    const int childStreams[3] = {streams.input < 0 ? nullDevice.get() : streams.input,
+                                 streams.output < 0 ? nullDevice.get() : streams.output,
+                                 streams.errorOutput < 0 ? nullDevice.get() : streams.errorOutput};
+    char* const* argumentVector = arguments.vector();
+    char* const* environmentVector = environment ? environment->vector() : environ;
+    const char* folderPath = folder.isEmpty() ? nullptr : folder.constData();
+
+    // Every signal stays blocked across vfork, so no handler of the application runs in the
+    // child while it shares the application's memory.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t previous;
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    volatile int failure = 0;
+    const pid_t pid = ::vfork();
+    if (pid == 0)
+        becomeProgram(path.constData(), argumentVector, environmentVector, folderPath, childStreams, &unblocked,
+                      &failure);
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0)
+        throw LaunchError(QString::fromLocal8Bit(std::strerror(forkError)));
+    if (failure != 0) {
+        const int reason = failure;
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        throw LaunchError(QString::fromLocal8Bit(std::strerror(reason)));
+    }
+    m_pid = pid;
+    m_endDescriptor = FileDescriptor(openEndDescriptor(pid));
+}
+
+SpawnedChild::~SpawnedChild()
+{
+    if (m_ending)
+        return;
+    signalGroup(SIGKILL);
+    reap();
+}
+
+bool SpawnedChild::hasEnded() const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_ending)
+            return true;
+    }
+    return waitForEnd(std::chrono::milliseconds(0));
+}
+
+bool SpawnedChild::waitForEnd(std::optional<std::chrono::milliseconds> timeout) const
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+    const auto remainingMs = [&] {
+        if (!timeout)
+            return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return int(std::max<long long>(0, left));
+    };
+    for (;;) {
+        if (m_endDescriptor.isOpen()) {
+            pollfd watched{m_endDescriptor.get(), POLLIN, 0};
+            const int ready = ::poll(&watched, 1, remainingMs());
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return ready > 0;
+        }
+        // Without process descriptors: look every few milliseconds.
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno != EINTR)
+            return true;
+        if (info.si_pid != 0)
+            return true;
+        if (timeout && remainingMs() == 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SpawnedChild::signalGroup(int signal)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_ending && m_pid > 0)
+        ::kill(-m_pid, signal);
+}
+
+SpawnedChild::Ending SpawnedChild::reap()
+{
+    waitForEnd();
+    std::lock_guard lock(m_mutex);
+    if (m_ending)
+        return *m_ending;
+    Ending ending{1, std::nullopt}; // when no status can be had
+    int raw = 0;
+    pid_t result = 0;
+    while ((result = ::waitpid(m_pid, &raw, 0)) < 0 && errno == EINTR) {}
+    if (result == m_pid) {
+        if (WIFSIGNALED(raw))
+            ending = Ending{-1, WTERMSIG(raw)};
+        else
+            ending = Ending{WEXITSTATUS(raw), std::nullopt};
+    }
+    m_ending = ending;
+    return ending;
+}
+
+} // namespace tavrin
