@@ -16,13 +16,21 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace tavrin {
 
 template <typename Result>
 class IoPoolCall final {
 public:
-    explicit IoPoolCall(std::function<Result()> job) : m_job(std::move(job)), m_outcome(std::make_shared<Outcome>()) {}
+    explicit IoPoolCall(std::function<Result()> job) : m_state(new State{std::move(job), {}, {}}) {}
+    IoPoolCall(IoPoolCall&& other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
+    IoPoolCall(const IoPoolCall&) = delete;
+    IoPoolCall& operator=(const IoPoolCall&) = delete;
+    IoPoolCall& operator=(IoPoolCall&&) = delete;
+    // GCC 12 destroys an awaiter twice when its await_resume throws: every member is trivial,
+    // and await_resume has taken the state before it throws.
+    ~IoPoolCall() { delete m_state; }
 
     bool await_ready() const noexcept { return false; }
 
@@ -30,15 +38,17 @@ public:
     {
         // Lives on the awaiting thread, so that the resumption is queued there.
         auto* anchor = new QObject;
-        ioThreadPool().start([job = std::move(m_job), outcome = m_outcome, anchor, awaiting] {
+        State* state = m_state;
+        ioThreadPool().start([state, anchor, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
-                    job();
+                    state->job();
                 else
-                    outcome->value.emplace(job());
+                    state->value.emplace(state->job());
             } catch (...) {
-                outcome->error = std::current_exception();
+                state->error = std::current_exception();
             }
+            state->job = nullptr; // what the job holds goes here, not on the awaiting thread
             QMetaObject::invokeMethod(
                 anchor,
                 [anchor, awaiting] {
@@ -51,20 +61,21 @@ public:
 
     Result await_resume()
     {
-        if (m_outcome->error)
-            std::rethrow_exception(m_outcome->error);
+        const std::unique_ptr<State> state(std::exchange(m_state, nullptr));
+        if (state->error)
+            std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<Result>)
-            return std::move(*m_outcome->value);
+            return std::move(*state->value);
     }
 
 private:
-    struct Outcome {
-        std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
+    struct State {
+        std::function<Result()> job;
+        std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value;
         std::exception_ptr error;
     };
 
-    std::function<Result()> m_job;
-    std::shared_ptr<Outcome> m_outcome; // shared with the pool thread
+    State* m_state; // owned until await_resume takes it
 };
 
 } // namespace tavrin

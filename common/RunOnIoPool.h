@@ -10,9 +10,9 @@
 //         QPointer self(this);
 //         m_scan = std::stop_source(); // the slice stops it again in its destructor
 //         const ProgressRelay<int> progress(this, [this](int done) { m_state.done = done; emit changed(); });
+//         auto scan = [stop = m_scan.get_token(), progress] { return Scanner::scan(stop, progress); };
 //         try {
-//             auto found = co_await runOnIoPool(
-//                 [stop = m_scan.get_token(), progress] { return Scanner::scan(stop, progress); });
+//             auto found = co_await runOnIoPool(std::move(scan));
 //             if (!self) // the slice went away while the job ran
 //                 co_return;
 //             m_state.found = std::move(found);
@@ -31,21 +31,23 @@
 
 #include "common/IoPoolCall.h"
 
-#include <QCoro/QCoroTask>
-
 #include <memory>
 #include <type_traits>
 
 namespace tavrin {
 
+// Awaited at once where it is made: `co_await runOnIoPool(std::move(job))`. The job starts when
+// awaited. Name the job before the co_await: GCC 12 destroys the temporaries of a co_await
+// expression twice when its result is an exception, so the expression must hold none.
 template <typename Job>
-auto runOnIoPool(Job job) -> QCoro::Task<std::invoke_result_t<Job&>>
+auto runOnIoPool(Job&& job) -> IoPoolCall<std::invoke_result_t<std::decay_t<Job>&>>
 {
-    using Result = std::invoke_result_t<Job&>;
+    using Stored = std::decay_t<Job>;
+    using Result = std::invoke_result_t<Stored&>;
     static_assert(!std::is_reference_v<Result>, "a job hands back a value, not a reference into its own state");
     // std::function needs a copyable callable; the job itself may be move-only.
-    auto shared = std::make_shared<Job>(std::move(job));
-    co_return co_await IoPoolCall<Result>([shared]() -> Result { return (*shared)(); });
+    auto shared = std::make_shared<Stored>(std::forward<Job>(job));
+    return IoPoolCall<Result>([shared]() -> Result { return (*shared)(); });
 }
 
 } // namespace tavrin

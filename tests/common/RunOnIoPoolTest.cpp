@@ -67,13 +67,14 @@ QCoro::Task<Seen> awaitThrowing(QString which)
 {
     Seen seen;
     try {
-        co_await runOnIoPool([which]() -> int {
+        auto job = [which]() -> int {
             if (which == "Cancelled")
                 throw Cancelled();
             if (which == "ScanError")
                 throw ScanError(7);
             throw std::logic_error("unexpected");
-        });
+        };
+        co_await runOnIoPool(std::move(job));
     } catch (const Cancelled& error) {
         seen = {"Cancelled", QString::fromUtf8(error.what())};
     } catch (const ScanError& error) {
@@ -93,10 +94,11 @@ public:
     QCoro::Task<bool> load(std::shared_ptr<bool> finished)
     {
         QPointer self(this);
-        const int value = co_await runOnIoPool([gate = m_gate] {
+        auto job = [gate = m_gate] {
             gate->pass();
             return 42;
-        });
+        };
+        const int value = co_await runOnIoPool(std::move(job));
         *finished = true;
         if (!self)
             co_return false;
@@ -160,7 +162,8 @@ private slots:
         clock.start();
         auto run = [&]() -> QCoro::Task<QString> {
             try {
-                co_await runOnIoPool([&neverOpened, token = stop.get_token()] { neverOpened.pass(token); });
+                auto job = [&neverOpened, token = stop.get_token()] { neverOpened.pass(token); };
+                co_await runOnIoPool(std::move(job));
                 co_return "finished";
             } catch (const Cancelled&) {
                 co_return "cancelled";
@@ -225,11 +228,15 @@ private slots:
         const int longJobs = std::max(16, 4 * QThread::idealThreadCount());
         auto gate = std::make_shared<Gate>();
         std::vector<QCoro::Task<>> blocking;
+        auto waitAtTheGate = [](std::shared_ptr<Gate> gate) -> QCoro::Task<> {
+            co_await runOnIoPool([gate] { gate->pass(); });
+        };
         for (int i = 0; i < longJobs; ++i)
-            blocking.push_back(runOnIoPool([gate] { gate->pass(); }));
+            blocking.push_back(waitAtTheGate(gate));
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(QCoro::waitFor(runOnIoPool([] { return 5; })), 5);
+        auto shortJob = []() -> QCoro::Task<int> { co_return co_await runOnIoPool([] { return 5; }); };
+        QCOMPARE(QCoro::waitFor(shortJob()), 5);
         const qint64 shortJobMs = clock.elapsed();
         gate->open();
         for (QCoro::Task<>& task : blocking)

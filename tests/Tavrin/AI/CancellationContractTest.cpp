@@ -129,8 +129,8 @@ QCoro::Task<Ending> runAndStop(std::shared_ptr<AIProvider> provider, QString pro
     poll.start(20);
     Ending ending;
     try {
-        co_await runOnIoPool(
-            [provider, prompt, token = stop.get_token()] { return provider->complete(prompt, "m", token); });
+        auto run = [provider, prompt, token = stop.get_token()] { return provider->complete(prompt, "m", token); };
+        co_await runOnIoPool(std::move(run));
         ending.how = "answer";
     } catch (const Cancelled&) {
         ending.how = "Cancelled";
