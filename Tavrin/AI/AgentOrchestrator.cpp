@@ -7,16 +7,19 @@
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/ReEntryPrompt.h"
 #include "common/Cancelled.h"
+#include "common/IoThreadPool.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
 #include <QDir>
+#include <QFuture>
+#include <QJsonDocument>
+#include <QtConcurrent>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace tavrin {
 
@@ -349,16 +352,16 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
 
     WibbeltLogger::debug(QStringLiteral("Agent: gathering context for ") + projectPath);
     Finished finished;
-    std::vector<std::jthread> lanes;
+    std::vector<QFuture<void>> lanes;
     for (const Lane lane : allLanes) {
-        lanes.emplace_back([&, lane] {
+        lanes.push_back(QtConcurrent::run(&ioThreadPool(), [&, lane] {
             std::optional<PartialResult> result;
             try {
                 result = analyzeLane(lane, context, gitSummary, input.workingStyle, model);
             } catch (const std::exception&) {
             }
             finished.push(lane, std::move(result));
-        });
+        }));
     }
     QStringList kept;
     QStringList failed;
@@ -371,6 +374,9 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
         merge(report, *result);
         kept << laneName(lane);
     }
+    // Every lane has pushed its result; none may still hold `finished` when it goes.
+    for (QFuture<void>& lane : lanes)
+        lane.waitForFinished();
     if (!failed.isEmpty())
         WibbeltLogger::error(QStringLiteral("Agent deep ") + projectPath + QStringLiteral(": ")
                              + QString::number(failed.size()) + QStringLiteral(" lane(s) failed [")

@@ -6,6 +6,7 @@
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
+#include "common/IoThreadPool.h"
 #include "common/Locations.h"
 #include "common/Subprocess.h"
 #include "common/Text.h"
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <thread>
 
 namespace tavrin {
 
@@ -130,12 +129,12 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
 
 void JcodeBridge::prewarm(const QString& model)
 {
-    std::thread([path = m_jcodePath, model] {
+    ioThreadPool().start([path = m_jcodePath, model] {
         try {
             Subprocess::launch(path, runArguments(model, QStringLiteral("warm"), false), {}, warmUpSeconds);
         } catch (const std::exception&) {
         }
-    }).detach();
+    });
 }
 
 ReEntryReport JcodeBridge::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)

@@ -3,21 +3,21 @@
 #include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
+#include "common/BlockingHttp.h"
 #include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
-#include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QStringDecoder>
 
 namespace tavrin {
 
@@ -157,52 +157,18 @@ QNetworkRequest OpenAICompatibleBridge::request(const QString& path) const
 OpenAICompatibleBridge::Answer OpenAICompatibleBridge::exchange(const QNetworkRequest& request,
                                                                 const QByteArray* postBody, std::stop_token stop) const
 {
-    throwIfCancelled(stop);
-    // A manager per exchange: it belongs to the calling thread, and nothing (cookies,
-    // credentials, cache) outlives the request.
-    QNetworkAccessManager manager;
-    manager.setCookieJar(nullptr);
-    QNetworkReply* reply = postBody ? manager.post(request, *postBody) : manager.get(request);
-
-    bool wholeExchangeTimedOut = false;
-    QTimer wholeExchange;
-    wholeExchange.setSingleShot(true);
-    QObject::connect(&wholeExchange, &QTimer::timeout, reply, [&] {
-        wholeExchangeTimedOut = true;
-        reply->abort();
-    });
-    wholeExchange.start(2 * m_timeoutSeconds * 1000);
-
-    bool cancelled = false;
-    const std::stop_callback onStop(stop, [&] {
-        QMetaObject::invokeMethod(reply, [&] {
-            cancelled = true;
-            reply->abort();
-        });
-    });
-
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    Answer answer{status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt, reply->readAll()};
-    const auto error = reply->error();
-    const QString errorText = reply->errorString();
-    delete reply;
-
-    if (cancelled)
-        throw Cancelled();
+    const auto body = postBody ? std::optional<QByteArray>(*postBody) : std::nullopt;
+    const BlockingHttp::Answer answer = BlockingHttp::exchange(
+        request, body, std::chrono::seconds(2 * m_timeoutSeconds), std::move(stop));
     if (answer.status)
-        return answer;
-    if (wholeExchangeTimedOut || error == QNetworkReply::OperationCanceledError)
+        return {answer.status, answer.body};
+    if (answer.timedOut || answer.error == QNetworkReply::OperationCanceledError)
         throw TransportError(QStringLiteral("The AI endpoint did not answer within %1 s.")
-                                 .arg(wholeExchangeTimedOut ? 2 * m_timeoutSeconds : m_timeoutSeconds)
+                                 .arg(answer.timedOut ? 2 * m_timeoutSeconds : m_timeoutSeconds)
                                  .toStdString());
-    if (error != QNetworkReply::NoError)
-        throw TransportError(errorText.toStdString());
-    return answer;
+    if (answer.error != QNetworkReply::NoError)
+        throw TransportError(answer.errorText.toStdString());
+    return {answer.status, answer.body};
 }
 
 QStringList OpenAICompatibleBridge::models(std::stop_token stop) const

@@ -1,10 +1,8 @@
 #include "Tavrin/Platform/SecretServiceKeychain.h"
 
-#include <qt6keychain/keychain.h>
+#include "common/EventLoopThread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThread>
+#include <qt6keychain/keychain.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -33,35 +31,12 @@ JobType* prepared(JobType* job, const KeychainItem& item)
     return job;
 }
 
-// The one thread every keychain job of the process runs on; it ends with the process.
-class KeychainThread {
-public:
-    KeychainThread()
-    {
-        m_thread.setObjectName(QStringLiteral("keychain"));
-        m_context.moveToThread(&m_thread);
-        m_thread.start();
-        // Ended while the application object still exists; after it, the loop may not wake.
-        qAddPostRoutine([] { shared().stop(); });
-    }
-    ~KeychainThread() { stop(); }
-    void stop()
-    {
-        m_thread.quit();
-        m_thread.wait();
-    }
-    static KeychainThread& shared()
-    {
-        static KeychainThread thread;
-        return thread;
-    }
-    QObject* context() { return &m_context; }
-    bool isCurrent() const { return QThread::currentThread() == &m_thread; }
-
-private:
-    QThread m_thread;
-    QObject m_context; // destroyed after the thread has ended
-};
+// The one thread every keychain job of the process runs on.
+EventLoopThread& keychainThread()
+{
+    static EventLoopThread thread(QStringLiteral("keychain"));
+    return thread;
+}
 
 } // namespace
 
@@ -71,10 +46,10 @@ SecretServiceKeychain::SecretServiceKeychain(std::chrono::milliseconds patience)
 
 SecretServiceKeychain::Outcome SecretServiceKeychain::run(const std::function<QKeychain::Job*()>& makeJob)
 {
-    KeychainThread& thread = KeychainThread::shared();
+    EventLoopThread& thread = keychainThread();
     Q_ASSERT(!thread.isCurrent());
     auto pending = std::make_shared<Pending>();
-    QMetaObject::invokeMethod(thread.context(), [makeJob, pending] {
+    thread.post([makeJob, pending] {
         QKeychain::Job* job = makeJob();
         QObject::connect(job, &QKeychain::Job::finished, [pending](QKeychain::Job* finished) {
             std::lock_guard lock(pending->mutex);

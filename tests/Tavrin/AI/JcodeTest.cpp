@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -310,6 +311,21 @@ private slots:
         QCOMPARE(JcodeBridge::discoverJcode(), std::optional<QString>(installed));
         QVERIFY(logText().contains("jcode found at well-known path: " + installed));
         QFile::remove(installed);
+    }
+
+    void prewarmRunsInTheBackground()
+    {
+        FakeTool jcode("jcode");
+        jcode.setRules({QJsonObject{{"sleep", 2}, {"text", "warm"}}});
+        QElapsedTimer clock;
+        clock.start();
+        JcodeBridge(jcode.executable()).prewarm("deepseek-chat");
+        QVERIFY2(clock.elapsed() < 1000, "the warm-up blocked its caller");
+        QTRY_COMPARE_WITH_TIMEOUT(jcode.calls().size(), qsizetype(1), 10000);
+        const QJsonValue call = jcode.calls().first();
+        QCOMPARE(call["prompt"].toString(), QString("warm"));
+        QCOMPARE(call["provider"].toString(), QString("deepseek"));
+        QCOMPARE(call["tools"].toString(), QString("none"));
     }
 
     void whichProbeIsBounded()

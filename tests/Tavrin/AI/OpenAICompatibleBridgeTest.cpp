@@ -384,6 +384,36 @@ private slots:
         QVERIFY(clock.elapsed() < 4000);
     }
 
+    void stopAsTheAnswerArrivesIsHarmless()
+    {
+        // Stops timed around the moment the answer completes: before it the request ends with
+        // Cancelled, after it the answer counts; a stop must never reach a reply already gone.
+        HttpStub stub;
+        constexpr int answerDelayMs = 40;
+        stub.route("/v1/chat/completions", {200, chatBody({{"content", "in time"}}), {}, answerDelayMs});
+        const Bridge bridge(local(stub), std::nullopt, "", 60);
+        int cancelled = 0;
+        int answered = 0;
+        for (int round = 0; round < 40; ++round) {
+            std::stop_source stop;
+            std::jthread stopper([&, round](std::stop_token quit) {
+                while (stub.requests().size() <= round && !quit.stop_requested())
+                    QThread::usleep(200);
+                QThread::usleep(2000 * round); // from at once to twice the answer's delay
+                stop.request_stop();
+            });
+            try {
+                QCOMPARE(bridge.chat("x", "m", stop.get_token()), QString("in time"));
+                ++answered;
+            } catch (const Cancelled&) {
+                ++cancelled;
+            }
+        }
+        QCOMPARE(cancelled + answered, 40);
+        QVERIFY(cancelled > 0);
+        QVERIFY(answered > 0);
+    }
+
     void keyStaysHomeForPlainHttpToAnotherAddress()
     {
         const QString address = nonLoopbackAddress();

@@ -1,0 +1,122 @@
+#include "common/BlockingHttp.h"
+
+#include "common/Cancelled.h"
+#include "common/EventLoopThread.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+namespace tavrin::BlockingHttp {
+
+namespace {
+
+struct Outcome {
+    Answer answer;
+    bool cancelled = false;
+};
+
+// Everything here but the thread itself is touched on the network thread only.
+class NetworkThread final {
+public:
+    static NetworkThread& shared()
+    {
+        static NetworkThread thread;
+        return thread;
+    }
+
+    quint64 start(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+                  std::optional<std::chrono::milliseconds> deadline, std::shared_ptr<std::promise<Outcome>> done)
+    {
+        const quint64 id = ++m_lastId;
+        m_thread.post([this, id, request, postBody, deadline, done] { send(id, request, postBody, deadline, done); });
+        return id;
+    }
+
+    void abort(quint64 id)
+    {
+        m_thread.post([this, id] {
+            // A reply that has finished is gone from the table: nothing left to stop.
+            if (QNetworkReply* reply = m_replies.value(id)) {
+                reply->setProperty("cancelled", true);
+                reply->abort();
+            }
+        });
+    }
+
+private:
+    NetworkThread() : m_thread(QStringLiteral("network")) {}
+
+    QNetworkAccessManager& manager()
+    {
+        if (!m_manager) {
+            // Made on the network thread, and kept to the end of the process with it.
+            m_manager = new QNetworkAccessManager;
+            m_manager->setCookieJar(nullptr);
+        }
+        return *m_manager;
+    }
+
+    void send(quint64 id, const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+              std::optional<std::chrono::milliseconds> deadline, const std::shared_ptr<std::promise<Outcome>>& done)
+    {
+        QNetworkReply* reply = postBody ? manager().post(request, *postBody) : manager().get(request);
+        m_replies.insert(id, reply);
+        if (deadline) {
+            auto* timer = new QTimer(reply);
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, reply, [reply] {
+                reply->setProperty("timedOut", true);
+                reply->abort();
+            });
+            timer->start(*deadline);
+        }
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, id, reply, done] {
+            m_replies.remove(id);
+            // Nothing (credentials, connections) outlives the exchanges that needed it.
+            if (m_replies.isEmpty())
+                manager().clearAccessCache();
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            Outcome outcome;
+            outcome.answer.status = status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt;
+            outcome.answer.body = reply->readAll();
+            outcome.answer.error = reply->error();
+            outcome.answer.errorText = reply->errorString();
+            outcome.answer.timedOut = reply->property("timedOut").toBool();
+            outcome.cancelled = reply->property("cancelled").toBool();
+            reply->deleteLater();
+            done->set_value(std::move(outcome));
+        });
+    }
+
+    EventLoopThread m_thread;
+    std::atomic<quint64> m_lastId{0};
+    QNetworkAccessManager* m_manager = nullptr;
+    QHash<quint64, QNetworkReply*> m_replies;
+};
+
+} // namespace
+
+Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop)
+{
+    throwIfCancelled(stop);
+    NetworkThread& network = NetworkThread::shared();
+    auto done = std::make_shared<std::promise<Outcome>>();
+    std::future<Outcome> answered = done->get_future();
+    const quint64 id = network.start(request, postBody, deadline, done);
+    Outcome outcome;
+    {
+        const std::stop_callback onStop(stop, [&network, id] { network.abort(id); });
+        outcome = answered.get();
+    }
+    if (outcome.cancelled)
+        throw Cancelled();
+    return std::move(outcome.answer);
+}
+
+} // namespace tavrin::BlockingHttp

@@ -1,0 +1,34 @@
+#pragma once
+
+// HTTP for blocking callers (engines on the I/O pool). One network thread owns the one
+// QNetworkAccessManager; a call posts its request there and waits for the answer. A stop
+// reaches the request through its number, never through a pointer to the reply, so it can
+// come at any moment, even while the finished reply is being dropped. The manager keeps no
+// cookies and has no cache; its credentials and connections go when no request is running.
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <stop_token>
+
+namespace tavrin::BlockingHttp {
+
+struct Answer {
+    std::optional<int> status; // absent when the answer was not HTTP
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorText;
+    bool timedOut = false; // the whole exchange outlasted its deadline
+};
+
+// GET without `postBody`, POST with it. `deadline`: the whole exchange is aborted after it
+// (the request's own transfer time-out still applies). Throws Cancelled when `stop` fires
+// before the answer is complete.
+Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>& postBody,
+                std::optional<std::chrono::milliseconds> deadline, std::stop_token stop);
+
+} // namespace tavrin::BlockingHttp

@@ -1,0 +1,71 @@
+#include "common/EventLoopThread.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <mutex>
+#include <set>
+
+namespace tavrin {
+
+namespace {
+
+std::mutex& runningMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<EventLoopThread*>& running()
+{
+    static std::set<EventLoopThread*> threads;
+    return threads;
+}
+
+} // namespace
+
+EventLoopThread::EventLoopThread(const QString& name)
+{
+    m_thread.setObjectName(name);
+    m_context.moveToThread(&m_thread);
+    m_thread.start();
+    std::lock_guard lock(runningMutex());
+    if (running().empty())
+        qAddPostRoutine(&EventLoopThread::stopAll);
+    running().insert(this);
+}
+
+EventLoopThread::~EventLoopThread()
+{
+    {
+        std::lock_guard lock(runningMutex());
+        running().erase(this);
+    }
+    stop();
+}
+
+void EventLoopThread::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
+}
+
+bool EventLoopThread::isCurrent() const
+{
+    return QThread::currentThread() == &m_thread;
+}
+
+void EventLoopThread::stop()
+{
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void EventLoopThread::stopAll()
+{
+    std::lock_guard lock(runningMutex());
+    for (EventLoopThread* thread : running())
+        thread->stop();
+    running().clear();
+}
+
+} // namespace tavrin

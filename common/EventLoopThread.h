@@ -1,0 +1,36 @@
+#pragma once
+
+// A thread of its own running a Qt event loop, for objects that need a loop and must all live
+// on one thread (a QNetworkAccessManager and its replies, the keychain's jobs). Blocking callers
+// post work to it and wait for the answer the work hands back.
+// The thread ends when the application object is destroyed (after it, the loop may no longer
+// wake) or with this object, whichever comes first; work posted after that never runs.
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+namespace tavrin {
+
+class EventLoopThread final {
+public:
+    explicit EventLoopThread(const QString& name);
+    ~EventLoopThread();
+    EventLoopThread(const EventLoopThread&) = delete;
+    EventLoopThread& operator=(const EventLoopThread&) = delete;
+
+    // Queues `work` to run on the thread and returns at once. Safe from any thread.
+    void post(std::function<void()> work);
+    bool isCurrent() const;
+
+private:
+    void stop();
+    static void stopAll();
+
+    QThread m_thread;
+    QObject m_context; // lives on the thread; destroyed after the thread has ended
+};
+
+} // namespace tavrin

@@ -1,0 +1,20 @@
+#pragma once
+
+// The thread pool of blocking engine calls: agent runs, git, scanners, network waits. It is
+// not QThreadPool::globalInstance(), which is sized to the cores: on a two-core machine two
+// agent runs blocking for half an hour would hold every thread it has.
+
+#include <QThreadPool>
+
+namespace tavrin {
+
+// Jobs beyond this many wait in the pool's queue.
+inline constexpr int ioPoolMaxThreads = 128;
+// Some engine callbacks need more stack than a secondary thread gets by default on macOS.
+inline constexpr uint ioPoolStackSize = 4 * 1024 * 1024;
+
+// Made on first use, never destroyed: a job still blocking when the process ends must not
+// hold up its exit. Queued jobs that have not started are dropped when the application ends.
+QThreadPool& ioThreadPool();
+
+} // namespace tavrin

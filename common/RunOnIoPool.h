@@ -1,0 +1,53 @@
+#pragma once
+
+// The one way from the store's coroutines on the GUI thread to a blocking engine: the job
+// runs on the I/O pool (common/IoThreadPool.h), and the awaiting coroutine resumes on its own
+// thread with the job's value, or with the job's own exception (`Cancelled`, an engine's typed
+// error) rethrown as itself. Progress goes back through a ProgressRelay (common/ProgressRelay.h).
+//
+//     QCoro::Task<> ScanStore::rescan()
+//     {
+//         QPointer self(this);
+//         m_scan = std::stop_source(); // the slice stops it again in its destructor
+//         const ProgressRelay<int> progress(this, [this](int done) { m_state.done = done; emit changed(); });
+//         auto scan = [stop = m_scan.get_token(), progress] { return Scanner::scan(stop, progress); };
+//         try {
+//             auto found = co_await runOnIoPool(std::move(scan));
+//             if (!self) // the slice went away while the job ran
+//                 co_return;
+//             m_state.found = std::move(found);
+//         } catch (const Cancelled&) {
+//             co_return;
+//         } catch (const std::exception& error) {
+//             if (self)
+//                 m_store.setStatus(QStringLiteral("⚠️ ") + QString::fromUtf8(error.what()));
+//             co_return;
+//         }
+//         emit changed();
+//     }
+//
+// The job is taken by value and runs once; it must not touch the coroutine's object, which may
+// be gone by the time it ends: hand it values and a stop token instead.
+
+#include "common/IoPoolCall.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace tavrin {
+
+// Awaited at once where it is made: `co_await runOnIoPool(std::move(job))`. The job starts when
+// awaited. Name the job before the co_await: GCC 12 destroys the temporaries of a co_await
+// expression twice when its result is an exception, so the expression must hold none.
+template <typename Job>
+auto runOnIoPool(Job&& job) -> IoPoolCall<std::invoke_result_t<std::decay_t<Job>&>>
+{
+    using Stored = std::decay_t<Job>;
+    using Result = std::invoke_result_t<Stored&>;
+    static_assert(!std::is_reference_v<Result>, "a job hands back a value, not a reference into its own state");
+    // std::function needs a copyable callable; the job itself may be move-only.
+    auto shared = std::make_shared<Stored>(std::forward<Job>(job));
+    return IoPoolCall<Result>([shared]() -> Result { return (*shared)(); });
+}
+
+} // namespace tavrin

@@ -1,0 +1,267 @@
+#include "common/RunOnIoPool.h"
+#include "common/Cancelled.h"
+#include "common/IoThreadPool.h"
+#include "common/ProgressRelay.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <stop_token>
+#include <vector>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+
+namespace {
+
+// An engine's own typed error, as the bridges throw them.
+class ScanError final : public std::runtime_error {
+public:
+    explicit ScanError(int code) : std::runtime_error("scan failed"), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// A gate the test opens from the GUI thread while jobs wait at it on the pool.
+class Gate final {
+public:
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // Waits until opened or stopped; throws Cancelled on a stop, as a blocking engine does.
+    void pass(std::stop_token stop = {})
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_changed.wait_for(lock, stop, 30s, [this] { return m_open; }))
+            throw Cancelled();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_changed;
+    bool m_open = false;
+};
+
+// What an awaiting coroutine saw: QCoro::waitFor cannot carry an exception out, so the test
+// coroutines record it.
+struct Seen {
+    QString caught; // "Cancelled", "ScanError", "other" or empty
+    QString message;
+    int code = 0;
+    QThread* resumedOn = nullptr;
+};
+
+QCoro::Task<Seen> awaitThrowing(QString which)
+{
+    Seen seen;
+    try {
+        auto job = [which]() -> int {
+            if (which == "Cancelled")
+                throw Cancelled();
+            if (which == "ScanError")
+                throw ScanError(7);
+            throw std::logic_error("unexpected");
+        };
+        co_await runOnIoPool(std::move(job));
+    } catch (const Cancelled& error) {
+        seen = {"Cancelled", QString::fromUtf8(error.what())};
+    } catch (const ScanError& error) {
+        seen = {"ScanError", QString::fromUtf8(error.what()), error.code()};
+    } catch (const std::exception& error) {
+        seen = {"other", QString::fromUtf8(error.what())};
+    }
+    seen.resumedOn = QThread::currentThread();
+    co_return seen;
+}
+
+// A store slice in miniature: a coroutine that outlives its object checks a QPointer.
+class Slice final : public QObject {
+public:
+    explicit Slice(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+
+    QCoro::Task<bool> load(std::shared_ptr<bool> finished)
+    {
+        QPointer self(this);
+        auto job = [gate = m_gate] {
+            gate->pass();
+            return 42;
+        };
+        const int value = co_await runOnIoPool(std::move(job));
+        *finished = true;
+        if (!self)
+            co_return false;
+        m_value = value;
+        co_return true;
+    }
+    int value() const { return m_value; }
+
+private:
+    std::shared_ptr<Gate> m_gate;
+    int m_value = 0;
+};
+
+} // namespace
+
+class RunOnIoPoolTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valueComesBackOnTheAwaitingThread()
+    {
+        QThread* gui = QThread::currentThread();
+        auto run = [gui]() -> QCoro::Task<bool> {
+            QThread* ranOn = nullptr;
+            auto value = co_await runOnIoPool([&ranOn] {
+                ranOn = QThread::currentThread();
+                return std::make_unique<QString>("found"); // move-only values pass through
+            });
+            co_return *value == "found" && ranOn&& ranOn != gui&& QThread::currentThread() == gui;
+        };
+        QVERIFY(QCoro::waitFor(run()));
+    }
+
+    void engineErrorsArriveAsThemselves_data()
+    {
+        QTest::addColumn<QString>("thrown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
+        QTest::newRow("cancelled") << "Cancelled"
+                                   << "The operation was cancelled." << 0;
+        QTest::newRow("typed engine error") << "ScanError"
+                                            << "scan failed" << 7;
+    }
+    void engineErrorsArriveAsThemselves()
+    {
+        QFETCH(QString, thrown);
+        QFETCH(QString, message);
+        QFETCH(int, code);
+        const Seen seen = QCoro::waitFor(awaitThrowing(thrown));
+        QCOMPARE(seen.caught, thrown);
+        QCOMPARE(seen.message, message);
+        QCOMPARE(seen.code, code);
+        QCOMPARE(seen.resumedOn, QThread::currentThread());
+    }
+
+    void stopFromTheGuiThreadEndsTheJob()
+    {
+        Gate neverOpened;
+        std::stop_source stop;
+        QTimer::singleShot(100ms, this, [&stop] { stop.request_stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        auto run = [&]() -> QCoro::Task<QString> {
+            try {
+                auto job = [&neverOpened, token = stop.get_token()] { neverOpened.pass(token); };
+                co_await runOnIoPool(std::move(job));
+                co_return "finished";
+            } catch (const Cancelled&) {
+                co_return "cancelled";
+            }
+        };
+        QCOMPARE(QCoro::waitFor(run()), QString("cancelled"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void progressArrivesOnTheGuiThreadInOrderBeforeTheResult()
+    {
+        QObject receiver;
+        QList<int> received;
+        bool allOnGui = true;
+        QThread* gui = QThread::currentThread();
+        const ProgressRelay<int> progress(&receiver, [&](const int& step) {
+            received << step;
+            allOnGui = allOnGui && QThread::currentThread() == gui;
+        });
+        auto run = [&]() -> QCoro::Task<qsizetype> {
+            co_await runOnIoPool([progress] {
+                for (int step = 1; step <= 500; ++step)
+                    progress(step);
+            });
+            co_return received.size();
+        };
+        QCOMPARE(QCoro::waitFor(run()), qsizetype(500));
+        QList<int> expected;
+        for (int step = 1; step <= 500; ++step)
+            expected << step;
+        QCOMPARE(received, expected);
+        QVERIFY(allOnGui);
+    }
+
+    void progressForAGoneReceiverIsDropped()
+    {
+        auto receiver = std::make_unique<QObject>();
+        auto gate = std::make_shared<Gate>();
+        QList<int> delivered;
+        // The first report arrives while the receiver lives; the job goes on after it is gone.
+        const ProgressRelay<int> progress(receiver.get(), [&](const int& step) {
+            delivered << step;
+            receiver.reset();
+            gate->open();
+        });
+        auto run = [&]() -> QCoro::Task<> {
+            co_await runOnIoPool([progress, gate] {
+                progress(1);
+                gate->pass();
+                progress(2);
+                progress(3);
+            });
+        };
+        QCoro::waitFor(run());
+        QCOMPARE(delivered, QList<int>{1});
+        QVERIFY(!receiver);
+    }
+
+    void aBusyPoolDoesNotStarveAShortJob()
+    {
+        // More long jobs than a pool sized to the cores could ever run beside a short one.
+        const int longJobs = std::max(16, 4 * QThread::idealThreadCount());
+        auto gate = std::make_shared<Gate>();
+        std::vector<QCoro::Task<>> blocking;
+        auto waitAtTheGate = [](std::shared_ptr<Gate> gate) -> QCoro::Task<> {
+            co_await runOnIoPool([gate] { gate->pass(); });
+        };
+        for (int i = 0; i < longJobs; ++i)
+            blocking.push_back(waitAtTheGate(gate));
+        QElapsedTimer clock;
+        clock.start();
+        auto shortJob = []() -> QCoro::Task<int> { co_return co_await runOnIoPool([] { return 5; }); };
+        QCOMPARE(QCoro::waitFor(shortJob()), 5);
+        const qint64 shortJobMs = clock.elapsed();
+        gate->open();
+        for (QCoro::Task<>& task : blocking)
+            QCoro::waitFor(task);
+        QVERIFY2(shortJobMs < 2000, qPrintable(QString::number(shortJobMs)));
+        QVERIFY(ioThreadPool().maxThreadCount() > longJobs);
+    }
+
+    void ownerDestroyedMidJobIsLeftAlone()
+    {
+        auto gate = std::make_shared<Gate>();
+        auto finished = std::make_shared<bool>(false);
+        auto* slice = new Slice(gate);
+        QCoro::Task<bool> loading = slice->load(finished);
+        delete slice;
+        gate->open();
+        QVERIFY(!QCoro::waitFor(loading));
+        QVERIFY(*finished);
+
+        // The same coroutine with its owner alive stores the value.
+        auto kept = std::make_unique<Slice>(gate);
+        QVERIFY(QCoro::waitFor(kept->load(finished)));
+        QCOMPARE(kept->value(), 42);
+    }
+};
+
+TAVRIN_TEST(RunOnIoPoolTest)
+#include "RunOnIoPoolTest.moc"
