@@ -16,8 +16,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
-#include <QStringDecoder>
 
 namespace tavrin {
 
