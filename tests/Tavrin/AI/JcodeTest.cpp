@@ -209,8 +209,9 @@ private slots:
     {
         const QString installed = test::homeDir() + "/.local/bin/jcode";
         test::writeFile(installed, "#!/bin/sh\n");
+        QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QCOMPARE(JcodeBridge::discoverJcode(), std::optional<QString>(installed));
-        QVERIFY(logText().contains("jcode found at well-known path: " + installed));
+        QVERIFY(logText().contains("jcode found on the tool search path: " + installed));
         QFile::remove(installed);
     }
 

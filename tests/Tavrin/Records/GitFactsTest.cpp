@@ -1,6 +1,6 @@
 #include "Tavrin/Records/GitFacts.h"
 #include "common/Dates.h"
-#include "common/Subprocess.h"
+#include "common/ProcessResult.h"
 #include "tests/Tavrin/Records/GitRepoFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -154,9 +154,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, changed);
         QFETCH(std::optional<qint64>, count);
-        Subprocess::Result result;
-        result.stdout = output;
-        result.status = status;
+        ProcessResult result;
+        result.output = output;
+        result.exitCode = status;
         const auto counted = GitFacts::parseStatus(&result);
         QCOMPARE(counted.hasUncommittedChanges, changed);
         QCOMPARE(counted.uncommittedFilesCount, count);
