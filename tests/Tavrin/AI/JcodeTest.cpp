@@ -100,8 +100,8 @@ private slots:
                                            << "";
         QTest::newRow("long error output") << QJsonObject{{"stderr", QString(500, 'x')}, {"exit", 1}} << ""
                                            << "jcode execution failed: " + QString(200, 'x');
-        QTest::newRow("killed") << QJsonObject{{"exit", 9}} << ""
-                                << "jcode call timed out";
+        QTest::newRow("exit code 9 is no time-out") << QJsonObject{{"exit", 9}, {"stderr", "nine"}} << ""
+                                                    << "jcode execution failed: nine";
     }
     void runOutcomes()
     {
