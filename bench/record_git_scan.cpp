@@ -6,12 +6,11 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/DecisionLedgerStore.h"
 #include "bench/support/BenchSupport.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QThreadPool>
 #include <QUuid>
 #include <QtConcurrent>
@@ -27,15 +26,14 @@ namespace {
 
 constexpr int repositories = 200;
 constexpr int rounds = 3;
-constexpr int gatePermits = 32;
+constexpr int gatePermits = tavrin::ProcessRunner::gatePermits;
 
 void runOrDie(const QString& program, const QStringList& arguments, const QString& folder)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed\n", qPrintable(program), qPrintable(arguments.join(' ')));
+    const auto result = tavrin::ProcessRunner::run({.program = program, .arguments = arguments, .folder = folder});
+    if (!result.succeeded()) {
+        std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+                     qPrintable(result.errorOutput));
         std::exit(1);
     }
 }
@@ -71,24 +69,45 @@ QString shellQuoted(const QString& text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
 }
 
-// The same command lines, one after another, in /bin/sh.
-QString peerScript(const QStringList& folders)
+// The same command lines, one after another, in /bin/sh; it stops at the first failing
+// command, and its output goes to `outputFile` for checkPeerOutput.
+QString peerScript(const QStringList& folders, const QString& outputFile)
 {
     QStringList secretQuery;
     for (const QString& argument : tavrin::GitFacts::secretFileQuery())
         secretQuery << shellQuoted(argument);
-    QString script = QStringLiteral("for d in");
+    QString script = QStringLiteral("set -e; for d in");
     for (const QString& folder : folders)
         script += QLatin1Char(' ') + shellQuoted(folder);
     script += QStringLiteral(
-        "; do which git; git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
+        "; do git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
         "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
         "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
         "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
         "git -C \"$d\" ");
     script += secretQuery.join(QLatin1Char(' '));
-    script += QStringLiteral("; done >/dev/null 2>&1; true");
+    script += QStringLiteral("; done >") + shellQuoted(outputFile);
     return script;
+}
+
+// Every repository's facts in the peer's output: two commits, the branch, the remote, the
+// ignored secret file.
+void checkPeerOutput(const QString& outputFile)
+{
+    QFile file(outputFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "peer wrote no output\n");
+        std::exit(1);
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const auto count = [&](const QByteArray& wanted) { return std::count(lines.begin(), lines.end(), wanted); };
+    const auto remotes = std::count_if(lines.begin(), lines.end(),
+                                       [](const QByteArray& line) { return line.startsWith("git@github.com:owner/"); });
+    if (count("2") != 2 * repositories || count("main") != repositories || count(".env") != repositories
+        || remotes != repositories) {
+        std::fprintf(stderr, "peer output lacks facts\n");
+        std::exit(1);
+    }
 }
 
 } // namespace
@@ -118,13 +137,14 @@ int main(int argc, char** argv)
     std::atomic<int> mostChildren{0};
     std::thread sampler([&] {
         while (sampling) {
-            const int busy = gatePermits - Subprocess::gate().freePermits();
+            const int busy = gatePermits - ProcessRunner::gate().freePermits();
             mostChildren = std::max(mostChildren.load(), busy);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
 
-    const QString script = peerScript(folders);
+    const QString peerOutput = QDir(root).filePath(QStringLiteral("peer.out"));
+    const QString script = peerScript(folders, peerOutput);
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {
@@ -139,6 +159,7 @@ int main(int argc, char** argv)
                 });
             }));
         peer = std::min(peer, bench::timeShell(1, script));
+        checkPeerOutput(peerOutput);
     }
     sampling = false;
     sampler.join();

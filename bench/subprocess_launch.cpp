@@ -2,7 +2,7 @@
 // Rounds alternate between the two so that a change in machine load hits both alike.
 
 #include "bench/support/BenchSupport.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,8 @@ constexpr int rounds = 5;
 void launchTrueRepeatedly()
 {
     for (int i = 0; i < runs; ++i) {
-        if (tavrin::Subprocess::launch(QStringLiteral("/bin/true"), {}).status != 0) {
+        const auto result = tavrin::ProcessRunner::run({.program = QStringLiteral("/bin/true"), .gated = true});
+        if (!result.succeeded()) {
             std::fprintf(stderr, "/bin/true failed\n");
             std::exit(1);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The running child of one Subprocess run, shared by the runner, its cancellation callback,
+// The running child of a long-lived agent process, shared by its owner, its cancellation callback,
 // its watchdog and its delayed kill. Every signal goes to the child's process group, under the
 // lock and only while the child has not been reaped, so no signal can reach a recycled id.
 

@@ -12,7 +12,6 @@ namespace tavrin {
 class LaunchError final : public std::runtime_error {
 public:
     explicit LaunchError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
 };
 
 } // namespace tavrin

@@ -39,7 +39,11 @@ ssize_t writeQuietly(int fd, const char* bytes, std::size_t count)
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     const ssize_t written = ::write(fd, bytes, count);
     const int writeError = errno;
-    if (written < 0 && writeError == EPIPE && !sigismember(&previous, SIGPIPE)) {
+    // The reader may also leave during a write that took part of the bytes: SIGPIPE then comes
+    // with a partial count, so whatever SIGPIPE is pending now is taken back.
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) && !sigismember(&previous, SIGPIPE)) {
         const timespec noWait{0, 0};
         while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {}
     }

@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrin::ProcessRunner {
@@ -303,6 +305,13 @@ ProcessResult run(const ProcessRequest& request)
         permit.emplace(gate());
     Run running(request);
     return running.finish();
+}
+
+void startDetached(const ProcessRequest& request)
+{
+    auto child = std::make_shared<SpawnedChild>(request, SpawnedChild::Streams{});
+    // Only waits: the child's end is all this thread is for.
+    std::thread([child] { child->reap(); }).detach();
 }
 
 } // namespace tavrin::ProcessRunner

@@ -34,4 +34,9 @@ AsyncGate& gate();
 
 ProcessResult run(const ProcessRequest& request);
 
+// Starts request.program (arguments, folder, environment changes) on its own, its standard
+// streams on /dev/null, and returns at once; the child is reaped when it ends. Throws
+// LaunchError.
+void startDetached(const ProcessRequest& request);
+
 } // namespace tavrin::ProcessRunner

@@ -14,7 +14,7 @@ void ACPAgentProcess::start(const QString& program, const QStringList& args, Byt
     try {
         m_child.start(request, std::move(onBytes), std::move(onEnd));
     } catch (const LaunchError& error) {
-        throw ACPError::launchFailed(error.message());
+        throw ACPError::launchFailed(QString::fromUtf8(error.what()));
     }
 }
 

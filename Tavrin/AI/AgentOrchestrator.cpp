@@ -8,7 +8,8 @@
 #include "Tavrin/AI/ReEntryPrompt.h"
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
-#include "common/Subprocess.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
@@ -234,18 +235,21 @@ QString AgentOrchestrator::runJcode(const QString& model, const QString& prompt)
 {
     if (!PromptArgument::fits(prompt))
         throw AgentError::execFailed(PromptArgument::tooLongMessage(QStringLiteral("jcode"), prompt));
-    Subprocess::Result result;
+    ProcessResult result;
     try {
-        result = Subprocess::launch(m_jcodePath, JcodeBridge::runArguments(model, prompt, false), QDir::tempPath(),
-                                    m_timeoutSeconds);
+        result = ProcessRunner::run({.program = m_jcodePath,
+                                     .arguments = JcodeBridge::runArguments(model, prompt, false),
+                                     .folder = QDir::tempPath(),
+                                     .timeout = std::chrono::seconds(m_timeoutSeconds),
+                                     .gated = true});
     } catch (const std::exception& error) { // a launch failure, or the gate's own
         throw AgentError::execFailed(QString::fromUtf8(error.what()));
     }
-    if (result.status != 0) {
-        const QString& source = result.stderr.isEmpty() ? result.stdout : result.stderr;
+    if (!result.succeeded()) {
+        const QString& source = result.errorOutput.isEmpty() ? result.output : result.errorOutput;
         throw AgentError::execFailed(text::graphemePrefix(source, errorMessageLength));
     }
-    return JcodeBridge::answerText(result.stdout);
+    return JcodeBridge::answerText(result.output);
 }
 
 QString AgentOrchestrator::laneName(Lane lane)

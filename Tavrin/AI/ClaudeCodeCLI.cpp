@@ -1,8 +1,10 @@
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 
+#include "common/LaunchError.h"
 #include "common/Locations.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
+#include "common/ToolLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +13,6 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 
-#include <csignal>
-
 namespace tavrin::ClaudeCodeCLI {
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 constexpr qsizetype errorMessageLength = 200;
 constexpr qsizetype toolDetailLength = 90;
 constexpr qsizetype textLineLength = 120;
-constexpr int probeTimeoutSeconds = 20;
+constexpr std::chrono::seconds probeTimeout{20};
 // Linux refuses a single argument longer than this (MAX_ARG_STRLEN, 32 pages, with its NUL).
 constexpr qsizetype longestArgumentBytes = 131072 - 1;
 // What `claude auth status` reports for a sign-in with a Claude account.
@@ -116,47 +116,55 @@ void checkArgumentLengths(const QStringList& args)
     }
 }
 
-QString failureText(const QString& standardError, int status)
+QString failureText(const ProcessResult& result)
 {
-    const QString trimmed = standardError.trimmed();
-    return firstCharacters(trimmed.isEmpty() ? QStringLiteral("Exit %1").arg(status) : trimmed, errorMessageLength);
+    const QString trimmed = result.errorOutput.trimmed();
+    if (!trimmed.isEmpty())
+        return firstCharacters(trimmed, errorMessageLength);
+    if (result.signal)
+        return QStringLiteral("Ended by signal %1").arg(*result.signal);
+    return QStringLiteral("Exit %1").arg(result.exitCode);
 }
 
 // `work` runs: the exit status counts even when a result arrived.
-Response evaluateWorkRun(const Subprocess::Result& result)
+Response evaluateWorkRun(const ProcessResult& result)
 {
-    if (result.watchdogTimedOut || result.status == SIGTERM || result.status == SIGKILL)
+    if (result.timedOut)
         throw CLIError::timeout();
-    const FinalResult final = finalResult(result.stdout.split(QLatin1Char('\n')));
+    const FinalResult final = finalResult(result.output.split(QLatin1Char('\n')));
     if (final.error)
         throw CLIError::failed(firstCharacters(*final.error, errorMessageLength));
-    if (result.status != 0 || !final.text)
-        throw CLIError::failed(failureText(result.stderr, result.status));
+    if (!result.succeeded() || !final.text)
+        throw CLIError::failed(failureText(result));
     return {final.text->trimmed(), final.sessionId};
 }
 
 // Other runs: a result text is the answer even after a time-out or a failing exit.
-Response evaluateOtherRun(const Subprocess::Result& result)
+Response evaluateOtherRun(const ProcessResult& result)
 {
-    const FinalResult final = finalResult(result.stdout.split(QLatin1Char('\n')));
+    const FinalResult final = finalResult(result.output.split(QLatin1Char('\n')));
     if (final.text)
         return {final.text->trimmed(), final.sessionId};
     if (final.error)
         throw CLIError::failed(firstCharacters(*final.error, errorMessageLength));
-    if (result.watchdogTimedOut)
+    if (result.timedOut)
         throw CLIError::timeout();
-    throw CLIError::failed(failureText(result.stderr, result.status));
+    throw CLIError::failed(failureText(result));
 }
 
 // The output of `claude auth status`, when it ran and exited with 0.
 std::optional<QByteArray> authStatusOutput(const QString& claudePath, const QStringList& removing)
 {
     try {
-        const auto result = Subprocess::launch(claudePath, {"auth", "status"}, {}, probeTimeoutSeconds, removing);
-        if (result.status != 0)
+        const auto result = ProcessRunner::run({.program = claudePath,
+                                                .arguments = {QStringLiteral("auth"), QStringLiteral("status")},
+                                                .removeEnvironment = removing,
+                                                .timeout = probeTimeout,
+                                                .gated = true});
+        if (!result.succeeded())
             return std::nullopt;
-        return result.stdout.toUtf8();
-    } catch (const Subprocess::LaunchError&) {
+        return result.output.toUtf8();
+    } catch (const LaunchError&) {
         return std::nullopt;
     }
 }
@@ -283,8 +291,16 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
             if (const auto text = progressLine(line))
                 progress(*text);
     };
-    const auto result = Subprocess::runCancellable(claudePath, args, request.cwd, request.timeoutSeconds, removing,
-                                                   request.prompt.toUtf8(), onLine, std::move(stop));
+    const auto result = ProcessRunner::run({.program = claudePath,
+                                            .arguments = args,
+                                            .folder = request.cwd,
+                                            .removeEnvironment = removing,
+                                            .input = request.prompt.toUtf8(),
+                                            .timeout = std::chrono::seconds(request.timeoutSeconds),
+                                            .onLine = onLine,
+                                            .stop = std::move(stop),
+                                            .outputTailBytes = ProcessRunner::longJobOutputBytes,
+                                            .decoding = ProcessRequest::Decoding::lenient});
     if (request.tools == Tools::work)
         return evaluateWorkRun(result);
     return evaluateOtherRun(result);
@@ -292,15 +308,7 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
 
 std::optional<QString> discover()
 {
-    const QString home = locations::homeDir();
-    for (const QString& candidate :
-         {home + "/.local/bin/claude", home + "/.claude/local/claude", QStringLiteral("/opt/homebrew/bin/claude"),
-          QStringLiteral("/usr/local/bin/claude")}) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
-            return candidate;
-    }
-    return std::nullopt;
+    return ToolLocator::find(QStringLiteral("claude"));
 }
 
 bool isLoggedIn(const QString& claudePath)

@@ -72,7 +72,7 @@ using ProgressHandler = std::function<void(const QString&)>;
 // "<support folder>/claude-work": the neutral folder in which runs without a project work.
 QString workFolder();
 
-// Runs the tool once. Throws CLIError (launch, failed, timeout), Subprocess::LaunchError for
+// Runs the tool once. Throws CLIError (launch, failed, timeout), LaunchError for
 // `work` runs that cannot start, and Cancelled when `stop` is requested. The progress handler
 // is called on the reading thread.
 Response run(const Request& request, const QString& claudePath, const ProgressHandler& progress = {},

@@ -8,7 +8,8 @@
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
-#include "common/Subprocess.h"
+#include "common/GitRequest.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -102,12 +103,13 @@ std::optional<DemandVerdict> CodexBridge::demandVerdict(const QString& projectPa
 
 QStringList CodexBridge::auditSamples(const QString& projectPath)
 {
-    const Subprocess::Result listing = Subprocess::launch(QStringLiteral("/usr/bin/git"), {"ls-files", "-z"},
-                                                          projectPath, gitListTimeoutSeconds);
-    if (listing.status != 0)
+    ProcessRequest request = GitRequest::make(projectPath, {QStringLiteral("ls-files"), QStringLiteral("-z")});
+    request.timeout = std::chrono::seconds(gitListTimeoutSeconds);
+    const ProcessResult listing = ProcessRunner::run(request);
+    if (!listing.succeeded())
         throw CodexCLI::CLIError::failed(QStringLiteral("Could not list tracked source files for the audit."));
     const QString root = QFileInfo(projectPath).canonicalFilePath();
-    QStringList candidates = listing.stdout.split(QChar(0), Qt::SkipEmptyParts);
+    QStringList candidates = listing.output.split(QChar(0), Qt::SkipEmptyParts);
     std::sort(candidates.begin(), candidates.end());
 
     QStringList samples;

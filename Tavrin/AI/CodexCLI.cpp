@@ -2,9 +2,8 @@
 
 #include "Tavrin/AI/PromptArgument.h"
 #include "Tavrin/AI/UsageLimitText.h"
-#include "common/AsyncGate.h"
 #include "common/Locations.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
@@ -19,7 +18,7 @@ namespace tavrin::CodexCLI {
 
 namespace {
 
-constexpr int signInProbeSeconds = 20;
+constexpr std::chrono::seconds signInProbeTimeout{20};
 constexpr qsizetype failureLineLength = 200;
 const QString notSignedIn = QStringLiteral("Sign in with ChatGPT to use the subscription.");
 
@@ -30,33 +29,44 @@ void requireChatGPTLogin(const QString& codexPath)
 }
 
 // One run of the tool; the prompt is the last argument. A prompt too long for one argument
-// goes on standard input as "-", which the tool reads there. `gated` runs hold a permit of
-// the shared process gate.
-Subprocess::Result run(const QString& codexPath, QStringList arguments, const QString& cwd, int timeoutSeconds,
-                       const QStringList& withheld, bool gated, std::stop_token stop = {})
+// goes on standard input as "-", which the tool reads there; otherwise the input is empty and
+// closed. `gated` runs hold a permit of the shared process gate.
+ProcessResult run(const QString& codexPath, QStringList arguments, const QString& cwd, int timeoutSeconds,
+                  const QStringList& withheld, bool gated, std::stop_token stop = {})
 {
     std::optional<QByteArray> input;
     if (!PromptArgument::fits(arguments.last())) {
         input = arguments.last().toUtf8();
         arguments.last() = QStringLiteral("-");
     }
-    if (gated && !input)
-        return Subprocess::launch(codexPath, arguments, cwd, timeoutSeconds, withheld);
-    if (gated) {
-        AsyncGate::Permit permit(Subprocess::gate());
-        return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld, input);
-    }
-    // An empty, closed input: the tool must never wait on the application's own.
-    return Subprocess::runCancellable(codexPath, arguments, cwd, timeoutSeconds, withheld, input.value_or(QByteArray()),
-                                      {}, stop);
+    return ProcessRunner::run({.program = codexPath,
+                               .arguments = arguments,
+                               .folder = cwd,
+                               .removeEnvironment = withheld,
+                               .input = input,
+                               .timeout = std::chrono::seconds(timeoutSeconds),
+                               .stop = std::move(stop),
+                               .gated = gated,
+                               .outputTailBytes = ProcessRunner::longJobOutputBytes,
+                               .decoding = ProcessRequest::Decoding::lenient});
 }
 
-void checkOutcome(const Subprocess::Result& result)
+// `codex login status`, a short gated probe.
+ProcessResult loginStatus(const QString& codexPath, const QStringList& withheld)
 {
-    if (result.watchdogTimedOut || result.status == 15 || result.status == 9)
+    return ProcessRunner::run({.program = codexPath,
+                               .arguments = {QStringLiteral("login"), QStringLiteral("status")},
+                               .removeEnvironment = withheld,
+                               .timeout = signInProbeTimeout,
+                               .gated = true});
+}
+
+void checkOutcome(const ProcessResult& result)
+{
+    if (result.timedOut)
         throw CLIError::failed(QStringLiteral("it did not finish in time."));
-    if (result.status != 0)
-        throw CLIError::failed(lastLine(result.stderr, result.stdout));
+    if (!result.succeeded())
+        throw CLIError::failed(lastLine(result.errorOutput, result.output));
 }
 
 // The answer file's text as written; an unreadable, undecodable or empty file is no answer.
@@ -225,7 +235,7 @@ QString research(const QString& prompt, const QString& codexPath, int timeoutSec
                                prompt};
         const auto result = run(codexPath, list, folder, timeoutSeconds, apiKeyVariables(), false, stop);
         checkOutcome(result);
-        if (!searchedTheWeb(result.stdout))
+        if (!searchedTheWeb(result.output))
             throw CLIError::failed(QStringLiteral("No web search was performed; no research result was saved."));
         return readAnswer(answer);
     });
@@ -266,7 +276,7 @@ QByteArray picture(const QString& scene, const QString& codexPath, int timeoutSe
 bool isLoggedIn(const QString& codexPath)
 {
     try {
-        return Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds).status == 0;
+        return loginStatus(codexPath, {}).succeeded();
     } catch (const std::exception&) {
         return false;
     }
@@ -275,10 +285,10 @@ bool isLoggedIn(const QString& codexPath)
 bool usesChatGPTLogin(const QString& codexPath)
 {
     try {
-        const auto result = Subprocess::launch(codexPath, {"login", "status"}, {}, signInProbeSeconds,
-                                               apiKeyVariables());
-        return result.status == 0
-            && (result.stdout + result.stderr).contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
+        const auto result = loginStatus(codexPath, apiKeyVariables());
+        return result.succeeded()
+            && (result.output + result.errorOutput)
+                   .contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
     } catch (const std::exception&) {
         return false;
     }

@@ -39,7 +39,7 @@ private:
 const QStringList& apiKeyVariables();
 
 // A one-shot answer without tools, in a read-only sandbox. Throws CLIError,
-// Subprocess::LaunchError, or std::runtime_error when the run's folder cannot be made.
+// LaunchError, or std::runtime_error when the run's folder cannot be made.
 QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly);
 // The same with web search; accepted only when the event stream shows a search really ran.
 QString research(const QString& prompt, const QString& codexPath, int timeoutSeconds, std::stop_token stop = {});

@@ -8,8 +8,10 @@
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/Locations.h"
-#include "common/Subprocess.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
+#include "common/ToolLocator.h"
 #include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
@@ -109,29 +111,35 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
 {
     if (!PromptArgument::fits(prompt))
         throw BridgeError::executionFailed(PromptArgument::tooLongMessage(QStringLiteral("jcode"), prompt));
-    Subprocess::Result result;
+    ProcessResult result;
     try {
-        result = Subprocess::launch(m_jcodePath, runArguments(model, prompt, deep), cwd,
-                                    deep ? deepRunSeconds : fastRunSeconds);
+        result = ProcessRunner::run({.program = m_jcodePath,
+                                     .arguments = runArguments(model, prompt, deep),
+                                     .folder = cwd,
+                                     .timeout = std::chrono::seconds(deep ? deepRunSeconds : fastRunSeconds),
+                                     .gated = true});
     } catch (const std::exception& error) { // a launch failure, or the gate's own
         throw BridgeError::executionFailed(QString::fromUtf8(error.what()));
     }
-    const QString output = result.stdout.trimmed();
-    if (result.status == 0)
+    const QString output = result.output.trimmed();
+    if (result.succeeded())
         return output;
-    if (result.status == 15 || result.status == 9)
+    if (result.timedOut)
         throw BridgeError::timeout();
     // Some failing runs still print their answer.
     if (!output.isEmpty())
         return output;
-    throw BridgeError::executionFailed(text::graphemePrefix(result.stderr, messageLength));
+    throw BridgeError::executionFailed(text::graphemePrefix(result.errorOutput, messageLength));
 }
 
 void JcodeBridge::prewarm(const QString& model)
 {
     ioThreadPool().start([path = m_jcodePath, model] {
         try {
-            Subprocess::launch(path, runArguments(model, QStringLiteral("warm"), false), {}, warmUpSeconds);
+            ProcessRunner::run({.program = path,
+                                .arguments = runArguments(model, QStringLiteral("warm"), false),
+                                .timeout = std::chrono::seconds(warmUpSeconds),
+                                .gated = true});
         } catch (const std::exception&) {
         }
     });
@@ -193,10 +201,13 @@ std::optional<QString> JcodeBridge::runWhichJcode(const QString& shell, const QS
                                                   std::chrono::seconds limit)
 {
     try {
-        const auto result = Subprocess::runCancellable(shell, arguments, {}, int(limit.count()), {}, QByteArray());
-        if (result.watchdogTimedOut)
+        const auto result = ProcessRunner::run({.program = shell,
+                                                .arguments = arguments,
+                                                .timeout = limit,
+                                                .decoding = ProcessRequest::Decoding::lenient});
+        if (result.timedOut)
             return std::nullopt;
-        const QString path = result.stdout.trimmed();
+        const QString path = result.output.trimmed();
         if (path.isEmpty() || !QFileInfo::exists(path))
             return std::nullopt;
         return path;
@@ -207,18 +218,11 @@ std::optional<QString> JcodeBridge::runWhichJcode(const QString& shell, const QS
 
 std::optional<QString> JcodeBridge::discoverJcode()
 {
-    for (const QString& candidate :
-         {locations::homeDir() + QStringLiteral("/.local/bin/jcode"), QStringLiteral("/opt/homebrew/bin/jcode"),
-          QStringLiteral("/usr/local/bin/jcode")}) {
-        if (QFileInfo::exists(candidate)) {
-            WibbeltLogger::info(QStringLiteral("jcode found at well-known path: ") + candidate);
-            return candidate;
-        }
-    }
-    if (auto found = runWhichJcode(QStringLiteral("/usr/bin/env"), {"which", "jcode"})) {
-        WibbeltLogger::info(QStringLiteral("jcode found via env: ") + *found);
+    if (auto found = ToolLocator::find(QStringLiteral("jcode"))) {
+        WibbeltLogger::info(QStringLiteral("jcode found on the tool search path: ") + *found);
         return found;
     }
+    // A login shell's own PATH may name folders the application's environment lacks.
     if (auto found = runWhichJcode(QStringLiteral("/bin/zsh"), {"-i", "-c", "which jcode"})) {
         WibbeltLogger::info(QStringLiteral("jcode found via zsh -i: ") + *found);
         return found;

@@ -2,8 +2,9 @@
 
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
+#include "common/ToolLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,18 +68,20 @@ std::optional<qint64> integerMember(const QJsonObject& object, const QString& ke
 // The hit lines of one keyword, or absent when the tool failed or printed no array of objects.
 std::optional<QStringList> hackernewsHits(const QString& cli, const QString& keyword, int top)
 {
-    Subprocess::Result result;
+    ProcessResult result;
     try {
-        // launch holds a permit of the shared process gate for the whole run.
-        result = Subprocess::launch(cli, {"hackernews", "search", keyword, "-f", "json"}, {}, searchTimeoutSeconds);
+        result = ProcessRunner::run({.program = cli,
+                                     .arguments = {"hackernews", "search", keyword, "-f", "json"},
+                                     .timeout = std::chrono::seconds(searchTimeoutSeconds),
+                                     .gated = true});
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (result.status != 0 || result.stdout.isEmpty())
+    if (!result.succeeded() || result.output.isEmpty())
         return std::nullopt;
     QJsonValue document;
     try {
-        document = json::parseValue(result.stdout.toUtf8());
+        document = json::parseValue(result.output.toUtf8());
     } catch (const json::DecodeError&) {
         return std::nullopt;
     }
@@ -145,10 +148,11 @@ QStringList opencliCandidates(const QString& home)
 
 std::optional<QString> opencliPath(const QString& home)
 {
+    // The tool search path first; the Node versions' folders only this tool is installed in.
+    QStringList folders;
     for (const QString& candidate : opencliCandidates(home))
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    return std::nullopt;
+        folders << QFileInfo(candidate).path();
+    return ToolLocator::find(QStringLiteral("opencli"), folders);
 }
 
 std::optional<QString> marketSignals(const QStringList& keywords)

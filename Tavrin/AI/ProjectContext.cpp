@@ -3,13 +3,15 @@
 #include "Tavrin/AI/PlainText.h"
 #include "Tavrin/Records/WibbeltData.h"
 #include "common/AtomicFile.h"
+#include "common/GitRequest.h"
 #include "common/Json.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace tavrin {
@@ -157,17 +159,14 @@ void buildTree(const QString& folder, const QString& prefix, int depth, QString&
 
 QString gitLog(const QString& projectPath, int count)
 {
-    QProcess git;
-    git.setStandardInputFile(QProcess::nullDevice());
-    git.setStandardErrorFile(QProcess::nullDevice());
-    git.start(QStringLiteral("/usr/bin/env"),
-              {QStringLiteral("git"), QStringLiteral("-C"), projectPath, QStringLiteral("log"),
-               QStringLiteral("--oneline"), QStringLiteral("-n"), QString::number(count)});
-    if (!git.waitForStarted(-1))
+    try {
+        const auto result = ProcessRunner::run(GitRequest::make(
+            projectPath,
+            {QStringLiteral("log"), QStringLiteral("--oneline"), QStringLiteral("-n"), QString::number(count)}));
+        return result.output.trimmed();
+    } catch (const LaunchError&) {
         return {};
-    git.waitForFinished(-1);
-    const auto text = utf8::decode(git.readAllStandardOutput());
-    return text ? text->trimmed() : QString();
+    }
 }
 
 std::map<QString, QString> gatherConfigFiles(const QString& projectPath)

@@ -1,19 +1,15 @@
 #include "Tavrin/AI/ReEntryActions.h"
 
 #include "Tavrin/AI/PlainText.h"
-#include "common/Utf8.h"
-
-#include <QObject>
-#include <QProcess>
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "common/ToolLocator.h"
 
 namespace tavrin::ReEntryActions {
 
 namespace {
 
 const QStringList readmeNames{"README.md", "Readme.md", "readme.md", "README", "README.txt", "README.markdown"};
-
-// env's status when the command it was asked to run does not exist.
-constexpr int commandNotFound = 127;
 
 // The user's terminal: $TERMINAL when set, else the Debian alternative. Both take
 // "-e PROGRAM ARGS..." for the command to run.
@@ -23,9 +19,23 @@ QString terminalProgram()
     return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
 }
 
+// Starts `program` (a tool name or a path) on its own; false when it is missing or cannot start.
+bool startTool(const QString& program, const QStringList& arguments, const QString& folder = {})
+{
+    const auto path = ToolLocator::find(program);
+    if (!path)
+        return false;
+    try {
+        ProcessRunner::startDetached({.program = *path, .arguments = arguments, .folder = folder});
+        return true;
+    } catch (const LaunchError&) {
+        return false;
+    }
+}
+
 void openWithDefaultHandler(const QString& folder)
 {
-    QProcess::startDetached(QStringLiteral("xdg-open"), {folder});
+    startTool(QStringLiteral("xdg-open"), {folder});
 }
 
 } // namespace
@@ -53,37 +63,21 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
 
 void startAgent(const QString& path, const QString& action, const QString& tool)
 {
-    QProcess::startDetached(
+    startTool(
         terminalProgram(),
         {QStringLiteral("-e"), QStringLiteral("/bin/sh"), QStringLiteral("-c"), agentCommandLine(path, action, tool)});
 }
 
 void openEditor(const QString& folder)
 {
-    auto* launcher = new QProcess;
-    launcher->setProgram(QStringLiteral("/usr/bin/env"));
-    launcher->setArguments({QStringLiteral("code"), folder});
-    launcher->setStandardInputFile(QProcess::nullDevice());
-    launcher->setStandardOutputFile(QProcess::nullDevice());
-    launcher->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(launcher, &QProcess::errorOccurred, launcher, [launcher, folder](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
+    // Without the editor, the folder opens in the desktop's default handler.
+    if (!startTool(QStringLiteral("code"), {folder}))
         openWithDefaultHandler(folder);
-        launcher->deleteLater();
-    });
-    QObject::connect(launcher, &QProcess::finished, launcher, [launcher, folder](int status, QProcess::ExitStatus how) {
-        // The launcher always starts; a missing editor shows as env's "not found" status.
-        if (how == QProcess::NormalExit && status == commandNotFound)
-            openWithDefaultHandler(folder);
-        launcher->deleteLater();
-    });
-    launcher->start();
 }
 
 void openTerminal(const QString& folder)
 {
-    QProcess::startDetached(terminalProgram(), {}, folder);
+    startTool(terminalProgram(), {}, folder);
 }
 
 } // namespace tavrin::ReEntryActions

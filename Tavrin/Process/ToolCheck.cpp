@@ -1,11 +1,14 @@
 #include "Tavrin/Process/ToolCheck.h"
 
-#include "common/Locations.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
 #include "common/RunnerThread.h"
-#include "common/Subprocess.h"
+#include "common/ToolLocator.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <csignal>
 
 #include <memory>
 #include <vector>
@@ -13,9 +16,11 @@
 namespace tavrin::ToolCheck {
 namespace {
 
-constexpr int versionTimeoutSeconds = 8;
-constexpr int xcodeSelectTimeoutSeconds = 5;
-constexpr int installTimeoutSeconds = 1200;
+using namespace std::chrono_literals;
+
+constexpr auto versionTimeout = 8s;
+constexpr auto xcodeSelectTimeout = 5s;
+constexpr auto installTimeout = 1200s;
 
 Tool makeTool(const char* id, const char* name, bool needed, Install install, const char* purpose)
 {
@@ -23,16 +28,10 @@ Tool makeTool(const char* id, const char* name, bool needed, Install install, co
                 std::move(install),    {QStringLiteral("--version")}};
 }
 
-QStringList pathPieces(const QString& pathList)
+// A short gated run of a tool; throws LaunchError.
+ProcessResult runTool(const QString& program, const QStringList& arguments, std::chrono::seconds timeout)
 {
-    return pathList.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
-
-std::optional<QString> environmentVariable(const char* name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
+    return ProcessRunner::run({.program = program, .arguments = arguments, .timeout = timeout, .gated = true});
 }
 
 // On macOS /usr/bin/git is a stub until the developer tools are installed; xcode-select -p
@@ -42,10 +41,8 @@ bool gitIsStub(const QString& gitPath, const Environment& environment)
     if (gitPath != environment.systemGit || !QFileInfo::exists(environment.xcodeSelect))
         return false;
     try {
-        const auto result = Subprocess::launch(environment.xcodeSelect, {QStringLiteral("-p")}, {},
-                                               xcodeSelectTimeoutSeconds);
-        return result.status != 0;
-    } catch (const Subprocess::LaunchError&) {
+        return !runTool(environment.xcodeSelect, {QStringLiteral("-p")}, xcodeSelectTimeout).succeeded();
+    } catch (const LaunchError&) {
         return true;
     }
 }
@@ -53,14 +50,14 @@ bool gitIsStub(const QString& gitPath, const Environment& environment)
 Status check(const Tool& tool, const Environment& environment)
 {
     Status status{tool, std::nullopt, std::nullopt};
-    const auto path = locate(tool.id, environment.searchPaths);
+    const auto path = ToolLocator::locate(tool.id, environment.searchPaths);
     if (!path || (tool.id == QLatin1String("git") && gitIsStub(*path, environment)))
         return status;
     QString printed = QStringLiteral("\n");
     try {
-        const auto result = Subprocess::launch(*path, tool.versionArgs, {}, versionTimeoutSeconds);
-        printed = result.stdout + QLatin1Char('\n') + result.stderr;
-    } catch (const Subprocess::LaunchError&) {
+        const auto result = runTool(*path, tool.versionArgs, versionTimeout);
+        printed = result.output + QLatin1Char('\n') + result.errorOutput;
+    } catch (const LaunchError&) {
     }
     status.path = path;
     status.version = version(printed);
@@ -80,24 +77,24 @@ std::optional<QString> lastNonBlankLine(const QString& text)
 
 std::optional<QString> runInstaller(const QString& program, const QStringList& arguments)
 {
-    Subprocess::Result result;
+    ProcessResult result;
     try {
-        result = Subprocess::launch(program, arguments, {}, installTimeoutSeconds);
-    } catch (const Subprocess::LaunchError&) {
+        result = runTool(program, arguments, installTimeout);
+    } catch (const LaunchError&) {
         return QStringLiteral("Could not start ") + program;
     }
-    if (result.status == 0)
+    if (result.succeeded())
         return std::nullopt;
-    // A time-out of launch shows as SIGTERM, or SIGKILL when the installer ignored that.
-    if (result.watchdogTimedOut || result.status == 15 || result.status == 9)
+    // Stopped by the time-out, or ended by a stop signal from elsewhere (a user's kill).
+    if (result.timedOut || result.signal == SIGTERM || result.signal == SIGKILL)
         return QStringLiteral("Took too long, try it in a terminal");
-    return lastNonBlankLine(result.stderr + QLatin1Char('\n') + result.stdout).value_or(QStringLiteral("Failed"));
+    return lastNonBlankLine(result.errorOutput + QLatin1Char('\n') + result.output).value_or(QStringLiteral("Failed"));
 }
 
 std::optional<QString> installWithHomebrew(const QStringList& arguments, const Environment& environment)
 {
     // Located anew each time, so a Homebrew installed meanwhile is used at once.
-    const auto brew = locate(QStringLiteral("brew"), environment.searchPaths);
+    const auto brew = ToolLocator::locate(QStringLiteral("brew"), environment.searchPaths);
     if (!brew)
         return QStringLiteral("Homebrew is missing");
     return runInstaller(*brew, arguments);
@@ -108,7 +105,7 @@ std::optional<QString> installWithHomebrew(const QStringList& arguments, const E
 Environment Environment::current()
 {
     Environment environment;
-    environment.searchPaths = ToolCheck::searchPaths(locations::homeDir());
+    environment.searchPaths = ToolLocator::searchPaths();
     return environment;
 }
 
@@ -134,36 +131,6 @@ const QList<Tool>& tools()
                  "Reads visitor numbers and errors of your Cloudflare domains, with your own login."),
     };
     return table;
-}
-
-QStringList searchPaths(const QString& home, const std::optional<QString>& environmentPath)
-{
-    QStringList folders{QStringLiteral("/opt/homebrew/bin"),  QStringLiteral("/usr/local/bin"),
-                        home + QStringLiteral("/.local/bin"), home + QStringLiteral("/.claude/local"),
-                        home + QStringLiteral("/.bun/bin"),   QStringLiteral("/usr/bin")};
-    for (const QString& piece : pathPieces(environmentPath.value_or(QString()))) {
-        if (!folders.contains(piece))
-            folders << piece;
-    }
-    return folders;
-}
-
-QStringList searchPaths(const QString& home)
-{
-    if (const auto override = environmentVariable("TAVRIN_TOOL_PATH"))
-        return pathPieces(*override);
-    return searchPaths(home, environmentVariable("PATH"));
-}
-
-std::optional<QString> locate(const QString& name, const QStringList& folders)
-{
-    for (const QString& folder : folders) {
-        const QString candidate = folder + QLatin1Char('/') + name;
-        const QFileInfo file(candidate);
-        if (file.isFile() && file.isExecutable())
-            return candidate;
-    }
-    return std::nullopt;
 }
 
 std::optional<QString> version(const QString& text)

@@ -50,21 +50,12 @@ struct Environment {
     QString systemGit = QStringLiteral("/usr/bin/git");
     QString xcodeSelect = QStringLiteral("/usr/bin/xcode-select");
 
-    // searchPaths(the user's home), the real git and xcode-select.
+    // ToolLocator::searchPaths(), the real git and xcode-select.
     static Environment current();
 };
 
 // The fixed table, in display order.
 const QList<Tool>& tools();
-
-// Six fixed folders, then the pieces of `environmentPath`, each folder once.
-QStringList searchPaths(const QString& home, const std::optional<QString>& environmentPath);
-// The search folders of this process: searchPaths(home, PATH), or, when TAVRIN_TOOL_PATH
-// (a PATH-style list) is set, exactly its folders, so that tests can stand fake tools in.
-QStringList searchPaths(const QString& home);
-
-// The first `folder/name` that is an executable file.
-std::optional<QString> locate(const QString& name, const QStringList& folders);
 
 // The first version-looking word ("2.39.5", "4.4.1-beta") in the text's lines.
 std::optional<QString> version(const QString& text);

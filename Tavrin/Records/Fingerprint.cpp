@@ -2,7 +2,7 @@
 
 #include "Tavrin/Records/GitFacts.h"
 #include "common/Dates.h"
-#include "common/Subprocess.h"
+#include "common/LaunchError.h"
 
 #include <QFile>
 
@@ -72,11 +72,9 @@ void walkOpenFolder(int folderFd, int depth, std::optional<double>& newest)
 std::optional<QString> gitOutput(const QString& folder, const QStringList& arguments)
 {
     try {
-        const QString text = GitFacts::runProcess(QStringList{QStringLiteral("git"), QStringLiteral("-C"), folder}
-                                                  + arguments)
-                                 .trimmed();
+        const QString text = GitFacts::gitOutput(folder, arguments).trimmed();
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-    } catch (const Subprocess::LaunchError&) {
+    } catch (const LaunchError&) {
         return std::nullopt;
     }
 }

@@ -2,7 +2,10 @@
 
 #include "Tavrin/Records/ScanError.h"
 #include "common/Dates.h"
-#include "common/Subprocess.h"
+#include "common/GitRequest.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "common/ToolLocator.h"
 
 #include <QRegularExpression>
 
@@ -13,14 +16,15 @@ namespace tavrin::GitFacts {
 
 namespace {
 
-const QString env = QStringLiteral("/usr/bin/env");
 const QString recordFileName = QStringLiteral(".wibbelt");
-constexpr int statusTimeoutSeconds = 30;
-constexpr int traceTimeoutSeconds = 20;
+constexpr std::chrono::seconds traceTimeout{20};
 
-QStringList git(const QString& folder, const QStringList& arguments)
+ProcessResult runGit(const QString& folder, const QStringList& arguments,
+                     std::chrono::seconds timeout = GitRequest::timeout)
 {
-    return QStringList{QStringLiteral("git"), QStringLiteral("-C"), folder} + arguments;
+    ProcessRequest request = GitRequest::make(folder, arguments);
+    request.timeout = timeout;
+    return ProcessRunner::run(request);
 }
 
 std::optional<QString> nonEmpty(const QString& text)
@@ -29,11 +33,11 @@ std::optional<QString> nonEmpty(const QString& text)
 }
 
 // A fact whose command could not even start is simply absent.
-QString outputOrEmpty(const QStringList& arguments)
+QString outputOrEmpty(const QString& folder, const QStringList& arguments)
 {
     try {
-        return runProcess(arguments);
-    } catch (const Subprocess::LaunchError&) {
+        return gitOutput(folder, arguments);
+    } catch (const LaunchError&) {
         return {};
     }
 }
@@ -42,16 +46,16 @@ QString outputOrEmpty(const QStringList& arguments)
 std::optional<QStringList> traceLines(const QString& folder, const QStringList& arguments)
 {
     try {
-        const auto result = Subprocess::launch(env, git(folder, arguments), {}, traceTimeoutSeconds);
-        if (result.status != 0)
+        const auto result = runGit(folder, arguments, traceTimeout);
+        if (!result.succeeded())
             return std::nullopt;
         static const QRegularExpression visible(QStringLiteral("[^ \\t]"));
         QStringList lines;
-        for (const QString& line : result.stdout.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& line : result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.contains(visible))
                 lines << line;
         return lines;
-    } catch (const Subprocess::LaunchError&) {
+    } catch (const LaunchError&) {
         return std::nullopt;
     }
 }
@@ -84,53 +88,51 @@ QString withoutGitSuffix(const QString& address)
 
 } // namespace
 
-QString runProcess(const QStringList& arguments)
+QString gitOutput(const QString& folder, const QStringList& arguments)
 {
-    return Subprocess::launch(env, arguments).stdout;
+    return runGit(folder, arguments).output;
 }
 
 bool isGitRepo(const QString& folder)
 {
-    return !runProcess(git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")})).trimmed().isEmpty();
+    return !gitOutput(folder, {QStringLiteral("rev-parse"), QStringLiteral("--git-dir")}).trimmed().isEmpty();
 }
 
 GitSummary analyzeGit(const QString& folder)
 {
-    if (runProcess({QStringLiteral("which"), QStringLiteral("git")}).trimmed().isEmpty())
+    if (!ToolLocator::find(QStringLiteral("git")))
         throw ScanError::gitNotAvailable();
     GitSummary summary;
     if (!isGitRepo(folder))
         return summary;
     summary.isRepo = true;
 
-    const LastCommit last = parseLastCommit(outputOrEmpty(
-        git(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")})));
+    const LastCommit last = parseLastCommit(
+        outputOrEmpty(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")}));
     summary.lastCommitDate = last.date;
     summary.lastCommitMessage = last.message;
     summary.lastCommitAuthor = last.author;
 
     summary.totalCommits = parseInteger(
-        outputOrEmpty(git(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")}))
+        outputOrEmpty(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
             .trimmed());
     if (summary.lastCommitDate)
         summary.staleDays = staleDays(*summary.lastCommitDate, dates::now());
 
-    std::optional<Subprocess::Result> status;
+    std::optional<ProcessResult> status;
     try {
-        status = Subprocess::launch(env, git(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")}), {},
-                                    statusTimeoutSeconds);
-    } catch (const Subprocess::LaunchError&) {
+        status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+    } catch (const LaunchError&) {
     }
     const StatusCount counted = parseStatus(status ? &*status : nullptr);
     summary.hasUncommittedChanges = counted.hasUncommittedChanges;
     summary.uncommittedFilesCount = counted.uncommittedFilesCount;
 
     summary.currentBranch = nonEmpty(
-        outputOrEmpty(
-            git(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")}))
+        outputOrEmpty(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})
             .trimmed());
     summary.githubUrl = githubWebUrl(
-        outputOrEmpty(git(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")})));
+        outputOrEmpty(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")}));
 
     const LocalTraces traces = localTraces(folder);
     summary.unpushedCommits = traces.unpushed;
@@ -204,20 +206,20 @@ std::optional<qint64> staleDays(const QString& lastCommitDate, const QDateTime& 
     return days;
 }
 
-StatusCount parseStatus(const Subprocess::Result* result)
+StatusCount parseStatus(const ProcessResult* result)
 {
     StatusCount count;
     if (!result)
         return count;
     qint64 counted = 0;
-    for (const QString& line : result->stdout.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : result->output.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // The record file itself is never an uncommitted change (quoted form included).
         if (line.endsWith(recordFileName) || line.endsWith(recordFileName + QLatin1Char('"')))
             continue;
         ++counted;
     }
     count.hasUncommittedChanges = counted > 0;
-    if (result->status == 0)
+    if (result->succeeded())
         count.uncommittedFilesCount = counted;
     return count;
 }

@@ -13,8 +13,8 @@
 
 #include <optional>
 
-namespace tavrin::Subprocess {
-struct Result;
+namespace tavrin {
+struct ProcessResult;
 }
 
 namespace tavrin::GitFacts {
@@ -40,15 +40,14 @@ struct StatusCount {
     bool operator==(const StatusCount&) const = default;
 };
 
-// Runs /usr/bin/env with `arguments` (no time limit) and returns its standard output.
-// Throws Subprocess::LaunchError when the child cannot be started.
-QString runProcess(const QStringList& arguments);
+// Runs `git -C folder arguments…` (GitRequest) and returns its standard output.
+// Throws LaunchError when git cannot be started.
+QString gitOutput(const QString& folder, const QStringList& arguments);
 
-// Throws Subprocess::LaunchError when git cannot be started.
+// Throws LaunchError when git cannot be started.
 bool isGitRepo(const QString& folder);
 
-// Throws ScanError (git missing) or Subprocess::LaunchError (availability check or
-// repository test could not start).
+// Throws ScanError (git missing) or LaunchError (the repository test could not start).
 GitSummary analyzeGit(const QString& folder);
 
 // Unpushed commits, stashes and ignored secret-looking files, queried at the same time.
@@ -61,7 +60,7 @@ std::optional<qint64> parseInteger(const QString& text);
 // Whole days from `lastCommitDate` to `now` in the local calendar.
 std::optional<qint64> staleDays(const QString& lastCommitDate, const QDateTime& now);
 // `result` absent: the status command could not be started.
-StatusCount parseStatus(const Subprocess::Result* result);
+StatusCount parseStatus(const ProcessResult* result);
 // GitHub remotes (ssh and https) as the repository's web address; other remotes unchanged.
 std::optional<QString> githubWebUrl(const QString& remoteOutput);
 // Arguments after "git -C folder" of the ignored secret-file listing.

@@ -76,7 +76,10 @@ public:
     WibbeltData scan(const DiscoveredProject& project);
     static GitSummary analyzeGit(const QString& folder) { return GitFacts::analyzeGit(folder); }
     static bool isGitRepo(const QString& folder) { return GitFacts::isGitRepo(folder); }
-    static QString runProcess(const QStringList& arguments) { return GitFacts::runProcess(arguments); }
+    static QString gitOutput(const QString& folder, const QStringList& arguments)
+    {
+        return GitFacts::gitOutput(folder, arguments);
+    }
     static LocalTraces localTraces(const QString& folder) { return GitFacts::localTraces(folder); }
 
     // Fingerprint of the folder (outside the mutex), then the tier's stamp in the record.

@@ -1,7 +1,8 @@
 #include "bench/support/BenchSupport.h"
 
+#include "common/ProcessRunner.h"
+
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -26,12 +27,11 @@ double timeBest(int repeats, const std::function<void()>& work)
 double timeShell(int repeats, const QString& command)
 {
     return timeBest(repeats, [&] {
-        QProcess shell;
-        shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        shell.setStandardOutputFile(QProcess::nullDevice());
-        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-            std::fprintf(stderr, "peer command failed: %s\n", qPrintable(command));
+        const auto result = ProcessRunner::run({.program = QStringLiteral("/bin/sh"),
+                                                .arguments = {QStringLiteral("-c"), command},
+                                                .decoding = ProcessRequest::Decoding::lenient});
+        if (!result.succeeded()) {
+            std::fprintf(stderr, "peer command failed: %s\n%s\n", qPrintable(command), qPrintable(result.errorOutput));
             std::exit(1);
         }
     });

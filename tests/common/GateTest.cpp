@@ -1,5 +1,5 @@
 #include "common/AsyncGate.h"
-#include "common/Subprocess.h"
+#include "common/ProcessRunner.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -81,8 +81,10 @@ private slots:
         std::vector<int> statuses(36, -1);
         const auto startCaller = [&](int n) {
             callers.emplace_back([&, n] {
-                statuses[std::size_t(n)] =
-                    Subprocess::launch("/bin/sh", {"-c", script, folder, QString::number(n)}).status;
+                statuses[std::size_t(n)] = ProcessRunner::run({.program = "/bin/sh",
+                                                               .arguments = {"-c", script, folder, QString::number(n)},
+                                                               .gated = true})
+                                               .exitCode;
             });
         };
         for (int n = 1; n <= 32; ++n)
@@ -93,10 +95,10 @@ private slots:
                     return false;
             return true;
         }));
-        QCOMPARE(Subprocess::gate().freePermits(), 0);
+        QCOMPARE(ProcessRunner::gate().freePermits(), 0);
         for (int n = 33; n <= 35; ++n) {
             startCaller(n);
-            QVERIFY(eventually([&] { return Subprocess::gate().waitingCount() == n - 32; }));
+            QVERIFY(eventually([&] { return ProcessRunner::gate().waitingCount() == n - 32; }));
         }
         std::this_thread::sleep_for(300ms);
         QVERIFY(!started(33) && !started(34) && !started(35));
@@ -115,8 +117,8 @@ private slots:
             caller.join();
         for (int n = 1; n <= 35; ++n)
             QCOMPARE(statuses[std::size_t(n)], 0);
-        QCOMPARE(Subprocess::gate().freePermits(), 32);
-        QCOMPARE(Subprocess::gate().waitingCount(), 0);
+        QCOMPARE(ProcessRunner::gate().freePermits(), 32);
+        QCOMPARE(ProcessRunner::gate().waitingCount(), 0);
     }
 };
 

@@ -3,7 +3,7 @@
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "common/Cancelled.h"
-#include "common/Subprocess.h"
+#include "common/LaunchError.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -367,7 +367,7 @@ private slots:
                 cli::run(request(tools), m_fake.dir() + "/no-claude");
             } catch (const cli::CLIError& error) {
                 return error.kind() == cli::CLIError::Kind::launch;
-            } catch (const Subprocess::LaunchError&) {
+            } catch (const LaunchError&) {
                 return true;
             }
             return false;

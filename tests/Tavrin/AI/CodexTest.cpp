@@ -112,7 +112,8 @@ private slots:
         QTest::newRow("silent failure") << QJsonObject{{"exit", 1}} << "Codex: it stopped without saying why.";
         QTest::newRow("line cut to 200") << QJsonObject{{"stderr", QString(300, 'e')}, {"exit", 3}}
                                          << "Codex: " + QString(200, 'e');
-        QTest::newRow("status 9") << QJsonObject{{"exit", 9}} << "Codex: it did not finish in time.";
+        QTest::newRow("exit code 9 is no time-out")
+            << QJsonObject{{"exit", 9}} << "Codex: it stopped without saying why.";
         QTest::newRow("empty answer file")
             << QJsonObject{{"answer", ""}} << "Codex finished without an answer. Try again.";
         QTest::newRow("no answer file") << QJsonObject{{"stdout", "done"}}

@@ -197,8 +197,8 @@ private slots:
                                            << "";
         QTest::newRow("long error output") << QJsonObject{{"stderr", QString(500, 'x')}, {"exit", 1}} << ""
                                            << "jcode execution failed: " + QString(200, 'x');
-        QTest::newRow("killed") << QJsonObject{{"exit", 9}} << ""
-                                << "jcode call timed out";
+        QTest::newRow("exit code 9 is no time-out") << QJsonObject{{"exit", 9}, {"stderr", "nine"}} << ""
+                                                    << "jcode execution failed: nine";
     }
     void runOutcomes()
     {
@@ -308,8 +308,9 @@ private slots:
     {
         const QString installed = test::homeDir() + "/.local/bin/jcode";
         test::writeFile(installed, "#!/bin/sh\n");
+        QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QCOMPARE(JcodeBridge::discoverJcode(), std::optional<QString>(installed));
-        QVERIFY(logText().contains("jcode found at well-known path: " + installed));
+        QVERIFY(logText().contains("jcode found on the tool search path: " + installed));
         QFile::remove(installed);
     }
 
@@ -562,7 +563,7 @@ private slots:
             got = result ? result->verdict : "<none>";
         } catch (const AgentOrchestrator::AgentError& error) {
             got = "<error>";
-            QCOMPARE(error.message(), QString("model overloaded"));
+            QCOMPARE(QString::fromUtf8(error.what()), QString("model overloaded"));
         }
         QCOMPARE(got, verdict);
         const auto calls = jcode.calls();

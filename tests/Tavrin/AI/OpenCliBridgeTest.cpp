@@ -43,6 +43,8 @@ private slots:
                               versions + "/v22.1.0/bin/opencli"}));
         QVERIFY(!OpenCliBridge::opencliPath(test::homeDir()));
         test::writeFile(versions + "/v22.1.0/bin/opencli", "");
+        QCOMPARE(OpenCliBridge::opencliPath(test::homeDir()), std::nullopt); // not executable
+        QFile::setPermissions(versions + "/v22.1.0/bin/opencli", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QCOMPARE(OpenCliBridge::opencliPath(test::homeDir()),
                  std::optional<QString>(versions + "/v22.1.0/bin/opencli"));
         QDir(test::homeDir() + "/.nvm").removeRecursively();

@@ -51,6 +51,7 @@ private slots:
         writeScript(m_bin + "/jcode", agent);
         writeScript(m_bin + "/xdg-open", "printf '%s\\0' \"$@\" > \"$HOME/xdg-open-args\"\n");
         qputenv("PATH", (m_bin + ":/usr/bin:/bin").toUtf8());
+        qputenv("TAVRIN_TOOL_PATH", (m_bin + ":/usr/bin:/bin").toUtf8());
         qputenv("TERMINAL", (m_bin + "/fake-terminal").toUtf8());
     }
     void init()

@@ -1,4 +1,6 @@
 #include "Tavrin/Process/ToolCheck.h"
+#include "common/Locations.h"
+#include "common/ToolLocator.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -62,16 +64,17 @@ private slots:
         const auto environmentPath = path == "<unset>" ? std::nullopt : std::optional<QString>(path);
         const QStringList fixed{"/opt/homebrew/bin", "/usr/local/bin", "/h/.local/bin",
                                 "/h/.claude/local",  "/h/.bun/bin",    "/usr/bin"};
-        QCOMPARE(ToolCheck::searchPaths("/h", environmentPath), fixed + extra);
+        QCOMPARE(ToolLocator::searchPaths("/h", environmentPath), fixed + extra);
     }
 
     void toolSearchPathOverridesTheProcessSearchPath()
     {
         qputenv("TAVRIN_TOOL_PATH", "/a:/b::/a");
-        const QStringList overridden = ToolCheck::searchPaths("/h");
+        const QStringList overridden = ToolLocator::searchPaths();
         qunsetenv("TAVRIN_TOOL_PATH");
         QCOMPARE(overridden, (QStringList{"/a", "/b", "/a"}));
-        QCOMPARE(ToolCheck::searchPaths("/h"), ToolCheck::searchPaths("/h", qEnvironmentVariable("PATH")));
+        QCOMPARE(ToolLocator::searchPaths(),
+                 ToolLocator::searchPaths(locations::homeDir(), qEnvironmentVariable("PATH")));
     }
 
     void locateTakesTheFirstExecutable()
@@ -82,9 +85,9 @@ private slots:
         writeTool(third + "/gh", "exit 0");
         writeTool(first + "/gh", "exit 0", false); // not executable: skipped
         QDir().mkpath(first + "/codex"); // a folder: skipped
-        QCOMPARE(ToolCheck::locate("gh", {root.path() + "/missing", first, second, third}),
+        QCOMPARE(ToolLocator::locate("gh", {root.path() + "/missing", first, second, third}),
                  std::optional<QString>(second + "/gh"));
-        QCOMPARE(ToolCheck::locate("codex", {first, second}), std::nullopt);
+        QCOMPARE(ToolLocator::locate("codex", {first, second}), std::nullopt);
     }
 
     void versionFromOutput_data()

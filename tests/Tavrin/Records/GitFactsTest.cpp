@@ -1,8 +1,8 @@
 #include "Tavrin/Records/GitFacts.h"
 #include "common/Dates.h"
-#include "common/Subprocess.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
+#include "common/ProcessResult.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -155,9 +155,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, changed);
         QFETCH(std::optional<qint64>, count);
-        Subprocess::Result result;
-        result.stdout = output;
-        result.status = status;
+        ProcessResult result;
+        result.output = output;
+        result.exitCode = status;
         const auto counted = GitFacts::parseStatus(&result);
         QCOMPARE(counted.hasUncommittedChanges, changed);
         QCOMPARE(counted.uncommittedFilesCount, count);

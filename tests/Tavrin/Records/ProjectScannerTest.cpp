@@ -3,14 +3,16 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Json.h"
+#include "common/ProcessRunner.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QtTest>
+
+#include <thread>
 
 using namespace tavrin;
 
@@ -484,21 +486,31 @@ private slots:
         original.insert("custom_member", QJsonObject{{"kept", true}});
         test::writeFile(ProjectScanner::recordPath(folder.path()), json::prettySorted(original));
 
-        std::vector<std::unique_ptr<QProcess>> children;
-        for (const QString& field : {QStringLiteral("landing"), QStringLiteral("intent")}) {
-            auto child = std::make_unique<QProcess>();
-            auto env = QProcessEnvironment::systemEnvironment();
-            env.insert(writerFieldVariable, field);
-            env.insert(writerProjectVariable, folder.path());
-            child->setProcessEnvironment(env);
-            child->setProcessChannelMode(QProcess::MergedChannels);
-            child->start(QCoreApplication::applicationFilePath(), {"ProjectScannerTest", "twoProcessesLoseNothing"});
-            children.push_back(std::move(child));
+        // Two copies of this test program write at the same time, each one field.
+        const QStringList fields{QStringLiteral("landing"), QStringLiteral("intent")};
+        std::vector<ProcessResult> results(std::size_t(fields.size()));
+        std::vector<std::thread> children;
+        for (qsizetype index = 0; index < fields.size(); ++index) {
+            const ProcessRequest request{
+                .program = QCoreApplication::applicationFilePath(),
+                .arguments = {"ProjectScannerTest", "twoProcessesLoseNothing"},
+                .setEnvironment = {{QString::fromLatin1(writerFieldVariable), fields[index]},
+                                   {QString::fromLatin1(writerProjectVariable), folder.path()}},
+                .timeout = std::chrono::seconds(120),
+                .decoding = ProcessRequest::Decoding::lenient};
+            children.emplace_back([request, &result = results[std::size_t(index)]] {
+                try {
+                    result = ProcessRunner::run(request);
+                } catch (const std::exception& error) {
+                    result.exitCode = -1;
+                    result.errorOutput = QString::fromUtf8(error.what());
+                }
+            });
         }
-        for (auto& child : children) {
-            QVERIFY(child->waitForFinished(120000));
-            QVERIFY2(child->exitCode() == 0, child->readAll().constData());
-        }
+        for (auto& child : children)
+            child.join();
+        for (const ProcessResult& result : results)
+            QVERIFY2(result.succeeded(), qPrintable(result.output + result.errorOutput));
         const auto record = m_scanner->readWibbeltFile(ProjectScanner::recordPath(folder.path()));
         QCOMPARE(record->landingUrl, std::optional<QString>(writerValue("landing", writerChanges - 1)));
         QCOMPARE(record->ownerIntent->text, writerValue("intent", writerChanges - 1));
