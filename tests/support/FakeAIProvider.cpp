@@ -102,11 +102,9 @@ std::any FakeAIProvider::next(Call call, const std::stop_token& stop)
     return answer();
 }
 
-ReEntryReport FakeAIProvider::analyze(const QByteArray& projectWibbeltData, const QString& model,
-                                      const std::optional<QString>& templateText, bool deep, std::stop_token stop)
+ReEntryReport FakeAIProvider::analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop)
 {
-    return nextAs<ReEntryReport>(
-        {Operation::Analyze, model, QString::fromUtf8(projectWibbeltData), {}, deep, templateText}, stop);
+    return nextAs<ReEntryReport>({Operation::Analyze, model, input.folder(), {}, deep, input.templateText}, stop);
 }
 
 QString FakeAIProvider::complete(const QString& prompt, const QString& model, std::stop_token stop)

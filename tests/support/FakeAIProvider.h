@@ -5,6 +5,7 @@
 // never passes on an answer it did not give.
 
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Records/Report/Capability.h"
 #include "Tavrin/Records/Report/DemandVerdict.h"
 #include "Tavrin/Records/Report/ImplementationAudit.h"
@@ -27,7 +28,7 @@ public:
     struct Call {
         Operation operation;
         QString model;
-        // The prompt, the project path, or the record bytes handed to analyze.
+        // The prompt, or the project folder (of analyze and the project operations).
         QString input;
         // The folder of completeIn.
         QString folder;
@@ -50,8 +51,7 @@ public:
 
     std::vector<Call> calls() const;
 
-    ReEntryReport analyze(const QByteArray& projectWibbeltData, const QString& model,
-                          const std::optional<QString>& templateText, bool deep, std::stop_token stop) override;
+    ReEntryReport analyze(const AnalysisInput& input, const QString& model, bool deep, std::stop_token stop) override;
     QString complete(const QString& prompt, const QString& model, std::stop_token stop) override;
     QString completeIn(const QString& path, const QString& prompt, const QString& model, std::stop_token stop) override;
     QString research(const QString& prompt, const QString& model, std::stop_token stop) override;

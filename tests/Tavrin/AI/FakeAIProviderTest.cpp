@@ -34,14 +34,17 @@ private slots:
         provider.answerAnalyze(report);
         provider.answerText(FakeAIProvider::Operation::CompleteIn, "done");
 
-        QCOMPARE(provider.analyze("{\"project_path\":\"/p\"}", "deep-model", QString("T"), true, {}).vision,
+        QCOMPARE(provider
+                     .analyze(AnalysisInput::fromRecord("{\"project_path\":\"/p\"}", {}, QString("T")), "deep-model",
+                              true, {})
+                     .vision,
                  std::optional<QString>("A calmer inbox"));
         QCOMPARE(provider.completeIn("/work/p", "check", "fast", {}), QString("done"));
 
         const auto calls = provider.calls();
         QCOMPARE(calls.size(), size_t(2));
         QCOMPARE(calls[0].operation, FakeAIProvider::Operation::Analyze);
-        QCOMPARE(calls[0].input, QString("{\"project_path\":\"/p\"}"));
+        QCOMPARE(calls[0].input, QString("/p"));
         QCOMPARE(calls[0].model, QString("deep-model"));
         QCOMPARE(calls[0].templateText, std::optional<QString>("T"));
         QVERIFY(calls[0].deep);
