@@ -11,7 +11,7 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
-#include "tests/Tavrin/AI/support/FakeTool.h"
+#include "tests/support/FakeTool.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
