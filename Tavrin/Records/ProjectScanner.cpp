@@ -4,6 +4,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/FileLock.h"
+#include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 
@@ -133,17 +134,22 @@ std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const 
 {
     const QString filePath = recordPath(project.path);
     std::lock_guard guard(m_mutex);
-    // The MCP server takes the same lock for its own read-modify-write of the file.
-    const ProjectLock lock(project.path);
-    const ReadOutcome before = read(filePath);
-    WibbeltData record = before.record ? *before.record : newRecord(project.path);
-    change(record);
-    if (before.unreadable)
-        keepCopyOf(filePath, QStringLiteral("held no readable record"));
-    else if (replacesKeptBlock(before.record, record))
-        keepCopyOf(filePath, QStringLiteral("held an unreadable block that is now replaced"));
-    writeWibbeltFile(record, filePath);
-    return {before.record, record};
+    try {
+        // The MCP server takes the same lock for its own read-modify-write of the file.
+        const ProjectLock lock(project.path);
+        const ReadOutcome before = read(filePath);
+        WibbeltData record = before.record ? *before.record : newRecord(project.path);
+        change(record);
+        if (before.unreadable)
+            keepCopyOf(filePath, QStringLiteral("held no readable record"));
+        else if (replacesKeptBlock(before.record, record))
+            keepCopyOf(filePath, QStringLiteral("held an unreadable block that is now replaced"));
+        writeWibbeltFile(record, filePath);
+        return {before.record, record};
+    } catch (const GuardedWriteError& error) {
+        // No lock or no copy of the old file: the record stays as it was.
+        throw ScanError::wibbeltWriteFailed(QString::fromUtf8(error.what()));
+    }
 }
 
 WibbeltData ProjectScanner::persistGit(const GitSummary& summary, const DiscoveredProject& project)

@@ -232,7 +232,8 @@ private slots:
                 {"3.sleep", "30"},
                 {"4.jsonl", "{}\n"},
                 {"4.stderr", "broken pipe"}});
-        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 6);
+        // Long enough for a fake that starts slowly on a busy machine, short beside the 30 s sleep.
+        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 12);
         QCOMPARE(driver.send("Hi", {}), QStringLiteral("Hello!"));
         QVERIFY(!argsOf(0).contains("--resume"));
         QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2),

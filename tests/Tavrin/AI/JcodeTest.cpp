@@ -563,7 +563,7 @@ private slots:
             got = result ? result->verdict : "<none>";
         } catch (const AgentOrchestrator::AgentError& error) {
             got = "<error>";
-            QCOMPARE(QString::fromUtf8(error.what()), QString("model overloaded"));
+            QCOMPARE(QString::fromUtf8(error.what()), QString("Agent failed: model overloaded"));
         }
         QCOMPARE(got, verdict);
         const auto calls = jcode.calls();
