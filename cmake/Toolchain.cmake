@@ -19,7 +19,11 @@ endif()
 
 # "Dev" is what `make test` and `make run` build: cheap to compile, asserts (assert and
 # Q_ASSERT) on, no debug info. Qt defines QT_NO_DEBUG for every configuration but Debug.
-set(CMAKE_CXX_FLAGS_DEV "-O1 -UQT_NO_DEBUG" CACHE STRING "Flags of the Dev build type")
+# project() has already put an empty entry for an unknown build type into the cache, so an
+# empty entry is replaced rather than kept.
+if(NOT CMAKE_CXX_FLAGS_DEV)
+  set(CMAKE_CXX_FLAGS_DEV "-O1 -UQT_NO_DEBUG" CACHE STRING "Flags of the Dev build type" FORCE)
+endif()
 set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "")
 set(CMAKE_STATIC_LINKER_FLAGS_DEV "" CACHE STRING "")
 set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "")

@@ -109,6 +109,28 @@ int openEndDescriptor(pid_t pid)
 #endif
 }
 
+// What the child needs between vfork and exec, gathered so that nothing the parent keeps
+// using lives in the frame that vfork shares with the child.
+struct ChildImage {
+    const char* path;
+    char* const* arguments;
+    char* const* environment;
+    const char* folder;
+    const int* streams;
+    const sigset_t* unblocked;
+    volatile int* failure;
+};
+
+// Returns the child's id (or -1 with errno set) in the parent; never returns in the child.
+[[gnu::noinline]] pid_t forkInto(const ChildImage* image)
+{
+    const pid_t pid = ::vfork();
+    if (pid == 0)
+        becomeProgram(image->path, image->arguments, image->environment, image->folder, image->streams,
+                      image->unblocked, image->failure);
+    return pid;
+}
+
 } // namespace
 
 SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams)
@@ -141,10 +163,9 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     sigset_t unblocked;
     sigemptyset(&unblocked);
     volatile int failure = 0;
-    const pid_t pid = ::vfork();
-    if (pid == 0)
-        becomeProgram(path.constData(), argumentVector, environmentVector, folderPath, childStreams, &unblocked,
-                      &failure);
+    const ChildImage image{path.constData(), argumentVector, environmentVector, folderPath,
+                           childStreams,     &unblocked,     &failure};
+    const pid_t pid = forkInto(&image);
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0)

@@ -116,12 +116,6 @@ QJsonObject rejectedOutcome()
     return {{QStringLiteral("outcome"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("rejected")}}}};
 }
 
-int remainingSeconds(Clock::time_point deadline)
-{
-    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
-    return left < 1 ? 1 : static_cast<int>(left);
-}
-
 } // namespace
 
 struct ACPClient::Waiter {

@@ -76,7 +76,7 @@ ReEntryReport CodexBridge::analyze(const AnalysisInput& input, const QString& mo
 QString CodexBridge::complete(const QString& prompt, const QString&, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    return CodexCLI::complete(prompt, m_codexPath, answerTimeoutSeconds, true);
+    return CodexCLI::complete(prompt, m_codexPath, answerTimeoutSeconds, true, stop);
 }
 
 QString CodexBridge::completeIn(const QString& path, const QString& prompt, const QString&, std::stop_token stop)

@@ -196,14 +196,15 @@ QString picturePrompt(const QString& scene)
                          "else.");
 }
 
-QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly)
+QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly,
+                 std::stop_token stop)
 {
     if (subscriptionOnly)
         requireChatGPTLogin(codexPath);
     return inFreshFolder<QString>([&](const QString& folder) {
         const QString answer = folder + QStringLiteral("/answer.txt");
         const auto result = run(codexPath, arguments(prompt, folder, QStringLiteral("read-only"), answer), folder,
-                                timeoutSeconds, subscriptionOnly ? apiKeyVariables() : QStringList(), true);
+                                timeoutSeconds, subscriptionOnly ? apiKeyVariables() : QStringList(), true, stop);
         checkOutcome(result);
         return readAnswer(answer);
     });

@@ -40,7 +40,8 @@ const QStringList& apiKeyVariables();
 
 // A one-shot answer without tools, in a read-only sandbox. Throws CLIError,
 // LaunchError, or std::runtime_error when the run's folder cannot be made.
-QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly);
+QString complete(const QString& prompt, const QString& codexPath, int timeoutSeconds, bool subscriptionOnly,
+                 std::stop_token stop = {});
 // The same with web search; accepted only when the event stream shows a search really ran.
 QString research(const QString& prompt, const QString& codexPath, int timeoutSeconds, std::stop_token stop = {});
 // One working turn with write access inside the project folder `path`.

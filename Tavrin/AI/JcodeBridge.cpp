@@ -7,8 +7,8 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
-#include "common/Locations.h"
 #include "common/LaunchError.h"
+#include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
@@ -107,7 +107,8 @@ std::optional<QString> JcodeBridge::objectText(const QString& answer)
     return JSONRepair::braceSpan(answer);
 }
 
-QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd) const
+QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd,
+                              std::stop_token stop) const
 {
     if (!PromptArgument::fits(prompt))
         throw BridgeError::executionFailed(PromptArgument::tooLongMessage(QStringLiteral("jcode"), prompt));
@@ -117,7 +118,10 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
                                      .arguments = runArguments(model, prompt, deep),
                                      .folder = cwd,
                                      .timeout = std::chrono::seconds(deep ? deepRunSeconds : fastRunSeconds),
+                                     .stop = std::move(stop),
                                      .gated = true});
+    } catch (const Cancelled&) {
+        throw;
     } catch (const std::exception& error) { // a launch failure, or the gate's own
         throw BridgeError::executionFailed(QString::fromUtf8(error.what()));
     }
@@ -150,7 +154,7 @@ ReEntryReport JcodeBridge::analyze(const AnalysisInput& input, const QString& mo
     throwIfCancelled(stop);
     // The deep run reads the project itself with its tools; the fast one gets the digest.
     const QString prompt = AnalysisPrompt::forDepth(input, deep, std::nullopt);
-    const QString output = runJcode(model, prompt, deep, deep ? input.folder() : QString());
+    const QString output = runJcode(model, prompt, deep, deep ? input.folder() : QString(), stop);
     if (auto report = reportIn(output))
         return *report;
     ReEntryReport fallback;
@@ -161,7 +165,7 @@ ReEntryReport JcodeBridge::analyze(const AnalysisInput& input, const QString& mo
 QString JcodeBridge::complete(const QString& prompt, const QString& model, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    return answerText(runJcode(model, prompt, false, {}));
+    return answerText(runJcode(model, prompt, false, {}, stop));
 }
 
 QString JcodeBridge::research(const QString& prompt, const QString& model, std::stop_token stop)
@@ -189,7 +193,7 @@ std::optional<ImplementationAudit> JcodeBridge::implementationAudit(const QStrin
 {
     for (int attempt = 1; attempt <= auditAttempts; ++attempt) {
         throwIfCancelled(stop);
-        const QString output = runJcode(model, EvaluationPrompts::implementationAuditPrompt(), true, projectPath);
+        const QString output = runJcode(model, EvaluationPrompts::implementationAuditPrompt(), true, projectPath, stop);
         if (auto audit = JcodeBridge::decodeObject<ImplementationAudit>(answerText(output)))
             return audit;
         WibbeltLogger::warn(QStringLiteral("implementationAudit: unparseable result (attempt %1)").arg(attempt));

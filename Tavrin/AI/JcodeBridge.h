@@ -75,7 +75,8 @@ public:
                                                 std::chrono::seconds limit = std::chrono::seconds(10));
 
     // One gated run; throws BridgeError.
-    QString runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd) const;
+    QString runJcode(const QString& model, const QString& prompt, bool deep, const QString& cwd,
+                     std::stop_token stop) const;
 
 private:
     QString m_jcodePath;

@@ -3,6 +3,7 @@
 #include "common/ProcessRunner.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>

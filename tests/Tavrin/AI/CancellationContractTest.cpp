@@ -11,8 +11,8 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
-#include "tests/support/FakeTool.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -158,8 +158,6 @@ private slots:
         const SlowBackEnd slow = ::backEnd(backEnd);
         const Ending ending = QCoro::waitFor(runAndStop(slow.provider, slow.prompt, slow.started));
         QVERIFY2(ending.msAfterStop >= 0, "the run ended before it reached its tool");
-        QEXPECT_FAIL("Codex", "a plain completion runs under the process gate, which takes no stop token", Abort);
-        QEXPECT_FAIL("jcode", "the jcode run takes no stop token", Abort);
         QCOMPARE(ending.how, QString("Cancelled"));
         QVERIFY2(ending.msAfterStop < 2000, qPrintable(QString::number(ending.msAfterStop)));
     }

@@ -174,7 +174,7 @@ private slots:
         JcodeBridge bridge(jcode.executable());
         const QString prompt = "line one\nline two";
         QCOMPARE(bridge.complete(prompt, "gpt-4o", {}), QString("plain answer"));
-        bridge.runJcode("opus", prompt, true, test::homeDir());
+        bridge.runJcode("opus", prompt, true, test::homeDir(), {});
         const auto calls = jcode.calls();
         QCOMPARE(calls[0]["args"].toArray(),
                  QJsonArray({"run", "--model", "gpt-4o", "--provider", "openai", "--tool-profile", "none", "--json",
