@@ -122,10 +122,11 @@ private slots:
         QThread* gui = QThread::currentThread();
         auto run = [gui]() -> QCoro::Task<bool> {
             QThread* ranOn = nullptr;
-            auto value = co_await runOnIoPool([&ranOn] {
+            auto job = [&ranOn] {
                 ranOn = QThread::currentThread();
                 return std::make_unique<QString>("found"); // move-only values pass through
-            });
+            };
+            auto value = co_await runOnIoPool(std::move(job));
             co_return *value == "found" && ranOn&& ranOn != gui&& QThread::currentThread() == gui;
         };
         QVERIFY(QCoro::waitFor(run()));
@@ -184,10 +185,11 @@ private slots:
             allOnGui = allOnGui && QThread::currentThread() == gui;
         });
         auto run = [&]() -> QCoro::Task<qsizetype> {
-            co_await runOnIoPool([progress] {
+            auto job = [progress] {
                 for (int step = 1; step <= 500; ++step)
                     progress(step);
-            });
+            };
+            co_await runOnIoPool(std::move(job));
             co_return received.size();
         };
         QCOMPARE(QCoro::waitFor(run()), qsizetype(500));
@@ -210,12 +212,13 @@ private slots:
             gate->open();
         });
         auto run = [&]() -> QCoro::Task<> {
-            co_await runOnIoPool([progress, gate] {
+            auto job = [progress, gate] {
                 progress(1);
                 gate->pass();
                 progress(2);
                 progress(3);
-            });
+            };
+            co_await runOnIoPool(std::move(job));
         };
         QCoro::waitFor(run());
         QCOMPARE(delivered, QList<int>{1});
@@ -229,13 +232,17 @@ private slots:
         auto gate = std::make_shared<Gate>();
         std::vector<QCoro::Task<>> blocking;
         auto waitAtTheGate = [](std::shared_ptr<Gate> gate) -> QCoro::Task<> {
-            co_await runOnIoPool([gate] { gate->pass(); });
+            auto job = [gate] { gate->pass(); };
+            co_await runOnIoPool(std::move(job));
         };
         for (int i = 0; i < longJobs; ++i)
             blocking.push_back(waitAtTheGate(gate));
         QElapsedTimer clock;
         clock.start();
-        auto shortJob = []() -> QCoro::Task<int> { co_return co_await runOnIoPool([] { return 5; }); };
+        auto shortJob = []() -> QCoro::Task<int> {
+            auto job = [] { return 5; };
+            co_return co_await runOnIoPool(std::move(job));
+        };
         QCOMPARE(QCoro::waitFor(shortJob()), 5);
         const qint64 shortJobMs = clock.elapsed();
         gate->open();
