@@ -20,7 +20,7 @@ using test::fakeClaude;
 
 const QByteArray auditJson =
     R"({"dimensions":[{"k":"slop","l":"AI Slop","v":70,"g":"some"},)"
-    R"({"k":"drift","l":"Spec drift","v":35,"g":"docs lag"}],"befunde":["main.py: no tests"]})";
+    R"({"k":"drift","l":"Docs drift","v":35,"g":"docs lag"}],"befunde":["main.py: no tests"]})";
 
 } // namespace
 
@@ -110,7 +110,7 @@ private slots:
         const auto audit = bridge.implementationAudit(project, "", {});
         QVERIFY(audit);
         QCOMPARE(*audit->befunde,
-                 (std::vector<QString>{"Deep dive Spec drift: Split docs.md lines 1-40; first update the README.",
+                 (std::vector<QString>{"Deep dive Docs drift: Split docs.md lines 1-40; first update the README.",
                                        "main.py: no tests"}));
         QVERIFY(calls()[0].value("stdin").toString().startsWith(
             "You are a tough code reviewer for AI-generated projects. Read the real code in the repo " + project));
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(!argsOf(0).contains("--no-session-persistence"));
         QCOMPARE(argsOf(1).mid(argsOf(1).indexOf("--resume"), 2), (QStringList{"--resume", "audit-session"}));
         QCOMPARE(calls()[1].value("stdin").toString(),
-                 QStringLiteral("Your weakest dimension was Spec drift (35/100). Name the 2 most concrete files for it "
+                 QStringLiteral("Your weakest dimension was Docs drift (35/100). Name the 2 most concrete files for it "
                                 "(with line range, if possible) and the ONE first refactoring step — max. 3 sentences "
                                 "in English, text only, no JSON."));
     }

@@ -1,8 +1,8 @@
 #include "Tavrin/Records/GitFacts.h"
 #include "common/Dates.h"
+#include "common/ProcessResult.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
-#include "common/ProcessResult.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
