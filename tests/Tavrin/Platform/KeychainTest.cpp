@@ -28,15 +28,21 @@ bool homeHoldsInClear(const QByteArray& needle)
     return false;
 }
 
+// The private session bus. It must outlive every D-Bus connection of this process (GIO ends a
+// process whose session bus goes away), so it is never stopped or freed: the kernel ends it with
+// this process. Held by a static, it counts as reachable, not leaked.
+QProcess& sessionBus()
+{
+    static QProcess* const bus = new QProcess;
+    return *bus;
+}
+
 } // namespace
 
 // The real Secret Service: a private D-Bus session with gnome-keyring's secrets component,
 // unlocked with a throw-away password, all under the test's HOME.
 class SecretServiceKeychainTest : public QObject {
     Q_OBJECT
-    // The bus must outlive every D-Bus connection of this process (GIO ends a process whose
-    // session bus goes away), so it is never stopped here: the kernel ends it with this process.
-    QProcess* m_bus = new QProcess;
     QProcess m_keyring;
 
 private Q_SLOTS:
@@ -46,11 +52,11 @@ private Q_SLOTS:
         const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
         if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
             QSKIP("dbus-daemon and gnome-keyring-daemon are needed for the Secret Service");
-        m_bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_bus->start(busDaemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        QVERIFY(m_bus->waitForStarted());
-        QVERIFY(m_bus->waitForReadyRead(10000));
-        const QByteArray address = m_bus->readLine().trimmed();
+        sessionBus().setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        sessionBus().start(busDaemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+        QVERIFY(sessionBus().waitForStarted());
+        QVERIFY(sessionBus().waitForReadyRead(10000));
+        const QByteArray address = sessionBus().readLine().trimmed();
         QVERIFY(address.startsWith("unix:"));
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
