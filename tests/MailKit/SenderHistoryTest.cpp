@@ -1,0 +1,111 @@
+#include "FakeMailbox.h"
+#include "MailKit/MailSorter.h"
+#include "MailKit/MailText.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin::mail;
+using tavrin::mail::test::FakeMail;
+using tavrin::mail::test::FakeMailbox;
+
+namespace {
+
+MailKopf unreadService(qint64 uid, const QString& von)
+{
+    MailKopf k;
+    k.konto = QStringLiteral("a");
+    k.uid = uid;
+    k.von = von;
+    k.betreff = QStringLiteral("Build report");
+    k.ungelesen = true;
+    return k;
+}
+
+const MailZugang zugang{QStringLiteral("a"), QStringLiteral("me@tavrin.org"), QStringLiteral("secret")};
+
+MailProfile profile()
+{
+    return MailProfile::fromAccounts({QStringLiteral("me@tavrin.org")});
+}
+
+} // namespace
+
+class SenderHistoryTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noCandidatesNoConnection()
+    {
+        FakeMailbox box;
+        MailKopf read = unreadService(1, QStringLiteral("noreply@builds.example"));
+        read.ungelesen = false;
+        MailKopf own = unreadService(2, QStringLiteral("bot@tavrin.org"));
+        MailKopf person = unreadService(3, QStringLiteral("ann@gmx.de"));
+        const auto result = MailSorter::dienstVerlauf(zugang, {read, own, person}, profile(),
+                                                      FakeMailbox::opener({{QStringLiteral("a"), &box}}));
+        QVERIFY(result.isEmpty());
+        QCOMPARE(box.sessionsOpened, 0);
+    }
+
+    void searchesEachPlainAddressOnce()
+    {
+        FakeMailbox box;
+        for (qint64 uid = 1; uid <= 250; ++uid)
+            box.mails[uid] = FakeMail{QStringLiteral("noreply@builds.example"),
+                                      QStringLiteral("Build %1").arg(uid),
+                                      QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                      {},
+                                      {}};
+        box.mails[300] = FakeMail{QStringLiteral("notify@x.example"),
+                                  QStringLiteral("Code 123456 and 1234567 ") + QString(120, u'y'),
+                                  std::nullopt,
+                                  {},
+                                  {}};
+        box.mails[301] = FakeMail{QStringLiteral("notify@x.example"), QString(), std::nullopt, {}, {}};
+        MailKopf updates = unreadService(5, QStringLiteral("team@quiet.example"));
+        updates.kategorie = QStringLiteral("updates");
+        const std::vector<MailKopf> koepfe{unreadService(1, QStringLiteral("noreply@builds.example")),
+                                           unreadService(2, QStringLiteral("noreply@builds.example")),
+                                           unreadService(3, QStringLiteral("noreply (x)@x.example")),
+                                           unreadService(4, QStringLiteral("notify@x.example")), updates};
+        const auto before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const auto result = MailSorter::dienstVerlauf(zugang, koepfe, profile(),
+                                                      FakeMailbox::opener({{QStringLiteral("a"), &box}}));
+        QCOMPARE(result.size(), 3);
+        QVERIFY(!result.contains(QStringLiteral("noreply (x)@x.example")));
+        QCOMPARE(box.commands.filter(QStringLiteral("SEARCH")),
+                 (QStringList{QStringLiteral("SEARCH from:noreply@builds.example newer_than:365d"),
+                              QStringLiteral("SEARCH from:notify@x.example newer_than:365d"),
+                              QStringLiteral("SEARCH from:team@quiet.example newer_than:365d")}));
+        const auto& builds = result.value(QStringLiteral("noreply@builds.example"));
+        QCOMPARE(builds.size(), size_t(200));
+        QCOMPARE(builds.front().betreff, QStringLiteral("Build 51"));
+        // A sender without hits maps to an empty list, and no fetch is sent for it.
+        QVERIFY(result.value(QStringLiteral("team@quiet.example")).empty());
+        QCOMPARE(box.commands.filter(QStringLiteral("FETCH")).size(), 2);
+        const auto& notify = result.value(QStringLiteral("notify@x.example"));
+        QCOMPARE(notify.at(0).betreff,
+                 (QStringLiteral("Code ") + codeMask() + QStringLiteral(" and 1234567 ") + QString(90 - 24, u'y')));
+        QVERIFY(notify.at(0).datum >= before);
+        QCOMPARE(notify.at(1).betreff, QString());
+        QCOMPARE(box.commands.last(), QStringLiteral("LOGOUT"));
+    }
+
+    void failingSearchFailsTheWholeCall()
+    {
+        FakeMailbox box;
+        box.failOnNth.insert(QStringLiteral("SEARCH"), 2);
+        const std::vector<MailKopf> koepfe{unreadService(1, QStringLiteral("noreply-a@builds.example")),
+                                           unreadService(2, QStringLiteral("noreply-b@builds.example")),
+                                           unreadService(3, QStringLiteral("noreply-c@builds.example"))};
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            MailSorter::dienstVerlauf(zugang, koepfe, profile(), FakeMailbox::opener({{QStringLiteral("a"), &box}})));
+        QCOMPARE(box.commands.last(), QStringLiteral("LOGOUT"));
+        QCOMPARE(box.commands.filter(QStringLiteral("SEARCH")).size(), 2);
+    }
+};
+
+TAVRIN_TEST(SenderHistoryTest)
+#include "SenderHistoryTest.moc"
