@@ -8,7 +8,9 @@
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailVerlaufszeile.h"
 #include "MailKit/MailboxSession.h"
+#include "MailKit/SortErgebnis.h"
 #include "MailKit/SortLog.h"
+#include "MailKit/SortZurueckErgebnis.h"
 
 #include <QMap>
 
@@ -27,5 +29,25 @@ constexpr int dienstFensterTage = 365;
 // read-only session of its own. Any failure ends the whole call after logging out.
 SenderVerlauf dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
                             const SessionOpener& connect, const std::stop_token& stop = {});
+
+// The ticked rows of one account.
+struct KontoZeilen final {
+    MailZugang zugang;
+    std::vector<MailPlanZeile> zeilen;
+};
+
+// Labels, marks read and takes out of the Inbox every row with a kind and an unread header,
+// account by account; each group is logged before it changes and confirmed afterwards. Throws
+// MailSortLimitError above `grenze` rows, before anything is connected or written; every other
+// failure is reported per account in the result.
+Ergebnis einsortieren(const std::vector<KontoZeilen>& paare, const SortLog& log, const QString& lauf,
+                      const SessionOpener& connect, const std::stop_token& stop = {});
+
+// Takes a run back: every mail that still carries the run's label returns to the Inbox unread
+// and loses the label; the run gets its undo marker only when everything went through. A run
+// without sort lines is refused without a connection and without a marker. Throws only when
+// the marker cannot be written.
+ZurueckErgebnis zurueck(const QString& lauf, const SortLog& log, const std::vector<MailZugang>& zugaenge,
+                        const SessionOpener& connect, const std::stop_token& stop = {});
 
 } // namespace tavrin::mail::MailSorter

@@ -2,6 +2,7 @@
 
 #include "MailKit/MailPatterns.h"
 #include "MailKit/MailText.h"
+#include "MailKit/SessionScope.h"
 #include "MailKit/SortRules.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -67,18 +68,13 @@ SenderVerlauf dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf
     SenderVerlauf verlauf;
     if (addresses.isEmpty())
         return verlauf;
-    const std::unique_ptr<MailboxSession> session = connect(zugang, SessionMode::nurLesen, stop);
-    try {
-        session->alleOeffnen();
+    inSession(connect, zugang, SessionMode::nurLesen, stop, [&](MailboxSession& session) {
+        session.alleOeffnen();
         for (const QString& address : addresses) {
             throwIfCancelled(stop);
-            verlauf.insert(address, verlaufVon(*session, address));
+            verlauf.insert(address, verlaufVon(session, address));
         }
-    } catch (...) {
-        session->logout();
-        throw;
-    }
-    session->logout();
+    });
     return verlauf;
 }
 

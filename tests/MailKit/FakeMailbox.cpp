@@ -72,7 +72,7 @@ public:
         m_box.sent(QStringLiteral("STORE ") + operation + u' ' + values.join(u' ') + u' ' + uidList(uids));
         for (const qint64 uid : uids) {
             const auto found = m_box.mails.find(uid);
-            if (found == m_box.mails.end())
+            if (found == m_box.mails.end() || m_box.stuck.contains(uid))
                 continue;
             QStringList& list = operation.endsWith(QStringLiteral("FLAGS"))
                     && !operation.contains(QStringLiteral("X-GM"))
@@ -117,6 +117,8 @@ SessionOpener FakeMailbox::opener(std::map<QString, FakeMailbox*> accounts)
 void FakeMailbox::sent(const QString& command)
 {
     commands.append(command);
+    if (onCommand)
+        onCommand(command);
     for (auto it = failOnNth.begin(); it != failOnNth.end(); ++it) {
         if (!command.startsWith(it.key()))
             continue;

@@ -6,6 +6,9 @@
 #include "MailKit/MailboxSession.h"
 
 #include <QMap>
+#include <QSet>
+
+#include <functional>
 
 #include <map>
 
@@ -29,6 +32,10 @@ public:
     // Commands that fail, as the start of their recorded text; counted per text.
     QMap<QString, int> failOnNth;
     bool refuseLogin = false;
+    // Mails that a STORE leaves as they are.
+    QSet<qint64> stuck;
+    // Told about every command before it is carried out.
+    std::function<void(const QString&)> onCommand;
 
     // The opener of sessions on the accounts, keyed by account.
     static SessionOpener opener(std::map<QString, FakeMailbox*> accounts);
