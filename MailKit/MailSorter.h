@@ -30,6 +30,18 @@ constexpr int dienstFensterTage = 365;
 SenderVerlauf dienstVerlauf(const MailZugang& zugang, const std::vector<MailKopf>& koepfe, const MailProfile& profile,
                             const SessionOpener& connect, const std::stop_token& stop = {});
 
+// Reads an account's Inbox headers of the last `tage` days on an open read-only session, as
+// the mail reader does for the overview.
+using InboxLeser = std::function<std::vector<MailKopf>(MailboxSession& session, const MailZugang& zugang,
+                                                       const MailProfile& profile, int tage)>;
+
+// The dry run for one account: its unread Inbox mails with the kind each would move into, or the
+// reason it stays. Reads the Inbox in one session and the sender history in another; any
+// failure is thrown, there is no partial plan.
+std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
+                                int tage, const InboxLeser& lesen, const SessionOpener& connect,
+                                const std::stop_token& stop = {});
+
 // The ticked rows of one account.
 struct KontoZeilen final {
     MailZugang zugang;

@@ -105,6 +105,45 @@ private Q_SLOTS:
         QCOMPARE(box.commands.last(), QStringLiteral("LOGOUT"));
         QCOMPARE(box.commands.filter(QStringLiteral("SEARCH")).size(), 2);
     }
+
+    // The plan reads the Inbox in one session, the history in a second, and plans both.
+    void planReadsInboxThenHistory()
+    {
+        FakeMailbox box;
+        for (qint64 uid = 1; uid <= 3; ++uid)
+            box.mails[uid] = FakeMail{QStringLiteral("noreply@builds.example"),
+                                      QStringLiteral("Build report %1").arg(uid),
+                                      QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                      {},
+                                      {}};
+        MailKopf recurring = unreadService(10, QStringLiteral("noreply@builds.example"));
+        recurring.datum = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC);
+        recurring.thread = QStringLiteral("t1");
+        MailKopf sortedBefore = unreadService(11, QStringLiteral("news@blog.example"));
+        sortedBefore.bulk = true;
+        sortedBefore.thread = QStringLiteral("t2");
+        int reads = 0;
+        const MailSorter::InboxLeser lesen = [&](MailboxSession& session, const MailZugang&, const MailProfile&,
+                                                 int tage) {
+            ++reads;
+            session.alleOeffnen();
+            return tage == MailSorter::einsortierTage ? std::vector<MailKopf>{recurring, sortedBefore}
+                                                      : std::vector<MailKopf>{};
+        };
+        const auto rows = MailSorter::plan(zugang, profile(), {QStringLiteral("a:11")}, MailSorter::einsortierTage,
+                                           lesen, FakeMailbox::opener({{QStringLiteral("a"), &box}}));
+        QCOMPARE(reads, 1);
+        QCOMPARE(box.sessionsOpened, 2);
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows.at(0).grund, QStringLiteral("machine address, this subject pattern came before"));
+        QCOMPARE(rows.at(0).art, std::optional<Art>(Art::Dienste));
+        QCOMPARE(rows.at(1).grund, QStringLiteral("you brought back a mail from this sender"));
+        // A failing history search fails the plan.
+        box.failOnNth.insert(QStringLiteral("SEARCH"), 1);
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            MailSorter::plan(zugang, profile(), {}, 30, lesen, FakeMailbox::opener({{QStringLiteral("a"), &box}})));
+    }
 };
 
 TAVRIN_TEST(SenderHistoryTest)
