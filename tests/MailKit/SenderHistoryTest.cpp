@@ -29,6 +29,17 @@ MailProfile profile()
     return MailProfile::fromAccounts({QStringLiteral("me@tavrin.org")});
 }
 
+// Earlier mails of the build robot with UIDs 1 to `count`, all from the start of the year.
+void addBuildHistory(FakeMailbox& box, qint64 count, const QString& subject)
+{
+    for (qint64 uid = 1; uid <= count; ++uid)
+        box.mails[uid] = FakeMail{QStringLiteral("noreply@builds.example"),
+                                  subject.arg(uid),
+                                  QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                  {},
+                                  {}};
+}
+
 } // namespace
 
 class SenderHistoryTest : public QObject {
@@ -51,12 +62,7 @@ private Q_SLOTS:
     void searchesEachPlainAddressOnce()
     {
         FakeMailbox box;
-        for (qint64 uid = 1; uid <= 250; ++uid)
-            box.mails[uid] = FakeMail{QStringLiteral("noreply@builds.example"),
-                                      QStringLiteral("Build %1").arg(uid),
-                                      QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
-                                      {},
-                                      {}};
+        addBuildHistory(box, 250, QStringLiteral("Build %1"));
         box.mails[300] = FakeMail{QStringLiteral("notify@x.example"),
                                   QStringLiteral("Code 123456 and 1234567 ") + QString(120, u'y'),
                                   std::nullopt,
@@ -110,12 +116,7 @@ private Q_SLOTS:
     void planReadsInboxThenHistory()
     {
         FakeMailbox box;
-        for (qint64 uid = 1; uid <= 3; ++uid)
-            box.mails[uid] = FakeMail{QStringLiteral("noreply@builds.example"),
-                                      QStringLiteral("Build report %1").arg(uid),
-                                      QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
-                                      {},
-                                      {}};
+        addBuildHistory(box, 3, QStringLiteral("Build report %1"));
         MailKopf recurring = unreadService(10, QStringLiteral("noreply@builds.example"));
         recurring.datum = QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC);
         recurring.thread = QStringLiteral("t1");
