@@ -140,9 +140,12 @@ QString entschaerfen(const QString& text, qsizetype max)
 
 std::optional<QString> antwortPrompt(const QString& betreff, const QString& absender, const QString& text)
 {
-    const QString body = entschaerfen(text, 4000);
+    QString body = entschaerfen(text, 4000);
     if (foundIn(zugangPattern(), betreff) || foundIn(zugangPattern(), body))
         return std::nullopt;
+    // The mail must not be able to end its frame early and speak as the prompt: the markers'
+    // dashes are disarmed inside it.
+    body.replace(QStringLiteral("-----"), QStringLiteral("====="));
     return promptIntroduction() + sauber(absender, 200) + QStringLiteral("\nSubject: ")
         + ohneCodes(sauber(betreff, 200)) + QStringLiteral("\n\n") + body + QStringLiteral("\n----- end of mail -----");
 }
