@@ -174,6 +174,40 @@ private Q_SLOTS:
         QVERIFY(message.text.size() <= raw.size());
     }
 
+    // Thousands of random damages to a message with nested parts: every one is read without a
+    // crash, and no text comes out longer than the bytes that went in.
+    void damagedMessagesAreRead()
+    {
+        const QByteArray sample =
+            "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\nContent-Type: multipart/mixed; boundary=\"o\"\n\n"
+            "--o\nContent-Type: multipart/alternative; boundary=i\n\n"
+            "--i\nContent-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: "
+            "quoted-printable\n\nCaf=E9 =\nx\n--i\nContent-Type: text/html\n\n<p>a<br>b</p>\n--i--\n"
+            "--o\nContent-Disposition: attachment; filename*=UTF-8''a%C3%A9.pdf\n"
+            "Content-Transfer-Encoding: base64\n\nJVBERg==\n--o--\n";
+        QRandomGenerator random(20261217);
+        const QByteArray alphabet = "-=?\"';:<>\r\n \t%*_abBqQ";
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray raw = sample;
+            const int damages = 1 + random.bounded(8);
+            for (int d = 0; d < damages; ++d) {
+                const int at = random.bounded(int(raw.size()));
+                switch (random.bounded(3)) {
+                case 0:
+                    raw.remove(at, 1 + random.bounded(6));
+                    break;
+                case 1:
+                    raw.insert(at, alphabet.at(random.bounded(int(alphabet.size()))));
+                    break;
+                default:
+                    raw[at] = char(random.bounded(256));
+                }
+            }
+            const auto message = MimeMessage::fromRaw(raw);
+            QVERIFY2(message.text.size() <= raw.size() && message.html.size() <= raw.size(), raw.constData());
+        }
+    }
+
     void headerWordsAndCharsets_data()
     {
         QTest::addColumn<QByteArray>("subject");
