@@ -28,7 +28,10 @@ qint64 expectedGemSum()
 
 QJsonObject dimension(const QString& key, int value)
 {
-    return {{"k", key}, {"l", key.toUpper()}, {"v", value}, {"g", "The biggest gap of " + key + " to the next level."}};
+    return {{"k", key},
+            {"l", key.toUpper()},
+            {"v", value},
+            {"g", QString("The biggest gap of " + key + " to the next level.")}};
 }
 
 QJsonObject report(int n)
@@ -48,8 +51,9 @@ QJsonObject report(int n)
         history.append(QString("A sentence of history, number %1, about the project.").arg(i));
     }
     for (const QString& layer : QStringList{"UI", "Store", "Engine", "Storage"}) {
-        layers.append(QJsonObject{{"lbl", layer}, {"mods", QJsonArray{layer + "A", layer + "B", layer + "C"}}});
-        stack.append(QJsonObject{{"n", layer + "Lang"}, {"p", "25%"}});
+        layers.append(QJsonObject{
+            {"lbl", layer}, {"mods", QJsonArray{QString(layer + "A"), QString(layer + "B"), QString(layer + "C")}}});
+        stack.append(QJsonObject{{"n", QString(layer + "Lang")}, {"p", "25%"}});
     }
     edges.append(QJsonObject{{"f", "UI"}, {"t", "Store"}});
     edges.append(QJsonObject{{"f", "Store"}, {"t", "Engine"}});

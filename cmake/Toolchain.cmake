@@ -34,6 +34,11 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Dev CACHE STRING "Dev, Release, RelWithDebInfo or Debug" FORCE)
 endif()
 
+# Qt's implicit conversions between text, bytes and addresses are spelt out, and Qt's
+# lower-case keywords (signals, slots, emit) are left to the language.
+add_compile_definitions(QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+                        QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
+
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -Winvalid-pch)
 option(TAVRIN_WERROR "Treat warnings as errors" OFF)
 if(TAVRIN_WERROR)

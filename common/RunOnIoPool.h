@@ -9,7 +9,7 @@
 //     {
 //         QPointer self(this);
 //         m_scan = std::stop_source(); // the slice stops it again in its destructor
-//         const ProgressRelay<int> progress(this, [this](int done) { m_state.done = done; emit changed(); });
+//         const ProgressRelay<int> progress(this, [this](int done) { m_state.done = done; Q_EMIT changed(); });
 //         auto scan = [stop = m_scan.get_token(), progress] { return Scanner::scan(stop, progress); };
 //         try {
 //             auto found = co_await runOnIoPool(std::move(scan));
@@ -23,7 +23,7 @@
 //                 m_store.setStatus(QStringLiteral("⚠️ ") + QString::fromUtf8(error.what()));
 //             co_return;
 //         }
-//         emit changed();
+//         Q_EMIT changed();
 //     }
 //
 // The job is taken by value and runs once; it must not touch the coroutine's object, which may

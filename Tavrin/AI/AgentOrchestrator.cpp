@@ -202,7 +202,7 @@ private:
 } // namespace
 
 AgentOrchestrator::AgentError::AgentError(const QString& message)
-    : std::runtime_error((QStringLiteral("Agent failed: ") + message).toStdString())
+    : std::runtime_error(QString(QStringLiteral("Agent failed: ") + message).toStdString())
 {
 }
 

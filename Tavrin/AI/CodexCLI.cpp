@@ -141,7 +141,7 @@ QString makeFreshFolder()
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        throw std::runtime_error(("Could not create the folder for a Codex run: " + folder).toStdString());
+        throw std::runtime_error(QString("Could not create the folder for a Codex run: " + folder).toStdString());
     return folder;
 }
 
@@ -172,7 +172,7 @@ QStringList arguments(const QString& prompt, const QString& folder, const QStrin
 QString lastLine(const QString& standardError, const QString& standardOutput)
 {
     const QStringList lines =
-        (standardError + QLatin1Char('\n') + standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString(standardError + QLatin1Char('\n') + standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return QStringLiteral("it stopped without saying why.");
     QString chosen = lines.last();
@@ -288,7 +288,7 @@ bool usesChatGPTLogin(const QString& codexPath)
     try {
         const auto result = loginStatus(codexPath, apiKeyVariables());
         return result.succeeded()
-            && (result.output + result.errorOutput)
+            && QString(result.output + result.errorOutput)
                    .contains(QStringLiteral("logged in using chatgpt"), Qt::CaseInsensitive);
     } catch (const std::exception&) {
         return false;

@@ -52,7 +52,7 @@ std::optional<std::vector<double>> HashedNgramModel::vector(const QString& text)
         addFeature(vector, QStringLiteral("w:") + word, wordWeight);
     // Trigrams over the whole text with blanks collapsed: word pieces, and something to go
     // on for texts without letters or digits.
-    const QList<uint> points = (QLatin1Char(' ') + folded.simplified() + QLatin1Char(' ')).toUcs4();
+    const QList<uint> points = QString(QLatin1Char(' ') + folded.simplified() + QLatin1Char(' ')).toUcs4();
     for (qsizetype i = 0; i + 3 <= points.size(); ++i)
         addFeature(vector,
                    QStringLiteral("c:")

@@ -49,10 +49,12 @@ std::optional<QString> GitSummary::localOnlySummary() const
 {
     QStringList phrases;
     if (unpushedCommits && *unpushedCommits >= 1)
-        phrases.append(
-            QStringLiteral("%1 unpushed commit%2").arg(*unpushedCommits).arg(*unpushedCommits == 1 ? "" : "s"));
+        phrases.append(QStringLiteral("%1 unpushed commit%2")
+                           .arg(*unpushedCommits)
+                           .arg(*unpushedCommits == 1 ? QString() : QStringLiteral("s")));
     if (stashCount && *stashCount >= 1)
-        phrases.append(QStringLiteral("%1 stash%2").arg(*stashCount).arg(*stashCount == 1 ? "" : "es"));
+        phrases.append(
+            QStringLiteral("%1 stash%2").arg(*stashCount).arg(*stashCount == 1 ? QString() : QStringLiteral("es")));
     if (phrases.isEmpty())
         return std::nullopt;
     return phrases.join(QStringLiteral(" and "));

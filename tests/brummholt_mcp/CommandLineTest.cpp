@@ -10,7 +10,7 @@ using namespace tavrin;
 class CommandLineTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void startAndOptions_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -63,7 +63,7 @@ class ProtocolTest : public QObject {
         return test::runServer(QStringList{"--root", root, "--domain", domain} + extra, input);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         qputenv("TZ", "UTC");
@@ -103,7 +103,7 @@ private slots:
                 .toJson(QJsonDocument::Compact)
                 .mid(5)
                 .chopped(1);
-        auto initialized = [&](const QByteArray& version) {
+        auto initialized = [&](const QByteArray& version) -> QByteArray {
             return "{\"jsonrpc\":\"2.0\",\"id\":1,\"result\":{\"protocolVersion\":\"" + version
                 + "\",\"capabilities\":{\"tools\":{\"listChanged\":false}}," + serverInfo
                 + ",\"instructions\":" + instructions + "}}";
@@ -418,7 +418,7 @@ private slots:
     {
         const QString other = Portfolio::normalize(test::homeDir() + "/elsewhere");
         test::fixture::makeRepo(other + "/fresh");
-        const QJsonObject round{{"project", other + "/fresh"},
+        const QJsonObject round{{"project", QString(other + "/fresh")},
                                 {"source", "quillonkit"},
                                 {"qvn_order", "Q-1"},
                                 {"check_id", "dropped"},
@@ -436,7 +436,7 @@ private slots:
         again.insert("insight", "Second look.");
         again.remove("date");
         const auto run = serve(toolCall(1, "record_rorarodor", round) + "\n" + toolCall(2, "record_rorarodor", again)
-                               + "\n" + toolCall(3, "get_project", {{"project", other + "/fresh"}}) + "\n");
+                               + "\n" + toolCall(3, "get_project", {{"project", QString(other + "/fresh")}}) + "\n");
         QCOMPARE(run.lines.size(), 3);
         const QString row =
             "| 1 | Jun 2, 2025 | Real testers | `Q-1` | preview https://fresh.example | 4 | 3 | 5 | 2 | 4 | ";

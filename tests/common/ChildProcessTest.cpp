@@ -46,7 +46,7 @@ void start(ChildProcess& child, Received& received, const QString& script, const
 
 class ChildProcessTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void echoesWhatIsWritten()
     {
         Received received;

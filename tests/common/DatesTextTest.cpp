@@ -9,7 +9,7 @@ using namespace tavrin;
 
 class DatesTextTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void iso8601Parsing_data()
     {
         QTest::addColumn<QString>("text");

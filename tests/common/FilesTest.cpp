@@ -27,7 +27,7 @@ class FilesTest : public QObject {
         return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
     }
 
-private slots:
+private Q_SLOTS:
     void atomicWriteCreatesFolderAndSetsPermissions()
     {
         const QString path = test::homeDir() + "/a/b/raw.txt";

@@ -31,7 +31,7 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 
 class GateTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void waitersAreAdmittedInArrivalOrder()
     {
         AsyncGate gate(2);

@@ -36,7 +36,7 @@ struct tavrin::EnumText<Colour> {
 
 class JsonTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void strictDecoding_data()
     {
         QTest::addColumn<QByteArray>("document");

@@ -70,7 +70,7 @@ QString withGrandchild(const QString& prefix)
 
 class ProcessRunnerTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void exitCodeAndStreams_data()
     {
         QTest::addColumn<bool>("gated");

@@ -116,7 +116,7 @@ private:
 
 class RunOnIoPoolTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void valueComesBackOnTheAwaitingThread()
     {
         QThread* gui = QThread::currentThread();

@@ -7,7 +7,7 @@ using namespace tavrin;
 
 class TextFoldingTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void folds_data()
     {
         QTest::addColumn<QString>("input");

@@ -8,7 +8,7 @@ using namespace tavrin;
 
 class Utf8Test : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void decode_data()
     {
         QTest::addColumn<QByteArray>("bytes");

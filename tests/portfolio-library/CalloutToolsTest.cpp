@@ -82,7 +82,7 @@ class CalloutToolsTest : public QObject {
         return {};
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         root = Portfolio::normalize(test::homeDir() + QStringLiteral("/portfolio"));

@@ -70,7 +70,7 @@ class CloudflareToolTest : public QObject {
 
     void writeSnapshot(QJsonObject snapshot) { test::writeFile(file, json::compact(snapshot)); }
 
-private slots:
+private Q_SLOTS:
     void init() { file = test::homeDir() + QStringLiteral("/snapshots/cloudflare.json"); }
 
     void readsTheReleaseApplicationsFile()

@@ -14,7 +14,7 @@ using namespace tavrin;
 class GoalsAndHostsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void goalsFileName()
     {
         QCOMPARE(GoalsFile::url(locations::releaseBundleIdentifier()), locations::supportDir() + "/goals.json");

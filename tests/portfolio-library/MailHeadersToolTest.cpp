@@ -76,7 +76,7 @@ class MailHeadersToolTest : public QObject {
         return tools.call(QStringLiteral("mail_headers"), arguments, std::nullopt);
     }
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         qputenv("TZ", "Europe/Berlin");

@@ -63,7 +63,7 @@ Q_DECLARE_METATYPE(std::vector<tavrin::ProjectRecord>)
 
 class NextCandidatesTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void publicAddress_data()
     {
         QTest::addColumn<QString>("address");

@@ -38,7 +38,7 @@ class PortfolioTest : public QObject {
     Q_OBJECT
     QString root;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         root = test::homeDir() + QStringLiteral("/portfolio");

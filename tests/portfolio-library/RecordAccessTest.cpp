@@ -34,7 +34,7 @@ std::optional<Kind> updateFailure(const QString& project, bool create)
 class RecordAccessTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void summary_data()
     {
         QTest::addColumn<QByteArray>("record");

@@ -66,7 +66,7 @@ class ACPBridgeTest : public QObject {
 
     int agentStarts() const { return test::readFile(m_log).count("\"initialize\""); }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_log = test::homeDir() + "/acp-bridge-log.jsonl";

@@ -98,7 +98,7 @@ class ACPClientTest : public QObject {
         return client.promptIn(session, prompt, timeout);
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_log = test::homeDir() + "/agent-log.jsonl";

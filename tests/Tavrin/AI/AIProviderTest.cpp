@@ -42,7 +42,7 @@ public:
 
 class AIProviderTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void completeInFailsByDefault()
     {
         MemoryProvider provider;

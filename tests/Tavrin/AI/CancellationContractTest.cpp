@@ -145,7 +145,7 @@ QCoro::Task<Ending> runAndStop(std::shared_ptr<AIProvider> provider, QString pro
 
 class CancellationContractTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void aStopEndsARunWithinTwoSeconds_data()
     {
         QTest::addColumn<QString>("backEnd");

@@ -33,7 +33,7 @@ class ClaudeBridgeTest : public QObject {
     QList<QJsonObject> calls() const { return m_fake.calls(); }
     QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
-private slots:
+private Q_SLOTS:
     void deepAnalysisOfAProject()
     {
         const QString project = test::makeAgentProject("revival");
@@ -104,7 +104,7 @@ private slots:
     void auditWithFollowUp()
     {
         const QString project = test::makeAgentProject("audited");
-        script({{"1.jsonl", test::claudeResultLine(auditJson, "audit-session")},
+        script({{"1.jsonl", test::claudeResultLine(QString::fromUtf8(auditJson), "audit-session")},
                 {"2.jsonl", test::claudeResultLine("Split docs.md lines 1-40; first update the README.")}});
         ClaudeBridge bridge(fakeClaude(), false);
         const auto audit = bridge.implementationAudit(project, "", {});
@@ -166,7 +166,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, session);
         QFETCH(bool, decoded);
-        script({{"1.jsonl", test::claudeResultLine(answer, session)}});
+        script({{"1.jsonl", test::claudeResultLine(QString::fromUtf8(answer), session)}});
         ClaudeBridge bridge(fakeClaude(), false);
         const auto audit = bridge.implementationAudit(test::homeDir(), "", {});
         QCOMPARE(audit.has_value(), decoded);

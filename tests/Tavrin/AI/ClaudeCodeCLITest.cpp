@@ -59,7 +59,7 @@ class ClaudeCodeCLITest : public QObject {
     QList<QJsonObject> calls() const { return m_fake.calls(); }
     QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
-private slots:
+private Q_SLOTS:
     void argumentLists_data()
     {
         QTest::addColumn<cli::Tools>("tools");

@@ -54,7 +54,7 @@ const char* auditAnswer = R"(Here you go:
 
 class CodexCLITest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() { qputenv("OPENAI_API_KEY", "sk-env"); }
     void cleanup()
     {
@@ -179,7 +179,7 @@ private slots:
         const QString searched = R"({"type":"item.completed","item":{"type":"web_search","query":"q"}})";
         codex.setRules({QJsonObject{{"contains", "with search"},
                                     {"answer", "found"},
-                                    {"stdout", "not json\n{\"type\":\"turn.started\"}\n" + searched + "\n"}},
+                                    {"stdout", QString("not json\n{\"type\":\"turn.started\"}\n" + searched + "\n")}},
                         QJsonObject{{"answer", "made up"},
                                     {"stdout", R"({"type":"item.completed","item":{"type":"agent_message"}})"}}});
         QCOMPARE(CodexCLI::research("with search", codex.executable(), 30), QString("found"));
@@ -232,7 +232,7 @@ private slots:
         FakeTool codex("codex");
         codex.setRules({QJsonObject{{"files", files}}});
         try {
-            QCOMPARE(QString(CodexCLI::picture("  a lighthouse \n", codex.executable(), 30)), picture);
+            QCOMPARE(QString::fromUtf8(CodexCLI::picture("  a lighthouse \n", codex.executable(), 30)), picture);
             const auto call = codex.calls().value(0);
             QCOMPARE(call["kind"].toString(), QString("picture"));
             QCOMPARE(call["prompt"].toString(), CodexCLI::picturePrompt("a lighthouse"));
@@ -257,7 +257,7 @@ private slots:
 
 class CodexBridgeTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void cleanup() { QCOMPARE(leftoverRunFolders(), QStringList()); }
 
     void auditSamplesAtMostFortyTrackedFiles()

@@ -33,7 +33,7 @@ public:
 
 class EmbedderTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void blankTextGivesNothing_data()
     {
         QTest::addColumn<QString>("text");

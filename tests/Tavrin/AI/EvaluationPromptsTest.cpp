@@ -72,7 +72,7 @@ class EvaluationPromptsTest : public QObject {
 
     QString m_taste;
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_taste = TasteCalibration::defaultPath();

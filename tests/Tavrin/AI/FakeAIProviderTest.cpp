@@ -9,7 +9,7 @@ using tavrin::test::FakeAIProvider;
 
 class FakeAIProviderTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void answersEachOperationFromItsOwnQueueInOrder()
     {
         FakeAIProvider provider;

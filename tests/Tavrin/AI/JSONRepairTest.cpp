@@ -28,7 +28,7 @@ QJsonValue parsed(const char* json)
 
 class JSONRepairTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void fencedBlock_data()
     {
         QTest::addColumn<QString>("answer");

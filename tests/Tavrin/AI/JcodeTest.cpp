@@ -137,7 +137,7 @@ QString roadmapExampleAnswer()
 
 class JcodeBridgeTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void providerForModel_data()
     {
         QTest::addColumn<QString>("model");
@@ -348,7 +348,7 @@ private slots:
 
 class AgentOrchestratorTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void gitSummary_data()
     {
         QTest::addColumn<QJsonValue>("git");
@@ -542,7 +542,7 @@ private slots:
         const QString answer = R"({"demand_score": 64, "audience": "devs", "riskiest_assumption": "r",)"
                                R"( "cheapest_proof_step": "s", "verdict": "pursue"})";
         QTest::newRow("plain") << QJsonObject{{"text", answer}} << "pursue";
-        QTest::newRow("prose around") << QJsonObject{{"text", "Verdict: " + answer + " — done"}} << "pursue";
+        QTest::newRow("prose around") << QJsonObject{{"text", QString("Verdict: " + answer + " — done")}} << "pursue";
         QTest::newRow("a required member missing")
             << QJsonObject{{"text", R"({"demand_score": 64, "verdict": "park"})"}} << "<none>";
         QTest::newRow("no object") << QJsonObject{{"text", "I cannot judge that."}} << "<none>";

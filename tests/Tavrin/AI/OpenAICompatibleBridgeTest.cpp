@@ -44,7 +44,7 @@ QString nonLoopbackAddress()
 
 class OpenAICompatibleBridgeTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void normalisesAddresses_data()
     {
         QTest::addColumn<QString>("typed");
@@ -85,7 +85,7 @@ private slots:
             try {
                 Bridge(typed, std::nullopt, "", 15);
             } catch (const Bridge::BridgeError& error) {
-                QCOMPARE(QString(error.what()), QString("The AI endpoint address is not a valid URL."));
+                QCOMPARE(QString::fromUtf8(error.what()), QString("The AI endpoint address is not a valid URL."));
                 QVERIFY(error == Bridge::BridgeError::invalidEndpoint());
             }
         }
@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(error.kind(), Bridge::BridgeError::Kind::http);
             QCOMPARE(error.status(), 401);
             QCOMPARE(error.body(), QString(300, 'x'));
-            QCOMPARE(QString(error.what()), "AI endpoint answered HTTP 401: " + QString(160, 'x'));
+            QCOMPARE(QString::fromUtf8(error.what()), "AI endpoint answered HTTP 401: " + QString(160, 'x'));
         }
         try {
             Bridge::check(std::nullopt, {});
@@ -257,7 +257,7 @@ private slots:
         } catch (const Bridge::BridgeError& error) {
             QCOMPARE(error.status(), 401);
             QCOMPARE(error.body(), QString::fromUtf8(body.left(300)));
-            QVERIFY(QString(error.what()).startsWith("AI endpoint answered HTTP 401: {\"error\""));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("AI endpoint answered HTTP 401: {\"error\""));
         }
     }
 

@@ -11,7 +11,7 @@ using test::FakeTool;
 
 class OpenCliBridgeTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void picksKeywords_data()
     {
         QTest::addColumn<QString>("text");

@@ -17,7 +17,7 @@ void git(const QString& folder, const QStringList& args)
 
 class ProjectContextTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void maskSecrets_data()
     {
         QTest::addColumn<QString>("line");
@@ -79,7 +79,7 @@ private slots:
         const ProjectContext context = ProjectContext::gather(p);
         const QString all = context.combined(100000);
         for (const char* secret : {"sk_readme_1", "pk_manifest_2", "idea_3", "make_4", "app_5", "commit_6"})
-            QVERIFY2(!all.contains(secret), secret);
+            QVERIFY2(!all.contains(QLatin1String(secret)), secret);
         QVERIFY(context.readme->contains("STRIPE_SECRET=***"));
         QVERIFY(context.packageFile->contains("\"apiKey\": ***"));
         QVERIFY(context.ideaDocs->contains("access_key: ***"));

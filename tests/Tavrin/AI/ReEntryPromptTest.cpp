@@ -39,7 +39,7 @@ QByteArray record(const QByteArray& path, const QByteArray& git)
 
 class ReEntryPromptTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void facts_data()
     {
         QTest::addColumn<QByteArray>("data");

@@ -38,7 +38,7 @@ class ReEntryTest : public QObject {
     QString m_bin;
     QString m_home;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         m_home = test::homeDir();

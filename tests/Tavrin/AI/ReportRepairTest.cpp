@@ -26,7 +26,7 @@ QString logText()
 
 class ReportRepairTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // Answers as models really give them.
     void decodeReport_data()
     {

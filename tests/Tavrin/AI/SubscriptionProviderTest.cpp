@@ -88,7 +88,7 @@ class SubscriptionProviderTest : public QObject {
             [this](Choice choice) { return m_exhausted.contains(choice); });
     }
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_primary = std::make_shared<ScriptedProvider>("claude");
@@ -165,7 +165,7 @@ private slots:
         QFETCH(bool, fallbackExhausted);
         QFETCH(bool, withFallback);
         QFETCH(bool, cancelled);
-        m_primary->failure = claudeFails(limitWording ? "usage limit reached" : "something broke");
+        m_primary->failure = claudeFails(QLatin1String(limitWording ? "usage limit reached" : "something broke"));
         if (fallbackExhausted)
             m_exhausted << Choice::codex;
         std::stop_source stop;

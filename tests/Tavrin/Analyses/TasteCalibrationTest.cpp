@@ -27,7 +27,7 @@ Comparison win(const QString& winner, const QString& loser, int second = 0)
 
 class TasteCalibrationTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void eloAfterTwoWins()
     {
         TasteCalibration t;

@@ -9,7 +9,7 @@ using namespace tavrin;
 
 class WatchFolderTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void newFolderEncodesOnlyRequiredKeys()
     {
         const WatchFolder folder = WatchFolder::create("/Users/u/Dev");

@@ -97,7 +97,7 @@ WibbeltConfig everyFieldChanged()
 
 class WibbeltConfigTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() { QDir(QFileInfo(Defaults::standard().filePath()).absolutePath()).removeRecursively(); }
 
     void defaultsWhenNothingStored()
@@ -135,7 +135,7 @@ private slots:
         const QJsonObject json = WibbeltConfig::defaultConfig().toJson();
         for (const char* optional : {"lastScanDate", "lastNudgeDate", "lastNudgedPath", "gemNotifiedOn",
                                      "lastFindReviewDate", "lastDiskAlertDate", "launchAtLogin", "vaultPath"})
-            QVERIFY2(!json.contains(optional), optional);
+            QVERIFY2(!json.contains(QLatin1String(optional)), optional);
         QCOMPARE(json.size(), 35);
     }
 
@@ -212,15 +212,15 @@ private slots:
         else if (field == "githubOrgs")
             actual = c.githubOrgs.join(',');
         else if (field == "launchAtLogin")
-            actual = c.launchAtLogin ? (*c.launchAtLogin ? "true" : "false") : "absent";
+            actual = QLatin1String(c.launchAtLogin ? (*c.launchAtLogin ? "true" : "false") : "absent");
         else if (field == "workingStyle")
             actual = c.workingStyle;
         else if (field == "appHotKey")
             actual = c.appHotKey.label;
         else if (field == "maintenance")
-            actual = c.maintenance == MaintenanceConfig::defaultConfig() ? "default" : "stored";
+            actual = QLatin1String(c.maintenance == MaintenanceConfig::defaultConfig() ? "default" : "stored");
         else if (field == "mail")
-            actual = c.mail == MailSettings() ? "off" : "stored";
+            actual = QLatin1String(c.mail == MailSettings() ? "off" : "stored");
         QCOMPARE(actual, expected);
     }
 

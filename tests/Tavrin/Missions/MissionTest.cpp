@@ -66,7 +66,7 @@ Q_DECLARE_METATYPE(Mission::State)
 
 class MissionTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void advance_data()
     {
         QTest::addColumn<State>("state");

@@ -39,7 +39,7 @@ class SecretServiceKeychainTest : public QObject {
     QProcess* m_bus = new QProcess;
     QProcess m_keyring;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
@@ -125,7 +125,7 @@ private:
 // Without any Secret Service the store fails openly instead of writing a plain file.
 class KeychainWithoutServiceTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + test::homeDir().toUtf8() + "/no-such-bus");
@@ -147,7 +147,7 @@ class OpenAIKeychainTest : public QObject {
     Q_OBJECT
     std::shared_ptr<MemoryKeychain> m_store;
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_store = std::make_shared<MemoryKeychain>();

@@ -37,7 +37,7 @@ QString fakeBin()
 
 class ToolCheckTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_log = test::homeDir() + "/tool-calls.log";
@@ -172,7 +172,8 @@ private slots:
         ToolCheck::Environment environment;
         environment.searchPaths = {root.path()};
         environment.systemGit = root.path() + "/git";
-        environment.xcodeSelect = xcodeSelect == "fake" ? fakeBin() + "/xcode-select" : root.path() + "/none";
+        environment.xcodeSelect = xcodeSelect == "fake" ? QString(fakeBin() + "/xcode-select")
+                                                        : QString(root.path() + "/none");
 
         const auto git = ToolCheck::scan(environment).first();
         QCOMPARE(git.path.has_value(), present);

@@ -12,7 +12,7 @@ using namespace tavrin;
 
 class ProjectSearchTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void normalize_data()
     {
         QTest::addColumn<QString>("input");

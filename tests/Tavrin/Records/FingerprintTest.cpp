@@ -53,7 +53,7 @@ const QString atBase = QStringLiteral("2023-11-14T22:13:20Z"); // = base
 
 class FingerprintTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void freshness_data()
     {
         QTest::addColumn<std::optional<ScanStamp>>("stamp");
@@ -121,7 +121,7 @@ private slots:
         for (const char* file :
              {"README.md", ".env", "src/core/engine.cpp", "src/core/deep/far.cpp", "node_modules/pkg.js", ".git/HEAD",
               "src/__pycache__/m.pyc", "src/target/out.o", ".wibbelt", "src/.DS_Store"})
-            test::writeFile(root.filePath(file), "x");
+            test::writeFile(root.filePath(QLatin1String(file)), "x");
         setAllModified(project.path(), base);
 
         setModified(root.filePath(changed), base + 100);

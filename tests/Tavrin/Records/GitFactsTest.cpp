@@ -26,7 +26,7 @@ QDateTime utc(const QString& iso)
 
 class GitFactsTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void remoteAddress_data()
     {
         QTest::addColumn<QString>("remote");

@@ -93,7 +93,7 @@ class ProjectScannerTest : public QObject {
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<ProjectScanner> m_scanner;
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         m_ledger = std::make_unique<DecisionLedgerStore>(m_support.filePath(QUuid::createUuid().toString() + ".json"));

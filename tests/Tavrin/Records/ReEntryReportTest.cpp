@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(std::vector<DimensionScore>)
 
 class ReEntryReportTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // "written" is the expected encoding after a successful decode; empty: same as the input
     // without null members; "-": decoding fails.
     void records_data()

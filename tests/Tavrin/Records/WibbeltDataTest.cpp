@@ -48,7 +48,7 @@ bool decodes(const QByteArray& document)
 
 class WibbeltDataTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void minimalRecord()
     {
         const auto d = WibbeltData::fromJson(json::parseValue(minimal));

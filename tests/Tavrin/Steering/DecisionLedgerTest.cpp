@@ -57,7 +57,7 @@ Q_DECLARE_METATYPE(std::optional<DecisionLedger::Repair>)
 
 class DecisionLedgerTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void reconciliation_data()
     {
         QTest::addColumn<Record>("record");

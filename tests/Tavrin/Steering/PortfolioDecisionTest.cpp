@@ -23,7 +23,7 @@ QDateTime utc(const QString& text)
 
 class PortfolioDecisionTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void decoding_data()
     {
         QTest::addColumn<QByteArray>("document");

@@ -28,7 +28,7 @@ QJsonObject limitsFile()
 
 class ClaudeUsageTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() { QFile::remove(limitsFilePath()); }
 
     void parseEvent_data()

@@ -62,7 +62,7 @@ QString upper(const QUuid& id)
 
 class FindStoreTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void fullRecordRoundTrips()
     {
         FindStore store(freshPath());

@@ -31,7 +31,7 @@ Find make(std::optional<ZurufType> type, Find::Kind kind, Find::Status status, b
 
 class FindTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void listFlags_data()
     {
         QTest::addColumn<std::optional<ZurufType>>("type");

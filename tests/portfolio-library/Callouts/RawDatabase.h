@@ -59,7 +59,7 @@ private:
 };
 
 // The table as the first release made it, before the later columns.
-inline const char* oldFindsTable =
+inline constexpr char oldFindsTable[] =
     "CREATE TABLE finds (id TEXT PRIMARY KEY, captured_at REAL NOT NULL, source TEXT NOT NULL, "
     "raw_value TEXT NOT NULL, kind TEXT NOT NULL, title TEXT, summary TEXT, what_for TEXT, "
     "status TEXT NOT NULL DEFAULT 'new', review_at REAL, related TEXT, embedding BLOB);";

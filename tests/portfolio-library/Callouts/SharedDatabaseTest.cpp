@@ -38,7 +38,7 @@ Find newFind(const QString& raw)
 
 class SharedDatabaseTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void insertWaitsForAnotherWritersLock()
     {
         const QString path = freshPath();

@@ -39,7 +39,7 @@ void addRow(const ZurufDB& db, const QString& id, qint64 captured, const QString
 
 class ZurufDBTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void missingFileIsNeverCreated()
     {
         const ZurufDB db{test::homeDir() + "/nowhere/wibbelt.db"};
@@ -110,7 +110,7 @@ private slots:
             test::RawDatabase raw(path);
             QVERIFY(raw.exec(test::oldFindsTable));
             for (const char* column : {"project", "area", "assigned_by", "ztype", "clean_text", "answer"})
-                QVERIFY(raw.exec(QStringLiteral("ALTER TABLE finds ADD COLUMN %1 TEXT;").arg(column)));
+                QVERIFY(raw.exec(QStringLiteral("ALTER TABLE finds ADD COLUMN %1 TEXT;").arg(QLatin1String(column))));
         }
         const ZurufDB db{path};
         addRow(db, "ABCDEF00-0000-0000-0000-000000000001", 10, "new", "text", "frage");

@@ -41,7 +41,7 @@ QStringList titles(const std::vector<Finding>& found)
 class CloudflareFindingsTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void percent_data()
     {
         QTest::addColumn<double>("share");

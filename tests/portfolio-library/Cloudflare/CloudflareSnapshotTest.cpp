@@ -58,7 +58,7 @@ QByteArray editedFull(const std::function<void(QJsonObject&)>& change)
 
 class CloudflareSnapshotTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void roundTrip_data()
     {
         QTest::addColumn<bool>("isFull");

@@ -54,7 +54,7 @@ QByteArray fileWith(const std::function<void(QJsonObject& cache, QJsonObject& fi
 
 class MailHeaderCacheTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void writeThenReadBack()
     {
         const QString folder = freshFolder();

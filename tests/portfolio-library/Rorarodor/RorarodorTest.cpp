@@ -48,7 +48,7 @@ Q_DECLARE_METATYPE(std::vector<RorarodorRound>)
 
 class RorarodorTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void emptyLoop()
     {
         const Rorarodor loop;
