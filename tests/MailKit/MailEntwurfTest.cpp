@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, from);
         MailEntwurf d = draft();
         d.vonName = name;
-        QVERIFY(d.roh(afternoon).contains("\r\n" + from + "\r\n"));
+        QVERIFY(d.roh(afternoon).contains(QByteArray("\r\n" + from + "\r\n")));
     }
 
     void antwortBetreff_data()

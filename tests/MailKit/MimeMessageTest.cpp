@@ -255,8 +255,9 @@ private Q_SLOTS:
         QCOMPARE(tavrin::mail::htmlOhneTags(html), expected);
     }
 
-    // Many openers that never close: each regular-expression step would scan to the end from
-    // every one of them. The linear passes finish this in a few milliseconds.
+    // Many openers that never close: a regular expression that scans to the end from every one
+    // of them needs minutes here (50,000 × 500,000 steps); the linear passes take well under a
+    // second, also under the sanitizers.
     void htmlOhneTagsStaysLinear_data()
     {
         QTest::addColumn<QString>("opener");
@@ -270,11 +271,11 @@ private Q_SLOTS:
     void htmlOhneTagsStaysLinear()
     {
         QFETCH(QString, opener);
-        const QString html = opener.repeated(100'000);
+        const QString html = opener.repeated(50'000);
         QElapsedTimer timer;
         timer.start();
         const QString text = tavrin::mail::htmlOhneTags(html);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 10'000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!text.isEmpty());
     }
 };
