@@ -233,7 +233,7 @@ private slots:
                 {"4.jsonl", "{}\n"},
                 {"4.stderr", "broken pipe"}});
         // Long enough for a fake that starts slowly on a busy machine, short beside the 30 s sleep.
-        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 12);
+        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 3);
         QCOMPARE(driver.send("Hi", {}), QStringLiteral("Hello!"));
         QVERIFY(!argsOf(0).contains("--resume"));
         QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2),

@@ -372,7 +372,8 @@ private slots:
     {
         FakeTool jcode("jcode");
         jcode.setRules({
-            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"sleep", 8}},
+            // Vision answers a second after the four other lanes have ended.
+            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"after", 4}, {"sleep", 1}},
             QJsonObject{{"contains", "You are a software architect."},
                         {"text", R"({"history": ["architecture said"], "stack": [{"n": "C++", "p": "90%"}]})"}},
             QJsonObject{{"contains", "You are a project manager."},
@@ -387,9 +388,7 @@ private slots:
             R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
         const ReEntryReport report = orchestrator.analyze(AnalysisInput::fromRecord(record), "gpt-5", true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
-        QCOMPARE(report.history,
-                 std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds
-                                                                        // after the others, even on a loaded machine
+        QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last
         QVERIFY(report.stack && report.roadmap && report.capabilities);
         QVERIFY(!report.threads && !report.demand);
         QVERIFY(logText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
