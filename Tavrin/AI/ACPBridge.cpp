@@ -149,10 +149,12 @@ ReEntryReport ACPBridge::analyze(const AnalysisInput& input, const QString& mode
         [](int attempt, const QString& answer) { dumpRaw(answer, attempt == 1 ? firstRawName : retryRawName); });
 }
 
-std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath, const QString& model,
+std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath,
+                                                      const std::optional<QString>& tasteAnchors, const QString& model,
                                                       std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, std::move(stop));
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model,
+                                    std::move(stop));
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 

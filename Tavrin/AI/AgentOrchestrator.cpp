@@ -408,11 +408,12 @@ std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPa
     return result.fields.capabilities.value_or(std::vector<Capability>{});
 }
 
-std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath, const QString& model,
-                                                              std::stop_token stop)
+std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath,
+                                                              const std::optional<QString>& tasteAnchors,
+                                                              const QString& model, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath));
+    const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath), tasteAnchors);
     return JcodeBridge::decodeObject<DemandVerdict>(runJcode(model, prompt));
 }
 

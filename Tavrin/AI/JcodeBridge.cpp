@@ -178,10 +178,11 @@ std::vector<Capability> JcodeBridge::capabilities(const QString&, const QString&
     return {};
 }
 
-std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPath, const QString& model,
-                                                        std::stop_token stop)
+std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPath,
+                                                        const std::optional<QString>& tasteAnchors,
+                                                        const QString& model, std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, stop);
     auto verdict = JcodeBridge::decodeObject<DemandVerdict>(answer);
     if (!verdict)
         WibbeltLogger::warn(QStringLiteral("demandVerdict: unparseable result"));

@@ -95,6 +95,12 @@ std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
     }
 }
 
+std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
+{
+    const auto calibration = load(path);
+    return calibration ? calibration->anchors : std::nullopt;
+}
+
 bool TasteCalibration::save(const QString& path) const
 {
     const QByteArray data = json::prettySorted(toJson());

@@ -279,7 +279,7 @@ private slots:
     {
         FakeTool jcode("jcode");
         jcode.setRules({QJsonObject{{"text", "no verdict"}}});
-        QVERIFY(!JcodeBridge(jcode.executable()).demandVerdict(test::homeDir(), "m", {}));
+        QVERIFY(!JcodeBridge(jcode.executable()).demandVerdict(test::homeDir(), std::nullopt, "m", {}));
         QCOMPARE(jcode.calls().size(), 1);
         QVERIFY(logText().contains("demandVerdict: unparseable result"));
     }
@@ -556,9 +556,10 @@ private slots:
         const QString project = test::homeDir() + "/demand-project";
         test::writeFile(project + "/README.md", "# Demand\nA tool people ask for.\n");
         AgentOrchestrator orchestrator(jcode.executable(), slowMachineSeconds);
+        const QString anchors = "Top: the owner's favourites";
         QString got;
         try {
-            const auto result = orchestrator.demandVerdict(project, "m", {});
+            const auto result = orchestrator.demandVerdict(project, anchors, "m", {});
             got = result ? result->verdict : "<none>";
         } catch (const AgentOrchestrator::AgentError& error) {
             got = "<error>";
@@ -568,7 +569,8 @@ private slots:
         const auto calls = jcode.calls();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0]["prompt"].toString(),
-                 EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(project)));
+                 EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(project), anchors));
+        QVERIFY(calls[0]["prompt"].toString().contains(anchors));
     }
 
     void roadmapLaneFollowingItsTemplateIsKept()
