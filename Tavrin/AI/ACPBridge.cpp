@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ACPBridge.h"
 
 #include "Tavrin/AI/ACPClient.h"
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/AgentAnalysis.h"
 #include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
@@ -10,7 +11,6 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -185,7 +185,8 @@ QString ACPBridge::dumpRaw(const QString& text, const QString& name)
 {
     const QString path = locations::cacheDir() + QLatin1Char('/') + name;
     files::writeAtomically(path, text.toUtf8(), files::ownerOnly); // diagnosis only: a failure is ignored
-    WibbeltLogger::debug(QStringLiteral("ACP raw answer (%1 chars) → %2").arg(text::graphemeCount(text)).arg(path));
+    qCDebug(lcAi).noquote()
+        << QStringLiteral("ACP raw answer (%1 chars) → %2").arg(text::graphemeCount(text)).arg(path);
     return path;
 }
 

@@ -1,10 +1,10 @@
 #include "Tavrin/Analyses/TasteCalibration.h"
 
+#include "Tavrin/Analyses/AnalysesLog.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -109,7 +109,7 @@ bool TasteCalibration::save(const QString& path) const
         return files::replaceUnreadable(path, data).ok();
     const auto result = files::writeAtomically(path, data);
     if (!result)
-        WibbeltLogger::error(QStringLiteral("Taste calibration not saved: %1").arg(result.error()));
+        qCCritical(lcAnalyses).noquote() << QStringLiteral("Taste calibration not saved: %1").arg(result.error());
     return result.ok();
 }
 

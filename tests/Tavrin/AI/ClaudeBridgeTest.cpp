@@ -6,11 +6,14 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -33,7 +36,13 @@ class ClaudeBridgeTest : public QObject {
     QList<QJsonObject> calls() const { return m_fake.calls(); }
     QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private slots:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void deepAnalysisOfAProject()
     {
         const QString project = test::makeAgentProject("revival");

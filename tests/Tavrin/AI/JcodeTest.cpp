@@ -7,6 +7,7 @@
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 using test::FakeTool;
@@ -137,7 +140,13 @@ QString roadmapExampleAnswer()
 
 class JcodeBridgeTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private slots:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void providerForModel_data()
     {
         QTest::addColumn<QString>("model");
@@ -348,7 +357,13 @@ private slots:
 
 class AgentOrchestratorTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private slots:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void gitSummary_data()
     {
         QTest::addColumn<QJsonValue>("git");
