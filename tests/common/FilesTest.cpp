@@ -259,6 +259,9 @@ private slots:
         qInstallMessageHandler(testHandler);
         const QStringList lines = logText().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
+        // The logger's own line: its time stamp, then the level, the category and the text.
+        static const QRegularExpression stamp(QStringLiteral(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \S)"));
+        QVERIFY2(stamp.match(lines.first()).hasMatch(), qPrintable(lines.first()));
         QVERIFY2(lines.first().endsWith(expected), qPrintable(lines.first()));
     }
 
