@@ -4,8 +4,8 @@
 // sides' rows are counted and checked against the projects generated.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/SampleRecords.h"
 #include "bench/support/ServerPipe.h"
-#include "common/AtomicFile.h"
 #include "common/Json.h"
 
 #include <QCoreApplication>
@@ -16,37 +16,18 @@
 #include <cstdio>
 
 using namespace tavrin;
+namespace SampleRecords = tavrin::bench::SampleRecords;
 
 namespace {
 
 QJsonObject record(int n, const QString& path)
 {
-    QJsonArray roadmap, history, rounds;
-    for (int i = 0; i < 5; ++i) {
-        roadmap.append(QJsonObject{{"t", QString("Step %1 of project %2").arg(i).arg(n)},
-                                   {"d", "Write the missing part and test it against the fixtures."}});
-        history.append(QString("A sentence of history, number %1, about the project.").arg(i));
-    }
-    for (int i = 0; i < n % 3; ++i)
-        rounds.append(QJsonObject{
-            {"date", QString("2025-0%1-01T10:00:00Z").arg(i + 1)},
-            {"source", "brisolde"},
-            {"check_id", QString("chk-%1-%2").arg(n).arg(i)},
-            {"url", "https://example.org"},
-            {"live", true},
-            {"scores", QJsonObject{{"clarity", 3}, {"audience", 2}, {"value", 4}, {"trust", 3}, {"next_step", 2}}},
-            {"insight", "The page does not say who it is for."}});
+    const QJsonArray rounds = SampleRecords::landingRounds(n, n % 3);
     QJsonObject object{
         {"wibbelt_version", 1},
         {"project_path", path},
         {"last_scanned", "2025-03-01T14:05:09Z"},
-        {"git",
-         QJsonObject{{"is_repo", true},
-                     {"has_uncommitted_changes", n % 2 == 0},
-                     {"stale_days", n % 90},
-                     {"total_commits", 120 + n},
-                     {"current_branch", "main"},
-                     {"last_commit_message", "Fix the build"}}},
+        {"git", SampleRecords::git(n)},
         {"scoring",
          QJsonObject{{"impact", n % 10 + 1},
                      {"progress", n % 7 + 1},
@@ -59,8 +40,8 @@ QJsonObject record(int n, const QString& path)
                      {"effort_to_complete", 30},
                      {"re_entry_action", "Add tests for the engine."},
                      {"ai_suggestion", "Keep going."},
-                     {"roadmap", roadmap},
-                     {"history", history}}},
+                     {"roadmap", SampleRecords::roadmap(n)},
+                     {"history", SampleRecords::history()}}},
         {"decision",
          QJsonObject{{"verdict", n % 4 == 0 ? "park" : "weiter"}, {"reason", "Later"}, {"source", "user"}}}};
     if (n % 5 == 0)
@@ -73,12 +54,9 @@ QJsonObject record(int n, const QString& path)
 void generate(const QString& root, int count)
 {
     for (int n = 0; n < count; ++n) {
-        const QString folder = QString("%1/p%2").arg(root).arg(n, 4, 10, QChar('0'));
+        const QString folder = SampleRecords::folder(root, n);
         QDir().mkpath(folder + "/.git");
-        if (!files::writeAtomically(folder + "/.wibbelt", json::prettySorted(record(n, folder)))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(folder));
-            std::exit(1);
-        }
+        SampleRecords::write(folder, record(n, folder));
     }
 }
 
@@ -96,7 +74,7 @@ bool listsEveryProject(const QString& text, const QString& root, int count)
     if (rows.size() != count)
         return false;
     for (int n = 0; n < count; ++n)
-        if (!text.contains(QString("`%1/p%2`").arg(root).arg(n, 4, 10, QChar('0'))))
+        if (!text.contains(QLatin1Char('`') + SampleRecords::folder(root, n) + QLatin1Char('`')))
             return false;
     return true;
 }
@@ -137,7 +115,7 @@ int main(int argc, char** argv)
                 .arg(root);
         const double peer = bench::timeShell(7, peerCommand);
         const auto peerRows = QString::fromUtf8(bench::shellOutput(peerCommand)).split(QChar('\n'), Qt::SkipEmptyParts);
-        if (peerRows.size() != count || !peerRows.first().startsWith(root + "/p0000\t")) {
+        if (peerRows.size() != count || !peerRows.first().startsWith(SampleRecords::folder(root, 0) + "\t")) {
             std::fprintf(stderr, "jq printed %lld rows for %d projects\n", qlonglong(peerRows.size()), count);
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include "Tavrin/Records/WibbeltData.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/SampleRecords.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 using namespace tavrin;
+namespace SampleRecords = tavrin::bench::SampleRecords;
 
 namespace {
 
@@ -36,19 +38,15 @@ QJsonObject dimension(const QString& key, int value)
 
 QJsonObject report(int n)
 {
-    QJsonArray dimensions, roadmap, threads, layers, edges, stack, lastState, history, capabilities;
+    QJsonArray dimensions, threads, layers, edges, stack, lastState, capabilities;
     const QStringList keys = {"funktion", "code", "tests", "doku", "design", "release"};
     for (int i = 0; i < keys.size(); ++i)
         dimensions.append(dimension(keys[i], (n * 7 + i * 13) % 100));
     for (int i = 0; i < 5; ++i) {
-        roadmap.append(QJsonObject{{"t", QString("Step %1 of project %2").arg(i).arg(n)},
-                                   {"d", "Write the missing part and test it against the fixtures."},
-                                   {"next", i == 0}});
         threads.append(QJsonObject{
             {"icon", "🧵"}, {"c", "#ff9f0a"}, {"t", QString("Open thread %1").arg(i)}, {"s", "src/module/File.cpp"}});
         lastState.append(
             QJsonObject{{"msg", QString("Commit message number %1").arg(i)}, {"meta", "2 days ago"}, {"wip", i == 0}});
-        history.append(QString("A sentence of history, number %1, about the project.").arg(i));
     }
     for (const QString& layer : QStringList{"UI", "Store", "Engine", "Storage"}) {
         layers.append(QJsonObject{
@@ -78,8 +76,8 @@ QJsonObject report(int n)
             {"architecture", layers},
             {"edges", edges},
             {"stack", stack},
-            {"roadmap", roadmap},
-            {"history", history},
+            {"roadmap", SampleRecords::roadmap(n)},
+            {"history", SampleRecords::history()},
             {"capabilities", capabilities},
             {"dimensions", dimensions},
             {"demand",
@@ -93,7 +91,7 @@ QJsonObject report(int n)
 
 QJsonObject record(int n, const QString& path)
 {
-    QJsonArray steps, rounds;
+    QJsonArray steps;
     for (int i = 0; i < 5; ++i)
         steps.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
                                  {"title", QString("Step %1").arg(i)},
@@ -102,29 +100,11 @@ QJsonObject record(int n, const QString& path)
                                  {"gate", i == 2 ? "approval" : "auto"},
                                  {"verify", "agent"},
                                  {"status", i < 2 ? "green" : "pending"}});
-    for (int i = 0; i < 3; ++i)
-        rounds.append(QJsonObject{
-            {"date", QString("2025-0%1-01T10:00:00Z").arg(i + 1)},
-            {"round", i + 1},
-            {"source", "brisolde"},
-            {"check_id", QString("chk-%1-%2").arg(n).arg(i)},
-            {"url", "https://example.org"},
-            {"live", true},
-            {"scores", QJsonObject{{"clarity", 3}, {"audience", 2}, {"value", 4}, {"trust", 3}, {"next_step", 2}}},
-            {"insight", "The page does not say who it is for."}});
     return {
         {"wibbelt_version", 1},
         {"project_path", path},
         {"last_scanned", "2025-03-01T14:05:09Z"},
-        {"git",
-         QJsonObject{{"is_repo", true},
-                     {"has_uncommitted_changes", n % 2 == 0},
-                     {"total_commits", 120 + n},
-                     {"stale_days", n % 90},
-                     {"current_branch", "main"},
-                     {"last_commit_message", "Fix the build"},
-                     {"last_commit_date", "2025-02-27T09:00:00Z"},
-                     {"unpushed_commits", n % 3}}},
+        {"git", SampleRecords::git(n)},
         {"scoring", QJsonObject{{"overall_gem_score", n % 100}, {"impact", 70}, {"ai_note", "Keep going."}}},
         {"report", report(n)},
         {"scan",
@@ -145,7 +125,8 @@ QJsonObject record(int n, const QString& path)
                      {"updated_at", 760003600.25},
                      {"turns_used", 4}}},
         {"owner_intent", QJsonObject{{"text", "My own tool for my own work."}}},
-        {"rorarodor", QJsonObject{{"landing_url", "https://example.org"}, {"rounds", rounds}}}};
+        {"rorarodor",
+         QJsonObject{{"landing_url", "https://example.org"}, {"rounds", SampleRecords::landingRounds(n, 3)}}}};
 }
 
 } // namespace
@@ -155,13 +136,9 @@ int main()
     const QString root = bench::scratchDir() + "/projects";
     QStringList files;
     for (int n = 0; n < projectCount; ++n) {
-        const QString folder = QString("%1/p%2").arg(root).arg(n, 4, 10, QChar('0'));
-        const QString file = folder + "/.wibbelt";
-        if (!files::writeAtomically(file, json::prettySorted(record(n, folder)))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        files.append(file);
+        const QString folder = SampleRecords::folder(root, n);
+        SampleRecords::write(folder, record(n, folder));
+        files.append(folder + "/.wibbelt");
     }
 
     bench::header(QStringLiteral(

@@ -1,8 +1,8 @@
 #include "common/AtomicFile.h"
 
+#include "common/CommonLog.h"
 #include "common/Dates.h"
 #include "common/GuardedWriteError.h"
-#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +54,12 @@ Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
     const auto copy = copyAside(path);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
-        WibbeltLogger::error(QString::fromUtf8(refusal.what()));
+        qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());
         throw refusal;
     }
-    WibbeltLogger::warn(QStringLiteral("%1 was unreadable, copied aside to %2").arg(path, *copy));
+    qCWarning(lcCommon).noquote() << QStringLiteral("%1 was unreadable, copied aside to %2").arg(path, *copy);
     if (const auto written = writeAtomically(path, data, permissions); !written) {
-        WibbeltLogger::error(QStringLiteral("%1 not replaced: %2").arg(path, written.error()));
+        qCCritical(lcCommon).noquote() << QStringLiteral("%1 not replaced: %2").arg(path, written.error());
         return Result<QString>::failure(written.error());
     }
     return copy;

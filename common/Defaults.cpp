@@ -1,10 +1,10 @@
 #include "common/Defaults.h"
 
 #include "common/AtomicFile.h"
+#include "common/CommonLog.h"
 #include "common/FileLock.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -60,8 +60,8 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
         try {
             object = json::parseObject(*bytes);
         } catch (const json::DecodeError& error) {
-            WibbeltLogger::warn(
-                QStringLiteral("Defaults %1 unreadable (%2)").arg(path, QString::fromUtf8(error.what())));
+            qCWarning(lcCommon).noquote()
+                << QStringLiteral("Defaults %1 unreadable (%2)").arg(path, QString::fromUtf8(error.what()));
             unreadable = true;
         }
     }
@@ -72,7 +72,7 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
         return files::replaceUnreadable(path, data).ok();
     const auto written = files::writeAtomically(path, data);
     if (!written)
-        WibbeltLogger::error(QStringLiteral("Defaults write failed: %1").arg(written.error()));
+        qCCritical(lcCommon).noquote() << QStringLiteral("Defaults write failed: %1").arg(written.error());
     return written.ok();
 }
 

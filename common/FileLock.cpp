@@ -1,7 +1,7 @@
 #include "common/FileLock.h"
 
+#include "common/CommonLog.h"
 #include "common/GuardedWriteError.h"
-#include "common/WibbeltLogger.h"
 
 #include <QFile>
 
@@ -18,7 +18,7 @@ namespace {
 [[noreturn]] void fail(const QString& path, int error)
 {
     const auto failure = GuardedWriteError::lockFailed(path, QString::fromLocal8Bit(std::strerror(error)));
-    WibbeltLogger::error(QString::fromUtf8(failure.what()));
+    qCCritical(lcCommon).noquote() << QString::fromUtf8(failure.what());
     throw failure;
 }
 

@@ -17,6 +17,18 @@
 namespace tavrin {
 
 struct ProcessRequest final {
+    // How long the runner waits for a child that is asked to end, or has ended: the values the
+    // application uses, which tests shorten instead of waiting them out.
+    struct Graces {
+        // Between the SIGTERM of a time-out and the SIGKILL that follows.
+        std::chrono::milliseconds afterTimeOut = std::chrono::seconds(5);
+        // Between the SIGTERM of a stop request and the SIGKILL that follows.
+        std::chrono::milliseconds afterStop = std::chrono::seconds(1);
+        // Bound on the wait for end of output once the child itself has ended: a process that
+        // left the child's group may still hold a pipe open, and must not keep the call (or a permit).
+        std::chrono::milliseconds outputAfterEnd = std::chrono::seconds(2);
+    };
+
     // How output bytes become text.
     enum class Decoding {
         strict, // a stream that is not valid UTF-8 becomes an empty text
@@ -34,8 +46,9 @@ struct ProcessRequest final {
     // Fed to the child's standard input, which is then closed. Absent: an empty, closed input
     // (never the application's own).
     std::optional<QByteArray> input;
-    // At the deadline the child's group gets SIGTERM, then SIGKILL after ProcessRunner::timeOutGrace.
+    // At the deadline the child's group gets SIGTERM, then SIGKILL after graces.afterTimeOut.
     std::optional<std::chrono::milliseconds> timeout;
+    Graces graces;
     // Each complete line of standard output, without its line feed, as it comes.
     std::function<void(const QString& line)> onLine;
     // A stop request ends the child's group and the call throws Cancelled.

@@ -180,7 +180,7 @@ private:
         else if (fd == m_in.writeEnd.get())
             feedInput();
         else if (fd == m_wake.fd())
-            stopGroup(stopGrace, m_cancelled);
+            stopGroup(m_request.graces.afterStop, m_cancelled);
         else if (fd == m_child->endDescriptor())
             childEnded();
     }
@@ -223,7 +223,7 @@ private:
     void childEnded()
     {
         m_ended = true;
-        m_giveUpAt = Clock::now() + outputGraceAfterEnd;
+        m_giveUpAt = Clock::now() + m_request.graces.outputAfterEnd;
         m_in.writeEnd.close();
         // What is left of a stopped group ends with its leader.
         if (m_timedOut || m_cancelled)
@@ -240,7 +240,7 @@ private:
         }
         const auto now = Clock::now();
         if (m_timeOutAt && !m_timedOut && now >= *m_timeOutAt)
-            stopGroup(timeOutGrace, m_timedOut);
+            stopGroup(m_request.graces.afterTimeOut, m_timedOut);
         if (m_killAt && now >= *m_killAt) {
             m_child->signalGroup(SIGKILL);
             m_killAt.reset();

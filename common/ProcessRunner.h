@@ -15,13 +15,6 @@
 
 namespace tavrin::ProcessRunner {
 
-// Between the SIGTERM of a time-out and the SIGKILL that follows.
-inline constexpr std::chrono::seconds timeOutGrace{5};
-// Between the SIGTERM of a stop request and the SIGKILL that follows.
-inline constexpr std::chrono::seconds stopGrace{1};
-// Bound on the wait for end of output once the child itself has ended: a process that left
-// the child's group may still hold a pipe open, and must not keep the call (or a permit).
-inline constexpr std::chrono::seconds outputGraceAfterEnd{2};
 // The tail of standard output that long jobs keep (ProcessRequest::outputTailBytes).
 inline constexpr std::size_t longJobOutputBytes = 8'000'000;
 // A line still without its end keeps at most this many last bytes.

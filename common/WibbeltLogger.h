@@ -7,16 +7,16 @@
 #include <QString>
 #include <QtGlobal>
 
+class QDateTime;
+
 namespace tavrin {
 
 class WibbeltLogger final {
 public:
     // level: "INFO", "WARN", "ERROR" or "DEBUG" (written as given). Never blocks on the disk.
+    // Code logs through its folder's category (qCWarning(lcAi) and the like), which reaches
+    // this once the logger is Qt's message handler.
     static void log(const QString& level, const QString& message);
-    static void info(const QString& message) { log(QStringLiteral("INFO"), message); }
-    static void warn(const QString& message) { log(QStringLiteral("WARN"), message); }
-    static void error(const QString& message) { log(QStringLiteral("ERROR"), message); }
-    static void debug(const QString& message) { log(QStringLiteral("DEBUG"), message); }
 
     // Makes this logger Qt's message handler, from then on for the whole process. A message of
     // a named category is logged as "category: text"; a fatal one is written out before the abort.

@@ -2,6 +2,6 @@
 
 namespace tavrin {
 
-Q_LOGGING_CATEGORY(portfolioLog, "tavrin.portfolio")
+Q_LOGGING_CATEGORY(lcPortfolio, "tavrin.portfolio")
 
 } // namespace tavrin

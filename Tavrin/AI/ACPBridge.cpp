@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ACPBridge.h"
 
 #include "Tavrin/AI/ACPClient.h"
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/AgentAnalysis.h"
 #include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
@@ -10,7 +11,6 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -149,10 +149,12 @@ ReEntryReport ACPBridge::analyze(const AnalysisInput& input, const QString& mode
         [](int attempt, const QString& answer) { dumpRaw(answer, attempt == 1 ? firstRawName : retryRawName); });
 }
 
-std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath, const QString& model,
+std::optional<DemandVerdict> ACPBridge::demandVerdict(const QString& projectPath,
+                                                      const std::optional<QString>& tasteAnchors, const QString& model,
                                                       std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, std::move(stop));
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model,
+                                    std::move(stop));
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 
@@ -183,7 +185,8 @@ QString ACPBridge::dumpRaw(const QString& text, const QString& name)
 {
     const QString path = locations::cacheDir() + QLatin1Char('/') + name;
     files::writeAtomically(path, text.toUtf8(), files::ownerOnly); // diagnosis only: a failure is ignored
-    WibbeltLogger::debug(QStringLiteral("ACP raw answer (%1 chars) → %2").arg(text::graphemeCount(text)).arg(path));
+    qCDebug(lcAi).noquote()
+        << QStringLiteral("ACP raw answer (%1 chars) → %2").arg(text::graphemeCount(text)).arg(path);
     return path;
 }
 

@@ -1,13 +1,13 @@
 #include "Tavrin/AI/ACPClient.h"
 
 #include "Tavrin/AI/ACPAgentProcess.h"
+#include "Tavrin/AI/AILog.h"
 #include "common/AtomicFile.h"
 #include "common/Cancelled.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
 #include "common/Utf8.h"
-#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,7 @@ bool policyAllows(const QJsonObject& params, const std::optional<QString>& write
 
 QJsonObject rejectedOutcome()
 {
-    WibbeltLogger::debug(QStringLiteral("ACP permission: rejected"));
+    qCDebug(lcAi).noquote() << QStringLiteral("ACP permission: rejected");
     return {{QStringLiteral("outcome"), QJsonObject{{QStringLiteral("outcome"), QStringLiteral("rejected")}}}};
 }
 
@@ -198,9 +198,9 @@ QString ACPClient::newSession(const std::optional<QString>& cwd, const std::opti
                           {QStringLiteral("value"), *model}},
                          Clock::now() + m_limits.handshake, {});
         } catch (const ACPError& error) {
-            WibbeltLogger::warn(QStringLiteral("ACP: model '") + *model
-                                + QStringLiteral("' could not be set — using the agent default (")
-                                + QString::fromUtf8(error.what()) + QLatin1Char(')'));
+            qCWarning(lcAi).noquote() << QStringLiteral("ACP: model '") + *model
+                    + QStringLiteral("' could not be set — using the agent default (") + QString::fromUtf8(error.what())
+                    + QLatin1Char(')');
         }
     }
     return sessionId.toString();
@@ -228,8 +228,8 @@ QString ACPClient::promptIn(const QString& sessionId, const QString& text, int t
     if (error.isObject())
         throw ACPError::rpc(render(error));
     if (answer.isEmpty())
-        WibbeltLogger::warn(QStringLiteral("ACP: empty answer (session/prompt response: ") + render(result)
-                            + QLatin1Char(')'));
+        qCWarning(lcAi).noquote() << QStringLiteral("ACP: empty answer (session/prompt response: ") + render(result)
+                + QLatin1Char(')');
     return answer;
 }
 
@@ -445,7 +445,7 @@ void ACPClient::route(const QJsonObject& message, const Budget& budget)
             }
             if (handler)
                 handler(*line);
-            WibbeltLogger::debug(QStringLiteral("ACP ⟩ ") + *line);
+            qCDebug(lcAi).noquote() << QStringLiteral("ACP ⟩ ") + *line;
         }
         return;
     }
@@ -526,12 +526,12 @@ void ACPClient::respond(const QJsonValue& id, const QString& method, const QJson
             sendError(id, badParamsCode, QStringLiteral("write failed: ") + written.error(), budget);
             return;
         }
-        WibbeltLogger::info(QStringLiteral("ACP write: ") + path.toString());
+        qCInfo(lcAi).noquote() << QStringLiteral("ACP write: ") + path.toString();
         sendResult(id, {}, budget);
         return;
     }
     if (method == QLatin1String("session/request_permission")) {
-        WibbeltLogger::debug(QStringLiteral("ACP permission params: ") + render(params));
+        qCDebug(lcAi).noquote() << QStringLiteral("ACP permission params: ") + render(params);
         sendResult(id, permissionAnswer(params, writeRoot), budget);
         return;
     }
@@ -567,7 +567,8 @@ QJsonObject ACPClient::permissionAnswer(const QJsonObject& params, const std::op
         if (optionId.isUndefined() || optionId.isNull())
             return rejectedOutcome();
         const QJsonValue name = option.value(QLatin1String("name"));
-        WibbeltLogger::debug(QStringLiteral("ACP permission: approve ") + textOf(name.isUndefined() ? optionId : name));
+        qCDebug(lcAi).noquote() << QStringLiteral("ACP permission: approve ")
+                + textOf(name.isUndefined() ? optionId : name);
         return {{QStringLiteral("outcome"),
                  QJsonObject{{QStringLiteral("outcome"), QStringLiteral("selected")},
                              {QStringLiteral("optionId"), optionId}}}};

@@ -2,6 +2,6 @@
 
 namespace tavrin {
 
-Q_LOGGING_CATEGORY(aiLog, "tavrin.ai")
+Q_LOGGING_CATEGORY(lcAi, "tavrin.ai")
 
 } // namespace tavrin

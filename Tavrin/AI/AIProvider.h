@@ -69,8 +69,11 @@ public:
     virtual std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
                                                  std::stop_token stop) = 0;
 
-    // Absent when the back end could not produce or read a verdict.
-    virtual std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const QString& model,
+    // Absent when the back end could not produce or read a verdict. `tasteAnchors`: the
+    // anchors paragraph of the owner's taste calibration, appended to the stance when present;
+    // the caller reads it afresh for each verdict (TasteCalibration::storedAnchors of taste.json).
+    virtual std::optional<DemandVerdict> demandVerdict(const QString& projectPath,
+                                                       const std::optional<QString>& tasteAnchors, const QString& model,
                                                        std::stop_token stop) = 0;
 
     // Absent when there is no audit.

@@ -1,9 +1,9 @@
 #include "Tavrin/AI/AgentAnalysis.h"
 
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "common/Cancelled.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin::AgentAnalysis {
 
@@ -84,8 +84,8 @@ std::optional<ImplementationAudit> auditOrNothing(const QString& label,
     } catch (const std::exception& error) {
         if (passesOn && passesOn(error))
             throw;
-        WibbeltLogger::warn(QStringLiteral("implementationAudit(") + label + QStringLiteral("): ")
-                            + QString::fromStdString(error.what()));
+        qCWarning(lcAi).noquote() << QStringLiteral("implementationAudit(") + label + QStringLiteral("): ")
+                + QString::fromStdString(error.what());
         return std::nullopt;
     }
 }

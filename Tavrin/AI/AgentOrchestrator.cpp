@@ -1,5 +1,6 @@
 #include "Tavrin/AI/AgentOrchestrator.h"
 
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/AI/JcodeBridge.h"
@@ -11,7 +12,6 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFuture>
@@ -354,7 +354,7 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
         return report;
     }
 
-    WibbeltLogger::debug(QStringLiteral("Agent: gathering context for ") + projectPath);
+    qCDebug(lcAi).noquote() << QStringLiteral("Agent: gathering context for ") + projectPath;
     Finished finished;
     std::vector<QFuture<void>> lanes;
     for (const Lane lane : allLanes) {
@@ -382,10 +382,10 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
     for (QFuture<void>& lane : lanes)
         lane.waitForFinished();
     if (!failed.isEmpty())
-        WibbeltLogger::error(QStringLiteral("Agent deep ") + projectPath + QStringLiteral(": ")
-                             + QString::number(failed.size()) + QStringLiteral(" lane(s) failed [")
-                             + failed.join(QStringLiteral(", ")) + QStringLiteral("], kept [")
-                             + kept.join(QStringLiteral(", ")) + QStringLiteral("]"));
+        qCCritical(lcAi).noquote() << QStringLiteral("Agent deep ") + projectPath + QStringLiteral(": ")
+                + QString::number(failed.size()) + QStringLiteral(" lane(s) failed [")
+                + failed.join(QStringLiteral(", ")) + QStringLiteral("], kept [") + kept.join(QStringLiteral(", "))
+                + QStringLiteral("]");
     return report;
 }
 
@@ -408,11 +408,12 @@ std::vector<Capability> AgentOrchestrator::capabilities(const QString& projectPa
     return result.fields.capabilities.value_or(std::vector<Capability>{});
 }
 
-std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath, const QString& model,
-                                                              std::stop_token stop)
+std::optional<DemandVerdict> AgentOrchestrator::demandVerdict(const QString& projectPath,
+                                                              const std::optional<QString>& tasteAnchors,
+                                                              const QString& model, std::stop_token stop)
 {
     throwIfCancelled(stop);
-    const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath));
+    const QString prompt = EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(projectPath), tasteAnchors);
     return JcodeBridge::decodeObject<DemandVerdict>(runJcode(model, prompt));
 }
 

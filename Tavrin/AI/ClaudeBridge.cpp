@@ -99,10 +99,11 @@ ReEntryReport ClaudeBridge::analyze(const AnalysisInput& input, const QString& m
         prompt, [&](const QString& text) { return run(makeRequest(text, model, Tools::none, seconds), stop).text; });
 }
 
-std::optional<DemandVerdict> ClaudeBridge::demandVerdict(const QString& projectPath, const QString& model,
-                                                         std::stop_token stop)
+std::optional<DemandVerdict> ClaudeBridge::demandVerdict(const QString& projectPath,
+                                                         const std::optional<QString>& tasteAnchors,
+                                                         const QString& model, std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, stop);
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 

@@ -29,8 +29,8 @@ public:
     bool searchesWeb() const override { return true; }
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
                                          std::stop_token stop) override;
-    std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const QString& model,
-                                               std::stop_token stop) override;
+    std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const std::optional<QString>& tasteAnchors,
+                                               const QString& model, std::stop_token stop) override;
     std::optional<ImplementationAudit> implementationAudit(const QString& projectPath, const QString& model,
                                                            std::stop_token stop) override;
 

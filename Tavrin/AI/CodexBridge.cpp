@@ -94,10 +94,11 @@ std::vector<Capability> CodexBridge::capabilities(const QString&, const QString&
     return {};
 }
 
-std::optional<DemandVerdict> CodexBridge::demandVerdict(const QString& projectPath, const QString& model,
-                                                        std::stop_token stop)
+std::optional<DemandVerdict> CodexBridge::demandVerdict(const QString& projectPath,
+                                                        const std::optional<QString>& tasteAnchors,
+                                                        const QString& model, std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, stop);
     return JSONRepair::decode<DemandVerdict>(answer);
 }
 

@@ -1,7 +1,6 @@
 #include "Tavrin/AI/EvaluationPrompts.h"
 
 #include "Tavrin/AI/ProjectContext.h"
-#include "Tavrin/Analyses/TasteCalibration.h"
 
 #include <QStringList>
 
@@ -50,24 +49,23 @@ QString stance()
         .join(QLatin1Char('\n'));
 }
 
-QString calibratedStance()
+QString calibratedStance(const std::optional<QString>& tasteAnchors)
 {
     QStringList parts{stance()};
-    const auto calibration = TasteCalibration::load(TasteCalibration::defaultPath());
-    if (calibration && calibration->anchors)
-        parts << *calibration->anchors;
+    if (tasteAnchors)
+        parts << *tasteAnchors;
     return parts.join(QStringLiteral("\n\n"));
 }
 
-QString demandVerdictPrompt(const ProjectContext& context)
+QString demandVerdictPrompt(const ProjectContext& context, const std::optional<QString>& tasteAnchors)
 {
-    return demandRole + QStringLiteral("\n\n") + calibratedStance() + QStringLiteral("\n\n")
+    return demandRole + QStringLiteral("\n\n") + calibratedStance(tasteAnchors) + QStringLiteral("\n\n")
         + context.combined(demandContextBytes) + QStringLiteral("\n\n") + demandInstruction;
 }
 
-QString demandVerdictPrompt(const QString& projectPath)
+QString demandVerdictPrompt(const QString& projectPath, const std::optional<QString>& tasteAnchors)
 {
-    return demandVerdictPrompt(ProjectContext::gather(projectPath));
+    return demandVerdictPrompt(ProjectContext::gather(projectPath), tasteAnchors);
 }
 
 QString implementationAuditPrompt()

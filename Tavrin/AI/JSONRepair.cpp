@@ -1,7 +1,7 @@
 #include "Tavrin/AI/JSONRepair.h"
 
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/PlainText.h"
-#include "common/WibbeltLogger.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -308,9 +308,9 @@ std::optional<ReEntryReport> rescueScalars(const QString& text)
     }
     if (!report.overallGemScore && !report.vision)
         return std::nullopt;
-    WibbeltLogger::warn(
-        QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
-            .arg(report.overallGemScore.value_or(-1)));
+    qCWarning(lcAi).noquote()
+        << QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
+               .arg(report.overallGemScore.value_or(-1));
     return report;
 }
 

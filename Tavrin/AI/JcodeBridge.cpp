@@ -1,5 +1,6 @@
 #include "Tavrin/AI/JcodeBridge.h"
 
+#include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/AnalysisPrompt.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/JSONRepair.h"
@@ -12,7 +13,6 @@
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
 #include "common/ToolLocator.h"
-#include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -178,13 +178,14 @@ std::vector<Capability> JcodeBridge::capabilities(const QString&, const QString&
     return {};
 }
 
-std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPath, const QString& model,
-                                                        std::stop_token stop)
+std::optional<DemandVerdict> JcodeBridge::demandVerdict(const QString& projectPath,
+                                                        const std::optional<QString>& tasteAnchors,
+                                                        const QString& model, std::stop_token stop)
 {
-    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath), model, stop);
+    const QString answer = complete(EvaluationPrompts::demandVerdictPrompt(projectPath, tasteAnchors), model, stop);
     auto verdict = JcodeBridge::decodeObject<DemandVerdict>(answer);
     if (!verdict)
-        WibbeltLogger::warn(QStringLiteral("demandVerdict: unparseable result"));
+        qCWarning(lcAi).noquote() << QStringLiteral("demandVerdict: unparseable result");
     return verdict;
 }
 
@@ -196,7 +197,8 @@ std::optional<ImplementationAudit> JcodeBridge::implementationAudit(const QStrin
         const QString output = runJcode(model, EvaluationPrompts::implementationAuditPrompt(), true, projectPath, stop);
         if (auto audit = JcodeBridge::decodeObject<ImplementationAudit>(answerText(output)))
             return audit;
-        WibbeltLogger::warn(QStringLiteral("implementationAudit: unparseable result (attempt %1)").arg(attempt));
+        qCWarning(lcAi).noquote()
+            << QStringLiteral("implementationAudit: unparseable result (attempt %1)").arg(attempt);
     }
     return std::nullopt;
 }
@@ -223,15 +225,15 @@ std::optional<QString> JcodeBridge::runWhichJcode(const QString& shell, const QS
 std::optional<QString> JcodeBridge::discoverJcode()
 {
     if (auto found = ToolLocator::find(QStringLiteral("jcode"))) {
-        WibbeltLogger::info(QStringLiteral("jcode found on the tool search path: ") + *found);
+        qCInfo(lcAi).noquote() << QStringLiteral("jcode found on the tool search path: ") + *found;
         return found;
     }
     // A login shell's own PATH may name folders the application's environment lacks.
     if (auto found = runWhichJcode(QStringLiteral("/bin/zsh"), {"-i", "-c", "which jcode"})) {
-        WibbeltLogger::info(QStringLiteral("jcode found via zsh -i: ") + *found);
+        qCInfo(lcAi).noquote() << QStringLiteral("jcode found via zsh -i: ") + *found;
         return found;
     }
-    WibbeltLogger::error(QStringLiteral("jcode NOT FOUND"));
+    qCCritical(lcAi).noquote() << QStringLiteral("jcode NOT FOUND");
     return std::nullopt;
 }
 

@@ -263,7 +263,8 @@ std::vector<Capability> OpenAICompatibleBridge::capabilities(const QString&, con
     return {};
 }
 
-std::optional<DemandVerdict> OpenAICompatibleBridge::demandVerdict(const QString&, const QString&, std::stop_token)
+std::optional<DemandVerdict> OpenAICompatibleBridge::demandVerdict(const QString&, const std::optional<QString>&,
+                                                                   const QString&, std::stop_token)
 {
     return std::nullopt;
 }

@@ -96,11 +96,12 @@ std::vector<Capability> SubscriptionProvider::capabilities(const QString&, const
     return {};
 }
 
-std::optional<DemandVerdict> SubscriptionProvider::demandVerdict(const QString& projectPath, const QString& model,
-                                                                 std::stop_token stop)
+std::optional<DemandVerdict> SubscriptionProvider::demandVerdict(const QString& projectPath,
+                                                                 const std::optional<QString>& tasteAnchors,
+                                                                 const QString& model, std::stop_token stop)
 {
     return run<std::optional<DemandVerdict>>(
-        [&](AIProvider& provider) { return provider.demandVerdict(projectPath, model, stop); }, stop);
+        [&](AIProvider& provider) { return provider.demandVerdict(projectPath, tasteAnchors, model, stop); }, stop);
 }
 
 std::optional<ImplementationAudit> SubscriptionProvider::implementationAudit(const QString& projectPath,

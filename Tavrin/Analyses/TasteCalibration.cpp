@@ -1,10 +1,10 @@
 #include "Tavrin/Analyses/TasteCalibration.h"
 
+#include "Tavrin/Analyses/AnalysesLog.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
-#include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -95,6 +95,12 @@ std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
     }
 }
 
+std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
+{
+    const auto calibration = load(path);
+    return calibration ? calibration->anchors : std::nullopt;
+}
+
 bool TasteCalibration::save(const QString& path) const
 {
     const QByteArray data = json::prettySorted(toJson());
@@ -103,7 +109,7 @@ bool TasteCalibration::save(const QString& path) const
         return files::replaceUnreadable(path, data).ok();
     const auto result = files::writeAtomically(path, data);
     if (!result)
-        WibbeltLogger::error(QStringLiteral("Taste calibration not saved: %1").arg(result.error()));
+        qCCritical(lcAnalyses).noquote() << QStringLiteral("Taste calibration not saved: %1").arg(result.error());
     return result.ok();
 }
 

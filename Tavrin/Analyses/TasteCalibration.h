@@ -58,6 +58,9 @@ struct TasteCalibration {
 
     // Absent when the file is missing, unreadable or does not decode.
     static std::optional<TasteCalibration> load(const QString& path);
+    // The anchors the evaluation prompts append, as stored in the file at `path`: absent when
+    // the file holds none, or is missing or undecodable.
+    static std::optional<QString> storedAnchors(const QString& path);
     // Writes pretty, sorted JSON atomically. A present file that does not decode is copied
     // aside first, so earlier answers are never lost. False (and logged) when the write failed.
     bool save(const QString& path) const;

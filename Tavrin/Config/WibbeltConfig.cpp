@@ -1,5 +1,6 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 
+#include "Tavrin/Config/ConfigLog.h"
 #include "Tavrin/Config/DefaultAnalysisTemplate.h"
 #include "Tavrin/Config/GitHubInventory.h"
 #include "common/AtomicFile.h"
@@ -8,7 +9,6 @@
 #include "common/Json.h"
 #include "common/JsonLists.h"
 #include "common/JsonMaps.h"
-#include "common/WibbeltLogger.h"
 
 #include <functional>
 
@@ -233,7 +233,7 @@ WibbeltConfig WibbeltConfig::load()
 {
     const Decoded decoded = decode(Defaults::standard().value(key));
     for (const QString& line : decoded.dropped)
-        WibbeltLogger::warn(QStringLiteral("Configuration: dropped unreadable value %1").arg(line));
+        qCWarning(lcConfig).noquote() << QStringLiteral("Configuration: dropped unreadable value %1").arg(line);
     return decoded.config;
 }
 
@@ -244,19 +244,20 @@ bool WibbeltConfig::save() const
     if (const QJsonValue stored = defaults.value(key); !decode(stored).dropped.isEmpty()) {
         const auto copy = files::copyAside(defaults.filePath());
         if (copy)
-            WibbeltLogger::warn(
-                QStringLiteral("Configuration held unreadable values; previous defaults copied to %1").arg(*copy));
+            qCWarning(lcConfig).noquote()
+                << QStringLiteral("Configuration held unreadable values; previous defaults copied to %1").arg(*copy);
         else {
             // Replacing the document now would lose the values that could not be read.
-            WibbeltLogger::error(QStringLiteral("Configuration held unreadable values; copying %1 aside failed, "
-                                                "not saved: %2")
-                                     .arg(defaults.filePath(), copy.error()));
+            qCCritical(lcConfig).noquote()
+                << QStringLiteral("Configuration held unreadable values; copying %1 aside failed, "
+                                  "not saved: %2")
+                       .arg(defaults.filePath(), copy.error());
             return false;
         }
     }
     if (defaults.setValue(key, toJson()))
         return true;
-    WibbeltLogger::error(QStringLiteral("Configuration could not be saved to %1").arg(defaults.filePath()));
+    qCCritical(lcConfig).noquote() << QStringLiteral("Configuration could not be saved to %1").arg(defaults.filePath());
     return false;
 }
 

@@ -1,12 +1,12 @@
 #include "Tavrin/Records/ProjectScanner.h"
 
+#include "Tavrin/Records/RecordsLog.h"
 #include "Tavrin/Steering/DecisionLedgerStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/FileLock.h"
 #include "common/GuardedWriteError.h"
 #include "common/Json.h"
-#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,8 @@ void keepCopyOf(const QString& filePath, const QString& why)
     const auto copy = files::copyAside(filePath);
     if (!copy)
         throw ScanError::wibbeltWriteFailed(QStringLiteral("could not keep a copy of %1 (%2)").arg(filePath, why));
-    WibbeltLogger::warn(QStringLiteral("writeWibbeltFile: %1 %2, copied aside to %3").arg(filePath, why, *copy));
+    qCWarning(lcRecords).noquote()
+        << QStringLiteral("writeWibbeltFile: %1 %2, copied aside to %3").arg(filePath, why, *copy);
 }
 
 bool continues(const std::optional<PortfolioDecision>& decision)
@@ -110,15 +111,16 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
     try {
         const ReEntryReport report = ReEntryReport::fromJson(json::parseValue(bytes));
         if (isSalvageable(report)) {
-            WibbeltLogger::warn(QStringLiteral("readWibbeltFile: bare report JSON salvaged at ") + filePath);
+            qCWarning(lcRecords).noquote()
+                << QStringLiteral("readWibbeltFile: bare report JSON salvaged at ") + filePath;
             WibbeltData salvaged = newRecord(QFileInfo(filePath).absolutePath());
             salvaged.report = report;
             return {salvaged, false};
         }
     } catch (const json::DecodeError&) {
     }
-    WibbeltLogger::warn(
-        QStringLiteral("readWibbeltFile: undecodable %1 — treating as missing (%2)").arg(filePath, recordError));
+    qCWarning(lcRecords).noquote()
+        << QStringLiteral("readWibbeltFile: undecodable %1 — treating as missing (%2)").arg(filePath, recordError);
     return {std::nullopt, true};
 }
 
@@ -168,11 +170,11 @@ WibbeltData ProjectScanner::persistGit(const GitSummary& summary, const Discover
         record.git = summary;
     });
     if (rekindled)
-        WibbeltLogger::info(QStringLiteral("🔥 rekindled: ") + project.name);
+        qCInfo(lcRecords).noquote() << QStringLiteral("🔥 rekindled: ") + project.name;
     if (before && before->scoring.overallGemScore)
-        WibbeltLogger::debug(QStringLiteral("scan preserved existing score for ") + project.name);
+        qCDebug(lcRecords).noquote() << QStringLiteral("scan preserved existing score for ") + project.name;
     if (before && before->report)
-        WibbeltLogger::debug(QStringLiteral("scan preserved existing report for ") + project.name);
+        qCDebug(lcRecords).noquote() << QStringLiteral("scan preserved existing report for ") + project.name;
     return written;
 }
 

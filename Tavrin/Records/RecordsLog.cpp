@@ -2,6 +2,6 @@
 
 namespace tavrin {
 
-Q_LOGGING_CATEGORY(recordsLog, "tavrin.records")
+Q_LOGGING_CATEGORY(lcRecords, "tavrin.records")
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #include "Tavrin/Records/WibbeltData.h"
 
+#include "Tavrin/Records/RecordsLog.h"
 #include "common/Json.h"
-#include "common/WibbeltLogger.h"
 
 namespace tavrin {
 
@@ -44,8 +44,8 @@ WibbeltData WibbeltData::fromJson(const QJsonValue& value)
 
     d.preserved = withoutNulls(r.membersExcept(knownKeys));
     const json::DropHandler dropBlock = [&](const QString& key, const QString& error) {
-        WibbeltLogger::warn(QStringLiteral(".wibbelt ") + d.projectPath + QStringLiteral(": block '") + key
-                            + QStringLiteral("' unreadable, dropped — ") + error);
+        qCWarning(lcRecords).noquote() << QStringLiteral(".wibbelt ") + d.projectPath + QStringLiteral(": block '")
+                + key + QStringLiteral("' unreadable, dropped — ") + error;
         d.preserved.insert(key, r.object().value(key));
     };
 

@@ -1,9 +1,9 @@
 #include "Tavrin/Steering/DecisionLedgerStore.h"
 
+#include "Tavrin/Steering/SteeringLog.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,18 +39,19 @@ void DecisionLedgerStore::load()
     const auto bytes = files::readAll(m_path);
     if (!bytes) {
         m_unreadableOnDisk = true;
-        WibbeltLogger::warn(prefix + QStringLiteral("cannot be read, starting empty"));
+        qCWarning(lcSteering).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
         return;
     }
     try {
         QStringList problems;
         m_ledger = DecisionLedger::fromJson(json::parseObject(*bytes), &problems);
         for (const QString& problem : problems)
-            WibbeltLogger::warn(prefix + QStringLiteral("entry unreadable — ") + problem);
+            qCWarning(lcSteering).noquote() << prefix + QStringLiteral("entry unreadable — ") + problem;
         m_unreadableOnDisk = !problems.isEmpty();
     } catch (const json::DecodeError& error) {
         m_unreadableOnDisk = true;
-        WibbeltLogger::warn(prefix + QStringLiteral("unreadable, starting empty — ") + QString::fromUtf8(error.what()));
+        qCWarning(lcSteering).noquote() << prefix + QStringLiteral("unreadable, starting empty — ")
+                + QString::fromUtf8(error.what());
     }
 }
 
@@ -96,13 +97,14 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
         return true;
     }
     if (const auto copy = files::copyAside(m_path)) {
-        WibbeltLogger::warn(QStringLiteral("decision ledger %1: unreadable file kept as %2").arg(m_path, *copy));
+        qCWarning(lcSteering).noquote()
+            << QStringLiteral("decision ledger %1: unreadable file kept as %2").arg(m_path, *copy);
         m_unreadableOnDisk = false;
         return true;
     }
     // Replacing the file now would lose what could not be read; the change waits in memory.
-    WibbeltLogger::error(
-        QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside").arg(m_path));
+    qCCritical(lcSteering).noquote()
+        << QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside").arg(m_path);
     return false;
 }
 
@@ -110,7 +112,8 @@ void DecisionLedgerStore::write()
 {
     const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()));
     if (!result)
-        WibbeltLogger::error(QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error()));
+        qCCritical(lcSteering).noquote()
+            << QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error());
 }
 
 } // namespace tavrin

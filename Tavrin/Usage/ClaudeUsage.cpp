@@ -1,9 +1,9 @@
 #include "Tavrin/Usage/ClaudeUsage.h"
 
+#include "Tavrin/Usage/UsageLog.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -53,12 +53,12 @@ std::optional<QJsonObject> readForUpdate(const QString& path)
     } catch (const json::DecodeError& error) {
         const auto copy = files::copyAside(path);
         if (!copy) {
-            WibbeltLogger::error(
-                QStringLiteral("Limits file %1 unreadable and not replaced: %2").arg(path, copy.error()));
+            qCCritical(lcUsage).noquote()
+                << QStringLiteral("Limits file %1 unreadable and not replaced: %2").arg(path, copy.error());
             return std::nullopt;
         }
-        WibbeltLogger::warn(QStringLiteral("Limits file %1 unreadable (%2), copied aside to %3")
-                                .arg(path, QString::fromUtf8(error.what()), *copy));
+        qCWarning(lcUsage).noquote() << QStringLiteral("Limits file %1 unreadable (%2), copied aside to %3")
+                                            .arg(path, QString::fromUtf8(error.what()), *copy);
         return QJsonObject();
     }
 }
@@ -166,7 +166,7 @@ void record(const QString& eventLine, const QDateTime& now)
     }
     locations::ensureDir(QFileInfo(path).absolutePath());
     if (const auto result = files::writeAtomically(path, json::compact(file)); !result)
-        WibbeltLogger::warn(QStringLiteral("Limits file not written: %1").arg(result.error()));
+        qCWarning(lcUsage).noquote() << QStringLiteral("Limits file not written: %1").arg(result.error());
 }
 
 std::optional<Limits> parseLimits(const QByteArray& data, const QDateTime& now)

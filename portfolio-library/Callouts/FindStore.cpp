@@ -3,8 +3,8 @@
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Uuid.h"
-#include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindsTable.h"
+#include "portfolio-library/PortfolioLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +98,7 @@ std::optional<Find> decodeRow(const sqlite::Statement& row)
 
 void logError(const QString& message)
 {
-    WibbeltLogger::error(message);
+    qCCritical(lcPortfolio).noquote() << message;
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "common/GuardedWriteError.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QtConcurrent>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -27,7 +30,13 @@ class FilesTest : public QObject {
         return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
     }
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void atomicWriteCreatesFolderAndSetsPermissions()
     {
         const QString path = test::homeDir() + "/a/b/raw.txt";
@@ -250,6 +259,9 @@ private Q_SLOTS:
         qInstallMessageHandler(testHandler);
         const QStringList lines = logText().split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
+        // The logger's own line: its time stamp, then the level, the category and the text.
+        static const QRegularExpression stamp(QStringLiteral(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \S)"));
+        QVERIFY2(stamp.match(lines.first()).hasMatch(), qPrintable(lines.first()));
         QVERIFY2(lines.first().endsWith(expected), qPrintable(lines.first()));
     }
 

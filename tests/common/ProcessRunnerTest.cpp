@@ -28,6 +28,13 @@ ProcessRequest script(const QString& text, const QStringList& extra = {})
     return ProcessRequest{.program = shell, .arguments = QStringList{"-c", text} + extra};
 }
 
+// Graces short enough not to wait out, long enough for a child to die of SIGTERM on a busy
+// machine. The stop cases keep the application's own graces: they pin its 2 s promise.
+ProcessRequest::Graces shortGraces()
+{
+    return {.afterTimeOut = 1500ms, .afterStop = 1s, .outputAfterEnd = 500ms};
+}
+
 double secondsSince(const QElapsedTimer& timer)
 {
     return timer.elapsed() / 1000.0;
@@ -211,7 +218,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("signal");
         QTest::addColumn<double>("minSeconds");
         QTest::addColumn<double>("maxSeconds");
-        const double grace = std::chrono::duration<double>(ProcessRunner::timeOutGrace).count();
+        const double grace = std::chrono::duration<double>(shortGraces().afterTimeOut).count();
         QTest::newRow("sleeping child") << "exec sleep 30" << SIGTERM << 0.9 << 2.5;
         // The shell and its sleep ignore SIGTERM.
         QTest::newRow("ignores SIGTERM") << "trap '' TERM; sleep 30" << SIGKILL << 0.9 + grace << 3.0 + grace;
@@ -229,6 +236,7 @@ private Q_SLOTS:
         QFile::remove(grandchildPidFile());
         ProcessRequest request = script(text);
         request.timeout = 1s;
+        request.graces = shortGraces();
         request.gated = true;
         QElapsedTimer timer;
         timer.start();
@@ -259,13 +267,14 @@ private Q_SLOTS:
         timer.start();
         ProcessRequest request = script("setsid sh -c 'echo $$ > \"$0\"; exec sleep 30' " + pidFile + " " + redirect
                                         + " & echo done; exit 4");
+        request.graces = shortGraces();
         request.gated = true;
         const auto result = ProcessRunner::run(request);
         const double seconds = secondsSince(timer);
         killRecordedPid(pidFile);
         QCOMPARE(result.output, QString("done\n"));
         QCOMPARE(result.exitCode, 4);
-        const double grace = std::chrono::duration<double>(ProcessRunner::outputGraceAfterEnd).count();
+        const double grace = std::chrono::duration<double>(shortGraces().outputAfterEnd).count();
         QVERIFY2(seconds >= grace - 0.1 && seconds < grace + 1.5, qPrintable(QString::number(seconds)));
         QCOMPARE(ProcessRunner::gate().freePermits(), ProcessRunner::gatePermits);
     }

@@ -135,10 +135,13 @@ std::vector<Capability> FakeAIProvider::capabilities(const QString& projectPath,
     return nextAs<std::vector<Capability>>({Operation::Capabilities, model, projectPath}, stop);
 }
 
-std::optional<DemandVerdict> FakeAIProvider::demandVerdict(const QString& projectPath, const QString& model,
-                                                           std::stop_token stop)
+std::optional<DemandVerdict> FakeAIProvider::demandVerdict(const QString& projectPath,
+                                                           const std::optional<QString>& tasteAnchors,
+                                                           const QString& model, std::stop_token stop)
 {
-    return nextAs<std::optional<DemandVerdict>>({Operation::DemandVerdict, model, projectPath}, stop);
+    Call call{Operation::DemandVerdict, model, projectPath};
+    call.tasteAnchors = tasteAnchors;
+    return nextAs<std::optional<DemandVerdict>>(std::move(call), stop);
 }
 
 std::optional<ImplementationAudit> FakeAIProvider::implementationAudit(const QString& projectPath, const QString& model,

@@ -34,6 +34,7 @@ public:
         QString folder;
         bool deep = false;
         std::optional<QString> templateText;
+        std::optional<QString> tasteAnchors; // of demandVerdict
     };
 
     FakeAIProvider() = default;
@@ -58,8 +59,8 @@ public:
     bool searchesWeb() const override;
     std::vector<Capability> capabilities(const QString& projectPath, const QString& model,
                                          std::stop_token stop) override;
-    std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const QString& model,
-                                               std::stop_token stop) override;
+    std::optional<DemandVerdict> demandVerdict(const QString& projectPath, const std::optional<QString>& tasteAnchors,
+                                               const QString& model, std::stop_token stop) override;
     std::optional<ImplementationAudit> implementationAudit(const QString& projectPath, const QString& model,
                                                            std::stop_token stop) override;
 

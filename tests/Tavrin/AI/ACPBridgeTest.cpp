@@ -6,6 +6,7 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QtConcurrent>
 #include <QtTest>
+
+#include <optional>
 
 #include <mutex>
 
@@ -66,7 +69,13 @@ class ACPBridgeTest : public QObject {
 
     int agentStarts() const { return test::readFile(m_log).count("\"initialize\""); }
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void init()
     {
         m_log = test::homeDir() + "/acp-bridge-log.jsonl";

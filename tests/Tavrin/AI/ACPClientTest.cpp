@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ACPClient.h"
 #include "common/Cancelled.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QtConcurrent>
 #include <QtTest>
+
+#include <optional>
 
 #include <memory>
 
@@ -98,7 +101,13 @@ class ACPClientTest : public QObject {
         return client.promptIn(session, prompt, timeout);
     }
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void init()
     {
         m_log = test::homeDir() + "/agent-log.jsonl";

@@ -28,7 +28,8 @@ public:
     }
     bool searchesWeb() const override { return false; }
     std::vector<Capability> capabilities(const QString&, const QString&, std::stop_token) override { return {}; }
-    std::optional<DemandVerdict> demandVerdict(const QString&, const QString&, std::stop_token) override
+    std::optional<DemandVerdict> demandVerdict(const QString&, const std::optional<QString>&, const QString&,
+                                               std::stop_token) override
     {
         return std::nullopt;
     }

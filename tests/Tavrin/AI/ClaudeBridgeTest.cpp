@@ -6,11 +6,14 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -33,7 +36,13 @@ class ClaudeBridgeTest : public QObject {
     QList<QJsonObject> calls() const { return m_fake.calls(); }
     QStringList argsOf(int call) const { return m_fake.argsOf(call); }
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void deepAnalysisOfAProject()
     {
         const QString project = test::makeAgentProject("revival");
@@ -233,7 +242,7 @@ private Q_SLOTS:
                 {"4.jsonl", "{}\n"},
                 {"4.stderr", "broken pipe"}});
         // Long enough for a fake that starts slowly on a busy machine, short beside the 30 s sleep.
-        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 12);
+        ClaudeChatDriver driver(fakeClaude(), "sonnet", "You are Rovivo.", std::nullopt, 3);
         QCOMPARE(driver.send("Hi", {}), QStringLiteral("Hello!"));
         QVERIFY(!argsOf(0).contains("--resume"));
         QCOMPARE(argsOf(0).mid(argsOf(0).indexOf("--system-prompt"), 2),

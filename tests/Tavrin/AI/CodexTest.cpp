@@ -388,7 +388,7 @@ private Q_SLOTS:
 {"demand_score": 62, "audience": "a", "riskiest_assumption": "r", "cheapest_proof_step": "c", "verdict": "go"}
 ```)"}}});
         CodexBridge bridge(codex.executable());
-        const auto verdict = bridge.demandVerdict(test::homeDir(), "", {});
+        const auto verdict = bridge.demandVerdict(test::homeDir(), std::nullopt, "", {});
         QVERIFY(verdict);
         QCOMPARE(verdict->demandScore, 62);
         const int callsBefore = codex.calls().size();

@@ -1,6 +1,5 @@
 #include "Tavrin/AI/EvaluationPrompts.h"
 #include "Tavrin/AI/ProjectContext.h"
-#include "Tavrin/Analyses/TasteCalibration.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -70,60 +69,45 @@ const QString expectedInstruction = QString::fromUtf16(
 class EvaluationPromptsTest : public QObject {
     Q_OBJECT
 
-    QString m_taste;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_taste = TasteCalibration::defaultPath();
-        QFile::remove(m_taste);
-    }
-
     void stanceAloneWithoutCalibration()
     {
-        const QString stance = EvaluationPrompts::calibratedStance();
+        const QString stance = EvaluationPrompts::calibratedStance(std::nullopt);
         QCOMPARE(stance, expectedStance);
         QCOMPARE(stance.size(), 1089);
         QCOMPARE(stance.toUtf8().size(), 1104);
     }
 
-    void calibrationFile_data()
+    void calibratedStance_data()
     {
-        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("anchors");
         QTest::addColumn<QString>("expected");
-        const QByteArray comparisons =
-            R"("comparisons": [{"a": "x", "b": "y", "winner": "x", "at": "2025-03-01T10:00:00Z"}])";
-        QTest::newRow("anchors appended")
-            << "{" + comparisons + R"(, "anchors": "Top: x"})" << expectedStance + "\n\nTop: x";
-        QTest::newRow("no anchors") << "{" + comparisons + "}" << expectedStance;
-        QTest::newRow("anchors without comparisons") << QByteArray(R"({"anchors": "Top: x"})") << expectedStance;
-        QTest::newRow("empty anchors") << "{" + comparisons + R"(, "anchors": ""})" << expectedStance + "\n\n";
-        QTest::newRow("blank lines kept")
-            << "{" + comparisons + R"(, "anchors": "\n\nTop\n\n"})" << expectedStance + "\n\n\n\nTop\n\n";
-        QTest::newRow("anchors not text") << "{" + comparisons + R"(, "anchors": 3})" << expectedStance;
-        QTest::newRow("not JSON") << QByteArray("{") << expectedStance;
+        QTest::newRow("anchors appended") << "Top: x" << expectedStance + "\n\nTop: x";
+        QTest::newRow("empty anchors") << "" << expectedStance + "\n\n";
+        QTest::newRow("blank lines kept") << "\n\nTop\n\n" << expectedStance + "\n\n\n\nTop\n\n";
     }
-    void calibrationFile()
+    void calibratedStance()
     {
-        QFETCH(QByteArray, file);
+        QFETCH(QString, anchors);
         QFETCH(QString, expected);
-        test::writeFile(m_taste, file);
-        QCOMPARE(EvaluationPrompts::calibratedStance(), expected);
+        QCOMPARE(EvaluationPrompts::calibratedStance(anchors), expected);
     }
 
     void demandVerdictPrompt()
     {
         ProjectContext context;
         context.readme = "# Demo";
-        const QString prompt = EvaluationPrompts::demandVerdictPrompt(context);
-        QCOMPARE(prompt, expectedRole + "\n\n" + expectedStance + "\n\n## README\n# Demo\n\n" + expectedInstruction);
+        QCOMPARE(EvaluationPrompts::demandVerdictPrompt(context, std::nullopt),
+                 expectedRole + "\n\n" + expectedStance + "\n\n## README\n# Demo\n\n" + expectedInstruction);
+        QCOMPARE(EvaluationPrompts::demandVerdictPrompt(context, QString("Top: x")),
+                 expectedRole + "\n\n" + expectedStance + "\n\nTop: x\n\n## README\n# Demo\n\n" + expectedInstruction);
     }
 
     void demandVerdictPromptGathersTheFolder()
     {
         QTemporaryDir dir;
         test::writeFile(dir.filePath("README.md"), "Hello");
-        QVERIFY(EvaluationPrompts::demandVerdictPrompt(dir.path()).contains("\n\n## README\nHello\n\n"));
+        QVERIFY(EvaluationPrompts::demandVerdictPrompt(dir.path(), std::nullopt).contains("\n\n## README\nHello\n\n"));
     }
 
     void implementationAuditPrompt() { QCOMPARE(EvaluationPrompts::implementationAuditPrompt(), expectedAudit); }

@@ -7,6 +7,7 @@
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 using test::FakeTool;
@@ -137,7 +140,13 @@ QString roadmapExampleAnswer()
 
 class JcodeBridgeTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void providerForModel_data()
     {
         QTest::addColumn<QString>("model");
@@ -279,7 +288,7 @@ private Q_SLOTS:
     {
         FakeTool jcode("jcode");
         jcode.setRules({QJsonObject{{"text", "no verdict"}}});
-        QVERIFY(!JcodeBridge(jcode.executable()).demandVerdict(test::homeDir(), "m", {}));
+        QVERIFY(!JcodeBridge(jcode.executable()).demandVerdict(test::homeDir(), std::nullopt, "m", {}));
         QCOMPARE(jcode.calls().size(), 1);
         QVERIFY(logText().contains("demandVerdict: unparseable result"));
     }
@@ -348,7 +357,13 @@ private Q_SLOTS:
 
 class AgentOrchestratorTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void gitSummary_data()
     {
         QTest::addColumn<QJsonValue>("git");
@@ -372,7 +387,8 @@ private Q_SLOTS:
     {
         FakeTool jcode("jcode");
         jcode.setRules({
-            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"sleep", 8}},
+            // Vision answers a second after the four other lanes have ended.
+            QJsonObject{{"contains", "You are a project analyst."}, {"text", visionAnswer}, {"after", 4}, {"sleep", 1}},
             QJsonObject{{"contains", "You are a software architect."},
                         {"text", R"({"history": ["architecture said"], "stack": [{"n": "C++", "p": "90%"}]})"}},
             QJsonObject{{"contains", "You are a project manager."},
@@ -387,9 +403,7 @@ private Q_SLOTS:
             R"({"project_path": "/nowhere", "git": {"total_commits": 4, "stale_days": 1, "last_commit_message": "init"}})";
         const ReEntryReport report = orchestrator.analyze(AnalysisInput::fromRecord(record), "gpt-5", true, {});
         QCOMPARE(report.overallGemScore, std::optional<qint64>(66));
-        QCOMPARE(report.history,
-                 std::optional<std::vector<QString>>({"vision said"})); // vision finished last: it answers seconds
-                                                                        // after the others, even on a loaded machine
+        QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last
         QVERIFY(report.stack && report.roadmap && report.capabilities);
         QVERIFY(!report.threads && !report.demand);
         QVERIFY(logText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
@@ -557,9 +571,10 @@ private Q_SLOTS:
         const QString project = test::homeDir() + "/demand-project";
         test::writeFile(project + "/README.md", "# Demand\nA tool people ask for.\n");
         AgentOrchestrator orchestrator(jcode.executable(), slowMachineSeconds);
+        const QString anchors = "Top: the owner's favourites";
         QString got;
         try {
-            const auto result = orchestrator.demandVerdict(project, "m", {});
+            const auto result = orchestrator.demandVerdict(project, anchors, "m", {});
             got = result ? result->verdict : "<none>";
         } catch (const AgentOrchestrator::AgentError& error) {
             got = "<error>";
@@ -569,7 +584,8 @@ private Q_SLOTS:
         const auto calls = jcode.calls();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0]["prompt"].toString(),
-                 EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(project)));
+                 EvaluationPrompts::demandVerdictPrompt(ProjectContext::gather(project), anchors));
+        QVERIFY(calls[0]["prompt"].toString().contains(anchors));
     }
 
     void roadmapLaneFollowingItsTemplateIsKept()

@@ -361,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(!prompt.contains("ignored template"));
 
         QVERIFY(bridge.capabilities(project, "m", {}).empty());
-        QVERIFY(!bridge.demandVerdict(project, "m", {}));
+        QVERIFY(!bridge.demandVerdict(project, std::nullopt, "m", {}));
         QVERIFY(!bridge.implementationAudit(project, "m", {}));
         QVERIFY(!bridge.searchesWeb());
         QCOMPARE(stub.requests().size(), 1);

@@ -1,9 +1,12 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -26,7 +29,13 @@ QString logText()
 
 class ReportRepairTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     // Answers as models really give them.
     void decodeReport_data()
     {
@@ -99,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(report->aiNote, std::optional<QString>("Close to done"));
         QVERIFY(!report->threads);
         QVERIFY(logText().contains(
-            "WARN JSONRepair: document corrupt — scalars rescued (score 64), deep fields partly lost"));
+            "WARN tavrin.ai: JSONRepair: document corrupt — scalars rescued (score 64), deep fields partly lost"));
         JSONRepair::rescueScalars("{\"vision\": \"v\"");
         QVERIFY(logText().contains("scalars rescued (score -1)"));
     }

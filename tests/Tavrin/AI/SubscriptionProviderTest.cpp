@@ -7,6 +7,7 @@
 #include "Tavrin/AI/SubscriptionProvider.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
+#include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -50,7 +51,8 @@ public:
         answer();
         return {Capability{}};
     }
-    std::optional<DemandVerdict> demandVerdict(const QString&, const QString&, std::stop_token) override
+    std::optional<DemandVerdict> demandVerdict(const QString&, const std::optional<QString>&, const QString&,
+                                               std::stop_token) override
     {
         answer();
         return std::nullopt;
@@ -134,6 +136,15 @@ private Q_SLOTS:
         default:
             QCOMPARE(SubscriptionLimit::isExhausted(std::runtime_error(message.toStdString())), exhausted);
         }
+    }
+
+    void demandVerdictPassesTheTasteAnchorsOn()
+    {
+        auto primary = std::make_shared<test::FakeAIProvider>();
+        primary->answerDemandVerdict(std::nullopt);
+        SubscriptionProvider subscription(Choice::claude, primary, nullptr, false, {}, [](Choice) { return false; });
+        QVERIFY(!subscription.demandVerdict("/p", QString("Top: x"), "m", {}));
+        QCOMPARE(primary->calls().at(0).tasteAnchors, std::optional<QString>("Top: x"));
     }
 
     void limitFailureMovesToFallback()

@@ -28,6 +28,35 @@ Comparison win(const QString& winner, const QString& loser, int second = 0)
 class TasteCalibrationTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // What the evaluation prompts append: read from the file, absent whenever it cannot be.
+    void storedAnchors_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // empty: no file
+        QTest::addColumn<std::optional<QString>>("anchors");
+        const QByteArray comparisons =
+            R"("comparisons": [{"a": "x", "b": "y", "winner": "x", "at": "2025-03-01T10:00:00Z"}])";
+        QTest::newRow("anchors") << "{" + comparisons + R"(, "anchors": "Top: x"})" << std::optional<QString>("Top: x");
+        QTest::newRow("no anchors") << "{" + comparisons + "}" << std::optional<QString>();
+        QTest::newRow("anchors without comparisons")
+            << QByteArray(R"({"anchors": "Top: x"})") << std::optional<QString>();
+        QTest::newRow("empty anchors") << "{" + comparisons + R"(, "anchors": ""})" << std::optional<QString>("");
+        QTest::newRow("blank lines kept")
+            << "{" + comparisons + R"(, "anchors": "\n\nTop\n\n"})" << std::optional<QString>("\n\nTop\n\n");
+        QTest::newRow("anchors not text") << "{" + comparisons + R"(, "anchors": 3})" << std::optional<QString>();
+        QTest::newRow("not JSON") << QByteArray("{") << std::optional<QString>();
+        QTest::newRow("no file") << QByteArray() << std::optional<QString>();
+    }
+    void storedAnchors()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(std::optional<QString>, anchors);
+        const QString path = TasteCalibration::defaultPath();
+        QFile::remove(path);
+        if (!file.isEmpty())
+            test::writeFile(path, file);
+        QCOMPARE(TasteCalibration::storedAnchors(path), anchors);
+    }
+
     void eloAfterTwoWins()
     {
         TasteCalibration t;

@@ -3,12 +3,15 @@
 #include "common/Defaults.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -97,7 +100,13 @@ WibbeltConfig everyFieldChanged()
 
 class WibbeltConfigTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void init() { QDir(QFileInfo(Defaults::standard().filePath()).absolutePath()).removeRecursively(); }
 
     void defaultsWhenNothingStored()
@@ -271,7 +280,7 @@ private Q_SLOTS:
 
         WibbeltLogger::flush();
         const QByteArray log = tavrin::test::readFile(WibbeltLogger::logFilePath());
-        QVERIFY(log.contains("WARN Configuration: dropped unreadable value watchedFolders[1]"));
+        QVERIFY(log.contains("WARN tavrin.config: Configuration: dropped unreadable value watchedFolders[1]"));
 
         // The save keeps the damaged document aside, once, before replacing it.
         QVERIFY(asideCopies().isEmpty());

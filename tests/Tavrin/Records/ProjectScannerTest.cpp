@@ -6,11 +6,14 @@
 #include "common/ProcessRunner.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoreApplication>
 #include <QtTest>
+
+#include <optional>
 
 #include <thread>
 
@@ -93,7 +96,13 @@ class ProjectScannerTest : public QObject {
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<ProjectScanner> m_scanner;
 
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void init()
     {
         m_ledger = std::make_unique<DecisionLedgerStore>(m_support.filePath(QUuid::createUuid().toString() + ".json"));
@@ -356,7 +365,7 @@ private Q_SLOTS:
                 QCOMPARE(written.rekindledAt, previous);
             previous = written.rekindledAt;
         }
-        QCOMPARE(int(logText().count("INFO 🔥 rekindled: " + name)), expectedLines);
+        QCOMPARE(int(logText().count("INFO tavrin.records: 🔥 rekindled: " + name)), expectedLines);
     }
 
     void gitScanKeepsAnalysisResults()
@@ -375,8 +384,8 @@ private Q_SLOTS:
         QCOMPARE(written.frozen, std::optional<bool>(true));
         QCOMPARE(fileObject(folder.path()), written.toJson());
         const QString log = logText();
-        QVERIFY(log.contains("DEBUG scan preserved existing score for " + name));
-        QVERIFY(log.contains("DEBUG scan preserved existing report for " + name));
+        QVERIFY(log.contains("DEBUG tavrin.records: scan preserved existing score for " + name));
+        QVERIFY(log.contains("DEBUG tavrin.records: scan preserved existing report for " + name));
     }
 
     void unreadableFileFailsTheChange()

@@ -3,10 +3,13 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -48,7 +51,13 @@ bool decodes(const QByteArray& document)
 
 class WibbeltDataTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void minimalRecord()
     {
         const auto d = WibbeltData::fromJson(json::parseValue(minimal));
@@ -140,7 +149,7 @@ private Q_SLOTS:
         QJsonObject object = minimalWith(key, json::parseValue(block));
         object.insert("project_path", path);
         const auto d = WibbeltData::fromJson(object);
-        const QString warning = "WARN .wibbelt " + path + ": block '" + key + "' unreadable, dropped — ";
+        const QString warning = "WARN tavrin.records: .wibbelt " + path + ": block '" + key + "' unreadable, dropped — ";
         QCOMPARE(countOf(logText(), warning), 1);
         // The rest stays readable, and the next write carries the block unchanged.
         QVERIFY(d.git.isRepo);

@@ -3,10 +3,13 @@
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
+
+#include <optional>
 
 using namespace tavrin;
 
@@ -57,7 +60,13 @@ Q_DECLARE_METATYPE(std::optional<DecisionLedger::Repair>)
 
 class DecisionLedgerTest : public QObject {
     Q_OBJECT
+    // This class reads the log: Qt's messages must reach it.
+    std::optional<tavrin::test::QtMessagesToLog> m_toLog;
+
 private Q_SLOTS:
+    void initTestCase() { m_toLog.emplace(); }
+    void cleanupTestCase() { m_toLog.reset(); }
+
     void reconciliation_data()
     {
         QTest::addColumn<Record>("record");
@@ -203,7 +212,7 @@ private Q_SLOTS:
         DecisionLedgerStore store(blocker + "/decisions.json");
         store.recordDecision(parkA, "/work/a");
         QVERIFY(store.snapshot().entries.at("/work/a").decision == parkA); // kept for the next write
-        QVERIFY(logText().contains("ERROR decision ledger " + blocker + "/decisions.json: write failed"));
+        QVERIFY(logText().contains("ERROR tavrin.steering: decision ledger " + blocker + "/decisions.json: write failed"));
     }
 
     void defaultPathFollowsTheBundle()

@@ -1,0 +1,7 @@
+#include "Tavrin/Analyses/AnalysesLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcAnalyses, "tavrin.analyses")
+
+} // namespace tavrin

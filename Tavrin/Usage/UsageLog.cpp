@@ -1,0 +1,7 @@
+#include "Tavrin/Usage/UsageLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcUsage, "tavrin.usage")
+
+} // namespace tavrin

@@ -1,0 +1,7 @@
+#include "common/CommonLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcCommon, "tavrin.common")
+
+} // namespace tavrin
