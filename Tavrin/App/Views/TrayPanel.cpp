@@ -20,6 +20,7 @@ TrayPanel::TrayPanel(QWidget* parent)
       m_quit(new QPushButton(QStringLiteral("Quit Tavrin"), this))
 {
     setObjectName(QStringLiteral("trayPanel"));
+    setWindowTitle(QStringLiteral("Tavrin panel"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#trayPanel { border: 1px solid palette(mid); border-radius: 8px; }"));
     m_status->setObjectName(QStringLiteral("statusLine"));
