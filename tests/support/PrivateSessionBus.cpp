@@ -12,13 +12,16 @@ namespace tavrin::test {
 namespace {
 
 QProcess* runningBus = nullptr;
+QByteArray runningAddress;
 
 } // namespace
 
 void PrivateSessionBus::start()
 {
-    if (runningBus)
+    if (runningBus) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", runningAddress); // another test may have pointed it elsewhere
         return;
+    }
     const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
     QVERIFY2(!daemon.isEmpty(), "dbus-daemon is missing: run scripts/install-deps");
     runningBus = new QProcess;
@@ -28,6 +31,7 @@ void PrivateSessionBus::start()
     QVERIFY(runningBus->waitForReadyRead(10000));
     const QByteArray address = runningBus->readLine().trimmed();
     QVERIFY(address.startsWith("unix:"));
+    runningAddress = address;
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 }
 

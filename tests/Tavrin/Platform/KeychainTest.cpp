@@ -1,6 +1,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/Platform/MemoryKeychain.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -34,9 +35,6 @@ bool homeHoldsInClear(const QByteArray& needle)
 // unlocked with a throw-away password, all under the test's HOME.
 class SecretServiceKeychainTest : public QObject {
     Q_OBJECT
-    // The bus must outlive every D-Bus connection of this process (GIO ends a process whose
-    // session bus goes away), so it is never stopped here: the kernel ends it with this process.
-    QProcess* m_bus = new QProcess;
     QProcess m_keyring;
 
 private slots:
@@ -46,19 +44,13 @@ private slots:
         const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
         if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
             QSKIP("dbus-daemon and gnome-keyring-daemon are needed for the Secret Service");
-        m_bus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_bus->start(busDaemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        QVERIFY(m_bus->waitForStarted());
-        QVERIFY(m_bus->waitForReadyRead(10000));
-        const QByteArray address = m_bus->readLine().trimmed();
-        QVERIFY(address.startsWith("unix:"));
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        test::PrivateSessionBus::start();
 
         m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});
         QVERIFY(m_keyring.waitForStarted());
         m_keyring.write("throw-away");
         m_keyring.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(secretsServiceRuns(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner("org.freedesktop.secrets"), 10000);
     }
 
     void cleanupTestCase()
@@ -109,16 +101,6 @@ private slots:
         const auto stored = Keychain::shared()->read(OpenAIKeychain::item());
         QCOMPARE(stored.value, QByteArray("sk-endpoint"));
         Keychain::install(nullptr);
-    }
-
-private:
-    static bool secretsServiceRuns()
-    {
-        QProcess probe;
-        probe.start("dbus-send",
-                    {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                     "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
-        return probe.waitForFinished(5000) && probe.readAllStandardOutput().contains("boolean true");
     }
 };
 
