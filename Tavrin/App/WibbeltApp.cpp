@@ -4,6 +4,7 @@
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "common/WibbeltLogger.h"
@@ -40,6 +41,8 @@ WibbeltApp::WibbeltApp()
     SingleInstance::enforce();
     buildStore();
 
+    // Windows follow the interface text size as the settings change it.
+    new TextSizeWatcher(this);
     m_panel = std::make_unique<TrayPanel>();
     Typography::apply(m_panel.get(), TextSize::storedScale());
     connect(m_panel.get(), &TrayPanel::openMainWindowRequested, this, &WibbeltApp::showMainWindow);
@@ -70,7 +73,9 @@ void WibbeltApp::showTrayIcon()
 
 void WibbeltApp::togglePanel()
 {
-    if (m_panel->isVisible())
+    // A click on the icon first takes the focus from an open panel, which then hides itself:
+    // that click closes the panel rather than opening it again.
+    if (m_panel->isVisible() || m_panel->hiddenJustNow())
         m_panel->hide();
     else
         m_panel->showAt(m_trayIcon->geometry());

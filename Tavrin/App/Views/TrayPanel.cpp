@@ -67,6 +67,18 @@ void TrayPanel::showAt(const QRect& icon)
     activateWindow();
 }
 
+bool TrayPanel::hiddenJustNow() const
+{
+    constexpr qint64 clickSpanMs = 300;
+    return m_sinceHidden.isValid() && m_sinceHidden.elapsed() < clickSpanMs;
+}
+
+void TrayPanel::hideEvent(QHideEvent* event)
+{
+    m_sinceHidden.start();
+    QWidget::hideEvent(event);
+}
+
 bool TrayPanel::event(QEvent* event)
 {
     if (event->type() == Typography::scaleChangedEvent())

@@ -3,6 +3,7 @@
 // The panel that drops from the tray icon: a frameless window with the status line and the
 // ways into the application. Its feature content arrives with the menu-bar panel.
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,8 @@ public:
     QString status() const;
     // Shows the panel anchored at the tray icon's geometry (empty when the tray does not say).
     void showAt(const QRect& icon);
+    // Whether the panel went away a moment ago (the click on the icon that took its focus).
+    bool hiddenJustNow() const;
 
 Q_SIGNALS:
     void openMainWindowRequested();
@@ -27,6 +30,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void applyFonts();
@@ -35,6 +39,7 @@ private:
     QLabel* m_status;
     QPushButton* m_openMainWindow;
     QPushButton* m_quit;
+    QElapsedTimer m_sinceHidden;
 };
 
 } // namespace tavrin

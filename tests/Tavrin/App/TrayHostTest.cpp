@@ -128,6 +128,11 @@ private Q_SLOTS:
         // The panel is drawn where it stands: not the bare black of the virtual screen.
         QVERIFY(shot.pixelColor(panel.center()) != QColor(Qt::black));
 
+        // A second click on the icon closes the panel again.
+        QTest::qWait(400);
+        QVERIFY(display.xdotool({u"click"_qs, u"1"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin panel$"_qs), 10000);
+
         tavrin.terminate();
         QVERIFY(tavrin.waitForFinished(10000));
         tray.terminate();

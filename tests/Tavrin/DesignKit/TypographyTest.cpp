@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 
@@ -142,6 +143,18 @@ private Q_SLOTS:
         QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"extraLarge"_qs));
         Typography::applyStoredScaleEverywhere();
         QCOMPARE(Typography::scaleOf(&root), 1.3);
+    }
+
+    void aChangedSettingReachesOpenWindowsWithoutARestart()
+    {
+        QWidget root;
+        Typography::apply(&root, TextSize::storedScale());
+        TextSizeWatcher watcher;
+        QCOMPARE(watcher.scale(), 1.0);
+        QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"large"_qs));
+        QTRY_COMPARE(Typography::scaleOf(&root), 1.15);
+        QCOMPARE(watcher.scale(), 1.15);
+        QCOMPARE(root.font().pointSize(), 15);
     }
 };
 
