@@ -34,12 +34,14 @@ void AppDelegate::applicationDidFinishLaunching()
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
     registerCaptureHotKey();
-    applyOpenAppHotKey();
+    // Read here until the store holds the configuration.
+    const WibbeltConfig config = WibbeltConfig::load();
+    applyOpenAppHotKey(config);
     // To-dos and goals, the display push and the keypad bridge, the daily check and the prompt
     // library start here once the store holds them.
 
     // First run: without any watch folder (a disabled one counts) the user is invited to pick one.
-    if (WibbeltConfig::load().watchedFolders.empty())
+    if (config.watchedFolders.empty())
         m_app.showFirstRunPrompt();
 
     // The resonance cache, the beta kit's service and live state ("developerLiveLink"), the
@@ -63,9 +65,8 @@ void AppDelegate::registerCaptureHotKey()
     m_captureHotKey = created ? created.value() : nullptr;
 }
 
-void AppDelegate::applyOpenAppHotKey()
+void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
 {
-    const WibbeltConfig config = WibbeltConfig::load();
     m_openAppHotKey.reset();
     if (!config.appHotKeyOn)
         return;

@@ -11,6 +11,7 @@ namespace tavrin {
 class GlobalHotKey;
 class NotificationCenter;
 class WibbeltApp;
+struct WibbeltConfig;
 
 class AppDelegate final : public QObject {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
 
 private:
     void registerCaptureHotKey();
-    void applyOpenAppHotKey();
+    void applyOpenAppHotKey(const WibbeltConfig& config);
 
     WibbeltApp& m_app;
     NotificationCenter* m_notifications = nullptr;

@@ -95,6 +95,7 @@ void WibbeltApp::showMainWindow()
 void WibbeltApp::showFirstRunPrompt()
 {
     if (!m_firstRunPrompt) {
+        WibbeltLogger::info(QStringLiteral("First run: no watch folder yet, asking for one"));
         m_firstRunPrompt = std::make_unique<ChooseFolderPrompt>();
         m_firstRunPrompt->setWindowTitle(QStringLiteral("Tavrin"));
         m_firstRunPrompt->setMinimumWidth(420);

@@ -1,3 +1,5 @@
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -68,6 +70,7 @@ private Q_SLOTS:
         const QString line = u"INFO Second instance ("_qs + program() + u") quit — Tavrin is already running"_qs;
         QCOMPARE(log().count(line), 1);
         QCOMPARE(log().count(u"Tavrin launched"_qs), 1); // the second never got as far
+        QCOMPARE(log().count(u"First run: no watch folder yet"_qs), 1);
         QCOMPARE(first.state(), QProcess::Running);
 
         first.terminate();
@@ -79,6 +82,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log().count(u"Tavrin launched"_qs) == 2, 20000);
         third.terminate();
         QVERIFY(third.waitForFinished(10000));
+    }
+
+    void withAWatchFolderNoFirstRunPromptShows()
+    {
+        // The development build's own defaults domain, where the program reads its configuration.
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
+        WibbeltConfig config;
+        WatchFolder folder = WatchFolder::create(test::homeDir() + u"/Projects"_qs);
+        folder.enabled = false; // a disabled folder counts as well
+        config.watchedFolders.push_back(folder);
+        QVERIFY(config.save());
+        locations::setBundleIdentifier(std::nullopt);
+        QFile::remove(WibbeltLogger::logFilePath());
+
+        QProcess tavrin;
+        tavrin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        tavrin.start(program(), {});
+        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO Tavrin launched"_qs), 20000);
+        QVERIFY(!log().contains(u"First run"_qs));
+        tavrin.terminate();
+        QVERIFY(tavrin.waitForFinished(10000));
     }
 };
 
