@@ -39,10 +39,32 @@ FreedesktopNotifications::FreedesktopNotifications(QString applicationName, QObj
 
 void FreedesktopNotifications::post(const LocalNotification& notification, Delivered delivered)
 {
+    if (m_bodyMarkup) {
+        notify(notification, *m_bodyMarkup, std::move(delivered));
+        return;
+    }
+    const QDBusMessage ask = QDBusMessage::createMethodCall(service(), path(), service(),
+                                                            QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, notification, delivered = std::move(delivered)]() mutable {
+                watcher->deleteLater();
+                const QDBusPendingReply<QStringList> reply = *watcher;
+                // Unknown capabilities count as markup: escaped text is the safe side.
+                const bool markup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+                if (!reply.isError())
+                    m_bodyMarkup = markup;
+                notify(notification, markup, std::move(delivered));
+            });
+}
+
+void FreedesktopNotifications::notify(const LocalNotification& notification, bool bodyMarkup, Delivered delivered)
+{
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), service(), QStringLiteral("Notify"));
     const int serverDefaultTimeout = -1;
-    call << m_applicationName << uint(0) << QString() << notification.title << notification.body
-         << flattened(notification.actions) << QVariantMap() << serverDefaultTimeout;
+    const QString body = bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
+    call << m_applicationName << uint(0) << QString() << notification.title << body << flattened(notification.actions)
+         << QVariantMap() << serverDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, delivered = std::move(delivered)] {
         watcher->deleteLater();

@@ -1,11 +1,15 @@
 #pragma once
 
 // Local notifications through the desktop's org.freedesktop.Notifications service on the
-// session bus.
+// session bus. Texts are shown as given: where the service reads markup in the body, the body
+// is escaped first, so that a title or body taken from outside (a mail, a callout) cannot add
+// links or images.
 
 #include "Tavrin/Platform/NotificationCenter.h"
 
 #include <QDBusConnection>
+
+#include <optional>
 
 namespace tavrin {
 
@@ -23,7 +27,10 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
+    void notify(const LocalNotification& notification, bool bodyMarkup, Delivered delivered);
+
     QString m_applicationName;
+    std::optional<bool> m_bodyMarkup; // asked of the service before the first notification
     QDBusConnection m_bus;
 };
 

@@ -56,23 +56,63 @@ QStringList strings(const QVariant& value)
     return value.toStringList();
 }
 
+// The arguments of the first Notify call the stand-in received.
+QVariantList firstNotifyArguments()
+{
+    QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
+    const QDBusMessage calls = mock.call("GetMethodCalls", "Notify");
+    if (calls.type() != QDBusMessage::ReplyMessage)
+        return {};
+    const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
+    QVariantList arguments;
+    list.beginArray();
+    if (!list.atEnd()) {
+        list.beginStructure();
+        quint64 time = 0;
+        list >> time >> arguments;
+        list.endStructure();
+    }
+    list.endArray();
+    for (QVariant& argument : arguments)
+        argument = unwrapped(argument);
+    return arguments;
+}
+
+// python-dbusmock's notification service, for as long as the object lives.
+class NotificationServiceStandIn final {
+public:
+    // `capabilities`: what GetCapabilities answers; empty for the stand-in's own list (with markup).
+    explicit NotificationServiceStandIn(const QString& capabilities = {})
+    {
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{"-m", "dbusmock", "--template", "notification_daemon"};
+        if (!capabilities.isEmpty())
+            arguments << "--parameters" << QString("{\"capabilities\": \"%1\"}").arg(capabilities);
+        // Debian's interpreter, where python3-dbusmock is installed.
+        m_process.start("/usr/bin/python3", arguments);
+    }
+    ~NotificationServiceStandIn()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool ready() const { return m_process.state() == QProcess::Running && test::PrivateSessionBus::hasOwner(service); }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
 // The desktop's notification service stood in by python-dbusmock on a private session bus.
 class NotificationsTest : public QObject {
     Q_OBJECT
-    QProcess* m_mock = nullptr;
+    std::unique_ptr<NotificationServiceStandIn> m_service;
 
 private Q_SLOTS:
     void initTestCase() { test::PrivateSessionBus::start(); }
-    void cleanupTestCase()
-    {
-        if (m_mock) {
-            m_mock->kill();
-            m_mock->waitForFinished(5000);
-            delete m_mock;
-        }
-    }
+    void cleanupTestCase() { m_service.reset(); }
 
     void withoutAServiceTheFailureIsReported()
     {
@@ -90,28 +130,23 @@ private Q_SLOTS:
         FreedesktopNotifications notifications("Tavrin");
         QSignalSpy pressed(&notifications, &NotificationCenter::actionInvoked);
         Delivery delivery;
-        notifications.post({"💎 A gem", "Worth a look", {{"open", "Open"}, {"later", "Later"}}}, recordInto(delivery));
+        notifications.post({"💎 A gem",
+                            "Worth a <a href=\"https://x.example\">look</a> & more",
+                            {{"open", "Open"}, {"later", "Later"}}},
+                           recordInto(delivery));
         QTRY_VERIFY(delivery.done);
         QVERIFY2(delivery.ok, qPrintable(delivery.error));
 
         // What the service received.
-        QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
-        const QDBusMessage calls = mock.call("GetMethodCalls", "Notify");
-        QCOMPARE(calls.type(), QDBusMessage::ReplyMessage);
-        const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
-        list.beginArray();
-        QVERIFY(!list.atEnd());
-        list.beginStructure();
-        quint64 time = 0;
-        QVariantList arguments;
-        list >> time >> arguments;
-        list.endStructure();
-        list.endArray();
-        QCOMPARE(unwrapped(arguments.value(0)).toString(), QString("Tavrin"));
-        QCOMPARE(unwrapped(arguments.value(3)).toString(), QString("💎 A gem"));
-        QCOMPARE(unwrapped(arguments.value(4)).toString(), QString("Worth a look"));
-        QCOMPARE(strings(unwrapped(arguments.value(5))), QStringList({"open", "Open", "later", "Later"}));
+        const QVariantList arguments = firstNotifyArguments();
+        QCOMPARE(arguments.value(0).toString(), QString("Tavrin"));
+        QCOMPARE(arguments.value(3).toString(), QString("💎 A gem"));
+        // The service reads markup (the stand-in says so): the body arrives escaped.
+        QCOMPARE(arguments.value(4).toString(),
+                 QString("Worth a &lt;a href=&quot;https://x.example&quot;&gt;look&lt;/a&gt; &amp; more"));
+        QCOMPARE(strings(arguments.value(5)), QStringList({"open", "Open", "later", "Later"}));
 
+        QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
         // The user presses "Later".
         const QDBusMessage emitted = mock.call("EmitSignal", service, "ActionInvoked", "us",
                                                QVariantList{QVariant::fromValue(QDBusVariant(uint(delivery.id))),
@@ -137,18 +172,31 @@ private Q_SLOTS:
 private:
     void startMock()
     {
-        if (m_mock)
-            return;
-        m_mock = new QProcess;
-        m_mock->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_mock->setProcessChannelMode(QProcess::ForwardedChannels);
-        // Debian's interpreter, where python3-dbusmock is installed.
-        m_mock->start("/usr/bin/python3", {"-m", "dbusmock", "--template", "notification_daemon"});
-        QVERIFY(m_mock->waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner(service), 15000);
+        if (!m_service)
+            m_service = std::make_unique<NotificationServiceStandIn>();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->ready(), 15000);
+    }
+};
+
+// A service that shows the body as plain text gets it unchanged.
+class PlainTextNotificationsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theBodyStaysAsWritten()
+    {
+        test::PrivateSessionBus::start();
+        NotificationServiceStandIn standIn("body actions");
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.ready(), 15000);
+        FreedesktopNotifications notifications("Tavrin");
+        Delivery delivery;
+        notifications.post({"Title", "a < b & c", {}}, recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY2(delivery.ok, qPrintable(delivery.error));
+        QCOMPARE(firstNotifyArguments().value(4).toString(), QString("a < b & c"));
     }
 };
 
 TAVRIN_TEST(NotificationsTest)
+TAVRIN_TEST(PlainTextNotificationsTest)
 
 #include "NotificationsTest.moc"
