@@ -2,6 +2,7 @@
 
 #include "Tavrin/Platform/HotKeyKeys.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <array>
@@ -86,13 +87,18 @@ QString GlobalHotKey::grab(quint32 keyCode, quint32 modifiers)
 
 void GlobalHotKey::readEvents()
 {
+    // The closure may drop this very shortcut (to register another one).
+    const QPointer<GlobalHotKey> self(this);
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
         const bool pressed = (event->response_type & ~0x80) == XCB_KEY_PRESS;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool ours = pressed && key->detail == m_keycode && (key->state & relevantModifiers) == m_modifiers;
         std::free(event);
-        if (ours)
+        if (ours) {
             m_onPress();
+            if (!self)
+                return;
+        }
     }
     if (xcb_connection_has_error(m_connection))
         m_notifier->setEnabled(false); // the display went away

@@ -113,6 +113,22 @@ private Q_SLOTS:
         QCOMPARE(presses, 0);
     }
 
+    void aClosureMayDropItsOwnShortcut()
+    {
+        std::shared_ptr<GlobalHotKey> hotKey;
+        int presses = 0;
+        auto created = GlobalHotKey::create(keyK, command | shift, [&] {
+            ++presses;
+            hotKey.reset();
+        });
+        QVERIFY(created);
+        hotKey = created.value();
+        created = Result<std::shared_ptr<GlobalHotKey>>::failure("handed over");
+        QVERIFY(m_display->xdotool({"key", "ctrl+shift+k", "ctrl+shift+k"}));
+        QTRY_COMPARE(presses, 1);
+        QVERIFY(!hotKey);
+    }
+
     void capsLockDoesNotStopTheShortcut()
     {
         int presses = 0;
