@@ -3,7 +3,6 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDBusArgument>
-#include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -56,11 +55,19 @@ QStringList strings(const QVariant& value)
     return value.toStringList();
 }
 
+// A call to the stand-in's own control interface. A plain message rather than a
+// QDBusInterface, whose introspection cache Qt never frees.
+QDBusMessage callMock(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
 // The arguments of the first Notify call the stand-in received.
 QVariantList firstNotifyArguments()
 {
-    QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
-    const QDBusMessage calls = mock.call("GetMethodCalls", "Notify");
+    const QDBusMessage calls = callMock("GetMethodCalls", {"Notify"});
     if (calls.type() != QDBusMessage::ReplyMessage)
         return {};
     const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
@@ -146,11 +153,11 @@ private Q_SLOTS:
                  QString("Worth a &lt;a href=&quot;https://x.example&quot;&gt;look&lt;/a&gt; &amp; more"));
         QCOMPARE(strings(arguments.value(5)), QStringList({"open", "Open", "later", "Later"}));
 
-        QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
         // The user presses "Later".
-        const QDBusMessage emitted = mock.call("EmitSignal", service, "ActionInvoked", "us",
+        const QDBusMessage emitted = callMock("EmitSignal",
+                                              {service, "ActionInvoked", "us",
                                                QVariantList{QVariant::fromValue(QDBusVariant(uint(delivery.id))),
-                                                            QVariant::fromValue(QDBusVariant(QString("later")))});
+                                                            QVariant::fromValue(QDBusVariant(QString("later")))}});
         QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(pressed.size(), 1);
         QCOMPARE(pressed.at(0).at(0).toUInt(), delivery.id);
@@ -162,9 +169,11 @@ private Q_SLOTS:
         startMock();
         FreedesktopNotifications notifications("Tavrin");
         QSignalSpy closed(&notifications, &NotificationCenter::closed);
-        QDBusInterface mock(service, path, "org.freedesktop.DBus.Mock");
-        mock.call("EmitSignal", service, "NotificationClosed", "uu",
-                  QVariantList{QVariant::fromValue(QDBusVariant(uint(7))), QVariant::fromValue(QDBusVariant(uint(2)))});
+        const QDBusMessage emitted = callMock(
+            "EmitSignal",
+            {service, "NotificationClosed", "uu",
+             QVariantList{QVariant::fromValue(QDBusVariant(uint(7))), QVariant::fromValue(QDBusVariant(uint(2)))}});
+        QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toUInt(), 7u);
     }
