@@ -1,4 +1,5 @@
-# Front door: `make test` sets up, builds and runs every test; `make bench` runs the benchmarks;
+# Front door: `make run` sets up, builds and starts the tray application; `make test` sets up,
+# builds and runs every test; `make bench` runs the benchmarks;
 # `make test-sanitizers` runs the tests under the sanitizers.
 # The build types are the presets of CMakePresets.json: dev (or ci, warnings as errors) in
 # build/, release in build-release/, asan in build-asan/, tsan in build-tsan/.
@@ -6,7 +7,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: test bench test-sanitizers deps configure build clean
+.PHONY: run test bench test-sanitizers deps configure build clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +17,10 @@ configure: deps
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+# The application from the same build as the tests.
+run: build
+	@build/Tavrin/Tavrin
 
 # A test that skips is listed with its reason after the run.
 test: build

@@ -26,6 +26,17 @@ function(tavrin_rerun_automoc_on_new_sources target sources)
   endif()
 endfunction()
 
+# The Qt definitions every new target carries: no implicit conversions between QString and
+# 8-bit text or URLs, Qt's keywords only as macros (Q_SIGNALS, Q_SLOTS, Q_EMIT), string
+# concatenation through QStringBuilder. They change what Qt's headers declare, so a target
+# with them needs a precompiled header built with them (tavrin_widgets_pch).
+set(TAVRIN_STRICT_QT_DEFINITIONS QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
+
+function(tavrin_strict_qt target)
+  target_compile_definitions(${target} PRIVATE ${TAVRIN_STRICT_QT_DEFINITIONS})
+endfunction()
+
 # tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
 # A small library that only builds a precompiled header; targets with the same compile
 # definitions take it over with tavrin_use_pch().
@@ -53,14 +64,18 @@ function(tavrin_unity target)
   endif()
 endfunction()
 
-# tavrin_add_component(NAME [DIR dir] [EXCLUDE regex] LINKS targets...)
+# tavrin_add_component(NAME [WIDGETS] [DIR dir] [INCLUDE regex] [EXCLUDE regex] LINKS targets...)
 # Compiles every .cpp below DIR (default: the calling folder) into a static library.
+# WIDGETS: a Qt Widgets library with the strict Qt definitions and the widgets header.
 function(tavrin_add_component name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "DIR;INCLUDE;EXCLUDE" "LINKS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(ARG_INCLUDE)
+    list(FILTER _sources INCLUDE REGEX "${ARG_INCLUDE}")
+  endif()
   if(ARG_EXCLUDE)
     list(FILTER _sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
@@ -78,7 +93,13 @@ function(tavrin_add_component name)
   tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  tavrin_use_pch(${name} tavrin_pch)
+  if(ARG_WIDGETS)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+    tavrin_strict_qt(${name})
+    tavrin_use_pch(${name} tavrin_widgets_pch)
+  else()
+    tavrin_use_pch(${name} tavrin_pch)
+  endif()
   tavrin_unity(${name})
 endfunction()
 
@@ -101,7 +122,7 @@ function(tavrin_add_test_area)
     list(FILTER _sources EXCLUDE REGEX "^${_subdir}/")
   endforeach()
   set(_exe test_${_area})
-  add_executable(${_exe} ${_sources})
+  add_executable(${_exe} ${_sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
   if(ARG_GUI)
@@ -128,15 +149,23 @@ function(tavrin_add_test_area)
   endforeach()
 endfunction()
 
-# tavrin_add_feature(Folder USES folders... LINKS targets...)
-# The library of one feature folder of Tavrin/ (views excluded), linked to the libraries of
-# the folders it uses. A build step fails when a source includes "Tavrin/X/..." or
-# "portfolio-library/..." from a folder outside USES. A folder still to come is an empty
-# library, so that its row can stand before its code.
+# tavrin_add_feature(Folder [WIDGETS] USES folders... LINKS targets...)
+# The library of one feature folder of Tavrin/, linked to the libraries of the folders it
+# uses. Two kinds of folder:
+# - an ordinary feature: tavrin_folder holds everything but Views/ and stays Qt Core (testable
+#   headless); when Views/ holds sources, they become a second library, tavrin_folder_views,
+#   a Qt Widgets library linked to tavrin_folder, the design kit and the views libraries of
+#   the used folders. Views may include from Tavrin/DesignKit besides the row's folders.
+# - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
+# Widgets libraries carry the strict Qt definitions and share the widgets header.
+# A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
+# folder outside USES. A folder still to come is an empty library, so that its row can stand
+# before its code.
 function(tavrin_add_feature folder)
-  cmake_parse_arguments(ARG "" "" "USES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS" ${ARGN})
   string(TOLOWER "tavrin_${folder}" _target)
   set(_links tavrin_common QCoro6::Core ${ARG_LINKS})
+  set(_view_links "")
   foreach(_use ${ARG_USES})
     if(_use STREQUAL "portfolio-library")
       list(APPEND _links tavrin_portfolio)
@@ -146,30 +175,55 @@ function(tavrin_add_feature folder)
         message(FATAL_ERROR "Tavrin/${folder} uses ${_use}, which has no row above it")
       endif()
       list(APPEND _links ${_used})
+      if(TARGET ${_used}_views)
+        list(APPEND _view_links ${_used}_views)
+      endif()
     endif()
   endforeach()
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  if(ARG_WIDGETS)
+    tavrin_add_component(${_target} WIDGETS DIR ${_dir} EXCLUDE "/main\\.cpp$" LINKS ${_links} ${_view_links})
+    tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "")
+    return()
+  endif()
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
+  tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "/Views/")
 
+  file(GLOB_RECURSE _views CONFIGURE_DEPENDS ${_dir}/Views/*.cpp)
+  if(_views)
+    tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
+                         LINKS ${_target} tavrin_designkit ${_view_links})
+    tavrin_check_includes(${_target}_views ${folder}/Views "${folder};${ARG_USES};DesignKit" "")
+  endif()
+endfunction()
+
+# tavrin_check_includes(target label allowed-folders exclude-regex)
+# The build step that refuses an include from a folder outside `allowed`.
+function(tavrin_check_includes target label allowed exclude)
+  string(REPLACE "/" "_" _name "${label}")
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${label})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  if(exclude)
+    list(FILTER _sources EXCLUDE REGEX "${exclude}")
+  endif()
   if(NOT _sources)
     return()
   endif()
-  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${_target}.include-check.txt)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.txt)
   string(REPLACE ";" "\n" _lines "${_sources}")
   file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
-  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_target}.include-check.stamp)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.stamp)
   add_custom_command(OUTPUT ${_stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DALLOWED=${folder};${ARG_USES}" -DSOURCES=${_list}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${label} "-DALLOWED=${allowed}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-    COMMENT "Checking the includes of Tavrin/${folder}"
+    COMMENT "Checking the includes of Tavrin/${label}"
     VERBATIM)
-  add_custom_target(${_target}_include_check DEPENDS ${_stamp})
-  if(TARGET ${_target})
-    get_target_property(_type ${_target} TYPE)
+  add_custom_target(${target}_include_check DEPENDS ${_stamp})
+  if(TARGET ${target})
+    get_target_property(_type ${target} TYPE)
     if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-      add_dependencies(${_target} ${_target}_include_check)
+      add_dependencies(${target} ${target}_include_check)
     endif()
   endif()
 endfunction()

@@ -1,6 +1,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/Platform/MemoryKeychain.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -28,15 +29,6 @@ bool homeHoldsInClear(const QByteArray& needle)
     return false;
 }
 
-// The private session bus. It must outlive every D-Bus connection of this process (GIO ends a
-// process whose session bus goes away), so it is never stopped or freed: the kernel ends it with
-// this process. Held by a static, it counts as reachable, not leaked.
-QProcess& sessionBus()
-{
-    static QProcess* const bus = new QProcess;
-    return *bus;
-}
-
 } // namespace
 
 // The real Secret Service: a private D-Bus session with gnome-keyring's secrets component,
@@ -52,19 +44,13 @@ private Q_SLOTS:
         const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
         if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
             QSKIP("dbus-daemon and gnome-keyring-daemon are needed for the Secret Service");
-        sessionBus().setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        sessionBus().start(busDaemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        QVERIFY(sessionBus().waitForStarted());
-        QVERIFY(sessionBus().waitForReadyRead(10000));
-        const QByteArray address = sessionBus().readLine().trimmed();
-        QVERIFY(address.startsWith("unix:"));
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        test::PrivateSessionBus::start();
 
         m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});
         QVERIFY(m_keyring.waitForStarted());
         m_keyring.write("throw-away");
         m_keyring.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(secretsServiceRuns(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner("org.freedesktop.secrets"), 10000);
     }
 
     void cleanupTestCase()
@@ -115,16 +101,6 @@ private Q_SLOTS:
         const auto stored = Keychain::shared()->read(OpenAIKeychain::item());
         QCOMPARE(stored.value, QByteArray("sk-endpoint"));
         Keychain::install(nullptr);
-    }
-
-private:
-    static bool secretsServiceRuns()
-    {
-        QProcess probe;
-        probe.start("dbus-send",
-                    {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                     "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
-        return probe.waitForFinished(5000) && probe.readAllStandardOutput().contains("boolean true");
     }
 };
 

@@ -1,0 +1,84 @@
+#include "Tavrin/App/AppDelegate.h"
+#include "Tavrin/App/AppLog.h"
+
+#include "Tavrin/App/LaunchSwitch.h"
+#include "Tavrin/App/WibbeltApp.h"
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Platform/FreedesktopNotifications.h"
+#include "Tavrin/Platform/GlobalHotKey.h"
+#include "Tavrin/Platform/SingleInstance.h"
+#include "common/WibbeltLogger.h"
+
+namespace tavrin {
+
+namespace {
+
+// ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on this desktop.
+constexpr quint32 captureKeyCode = 46;
+constexpr quint32 captureModifiers = 768;
+
+} // namespace
+
+AppDelegate::AppDelegate(WibbeltApp& app, QObject* parent) : QObject(parent), m_app(app)
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+// The launch sequence, strictly in this order. Steps whose feature is not built yet are
+// named where they go, so that each feature plugs in at its place.
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // Answers to notifications reach the notification manager of the menu-bar panel through
+    // this centre's signals once that manager exists.
+    m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
+
+    SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
+    registerCaptureHotKey();
+    // Read here until the store holds the configuration.
+    const WibbeltConfig config = WibbeltConfig::load();
+    applyOpenAppHotKey(config);
+    // To-dos and goals, the display push and the keypad bridge, the daily check and the prompt
+    // library start here once the store holds them.
+
+    // First run: without any watch folder (a disabled one counts) the user is invited to pick one.
+    if (config.watchedFolders.empty())
+        m_app.showFirstRunPrompt();
+
+    // The resonance cache, the beta kit's service and live state ("developerLiveLink"), the
+    // automation bridge (WIBBELT_BRIDGE) and the test drive (WIBBELT_TESTDRIVE) follow here.
+    if (LaunchSwitch::isOn("WIBBELT_BRIDGE") || LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "WIBBELT_BRIDGE and WIBBELT_TESTDRIVE need parts this build lacks");
+    qCInfo(lcApp).noquote() << QStringLiteral("Tavrin launched");
+}
+
+// Nothing to stop yet: the beta kit's service, the one thing stopped at quit, is not built.
+void AppDelegate::applicationWillTerminate()
+{
+}
+
+void AppDelegate::registerCaptureHotKey()
+{
+    // The capture itself belongs to the store; the shortcut is held from launch on so that no
+    // other program takes it in the meantime. A failure goes on without a message.
+    auto created = GlobalHotKey::create(captureKeyCode, captureModifiers,
+                                        [] { qCInfo(lcApp).noquote() << QStringLiteral("Capture shortcut pressed"); });
+    m_captureHotKey = created ? created.value() : nullptr;
+}
+
+void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
+{
+    m_openAppHotKey.reset();
+    if (!config.appHotKeyOn)
+        return;
+    auto created = GlobalHotKey::create(config.appHotKey.keyCode, config.appHotKey.modifiers,
+                                        [this] { m_app.showMainWindow(); });
+    if (created)
+        m_openAppHotKey = created.value();
+    else
+        m_app.setStatus(QStringLiteral("⚠️ Shortcut ") + config.appHotKey.label + QStringLiteral(": ")
+                        + created.error());
+}
+
+} // namespace tavrin

@@ -1,0 +1,38 @@
+#pragma once
+
+// What runs once the application has started, in a fixed order, and the short shutdown.
+
+#include <QObject>
+
+#include <memory>
+
+namespace tavrin {
+
+class GlobalHotKey;
+class NotificationCenter;
+class WibbeltApp;
+struct WibbeltConfig;
+
+class AppDelegate final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppDelegate)
+public:
+    explicit AppDelegate(WibbeltApp& app, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    NotificationCenter* notifications() const { return m_notifications; }
+
+private:
+    void registerCaptureHotKey();
+    void applyOpenAppHotKey(const WibbeltConfig& config);
+
+    WibbeltApp& m_app;
+    NotificationCenter* m_notifications = nullptr;
+    std::shared_ptr<GlobalHotKey> m_captureHotKey;
+    std::shared_ptr<GlobalHotKey> m_openAppHotKey;
+};
+
+} // namespace tavrin

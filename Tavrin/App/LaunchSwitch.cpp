@@ -1,0 +1,15 @@
+#include "Tavrin/App/LaunchSwitch.h"
+
+namespace tavrin::LaunchSwitch {
+
+bool isOn(const QString& value)
+{
+    return value == u"1";
+}
+
+bool isOn(const char* variable)
+{
+    return isOn(qEnvironmentVariable(variable));
+}
+
+} // namespace tavrin::LaunchSwitch

@@ -1,0 +1,61 @@
+#include "Tavrin/App/Views/ChooseFolderPrompt.h"
+
+#include "Tavrin/DesignKit/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+ChooseFolderPrompt::ChooseFolderPrompt(QWidget* parent)
+    : QWidget(parent),
+      m_icon(new QLabel(this)),
+      m_title(new QLabel(QStringLiteral("Pick the folders your projects live in"), this)),
+      m_text(new QLabel(QStringLiteral("Tavrin finds the Git repos inside and proposes what to do with each. It lives "
+                                       "in your menu bar, so this window can close any time."),
+                        this)),
+      m_choose(new QPushButton(QStringLiteral("Choose Folder…"), this))
+{
+    m_title->setObjectName(QStringLiteral("promptTitle"));
+    m_text->setObjectName(QStringLiteral("promptText"));
+    m_text->setWordWrap(true); // wraps instead of being cut
+    m_text->setForegroundRole(QPalette::PlaceholderText);
+    m_choose->setDefault(true); // the prominent button
+    m_icon->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(18, 18));
+
+    auto* label = new QHBoxLayout;
+    label->setSpacing(6);
+    label->addWidget(m_icon);
+    label->addWidget(m_title, 1);
+    auto* button = new QHBoxLayout;
+    button->setContentsMargins(0, 4, 0, 0);
+    button->addWidget(m_choose);
+    button->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    layout->addLayout(label);
+    layout->addWidget(m_text);
+    layout->addLayout(button);
+
+    connect(m_choose, &QPushButton::clicked, this, &ChooseFolderPrompt::chooseFolderRequested);
+    applyFonts();
+}
+
+bool ChooseFolderPrompt::event(QEvent* event)
+{
+    if (event->type() == Typography::scaleChangedEvent())
+        applyFonts();
+    return QWidget::event(event);
+}
+
+void ChooseFolderPrompt::applyFonts()
+{
+    m_title->setFont(bfont(this, 15, QFont::DemiBold));
+    m_text->setFont(bfont(this, 13));
+}
+
+} // namespace tavrin

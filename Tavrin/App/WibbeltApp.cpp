@@ -1,0 +1,111 @@
+#include "Tavrin/App/WibbeltApp.h"
+#include "Tavrin/App/AppLog.h"
+
+#include "Tavrin/App/Views/ChooseFolderPrompt.h"
+#include "Tavrin/App/Views/TrayPanel.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/TextSizeWatcher.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Platform/SingleInstance.h"
+#include "common/WibbeltLogger.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSystemTrayIcon>
+
+namespace tavrin {
+
+namespace {
+
+// The tray icon until the mascot arrives: a filled disc with the initial.
+QIcon trayIconImage()
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Color::hex(QStringLiteral("#5B5BD6")));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(4, 4, 56, 56));
+    painter.setPen(Qt::white);
+    painter.setFont(Typography::font(34, QFont::Bold, FontDesign::standard, 1.0));
+    painter.drawText(QRectF(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("T"));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+WibbeltApp::WibbeltApp()
+{
+    // A second launch ends here, before anything of the application is built.
+    SingleInstance::enforce();
+    buildStore();
+
+    // Windows follow the interface text size as the settings change it.
+    new TextSizeWatcher(this);
+    m_panel = std::make_unique<TrayPanel>();
+    Typography::apply(m_panel.get(), TextSize::storedScale());
+    connect(m_panel.get(), &TrayPanel::openMainWindowRequested, this, &WibbeltApp::showMainWindow);
+    connect(m_panel.get(), &TrayPanel::quitRequested, qApp, &QApplication::quit);
+    showTrayIcon();
+}
+
+WibbeltApp::~WibbeltApp() = default;
+
+// The seam of the central store: the store is built and its start-up begun here, after the
+// single-instance check and before the tray icon shows. Its status line then feeds the panel.
+void WibbeltApp::buildStore()
+{
+}
+
+void WibbeltApp::showTrayIcon()
+{
+    m_trayIcon = new QSystemTrayIcon(trayIconImage(), this);
+    m_trayIcon->setToolTip(QStringLiteral("Tavrin"));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            togglePanel();
+    });
+    m_trayIcon->show();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCWarning(lcApp).noquote() << QStringLiteral(
+            "No system tray on this desktop: the panel opens as a window instead");
+}
+
+void WibbeltApp::togglePanel()
+{
+    // A click on the icon first takes the focus from an open panel, which then hides itself:
+    // that click closes the panel rather than opening it again.
+    if (m_panel->isVisible() || m_panel->hiddenJustNow())
+        m_panel->hide();
+    else
+        m_panel->showAt(m_trayIcon->geometry());
+}
+
+void WibbeltApp::setStatus(const QString& status)
+{
+    m_panel->setStatus(status);
+}
+
+void WibbeltApp::showMainWindow()
+{
+    m_panel->showAt(m_trayIcon->geometry());
+    qCInfo(lcApp).noquote() << QStringLiteral("Brought Tavrin forward");
+}
+
+void WibbeltApp::showFirstRunPrompt()
+{
+    if (!m_firstRunPrompt) {
+        qCInfo(lcApp).noquote() << QStringLiteral("First run: no watch folder yet, asking for one");
+        m_firstRunPrompt = std::make_unique<ChooseFolderPrompt>();
+        m_firstRunPrompt->setWindowTitle(QStringLiteral("Tavrin"));
+        m_firstRunPrompt->setMinimumWidth(420);
+        Typography::apply(m_firstRunPrompt.get(), TextSize::storedScale());
+        // Adding a watch folder is the store's: its folder picker is connected here once it exists.
+    }
+    m_firstRunPrompt->show();
+    m_firstRunPrompt->raise();
+}
+
+} // namespace tavrin

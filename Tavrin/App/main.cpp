@@ -1,0 +1,37 @@
+// The tray application's entry.
+
+#include "Tavrin/App/AppDelegate.h"
+#include "Tavrin/App/DisplayCheck.h"
+#include "Tavrin/App/WibbeltApp.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace tavrin;
+    if (const auto missing = DisplayCheck::missingDisplay()) {
+        std::fprintf(stderr, "%s\n", missing->toUtf8().constData());
+        return 1;
+    }
+#ifdef TAVRIN_RELEASE_BUILD
+    locations::setBundleIdentifier(locations::releaseBundleIdentifier());
+#else
+    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
+#endif
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrin"));
+    // Closing every window leaves the application in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WibbeltLogger::installAsQtHandler();
+
+    WibbeltApp app;
+    AppDelegate delegate(app);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QObject::connect(&application, &QApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    return QApplication::exec();
+}

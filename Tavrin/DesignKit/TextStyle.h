@@ -1,0 +1,36 @@
+#pragma once
+
+// The named text styles of the interface. Linux has no preferred text styles, so each style
+// has a fixed point size and weight at the standard text size.
+
+namespace tavrin {
+
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    body,
+    callout,
+    footnote,
+    caption,
+    caption2,
+};
+
+struct TextStyleMetrics {
+    double pointSize = 13;
+    bool bold = false;
+
+    bool operator==(const TextStyleMetrics&) const = default;
+};
+
+namespace TextStyles {
+
+// The point size at scale 1 and whether the style is bold.
+TextStyleMetrics metrics(TextStyle style);
+
+} // namespace TextStyles
+
+} // namespace tavrin

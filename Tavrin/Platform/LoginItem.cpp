@@ -1,0 +1,85 @@
+#include "Tavrin/Platform/LoginItem.h"
+#include "Tavrin/Platform/PlatformLog.h"
+
+#include "common/AtomicFile.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace tavrin::LoginItem {
+
+namespace {
+
+// The Exec key's quoting: every argument in double quotes, with ", `, $ and \ escaped.
+QString quotedForExec(const QString& argument)
+{
+    QString quoted = argument;
+    for (const QChar special : {u'\\', u'"', u'`', u'$'})
+        quoted.replace(special, QStringLiteral("\\") + special);
+    return u'"' + quoted + u'"';
+}
+
+std::optional<QString> failed(const QString& reason)
+{
+    qCCritical(lcPlatform).noquote() << QStringLiteral("Anmeldeobjekt: ") + reason;
+    return reason;
+}
+
+} // namespace
+
+bool applies()
+{
+    return locations::bundleIdentifier() == locations::releaseBundleIdentifier();
+}
+
+QString entryPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config + QStringLiteral("/autostart/") + locations::releaseBundleIdentifier() + QStringLiteral(".desktop");
+}
+
+Status status()
+{
+    QFile entry(entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return Status::notRegistered;
+    const QList<QByteArray> lines = entry.readAll().split('\n');
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
+            return Status::notRegistered;
+    }
+    return Status::enabled;
+}
+
+QString entryText(const QString& executable)
+{
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=Tavrin\nExec=") + quotedForExec(executable)
+        + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
+}
+
+std::optional<QString> sync(bool wanted)
+{
+    if (!applies())
+        return std::nullopt;
+    const bool enabled = status() == Status::enabled;
+    if (wanted == enabled)
+        return std::nullopt;
+    const QString path = entryPath();
+    if (!wanted) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            return failed(QStringLiteral("The autostart entry %1 could not be removed.").arg(path));
+        return std::nullopt;
+    }
+    // Written in place of a switched-off entry too: the user asked for it again.
+    const Result<void> written = files::writeAtomically(path,
+                                                        entryText(QCoreApplication::applicationFilePath()).toUtf8());
+    if (!written)
+        return failed(written.error());
+    return std::nullopt;
+}
+
+} // namespace tavrin::LoginItem

@@ -1,0 +1,7 @@
+#include "Tavrin/Platform/PlatformLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcPlatform, "tavrin.platform")
+
+} // namespace tavrin

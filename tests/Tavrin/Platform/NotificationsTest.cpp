@@ -1,0 +1,211 @@
+#include "Tavrin/Platform/FreedesktopNotifications.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace tavrin;
+
+namespace {
+
+const QString service = "org.freedesktop.Notifications";
+const QString path = "/org/freedesktop/Notifications";
+
+struct Delivery {
+    bool done = false;
+    bool ok = false;
+    quint32 id = 0;
+    QString error;
+};
+
+NotificationCenter::Delivered recordInto(Delivery& delivery)
+{
+    return [&delivery](Result<quint32> result) {
+        delivery.done = true;
+        delivery.ok = result.ok();
+        delivery.id = result.ok() ? result.value() : 0;
+        delivery.error = result.error();
+    };
+}
+
+// GetMethodCalls hands each argument back wrapped in a variant.
+QVariant unwrapped(const QVariant& value)
+{
+    if (value.canConvert<QDBusVariant>())
+        return value.value<QDBusVariant>().variant();
+    return value;
+}
+
+QStringList strings(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>()) {
+        QStringList list;
+        value.value<QDBusArgument>() >> list;
+        return list;
+    }
+    return value.toStringList();
+}
+
+// A call to the stand-in's own control interface. A plain message rather than a
+// QDBusInterface, whose introspection cache Qt never frees.
+QDBusMessage callMock(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+// The arguments of the first Notify call the stand-in received.
+QVariantList firstNotifyArguments()
+{
+    const QDBusMessage calls = callMock("GetMethodCalls", {"Notify"});
+    if (calls.type() != QDBusMessage::ReplyMessage)
+        return {};
+    const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
+    QVariantList arguments;
+    list.beginArray();
+    if (!list.atEnd()) {
+        list.beginStructure();
+        quint64 time = 0;
+        list >> time >> arguments;
+        list.endStructure();
+    }
+    list.endArray();
+    for (QVariant& argument : arguments)
+        argument = unwrapped(argument);
+    return arguments;
+}
+
+// python-dbusmock's notification service, for as long as the object lives.
+class NotificationServiceStandIn final {
+public:
+    // `capabilities`: what GetCapabilities answers; empty for the stand-in's own list (with markup).
+    explicit NotificationServiceStandIn(const QString& capabilities = {})
+    {
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments{"-m", "dbusmock", "--template", "notification_daemon"};
+        if (!capabilities.isEmpty())
+            arguments << "--parameters" << QString("{\"capabilities\": \"%1\"}").arg(capabilities);
+        // Debian's interpreter, where python3-dbusmock is installed.
+        m_process.start("/usr/bin/python3", arguments);
+    }
+    ~NotificationServiceStandIn()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool ready() const { return m_process.state() == QProcess::Running && test::PrivateSessionBus::hasOwner(service); }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+// The desktop's notification service stood in by python-dbusmock on a private session bus.
+class NotificationsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<NotificationServiceStandIn> m_service;
+
+private Q_SLOTS:
+    void initTestCase() { test::PrivateSessionBus::start(); }
+    void cleanupTestCase() { m_service.reset(); }
+
+    void withoutAServiceTheFailureIsReported()
+    {
+        FreedesktopNotifications notifications("Tavrin");
+        Delivery delivery;
+        notifications.post({"Title", "Body", {}}, recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY(!delivery.ok);
+        QVERIFY(!delivery.error.isEmpty());
+    }
+
+    void postsWithActionsAndHandsBackThePressedOne()
+    {
+        startMock();
+        FreedesktopNotifications notifications("Tavrin");
+        QSignalSpy pressed(&notifications, &NotificationCenter::actionInvoked);
+        Delivery delivery;
+        notifications.post({"💎 A gem",
+                            "Worth a <a href=\"https://x.example\">look</a> & more",
+                            {{"open", "Open"}, {"later", "Later"}}},
+                           recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY2(delivery.ok, qPrintable(delivery.error));
+
+        // What the service received.
+        const QVariantList arguments = firstNotifyArguments();
+        QCOMPARE(arguments.value(0).toString(), QString("Tavrin"));
+        QCOMPARE(arguments.value(3).toString(), QString("💎 A gem"));
+        // The service reads markup (the stand-in says so): the body arrives escaped.
+        QCOMPARE(arguments.value(4).toString(),
+                 QString("Worth a &lt;a href=&quot;https://x.example&quot;&gt;look&lt;/a&gt; &amp; more"));
+        QCOMPARE(strings(arguments.value(5)), QStringList({"open", "Open", "later", "Later"}));
+
+        // The user presses "Later".
+        const QDBusMessage emitted = callMock("EmitSignal",
+                                              {service, "ActionInvoked", "us",
+                                               QVariantList{QVariant::fromValue(QDBusVariant(uint(delivery.id))),
+                                                            QVariant::fromValue(QDBusVariant(QString("later")))}});
+        QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(pressed.size(), 1);
+        QCOMPARE(pressed.at(0).at(0).toUInt(), delivery.id);
+        QCOMPARE(pressed.at(0).at(1).toString(), QString("later"));
+    }
+
+    void closingIsHandedBack()
+    {
+        startMock();
+        FreedesktopNotifications notifications("Tavrin");
+        QSignalSpy closed(&notifications, &NotificationCenter::closed);
+        const QDBusMessage emitted = callMock(
+            "EmitSignal",
+            {service, "NotificationClosed", "uu",
+             QVariantList{QVariant::fromValue(QDBusVariant(uint(7))), QVariant::fromValue(QDBusVariant(uint(2)))}});
+        QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toUInt(), 7u);
+    }
+
+private:
+    void startMock()
+    {
+        if (!m_service)
+            m_service = std::make_unique<NotificationServiceStandIn>();
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->ready(), 15000);
+    }
+};
+
+// A service that shows the body as plain text gets it unchanged.
+class PlainTextNotificationsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theBodyStaysAsWritten()
+    {
+        test::PrivateSessionBus::start();
+        NotificationServiceStandIn standIn("body actions");
+        QTRY_VERIFY_WITH_TIMEOUT(standIn.ready(), 15000);
+        FreedesktopNotifications notifications("Tavrin");
+        Delivery delivery;
+        notifications.post({"Title", "a < b & c", {}}, recordInto(delivery));
+        QTRY_VERIFY(delivery.done);
+        QVERIFY2(delivery.ok, qPrintable(delivery.error));
+        QCOMPARE(firstNotifyArguments().value(4).toString(), QString("a < b & c"));
+    }
+};
+
+TAVRIN_TEST(NotificationsTest)
+TAVRIN_TEST(PlainTextNotificationsTest)
+
+#include "NotificationsTest.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+// A virtual X display (Xvfb) of the test's own, made this process's DISPLAY, and xdotool to
+// type on it as a user would.
+
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+namespace tavrin::test {
+
+class XvfbDisplay final {
+public:
+    // Starts Xvfb on a free display number and sets DISPLAY; fails the test when it cannot.
+    XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    const QString& display() const { return m_display; }
+    bool running() const;
+
+    // Runs xdotool with `arguments` on this display; true when it succeeded.
+    bool xdotool(const QStringList& arguments) const;
+
+private:
+    QProcess* m_server;
+    QString m_display;
+    QByteArray m_previous;
+};
+
+} // namespace tavrin::test
