@@ -23,11 +23,6 @@ ImapArg atomList(const QStringList& texts)
     return ImapArg::makeList(std::move(list));
 }
 
-bool isPrintableAscii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 } // namespace
 
 QString ImapClient::Item::wireText() const
@@ -207,7 +202,7 @@ QList<qint64> ImapClient::searchUids(const std::vector<ImapArg>& args)
 QList<qint64> ImapClient::treffer(const QString& gmailQuery)
 {
     const QByteArray query = gmailQuery.toUtf8();
-    if (isPrintableAscii(query))
+    if (ImapGuard::sendsQuoted(query))
         return searchUids({ImapArg::atom(QStringLiteral("X-GM-RAW")), ImapArg::string(gmailQuery)});
     return searchUids({ImapArg::atom(QStringLiteral("CHARSET")), ImapArg::atom(QStringLiteral("UTF-8")),
                        ImapArg::atom(QStringLiteral("X-GM-RAW")), ImapArg::literal(query)});

@@ -153,11 +153,6 @@ bool actionStoreAllowed(AktionsModus mode, const StoreShape& store)
     return false;
 }
 
-bool isPrintableAscii(const QByteArray& bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
-}
-
 class Encoder final {
 public:
     explicit Encoder(const QString& tag, const QString& verb) : m_current(tag.toUtf8() + ' ' + verb.toUtf8()) {}
@@ -208,7 +203,7 @@ private:
 
     void writeText(const QByteArray& utf8)
     {
-        if (!isPrintableAscii(utf8)) {
+        if (!sendsQuoted(utf8)) {
             writeLiteral(utf8);
             return;
         }
@@ -229,6 +224,11 @@ private:
 };
 
 } // namespace
+
+bool sendsQuoted(const QByteArray& utf8)
+{
+    return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
 
 bool eineUid(const ImapArg& arg)
 {

@@ -28,6 +28,10 @@ void check(const ImapCommand& command, const ImapMode& mode, const std::optional
 // cannot be sent.
 QList<QByteArray> encode(const ImapCommand& command, const QString& tag);
 
+// Whether a text goes as a quoted string: every byte printable ASCII. Anything else goes as a
+// literal.
+bool sendsQuoted(const QByteArray& utf8);
+
 // The UIDs as one atom "3,1,2" (order kept, no ranges); throws ImapError::blocked("uid set")
 // for an empty list or a negative UID.
 ImapArg uidSet(const QList<qint64>& uids);

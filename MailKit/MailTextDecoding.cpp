@@ -1,69 +1,16 @@
 #include "MailKit/MailTextDecoding.h"
 
-#include "common/Utf8.h"
+#include "MailKit/MailPatterns.h"
 
-#include <QRegularExpression>
+#include <QStringDecoder>
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <optional>
 
 namespace tavrin::mail {
 
 namespace {
 
-// The system's converter (glibc's table of IANA names); absent when the name is unknown or
-// the bytes are not valid in that charset.
-std::optional<QString> decodeWithIconv(const QByteArray& data, const QByteArray& charset)
-{
-    iconv_t converter = iconv_open("UTF-8", charset.constData());
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    QByteArray input = data;
-    QByteArray output(data.size() * 4 + 16, Qt::Uninitialized);
-    char* in = input.data();
-    size_t inLeft = static_cast<size_t>(input.size());
-    char* out = output.data();
-    size_t outLeft = static_cast<size_t>(output.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        if (iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
-            continue;
-        if (errno != E2BIG) {
-            ok = false;
-            break;
-        }
-        const qsizetype used = out - output.data();
-        output.resize(output.size() * 2);
-        out = output.data() + used;
-        outLeft = static_cast<size_t>(output.size() - used);
-    }
-    // Flush a converter that keeps shift state.
-    if (ok && iconv(converter, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1))
-        ok = false;
-    const qsizetype written = out - output.data();
-    iconv_close(converter);
-    if (!ok)
-        return std::nullopt;
-    output.truncate(written);
-    return utf8::decode(output);
-}
-
-bool isBlank(QStringView text)
-{
-    for (const QChar c : text)
-        if (!c.isSpace())
-            return false;
-    return true;
-}
-
-bool isBase64Letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
-int hexValue(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -74,87 +21,101 @@ int hexValue(char c)
     return -1;
 }
 
+bool isBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+std::optional<QString> decodeStrictly(const QByteArray& data, QStringDecoder& decoder)
+{
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 const QRegularExpression& encodedWordPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(=\?([^?\s]+)\?([bBqQ])\?([^?\s]*)\?=)"));
+    static const QRegularExpression pattern = compileMailPattern(
+        QStringLiteral("=\\?([^?\\s]+)\\?([bBqQ])\\?([^?\\s]*)\\?="));
     return pattern;
 }
+
+QByteArray decodedPayload(const QString& encoding, const QString& payload)
+{
+    if (encoding == u"B")
+        return base64Lenient(payload.toLatin1());
+    QByteArray bytes = payload.toUtf8();
+    bytes.replace('_', ' ');
+    return quotedPrintable(bytes);
+}
+
+// The word being collected while adjacent encoded words share one charset.
+struct PendingWord {
+    QString charset;
+    QByteArray bytes;
+};
 
 } // namespace
 
 QString decodeBytes(const QByteArray& data)
 {
-    // Strictly UTF-8 (a byte-order mark is kept as a character, as any other), else Latin-1.
-    if (!data.startsWith("\xef\xbb\xbf")) {
-        if (auto decoded = utf8::decode(data))
-            return *decoded;
-        return QString::fromLatin1(data);
-    }
-    if (auto decoded = utf8::decode(data.mid(3)))
-        return QChar(0xfeff) + *decoded;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (const auto text = decodeStrictly(data, utf8))
+        return *text;
     return QString::fromLatin1(data);
 }
 
 QString decodeCharset(const QByteArray& data, const QString& charset)
 {
     QString name = charset.toLower();
-    while (!name.isEmpty() && (name.front() == QLatin1Char('"') || name.front() == QLatin1Char(' ')))
+    while (!name.isEmpty() && (name.front() == u'"' || name.front() == u' '))
         name.remove(0, 1);
-    while (!name.isEmpty() && (name.back() == QLatin1Char('"') || name.back() == QLatin1Char(' ')))
+    while (!name.isEmpty() && (name.back() == u'"' || name.back() == u' '))
         name.chop(1);
-    if (name.isEmpty() || name == QLatin1String("utf-8") || name == QLatin1String("utf8")
-        || name == QLatin1String("us-ascii"))
+    if (name.isEmpty() || name == u"utf-8" || name == u"utf8" || name == u"us-ascii")
         return decodeBytes(data);
-    if (auto decoded = decodeWithIconv(data, name.toLatin1()))
-        return *decoded;
+    QStringDecoder decoder(name.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    if (const auto text = decodeStrictly(data, decoder))
+        return *text;
     return decodeBytes(data);
 }
 
 QString decodeWords(const QString& text)
 {
-    if (!text.contains(QLatin1String("=?")))
+    if (!text.contains(QStringLiteral("=?")))
         return text;
-    QString result;
-    std::optional<QString> pendingCharset;
-    QByteArray pendingBytes;
-    const auto flush = [&] {
-        if (pendingCharset)
-            result += decodeCharset(pendingBytes, *pendingCharset);
-        pendingCharset.reset();
-        pendingBytes.clear();
+    QString out;
+    std::optional<PendingWord> pending;
+    auto flush = [&] {
+        if (pending)
+            out += decodeCharset(pending->bytes, pending->charset);
+        pending.reset();
     };
-    qsizetype position = 0;
+    qsizetype literalStart = 0;
     auto matches = encodedWordPattern().globalMatch(text);
     while (matches.hasNext()) {
         const auto match = matches.next();
-        const QStringView gap = QStringView(text).mid(position, match.capturedStart() - position);
-        if (!isBlank(gap)) {
+        const QString literal = text.mid(literalStart, match.capturedStart() - literalStart);
+        if (!(pending && literal.trimmed().isEmpty())) {
             flush();
-            result += gap;
-        } else if (!pendingCharset) {
-            result += gap;
+            out += literal;
         }
         const QString charset = match.captured(1).toLower();
-        QByteArray payload = match.captured(3).toUtf8();
-        QByteArray bytes;
-        if (match.captured(2).toUpper() == QLatin1String("B")) {
-            bytes = base64Lenient(payload);
-        } else {
-            payload.replace('_', ' ');
-            bytes = quotedPrintable(payload);
-        }
-        if (pendingCharset && *pendingCharset == charset) {
-            pendingBytes += bytes;
+        const QByteArray bytes = decodedPayload(match.captured(2).toUpper(), match.captured(3));
+        if (pending && pending->charset == charset) {
+            pending->bytes += bytes;
         } else {
             flush();
-            pendingCharset = charset;
-            pendingBytes = bytes;
+            pending = PendingWord{charset, bytes};
         }
-        position = match.capturedEnd();
+        literalStart = match.capturedEnd();
     }
     flush();
-    result += QStringView(text).mid(position);
-    return result;
+    out += text.mid(literalStart);
+    return out;
 }
 
 QByteArray base64Lenient(const QByteArray& data)
@@ -162,7 +123,7 @@ QByteArray base64Lenient(const QByteArray& data)
     QByteArray kept;
     kept.reserve(data.size());
     for (const char c : data)
-        if (isBase64Letter(c))
+        if (isBase64Character(c))
             kept.append(c);
     if (kept.size() % 4 == 1)
         kept.chop(1);
@@ -185,22 +146,14 @@ QByteArray quotedPrintable(const QByteArray& data)
         }
         if (i + 2 < size && data.at(i + 1) == '\r' && data.at(i + 2) == '\n') {
             i += 2;
-            continue;
-        }
-        if (i + 1 < size && data.at(i + 1) == '\n') {
+        } else if (i + 1 < size && data.at(i + 1) == '\n') {
             i += 1;
-            continue;
+        } else if (i + 2 < size && hexDigitValue(data.at(i + 1)) >= 0 && hexDigitValue(data.at(i + 2)) >= 0) {
+            out.append(char(hexDigitValue(data.at(i + 1)) * 16 + hexDigitValue(data.at(i + 2))));
+            i += 2;
+        } else {
+            out.append(c);
         }
-        if (i + 2 < size) {
-            const int high = hexValue(data.at(i + 1));
-            const int low = hexValue(data.at(i + 2));
-            if (high >= 0 && low >= 0) {
-                out.append(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        out.append(c);
     }
     return out;
 }

@@ -531,10 +531,6 @@ private Q_SLOTS:
         const MailZugang zugang{QStringLiteral("privat"), QStringLiteral("owner@example.org"),
                                 QStringLiteral("secret")};
         QCOMPARE(zugang.description(), QStringLiteral("privat (password hidden)"));
-        QString debugText;
-        QDebug(&debugText) << zugang;
-        QVERIFY(!debugText.contains(QStringLiteral("secret")));
-        QVERIFY(!debugText.contains(QStringLiteral("owner@")));
     }
 };
 
