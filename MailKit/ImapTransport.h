@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace tavrin::mail {
@@ -26,5 +28,8 @@ public:
     // Drops the connection; never fails, also on a transport that was never opened.
     virtual void close() noexcept = 0;
 };
+
+// Makes a new, unopened transport for one session; callable from any thread.
+using ImapTransportFactory = std::function<std::unique_ptr<ImapTransport>()>;
 
 } // namespace tavrin::mail

@@ -3,6 +3,7 @@
 #include "MailKit/ImapError.h"
 #include "MailKit/ImapNetworkTransport.h"
 #include "common/Cancelled.h"
+#include "tests/MailKit/FakeGmailAccess.h"
 #include "tests/support/FakeGmailServer.h"
 #include "tests/support/TestRegistry.h"
 
@@ -14,39 +15,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray message(const QByteArray& from, const QByteArray& subject, const QByteArray& id,
-                   const QByteArray& body = "Hello")
-{
-    return "Date: Tue, 5 Mar 2024 09:03:00 +0100\r\nFrom: " + from + "\r\nTo: Owner <owner@example.org>\r\nSubject: "
-        + subject + "\r\nMessage-ID: <" + id + ">\r\nList-Id: <news.example.com>\r\n\r\n" + body + "\r\n";
-}
-
-FakeGmailMail makeMail(qint64 uid, const QByteArray& from, const QByteArray& subject, const QString& thread,
-                       QStringList labels = {QStringLiteral("\\Inbox")}, bool seen = false)
-{
-    FakeGmailMail result;
-    result.uid = uid;
-    result.raw = message(from, subject, "m" + QByteArray::number(uid) + "@example.com");
-    result.labels = std::move(labels);
-    result.thread = thread;
-    result.msgId = QStringLiteral("17900000000000000") + QString::number(uid);
-    if (seen)
-        result.flags.insert(QStringLiteral("\\Seen"));
-    return result;
-}
-
 FakeGmailState mailbox()
 {
     FakeGmailState state;
     state.userLabels = {QStringLiteral("Reisen")};
     state.mails = {
-        makeMail(11, "Ann <ann@example.org>", "Lunch on Friday?", QStringLiteral("501")),
-        makeMail(12, "=?utf-8?Q?J=C3=BCrgen?= <juergen@example.net>", "=?utf-8?B?R3LDvMOfZQ==?= aus Köln",
-                 QStringLiteral("502")),
-        makeMail(13, "Owner <owner@example.org>", "Re: Lunch on Friday?", QStringLiteral("501"),
-                 {QStringLiteral("\\Sent")}, true),
-        makeMail(14, "Shop <news@shop.example.com>", "50% off", QStringLiteral("503"),
-                 {QStringLiteral("\\Inbox"), QStringLiteral("Reisen")}),
+        FakeGmailMail::make(11, "Ann <ann@example.org>", "Lunch on Friday?", QStringLiteral("501")),
+        FakeGmailMail::make(12, "=?utf-8?Q?J=C3=BCrgen?= <juergen@example.net>", "=?utf-8?B?R3LDvMOfZQ==?= aus Köln",
+                            QStringLiteral("502")),
+        FakeGmailMail::make(13, "Owner <owner@example.org>", "Re: Lunch on Friday?", QStringLiteral("501"),
+                            {QStringLiteral("\\Sent")}, true),
+        FakeGmailMail::make(14, "Shop <news@shop.example.com>", "50% off", QStringLiteral("503"),
+                            {QStringLiteral("\\Inbox"), QStringLiteral("Reisen")}),
     };
     state.mails[3].category = QStringLiteral("promotions");
     state.mails[3].bodyStructure =
@@ -54,20 +34,6 @@ FakeGmailState mailbox()
         "(\"APPLICATION\" \"PDF\" (\"NAME\" \"a.pdf\") NIL NIL \"BASE64\" 8 NIL "
         "(\"ATTACHMENT\" (\"FILENAME\" \"a.pdf\")) NIL) \"MIXED\" (\"BOUNDARY\" \"b\") NIL NIL)";
     return state;
-}
-
-MailZugang zugangFor(const FakeGmailState& state)
-{
-    return {QStringLiteral("privat"), state.user, state.password};
-}
-
-std::unique_ptr<ImapTransport> transportTo(const FakeGmailServer& server, std::chrono::milliseconds timeout = 5s)
-{
-    ImapNetworkTransport::Endpoint endpoint;
-    endpoint.host = QStringLiteral("localhost");
-    endpoint.port = server.port();
-    endpoint.extraAuthorities = FakeGmailServer::authority();
-    return std::make_unique<ImapNetworkTransport>(timeout, endpoint);
 }
 
 // A session reading All Mail.
@@ -85,23 +51,6 @@ QList<QByteArray> commandsAfterLogin(const FakeGmailServer& server)
     QList<QByteArray> commands = server.state().commands;
     commands.removeIf([](const QByteArray& c) { return c.contains(" LOGIN "); });
     return commands;
-}
-
-qsizetype countOf(const QList<QByteArray>& commands, const QByteArray& verb)
-{
-    return std::count_if(commands.begin(), commands.end(),
-                         [&](const QByteArray& c) { return c.contains(" " + verb + " "); });
-}
-
-template <typename Call>
-ImapError errorOf(Call call)
-{
-    try {
-        call();
-    } catch (const ImapError& error) {
-        return error;
-    }
-    qFatal("no ImapError was thrown");
 }
 
 // A transport that plays back server bytes and records what was sent, for the exact framing
@@ -160,7 +109,7 @@ private Q_SLOTS:
         ImapClient client(transportTo(server), ImapMode::nurLesen());
         MailZugang zugang = zugangFor(server.state());
         zugang.pass = QStringLiteral("wrong");
-        QCOMPARE(errorOf([&] { client.connect(zugang); }).kind(), ImapError::Kind::AuthFailed);
+        QCOMPARE(imapErrorOf([&] { client.connect(zugang); }).kind(), ImapError::Kind::AuthFailed);
         client.logout();
         QCOMPARE(commandsAfterLogin(server), QList<QByteArray>{"B2 LOGOUT"});
         QCOMPARE(server.state().logins, 0);
@@ -255,7 +204,7 @@ private Q_SLOTS:
     {
         FakeGmailState state = mailbox();
         for (qint64 uid = 100; uid < 1100; ++uid)
-            state.mails.append(makeMail(uid, "n@news.example.com", "Weekly", QString::number(uid)));
+            state.mails.append(FakeGmailMail::make(uid, "n@news.example.com", "Weekly", QString::number(uid)));
         FakeGmailServer server(state);
         ImapClient client(transportTo(server), ImapMode::sort(SortierModus::Einsortieren));
         client.connect(zugangFor(state));
@@ -285,7 +234,7 @@ private Q_SLOTS:
         ImapClient client(transportTo(server), ImapMode::aktionen(AktionsModus::Erledigt));
         client.connect(zugangFor(server.state()));
         client.aktionOeffnen(false);
-        const ImapError refused = errorOf([&] {
+        const ImapError refused = imapErrorOf([&] {
             client.store({11, 12}, QStringLiteral("+FLAGS"), {QStringLiteral("\\Seen")});
         });
         QCOMPARE(refused.kind(), ImapError::Kind::Blocked);
@@ -301,8 +250,8 @@ private Q_SLOTS:
     {
         FakeGmailState state = mailbox();
         for (qint64 uid = 100; uid < 610; ++uid)
-            state.mails.append(makeMail(uid, "n@news.example.com", "Weekly", QString::number(uid)));
-        state.faults.noOnSecondStore = true;
+            state.mails.append(FakeGmailMail::make(uid, "n@news.example.com", "Weekly", QString::number(uid)));
+        state.faults.noOnStore = 2;
         FakeGmailServer server(state);
         ImapClient client(transportTo(server), ImapMode::sort(SortierModus::Einsortieren));
         client.connect(zugangFor(state));
@@ -310,7 +259,7 @@ private Q_SLOTS:
         QList<qint64> uids;
         for (qint64 uid = 100; uid < 610; ++uid)
             uids.append(uid);
-        const ImapError error = errorOf(
+        const ImapError error = imapErrorOf(
             [&] { client.store(uids, QStringLiteral("+FLAGS"), {QStringLiteral("\\Seen")}); });
         client.logout();
         QCOMPARE(error.kind(), ImapError::Kind::Rejected);
@@ -346,7 +295,7 @@ private Q_SLOTS:
             client.connect(zugangFor(server.state()));
             const auto trash = client.aktionOeffnen(false);
             QCOMPARE(trash, QStringLiteral("[Gmail]/Trash"));
-            QCOMPARE(errorOf([&] { client.uidMove(14, QStringLiteral("INBOX")); }).detail(),
+            QCOMPARE(imapErrorOf([&] { client.uidMove(14, QStringLiteral("INBOX")); }).detail(),
                      QStringLiteral("UID MOVE"));
             client.uidMove(14, *trash);
             client.logout();
@@ -374,9 +323,9 @@ private Q_SLOTS:
         FakeGmailServer hidden(state);
         ImapClient reader(transportTo(hidden), ImapMode::nurLesen());
         reader.connect(zugangFor(state));
-        QCOMPARE(errorOf([&] { reader.alleOeffnen(); }).kind(), ImapError::Kind::NoAllMail);
-        QCOMPARE(errorOf([&] { reader.alleSchreibbarOeffnen(); }).kind(), ImapError::Kind::NoAllMail);
-        QCOMPARE(errorOf([&] { reader.aktionOeffnen(false); }).kind(), ImapError::Kind::NoAllMail);
+        QCOMPARE(imapErrorOf([&] { reader.alleOeffnen(); }).kind(), ImapError::Kind::NoAllMail);
+        QCOMPARE(imapErrorOf([&] { reader.alleSchreibbarOeffnen(); }).kind(), ImapError::Kind::NoAllMail);
+        QCOMPARE(imapErrorOf([&] { reader.aktionOeffnen(false); }).kind(), ImapError::Kind::NoAllMail);
         reader.logout();
 
         state.showAllMail = true;
@@ -384,7 +333,7 @@ private Q_SLOTS:
         FakeGmailServer noTrash(state);
         ImapClient client(transportTo(noTrash), ImapMode::aktionen(AktionsModus::PapierkorbZurueck));
         client.connect(zugangFor(state));
-        QCOMPARE(errorOf([&] { client.aktionOeffnen(true); }).kind(), ImapError::Kind::NoTrash);
+        QCOMPARE(imapErrorOf([&] { client.aktionOeffnen(true); }).kind(), ImapError::Kind::NoTrash);
         QCOMPARE(client.aktionOeffnen(false), std::nullopt);
         client.logout();
     }
@@ -394,7 +343,7 @@ private Q_SLOTS:
         FakeGmailServer server(mailbox());
         ImapClient reader(transportTo(server), ImapMode::nurLesen());
         reader.connect(zugangFor(server.state()));
-        QCOMPARE(errorOf([&] { reader.entwurfAblegen(QStringLiteral("[Gmail]/Drafts"), "x"); }).detail(),
+        QCOMPARE(imapErrorOf([&] { reader.entwurfAblegen(QStringLiteral("[Gmail]/Drafts"), "x"); }).detail(),
                  QStringLiteral("APPEND"));
         reader.logout();
         QCOMPARE(countOf(server.state().commands, "APPEND"), 0);
@@ -406,7 +355,7 @@ private Q_SLOTS:
         const ImapCommand later{QStringLiteral("APPEND"),
                                 {ImapArg::string(QStringLiteral("[Gmail]/Drafts")),
                                  ImapArg::makeList({ImapArg::atom(QStringLiteral("\\Draft"))}), ImapArg::literal("x")}};
-        QCOMPARE(errorOf([&] { writer.run(later); }).detail(), QStringLiteral("APPEND"));
+        QCOMPARE(imapErrorOf([&] { writer.run(later); }).detail(), QStringLiteral("APPEND"));
         writer.logout();
         const auto appended = server.state().appended;
         QCOMPARE(appended.size(), 1);
@@ -440,7 +389,7 @@ private Q_SLOTS:
         ImapClient client(transportTo(server, 400ms), ImapMode::nurLesen());
         client.connect(zugangFor(state));
         client.alleOeffnen();
-        const ImapError error = errorOf([&] { client.fetch({11, 12}, {ImapClient::Item::source(1 << 20)}, 10); });
+        const ImapError error = imapErrorOf([&] { client.fetch({11, 12}, {ImapClient::Item::source(1 << 20)}, 10); });
         client.logout();
         QCOMPARE(int(error.kind()), kind);
         QCOMPARE(server.state().mails, state.mails);
@@ -459,11 +408,11 @@ private Q_SLOTS:
         client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
         QCOMPARE(client.treffer(QStringLiteral("x")), (QList<qint64>{3, 4}));
         QCOMPARE(client.unreadable(), 1);
-        QCOMPARE(errorOf([&] { client.status(QStringLiteral("INBOX")); }).kind(), ImapError::Kind::Malformed);
+        QCOMPARE(imapErrorOf([&] { client.status(QStringLiteral("INBOX")); }).kind(), ImapError::Kind::Malformed);
         // Refused by the guard: no tag used, nothing sent.
-        QCOMPARE(errorOf([&] { client.run({QStringLiteral("EXPUNGE"), {}}); }).detail(), QStringLiteral("EXPUNGE"));
+        QCOMPARE(imapErrorOf([&] { client.run({QStringLiteral("EXPUNGE"), {}}); }).detail(), QStringLiteral("EXPUNGE"));
         // Refused by the encoding: the tag is used, nothing sent.
-        QCOMPARE(errorOf([&] {
+        QCOMPARE(imapErrorOf([&] {
                      client.run({QStringLiteral("NOOP"), {ImapArg::atom(QStringLiteral("a b"))}});
                  }).detail(),
                  QStringLiteral("value"));
@@ -480,7 +429,7 @@ private Q_SLOTS:
             QList<QByteArray>{"* OK hi\r\n", "B1 OK\r\n", "+ go\r\n", "+ again\r\n"}, &sent);
         ImapClient client(std::move(transport), ImapMode::nurLesen());
         client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
-        QCOMPARE(errorOf([&] { client.treffer(QString::fromUtf8("Grüße")); }).kind(), ImapError::Kind::Malformed);
+        QCOMPARE(imapErrorOf([&] { client.treffer(QString::fromUtf8("Grüße")); }).kind(), ImapError::Kind::Malformed);
         QCOMPARE(sent.mid(1),
                  (QList<QByteArray>{"B2 UID SEARCH CHARSET UTF-8 X-GM-RAW {7}\r\n",
                                     "Gr\xc3\xbc\xc3\x9f"
@@ -491,7 +440,7 @@ private Q_SLOTS:
     {
         QList<QByteArray> sent;
         ImapClient client(std::make_unique<ScriptedTransport>(QList<QByteArray>{}, &sent), ImapMode::nurLesen());
-        QCOMPARE(errorOf([&] { client.connect({}); }).kind(), ImapError::Kind::Closed);
+        QCOMPARE(imapErrorOf([&] { client.connect({}); }).kind(), ImapError::Kind::Closed);
         client.logout();
         QCOMPARE(sent, QList<QByteArray>{"<closed>"});
     }
@@ -513,7 +462,7 @@ private Q_SLOTS:
         QList<QByteArray> sent;
         ImapClient client(std::make_unique<ScriptedTransport>(QList<QByteArray>{"* OK\r\n", answer + "\r\n"}, &sent),
                           ImapMode::nurLesen());
-        QCOMPARE(int(errorOf([&] { client.connect({}); }).kind()), kind);
+        QCOMPARE(int(imapErrorOf([&] { client.connect({}); }).kind()), kind);
     }
 
     void userTexts()

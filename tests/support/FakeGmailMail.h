@@ -23,6 +23,11 @@ struct FakeGmailMail {
     bool inTrash = false;
     qint64 trashUid = 0; // the UID inside the Trash while inTrash
 
+    // A short plain-text mail from `from` about `subject` in `thread`, with Gmail message id
+    // 17900000000000000 followed by the UID and Message-ID <m<uid>@example.com>.
+    static FakeGmailMail make(qint64 uid, const QByteArray& from, const QByteArray& subject, const QString& thread,
+                              const QStringList& labels = {QStringLiteral("\\Inbox")}, bool seen = false);
+
     bool operator==(const FakeGmailMail& other) const = default;
 };
 

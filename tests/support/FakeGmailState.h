@@ -25,7 +25,8 @@ struct FakeGmailState {
     bool showDrafts = true;
 
     struct Faults {
-        bool noOnSecondStore = false; // the second UID STORE of a session fails with NO, changing nothing
+        int noOnStore = 0; // the n-th UID STORE of a session (2: the second) fails with NO, changing nothing
+        bool storesNotApplied = false; // UID STORE answers OK and changes nothing
         QSet<qint64> vanishedUids; // found by searches, gone for FETCH, STORE and MOVE
         QString stallOn; // an upper-case verb ("UID FETCH") the server reads and never answers
         bool dropMidLiteral = false; // a FETCH of a whole message closes the connection half-way

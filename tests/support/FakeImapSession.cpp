@@ -576,7 +576,7 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
                     row += " X-GM-LABELS " + listOf(mail.labels, true);
                 } else if (item == QLatin1String("X-GM-THRID")) {
                     row += " X-GM-THRID " + mail.thread.toLatin1();
-                } else if (item == QLatin1String("X-GM-MSGID")) {
+                } else if (item == QLatin1String("X-GM-MSGID") && !mail.msgId.isEmpty()) {
                     row += " X-GM-MSGID " + mail.msgId.toLatin1();
                 } else if (item == QLatin1String("INTERNALDATE")) {
                     row += " INTERNALDATE " + internalDate(mail.internalDate);
@@ -648,7 +648,7 @@ void FakeImapSession::store(const QByteArray& tag, const QList<Token>& args)
     bool refused = false;
     QByteArray out;
     m_server.update([&](FakeGmailState& state) {
-        if (state.faults.noOnSecondStore && m_stores == 2) {
+        if (state.faults.noOnStore == m_stores) {
             refused = true;
             return;
         }
@@ -660,7 +660,7 @@ void FakeImapSession::store(const QByteArray& tag, const QList<Token>& args)
             const qint64 uid = uidIn(mail, m_selected);
             if (!wanted.contains(uid) || state.faults.vanishedUids.contains(uid))
                 continue;
-            for (const QString& value : values) {
+            for (const QString& value : state.faults.storesNotApplied ? QStringList() : values) {
                 if (labels && add && !mail.labels.contains(value))
                     mail.labels.append(value);
                 else if (labels && !add)
