@@ -1,0 +1,18 @@
+#include "MailKit/MailSorter.h"
+#include "MailKit/SessionScope.h"
+#include "MailKit/SortPlanner.h"
+
+namespace tavrin::mail::MailSorter {
+
+std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
+                                int tage, const InboxLeser& lesen, const SessionOpener& connect,
+                                const std::stop_token& stop)
+{
+    const std::vector<MailKopf> koepfe = inSession(
+        connect, zugang, SessionMode::nurLesen, stop,
+        [&](MailboxSession& session) { return lesen(session, zugang, profile, tage); });
+    const SenderVerlauf frueher = dienstVerlauf(zugang, koepfe, profile, connect, stop);
+    return planen(koepfe, frueher, schon, {}, profile);
+}
+
+} // namespace tavrin::mail::MailSorter
