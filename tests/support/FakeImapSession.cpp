@@ -229,7 +229,7 @@ QByteArray internalDate(const QDateTime& date)
 
 // --- Searching ----------------------------------------------------------------------------
 
-bool matchesTerm(const FakeGmailMail& mail, const QString& term)
+bool matchesTerm(const FakeGmailMail& mail, const QString& term, const QString& owner)
 {
     const qsizetype colon = term.indexOf(QLatin1Char(':'));
     const QString key = colon < 0 ? QString() : term.left(colon).toLower();
@@ -243,8 +243,18 @@ bool matchesTerm(const FakeGmailMail& mail, const QString& term)
     };
     if (key == QLatin1String("in") && value.compare(QLatin1String("inbox"), Qt::CaseInsensitive) == 0)
         return hasLabel(QStringLiteral("\\Inbox"));
+    if (key == QLatin1String("in") && value == QLatin1String("drafts"))
+        return hasLabel(QStringLiteral("\\Draft"));
+    if (key == QLatin1String("in") && value == QLatin1String("sent"))
+        return hasLabel(QStringLiteral("\\Sent"));
     if (key == QLatin1String("in"))
         return true; // in:anywhere, in:all
+    if (key == QLatin1String("newer_than") || key == QLatin1String("older_than")) {
+        const QDateTime limit = QDateTime::currentDateTimeUtc().addDays(-value.chopped(1).toLongLong());
+        return (key == QLatin1String("newer_than")) == (mail.internalDate >= limit);
+    }
+    if (key == QLatin1String("from") && value == QLatin1String("me"))
+        return QString::fromUtf8(header(mail.raw, "From")).contains(owner, Qt::CaseInsensitive);
     if (key == QLatin1String("is") && value == QLatin1String("unread"))
         return !mail.flags.contains(QStringLiteral("\\Seen"));
     if (key == QLatin1String("is") && value == QLatin1String("read"))
@@ -264,11 +274,11 @@ bool matchesTerm(const FakeGmailMail& mail, const QString& term)
     return QString::fromUtf8(mail.raw).contains(term, Qt::CaseInsensitive);
 }
 
-bool matchesQuery(const FakeGmailMail& mail, const QString& query)
+bool matchesQuery(const FakeGmailMail& mail, const QString& query, const QString& owner)
 {
     for (const QString& term : query.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const bool negated = term.startsWith(QLatin1Char('-'));
-        if (matchesTerm(mail, negated ? term.mid(1) : term) == negated)
+        if (matchesTerm(mail, negated ? term.mid(1) : term, owner) == negated)
             return false;
     }
     return true;
@@ -531,7 +541,7 @@ void FakeImapSession::search(const QByteArray& tag, const QList<Token>& args)
     QByteArray numbers;
     m_server.update([&](FakeGmailState& state) {
         for (const FakeGmailMail* mail : viewOf(state, m_selected)) {
-            const bool hit = key == QLatin1String("X-GM-RAW") ? matchesQuery(*mail, value)
+            const bool hit = key == QLatin1String("X-GM-RAW") ? matchesQuery(*mail, value, state.user)
                 : key == QLatin1String("X-GM-MSGID")          ? mail->msgId == value
                 : key == QLatin1String("X-GM-THRID")          ? mail->thread == value
                                                               : false;
