@@ -1,5 +1,6 @@
 #include "MailKit/MailReader.h"
 
+#include "MailKit/ImapError.h"
 #include "MailKit/ImapSession.h"
 #include "MailKit/InboxRules.h"
 #include "MailKit/MailPatterns.h"
@@ -60,11 +61,11 @@ bool isOwners(const ImapAddress& entry, const MailProfile& profile)
     return profile.addresses.contains(entry.address.toLower());
 }
 
-QString cleanedName(const std::optional<ImapEnvelope>& envelope)
+QString cleanedName(const std::optional<ImapEnvelope>& envelope, qsizetype limit = 40)
 {
     if (!envelope || envelope->from.isEmpty())
         return {};
-    return sauber(envelope->from.first().name, 40);
+    return sauber(envelope->from.first().name, limit);
 }
 
 QString cleanedSubject(const std::optional<ImapEnvelope>& envelope)
@@ -117,6 +118,47 @@ void readSentMail(ImapClient& client, const MailProfile& profile, QHash<QString,
                 for (const ImapAddress& entry : *list)
                     kontakte.insert(entry.address.toLower());
     }
+}
+
+const QRegularExpression& idMuster()
+{
+    static const QRegularExpression pattern = compileMailPattern(QStringLiteral("<[^>\\s]+>"));
+    return pattern;
+}
+
+bool isDraft(const ImapFetchRow& row)
+{
+    return row.flags.contains(QStringLiteral("\\Draft"));
+}
+
+MailFadenKopf fadenKopf(const ImapFetchRow& row)
+{
+    MailFadenKopf head;
+    head.uid = row.uid;
+    head.von = cleanedName(row.envelope, 60);
+    head.datum = row.internalDate.value_or(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    head.ungelesen = !row.flags.contains(QStringLiteral("\\Seen"));
+    head.imEingang = row.labels.contains(QStringLiteral("\\Inbox"));
+    return head;
+}
+
+// The UIDs of the conversation of `uid`, on a client with All Mail open.
+QList<qint64> fadenUids(ImapClient& client, qint64 uid)
+{
+    const auto rows = client.fetch({uid}, {Item::of(Kind::Uid), Item::of(Kind::Thread)}, kFetchPiece);
+    if (rows.isEmpty())
+        throw ImapError::notFound();
+    if (!rows.first().thread)
+        return {uid};
+    const QList<qint64> thread = client.sucheNachFaden(*rows.first().thread);
+    return thread.isEmpty() ? QList<qint64>{uid} : thread;
+}
+
+// The lower-cased last piece after "@" (the whole text without one); absent for no pieces.
+std::optional<QString> domainOf(const QString& address)
+{
+    const QStringList pieces = address.toLower().split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? std::nullopt : std::optional<QString>(pieces.last());
 }
 
 } // namespace
@@ -282,6 +324,118 @@ QList<MailTreffer> suche(const MailZugang& zugang, const QString& query, qsizety
         std::stable_sort(hits.begin(), hits.end(),
                          [](const MailTreffer& a, const MailTreffer& b) { return a.datum > b.datum; });
         return hits;
+    });
+}
+
+MailVolltext volltext(const MimeMessage& message)
+{
+    const QString body = message.klartext();
+    MailVolltext result;
+    result.von = sauber(message.von, 200);
+    result.an = sauber(message.an, 300);
+    result.betreff = ohneCodes(sauber(message.betreff, 200));
+    result.datum = sauber(message.datum, 60);
+    result.messageId = message.messageId;
+    result.text = entschaerfen(body, 20000);
+    result.prompt = antwortPrompt(message.betreff, message.von, body);
+    result.anhaenge = message.anhaenge;
+    return result;
+}
+
+MailVolltext lesen(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect, std::stop_token stop)
+{
+    return withImapSession(connect, zugang, ImapMode::nurLesen(), std::move(stop), [&](ImapClient& client) {
+        client.alleOeffnen();
+        const auto rows = client.fetch({uid}, {Item::of(Kind::Uid), Item::source(maxQuelle)}, kFetchPiece);
+        if (rows.isEmpty() || !rows.first().source)
+            throw ImapError::notFound();
+        return volltext(MimeMessage::fromRaw(*rows.first().source));
+    });
+}
+
+QList<MailFadenKopf> fadenKoepfe(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                                 std::stop_token stop)
+{
+    return withImapSession(connect, zugang, ImapMode::nurLesen(), std::move(stop), [&](ImapClient& client) {
+        client.alleOeffnen();
+        const auto rows = client.fetch(fadenUids(client, uid),
+                                       {Item::of(Kind::Uid), Item::of(Kind::Flags), Item::of(Kind::Labels),
+                                        Item::of(Kind::InternalDate), Item::of(Kind::Envelope)},
+                                       kFetchPiece);
+        QList<MailFadenKopf> heads;
+        for (const ImapFetchRow& row : rows)
+            if (!isDraft(row))
+                heads.append(fadenKopf(row));
+        std::stable_sort(heads.begin(), heads.end(),
+                         [](const MailFadenKopf& a, const MailFadenKopf& b) { return a.datum < b.datum; });
+        return heads;
+    });
+}
+
+QList<MailFadenEintrag> faden(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                              std::stop_token stop)
+{
+    return withImapSession(connect, zugang, ImapMode::nurLesen(), std::move(stop), [&](ImapClient& client) {
+        client.alleOeffnen();
+        const QList<qint64> uids = lastOf(fadenUids(client, uid), maxFaden);
+        const auto rows = client.fetch(uids,
+                                       {Item::of(Kind::Uid), Item::of(Kind::Flags), Item::of(Kind::Labels),
+                                        Item::of(Kind::InternalDate), Item::of(Kind::Envelope),
+                                        Item::source(maxFadenQuelle)},
+                                       5);
+        QList<MailFadenEintrag> entries;
+        for (const ImapFetchRow& row : rows)
+            if (!isDraft(row) && row.source)
+                entries.append({fadenKopf(row), volltext(MimeMessage::fromRaw(*row.source))});
+        std::stable_sort(entries.begin(), entries.end(), [](const MailFadenEintrag& a, const MailFadenEintrag& b) {
+            return a.kopf.datum < b.kopf.datum;
+        });
+        return entries;
+    });
+}
+
+AntwortBasis antwortBasis(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                          std::stop_token stop)
+{
+    return withImapSession(connect, zugang, ImapMode::nurLesen(), std::move(stop), [&](ImapClient& client) {
+        client.alleOeffnen();
+        const auto rows = client.fetch(
+            {uid}, {Item::of(Kind::Uid), Item::of(Kind::Envelope), Item::headers({QStringLiteral("references")})},
+            kFetchPiece);
+        if (rows.isEmpty() || !rows.first().envelope)
+            throw ImapError::notFound();
+        const ImapFetchRow& row = rows.first();
+        const QString sender = firstAddress(row.envelope->from);
+        const QString an = row.envelope->replyTo.isEmpty() ? sender : firstAddress(row.envelope->replyTo);
+        if (an.isEmpty())
+            throw ImapError::notFound();
+        AntwortBasis basis;
+        basis.an = an;
+        basis.betreff = antwortBetreff(sauber(row.envelope->subject.value_or(QString()), 200));
+        auto ids = idMuster().globalMatch(row.headers);
+        while (ids.hasNext())
+            basis.references.append(ids.next().captured(0));
+        basis.inReplyTo = row.envelope->messageId;
+        if (basis.inReplyTo)
+            basis.references.append(*basis.inReplyTo);
+        if (domainOf(an) != domainOf(sender))
+            basis.warnung = QStringLiteral("The reply address ") + an + QStringLiteral(" differs from the sender ")
+                + sender + QStringLiteral(". Check it before you send.");
+        return basis;
+    });
+}
+
+void entwurfAblegen(const MailZugang& zugang, const MailEntwurf& entwurf, const ImapTransportFactory& connect,
+                    std::stop_token stop)
+{
+    const QByteArray roh = entwurf.roh(dates::now());
+    withImapSession(connect, zugang, ImapMode::entwurf(), std::move(stop), [&](ImapClient& client) {
+        const QList<ImapMailbox> mailboxes = client.list();
+        const auto drafts = std::find_if(mailboxes.begin(), mailboxes.end(),
+                                         [](const ImapMailbox& mailbox) { return mailbox.isDrafts(); });
+        if (drafts == mailboxes.end())
+            throw ImapError::noDrafts();
+        client.entwurfAblegen(drafts->path, roh);
     });
 }
 

@@ -5,14 +5,19 @@
 // only peeked at, so no mail is marked as seen. Calls block (run them on the I/O pool); they
 // pass on the client's failures unchanged.
 
+#include "MailKit/AntwortBasis.h"
 #include "MailKit/ImapClient.h"
 #include "MailKit/ImapTransport.h"
 #include "MailKit/KontoStand.h"
 #include "MailKit/MailBodyNode.h"
+#include "MailKit/MailEntwurf.h"
+#include "MailKit/MailFadenEintrag.h"
 #include "MailKit/MailKopf.h"
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailTreffer.h"
+#include "MailKit/MailVolltext.h"
 #include "MailKit/MailZugang.h"
+#include "MailKit/MimeMessage.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -46,6 +51,32 @@ KontoStand kontoLesen(ImapClient& client, const QString& konto, const MailProfil
 // Gmail's raw search over All Mail: at most `max` hits (the last of the answer), newest first.
 QList<MailTreffer> suche(const MailZugang& zugang, const QString& query, qsizetype max,
                          const ImapTransportFactory& connect, std::stop_token stop = {});
+
+// One mail's full text (its first 6 MiB); ImapError::notFound when the UID gives no source.
+MailVolltext lesen(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                   std::stop_token stop = {});
+
+// The heads of the mail's conversation, oldest first, drafts left out.
+QList<MailFadenKopf> fadenKoepfe(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                                 std::stop_token stop = {});
+
+// The newest 25 mails of the conversation with their texts, oldest first, drafts left out.
+QList<MailFadenEintrag> faden(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                              std::stop_token stop = {});
+
+// The address, subject and ids of a reply, with a warning when the reply address lies in
+// another domain than the sender.
+AntwortBasis antwortBasis(const MailZugang& zugang, qint64 uid, const ImapTransportFactory& connect,
+                          std::stop_token stop = {});
+
+// Stores a reply draft in the account's Drafts folder (found by its flag). Nothing is sent. A
+// draft that fails its checks throws MailEntwurfProblem before any connection is made.
+void entwurfAblegen(const MailZugang& zugang, const MailEntwurf& entwurf, const ImapTransportFactory& connect,
+                    std::stop_token stop = {});
+
+// A parsed message as a full text: cleaned, capped, defused, with a reply prompt when the mail
+// holds no login data.
+MailVolltext volltext(const MimeMessage& message);
 
 // The header record of one fetched Inbox mail.
 MailKopf kopf(const ImapFetchRow& row, const QString& konto, const MailProfile& profile,
