@@ -26,7 +26,7 @@ ImapTransportFactory transportsTo(const FakeGmailServer& server, std::chrono::mi
 qsizetype countOf(const QList<QByteArray>& commands, const QByteArray& verb)
 {
     return std::count_if(commands.begin(), commands.end(),
-                         [&](const QByteArray& command) { return command.contains(" " + verb + " "); });
+                         [&](const QByteArray& command) { return command.contains(QByteArray(" " + verb + " ")); });
 }
 
 } // namespace tavrin::mail

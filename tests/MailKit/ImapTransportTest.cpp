@@ -33,7 +33,7 @@ ImapNetworkTransport::Endpoint endpointOf(const FakeGmailServer& server,
 QByteArray receiveUntil(ImapTransport& transport, const QByteArray& prefix)
 {
     QByteArray received;
-    while (!received.contains("\r\n" + prefix) && !received.startsWith(prefix))
+    while (!received.contains(QByteArray("\r\n" + prefix)) && !received.startsWith(prefix))
         received += transport.receive({});
     return received;
 }
@@ -142,7 +142,7 @@ private Q_SLOTS:
             std::this_thread::sleep_for(200ms);
             const QByteArray tag = "B" + QByteArray::number(i);
             transport.send(tag + " NOOP\r\n", {});
-            QVERIFY(receiveUntil(transport, tag + " ").contains(tag + " OK"));
+            QVERIFY(receiveUntil(transport, tag + " ").contains(QByteArray(tag + " OK")));
         }
     }
 

@@ -34,7 +34,7 @@ FakeGmailState mailbox()
 const FakeGmailMail& mailOf(const FakeGmailState& state, const QByteArray& subjectEnd)
 {
     for (const FakeGmailMail& mail : state.mails)
-        if (mail.raw.contains(subjectEnd + "\r\n"))
+        if (mail.raw.contains(QByteArray(subjectEnd + "\r\n")))
             return mail;
     qFatal("no such mail");
 }

@@ -683,7 +683,9 @@ void FakeImapSession::store(const QByteArray& tag, const QList<Token>& args)
             QStringList flags(mail.flags.begin(), mail.flags.end());
             flags.sort();
             out += "* " + QByteArray::number(seq + 1) + " FETCH (UID " + QByteArray::number(uid)
-                + (labels ? " X-GM-LABELS " + listOf(mail.labels, true) : " FLAGS " + listOf(flags, false)) + ")\r\n";
+                + (labels ? QByteArray(" X-GM-LABELS " + listOf(mail.labels, true))
+                          : QByteArray(" FLAGS " + listOf(flags, false)))
+                + ")\r\n";
         }
     });
     if (refused) {
@@ -745,7 +747,8 @@ void FakeImapSession::create(const QByteArray& tag, const QList<Token>& args)
             state.userLabels.append(name);
     });
     sendLine(tag
-             + (exists ? " NO [ALREADYEXISTS] Duplicate folder name " + name.toUtf8() + " (Failure)" : " OK Success"));
+             + (exists ? QByteArray(" NO [ALREADYEXISTS] Duplicate folder name " + name.toUtf8() + " (Failure)")
+                       : QByteArray(" OK Success")));
 }
 
 void FakeImapSession::append(const QByteArray& tag, const QList<Token>& args)
