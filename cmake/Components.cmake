@@ -45,6 +45,16 @@ function(tavrin_use_pch target host)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
+# The Qt definitions the whole tree is moving to (no implicit ASCII casts, no keyword macros,
+# QStringBuilder), switched on per target until every target builds with them. They change
+# what the Qt headers declare, so such a target compiles without the shared precompiled header.
+set(TAVRIN_STRICT_QT_DEFINITIONS QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
+function(tavrin_strict_qt target)
+  target_compile_definitions(${target} PRIVATE ${TAVRIN_STRICT_QT_DEFINITIONS})
+  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # Sources of a target are compiled in unity batches when TAVRIN_UNITY is on. A source that
 # cannot share a batch (clashing file-local names, macros) is listed in SKIP_UNITY.
 function(tavrin_unity target)
