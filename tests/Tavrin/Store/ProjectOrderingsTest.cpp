@@ -1,4 +1,6 @@
 #include "Tavrin/Store/ProjectOrderings.h"
+#include "StoreFixture.h"
+
 #include "Tavrin/Store/PriorityList.h"
 #include "tests/support/TestRegistry.h"
 
@@ -11,14 +13,6 @@ namespace {
 FolderCache named(const QString& name, std::optional<WibbeltData> data = std::nullopt)
 {
     return FolderCache{QUuid::createUuid(), name, QStringLiteral("/p/") + name, std::move(data), true};
-}
-
-QStringList names(const std::vector<FolderCache>& cache)
-{
-    QStringList out;
-    for (const FolderCache& row : cache)
-        out << row.displayName;
-    return out;
 }
 
 WibbeltData record(std::optional<qint64> impact, std::optional<qint64> effort, std::optional<qint64> progress,
@@ -57,7 +51,7 @@ private Q_SLOTS:
         for (const QString& name : input)
             cache.push_back(named(name));
         orderings::sortFolderCache(cache);
-        QCOMPARE(names(cache), sorted);
+        QCOMPARE(test::displayNames(cache), sorted);
     }
 
     void equalNamesKeepDiscoveryOrderAndNewOnesGoLast()
@@ -82,9 +76,9 @@ private Q_SLOTS:
         FolderCache renamed = cache[0];
         renamed.displayName = QStringLiteral("zulu");
         orderings::insertOrReplace(cache, renamed);
-        QCOMPARE(names(cache), (QStringList{QStringLiteral("zulu"), QStringLiteral("beta")}));
+        QCOMPARE(test::displayNames(cache), (QStringList{QStringLiteral("zulu"), QStringLiteral("beta")}));
         orderings::sortFolderCache(cache);
-        QCOMPARE(names(cache), (QStringList{QStringLiteral("beta"), QStringLiteral("zulu")}));
+        QCOMPARE(test::displayNames(cache), (QStringList{QStringLiteral("beta"), QStringLiteral("zulu")}));
     }
 
     void gemNotices_data()
