@@ -5,12 +5,10 @@
 #include "Tavrin/Records/Report/ImplementationAudit.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 
-#include <thread>
-
 namespace tavrin::test {
 
-ConcurrencyMeter::ConcurrencyMeter(std::shared_ptr<AIProvider> inner, std::chrono::milliseconds hold)
-    : m_inner(std::move(inner)), m_hold(hold)
+ConcurrencyMeter::ConcurrencyMeter(std::shared_ptr<AIProvider> inner, int openAt, std::chrono::milliseconds patience)
+    : m_inner(std::move(inner)), m_openAt(openAt), m_patience(patience)
 {
 }
 
@@ -30,11 +28,12 @@ ReEntryReport ConcurrencyMeter::analyze(const AnalysisInput& input, const QStrin
                                         std::stop_token stop)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
         m_analysed << input.folder();
+        m_opened.notify_all();
+        m_opened.wait_for(lock, m_patience, [this] { return m_mostAtOnce >= m_openAt; });
     }
-    std::this_thread::sleep_for(m_hold);
     struct Leave {
         ConcurrencyMeter& meter;
         ~Leave()

@@ -1,14 +1,16 @@
 #pragma once
 
-// Stands between the store and a test's AI back end: holds every analysis for a while, so
-// that calls overlap as they would with a real model, and records how many ran at once and
-// which projects were analysed. Other operations pass straight through.
+// Stands between the store and a test's AI back end: holds every analysis until `openAt`
+// analyses run at the same time (or `patience` has passed), so that calls overlap as they
+// would with a slow model whatever the steps before them take, and records how many ran at
+// once and which projects were analysed. Other operations pass straight through.
 
 #include "Tavrin/AI/AIProvider.h"
 
 #include <QStringList>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -16,7 +18,7 @@ namespace tavrin::test {
 
 class ConcurrencyMeter final : public AIProvider {
 public:
-    ConcurrencyMeter(std::shared_ptr<AIProvider> inner, std::chrono::milliseconds hold);
+    ConcurrencyMeter(std::shared_ptr<AIProvider> inner, int openAt, std::chrono::milliseconds patience);
 
     int mostAtOnce() const;
     // Project folders in the order their analyses began.
@@ -35,8 +37,10 @@ public:
 
 private:
     std::shared_ptr<AIProvider> m_inner;
-    std::chrono::milliseconds m_hold;
+    int m_openAt;
+    std::chrono::milliseconds m_patience;
     mutable std::mutex m_mutex;
+    std::condition_variable m_opened;
     int m_running = 0;
     int m_mostAtOnce = 0;
     QStringList m_analysed;

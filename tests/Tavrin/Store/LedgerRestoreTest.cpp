@@ -22,11 +22,6 @@ PortfolioDecision decided(PortfolioDecision::Verdict verdict)
     return decision;
 }
 
-std::optional<WibbeltData> recordOf(const QString& path)
-{
-    return FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(path)));
-}
-
 } // namespace
 
 class LedgerRestoreTest final : public QObject {
@@ -85,15 +80,15 @@ private Q_SLOTS:
         fixture.watch(dev); // the full refresh runs the restore
         QVERIFY(fixture.settle());
 
-        const auto parkedRecord = recordOf(parked);
+        const auto parkedRecord = StoreFixture::record(parked);
         QCOMPARE(parkedRecord->decision->verdict, PortfolioDecision::Verdict::Park);
         QCOMPARE(parkedRecord->retired, std::optional(true));
-        const auto goingRecord = recordOf(going);
+        const auto goingRecord = StoreFixture::record(going);
         QCOMPARE(goingRecord->decision->verdict, PortfolioDecision::Verdict::Weiter);
         QCOMPARE(goingRecord->retired, std::optional(false));
         QCOMPARE(goingRecord->inProgressSince, std::optional(QStringLiteral("2026-01-05T00:00:00Z")));
-        QVERIFY(!recordOf(merging)->decision);
-        QCOMPARE(recordOf(mine)->decision->verdict, PortfolioDecision::Verdict::Merge);
+        QVERIFY(!StoreFixture::record(merging)->decision);
+        QCOMPARE(StoreFixture::record(mine)->decision->verdict, PortfolioDecision::Verdict::Merge);
         QCOMPARE(fixture.ledger().snapshot().entries.at(mine).decision->verdict, PortfolioDecision::Verdict::Merge);
         QVERIFY(!QFileInfo::exists(ProjectScanner::recordPath(dev + QStringLiteral("/untouched"))));
         QVERIFY(store.ledgerRestore().ledgerRestoring().isEmpty());
@@ -116,7 +111,7 @@ private Q_SLOTS:
         QFile::remove(merging + QStringLiteral("/.git/MERGE_HEAD"));
         fixture.await(store.refreshCache());
         QVERIFY(fixture.settle());
-        QCOMPARE(recordOf(merging)->decision->verdict, PortfolioDecision::Verdict::Stopp);
+        QCOMPARE(StoreFixture::record(merging)->decision->verdict, PortfolioDecision::Verdict::Stopp);
     }
 
     void aSecondReconciliationLeavesRepairsUnderWayAlone()
@@ -133,7 +128,7 @@ private Q_SLOTS:
         store.ledgerRestore().restoreFromLedger();
         store.ledgerRestore().restoreFromLedger();
         QVERIFY(fixture.settle());
-        QCOMPARE(recordOf(project)->decision->verdict, PortfolioDecision::Verdict::Park);
+        QCOMPARE(StoreFixture::record(project)->decision->verdict, PortfolioDecision::Verdict::Park);
         QVERIFY(store.ledgerRestore().ledgerRestoring().isEmpty());
     }
 };

@@ -21,6 +21,19 @@ QStringList displayNames(const std::vector<FolderCache>& cache)
     return out;
 }
 
+QStringList projectNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+std::optional<WibbeltData> StoreFixture::record(const QString& path)
+{
+    return FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(path)));
+}
+
 StoreFixture::StoreFixture()
 {
     static int made = 0;

@@ -16,6 +16,8 @@ namespace tavrin::test {
 
 // The display names of cached projects, in cache order.
 QStringList displayNames(const std::vector<FolderCache>& cache);
+// "p00", "p01", … for `count` projects.
+QStringList projectNames(int count);
 
 class StoreFixture final {
 public:
@@ -33,6 +35,8 @@ public:
     void watch(const QString& folder);
     // Waits for a coroutine of the store (fails the test after 20 s).
     void await(QCoro::Task<> task);
+    // The record on disk of the project at `path`; absent when missing or undecodable.
+    static std::optional<WibbeltData> record(const QString& path);
     // Waits until no scan task runs and no ledger restore is under way.
     bool settle(int timeoutMs = 20000);
 
