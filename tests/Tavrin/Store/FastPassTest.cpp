@@ -170,6 +170,21 @@ private Q_SLOTS:
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
     }
 
+    void nothingToRate()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        store.setAIProvider(fake);
+        store.scans().autoTriageUnscored(); // no discovered projects: nothing starts
+        QVERIFY(!store.scans().scanTaskRunning());
+        QVERIFY(!store.state().isScanning);
+        fixture.await(store.scans().runFastPass({}, true));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 0 up to date — nothing to scan"));
+        QVERIFY(store.state().config.lastScanDate);
+        QVERIFY(fake->calls().empty());
+    }
+
     void fastModels_data()
     {
         QTest::addColumn<QString>("provider");
