@@ -179,6 +179,11 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
 {
     QPointer self(this);
     const std::stop_token stop = m_stop.get_token();
+    // Claimed before the first wait, so that a pass starting meanwhile leaves them alone.
+    const std::vector<DiscoveredProject> candidates = claim(projects);
+    if (!projects.empty() && candidates.empty())
+        co_return; // another pass is rating every one of them
+    ++m_passes;
     m_store.set(&StoreState::isScanning, true);
     m_store.set(&StoreState::scanMode, ScanMode::Ai);
     co_await m_store.setupProvider();
@@ -187,16 +192,10 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     if (!provider) {
         m_store.setStatusMessage(QStringLiteral("⚠️ No AI provider"));
-        closeScan(false);
-        co_await m_store.refreshCache();
+        co_await endPass(candidates);
         co_return;
     }
 
-    // Projects another pass is rating right now are left to it.
-    std::vector<DiscoveredProject> candidates;
-    for (const DiscoveredProject& project : projects)
-        if (!m_rating.contains(project.path))
-            candidates.push_back(project);
     const qsizetype total = qsizetype(projects.size());
     std::vector<DiscoveredProject> work = candidates;
     if (!force) {
@@ -204,32 +203,94 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
         if (!self)
             co_return;
     }
-    const qsizetype count = qsizetype(work.size());
-    if (count == 0) {
+    release(candidates);
+    claim(work);
+    if (work.empty()) {
         m_store.setStatusMessage(QStringLiteral("✅ All %1 up to date — nothing to scan").arg(total));
         WibbeltLogger::info(QStringLiteral("Fast scan: all %1 up-to-date, skipped").arg(total));
         m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
         m_store.saveConfig();
-        closeScan(false);
-        co_await m_store.refreshCache();
+        co_await endPass(work);
         co_return;
     }
 
-    for (const DiscoveredProject& project : work)
+    const QString model = fastModel(m_store.state().config);
+    announceStart(total, qsizetype(work.size()), force, model);
+    QCoro::Task<Tally> rating = rateAll(work, provider, model, stop);
+    const Tally tally = co_await rating;
+    if (!self)
+        co_return;
+    // A pass that was stopped or rated nothing has not brought the portfolio up to date.
+    if (!stop.stop_requested() && tally.rated > 0) {
+        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
+        m_store.saveConfig();
+    }
+    WibbeltLogger::info(QStringLiteral("Fast AI scan done: %1/%2 scored/%3 failed, %4 gems")
+                            .arg(m_store.state().scanCompleted)
+                            .arg(tally.rated)
+                            .arg(tally.failed)
+                            .arg(tally.gems.size()));
+    if (m_gemNotifier) {
+        GemNotifier notify = m_gemNotifier;
+        QCoro::Task<> announcing = notify(tally.gems);
+        co_await announcing;
+        if (!self)
+            co_return;
+    }
+    m_store.setStatusMessage(tally.rated < 1 ? QStringLiteral("❌ %1 errors").arg(tally.failed)
+                                             : QStringLiteral("✅ %1/%2 rated, %3 gems ✨")
+                                                   .arg(tally.rated)
+                                                   .arg(m_store.state().scanTotal)
+                                                   .arg(tally.gems.size()));
+    co_await endPass(work);
+}
+
+std::vector<ScanStore::DiscoveredProject> ScanStore::claim(const std::vector<DiscoveredProject>& projects)
+{
+    std::vector<DiscoveredProject> claimed;
+    for (const DiscoveredProject& project : projects) {
+        if (m_rating.contains(project.path))
+            continue;
         m_rating.insert(project.path);
+        claimed.push_back(project);
+    }
+    return claimed;
+}
+
+void ScanStore::release(const std::vector<DiscoveredProject>& projects)
+{
+    for (const DiscoveredProject& project : projects)
+        m_rating.remove(project.path);
+}
+
+QCoro::Task<> ScanStore::endPass(std::vector<DiscoveredProject> claimed)
+{
+    release(claimed);
+    // The scan state belongs to the pass that ends last.
+    if (--m_passes == 0)
+        closeScan(false);
+    co_await m_store.refreshCache();
+}
+
+void ScanStore::announceStart(qsizetype total, qsizetype count, bool force, const QString& model)
+{
     m_store.set(&StoreState::scanTotal, qint64(count));
     m_store.set(&StoreState::scanCompleted, qint64(0));
-    const WibbeltConfig& config = m_store.state().config;
-    const QString model = fastModel(config);
     WibbeltLogger::info(QStringLiteral("Fast AI scan: %1/%2 stale, model=%3, provider=%4")
                             .arg(count)
                             .arg(total)
-                            .arg(model, config.aiProvider));
+                            .arg(model, m_store.state().config.aiProvider));
     const qsizetype fresh = force ? 0 : total - count;
     m_store.setStatusMessage(
         fresh < 1 ? QStringLiteral("🤖 Quick scan: 0/%1…").arg(count)
                   : QStringLiteral("🤖 %1/%2 up to date · scanning %3 changed…").arg(fresh).arg(total).arg(count));
+}
 
+QCoro::Task<ScanStore::Tally> ScanStore::rateAll(std::vector<DiscoveredProject> work,
+                                                 std::shared_ptr<AIProvider> provider, QString model,
+                                                 std::stop_token stop)
+{
+    QPointer self(this);
     const auto tally = std::make_shared<Tally>();
     BoundedTaskGroup ratings(fastRatingsAtOnce);
     for (const DiscoveredProject& project : work) {
@@ -238,51 +299,28 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
             const FastResult result = co_await rating;
             if (!self)
                 co_return;
-            const qint64 completed = m_store.state().scanCompleted + 1;
-            m_store.set(&StoreState::scanCompleted, completed);
-            if (result.ok) {
-                ++tally->rated;
-                if (result.score && *result.score > gemThreshold)
-                    tally->gems.push_back({result.name, *result.score, result.note, result.path});
-            } else {
-                ++tally->failed;
-            }
-            m_store.setStatusMessage(
-                QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
+            count(result, *tally);
             co_await m_store.refreshOne(project);
         });
     }
     const std::function<bool()> startMore = [stop] { return !stop.stop_requested(); };
     co_await ratings.run(startMore);
-    if (!self)
-        co_return;
-    for (const DiscoveredProject& project : work)
-        m_rating.remove(project.path);
+    co_return *tally;
+}
 
-    // A pass that was stopped or rated nothing has not brought the portfolio up to date.
-    if (!stop.stop_requested() && tally->rated > 0) {
-        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
-        m_store.saveConfig();
+void ScanStore::count(const FastResult& result, Tally& tally)
+{
+    const qint64 completed = m_store.state().scanCompleted + 1;
+    m_store.set(&StoreState::scanCompleted, completed);
+    if (result.ok) {
+        ++tally.rated;
+        if (result.score && *result.score > gemThreshold)
+            tally.gems.push_back({result.name, *result.score, result.note, result.path});
+    } else {
+        ++tally.failed;
     }
-    WibbeltLogger::info(QStringLiteral("Fast AI scan done: %1/%2 scored/%3 failed, %4 gems")
-                            .arg(m_store.state().scanCompleted)
-                            .arg(tally->rated)
-                            .arg(tally->failed)
-                            .arg(tally->gems.size()));
-    if (m_gemNotifier) {
-        GemNotifier notify = m_gemNotifier;
-        QCoro::Task<> announcing = notify(tally->gems);
-        co_await announcing;
-        if (!self)
-            co_return;
-    }
-    m_store.setStatusMessage(tally->rated < 1 ? QStringLiteral("❌ %1 errors").arg(tally->failed)
-                                              : QStringLiteral("✅ %1/%2 rated, %3 gems ✨")
-                                                    .arg(tally->rated)
-                                                    .arg(m_store.state().scanTotal)
-                                                    .arg(tally->gems.size()));
-    closeScan(false);
-    co_await m_store.refreshCache();
+    m_store.setStatusMessage(
+        QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
 }
 
 QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::shared_ptr<AIProvider> provider,

@@ -79,6 +79,14 @@ private:
     void startScanTask(ScanBody body);
     QCoro::Task<> runScanTask(ScanBody body, std::stop_token stop);
     QCoro::Task<> gitScanOne(DiscoveredProject project);
+    // Marks the projects no other pass has claimed as this pass's; returns those.
+    std::vector<DiscoveredProject> claim(const std::vector<DiscoveredProject>& projects);
+    void release(const std::vector<DiscoveredProject>& projects);
+    QCoro::Task<> endPass(std::vector<DiscoveredProject> claimed);
+    void announceStart(qsizetype total, qsizetype count, bool force, const QString& model);
+    QCoro::Task<Tally> rateAll(std::vector<DiscoveredProject> work, std::shared_ptr<AIProvider> provider, QString model,
+                               std::stop_token stop);
+    void count(const FastResult& result, Tally& tally);
     void closeScan(bool keepCompleted);
     bool stopRequested() const;
 
@@ -87,6 +95,7 @@ private:
     bool m_taskRunning = false;
     // Paths a fast pass is rating now, so that another pass leaves them alone.
     QSet<QString> m_rating;
+    int m_passes = 0; // fast passes under way
     GemNotifier m_gemNotifier;
 };
 

@@ -134,7 +134,8 @@ private Q_SLOTS:
         const auto projects = store.state().discoveredProjects;
         int ended = 0;
         auto pass = [&]() -> QCoro::Task<> {
-            co_await store.scans().runFastPass(projects, true);
+            // Not forced: each pass first waits for its freshness check, and the other starts meanwhile.
+            co_await store.scans().runFastPass(projects, false);
             ++ended;
         };
         QCoro::Task<> first = pass();
@@ -144,6 +145,8 @@ private Q_SLOTS:
         QCOMPARE(analysed.size(), 5);
         analysed.removeDuplicates();
         QCOMPARE(analysed.size(), 5);
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
     }
 
     void aCancelledPassStartsNoMoreAndDoesNotCountAsAScan()
