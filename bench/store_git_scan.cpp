@@ -16,12 +16,14 @@
 
 #include <QCoro/QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int repositories = 1000;
+// The default; a smaller count on the command line serves a quick look.
+constexpr int defaultRepositories = 1000;
 
 // Everything the store reads and writes stays in the scratch folder.
 void isolateHome(const QString& root)
@@ -54,11 +56,15 @@ public:
         m_timer.stop();
         return m_longest;
     }
+    // Milliseconds into the measurement at which the longest stall ended.
+    qint64 longestAt() const { return m_longestAt; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
+    qint64 m_running = 0;
     qint64 m_longest = 0;
+    qint64 m_longestAt = 0;
 };
 
 } // namespace
@@ -69,6 +75,7 @@ int main(int argc, char** argv)
     const QString root = bench::scratchDir();
     isolateHome(root);
     QCoreApplication app(argc, argv);
+    const int repositories = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRepositories;
     bench::header(QStringLiteral("git scan of %1 repositories: the store (facts into .wibbelt, cache row re-read per "
                                  "project) against the same git commands in a /bin/sh loop")
                       .arg(repositories));
@@ -108,6 +115,7 @@ int main(int argc, char** argv)
 
     bench::report(QStringLiteral("store_git_scan (%1 repositories through the store)").arg(repositories), system, peer,
                   QStringLiteral("the same git commands in a /bin/sh loop"), QStringLiteral("ratio <= 1.20"));
-    std::printf("longest GUI-thread stall during the scan: %lld ms (aim: under 50 ms)\n", longestStall);
+    std::printf("longest GUI-thread stall during the scan: %lld ms, %.1f s into it (aim: under 50 ms)\n", longestStall,
+                double(stalls.longestAt()) / 1000);
     return 0;
 }

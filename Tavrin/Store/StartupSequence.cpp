@@ -35,11 +35,13 @@ QStringList StartupSequence::names() const
     return out;
 }
 
-QCoro::Task<> StartupSequence::run() const
+QCoro::Task<> StartupSequence::run(QPointer<QObject> owner) const
 {
     // A copy: a step may register further steps without disturbing this run.
     const std::vector<Named> steps = m_steps;
     for (const Named& named : steps) {
+        if (!owner)
+            co_return;
         try {
             QCoro::Task<> task = named.step();
             co_await task;

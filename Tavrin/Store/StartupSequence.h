@@ -6,6 +6,8 @@
 // application starts in every case.
 
 #include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +26,8 @@ public:
     void insertAfter(const QString& anchor, const QString& name, Step step);
 
     QStringList names() const;
-    // Each step in order, awaited one after the other.
-    QCoro::Task<> run() const;
+    // Each step in order, awaited one after the other; stops when `owner` is gone.
+    QCoro::Task<> run(QPointer<QObject> owner) const;
 
 private:
     struct Named {

@@ -60,7 +60,8 @@ void WibbeltStore::registerStartupSteps()
 QCoro::Task<> WibbeltStore::start()
 {
     QPointer self(this);
-    co_await m_startup.run();
+    QCoro::Task<> steps = m_startup.run(QPointer<QObject>(this));
+    co_await steps;
     if (self && m_onFoldersChanged)
         m_onFoldersChanged();
 }
