@@ -58,6 +58,8 @@ QCoro::Task<> ScanStore::runScanTask(ScanBody body, std::stop_token stop)
     if (!self)
         co_return;
     m_taskRunning = false;
+    // A pass started later outside a scan task (the maintenance run) must not begin stopped.
+    m_stop = std::stop_source();
     Q_EMIT changed();
 }
 

@@ -171,6 +171,13 @@ private Q_SLOTS:
         QVERIFY(store.state().statusMessage.startsWith(QStringLiteral("✅ ")));
         QVERIFY(!store.state().isScanning);
         QCOMPARE(store.state().scanMode, ScanMode::Ai);
+
+        // A pass run later outside a scan task (as the maintenance does) is not stopped by the old cancel.
+        QObject::disconnect(&store, nullptr, &context, nullptr);
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
+        QVERIFY(store.state().config.lastScanDate);
+        for (const FolderCache& row : store.state().cachedFolders)
+            QCOMPARE(row.tier(), Tier::Triaged);
     }
 
     void nothingToRate()
