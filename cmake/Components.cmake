@@ -26,17 +26,6 @@ function(tavrin_rerun_automoc_on_new_sources target sources)
   endif()
 endfunction()
 
-# The Qt definitions every new target carries: no implicit conversions between QString and
-# 8-bit text or URLs, Qt's keywords only as macros (Q_SIGNALS, Q_SLOTS, Q_EMIT), string
-# concatenation through QStringBuilder. They change what Qt's headers declare, so a target
-# with them needs a precompiled header built with them (tavrin_widgets_pch).
-set(TAVRIN_STRICT_QT_DEFINITIONS QT_RESTRICTED_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
-    QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER QT_NO_KEYWORDS)
-
-function(tavrin_strict_qt target)
-  target_compile_definitions(${target} PRIVATE ${TAVRIN_STRICT_QT_DEFINITIONS})
-endfunction()
-
 # tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
 # A small library that only builds a precompiled header; targets with the same compile
 # definitions take it over with tavrin_use_pch().
@@ -66,7 +55,7 @@ endfunction()
 
 # tavrin_add_component(NAME [WIDGETS] [DIR dir] [INCLUDE regex] [EXCLUDE regex] LINKS targets...)
 # Compiles every .cpp below DIR (default: the calling folder) into a static library.
-# WIDGETS: a Qt Widgets library with the strict Qt definitions and the widgets header.
+# WIDGETS: a Qt Widgets library with the widgets header.
 function(tavrin_add_component name)
   cmake_parse_arguments(ARG "WIDGETS" "DIR;INCLUDE;EXCLUDE" "LINKS" ${ARGN})
   if(NOT ARG_DIR)
@@ -95,7 +84,6 @@ function(tavrin_add_component name)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(ARG_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
-    tavrin_strict_qt(${name})
     tavrin_use_pch(${name} tavrin_widgets_pch)
   else()
     tavrin_use_pch(${name} tavrin_pch)
@@ -157,7 +145,7 @@ endfunction()
 #   a Qt Widgets library linked to tavrin_folder, the design kit and the views libraries of
 #   the used folders. Views may include from Tavrin/DesignKit besides the row's folders.
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
-# Widgets libraries carry the strict Qt definitions and share the widgets header.
+# Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
 # folder outside USES. A folder still to come is an empty library, so that its row can stand
 # before its code.

@@ -1,5 +1,7 @@
 #include "common/WibbeltLogger.h"
 
+#include <QLoggingCategory>
+
 #include "common/Locations.h"
 
 #include <QDateTime>
@@ -103,6 +105,28 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 QtMessageHandler WibbeltLogger::installAsQtHandler()
 {
     return qInstallMessageHandler(handleQtMessage);
+}
+
+void WibbeltLogger::write(const QLoggingCategory& category, QtMsgType type, const QString& message)
+{
+    if (!category.isEnabled(type))
+        return;
+    const QMessageLogger logger(nullptr, 0, nullptr, category.categoryName());
+    switch (type) {
+    case QtDebugMsg:
+        logger.debug().noquote() << message;
+        break;
+    case QtInfoMsg:
+        logger.info().noquote() << message;
+        break;
+    case QtWarningMsg:
+        logger.warning().noquote() << message;
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        logger.critical().noquote() << message;
+        break;
+    }
 }
 
 QString WibbeltLogger::levelOf(QtMsgType type)

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class QDateTime;
+class QLoggingCategory;
 
 namespace tavrin {
 
@@ -22,6 +23,9 @@ public:
     // a named category is logged as "category: text"; a fatal one is written out before the abort.
     // Returns the handler it replaced.
     static QtMessageHandler installAsQtHandler();
+    // What qCInfo(category) << message does, as a function: for coroutines, where GCC refuses the
+    // macros' loop variable (a type of Qt's anonymous namespace) in the coroutine frame.
+    static void write(const QLoggingCategory& category, QtMsgType type, const QString& message);
     // The level a Qt message type is logged with.
     static QString levelOf(QtMsgType type);
 

@@ -1,0 +1,21 @@
+#pragma once
+
+// The outcome of rating one project in a fast pass.
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+struct FastResult {
+    QString name;
+    std::optional<qint64> score; // absent on failure
+    std::optional<QString> note;
+    QString path;
+    bool ok = false; // the rating was obtained and stored
+
+    bool operator==(const FastResult&) const = default;
+};
+
+} // namespace tavrin

@@ -1,0 +1,136 @@
+#include "Tavrin/Store/FolderCache.h"
+
+#include "Tavrin/Config/WatchFolder.h"
+#include "Tavrin/Store/WatchFolderMatch.h"
+#include "common/AtomicFile.h"
+#include "common/Json.h"
+
+namespace tavrin {
+
+namespace {
+
+// A score value: the record's own, else the one of its report.
+std::optional<qint64> scoreValue(const std::optional<WibbeltData>& data, std::optional<qint64> WibbeltScore::*field)
+{
+    if (!data)
+        return std::nullopt;
+    if (const auto& own = data->scoring.*field)
+        return own;
+    if (data->report)
+        return (*data->report).*field;
+    return std::nullopt;
+}
+
+template <typename T>
+bool nonEmpty(const std::optional<std::vector<T>>& list)
+{
+    return list && !list->empty();
+}
+
+} // namespace
+
+FolderCache FolderCache::read(const ProjectScanner::DiscoveredProject& project, const std::vector<WatchFolder>& folders)
+{
+    FolderCache row{project.id, project.name, project.path, std::nullopt,
+                    watchFolderMatch::isEnabled(folders, project.path)};
+    if (const auto bytes = files::readAll(ProjectScanner::recordPath(project.path)))
+        row.data = decodeRecord(*bytes);
+    return row;
+}
+
+std::optional<WibbeltData> FolderCache::decodeRecord(const QByteArray& bytes)
+{
+    try {
+        return WibbeltData::fromJson(json::parseValue(bytes));
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> FolderCache::gemScore() const
+{
+    return scoreValue(data, &WibbeltScore::overallGemScore);
+}
+
+std::optional<qint64> FolderCache::impact() const
+{
+    return scoreValue(data, &WibbeltScore::impact);
+}
+
+std::optional<qint64> FolderCache::progress() const
+{
+    return scoreValue(data, &WibbeltScore::progress);
+}
+
+std::optional<qint64> FolderCache::effortToComplete() const
+{
+    return scoreValue(data, &WibbeltScore::effortToComplete);
+}
+
+QString FolderCache::gemIcon() const
+{
+    const qint64 gem = gemScore().value_or(-1);
+    if (gem >= 80)
+        return QStringLiteral("sparkles");
+    if (gem >= 60)
+        return QStringLiteral("star.fill");
+    if (gem >= 40)
+        return QStringLiteral("star");
+    return QStringLiteral("folder");
+}
+
+Tier FolderCache::tier() const
+{
+    if (!data)
+        return Tier::Discovered;
+    if (const auto& report = data->report;
+        report && (nonEmpty(report->threads) || nonEmpty(report->architecture) || nonEmpty(report->roadmap)))
+        return Tier::Deep;
+    if (data->scoring.overallGemScore || (data->report && data->report->overallGemScore))
+        return Tier::Triaged;
+    return Tier::Discovered;
+}
+
+bool FolderCache::retireSuggested() const
+{
+    if (!data || data->retired.value_or(false) || data->frozen.value_or(false))
+        return false;
+    const auto gem = gemScore();
+    return gem && *gem < 30 && data->git.staleDays && *data->git.staleDays > 120;
+}
+
+std::optional<ScanStamp> FolderCache::scanStamp(ScanTier stage) const
+{
+    if (!data)
+        return std::nullopt;
+    std::optional<ScanStamp> stamp;
+    if (data->scan)
+        stamp = stampOf(*data->scan, stage);
+    // Records from before the per-stage stamps carry one scan time for every stage but demand.
+    if (!stamp && stage != ScanTier::Demand && data->lastScanned)
+        stamp = ScanStamp{*data->lastScanned, std::nullopt, std::nullopt};
+    if (!stamp)
+        return std::nullopt;
+
+    bool resultPresent = false;
+    switch (stage) {
+    case ScanTier::Git:
+        resultPresent = data->git.isRepo;
+        break;
+    case ScanTier::Fast:
+        resultPresent = gemScore().has_value();
+        break;
+    case ScanTier::Deep:
+        resultPresent = tier() == Tier::Deep;
+        break;
+    case ScanTier::Capability:
+        resultPresent = data->report && nonEmpty(data->report->capabilities);
+        break;
+    case ScanTier::Demand:
+        resultPresent = data->report && data->report->demand.has_value();
+        break;
+    }
+    return resultPresent ? stamp : std::nullopt;
+}
+
+} // namespace tavrin

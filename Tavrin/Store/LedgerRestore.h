@@ -1,0 +1,52 @@
+#pragma once
+
+// Puts back into the project records the decisions and in-progress marks that only the
+// decision ledger still holds, after every full rebuild of the project cache. What a record
+// holds wins and is adopted into the ledger. A project in the middle of a git operation
+// (rebase, merge, cherry-pick, revert, a held index lock) is left for the next time, and a
+// repair already under way is never started twice.
+
+#include "Tavrin/Steering/DecisionLedger.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class LedgerRestore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LedgerRestore)
+
+public:
+    explicit LedgerRestore(WibbeltStore& store);
+
+    // Reconciles at once and starts the record writes; returns before any is written.
+    void restoreFromLedger();
+    QCoro::Task<> reconcile();
+    // Paths whose repair is under way.
+    const QSet<QString>& ledgerRestoring() const { return m_restoring; }
+    bool idle() const { return m_restoring.isEmpty() && !m_reconciling; }
+
+    static bool gitOperationUnderWay(const QString& projectPath);
+    // "decision “Park” and In Progress"
+    static QString describe(const DecisionLedger::Repair& repair);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> write(std::vector<DecisionLedger::Repair> repairs);
+    QCoro::Task<> writeOne(DecisionLedger::Repair repair);
+
+    WibbeltStore& m_store;
+    QSet<QString> m_restoring;
+    bool m_reconciling = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,64 @@
+#include "Tavrin/Store/ProjectDiscovery.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "portfolio-library/Portfolio.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace tavrin::projectDiscovery {
+
+namespace {
+
+QString lastComponent(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    return QFileInfo(trimmed).fileName();
+}
+
+} // namespace
+
+std::vector<DiscoveredProject> discover(const std::vector<WatchFolder>& folders,
+                                        const std::vector<DiscoveredProject>& previous)
+{
+    QHash<QString, QUuid> knownIds;
+    for (const DiscoveredProject& project : previous)
+        if (!knownIds.contains(project.path))
+            knownIds.insert(project.path, project.id);
+
+    std::vector<DiscoveredProject> found;
+    QSet<QString> listed;
+    auto add = [&](const QUuid& id, const QString& path) {
+        if (listed.contains(path))
+            return;
+        listed.insert(path);
+        found.push_back({id, lastComponent(path), path});
+    };
+    for (const WatchFolder& folder : folders) {
+        if (!folder.enabled || !QFileInfo::exists(folder.path))
+            continue;
+        if (Portfolio::isRepo(folder.path)) {
+            add(folder.id, folder.path);
+            continue;
+        }
+        for (const QString& path : Portfolio::repoPaths(folder.path))
+            add(knownIds.value(path, QUuid::createUuid()), path);
+    }
+    return found;
+}
+
+bool shouldScan(const WibbeltConfig& config, const QDateTime& now)
+{
+    if (!config.isEnabled || config.watchedFolders.empty())
+        return false;
+    if (!config.lastScanDate)
+        return true;
+    // Whole hours, cut toward zero: a scan date in the future gives a negative count.
+    const qint64 hours = config.lastScanDate->secsTo(now) / 3600;
+    return hours >= config.scanIntervalHours;
+}
+
+} // namespace tavrin::projectDiscovery

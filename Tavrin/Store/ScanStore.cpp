@@ -1,0 +1,373 @@
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/AnalysisInput.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/Json.h"
+#include "common/RunOnIoPool.h"
+#include "common/Text.h"
+#include "common/WibbeltLogger.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+ScanStore::ScanStore(WibbeltStore& store) : m_store(store)
+{
+}
+
+ScanStore::~ScanStore()
+{
+    m_stop.request_stop();
+}
+
+QString ScanStore::fastModel(const WibbeltConfig& config)
+{
+    if (config.aiProvider == QLatin1String("claude") || config.aiProvider == QLatin1String("codex"))
+        return config.claudeModelFast;
+    if (config.aiProvider == QLatin1String("openai"))
+        return config.openAIModel;
+    return config.jcodeModel;
+}
+
+bool ScanStore::stopRequested() const
+{
+    return m_stop.stop_requested();
+}
+
+// Starting and stopping
+
+void ScanStore::startScanTask(ScanBody body)
+{
+    // A cancelled scan still finishing its project keeps the scan running until it ends.
+    if (m_store.state().isScanning || m_taskRunning)
+        return;
+    m_stop = std::stop_source();
+    m_taskRunning = true;
+    runScanTask(std::move(body), m_stop.get_token()); // detached; it clears m_taskRunning itself
+}
+
+QCoro::Task<> ScanStore::runScanTask(ScanBody body, std::stop_token stop)
+{
+    QPointer self(this);
+    QCoro::Task<> task = body(stop);
+    co_await task;
+    if (!self)
+        co_return;
+    m_taskRunning = false;
+    // A pass started later outside a scan task (the maintenance run) must not begin stopped.
+    m_stop = std::stop_source();
+    Q_EMIT changed();
+}
+
+void ScanStore::gitScan()
+{
+    if (m_store.state().isScanning || m_taskRunning)
+        return;
+    m_store.set(&StoreState::scanMode, ScanMode::Git);
+    startScanTask([this](std::stop_token stop) -> QCoro::Task<> {
+        QPointer self(this);
+        co_await runGitScan();
+        // A cancelled git scan ends there: the user stopped scanning, not just git.
+        if (!self || stop.stop_requested() || m_store.state().discoveredProjects.empty())
+            co_return;
+        m_store.set(&StoreState::scanMode, ScanMode::Ai);
+        co_await runFastPass(m_store.state().discoveredProjects, false);
+    });
+}
+
+void ScanStore::gitScanOnly()
+{
+    if (m_store.state().isScanning || m_taskRunning)
+        return;
+    m_store.set(&StoreState::scanMode, ScanMode::Git);
+    startScanTask([this](std::stop_token) { return runGitScan(); });
+}
+
+void ScanStore::aiScan()
+{
+    if (m_store.state().isScanning || m_taskRunning)
+        return;
+    m_store.set(&StoreState::scanMode, ScanMode::Ai);
+    startScanTask(
+        [this, projects = m_store.selectedProjects()](std::stop_token) { return runFastPass(projects, false); });
+}
+
+void ScanStore::autoTriageUnscored()
+{
+    if (m_store.state().isScanning || m_taskRunning || m_store.state().discoveredProjects.empty())
+        return;
+    m_store.set(&StoreState::scanMode, ScanMode::Ai);
+    startScanTask([this](std::stop_token) { return runFastPass(m_store.state().discoveredProjects, false); });
+}
+
+void ScanStore::cancelScan()
+{
+    m_stop.request_stop();
+    m_store.setStatusMessage(QStringLiteral("Scan canceled"));
+}
+
+void ScanStore::closeScan(bool keepCompleted)
+{
+    m_store.set(&StoreState::isScanning, false);
+    m_store.set(&StoreState::currentScanProject, std::optional<QString>());
+    m_store.set(&StoreState::scanTotal, qint64(0));
+    if (!keepCompleted)
+        m_store.set(&StoreState::scanCompleted, qint64(0));
+    m_store.set(&StoreState::agentStatus, std::optional<std::vector<AgentProgress>>());
+}
+
+// The git scan
+
+QCoro::Task<> ScanStore::runGitScan()
+{
+    QPointer self(this);
+    m_store.set(&StoreState::isScanning, true);
+    m_store.set(&StoreState::scanMode, ScanMode::Git);
+    const std::vector<DiscoveredProject> projects = m_store.selectedProjects();
+    m_store.set(&StoreState::scanTotal, qint64(projects.size()));
+    m_store.set(&StoreState::scanCompleted, qint64(0));
+    m_store.setStatusMessage(
+        QStringLiteral("🔍 Git: %1 local projects (GitHub repos are not scanned)…").arg(projects.size()));
+    for (const DiscoveredProject& project : projects) {
+        if (stopRequested())
+            break;
+        m_store.set(&StoreState::currentScanProject, std::optional(project.name));
+        co_await gitScanOne(project);
+        if (!self)
+            co_return;
+    }
+    const StoreState& state = m_store.state();
+    m_store.setStatusMessage(QStringLiteral("✅ Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
+    closeScan(true);
+    co_await m_store.refreshCache();
+}
+
+QCoro::Task<> ScanStore::gitScanOne(DiscoveredProject project)
+{
+    QPointer self(this);
+    const std::function<void()> scan = [scanner = m_store.scanner(), project] {
+        scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+        try {
+            scanner->recordTier(ScanTier::Git, project);
+        } catch (const std::exception&) {
+            // The facts are stored; a missing stamp only means the next check looks again.
+        }
+    };
+    try {
+        co_await runOnIoPool(scan);
+    } catch (const std::exception& error) {
+        if (self)
+            m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ")
+                                     + text::graphemePrefix(QString::fromUtf8(error.what()), 40));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_store.set(&StoreState::scanCompleted, m_store.state().scanCompleted + 1);
+    // The one project changed: re-reading it alone keeps a long scan from re-reading all.
+    co_await m_store.refreshOne(project);
+    if (self)
+        m_store.setStatusMessage(
+            QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
+}
+
+// The fast AI triage
+
+QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bool force)
+{
+    QPointer self(this);
+    const std::stop_token stop = m_stop.get_token();
+    // Claimed before the first wait, so that a pass starting meanwhile leaves them alone.
+    const std::vector<DiscoveredProject> candidates = claim(projects);
+    if (!projects.empty() && candidates.empty())
+        co_return; // another pass is rating every one of them
+    ++m_passes;
+    m_store.set(&StoreState::isScanning, true);
+    m_store.set(&StoreState::scanMode, ScanMode::Ai);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    if (!provider) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ No AI provider"));
+        co_await endPass(candidates);
+        co_return;
+    }
+
+    const qsizetype total = qsizetype(projects.size());
+    std::vector<DiscoveredProject> work = candidates;
+    if (!force) {
+        work = co_await m_store.staleProjects(candidates, ScanTier::Fast);
+        if (!self)
+            co_return;
+    }
+    release(candidates);
+    claim(work);
+    if (work.empty()) {
+        m_store.setStatusMessage(QStringLiteral("✅ All %1 up to date — nothing to scan").arg(total));
+        WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("Fast scan: all %1 up-to-date, skipped").arg(total));
+        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
+        m_store.saveConfig();
+        co_await endPass(work);
+        co_return;
+    }
+
+    const QString model = fastModel(m_store.state().config);
+    announceStart(total, qsizetype(work.size()), force, model);
+    QCoro::Task<Tally> rating = rateAll(work, provider, model, stop);
+    const Tally tally = co_await rating;
+    if (!self)
+        co_return;
+    // A pass that was stopped or rated nothing has not brought the portfolio up to date.
+    if (!stop.stop_requested() && tally.rated > 0) {
+        m_store.changeConfig([](WibbeltConfig& config) { config.lastScanDate = dates::now(); });
+        m_store.saveConfig();
+    }
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("Fast AI scan done: %1/%2 scored/%3 failed, %4 gems")
+                             .arg(m_store.state().scanCompleted)
+                             .arg(tally.rated)
+                             .arg(tally.failed)
+                             .arg(tally.gems.size()));
+    if (m_gemNotifier) {
+        GemNotifier notify = m_gemNotifier;
+        QCoro::Task<> announcing = notify(tally.gems);
+        co_await announcing;
+        if (!self)
+            co_return;
+    }
+    m_store.setStatusMessage(tally.rated < 1 ? QStringLiteral("❌ %1 errors").arg(tally.failed)
+                                             : QStringLiteral("✅ %1/%2 rated, %3 gems ✨")
+                                                   .arg(tally.rated)
+                                                   .arg(m_store.state().scanTotal)
+                                                   .arg(tally.gems.size()));
+    co_await endPass(work);
+}
+
+std::vector<ScanStore::DiscoveredProject> ScanStore::claim(const std::vector<DiscoveredProject>& projects)
+{
+    std::vector<DiscoveredProject> claimed;
+    for (const DiscoveredProject& project : projects) {
+        if (m_rating.contains(project.path))
+            continue;
+        m_rating.insert(project.path);
+        claimed.push_back(project);
+    }
+    return claimed;
+}
+
+void ScanStore::release(const std::vector<DiscoveredProject>& projects)
+{
+    for (const DiscoveredProject& project : projects)
+        m_rating.remove(project.path);
+}
+
+QCoro::Task<> ScanStore::endPass(std::vector<DiscoveredProject> claimed)
+{
+    release(claimed);
+    // The scan state belongs to the pass that ends last.
+    if (--m_passes == 0)
+        closeScan(false);
+    co_await m_store.refreshCache();
+}
+
+void ScanStore::announceStart(qsizetype total, qsizetype count, bool force, const QString& model)
+{
+    m_store.set(&StoreState::scanTotal, qint64(count));
+    m_store.set(&StoreState::scanCompleted, qint64(0));
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("Fast AI scan: %1/%2 stale, model=%3, provider=%4")
+                             .arg(count)
+                             .arg(total)
+                             .arg(model, m_store.state().config.aiProvider));
+    const qsizetype fresh = force ? 0 : total - count;
+    m_store.setStatusMessage(
+        fresh < 1 ? QStringLiteral("🤖 Quick scan: 0/%1…").arg(count)
+                  : QStringLiteral("🤖 %1/%2 up to date · scanning %3 changed…").arg(fresh).arg(total).arg(count));
+}
+
+QCoro::Task<ScanStore::Tally> ScanStore::rateAll(std::vector<DiscoveredProject> work,
+                                                 std::shared_ptr<AIProvider> provider, QString model,
+                                                 std::stop_token stop)
+{
+    QPointer self(this);
+    const auto tally = std::make_shared<Tally>();
+    BoundedTaskGroup ratings(fastRatingsAtOnce);
+    for (const DiscoveredProject& project : work) {
+        ratings.add([this, self, project, provider, model, tally]() -> QCoro::Task<> {
+            QCoro::Task<FastResult> rating = scanOneFast(project, provider, model);
+            const FastResult result = co_await rating;
+            if (!self)
+                co_return;
+            count(result, *tally);
+            co_await m_store.refreshOne(project);
+        });
+    }
+    const std::function<bool()> startMore = [stop] { return !stop.stop_requested(); };
+    co_await ratings.run(startMore);
+    co_return *tally;
+}
+
+void ScanStore::count(const FastResult& result, Tally& tally)
+{
+    const qint64 completed = m_store.state().scanCompleted + 1;
+    m_store.set(&StoreState::scanCompleted, completed);
+    if (result.ok) {
+        ++tally.rated;
+        if (result.score && *result.score > gemThreshold)
+            tally.gems.push_back({result.name, *result.score, result.note, result.path});
+    } else {
+        ++tally.failed;
+    }
+    m_store.setStatusMessage(
+        QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
+}
+
+QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
+                                               QString model)
+{
+    QPointer self(this);
+    m_store.set(&StoreState::currentScanProject, std::optional(project.name));
+    const std::shared_ptr<ProjectScanner> scanner = m_store.scanner();
+    const WibbeltConfig& config = m_store.state().config;
+    const QString workingStyle = config.workingStyle;
+    const QString promptTemplate = config.reentryPromptTemplate;
+    const std::stop_token stop = m_stop.get_token();
+    try {
+        const std::function<WibbeltData()> refreshGit = [scanner, project] {
+            return scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+        };
+        const WibbeltData record = co_await runOnIoPool(refreshGit);
+        const AnalysisInput input = AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle,
+                                                              promptTemplate);
+        const std::function<ReEntryReport()> analyze = [provider, input, model, stop] {
+            return provider->analyze(input, model, false, stop);
+        };
+        const ReEntryReport report = co_await runOnIoPool(analyze);
+        const std::function<void()> storeRating = [scanner, project, report] {
+            scanner->updateScoring(project, static_cast<const WibbeltScore&>(report));
+            scanner->updateReport(project, report, true);
+            try {
+                scanner->recordTier(ScanTier::Fast, project);
+            } catch (const std::exception&) {
+                // The rating is stored; without the stamp the next pass looks at it again.
+            }
+        };
+        co_await runOnIoPool(storeRating);
+        WibbeltLogger::write(
+            lcStore(), QtInfoMsg,
+            QStringLiteral("✅ fast %1: score=%2").arg(project.name).arg(report.overallGemScore.value_or(0)));
+        co_return FastResult{project.name, report.overallGemScore, report.aiNote, project.path, true};
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("❌ fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
+        co_return FastResult{project.name, std::nullopt, std::nullopt, project.path, false};
+    }
+}
+
+} // namespace tavrin

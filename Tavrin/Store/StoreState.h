@@ -1,0 +1,61 @@
+#pragma once
+
+// The shared state that the views read from the store, with the initial value of each field.
+// Fields of features that are still to come join their own slices when those are built.
+
+#include "Tavrin/Analyses/TasteCalibration.h"
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/AgentProgress.h"
+#include "Tavrin/Store/FolderCache.h"
+#include "Tavrin/Store/ScanMode.h"
+#include "Tavrin/Usage/ClaudeUsage.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+struct StoreState {
+    // Configuration, scanning and the project list.
+    WibbeltConfig config;
+    std::vector<FolderCache> cachedFolders; // in the folder cache order
+    std::vector<ProjectScanner::DiscoveredProject> discoveredProjects;
+    bool isScanning = false;
+    QString statusMessage = QStringLiteral("Ready");
+    std::optional<QString> currentScanProject;
+    QSet<QUuid> selectedProjectIds;
+    ScanMode scanMode = ScanMode::Git;
+    qint64 scanTotal = 0;
+    qint64 scanCompleted = 0;
+    std::optional<std::vector<AgentProgress>> agentStatus;
+
+    // Analyses: the projects each kind of analysis works on now.
+    QSet<QUuid> deepAnalyzingIds;
+    QHash<QUuid, QString> acpProgress;
+    QSet<QUuid> analyzingPotentialIds;
+    QSet<QUuid> implementingIds;
+    QSet<QUuid> marketingIds;
+    QSet<QUuid> setupCheckIds;
+    QSet<QUuid> validatingDemandIds;
+    QSet<QUuid> fullAnalysisIds;
+    QHash<QUuid, QString> fullAnalysisStep;
+    QHash<QUuid, QDateTime> fullAnalysisDoneAt;
+    std::optional<TasteCalibration> taste;
+
+    // Agent limits as last read.
+    std::optional<ClaudeUsage::Limits> claudeLimits;
+    std::optional<ClaudeUsage::Limits> codexLimits;
+
+    // Callouts, loaded by the callout feature.
+    std::vector<Find> cachedFinds;
+};
+
+} // namespace tavrin

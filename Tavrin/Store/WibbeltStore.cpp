@@ -1,0 +1,338 @@
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/PriorityList.h"
+#include "Tavrin/Store/ProjectDiscovery.h"
+#include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StampTable.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Fingerprints are taken this many at a time.
+constexpr int freshnessChecksAtOnce = 8;
+
+} // namespace
+
+WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
+    : QObject(parent),
+      m_ledger(ledger),
+      m_scanner(std::make_shared<ProjectScanner>(ledger)),
+      m_scans(std::make_unique<ScanStore>(*this)),
+      m_ledgerRestore(std::make_unique<LedgerRestore>(*this))
+{
+    registerStartupSteps();
+    addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
+}
+
+WibbeltStore::~WibbeltStore() = default;
+
+WibbeltStore& WibbeltStore::shared()
+{
+    static WibbeltStore* store = new WibbeltStore(DecisionLedgerStore::shared());
+    return *store;
+}
+
+void WibbeltStore::registerStartupSteps()
+{
+    // Features insert their own loads before "loadConfiguration": the configuration is the
+    // last field assigned, as views expect every other saved state to be there by then.
+    m_startup.append(QStringLiteral("loadConfiguration"), [this]() -> QCoro::Task<> {
+        const std::function<WibbeltConfig()> load = [] { return WibbeltConfig::load(); };
+        WibbeltConfig config = co_await runOnIoPool(load);
+        setConfig(std::move(config));
+    });
+    m_startup.append(QStringLiteral("rediscoverProjects"), [this] { return rediscoverProjects(); });
+    m_startup.append(QStringLiteral("refreshCache"), [this] { return refreshCache(); });
+    m_startup.append(QStringLiteral("setupProvider"), [this] { return setupProvider(); });
+}
+
+QCoro::Task<> WibbeltStore::start()
+{
+    QPointer self(this);
+    QCoro::Task<> steps = m_startup.run(QPointer<QObject>(this));
+    co_await steps;
+    if (self && m_onFoldersChanged)
+        m_onFoldersChanged();
+}
+
+void WibbeltStore::afterWrite(const void* field, bool differs)
+{
+    if (field == &m_state.config || field == &m_state.cachedFolders)
+        steeringInputChanged();
+    if (differs)
+        Q_EMIT changed();
+}
+
+void WibbeltStore::steeringInputChanged()
+{
+    ++m_steeringGeneration;
+    for (const Hook& hook : m_steeringHooks)
+        hook();
+}
+
+void WibbeltStore::addSteeringHook(Hook hook)
+{
+    m_steeringHooks.push_back(std::move(hook));
+}
+
+void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
+{
+    WibbeltConfig config = m_state.config;
+    edit(config);
+    setConfig(std::move(config));
+}
+
+bool WibbeltStore::saveConfig()
+{
+    if (m_state.config.save())
+        return true;
+    setStatusMessage(QStringLiteral("⚠️ The settings could not be saved"));
+    return false;
+}
+
+void WibbeltStore::setCachedFolders(std::vector<FolderCache> folders)
+{
+    m_state.cachedFolders = std::move(folders);
+    afterWrite(&m_state.cachedFolders, true);
+}
+
+void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)
+{
+    const bool differs = provider != m_aiProvider;
+    m_aiProvider = std::move(provider);
+    if (differs)
+        Q_EMIT changed();
+}
+
+QCoro::Task<> WibbeltStore::setupProvider()
+{
+    if (!m_providerSetup)
+        co_return;
+    auto setup = m_providerSetup;
+    co_await setup();
+}
+
+// Watch folders
+
+QCoro::Task<> WibbeltStore::addFolder(QString path)
+{
+    const auto& folders = m_state.config.watchedFolders;
+    if (std::any_of(folders.begin(), folders.end(), [&](const WatchFolder& folder) { return folder.path == path; }))
+        co_return;
+    changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(path)); });
+    saveConfig();
+    QPointer self(this);
+    co_await rediscoverProjects();
+    if (!self)
+        co_return;
+    co_await refreshCache();
+    if (self)
+        m_scans->autoTriageUnscored();
+}
+
+QCoro::Task<> WibbeltStore::removeFolder(QList<qsizetype> positions)
+{
+    changeConfig([&](WibbeltConfig& config) {
+        std::vector<WatchFolder> kept;
+        for (qsizetype index = 0; index < qsizetype(config.watchedFolders.size()); ++index)
+            if (!positions.contains(index))
+                kept.push_back(config.watchedFolders[size_t(index)]);
+        config.watchedFolders = std::move(kept);
+    });
+    saveConfig();
+    // The removed folder's projects stay in the cache until it is next rebuilt.
+    co_await rediscoverProjects();
+}
+
+QCoro::Task<> WibbeltStore::toggleFolder(QUuid id)
+{
+    const auto& folders = m_state.config.watchedFolders;
+    if (std::none_of(folders.begin(), folders.end(), [&](const WatchFolder& folder) { return folder.id == id; }))
+        co_return;
+    changeConfig([&](WibbeltConfig& config) {
+        auto folder = std::find_if(config.watchedFolders.begin(), config.watchedFolders.end(),
+                                   [&](const WatchFolder& candidate) { return candidate.id == id; });
+        folder->enabled = !folder->enabled;
+    });
+    saveConfig();
+    co_await refreshCache();
+}
+
+QCoro::Task<> WibbeltStore::rediscoverProjects()
+{
+    QPointer self(this);
+    const std::function<std::vector<DiscoveredProject>()> discover = [folders = m_state.config.watchedFolders,
+                                                                      previous = m_state.discoveredProjects] {
+        return projectDiscovery::discover(folders, previous);
+    };
+    auto found = co_await runOnIoPool(discover);
+    if (self)
+        set(&StoreState::discoveredProjects, std::move(found));
+}
+
+bool WibbeltStore::shouldScan() const
+{
+    return projectDiscovery::shouldScan(m_state.config, dates::now());
+}
+
+// The project cache
+
+QCoro::Task<> WibbeltStore::refreshCache()
+{
+    QPointer self(this);
+    if (m_state.discoveredProjects.empty()) {
+        co_await rediscoverProjects();
+        if (!self)
+            co_return;
+    }
+    const quint64 startedAt = m_cacheClock;
+    const std::function<std::vector<FolderCache>()> read = [projects = m_state.discoveredProjects,
+                                                            folders = m_state.config.watchedFolders] {
+        std::vector<FolderCache> rows;
+        rows.reserve(projects.size());
+        for (const auto& project : projects)
+            rows.push_back(FolderCache::read(project, folders));
+        orderings::sortFolderCache(rows);
+        return rows;
+    };
+    std::vector<FolderCache> rows = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    // A row that refreshOne replaced while these files were read is newer than what was read.
+    for (FolderCache& row : rows) {
+        if (m_rowWrittenAt.value(row.id, 0) <= startedAt)
+            continue;
+        const auto& cache = m_state.cachedFolders;
+        const auto newer = std::find_if(cache.begin(), cache.end(),
+                                        [&](const FolderCache& c) { return c.id == row.id; });
+        if (newer != cache.end())
+            row = *newer;
+    }
+    setCachedFolders(std::move(rows));
+    foldersChanged();
+    for (const Hook& hook : m_fullRefreshHooks)
+        hook();
+}
+
+QCoro::Task<> WibbeltStore::refreshOne(DiscoveredProject project)
+{
+    QPointer self(this);
+    const std::function<FolderCache()> read = [project, folders = m_state.config.watchedFolders] {
+        return FolderCache::read(project, folders);
+    };
+    FolderCache row = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    std::vector<FolderCache> cache = std::move(m_state.cachedFolders);
+    orderings::insertOrReplace(cache, std::move(row));
+    m_rowWrittenAt.insert(project.id, ++m_cacheClock);
+    setCachedFolders(std::move(cache));
+    foldersChanged();
+}
+
+void WibbeltStore::setOnFoldersChanged(Hook hook)
+{
+    m_onFoldersChanged = std::move(hook);
+}
+
+void WibbeltStore::addFullRefreshHook(Hook hook)
+{
+    m_fullRefreshHooks.push_back(std::move(hook));
+}
+
+void WibbeltStore::foldersChanged()
+{
+    if (m_onFoldersChanged)
+        m_onFoldersChanged();
+}
+
+const std::vector<PriorityProject>& WibbeltStore::prioritizedProjects() const
+{
+    if (m_priorityCache.generation != m_steeringGeneration)
+        m_priorityCache = {m_steeringGeneration, priorityList::prioritized(m_state.cachedFolders, m_state.config)};
+    return m_priorityCache.list;
+}
+
+QStringList WibbeltStore::watchFolderNames() const
+{
+    QStringList names;
+    for (const PriorityProject& project : prioritizedProjects())
+        if (!names.contains(project.parentFolder))
+            names << project.parentFolder;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+qint64 WibbeltStore::pendingTriageCount() const
+{
+    return std::count_if(m_state.cachedFolders.begin(), m_state.cachedFolders.end(), [](const FolderCache& row) {
+        return !(row.data && row.data->retired.value_or(false)) && row.tier() == Tier::Discovered;
+    });
+}
+
+qint64 WibbeltStore::pendingDeepCount(qint64 minGem) const
+{
+    return std::count_if(m_state.cachedFolders.begin(), m_state.cachedFolders.end(), [minGem](const FolderCache& row) {
+        return row.data && !row.data->retired.value_or(false) && row.tier() == Tier::Triaged
+            && row.gemScore().value_or(0) >= minGem;
+    });
+}
+
+QCoro::Task<std::vector<WibbeltStore::DiscoveredProject>>
+WibbeltStore::staleProjects(std::vector<DiscoveredProject> projects, ScanTier stage)
+{
+    if (projects.empty())
+        co_return {};
+    // Taken before the first wait: later cache changes do not affect this check.
+    const auto stamps = std::make_shared<StampTable>(m_state.cachedFolders, stage);
+    const auto stale = std::make_shared<QSet<QUuid>>();
+    BoundedTaskGroup checks(freshnessChecksAtOnce);
+    for (const DiscoveredProject& project : projects) {
+        checks.add([project, stamps, stale]() -> QCoro::Task<> {
+            const std::function<Fingerprint()> fingerprint = [path = project.path] {
+                return ProjectScanner::fingerprint(path);
+            };
+            const Fingerprint current = co_await runOnIoPool(fingerprint);
+            if (!ProjectScanner::isFresh(stamps->lookup(project.path), current))
+                stale->insert(project.id);
+        });
+    }
+    co_await checks.run();
+    std::vector<DiscoveredProject> result;
+    for (const DiscoveredProject& project : projects)
+        if (stale->contains(project.id))
+            result.push_back(project);
+    co_return result;
+}
+
+std::vector<WibbeltStore::DiscoveredProject> WibbeltStore::selectedProjects() const
+{
+    if (m_state.selectedProjectIds.isEmpty())
+        return m_state.discoveredProjects;
+    std::vector<DiscoveredProject> selected;
+    for (const DiscoveredProject& project : m_state.discoveredProjects)
+        if (m_state.selectedProjectIds.contains(project.id))
+            selected.push_back(project);
+    return selected;
+}
+
+void WibbeltStore::toggleSelection(const QUuid& id)
+{
+    QSet<QUuid> selection = m_state.selectedProjectIds;
+    if (!selection.remove(id))
+        selection.insert(id);
+    set(&StoreState::selectedProjectIds, std::move(selection));
+}
+
+} // namespace tavrin

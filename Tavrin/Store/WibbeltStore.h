@@ -1,0 +1,141 @@
+#pragma once
+
+// The one object that holds the application's shared state on the GUI thread: the
+// configuration, the status line, the watch folders and discovered projects, the project
+// cache with its ranked list, the AI provider and the scan state. Features own slices of
+// their own (scans() here) and plug their start-up steps and change hooks into the store.
+//
+// Writes follow one rule: writing a value equal to the current one notifies no view, but the
+// field's hooks still run (every write of the configuration or the project cache moves the
+// steering generation on and runs the steering hooks). Engines block, so the store reaches
+// them only through runOnIoPool and touches its state only between awaits.
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/PriorityProject.h"
+#include "Tavrin/Store/StartupSequence.h"
+#include "Tavrin/Store/StoreState.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tavrin {
+
+class DecisionLedgerStore;
+class LedgerRestore;
+class ScanStore;
+
+class WibbeltStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WibbeltStore)
+
+public:
+    using DiscoveredProject = ProjectScanner::DiscoveredProject;
+    using Hook = std::function<void()>;
+
+    // `ledger` is where the scanner mirrors decisions; it must outlive the store.
+    explicit WibbeltStore(DecisionLedgerStore& ledger, QObject* parent = nullptr);
+    ~WibbeltStore() override;
+    // The application's store, on the process-wide ledger; made on first use.
+    static WibbeltStore& shared();
+
+    const StoreState& state() const { return m_state; }
+    template <typename T>
+    void set(T StoreState::*field, T value)
+    {
+        const bool differs = !(m_state.*field == value);
+        m_state.*field = std::move(value);
+        afterWrite(&(m_state.*field), differs);
+    }
+    void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
+    // The configuration is saved only by saveConfig(); a failed save shows on the status line.
+    void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
+    void changeConfig(const std::function<void(WibbeltConfig&)>& edit);
+    bool saveConfig();
+    // The cache has no cheap equality: every write notifies.
+    void setCachedFolders(std::vector<FolderCache> folders);
+
+    // Moves on with every write of a steering input (configuration, project cache); caches
+    // built from them compare it. Views do not observe it.
+    qint64 steeringGeneration() const { return m_steeringGeneration; }
+    void addSteeringHook(Hook hook);
+
+    // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
+    // "refreshCache", "setupProvider"), then whatever features added.
+    StartupSequence& startup() { return m_startup; }
+    QCoro::Task<> start();
+
+    // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as set).
+    std::shared_ptr<AIProvider> aiProvider() const { return m_aiProvider; }
+    void setAIProvider(std::shared_ptr<AIProvider> provider);
+    void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
+    QCoro::Task<> setupProvider();
+
+    // The one reader and writer of project records; shared with the jobs that use it.
+    std::shared_ptr<ProjectScanner> scanner() const { return m_scanner; }
+    DecisionLedgerStore& ledger() const { return m_ledger; }
+    ScanStore& scans() { return *m_scans; }
+    LedgerRestore& ledgerRestore() { return *m_ledgerRestore; }
+
+    // Watch folders.
+    QCoro::Task<> addFolder(QString path);
+    QCoro::Task<> removeFolder(QList<qsizetype> positions);
+    QCoro::Task<> toggleFolder(QUuid id);
+    QCoro::Task<> rediscoverProjects();
+    bool shouldScan() const;
+
+    // The project cache. refreshCache() re-reads every discovered project, refreshOne() one.
+    QCoro::Task<> refreshCache();
+    QCoro::Task<> refreshOne(DiscoveredProject project);
+    void setOnFoldersChanged(Hook hook);
+    // Run after every full refresh, in the order added (the ledger restore is the first).
+    void addFullRefreshHook(Hook hook);
+
+    // Every cached project ranked; kept until the steering generation moves on.
+    const std::vector<PriorityProject>& prioritizedProjects() const;
+    QStringList watchFolderNames() const;
+    qint64 pendingTriageCount() const;
+    qint64 pendingDeepCount(qint64 minGem) const;
+    // The given projects whose stamp of `stage` is missing or out of date, in input order.
+    QCoro::Task<std::vector<DiscoveredProject>> staleProjects(std::vector<DiscoveredProject> projects, ScanTier stage);
+    // The ticked projects, or every discovered one when none is ticked.
+    std::vector<DiscoveredProject> selectedProjects() const;
+    void toggleSelection(const QUuid& id);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void registerStartupSteps();
+    void afterWrite(const void* field, bool differs);
+    void steeringInputChanged();
+    void foldersChanged();
+
+    StoreState m_state;
+    DecisionLedgerStore& m_ledger;
+    std::shared_ptr<ProjectScanner> m_scanner;
+    std::shared_ptr<AIProvider> m_aiProvider;
+    std::function<QCoro::Task<>()> m_providerSetup;
+    StartupSequence m_startup;
+    qint64 m_steeringGeneration = 0;
+    std::vector<Hook> m_steeringHooks;
+    std::vector<Hook> m_fullRefreshHooks;
+    Hook m_onFoldersChanged;
+    // When each cached row was last replaced by refreshOne, so that a full refresh that read
+    // its files earlier does not put an older copy back.
+    QHash<QUuid, quint64> m_rowWrittenAt;
+    quint64 m_cacheClock = 0;
+    struct PriorityCache {
+        qint64 generation = -1;
+        std::vector<PriorityProject> list;
+    };
+    mutable PriorityCache m_priorityCache;
+    std::unique_ptr<ScanStore> m_scans;
+    std::unique_ptr<LedgerRestore> m_ledgerRestore;
+};
+
+} // namespace tavrin

@@ -1,0 +1,78 @@
+// Reading the store's ranked project list 10,000 times at 1,000 cached projects, with the
+// configuration changed every 1,000 reads (so the list is rebuilt ten times), against
+// building the list anew on every read as an uncached store would.
+
+#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Store/PriorityList.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "bench/support/BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int projects = 1000;
+constexpr int reads = 10000;
+constexpr int readsPerChange = 1000;
+
+std::vector<tavrin::FolderCache> cachedProjects()
+{
+    std::vector<tavrin::FolderCache> cache;
+    for (int i = 0; i < projects; ++i) {
+        tavrin::WibbeltData data;
+        data.scoring.overallGemScore = i % 100;
+        data.scoring.impact = (i * 7) % 100;
+        data.scoring.effortToComplete = (i * 13) % 100;
+        data.scoring.progress = (i * 3) % 100;
+        data.git.staleDays = i % 400;
+        cache.push_back({QUuid::createUuid(), QStringLiteral("project-%1").arg(i),
+                         QStringLiteral("/p/project-%1").arg(i), data, true});
+    }
+    return cache;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace tavrin;
+    qputenv("XDG_STATE_HOME", bench::scratchDir().toUtf8());
+    QCoreApplication app(argc, argv);
+    bench::header(
+        QStringLiteral("%1 reads of the ranked list at %2 projects, the configuration changed every %3 reads: "
+                       "the store's list kept per steering generation against a list built on every read")
+            .arg(reads)
+            .arg(projects)
+            .arg(readsPerChange));
+
+    DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
+    WibbeltStore store(ledger);
+    store.setCachedFolders(cachedProjects());
+
+    double checksum = 0;
+    const double system = bench::timeBest(3, [&] {
+        for (int read = 0; read < reads; ++read) {
+            if (read % readsPerChange == 0)
+                store.changeConfig([read](WibbeltConfig& config) { config.scanIntervalHours = 24 + read; });
+            checksum += store.prioritizedProjects().front().priority;
+        }
+    });
+    double peerChecksum = 0;
+    const double peer = bench::timeBest(1, [&] {
+        for (int read = 0; read < reads; ++read)
+            peerChecksum +=
+                priorityList::prioritized(store.state().cachedFolders, store.state().config).front().priority;
+    });
+    if (store.prioritizedProjects() != priorityList::prioritized(store.state().cachedFolders, store.state().config)
+        || store.prioritizedProjects().size() != size_t(projects)) {
+        std::fprintf(stderr, "the kept list differs from a fresh one\n");
+        return 1;
+    }
+    bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
+                  QStringLiteral("the list built on every read"), QStringLiteral("at most 1 ms per read"));
+    std::printf("per read: %.4f ms kept, %.4f ms built each time\n", system * 1000 / reads, peer * 1000 / reads);
+    return checksum > 0 && peerChecksum > 0 ? 0 : 1;
+}

@@ -1,0 +1,100 @@
+#include "bench/support/GeneratedRepositories.h"
+
+#include "Tavrin/Records/GitFacts.h"
+#include "common/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavrin::bench {
+
+namespace {
+
+void runOrDie(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    const auto result = tavrin::ProcessRunner::run({.program = program, .arguments = arguments, .folder = folder});
+    if (!result.succeeded()) {
+        std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+                     qPrintable(result.errorOutput));
+        std::exit(1);
+    }
+}
+
+QString shellQuoted(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+// Repositories with two commits, an "origin" remote address and an ignored secret file.
+QStringList makeRepositories(const QString& root, int count)
+{
+    QStringList folders;
+    for (int i = 0; i < count; ++i) {
+        const QString folder = QDir(root).filePath(QStringLiteral("repo-%1").arg(i, 3, 10, QLatin1Char('0')));
+        QDir().mkpath(folder);
+        QFile ignore(folder + "/.gitignore");
+        ignore.open(QIODevice::WriteOnly);
+        ignore.write(".env\n");
+        ignore.close();
+        QFile secret(folder + "/.env");
+        secret.open(QIODevice::WriteOnly);
+        secret.write("KEY=1\n");
+        secret.close();
+        const QString script = QStringLiteral(
+                                   "git init -q -b main && git add .gitignore && git commit -q -m first && "
+                                   "echo x > a.txt && git add a.txt && git commit -q -m 'second|with bar' && "
+                                   "git remote add origin git@github.com:owner/repo-%1.git")
+                                   .arg(i);
+        runOrDie(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, folder);
+        folders << folder;
+    }
+    return folders;
+}
+
+// The same command lines, one after another, in /bin/sh; it stops at the first failing
+// command, and its output goes to `outputFile` for checkPeerOutput.
+QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile)
+{
+    QStringList secretQuery;
+    for (const QString& argument : tavrin::GitFacts::secretFileQuery())
+        secretQuery << shellQuoted(argument);
+    QString script = QStringLiteral("set -e; for d in");
+    for (const QString& folder : folders)
+        script += QLatin1Char(' ') + shellQuoted(folder);
+    script += QStringLiteral(
+        "; do git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
+        "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
+        "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
+        "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
+        "git -C \"$d\" ");
+    script += secretQuery.join(QLatin1Char(' '));
+    script += QStringLiteral("; done >") + shellQuoted(outputFile);
+    return script;
+}
+
+// Every repository's facts in the peer's output: two commits, the branch, the remote, the
+// ignored secret file.
+void checkGitFactsPeerOutput(const QString& outputFile, int count)
+{
+    QFile file(outputFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "peer wrote no output\n");
+        std::exit(1);
+    }
+    const QList<QByteArray> output = file.readAll().split('\n');
+    const auto lines = [&](const QByteArray& wanted) { return std::count(output.begin(), output.end(), wanted); };
+    const auto remotes = std::count_if(output.begin(), output.end(),
+                                       [](const QByteArray& line) { return line.startsWith("git@github.com:owner/"); });
+    if (lines("2") != 2 * count || lines("main") != count || lines(".env") != count || remotes != count) {
+        std::fprintf(stderr, "peer output lacks facts\n");
+        std::exit(1);
+    }
+}
+
+} // namespace tavrin::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+// Generated git repositories for the scan benchmarks, and the shell loop that reads the same
+// git facts from them one repository after another, as the peer of a scan.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrin::bench {
+
+// `count` repositories "repo-NNN" in `root`, each with two commits, an "origin" remote
+// address and an ignored secret file.
+QStringList makeRepositories(const QString& root, int count);
+
+// /bin/sh script running the git commands of one scan for every folder in turn; it stops at
+// the first failing command and writes its output to `outputFile`.
+QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile);
+
+// Exits the program unless the peer's output holds every repository's facts: two commits,
+// the branch, the remote, the ignored secret file.
+void checkGitFactsPeerOutput(const QString& outputFile, int count);
+
+} // namespace tavrin::bench

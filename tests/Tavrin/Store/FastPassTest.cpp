@@ -1,0 +1,221 @@
+#include "ConcurrencyMeter.h"
+#include "StatusLog.h"
+#include "StoreFixture.h"
+
+#include "Tavrin/Store/ScanStore.h"
+#include "common/Json.h"
+#include "common/Text.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+using test::FakeAIProvider;
+using test::StoreFixture;
+
+namespace {
+
+ReEntryReport reportScoring(qint64 score)
+{
+    ReEntryReport report;
+    report.overallGemScore = score;
+    report.aiNote = QStringLiteral("note %1").arg(score);
+    return report;
+}
+
+} // namespace
+
+class FastPassTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theFastPassRatesAtMostSixAtOnce()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        const QList<qint64> scores{80, 79, 95, 10, 50, 81, 0, 99};
+        for (qint64 score : scores)
+            fake->answerAnalyze(reportScoring(score));
+        // Held until seven run at once, which must never happen: each waits out its patience.
+        auto meter = std::make_shared<test::ConcurrencyMeter>(fake, 7, 1000ms);
+        store.setAIProvider(meter);
+        std::vector<GemEntry> announced;
+        int notices = 0;
+        store.scans().setGemNotifier([&](std::vector<GemEntry> gems) -> QCoro::Task<> {
+            announced = std::move(gems);
+            ++notices;
+            co_return;
+        });
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(8)));
+        test::StatusLog log(store);
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, true));
+
+        QCOMPARE(meter->mostAtOnce(), 6);
+        QCOMPARE(meter->analysed().size(), 8);
+        QCOMPARE(log.lines().first(), QStringLiteral("🤖 Quick scan: 0/8…"));
+        QVERIFY(log.lines().contains(QStringLiteral("🤖 Quick scan: 7/8 local")));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 8/8 rated, 4 gems ✨"));
+        QCOMPARE(notices, 1);
+        QCOMPARE(announced.size(), size_t(4));
+        QVERIFY(store.state().config.lastScanDate);
+        QVERIFY(WibbeltConfig::load().lastScanDate);
+        QCOMPARE(store.state().scanCompleted, qint64(0));
+        QVERIFY(!store.state().isScanning);
+        for (const FolderCache& row : store.state().cachedFolders) {
+            QCOMPARE(row.tier(), Tier::Triaged);
+            QVERIFY(row.scanStamp(ScanTier::Fast));
+            QVERIFY(row.data->git.isRepo);
+        }
+        // The fast model of the configured provider, the analysis card, the user's template.
+        for (const auto& call : fake->calls()) {
+            QCOMPARE(call.model, QStringLiteral("sonnet"));
+            QVERIFY(!call.deep);
+        }
+
+        // Nothing changed since: the next pass finds them all fresh and asks nobody.
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 8 up to date — nothing to scan"));
+        QCOMPARE(meter->analysed().size(), 8);
+    }
+
+    void everyRatingFailing()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        for (int i = 0; i < 4; ++i)
+            fake->fail(FakeAIProvider::Operation::Analyze, std::make_exception_ptr(std::runtime_error("model down")));
+        store.setAIProvider(fake);
+        int notices = 0;
+        store.scans().setGemNotifier([&](std::vector<GemEntry> gems) -> QCoro::Task<> {
+            notices += gems.empty() ? 1 : 100;
+            co_return;
+        });
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(4)));
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("❌ 4 errors"));
+        QCOMPARE(notices, 1);
+        // Nothing was rated: the portfolio is not marked as scanned.
+        QCOMPARE(store.state().config.lastScanDate, std::nullopt);
+        // The git facts written before the failure stay.
+        QVERIFY(store.state().cachedFolders.front().data->git.isRepo);
+    }
+
+    void withoutAProviderNothingIsRated()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        bool setUp = false;
+        store.setProviderSetup([&setUp]() -> QCoro::Task<> {
+            setUp = true;
+            co_return;
+        });
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(2)));
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, true));
+        QVERIFY(setUp);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ No AI provider"));
+        QCOMPARE(store.state().config.lastScanDate, std::nullopt);
+        QVERIFY(!store.state().isScanning);
+    }
+
+    void twoPassesNeverRateTheSameProject()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        for (int i = 0; i < 5; ++i)
+            fake->answerAnalyze(reportScoring(40));
+        auto meter = std::make_shared<test::ConcurrencyMeter>(fake, 8, 40ms);
+        store.setAIProvider(meter);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(5)));
+        const auto projects = store.state().discoveredProjects;
+        int ended = 0;
+        auto pass = [&]() -> QCoro::Task<> {
+            // Not forced: each pass first waits for its freshness check, and the other starts meanwhile.
+            co_await store.scans().runFastPass(projects, false);
+            ++ended;
+        };
+        QCoro::Task<> first = pass();
+        QCoro::Task<> second = pass();
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 2, 20000);
+        QStringList analysed = meter->analysed();
+        QCOMPARE(analysed.size(), 5);
+        analysed.removeDuplicates();
+        QCOMPARE(analysed.size(), 5);
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 5/5 rated, 0 gems ✨"));
+    }
+
+    void aCancelledPassStartsNoMoreAndDoesNotCountAsAScan()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        for (int i = 0; i < 8; ++i)
+            fake->answerAnalyze(reportScoring(85));
+        auto meter = std::make_shared<test::ConcurrencyMeter>(fake, 8, 80ms);
+        store.setAIProvider(meter);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(8)));
+        QObject context;
+        connect(&store, &WibbeltStore::changed, &context, [&] {
+            if (store.state().scanCompleted == 1 && store.state().isScanning)
+                store.scans().cancelScan();
+        });
+        store.scans().aiScan();
+        QVERIFY(fixture.settle());
+        QVERIFY2(meter->analysed().size() < 8, qPrintable(QString::number(meter->analysed().size())));
+        QCOMPARE(store.state().config.lastScanDate, std::nullopt);
+        QVERIFY(store.state().statusMessage.startsWith(QStringLiteral("✅ ")));
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().scanMode, ScanMode::Ai);
+
+        // A pass run later outside a scan task (as the maintenance does) is not stopped by the old cancel.
+        QObject::disconnect(&store, nullptr, &context, nullptr);
+        fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
+        QVERIFY(store.state().config.lastScanDate);
+        for (const FolderCache& row : store.state().cachedFolders)
+            QCOMPARE(row.tier(), Tier::Triaged);
+    }
+
+    void nothingToRate()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        store.setAIProvider(fake);
+        store.scans().autoTriageUnscored(); // no discovered projects: nothing starts
+        QVERIFY(!store.scans().scanTaskRunning());
+        QVERIFY(!store.state().isScanning);
+        fixture.await(store.scans().runFastPass({}, true));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ All 0 up to date — nothing to scan"));
+        QVERIFY(store.state().config.lastScanDate);
+        QVERIFY(fake->calls().empty());
+    }
+
+    void fastModels_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("claude") << QStringLiteral("claude") << QStringLiteral("fast");
+        QTest::newRow("codex") << QStringLiteral("codex") << QStringLiteral("fast");
+        QTest::newRow("openai") << QStringLiteral("openai") << QStringLiteral("endpoint");
+        QTest::newRow("jcode") << QStringLiteral("jcode") << QStringLiteral("j");
+    }
+    void fastModels()
+    {
+        QFETCH(QString, provider);
+        QFETCH(QString, model);
+        WibbeltConfig config;
+        config.aiProvider = provider;
+        config.claudeModelFast = QStringLiteral("fast");
+        config.openAIModel = QStringLiteral("endpoint");
+        config.jcodeModel = QStringLiteral("j");
+        QCOMPARE(ScanStore::fastModel(config), model);
+    }
+};
+
+TAVRIN_TEST(FastPassTest)
+#include "FastPassTest.moc"

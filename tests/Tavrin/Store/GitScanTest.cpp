@@ -1,0 +1,113 @@
+#include "StatusLog.h"
+#include "StoreFixture.h"
+
+#include "Tavrin/Store/ScanStore.h"
+#include "common/Text.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+using test::FakeAIProvider;
+using test::StoreFixture;
+
+class GitScanTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void gitScanOfTheTickedProjects()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(3)));
+        const auto projects = store.state().discoveredProjects;
+        store.toggleSelection(projects[0].id);
+        store.toggleSelection(projects[2].id);
+        test::StatusLog log(store);
+        store.scans().gitScanOnly();
+        store.scans().gitScanOnly(); // a second request while one runs changes nothing
+        QVERIFY(fixture.settle());
+
+        QCOMPARE(log.lines().first(), QStringLiteral("🔍 Git: 2 local projects (GitHub repos are not scanned)…"));
+        QVERIFY(log.lines().contains(QStringLiteral("🔍 Git: 1/2 local")));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 2/2"));
+        QVERIFY(test::StoreFixture::record(projects[0].path)->git.isRepo);
+        QVERIFY(test::StoreFixture::record(projects[0].path)->scan->git);
+        QVERIFY(!QFileInfo::exists(ProjectScanner::recordPath(projects[1].path)));
+        QCOMPARE(store.state().scanCompleted, qint64(2)); // the git scan leaves its count
+        QCOMPARE(store.state().scanTotal, qint64(0));
+        QCOMPARE(store.state().currentScanProject, std::nullopt);
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().scanMode, ScanMode::Git);
+        QVERIFY(store.state().cachedFolders.front().data->git.isRepo);
+    }
+
+    void gitScanWithNothingToScan()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        test::StatusLog log(store);
+        store.scans().gitScanOnly();
+        QVERIFY(fixture.settle());
+        QCOMPARE(log.lines(),
+                 (QStringList{QStringLiteral("🔍 Git: 0 local projects (GitHub repos are not scanned)…"),
+                              QStringLiteral("✅ Git: 0/0")}));
+    }
+
+    void aProjectThatCannotBeWrittenIsReportedAndSkipped()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(2)));
+        const auto projects = store.state().discoveredProjects;
+        QDir().mkpath(ProjectScanner::recordPath(projects[0].path)); // a folder where the record goes
+        test::StatusLog log(store);
+        store.scans().gitScanOnly();
+        QVERIFY(fixture.settle());
+        const auto warning = std::find_if(log.lines().begin(), log.lines().end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("⚠️ p00: "));
+        });
+        QVERIFY2(warning != log.lines().end(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(text::graphemeCount(warning->mid(QStringLiteral("⚠️ p00: ").size())) <= 40);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 1/2"));
+        QVERIFY(test::StoreFixture::record(projects[1].path)->git.isRepo);
+    }
+
+    void aCancelledGitScanKeepsItsStateUntilItEndsAndStartsNoTriage()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto fake = std::make_shared<FakeAIProvider>();
+        store.setAIProvider(fake);
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(6)));
+        bool cancelled = false;
+        bool stateKeptAfterCancel = false;
+        QObject context;
+        connect(&store, &WibbeltStore::changed, &context, [&] {
+            if (!cancelled && store.state().scanCompleted == 3) {
+                cancelled = true;
+                store.scans().cancelScan();
+                stateKeptAfterCancel = store.state().isScanning && store.state().scanTotal == 6
+                    && store.state().statusMessage == QStringLiteral("Scan canceled");
+                store.scans().gitScan(); // refused: the cancelled scan has not ended yet
+                store.scans().aiScan();
+            }
+        });
+        store.scans().gitScan();
+        QVERIFY(fixture.settle());
+        QVERIFY(cancelled);
+        QVERIFY(stateKeptAfterCancel);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ Git: 3/6"));
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().scanMode, ScanMode::Git);
+        QVERIFY(fake->calls().empty()); // no triage after a cancelled git scan
+        const auto written = std::count_if(store.state().cachedFolders.begin(), store.state().cachedFolders.end(),
+                                           [](const FolderCache& row) { return row.data.has_value(); });
+        QCOMPARE(written, 3);
+    }
+};
+
+TAVRIN_TEST(GitScanTest)
+#include "GitScanTest.moc"

@@ -1,0 +1,116 @@
+#include "Tavrin/Store/ProjectDiscovery.h"
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using projectDiscovery::DiscoveredProject;
+
+namespace {
+
+QStringList paths(const std::vector<DiscoveredProject>& projects)
+{
+    QStringList out;
+    for (const auto& project : projects)
+        out << project.path;
+    return out;
+}
+
+} // namespace
+
+class ProjectDiscoveryTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_root = test::homeDir() + QStringLiteral("/discovery");
+        test::GitRepo(m_root + QStringLiteral("/dev/alpha"));
+        test::GitRepo(m_root + QStringLiteral("/dev/group/beta"));
+        test::GitRepo(m_root + QStringLiteral("/solo"));
+        test::writeFile(m_root + QStringLiteral("/dev/notes/readme.txt"), "no repository here");
+    }
+
+    void findsRepositoriesOfEnabledFolders()
+    {
+        WatchFolder dev = WatchFolder::create(m_root + QStringLiteral("/dev"));
+        WatchFolder off = WatchFolder::create(m_root + QStringLiteral("/solo"));
+        off.enabled = false;
+        const WatchFolder missing = WatchFolder::create(m_root + QStringLiteral("/gone"));
+        const auto found = projectDiscovery::discover({dev, off, missing}, {});
+        QCOMPARE(paths(found),
+                 (QStringList{m_root + QStringLiteral("/dev/alpha"), m_root + QStringLiteral("/dev/group/beta")}));
+        QCOMPARE(found[0].name, QStringLiteral("alpha"));
+    }
+
+    void aFolderThatIsARepositoryIsOneProjectWithTheFoldersId()
+    {
+        const WatchFolder solo = WatchFolder::create(m_root + QStringLiteral("/solo"));
+        const auto found = projectDiscovery::discover({solo}, {});
+        QCOMPARE(found.size(), size_t(1));
+        QCOMPARE(found[0].id, solo.id);
+        QCOMPARE(found[0].name, QStringLiteral("solo"));
+    }
+
+    void idsLastWhileThePathStays()
+    {
+        const WatchFolder dev = WatchFolder::create(m_root + QStringLiteral("/dev"));
+        const auto first = projectDiscovery::discover({dev}, {});
+        const auto again = projectDiscovery::discover({dev}, first);
+        QCOMPARE(again, first);
+        const auto fresh = projectDiscovery::discover({dev}, {});
+        QVERIFY(fresh[0].id != first[0].id);
+    }
+
+    void overlappingFoldersListARepositoryOnce()
+    {
+        const WatchFolder outer = WatchFolder::create(m_root);
+        const WatchFolder inner = WatchFolder::create(m_root + QStringLiteral("/dev"));
+        const WatchFolder solo = WatchFolder::create(m_root + QStringLiteral("/solo"));
+        const auto found = projectDiscovery::discover({inner, outer, solo}, {});
+        QCOMPARE(paths(found),
+                 (QStringList{m_root + QStringLiteral("/dev/alpha"), m_root + QStringLiteral("/dev/group/beta"),
+                              m_root + QStringLiteral("/solo")}));
+    }
+
+    void dueScans_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("withFolder");
+        QTest::addColumn<qint64>("minutesAgo"); // negative: in the future; 0: never scanned
+        QTest::addColumn<bool>("due");
+        QTest::newRow("switched off, never scanned") << false << true << qint64(0) << false;
+        QTest::newRow("no folder") << true << false << qint64(0) << false;
+        QTest::newRow("on with a folder, never scanned") << true << true << qint64(0) << true;
+        QTest::newRow("23 h 59 min ago") << true << true << qint64(23 * 60 + 59) << false;
+        QTest::newRow("24 h ago") << true << true << qint64(24 * 60) << true;
+        QTest::newRow("in the future") << true << true << qint64(-600) << false;
+    }
+    void dueScans()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, withFolder);
+        QFETCH(qint64, minutesAgo);
+        QFETCH(bool, due);
+        const QDateTime now = QDateTime(QDate(2026, 2, 2), QTime(8, 0), Qt::UTC);
+        WibbeltConfig config;
+        config.isEnabled = enabled;
+        config.scanIntervalHours = 24;
+        if (withFolder) {
+            WatchFolder off = WatchFolder::create(QStringLiteral("/p"));
+            off.enabled = false; // a switched-off folder still counts as one
+            config.watchedFolders.push_back(off);
+        }
+        if (minutesAgo != 0)
+            config.lastScanDate = now.addSecs(-minutesAgo * 60);
+        QCOMPARE(projectDiscovery::shouldScan(config, now), due);
+    }
+
+private:
+    QString m_root;
+};
+
+TAVRIN_TEST(ProjectDiscoveryTest)
+#include "ProjectDiscoveryTest.moc"

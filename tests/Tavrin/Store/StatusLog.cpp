@@ -1,0 +1,15 @@
+#include "StatusLog.h"
+
+namespace tavrin::test {
+
+StatusLog::StatusLog(WibbeltStore& store) : m_last(store.state().statusMessage)
+{
+    QObject::connect(&store, &WibbeltStore::changed, &m_context, [this, &store] {
+        const QString& status = store.state().statusMessage;
+        if (status != m_last)
+            m_lines << status;
+        m_last = status;
+    });
+}
+
+} // namespace tavrin::test

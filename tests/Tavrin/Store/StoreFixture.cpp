@@ -1,0 +1,91 @@
+#include "StoreFixture.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "common/Defaults.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace tavrin::test {
+
+QStringList displayNames(const std::vector<FolderCache>& cache)
+{
+    QStringList out;
+    for (const FolderCache& row : cache)
+        out << row.displayName;
+    return out;
+}
+
+QStringList projectNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+std::optional<WibbeltData> StoreFixture::record(const QString& path)
+{
+    return FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(path)));
+}
+
+StoreFixture::StoreFixture()
+{
+    static int made = 0;
+    m_root = homeDir() + QStringLiteral("/store-%1").arg(++made);
+    QDir().mkpath(m_root);
+    Defaults::standard().remove(QString::fromLatin1(WibbeltConfig::defaultsKey));
+    m_ledger = std::make_unique<DecisionLedgerStore>(m_root + QStringLiteral("/decisions.json"));
+    m_store = std::make_unique<WibbeltStore>(*m_ledger);
+}
+
+StoreFixture::~StoreFixture()
+{
+    settle(5000);
+}
+
+QString StoreFixture::repositories(const QString& folder, const QStringList& names) const
+{
+    const QString path = m_root + QLatin1Char('/') + folder;
+    for (const QString& name : names)
+        GitRepo(path + QLatin1Char('/') + name)
+            .commit(QStringLiteral("README.md"), name.toUtf8(), QStringLiteral("Start ") + name);
+    return path;
+}
+
+void StoreFixture::watch(const QString& folder)
+{
+    m_store->changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(folder)); });
+    await(m_store->rediscoverProjects());
+    await(m_store->refreshCache());
+}
+
+void StoreFixture::await(QCoro::Task<> task)
+{
+    bool done = false;
+    auto finish = [&done](QCoro::Task<> inner) -> QCoro::Task<> {
+        co_await inner;
+        done = true;
+    };
+    QCoro::Task<> running = finish(std::move(task));
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+}
+
+bool StoreFixture::settle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    auto busy = [this] {
+        return m_store->scans().scanTaskRunning() || m_store->state().isScanning || !m_store->ledgerRestore().idle();
+    };
+    while (busy() && !deadline.hasExpired())
+        QTest::qWait(10);
+    QTest::qWait(20); // what the last step queued
+    return !busy();
+}
+
+} // namespace tavrin::test

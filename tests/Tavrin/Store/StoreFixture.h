@@ -1,0 +1,49 @@
+#pragma once
+
+// A store of its own for one test: a fresh decision ledger, no saved configuration, and
+// helpers to lay out real repositories in a watch folder and to wait for the store's work.
+
+#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrin::test {
+
+// The display names of cached projects, in cache order.
+QStringList displayNames(const std::vector<FolderCache>& cache);
+// "p00", "p01", … for `count` projects.
+QStringList projectNames(int count);
+
+class StoreFixture final {
+public:
+    StoreFixture();
+    ~StoreFixture();
+
+    WibbeltStore& store() { return *m_store; }
+    DecisionLedgerStore& ledger() { return *m_ledger; }
+    // A folder of its own below the test HOME.
+    const QString& root() const { return m_root; }
+
+    // Repositories `names` in <root>/<folder>, one commit each; returns the folder path.
+    QString repositories(const QString& folder, const QStringList& names) const;
+    // Adds `folder` as a watch folder and waits for the rediscovery and cache refresh.
+    void watch(const QString& folder);
+    // Waits for a coroutine of the store (fails the test after 20 s).
+    void await(QCoro::Task<> task);
+    // The record on disk of the project at `path`; absent when missing or undecodable.
+    static std::optional<WibbeltData> record(const QString& path);
+    // Waits until no scan task runs and no ledger restore is under way.
+    bool settle(int timeoutMs = 20000);
+
+private:
+    QString m_root;
+    std::unique_ptr<DecisionLedgerStore> m_ledger;
+    std::unique_ptr<WibbeltStore> m_store;
+};
+
+} // namespace tavrin::test

@@ -1,0 +1,225 @@
+#include "StoreFixture.h"
+
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StartupLoad.h"
+#include "common/Json.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+namespace {
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+} // namespace
+
+class WibbeltStoreTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startsReadyWithTheDefaults()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        fixture.await(store.start());
+        QCOMPARE(store.state().statusMessage, QStringLiteral("Ready"));
+        QCOMPARE(store.state().config, WibbeltConfig::defaultConfig());
+        QVERIFY(store.state().discoveredProjects.empty());
+        QVERIFY(store.state().cachedFolders.empty());
+    }
+
+    void featuresPlugTheirStepsIntoTheStartUp()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QStringList ran;
+        store.startup().insertBefore(QStringLiteral("loadConfiguration"), QStringLiteral("cleanupList"),
+                                     [&ran]() -> QCoro::Task<> {
+                                         ran << QStringLiteral("cleanupList");
+                                         co_return;
+                                     });
+        store.startup().insertAfter(QStringLiteral("refreshCache"), QStringLiteral("broken"), []() -> QCoro::Task<> {
+            throw std::runtime_error("cannot load");
+            co_return;
+        });
+        store.startup().append(QStringLiteral("callouts"), [&ran]() -> QCoro::Task<> {
+            ran << QStringLiteral("callouts");
+            co_return;
+        });
+        QCOMPARE(store.startup().names(),
+                 (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
+                              QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"),
+                              QStringLiteral("broken"), QStringLiteral("setupProvider"), QStringLiteral("callouts")}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
+        QVERIFY_THROWS_EXCEPTION(
+            std::logic_error,
+            store.startup().insertBefore(QStringLiteral("missing"), QStringLiteral("x"), [] { return nothing(); }));
+        fixture.await(store.start());
+        // The failing step is logged and the start-up goes on.
+        QCOMPARE(ran, (QStringList{QStringLiteral("cleanupList"), QStringLiteral("callouts")}));
+    }
+
+    void anUnreadableStartUpFileIsCopiedAsideBeforeItFallsBack()
+    {
+        StoreFixture fixture;
+        const QString path = fixture.root() + QStringLiteral("/remote-orders.json");
+        const std::function<QStringList(const QByteArray&)> decode = [](const QByteArray& bytes) {
+            QStringList out;
+            for (const QJsonValue& value : json::parseValue(bytes).toArray())
+                out << value.toString();
+            return out;
+        };
+        QCOMPARE(startupLoad::fileOrEmpty(path, decode, QStringList()), QStringList());
+        test::writeFile(path, "[\"a\", \"b\"]");
+        QCOMPARE(startupLoad::fileOrEmpty(path, decode, QStringList()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        test::writeFile(path, "[\"a\", ");
+        QCOMPARE(startupLoad::fileOrEmpty(path, decode, QStringList()), QStringList());
+        const QStringList copies = QDir(fixture.root()).entryList({QStringLiteral("remote-orders.json.unreadable-*")});
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(test::readFile(fixture.root() + QLatin1Char('/') + copies.first()), QByteArray("[\"a\", "));
+    }
+
+    void anEqualConfigurationNotifiesNoViewButRunsTheHooks()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        int hookRuns = 0;
+        store.addSteeringHook([&hookRuns] { ++hookRuns; });
+        QSignalSpy changed(&store, &WibbeltStore::changed);
+        const qint64 generation = store.steeringGeneration();
+
+        store.setConfig(store.state().config);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(store.steeringGeneration(), generation + 1);
+        QCOMPARE(hookRuns, 1);
+
+        store.changeConfig([](WibbeltConfig& config) { config.scanIntervalHours = 12; });
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.steeringGeneration(), generation + 2);
+        QCOMPARE(hookRuns, 2);
+
+        store.setStatusMessage(QStringLiteral("Ready"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.steeringGeneration(), generation + 2);
+    }
+
+    void theRankedListIsKeptUntilTheSteeringGenerationMoves()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("one"), QStringLiteral("two")}));
+        const auto* first = &store.prioritizedProjects();
+        QCOMPARE(first->size(), size_t(2));
+        QCOMPARE(first->front().parentFolder, QStringLiteral("dev"));
+        const PriorityProject before = first->front();
+        QCOMPARE(&store.prioritizedProjects(), first);
+        QCOMPARE(store.prioritizedProjects().front(), before);
+
+        store.changeConfig([&](WibbeltConfig& config) { config.nudgeEngagement.insert(before.path, 4); });
+        QVERIFY(store.prioritizedProjects().front().priority > before.priority);
+        QCOMPARE(store.watchFolderNames(), QStringList{QStringLiteral("dev")});
+    }
+
+    void watchFolders()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        const QString dev = fixture.repositories(QStringLiteral("dev"),
+                                                 {QStringLiteral("alpha"), QStringLiteral("Beta")});
+        fixture.await(store.addFolder(dev));
+        fixture.await(store.addFolder(dev));
+        QVERIFY(fixture.settle());
+        QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
+        QCOMPARE(WibbeltConfig::load().watchedFolders, store.state().config.watchedFolders);
+        QCOMPARE(test::displayNames(store.state().cachedFolders),
+                 (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+        // The triage after adding found no provider.
+        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ No AI provider"));
+
+        fixture.await(store.addFolder(dev + QLatin1Char('/')));
+        QVERIFY(fixture.settle());
+        QCOMPARE(store.state().config.watchedFolders.size(), size_t(2));
+
+        fixture.await(store.removeFolder({1}));
+        fixture.await(store.toggleFolder(store.state().config.watchedFolders.front().id));
+        QVERIFY(!store.state().config.watchedFolders.front().enabled);
+        QVERIFY(std::all_of(store.state().cachedFolders.begin(), store.state().cachedFolders.end(),
+                            [](const FolderCache& row) { return !row.enabled; }));
+        // Switched off: gone from the next rediscovery, still cached until the next rebuild.
+        fixture.await(store.rediscoverProjects());
+        QVERIFY(store.state().discoveredProjects.empty());
+        QCOMPARE(store.state().cachedFolders.size(), size_t(2));
+    }
+
+    void refreshingOneProjectReadsItsRecordAndKeepsItsPlace()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(store.pendingTriageCount(), qint64(2));
+        auto project = store.state().discoveredProjects.front();
+        WibbeltData record = ProjectScanner::newRecord(project.path);
+        record.scoring.overallGemScore = 70;
+        test::writeFile(ProjectScanner::recordPath(project.path), json::compact(record.toJson()));
+        project.name = QStringLiteral("zz renamed");
+        fixture.await(store.refreshOne(project));
+        QCOMPARE(test::displayNames(store.state().cachedFolders),
+                 (QStringList{QStringLiteral("zz renamed"), QStringLiteral("b")}));
+        QCOMPARE(store.state().cachedFolders.front().gemScore(), std::optional<qint64>(70));
+        QCOMPARE(store.pendingTriageCount(), qint64(1));
+        QCOMPARE(store.pendingDeepCount(70), qint64(1));
+        QCOMPARE(store.pendingDeepCount(71), qint64(0));
+    }
+
+    void staleProjectsAreThoseWithoutAFreshStamp()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"),
+                                           {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        const auto projects = store.state().discoveredProjects;
+        // b gets a rating and a fresh stamp of the fast stage.
+        store.scanner()->updateScoring(projects[1], WibbeltScore{50, {}, {}, {}, {}, {}, {}});
+        store.scanner()->recordTier(ScanTier::Fast, projects[1]);
+        fixture.await(store.refreshCache());
+        std::vector<WibbeltStore::DiscoveredProject> stale;
+        auto check = [&]() -> QCoro::Task<> { stale = co_await store.staleProjects(projects, ScanTier::Fast); };
+        fixture.await(check());
+        QCOMPARE(stale, (std::vector{projects[0], projects[2]}));
+
+        test::GitRepo::existing(projects[1].path)
+            .commit(QStringLiteral("new.txt"), "x", QStringLiteral("More"), QString());
+        fixture.await(check());
+        QCOMPARE(stale, projects);
+    }
+
+    void selection()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), {QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(store.selectedProjects(), store.state().discoveredProjects);
+        const auto second = store.state().discoveredProjects[1];
+        store.toggleSelection(second.id);
+        const QUuid gone = QUuid::createUuid();
+        store.toggleSelection(gone); // no such project: ignored
+        QCOMPARE(store.selectedProjects(), std::vector{second});
+        store.toggleSelection(second.id);
+        store.toggleSelection(gone);
+        QCOMPARE(store.selectedProjects().size(), size_t(2));
+    }
+};
+
+TAVRIN_TEST(WibbeltStoreTest)
+#include "WibbeltStoreTest.moc"
