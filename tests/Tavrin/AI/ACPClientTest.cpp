@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ACPClient.h"
 #include "common/Cancelled.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/FutureReady.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -18,13 +19,6 @@
 using namespace tavrin;
 
 namespace {
-
-// std::async rather than QtConcurrent: its hand-over to the worker is one ThreadSanitizer sees.
-template <typename Value>
-bool isReady(const std::future<Value>& future)
-{
-    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
 
 QString fakeAgent()
 {
@@ -466,11 +460,11 @@ private Q_SLOTS:
         // The agent has streamed, no longer reads, and the client has begun to write the file.
         QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("input pending"), 10000);
         if (byStop) {
-            QVERIFY(!isReady(prompt));
+            QVERIFY(!test::isReady(prompt));
             timer.restart();
             stop.request_stop();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(isReady(prompt), limitSeconds * 1000 + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isReady(prompt), limitSeconds * 1000 + 2000);
         QVERIFY2(timer.elapsed() < (byStop ? 2000 : limitSeconds * 1000 + 2000),
                  qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(prompt.get(), outcome);
