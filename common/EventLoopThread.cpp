@@ -1,7 +1,6 @@
 #include "common/EventLoopThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include <mutex>
 #include <set>
@@ -46,7 +45,7 @@ EventLoopThread::~EventLoopThread()
 
 void EventLoopThread::post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
+    m_context.post(std::move(work));
 }
 
 bool EventLoopThread::isCurrent() const

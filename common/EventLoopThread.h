@@ -6,7 +6,8 @@
 // The thread ends when the application object is destroyed (after it, the loop may no longer
 // wake) or with this object, whichever comes first; work posted after that never runs.
 
-#include <QObject>
+#include "common/CallTarget.h"
+
 #include <QString>
 #include <QThread>
 
@@ -30,7 +31,7 @@ private:
     static void stopAll();
 
     QThread m_thread;
-    QObject m_context; // lives on the thread; destroyed after the thread has ended
+    CallTarget m_context; // lives on the thread; destroyed after the thread has ended
 };
 
 } // namespace tavrin

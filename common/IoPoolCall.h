@@ -5,10 +5,9 @@
 // exception. The exception is carried as a std::exception_ptr, so that `Cancelled` and the
 // engines' typed errors arrive as themselves (QtConcurrent would wrap them).
 
+#include "common/CallTarget.h"
 #include "common/IoThreadPool.h"
-
-#include <QMetaObject>
-#include <QObject>
+#include "common/PoolJob.h"
 
 #include <coroutine>
 #include <exception>
@@ -37,9 +36,9 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         // Lives on the awaiting thread, so that the resumption is queued there.
-        auto* anchor = new QObject;
+        auto* anchor = new CallTarget;
         State* state = m_state;
-        ioThreadPool().start([state, anchor, awaiting] {
+        PoolJob::start(ioThreadPool(), [state, anchor, awaiting] {
             try {
                 if constexpr (std::is_void_v<Result>)
                     state->job();
@@ -49,13 +48,10 @@ public:
                 state->error = std::current_exception();
             }
             state->job = nullptr; // what the job holds goes here, not on the awaiting thread
-            QMetaObject::invokeMethod(
-                anchor,
-                [anchor, awaiting] {
-                    anchor->deleteLater();
-                    awaiting.resume();
-                },
-                Qt::QueuedConnection);
+            anchor->post([anchor, awaiting] {
+                anchor->deleteLater();
+                awaiting.resume();
+            });
         });
     }
 

@@ -4,7 +4,8 @@
 // the receiver's thread, delivered in the order the job made them, and dropped when the
 // receiver is gone by then. Copies share one delivery; hand them to the job by value.
 
-#include <QMetaObject>
+#include "common/CallTarget.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -27,26 +28,23 @@ public:
     // Safe from any thread.
     void operator()(Value value) const
     {
-        QMetaObject::invokeMethod(
-            m_target->anchor.get(),
-            [target = m_target, value = std::move(value)] {
-                if (target->receiver)
-                    target->deliver(value);
-            },
-            Qt::QueuedConnection);
+        m_target->anchor->post([target = m_target, value = std::move(value)] {
+            if (target->receiver)
+                target->deliver(value);
+        });
     }
 
 private:
     struct Target {
         Target(QObject* receiver, std::function<void(const Value&)> deliver)
-            : anchor(new QObject, [](QObject* object) { object->deleteLater(); }),
+            : anchor(new CallTarget, [](CallTarget* object) { object->deleteLater(); }),
               receiver(receiver),
               deliver(std::move(deliver))
         {
         }
         // Receives the queued calls on the receiver's thread: unlike the receiver, it lives
         // as long as a report may still be queued for it.
-        std::shared_ptr<QObject> anchor;
+        std::shared_ptr<CallTarget> anchor;
         QPointer<QObject> receiver; // read on the receiver's thread only
         std::function<void(const Value&)> deliver;
     };

@@ -1,6 +1,7 @@
 #include "common/SpawnedChild.h"
 
 #include "common/LaunchError.h"
+#include "common/Pipe.h"
 
 #include <QByteArray>
 
@@ -78,9 +79,11 @@ bool placeStream(int fd, int target)
 constexpr int defaultSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
 
 // Runs in the child between vfork and exec, sharing the parent's memory: only system calls,
-// no allocation, no locks. On failure the reason goes to `failure` and the child exits.
+// no allocation, no locks. On failure the reason (errno) goes down `failureReport`, a
+// close-on-exec pipe, and the child exits. A pipe rather than the shared memory: where vfork
+// is a plain fork (under ThreadSanitizer, for one) the parent would never see the reason.
 [[noreturn]] void becomeProgram(const char* path, char* const* arguments, char* const* environment, const char* folder,
-                                const int streams[3], const sigset_t* unblocked, volatile int* failure)
+                                const int streams[3], const sigset_t* unblocked, int failureReport)
 {
     bool ready = ::setpgid(0, 0) == 0;
     for (int target = 0; ready && target < 3; ++target)
@@ -95,7 +98,8 @@ constexpr int defaultSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
         ::sigprocmask(SIG_SETMASK, unblocked, nullptr);
         ::execve(path, arguments, environment);
     }
-    *failure = errno;
+    const int reason = errno;
+    [[maybe_unused]] const auto written = ::write(failureReport, &reason, sizeof reason);
     ::_exit(127);
 }
 
@@ -118,7 +122,7 @@ struct ChildImage {
     const char* folder;
     const int* streams;
     const sigset_t* unblocked;
-    volatile int* failure;
+    int failureReport;
 };
 
 // Returns the child's id (or -1 with errno set) in the parent; never returns in the child.
@@ -127,8 +131,17 @@ struct ChildImage {
     const pid_t pid = ::vfork();
     if (pid == 0)
         becomeProgram(image->path, image->arguments, image->environment, image->folder, image->streams,
-                      image->unblocked, image->failure);
+                      image->unblocked, image->failureReport);
     return pid;
+}
+
+// The errno the child reported before it exited, or 0 when the pipe closed on exec.
+int launchFailure(int failureReport)
+{
+    int reason = 0;
+    ssize_t count = 0;
+    while ((count = ::read(failureReport, &reason, sizeof reason)) < 0 && errno == EINTR) {}
+    return count == ssize_t(sizeof reason) ? reason : 0;
 }
 
 } // namespace
@@ -154,6 +167,7 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     char* const* environmentVector = environment ? environment->vector() : environ;
     const char* folderPath = folder.isEmpty() ? nullptr : folder.constData();
 
+    Pipe failureReport = Pipe::make();
     // Every signal stays blocked across vfork, so no handler of the application runs in the
     // child while it shares the application's memory.
     sigset_t all;
@@ -162,16 +176,15 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     sigset_t unblocked;
     sigemptyset(&unblocked);
-    volatile int failure = 0;
-    const ChildImage image{path.constData(), argumentVector, environmentVector, folderPath,
-                           childStreams,     &unblocked,     &failure};
+    const ChildImage image{path.constData(), argumentVector, environmentVector,           folderPath,
+                           childStreams,     &unblocked,     failureReport.writeEnd.get()};
     const pid_t pid = forkInto(&image);
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0)
         throw LaunchError(QString::fromLocal8Bit(std::strerror(forkError)));
-    if (failure != 0) {
-        const int reason = failure;
+    failureReport.writeEnd.close();
+    if (const int reason = launchFailure(failureReport.readEnd.get()); reason != 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         throw LaunchError(QString::fromLocal8Bit(std::strerror(reason)));

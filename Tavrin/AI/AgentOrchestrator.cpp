@@ -10,13 +10,12 @@
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/LaunchError.h"
+#include "common/PoolJob.h"
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
 
 #include <QDir>
-#include <QFuture>
 #include <QJsonDocument>
-#include <QtConcurrent>
 
 #include <condition_variable>
 #include <deque>
@@ -356,20 +355,20 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
 
     qCDebug(lcAi).noquote() << QStringLiteral("Agent: gathering context for ") + projectPath;
     Finished finished;
-    std::vector<QFuture<void>> lanes;
     for (const Lane lane : allLanes) {
-        lanes.push_back(QtConcurrent::run(&ioThreadPool(), [&, lane] {
+        PoolJob::start(ioThreadPool(), [&, lane] {
             std::optional<PartialResult> result;
             try {
                 result = analyzeLane(lane, context, gitSummary, input.workingStyle, model);
             } catch (const std::exception&) {
             }
+            // The last thing a lane does: once every lane has pushed, none holds `finished`.
             finished.push(lane, std::move(result));
-        }));
+        });
     }
     QStringList kept;
     QStringList failed;
-    for (std::size_t i = 0; i < lanes.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(allLanes); ++i) {
         auto [lane, result] = finished.pop();
         if (!result) {
             failed << laneName(lane);
@@ -378,9 +377,6 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
         merge(report, *result);
         kept << laneName(lane);
     }
-    // Every lane has pushed its result; none may still hold `finished` when it goes.
-    for (QFuture<void>& lane : lanes)
-        lane.waitForFinished();
     if (!failed.isEmpty())
         qCCritical(lcAi).noquote() << QStringLiteral("Agent deep ") + projectPath + QStringLiteral(": ")
                 + QString::number(failed.size()) + QStringLiteral(" lane(s) failed [")

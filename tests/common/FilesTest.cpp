@@ -9,10 +9,11 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 using namespace tavrin;
 
@@ -215,17 +216,17 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         const QString counter = folder + "/counter";
         test::writeFile(counter, "0");
-        QList<QFuture<void>> runs;
+        // Plain threads: their start and join are visible to ThreadSanitizer, QtConcurrent's are not.
+        std::vector<std::jthread> runs;
         for (int i = 0; i < 8; ++i)
-            runs << QtConcurrent::run([&] {
+            runs.emplace_back([&] {
                 for (int n = 0; n < 25; ++n) {
                     ProjectLock lock(folder);
                     const int value = files::readAll(counter)->toInt();
                     files::writeAtomically(counter, QByteArray::number(value + 1));
                 }
             });
-        for (auto& run : runs)
-            run.waitForFinished();
+        runs.clear(); // joins
         QCOMPARE(test::readFile(counter), QByteArray("200"));
     }
 

@@ -6,18 +6,18 @@
 #include "common/Cancelled.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/FutureReady.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QtConcurrent>
 #include <QtTest>
 
-#include <optional>
-
+#include <future>
 #include <mutex>
+#include <optional>
 
 using namespace tavrin;
 
@@ -175,10 +175,10 @@ private Q_SLOTS:
         const QString chat = bridge.chatNewSession("");
         const QString longA = "@fake answer " + QString(150, QLatin1Char('a'));
         const QString longB = "@fake answer " + QString(150, QLatin1Char('b'));
-        auto first = QtConcurrent::run([&] { return bridge.chatPrompt(chat, longA, 30); });
-        auto second = QtConcurrent::run([&] { return bridge.complete(longB, "", {}); });
-        QCOMPARE(first.result(), QString(150, QLatin1Char('a')));
-        QCOMPARE(second.result(), QString(150, QLatin1Char('b')));
+        auto first = std::async(std::launch::async, [&] { return bridge.chatPrompt(chat, longA, 30); });
+        auto second = std::async(std::launch::async, [&] { return bridge.complete(longB, "", {}); });
+        QCOMPARE(first.get(), QString(150, QLatin1Char('a')));
+        QCOMPARE(second.get(), QString(150, QLatin1Char('b')));
         QCOMPARE(agentStarts(), 1);
     }
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(bridge.healthCheck().isEmpty(), false);
         QElapsedTimer timer;
         timer.start();
-        auto waiting = QtConcurrent::run([&] {
+        auto waiting = std::async(std::launch::async, [&] {
             try {
                 bridge.complete("@fake sleep 20", "", {});
             } catch (const ACPError& error) {
@@ -202,7 +202,7 @@ private Q_SLOTS:
         } catch (const ACPError& error) {
             QCOMPARE(error.kind(), ACPError::Kind::agentDied);
         }
-        QVERIFY(waiting.result());
+        QVERIFY(waiting.get());
         QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(bridge.complete("next", "", {}), QStringLiteral("echo: next")); // a fresh agent
         QCOMPARE(agentStarts(), 2);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         const QString text = prompt.contains("%1") ? prompt.arg(bigFile) : prompt;
         ACPBridge bridge(fakeAgent(), {}, "");
         std::stop_source stop;
-        auto waiting = QtConcurrent::run([&] {
+        auto waiting = std::async(std::launch::async, [&] {
             try {
                 bridge.complete(text, "", stop.get_token());
             } catch (const Cancelled&) {
@@ -240,9 +240,9 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         stop.request_stop();
-        QTRY_VERIFY_WITH_TIMEOUT(waiting.isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isReady(waiting), 5000);
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(waiting.result());
+        QVERIFY(waiting.get());
         if (agentStarts == 1)
             QTRY_VERIFY(test::readFile(m_log).contains("session/cancel"));
         QCOMPARE(bridge.complete("still there", "", {}), QStringLiteral("echo: still there"));

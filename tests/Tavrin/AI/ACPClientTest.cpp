@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ACPClient.h"
 #include "common/Cancelled.h"
 #include "common/WibbeltLogger.h"
+#include "tests/support/FutureReady.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -9,12 +10,11 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QtConcurrent>
 #include <QtTest>
 
-#include <optional>
-
+#include <future>
 #include <memory>
+#include <optional>
 
 using namespace tavrin;
 
@@ -397,10 +397,10 @@ private Q_SLOTS:
         const QString second = sameSession ? first : client->newSession(std::nullopt, std::nullopt);
         const QString answerA = "@fake answer " + QString(120, QLatin1Char('A'));
         const QString answerB = "@fake answer " + QString(120, QLatin1Char('B'));
-        auto a = QtConcurrent::run([&] { return client->promptIn(first, answerA, 20); });
-        auto b = QtConcurrent::run([&] { return client->promptIn(second, answerB, 20); });
-        QCOMPARE(a.result(), QString(120, QLatin1Char('A')));
-        QCOMPARE(b.result(), QString(120, QLatin1Char('B')));
+        auto a = std::async(std::launch::async, [&] { return client->promptIn(first, answerA, 20); });
+        auto b = std::async(std::launch::async, [&] { return client->promptIn(second, answerB, 20); });
+        QCOMPARE(a.get(), QString(120, QLatin1Char('A')));
+        QCOMPARE(b.get(), QString(120, QLatin1Char('B')));
     }
 
     // The agent asks for a file while it streams, reading no input until it has streamed all:
@@ -451,7 +451,7 @@ private Q_SLOTS:
         const int limitSeconds = byStop ? 600 : 3;
         QElapsedTimer timer;
         timer.start();
-        auto prompt = QtConcurrent::run([&] {
+        auto prompt = std::async(std::launch::async, [&] {
             return outcomeOf([&] {
                 return client->promptIn(session, "@fake flood " + path + " 100000 deaf", limitSeconds,
                                         stop.get_token());
@@ -460,14 +460,14 @@ private Q_SLOTS:
         // The agent has streamed, no longer reads, and the client has begun to write the file.
         QTRY_VERIFY_WITH_TIMEOUT(test::readFile(m_log).contains("input pending"), 10000);
         if (byStop) {
-            QVERIFY(!prompt.isFinished());
+            QVERIFY(!test::isReady(prompt));
             timer.restart();
             stop.request_stop();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(prompt.isFinished(), limitSeconds * 1000 + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::isReady(prompt), limitSeconds * 1000 + 2000);
         QVERIFY2(timer.elapsed() < (byStop ? 2000 : limitSeconds * 1000 + 2000),
                  qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(prompt.result(), outcome);
+        QCOMPARE(prompt.get(), outcome);
 
         timer.restart();
         client.reset();
@@ -479,13 +479,13 @@ private Q_SLOTS:
         auto client = started();
         const QString session = client->newSession(std::nullopt, std::nullopt);
         const QString other = client->newSession(std::nullopt, std::nullopt);
-        auto slow = QtConcurrent::run(
-            [&] { return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); }); });
+        auto slow = std::async(std::launch::async,
+                               [&] { return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); }); });
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(failureOf([&] { client->promptIn(session, "@fake sleep 0.3\n@fake die", 600); }),
                  ACPError::Kind::agentDied);
-        QCOMPARE(slow.result(), ACPError::Kind::agentDied);
+        QCOMPARE(slow.get(), ACPError::Kind::agentDied);
         QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(failureOf([&] { client->newSession(std::nullopt, std::nullopt); }), ACPError::Kind::agentDied);
     }

@@ -64,6 +64,9 @@ HttpStub::~HttpStub()
 {
     m_thread.quit();
     m_thread.wait();
+    // The thread has ended; the lock only shows ThreadSanitizer that its last record() is over
+    // (QThread::wait() orders it through Qt's own, unseen, wait condition).
+    const std::lock_guard lock(m_mutex);
 }
 
 void HttpStub::route(const QByteArray& path, const StubReply& reply)
