@@ -77,6 +77,8 @@ QCoro::Task<> WibbeltApp::startStore()
     if (!self)
         co_return;
     m_storeStarted = true;
+    WibbeltLogger::write(lcApp(), QtInfoMsg,
+                         QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();
 }
 
