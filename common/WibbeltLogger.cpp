@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -19,6 +20,10 @@
 namespace tavrin {
 
 namespace {
+
+// A log file past this size is rotated before the next line.
+constexpr qint64 defaultMaxFileSize = 10 * 1024 * 1024;
+std::atomic<qint64> maxFileSize{defaultMaxFileSize};
 
 // A serial writer thread: lines are appended in the order they were submitted.
 class LogWriter {
@@ -76,8 +81,18 @@ private:
         QFile file(path);
         if (!file.exists())
             QDir().mkpath(QFileInfo(path).absolutePath());
+        else if (file.size() + line.size() > maxFileSize.load())
+            rotate(path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append))
             file.write(line);
+    }
+
+    // The full file becomes the one older file; an earlier older file goes.
+    static void rotate(const QString& path)
+    {
+        const QString older = WibbeltLogger::olderLogFilePath();
+        QFile::remove(older);
+        QFile::rename(path, older);
     }
 
     std::mutex m_mutex;
@@ -148,6 +163,16 @@ QString WibbeltLogger::levelOf(QtMsgType type)
 QString WibbeltLogger::logFilePath()
 {
     return locations::logDir() + QStringLiteral("/wibbelt.log");
+}
+
+QString WibbeltLogger::olderLogFilePath()
+{
+    return logFilePath() + QStringLiteral(".1");
+}
+
+void WibbeltLogger::setMaxFileSize(qint64 bytes)
+{
+    maxFileSize.store(bytes);
 }
 
 QString WibbeltLogger::formatLine(const QDateTime& time, const QString& level, const QString& message)

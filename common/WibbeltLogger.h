@@ -1,7 +1,7 @@
 #pragma once
 
 // The one log writer: each line goes to the system log at once and is appended to
-// <log folder>/wibbelt.log on one background writer, in call order. Installed as Qt's message
+// <log folder>/wibbelt.log on one background writer, in call order, rotated by size. Installed as Qt's message
 // handler, it also receives Qt's own warnings and every qCWarning(category) and the like.
 
 #include <QString>
@@ -32,8 +32,13 @@ public:
     // Returns once every line logged before the call is in the file.
     static void flush();
 
-    // The log file: <log folder>/wibbelt.log.
+    // The log file: <log folder>/wibbelt.log. A line that would take it past the size limit
+    // first moves it to olderLogFilePath() (replacing the older file there), so the log keeps
+    // at most two files.
     static QString logFilePath();
+    static QString olderLogFilePath();
+    // The size limit of the log file; 10 MiB unless set.
+    static void setMaxFileSize(qint64 bytes);
     // One line as written, line feed included.
     static QString formatLine(const QDateTime& time, const QString& level, const QString& message);
 };

@@ -30,6 +30,10 @@ public:
                          bool automatic, SwitchedCallback switched, ExhaustedTest isExhausted);
 
     static Choice other(Choice choice);
+
+    // What the set-up compares before it rebuilds: the primary's choice and the fallback switch.
+    Choice preferred() const { return m_preferred; }
+    bool automatic() const { return m_automatic; }
     // The rule an exhausted test applies to one subscription's readings: some reading at
     // 100 % or more whose reset lies ahead and that was captured at most 600 s before `now`
     // (and not after it). Without readings (Codex has none yet) it is never used up.

@@ -7,6 +7,8 @@
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
 namespace tavrin {
@@ -45,11 +47,12 @@ void AppDelegate::applicationDidFinishLaunching()
     if (config.watchedFolders.empty())
         m_app.showFirstRunPrompt();
 
-    // The resonance cache, the beta kit's service and live state ("developerLiveLink"), the
-    // automation bridge (WIBBELT_BRIDGE) and the test drive (WIBBELT_TESTDRIVE) follow here.
-    if (LaunchSwitch::isOn("WIBBELT_BRIDGE") || LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
-        qCWarning(lcApp).noquote() << QStringLiteral(
-            "WIBBELT_BRIDGE and WIBBELT_TESTDRIVE need parts this build lacks");
+    // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
+    // automation bridge (WIBBELT_BRIDGE) follow here.
+    if (LaunchSwitch::isOn("WIBBELT_BRIDGE"))
+        qCWarning(lcApp).noquote() << QStringLiteral("WIBBELT_BRIDGE needs parts this build lacks");
+    if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
+        startTestDrive();
     qCInfo(lcApp).noquote() << QStringLiteral("Tavrin launched");
 }
 
@@ -79,6 +82,20 @@ void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
     else
         m_app.setStatus(QStringLiteral("⚠️ Shortcut ") + config.appHotKey.label + QStringLiteral(": ")
                         + created.error());
+}
+
+// The test drive rates the projects at once. The store's start-up reads the configuration and
+// finds the projects in the background, so the rating waits for its end. The later steps open
+// the main window's table and a project page, which this build does not have yet.
+void AppDelegate::startTestDrive()
+{
+    qCInfo(lcApp).noquote() << QStringLiteral("Test drive: rating the projects");
+    if (m_app.isStoreStarted()) {
+        m_app.store().scans().aiScan();
+        return;
+    }
+    connect(
+        &m_app, &WibbeltApp::storeStarted, this, [this] { m_app.store().scans().aiScan(); }, Qt::SingleShotConnection);
 }
 
 } // namespace tavrin

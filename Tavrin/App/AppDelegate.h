@@ -28,6 +28,7 @@ public:
 private:
     void registerCaptureHotKey();
     void applyOpenAppHotKey(const WibbeltConfig& config);
+    void startTestDrive();
 
     WibbeltApp& m_app;
     NotificationCenter* m_notifications = nullptr;

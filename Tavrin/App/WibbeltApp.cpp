@@ -8,10 +8,14 @@
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -48,15 +52,41 @@ WibbeltApp::WibbeltApp()
     Typography::apply(m_panel.get(), TextSize::storedScale());
     connect(m_panel.get(), &TrayPanel::openMainWindowRequested, this, &WibbeltApp::showMainWindow);
     connect(m_panel.get(), &TrayPanel::quitRequested, qApp, &QApplication::quit);
+    followStoreStatus();
     showTrayIcon();
 }
 
 WibbeltApp::~WibbeltApp() = default;
 
-// The seam of the central store: the store is built and its start-up begun here, after the
-// single-instance check and before the tray icon shows. Its status line then feeds the panel.
+// The store is built and its start-up begun here, after the single-instance check and before
+// the tray icon shows; the start-up goes on in the background.
 void WibbeltApp::buildStore()
 {
+    m_store = &WibbeltStore::shared();
+    m_pickFolder = [] {
+        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
+    };
+    startStore(); // runs on; storeStarted() tells when it has ended
+}
+
+QCoro::Task<> WibbeltApp::startStore()
+{
+    QPointer self(this);
+    QCoro::Task<> start = m_store->start();
+    co_await start;
+    if (!self)
+        co_return;
+    m_storeStarted = true;
+    WibbeltLogger::write(lcApp(), QtInfoMsg,
+                         QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
+    Q_EMIT storeStarted();
+}
+
+void WibbeltApp::followStoreStatus()
+{
+    m_panel->setStatus(m_store->state().statusMessage);
+    connect(m_store, &WibbeltStore::changed, m_panel.get(),
+            [this] { m_panel->setStatus(m_store->state().statusMessage); });
 }
 
 void WibbeltApp::showTrayIcon()
@@ -85,7 +115,7 @@ void WibbeltApp::togglePanel()
 
 void WibbeltApp::setStatus(const QString& status)
 {
-    m_panel->setStatus(status);
+    m_store->setStatusMessage(status);
 }
 
 void WibbeltApp::showMainWindow()
@@ -102,10 +132,21 @@ void WibbeltApp::showFirstRunPrompt()
         m_firstRunPrompt->setWindowTitle(QStringLiteral("Tavrin"));
         m_firstRunPrompt->setMinimumWidth(420);
         Typography::apply(m_firstRunPrompt.get(), TextSize::storedScale());
-        // Adding a watch folder is the store's: its folder picker is connected here once it exists.
+        connect(m_firstRunPrompt.get(), &ChooseFolderPrompt::chooseFolderRequested, this,
+                &WibbeltApp::chooseWatchFolder);
     }
     m_firstRunPrompt->show();
     m_firstRunPrompt->raise();
+}
+
+// The store adds the folder, finds its projects and starts their first rating.
+void WibbeltApp::chooseWatchFolder()
+{
+    const QString path = m_pickFolder();
+    if (path.isEmpty())
+        return;
+    m_firstRunPrompt->hide();
+    m_store->addFolder(path); // runs on; the store's status line tells how it goes
 }
 
 } // namespace tavrin

@@ -3,8 +3,10 @@
 // The application: one instance per user and bundle identifier, the tray icon whose activation
 // drops the tray panel, and the windows opened from code.
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -13,6 +15,7 @@ namespace tavrin {
 
 class ChooseFolderPrompt;
 class TrayPanel;
+class WibbeltStore;
 
 class WibbeltApp final : public QObject {
     Q_OBJECT
@@ -25,22 +28,37 @@ public:
 
     TrayPanel& panel() { return *m_panel; }
     QSystemTrayIcon& trayIcon() { return *m_trayIcon; }
+    WibbeltStore& store() { return *m_store; }
+    // Whether the store's start-up has run to its end (storeStarted() has been sent).
+    bool isStoreStarted() const { return m_storeStarted; }
 
-    // The one status line of the shell until the store's takes its place.
+    // Shows on the store's status line, which the tray panel follows.
     void setStatus(const QString& status);
     // Brings the application forward: the main window once it exists; until then the panel.
     void showMainWindow();
     // The first-run invitation, shown in a window of its own until the main window embeds it.
     void showFirstRunPrompt();
+    ChooseFolderPrompt* firstRunPrompt() const { return m_firstRunPrompt.get(); }
+    // Asks the user for a folder; empty when they cancel. A file dialog unless replaced.
+    void setFolderPicker(std::function<QString()> picker) { m_pickFolder = std::move(picker); }
+
+Q_SIGNALS:
+    void storeStarted();
 
 private:
     void buildStore();
+    QCoro::Task<> startStore();
+    void followStoreStatus();
+    void chooseWatchFolder();
     void showTrayIcon();
     void togglePanel();
 
     std::unique_ptr<TrayPanel> m_panel;
     std::unique_ptr<ChooseFolderPrompt> m_firstRunPrompt;
     QSystemTrayIcon* m_trayIcon;
+    WibbeltStore* m_store = nullptr;
+    bool m_storeStarted = false;
+    std::function<QString()> m_pickFolder;
 };
 
 } // namespace tavrin

@@ -133,8 +133,10 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
     c.workingStyle = r.value<QString>(QStringLiteral("workingStyle"), d.workingStyle);
     if (c.workingStyle == WibbeltConfig::earlierWorkingStyle())
         c.workingStyle = d.workingStyle;
-    // The stored template is never read back: every launch analyses with the current default.
-    c.reentryPromptTemplate = d.reentryPromptTemplate;
+    // The user's template survives a restart; a missing or empty one means the default.
+    c.reentryPromptTemplate = r.value<QString>(QStringLiteral("reentryPromptTemplate"), d.reentryPromptTemplate);
+    if (c.reentryPromptTemplate.isEmpty())
+        c.reentryPromptTemplate = d.reentryPromptTemplate;
     c.nudgesEnabled = r.value<bool>(QStringLiteral("nudgesEnabled"), d.nudgesEnabled);
     c.lastNudgeDate = r.date(QStringLiteral("lastNudgeDate"));
     c.lastNudgedPath = r.value<QString>(QStringLiteral("lastNudgedPath"));

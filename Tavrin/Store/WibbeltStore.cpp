@@ -6,6 +6,7 @@
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StampTable.h"
 #include "common/Dates.h"
@@ -39,7 +40,11 @@ WibbeltStore::~WibbeltStore() = default;
 
 WibbeltStore& WibbeltStore::shared()
 {
-    static WibbeltStore* store = new WibbeltStore(DecisionLedgerStore::shared());
+    static WibbeltStore* store = [] {
+        auto* created = new WibbeltStore(DecisionLedgerStore::shared());
+        providerSetup::installOn(*created);
+        return created;
+    }();
     return *store;
 }
 

@@ -69,7 +69,8 @@ public:
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
-    // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as set).
+    // The AI back end. setupProvider() runs the installed set-up (none: the provider stays as
+    // set); the application's store runs providerSetup::setupProvider.
     std::shared_ptr<AIProvider> aiProvider() const { return m_aiProvider; }
     void setAIProvider(std::shared_ptr<AIProvider> provider);
     void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }

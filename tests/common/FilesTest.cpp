@@ -295,6 +295,30 @@ private Q_SLOTS:
         QCOMPARE(lines[2], QString("lines"));
         QVERIFY(lines[3].endsWith("] WARN "));
     }
+
+    // A line that would take the file past its limit first moves it aside; only one older file
+    // is kept, and no line is lost from the pair.
+    void loggerRotatesBySizeKeepingOneOlderFile()
+    {
+        QDir(locations::logDir()).removeRecursively();
+        const qint64 lineSize =
+            WibbeltLogger::formatLine(QDateTime::currentDateTime(), "INFO", "line 0").toUtf8().size();
+        WibbeltLogger::setMaxFileSize(3 * lineSize);
+        for (int i = 0; i < 8; ++i)
+            WibbeltLogger::log("INFO", QString("line %1").arg(i));
+        WibbeltLogger::flush();
+        WibbeltLogger::setMaxFileSize(10 * 1024 * 1024);
+
+        const QStringList current = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath())).split('\n');
+        const QStringList older = QString::fromUtf8(test::readFile(WibbeltLogger::olderLogFilePath())).split('\n');
+        QCOMPARE(current.size(), 3); // lines 6 and 7
+        QVERIFY(current[0].endsWith("] INFO line 6"));
+        QVERIFY(current[1].endsWith("] INFO line 7"));
+        QCOMPARE(older.size(), 4); // lines 3, 4 and 5; lines 0 to 2 went with the first rotation
+        QVERIFY(older[0].endsWith("] INFO line 3"));
+        QVERIFY(older[2].endsWith("] INFO line 5"));
+        QCOMPARE(QDir(locations::logDir()).entryList(QDir::Files).size(), 2);
+    }
 };
 
 TAVRIN_TEST(FilesTest)

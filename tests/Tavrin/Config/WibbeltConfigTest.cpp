@@ -148,14 +148,32 @@ private Q_SLOTS:
         QCOMPARE(json.size(), 35);
     }
 
-    void storedTemplateIsNotRead()
+    void storedTemplateIsReadBack()
     {
         WibbeltConfig c;
         c.reentryPromptTemplate = "my own {{project_path}}";
         QVERIFY(c.save());
         QCOMPARE(Defaults::standard().value(key).toObject().value("reentryPromptTemplate").toString(),
                  QString("my own {{project_path}}"));
-        QCOMPARE(WibbeltConfig::load().reentryPromptTemplate, WibbeltConfig::defaultReentryPromptTemplate());
+        QCOMPARE(WibbeltConfig::load().reentryPromptTemplate, QString("my own {{project_path}}"));
+    }
+
+    void templateFallsBackOnlyWhenMissingOrEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<bool>("isDefault");
+        QTest::newRow("missing") << QByteArray(R"("isEnabled":true)") << true;
+        QTest::newRow("empty") << QByteArray(R"("reentryPromptTemplate":"")") << true;
+        QTest::newRow("not a text") << QByteArray(R"("reentryPromptTemplate":7)") << true;
+        QTest::newRow("blank is the user's") << QByteArray(R"("reentryPromptTemplate":" ")") << false;
+    }
+    void templateFallsBackOnlyWhenMissingOrEmpty()
+    {
+        QFETCH(QByteArray, members);
+        QFETCH(bool, isDefault);
+        const WibbeltConfig c = decodeText("{\"watchedFolders\":[" + folderA.toUtf8() + "]," + members + "}");
+        QCOMPARE(c.watchedFolders.size(), size_t(1));
+        QCOMPARE(c.reentryPromptTemplate == WibbeltConfig::defaultReentryPromptTemplate(), isDefault);
     }
 
     void tolerantMembers_data()

@@ -1,0 +1,329 @@
+#include "StatusLog.h"
+#include "StoreFixture.h"
+
+#include "Tavrin/AI/ACPBridge.h"
+#include "Tavrin/AI/ClaudeBridge.h"
+#include "Tavrin/AI/JcodeBridge.h"
+#include "Tavrin/AI/OpenAICompatibleBridge.h"
+#include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/AI/SubscriptionProvider.h"
+#include "Tavrin/Platform/MemoryKeychain.h"
+#include "Tavrin/Store/ProviderSetup.h"
+#include "tests/support/FakeTool.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+namespace {
+
+// A tool folder holding exactly `tools` (name = fixture under tests/fixtures/bin), the only
+// place the set-up looks.
+void provideTools(const QMap<QString, QString>& tools)
+{
+    static int made = 0;
+    const QString folder = test::homeDir() + QStringLiteral("/tools-%1").arg(++made);
+    QDir().mkpath(folder);
+    for (auto tool = tools.begin(); tool != tools.end(); ++tool)
+        QVERIFY(QFile::link(test::fixturePath(QStringLiteral("bin/") + tool.value()), folder + u'/' + tool.key()));
+    qputenv("TAVRIN_TOOL_PATH", folder.toUtf8());
+}
+
+void provideTools(const QStringList& names)
+{
+    QMap<QString, QString> tools;
+    for (const QString& name : names)
+        tools.insert(name, name + u'/' + name);
+    provideTools(tools);
+}
+
+void configure(WibbeltStore& store, const QString& choice, bool fallback)
+{
+    store.changeConfig([&](WibbeltConfig& config) {
+        config.aiProvider = choice;
+        config.subscriptionFallback = fallback;
+    });
+}
+
+QString kindOfProvider(const std::shared_ptr<AIProvider>& provider)
+{
+    if (!provider)
+        return QStringLiteral("none");
+    if (const auto* subscription = dynamic_cast<const SubscriptionProvider*>(provider.get()))
+        return QStringLiteral("subscription ") + providerSetup::choiceName(subscription->preferred())
+            + (subscription->automatic() ? QStringLiteral(" automatic") : QString());
+    if (const auto* claude = dynamic_cast<const ClaudeBridge*>(provider.get()))
+        return claude->subscriptionOnly() ? QStringLiteral("claude subscription-only") : QStringLiteral("claude");
+    if (dynamic_cast<const JcodeBridge*>(provider.get()))
+        return QStringLiteral("jcode");
+    if (dynamic_cast<const ACPBridge*>(provider.get()))
+        return QStringLiteral("acp");
+    if (dynamic_cast<const OpenAICompatibleBridge*>(provider.get()))
+        return QStringLiteral("openai");
+    return QStringLiteral("other");
+}
+
+} // namespace
+
+class ProviderSetupTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Keychain::install(std::make_shared<MemoryKeychain>());
+        OpenAIKeychain::resetCache();
+    }
+
+    void eachChoiceBuildsItsBackEnd_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<QByteArray>("codexLogin");
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<QString>("status");
+        const QByteArray chatGPT = "Logged in using ChatGPT\n";
+        const QByteArray apiKey = "Logged in using an API key\n";
+        const QStringList both{QStringLiteral("claude"), QStringLiteral("codex")};
+        QTest::newRow("claude alone, even with codex") << "claude" << false << both << chatGPT << "claude"
+                                                       << "Claude Code ready";
+        QTest::newRow("claude, fallback to codex")
+            << "claude" << true << both << chatGPT << "subscription Claude automatic"
+            << "Claude ready";
+        QTest::newRow("claude, fallback without codex")
+            << "claude" << true << QStringList{QStringLiteral("claude")} << chatGPT << "subscription Claude automatic"
+            << "⚠️ Claude selected; other subscription is not ready";
+        QTest::newRow("claude, fallback to codex signed in otherwise")
+            << "claude" << true << both << apiKey << "subscription Claude automatic"
+            << "⚠️ Claude selected; other subscription is not ready";
+        QTest::newRow("claude missing") << "claude" << false << QStringList{QStringLiteral("codex")} << chatGPT
+                                        << "none"
+                                        << "⚠️ Claude CLI not found";
+        QTest::newRow("codex without fallback")
+            << "codex" << false << QStringList{QStringLiteral("codex")} << chatGPT << "subscription Codex"
+            << "Codex ready";
+        QTest::newRow("codex, fallback to claude")
+            << "codex" << true << both << chatGPT << "subscription Codex automatic"
+            << "Codex ready";
+        QTest::newRow("codex missing, claude there")
+            << "codex" << true << QStringList{QStringLiteral("claude")} << chatGPT << "none"
+            << "⚠️ Codex CLI not found";
+        QTest::newRow("codex signed in otherwise") << "codex" << true << both << apiKey << "none"
+                                                   << "⚠️ Sign in to Codex with ChatGPT to use your subscription";
+        QTest::newRow("jcode") << "jcode" << false << QStringList{QStringLiteral("jcode")} << chatGPT << "jcode"
+                               << "Jcode ready";
+        QTest::newRow("unknown value is jcode")
+            << "gemini" << false << QStringList{QStringLiteral("jcode")} << chatGPT << "jcode"
+            << "Jcode ready";
+        QTest::newRow("jcode missing") << "jcode" << false << both << chatGPT << "none"
+                                       << "⚠️ Jcode not found";
+        QTest::newRow("jcode-acp missing") << "jcode-acp" << false << both << chatGPT << "none"
+                                           << "⚠️ Jcode not found (ACP) — Settings → AI Provider";
+        QTest::newRow("endpoint without address") << "openai" << false << both << chatGPT << "none"
+                                                  << "⚠️ Set your AI endpoint — Settings → AI Provider";
+    }
+    void eachChoiceBuildsItsBackEnd()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, fallback);
+        QFETCH(QStringList, tools);
+        QFETCH(QByteArray, codexLogin);
+        QFETCH(QString, provider);
+        QFETCH(QString, status);
+        provideTools(tools);
+        test::FakeTool codex(QStringLiteral("codex"));
+        codex.write(QStringLiteral("login.json"),
+                    QJsonDocument(QJsonObject{{QStringLiteral("stdout"), QString::fromUtf8(codexLogin)}}).toJson());
+        test::FakeTool claude(QStringLiteral("claude"));
+        test::FakeTool jcode(QStringLiteral("jcode"));
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, choice, fallback);
+
+        fixture.await(providerSetup::setupProvider(&store));
+
+        QCOMPARE(kindOfProvider(store.aiProvider()), provider);
+        QTRY_COMPARE(store.state().statusMessage, status);
+    }
+
+    void anUnchangedConfigurationKeepsTheBackEnd()
+    {
+        provideTools(QStringList{QStringLiteral("jcode")});
+        test::FakeTool jcode(QStringLiteral("jcode"));
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, QStringLiteral("jcode"), false);
+        fixture.await(providerSetup::setupProvider(&store));
+        const auto first = store.aiProvider();
+        QVERIFY(first);
+        store.setStatusMessage(QStringLiteral("left alone"));
+
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(store.aiProvider(), first);
+        QCOMPARE(store.state().statusMessage, QStringLiteral("left alone"));
+    }
+
+    void aSetUpThatFoundNothingStartsOver()
+    {
+        provideTools(QStringList{});
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, QStringLiteral("claude"), false);
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ Claude CLI not found"));
+
+        provideTools(QStringList{QStringLiteral("claude")});
+        test::FakeTool claude(QStringLiteral("claude"));
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("claude"));
+    }
+
+    void turningTheFallbackOnRebuildsWithASubscriptionOnlyClaude()
+    {
+        provideTools(QStringList{QStringLiteral("claude")});
+        test::FakeTool claude(QStringLiteral("claude"));
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, QStringLiteral("claude"), false);
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("claude"));
+
+        configure(store, QStringLiteral("claude"), true);
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("subscription Claude automatic"));
+    }
+
+    // A slow look-up must not install a back end the user has switched away from meanwhile.
+    void aChoiceChangedDuringTheWaitWins_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("switchedTo");
+        QTest::newRow("jcode, then claude") << "jcode"
+                                            << "claude";
+        QTest::newRow("jcode-acp, then jcode") << "jcode-acp"
+                                               << "jcode";
+        QTest::newRow("codex, then jcode") << "codex"
+                                           << "jcode";
+        QTest::newRow("claude with fallback, then codex") << "claude"
+                                                          << "codex";
+    }
+    void aChoiceChangedDuringTheWaitWins()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, switchedTo);
+        provideTools(QStringList{QStringLiteral("claude"), QStringLiteral("codex"), QStringLiteral("jcode")});
+        test::FakeTool codex(QStringLiteral("codex"));
+        test::FakeTool jcode(QStringLiteral("jcode"));
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, choice, true);
+        store.setStatusMessage(QStringLiteral("before"));
+
+        QCoro::Task<> pending = providerSetup::setupProvider(&store);
+        configure(store, switchedTo, true); // while the look-up runs
+        fixture.await(std::move(pending));
+
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("none"));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("before"));
+    }
+
+    void theAcpAgentIsProbed()
+    {
+        provideTools(QMap<QString, QString>{{QStringLiteral("jcode"), QStringLiteral("acp/fake-acp-agent")}});
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, QStringLiteral("jcode-acp"), false);
+        test::StatusLog log(store);
+
+        fixture.await(providerSetup::setupProvider(&store));
+
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("acp"));
+        QTRY_COMPARE(store.state().statusMessage, QStringLiteral("Jcode (ACP) ready ✅"));
+        QCOMPARE(log.lines().first(), QStringLiteral("Checking Jcode (ACP)…"));
+        auto acp = std::dynamic_pointer_cast<ACPBridge>(store.aiProvider());
+        QCOMPARE(acp->args(),
+                 QStringList({QStringLiteral("acp"), QStringLiteral("--provider"), QStringLiteral("deepseek"),
+                              QStringLiteral("--no-update")}));
+    }
+
+    void anUnreachableEndpointKeepsTheBridgeAndSaysWhy()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.changeConfig([](WibbeltConfig& config) {
+            config.aiProvider = QStringLiteral("openai");
+            config.openAIEndpoint = QStringLiteral("http://127.0.0.1:1/v1");
+            config.openAIModel = QStringLiteral("m");
+        });
+        test::StatusLog log(store);
+
+        fixture.await(providerSetup::setupProvider(&store));
+
+        QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("openai"));
+        QCOMPARE(log.lines().first(), QStringLiteral("Checking your AI endpoint…"));
+        QTRY_VERIFY(store.state().statusMessage.startsWith(QStringLiteral("⚠️ AI endpoint: ")));
+        QVERIFY(store.aiProvider());
+    }
+
+    void theKeepTestComparesKindAndEndpointIdentity_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("same endpoint") << "openai"
+                                       << "m"
+                                       << "k" << true;
+        QTest::newRow("other model") << "openai"
+                                     << "n"
+                                     << "k" << false;
+        QTest::newRow("other key") << "openai"
+                                   << "m"
+                                   << "other" << false;
+        QTest::newRow("other choice") << "jcode"
+                                      << "m"
+                                      << "k" << false;
+    }
+    void theKeepTestComparesKindAndEndpointIdentity()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, model);
+        QFETCH(QString, key);
+        QFETCH(bool, kept);
+        const OpenAICompatibleBridge bridge(QStringLiteral("http://127.0.0.1:9/v1"), QStringLiteral("k"),
+                                            QStringLiteral("m"), 300);
+        WibbeltConfig config;
+        config.aiProvider = choice;
+        config.openAIEndpoint = QStringLiteral("http://127.0.0.1:9/v1");
+        config.openAIModel = model;
+        QCOMPARE(providerSetup::keeps(&bridge, config, key), kept);
+    }
+
+    void jcodeServesEveryUnknownChoice_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("claude") << "claude" << int(providerSetup::Kind::claude);
+        QTest::newRow("codex") << "codex" << int(providerSetup::Kind::codex);
+        QTest::newRow("openai") << "openai" << int(providerSetup::Kind::openai);
+        QTest::newRow("jcode-acp") << "jcode-acp" << int(providerSetup::Kind::jcodeAcp);
+        QTest::newRow("jcode") << "jcode" << int(providerSetup::Kind::jcode);
+        QTest::newRow("case counts") << "Claude" << int(providerSetup::Kind::jcode);
+        QTest::newRow("gemini") << "gemini" << int(providerSetup::Kind::jcode);
+        QTest::newRow("empty") << "" << int(providerSetup::Kind::jcode);
+    }
+    void jcodeServesEveryUnknownChoice()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, kind);
+        QCOMPARE(int(providerSetup::kindOf(choice)), kind);
+    }
+};
+
+TAVRIN_TEST(ProviderSetupTest)
+#include "ProviderSetupTest.moc"
