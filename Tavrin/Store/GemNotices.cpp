@@ -1,0 +1,214 @@
+#include "Tavrin/Store/GemNotices.h"
+
+#include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/StoreLog.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QPromise>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qsizetype titleLength = 48;
+
+} // namespace
+
+GemNotices::GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent)
+    : QObject(parent), m_store(store), m_notifications(notifications), m_clock(std::move(clock))
+{
+}
+
+QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
+{
+    auto promise = std::make_shared<QPromise<Result<quint32>>>();
+    QFuture<Result<quint32>> delivered = promise->future();
+    promise->start();
+    m_notifications.post(notification, [promise](Result<quint32> outcome) {
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    const Result<quint32> outcome = co_await delivered;
+    co_return outcome;
+}
+
+qint64 GemNotices::postedOn(const WibbeltConfig& config, const QDateTime& now)
+{
+    const bool today = config.gemNotifiedOn && config.gemNotifiedOn->toLocalTime().date() == now.toLocalTime().date();
+    return today ? config.gemNotifiedCount : 0;
+}
+
+QCoro::Task<> GemNotices::notifyGems(std::vector<GemEntry> gems)
+{
+    if (gems.empty())
+        co_return;
+    QPointer self(this);
+    const QDateTime now = m_clock();
+    const WibbeltConfig& config = m_store.state().config;
+    const qint64 allowance = config.maxNotificationsPerDay - postedOn(config, now);
+    qint64 posted = 0;
+    for (const GemEntry& gem : orderings::gemsToAnnounce(std::move(gems), allowance)) {
+        QCoro::Task<Result<quint32>> posting = post(gemNotice(gem));
+        const Result<quint32> outcome = co_await posting;
+        if (!self)
+            co_return;
+        if (outcome)
+            ++posted;
+        else
+            WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Gem notice skipped: ") + outcome.error());
+    }
+    if (posted == 0)
+        co_return;
+    // Counted against the day as it stands now: another batch may have posted meanwhile.
+    m_store.changeConfig([now, posted](WibbeltConfig& edited) {
+        edited.gemNotifiedCount = postedOn(edited, now) + posted;
+        edited.gemNotifiedOn = now;
+    });
+    m_store.saveConfig();
+}
+
+std::optional<PriorityProject> GemNotices::pickNudge(const std::vector<PriorityProject>& candidates,
+                                                     const WibbeltConfig& config, const QDateTime& now)
+{
+    std::vector<PriorityProject> kept;
+    for (const PriorityProject& candidate : candidates) {
+        const auto snoozed = config.nudgeSnoozedPaths.constFind(candidate.path);
+        const bool stillSnoozed = snoozed != config.nudgeSnoozedPaths.cend() && *snoozed > now;
+        if (candidate.comebackEligible && !candidate.retired && !candidate.frozen && !stillSnoozed)
+            kept.push_back(candidate);
+    }
+    if (kept.empty())
+        return std::nullopt;
+    for (const PriorityProject& candidate : kept) {
+        if (!config.lastNudgedPath || candidate.path != *config.lastNudgedPath)
+            return candidate;
+    }
+    return kept.front();
+}
+
+QCoro::Task<> GemNotices::maybeNudge()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    if (!config.nudgesEnabled || m_store.state().isScanning || !m_candidates)
+        co_return;
+    const QDateTime now = m_clock();
+    if (config.lastNudgeDate && config.lastNudgeDate->secsTo(now) < nudgeSpacingSeconds)
+        co_return;
+    const int hour = now.toLocalTime().time().hour();
+    if (hour < firstNudgeHour || hour > lastNudgeHour)
+        co_return;
+    const std::optional<PriorityProject> pick = pickNudge(m_candidates(), config, now);
+    if (!pick)
+        co_return;
+    QPointer self(this);
+    const QString step = pick->aiSuggestion.value_or(QString());
+    QCoro::Task<Result<quint32>> posting = post(nudgeNotice(*pick, pick->comebackReason, step));
+    const Result<quint32> outcome = co_await posting;
+    if (!self)
+        co_return;
+    if (!outcome) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Morning nudge skipped: ") + outcome.error());
+        co_return;
+    }
+    m_store.changeConfig([now, path = pick->path](WibbeltConfig& edited) {
+        edited.lastNudgeDate = now;
+        edited.lastNudgedPath = path;
+    });
+    m_store.saveConfig();
+    WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("🧞 Morning nudge: ") + pick->name);
+}
+
+std::vector<Find> GemNotices::dueFinds() const
+{
+    const QDateTime now = m_clock();
+    std::vector<Find> due;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.isDue(now))
+            due.push_back(find);
+    }
+    return due;
+}
+
+QCoro::Task<> GemNotices::notifyDueFinds()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    if (!config.findReviewNotificationsEnabled || dueFinds().empty())
+        co_return;
+    const QDateTime now = m_clock();
+    if (config.lastFindReviewDate && config.lastFindReviewDate->secsTo(now) < nudgeSpacingSeconds)
+        co_return;
+    const std::vector<Find> due = dueFinds();
+    QPointer self(this);
+    QCoro::Task<Result<quint32>> posting = post(findReviewNotice(qsizetype(due.size()), displayTitle(due.front())));
+    const Result<quint32> outcome = co_await posting;
+    if (!self)
+        co_return;
+    if (!outcome) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Reminder skipped: ") + outcome.error());
+        co_return;
+    }
+    m_store.changeConfig([now](WibbeltConfig& edited) { edited.lastFindReviewDate = now; });
+    m_store.saveConfig();
+}
+
+void GemNotices::snoozeNudge(const QString& path)
+{
+    const QDateTime until = m_clock().addSecs(snoozeSeconds);
+    m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeSnoozedPaths.insert(path, until); });
+    bumpEngagement(path, -1);
+    m_store.setStatusMessage(QStringLiteral("👍 OK — not again for at least 2 weeks."));
+}
+
+void GemNotices::bumpEngagement(const QString& path, qint64 delta)
+{
+    m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeEngagement[path] += delta; });
+    m_store.saveConfig();
+    m_store.foldersChanged();
+}
+
+LocalNotification GemNotices::gemNotice(const GemEntry& gem)
+{
+    const QString body = gem.note && !gem.note->isEmpty()
+        ? *gem.note
+        : QStringLiteral("Gem score: %1/100 — time to take another look.").arg(gem.score);
+    return {QStringLiteral("🔮 Tavrin found a gem"),
+            gem.name + QLatin1Char('\n') + body,
+            {{openProjectKey, QStringLiteral("Open Project")}}};
+}
+
+LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step)
+{
+    QString body = reason.isEmpty() ? QStringLiteral("Maybe take another look today?") : reason;
+    if (!step.isEmpty())
+        body += QStringLiteral("\nNext step: ") + step;
+    return {QStringLiteral("Tavrin has an idea 💡"),
+            pick.name + QLatin1Char('\n') + body,
+            {{nudgeStartKey, QStringLiteral("Start Today")}, {nudgeSkipKey, QStringLiteral("Not Today")}}};
+}
+
+LocalNotification GemNotices::findReviewNotice(qsizetype count, const QString& topTitle)
+{
+    const bool one = count == 1;
+    const QString subtitle = one ? topTitle : QStringLiteral("%1 finds are waiting").arg(count);
+    const QString body = one
+        ? QStringLiteral("You captured “") + topTitle + QStringLiteral("” — take another look?")
+        : QStringLiteral("Including “") + topTitle + QStringLiteral("” — time to go through your finds.");
+    return {QStringLiteral("🔖 Follow-up from Tavrin"), subtitle + QLatin1Char('\n') + body, {}};
+}
+
+QString GemNotices::displayTitle(const Find& find)
+{
+    QString title = find.title.value_or(find.rawValue);
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (title.size() > titleLength)
+        title = title.left(titleLength) + QStringLiteral("…");
+    return title;
+}
+
+} // namespace tavrin

@@ -1,0 +1,84 @@
+#pragma once
+
+// The store speaking up on its own: gem notices after a fast rating pass, the morning nudge
+// towards a dormant project, and the reminder of callouts waiting for review. Each is rationed
+// by dates in the configuration, and those dates move only after the notification service
+// accepted the notification, so a refused one is tried again on the next pass (a refused gem
+// notice is not repeated). Runs on the GUI thread.
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Platform/LocalNotification.h"
+#include "Tavrin/Store/GemEntry.h"
+#include "Tavrin/Store/PriorityProject.h"
+#include "common/Result.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+class NotificationCenter;
+class WibbeltStore;
+
+class GemNotices final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GemNotices)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using Candidates = std::function<std::vector<PriorityProject>()>;
+
+    // Action keys of a nudge and a gem notice, as the notification service hands them back.
+    static inline const QString nudgeStartKey = QStringLiteral("NUDGE_START");
+    static inline const QString nudgeSkipKey = QStringLiteral("NUDGE_SKIP");
+    static inline const QString openProjectKey = QStringLiteral("OPEN_PROJECT");
+
+    static constexpr qint64 nudgeSpacingSeconds = 72000;
+    static constexpr qint64 snoozeSeconds = 1209600;
+    static constexpr int firstNudgeHour = 8;
+    static constexpr int lastNudgeHour = 18;
+
+    // Both must outlive the notices; `clock` gives the local time now.
+    GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
+
+    // The comeback candidates in ranked order; without a source there is nothing to nudge.
+    void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }
+
+    QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
+    QCoro::Task<> maybeNudge();
+    QCoro::Task<> notifyDueFinds();
+    // Open callouts past their review date (or three days old without one), in list order.
+    std::vector<Find> dueFinds() const;
+
+    // Answers to a nudge: not for two weeks, and one point less of engagement.
+    void snoozeNudge(const QString& path);
+    void bumpEngagement(const QString& path, qint64 delta);
+
+    // The notifications as posted; pure.
+    static LocalNotification gemNotice(const GemEntry& gem);
+    static LocalNotification nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step);
+    static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle);
+    // The callout's title, else its text, on one line and cut to 48 characters with "…".
+    static QString displayTitle(const Find& find);
+    // The candidate to propose, or none: eligible, not snoozed at `now`, not the last one nudged
+    // unless it is the only one.
+    static std::optional<PriorityProject> pickNudge(const std::vector<PriorityProject>& candidates,
+                                                    const WibbeltConfig& config, const QDateTime& now);
+
+private:
+    // Hands the notification to the service and waits until it was accepted or refused.
+    QCoro::Task<Result<quint32>> post(LocalNotification notification);
+    static qint64 postedOn(const WibbeltConfig& config, const QDateTime& now);
+
+    WibbeltStore& m_store;
+    NotificationCenter& m_notifications;
+    Clock m_clock;
+    Candidates m_candidates;
+};
+
+} // namespace tavrin
