@@ -85,7 +85,9 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
     if (!current)
         co_return std::nullopt; // deleted while the AI worked
     const Find merged = annotate(*current, before, enriched);
-    const std::function<bool()> write = [finds = m_finds, was = *current, merged] { return finds->update(was, merged); };
+    const std::function<bool()> write = [finds = m_finds, was = *current, merged] {
+        return finds->update(was, merged);
+    };
     co_await runOnIoPool(write);
     if (!self)
         co_return std::nullopt;
@@ -121,7 +123,9 @@ QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> ed
         co_return false;
     Find changed = *current;
     edit(changed);
-    const std::function<bool()> write = [finds = m_finds, was = *current, changed] { return finds->update(was, changed); };
+    const std::function<bool()> write = [finds = m_finds, was = *current, changed] {
+        return finds->update(was, changed);
+    };
     co_await runOnIoPool(write);
     if (!self)
         co_return false;

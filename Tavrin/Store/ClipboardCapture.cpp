@@ -54,7 +54,9 @@ QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
         raised.status = Find::Status::Reviewed;
     raised.reviewAt.reset();
     QPointer guard(&m_callouts);
-    const std::function<bool()> write = [finds = m_callouts.findStore(), find, raised] { return finds->update(find, raised); };
+    const std::function<bool()> write = [finds = m_callouts.findStore(), find, raised] {
+        return finds->update(find, raised);
+    };
     co_await runOnIoPool(write);
     if (!guard)
         co_return;

@@ -1,20 +1,35 @@
 #include "Tavrin/Store/GemNotices.h"
 
+#include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/RelevanceCheck.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QPromise>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
 
 constexpr qsizetype titleLength = 48;
+using DiscoveredProject = ProjectScanner::DiscoveredProject;
+
+const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QString& path)
+{
+    const auto found = std::find_if(cache.begin(), cache.end(),
+                                    [&path](const FolderCache& row) { return row.path == path; });
+    return found == cache.end() ? nullptr : &*found;
+}
 
 } // namespace
 
@@ -105,8 +120,20 @@ QCoro::Task<> GemNotices::maybeNudge()
     if (!pick)
         co_return;
     QPointer self(this);
-    const QString step = pick->aiSuggestion.value_or(QString());
-    QCoro::Task<Result<quint32>> posting = post(nudgeNotice(*pick, pick->comebackReason, step));
+    QCoro::Task<bool> judging = judgedObsolete(*pick, now);
+    const bool obsolete = co_await judging;
+    if (!self || obsolete)
+        co_return;
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, pick->path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    const std::optional<ReEntryReport> report = record ? record->report : std::nullopt;
+    QString reason = pick->comebackReason;
+    if (record && record->relevance && record->relevance->status == RelevanceVerdict::Status::Aging)
+        reason = QStringLiteral("⏳ ") + pick->comebackReason;
+    const QString step = report && report->reEntryAction ? *report->reEntryAction
+                                                         : pick->aiSuggestion.value_or(QString());
+    const QString effort = report ? report->reEntryEffort.value_or(QString()) : QString();
+    QCoro::Task<Result<quint32>> posting = post(nudgeNotice(*pick, reason, step, effort));
     const Result<quint32> outcome = co_await posting;
     if (!self)
         co_return;
@@ -120,6 +147,84 @@ QCoro::Task<> GemNotices::maybeNudge()
     });
     m_store.saveConfig();
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("🧞 Morning nudge: ") + pick->name);
+}
+
+QString GemNotices::relevancePrompt(const PriorityProject& pick, const std::optional<WibbeltData>& record)
+{
+    QString vision = QStringLiteral("—");
+    if (record && record->report && record->report->vision)
+        vision = *record->report->vision;
+    else if (record && record->scoring.aiNote)
+        vision = *record->scoring.aiNote;
+    return QStringLiteral("You are Tavrin, an honest sparring partner. Judge whether the IDEA behind this project is "
+                          "still relevant today — not the code, the PREMISE (has the world solved the problem by "
+                          "itself in the meantime? were there platform or market shifts?).\n\nProject: ")
+        + pick.name + QStringLiteral("\nVision: ") + vision + QStringLiteral("\nLast active: ")
+        + QString::number(pick.staleDays)
+        + QStringLiteral(" days ago\n\nStatus: \"current\" = the idea still makes sense · \"aging\" = losing "
+                         "relevance · \"obsolete\" = outdated. Be honest. \"reason\": 1 sentence in English, "
+                         "concrete.\n\nReturn ONLY this JSON (no Markdown, no explanation):\n"
+                         "{\"status\":\"current|aging|obsolete\",\"reason\":\"<1 sentence>\"}");
+}
+
+QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now)
+{
+    QPointer self(this);
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, pick.path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    const std::optional<ScanStamp> stamp = cached ? cached->scanStamp(ScanTier::Fast) : std::nullopt;
+    const std::optional<QDateTime> ratedAt = stamp ? dates::parseIso8601(stamp->at) : std::nullopt;
+    if (!relevanceCheck::needsRelevanceCheck(record ? record->relevance : std::nullopt, ratedAt, now))
+        co_return false;
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return false;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    const std::vector<DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    const auto project = std::find_if(discovered.begin(), discovered.end(),
+                                      [&pick](const DiscoveredProject& known) { return known.path == pick.path; });
+    if (!provider || project == discovered.end())
+        co_return false;
+    const DiscoveredProject target = *project;
+    const std::function<QString()> ask = [provider, prompt = relevancePrompt(pick, record),
+                                          model = ScanStore::fastModel(m_store.state().config)] {
+        return provider->complete(prompt, model, std::stop_token());
+    };
+    std::optional<relevanceCheck::ParsedVerdict> parsed;
+    try {
+        const QString answer = co_await runOnIoPool(ask);
+        parsed = relevanceCheck::parseRelevanceVerdict(answer);
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg,
+                             QStringLiteral("Relevance check skipped: ") + QString::fromUtf8(error.what()));
+    }
+    if (!self || !parsed)
+        co_return false;
+    RelevanceVerdict verdict;
+    verdict.status = parsed->status;
+    verdict.reason = parsed->reason.isEmpty() ? QStringLiteral("Morning nudge check") : parsed->reason;
+    verdict.source = RelevanceVerdict::Source::Llm;
+    verdict.checkedAt = dates::toIso8601(now);
+    const std::function<bool()> store = [scanner = m_store.scanner(), target, verdict] {
+        try {
+            scanner->updateRelevance(target, verdict);
+        } catch (const std::exception&) {
+            // A verdict that cannot be written still decides this nudge.
+        }
+        return true;
+    };
+    co_await runOnIoPool(store);
+    if (!self)
+        co_return false;
+    co_await m_store.refreshOne(target);
+    if (!self || parsed->status != RelevanceVerdict::Status::Obsolete)
+        co_return false;
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name
+                             + QStringLiteral(" looks obsolete — ") + parsed->reason);
+    m_store.setStatusMessage(QStringLiteral("⏳ ") + pick.name
+                             + QStringLiteral(" looks obsolete — no morning nudge today"));
+    co_return true;
 }
 
 std::vector<Find> GemNotices::dueFinds() const
@@ -180,11 +285,14 @@ LocalNotification GemNotices::gemNotice(const GemEntry& gem)
             {{openProjectKey, QStringLiteral("Open Project")}}};
 }
 
-LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step)
+LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step,
+                                          const QString& effort)
 {
     QString body = reason.isEmpty() ? QStringLiteral("Maybe take another look today?") : reason;
     if (!step.isEmpty())
         body += QStringLiteral("\nNext step: ") + step;
+    if (!effort.isEmpty())
+        body += QStringLiteral(" (") + effort + QLatin1Char(')');
     return {QStringLiteral("Tavrin has an idea 💡"),
             pick.name + QLatin1Char('\n') + body,
             {{nudgeStartKey, QStringLiteral("Start Today")}, {nudgeSkipKey, QStringLiteral("Not Today")}}};

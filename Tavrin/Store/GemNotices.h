@@ -8,6 +8,7 @@
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/LocalNotification.h"
+#include "Tavrin/Records/WibbeltData.h"
 #include "Tavrin/Store/GemEntry.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "common/Result.h"
@@ -61,7 +62,10 @@ public:
 
     // The notifications as posted; pure.
     static LocalNotification gemNotice(const GemEntry& gem);
-    static LocalNotification nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step);
+    static LocalNotification nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step,
+                                         const QString& effort);
+    // The question whether the idea behind `pick` still holds; `record` may be absent.
+    static QString relevancePrompt(const PriorityProject& pick, const std::optional<WibbeltData>& record);
     static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle);
     // The callout's title, else its text, on one line and cut to 48 characters with "…".
     static QString displayTitle(const Find& find);
@@ -71,6 +75,9 @@ public:
                                                     const WibbeltConfig& config, const QDateTime& now);
 
 private:
+    // Asks the AI whether the pick's idea still holds when its verdict is old and its rating
+    // older; stores the verdict and re-reads the project. True when the pick is obsolete.
+    QCoro::Task<bool> judgedObsolete(PriorityProject pick, QDateTime now);
     // Hands the notification to the service and waits until it was accepted or refused.
     QCoro::Task<Result<quint32>> post(LocalNotification notification);
     static qint64 postedOn(const WibbeltConfig& config, const QDateTime& now);

@@ -3,6 +3,8 @@
 
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "common/Dates.h"
+#include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -226,6 +228,65 @@ private Q_SLOTS:
             config.lastNudgedPath = lastNudged;
         const std::optional<PriorityProject> pick = GemNotices::pickNudge(candidates, config, noon());
         QCOMPARE(pick ? pick->path : QString(), expected);
+    }
+
+    void anOldIdeaIsJudgedBeforeItIsProposed_data()
+    {
+        QTest::addColumn<int>("checkedDaysAgo");
+        QTest::addColumn<QString>("answer"); // empty: no AI call expected
+        QTest::addColumn<bool>("nudged");
+        QTest::addColumn<QString>("reasonLine");
+
+        QTest::newRow("verdict 10 days old") << 10 << QString() << true << QStringLiteral("Untouched for a while");
+        QTest::newRow("obsolete, in capitals")
+            << 40 << QStringLiteral("{\"status\": \"  OBSOLETE \", \"reason\": \"Solved upstream\"}") << false
+            << QString();
+        QTest::newRow("unknown word, no reason")
+            << 40 << QStringLiteral("Here: {\"status\": \"meh\"}") << true << QStringLiteral("⏳ Untouched for a while");
+    }
+    void anOldIdeaIsJudgedBeforeItIsProposed()
+    {
+        QFETCH(int, checkedDaysAgo);
+        QFETCH(QString, answer);
+        QFETCH(bool, nudged);
+        QFETCH(QString, reasonLine);
+
+        Notices notices;
+        const QString folder = notices.fixture.repositories(QStringLiteral("dev"), {QStringLiteral("oldidea")});
+        const QString path = QDir(folder).filePath(QStringLiteral("oldidea"));
+        WibbeltData record;
+        record.scoring.overallGemScore = 70;
+        record.lastScanned = dates::toIso8601(notices.now.addDays(-100));
+        record.relevance = RelevanceVerdict{RelevanceVerdict::Status::Current, QStringLiteral("fine"),
+                                            RelevanceVerdict::Source::Llm,
+                                            dates::toIso8601(notices.now.addDays(-checkedDaysAgo))};
+        notices.store().scanner()->writeWibbeltFile(record, ProjectScanner::recordPath(path));
+        notices.fixture.watch(folder);
+        auto ai = std::make_shared<test::FakeAIProvider>();
+        if (!answer.isEmpty())
+            ai->answerText(test::FakeAIProvider::Operation::Complete, answer);
+        notices.store().setAIProvider(ai);
+        PriorityProject pick = candidate(QStringLiteral("oldidea"));
+        pick.path = path;
+        notices.notices().setComebackCandidates([pick] { return std::vector{pick}; });
+
+        notices.fixture.await(notices.notices().maybeNudge());
+        QCOMPARE(ai->calls().size(), size_t(answer.isEmpty() ? 0 : 1));
+        QCOMPARE(notices.center.posted().size(), size_t(nudged ? 1 : 0));
+        if (nudged) {
+            QCOMPARE(notices.center.posted().front().body.section(QLatin1Char('\n'), 1, 1), reasonLine);
+        } else {
+            QCOMPARE(notices.store().state().statusMessage,
+                     QStringLiteral("⏳ oldidea looks obsolete — no morning nudge today"));
+            QCOMPARE(notices.config().lastNudgeDate, std::nullopt);
+        }
+        if (!answer.isEmpty()) {
+            const std::optional<WibbeltData> stored = StoreFixture::record(path);
+            QVERIFY(stored && stored->relevance);
+            QCOMPARE(stored->relevance->checkedAt, dates::toIso8601(notices.now));
+            if (nudged)
+                QCOMPARE(stored->relevance->reason, QStringLiteral("Morning nudge check"));
+        }
     }
 
     void snoozingANudgeCountsAgainstTheProject()
