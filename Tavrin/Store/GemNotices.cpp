@@ -36,6 +36,69 @@ const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QSt
 GemNotices::GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent)
     : QObject(parent), m_store(store), m_notifications(notifications), m_clock(std::move(clock))
 {
+    connect(&m_notifications, &NotificationCenter::actionInvoked, this, &GemNotices::onAction);
+    connect(&m_notifications, &NotificationCenter::closed, this, [this](quint32 id) { m_posted.remove(id); });
+}
+
+void GemNotices::onAction(quint32 id, const QString& actionKey)
+{
+    const auto found = m_posted.constFind(id);
+    if (found == m_posted.cend())
+        return; // not one of ours
+    const Posted posted = *found;
+    m_posted.erase(found);
+    if (posted.kind == NoticeKind::Gem)
+        openProject(posted.path);
+    else if (actionKey == nudgeStartKey)
+        startNudge(posted.path);
+    else if (actionKey == nudgeSkipKey)
+        snoozeNudge(posted.path);
+    else
+        openNudgeCockpit(posted.path); // a click on the notice
+}
+
+bool GemNotices::isDiscovered(const QString& path) const
+{
+    const std::vector<DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    return std::any_of(discovered.begin(), discovered.end(),
+                       [&path](const DiscoveredProject& project) { return project.path == path; });
+}
+
+void GemNotices::startNudge(const QString& path)
+{
+    bumpEngagement(path, +1);
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    QString step;
+    if (record && record->report && record->report->reEntryAction)
+        step = *record->report->reEntryAction;
+    else if (record && record->scoring.aiSuggestion)
+        step = *record->scoring.aiSuggestion;
+    if (!step.isEmpty() && m_openers.startAgent)
+        m_openers.startAgent(path, step);
+    else if (step.isEmpty() && m_openers.openEditor)
+        m_openers.openEditor(path);
+}
+
+void GemNotices::openNudgeCockpit(const QString& path)
+{
+    bumpEngagement(path, +1);
+    if (isDiscovered(path)) {
+        if (m_openers.showProject)
+            m_openers.showProject(path);
+    } else if (m_openers.showAllProjects) {
+        m_openers.showAllProjects();
+    }
+}
+
+void GemNotices::openProject(const QString& path)
+{
+    if (isDiscovered(path)) {
+        if (m_openers.showProject)
+            m_openers.showProject(path);
+    } else if (m_openers.openFolder) {
+        m_openers.openFolder(path);
+    }
 }
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
@@ -66,14 +129,16 @@ QCoro::Task<> GemNotices::notifyGems(std::vector<GemEntry> gems)
     const WibbeltConfig& config = m_store.state().config;
     const qint64 allowance = config.maxNotificationsPerDay - postedOn(config, now);
     qint64 posted = 0;
-    for (const GemEntry& gem : orderings::gemsToAnnounce(std::move(gems), allowance)) {
+    const std::vector<GemEntry> announced = orderings::gemsToAnnounce(std::move(gems), allowance);
+    for (const GemEntry& gem : announced) {
         QCoro::Task<Result<quint32>> posting = post(gemNotice(gem));
         const Result<quint32> outcome = co_await posting;
         if (!self)
             co_return;
-        if (outcome)
+        if (outcome) {
             ++posted;
-        else
+            m_posted.insert(*outcome, {NoticeKind::Gem, gem.path});
+        } else
             WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Gem notice skipped: ") + outcome.error());
     }
     if (posted == 0)
@@ -141,6 +206,7 @@ QCoro::Task<> GemNotices::maybeNudge()
         WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Morning nudge skipped: ") + outcome.error());
         co_return;
     }
+    m_posted.insert(*outcome, {NoticeKind::Nudge, pick->path});
     m_store.changeConfig([now, path = pick->path](WibbeltConfig& edited) {
         edited.lastNudgeDate = now;
         edited.lastNudgedPath = path;

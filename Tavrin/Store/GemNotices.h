@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -47,8 +48,18 @@ public:
     // Both must outlive the notices; `clock` gives the local time now.
     GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
 
+    // What the answers to a notice open; the application fills them in. One left empty does nothing.
+    struct Openers {
+        std::function<void(const QString& path, const QString& step)> startAgent; // in a terminal
+        std::function<void(const QString& path)> openEditor;
+        std::function<void(const QString& path)> showProject; // its page, first tab
+        std::function<void()> showAllProjects; // the whole list, no filter
+        std::function<void(const QString& path)> openFolder; // with the desktop
+    };
+
     // The comeback candidates in ranked order; without a source there is nothing to nudge.
     void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }
+    void setOpeners(Openers openers) { m_openers = std::move(openers); }
 
     QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
     QCoro::Task<> maybeNudge();
@@ -56,8 +67,12 @@ public:
     // Open callouts past their review date (or three days old without one), in list order.
     std::vector<Find> dueFinds() const;
 
-    // Answers to a nudge: not for two weeks, and one point less of engagement.
+    // Answers to a nudge and a gem notice. The nudge's answers move the project's engagement:
+    // one point up for starting or opening it, one down (and two weeks' quiet) for "Not Today".
+    void startNudge(const QString& path);
     void snoozeNudge(const QString& path);
+    void openNudgeCockpit(const QString& path);
+    void openProject(const QString& path);
     void bumpEngagement(const QString& path, qint64 delta);
 
     // The notifications as posted; pure.
@@ -75,6 +90,13 @@ public:
                                                     const WibbeltConfig& config, const QDateTime& now);
 
 private:
+    enum class NoticeKind { Gem, Nudge };
+    struct Posted {
+        NoticeKind kind;
+        QString path;
+    };
+    void onAction(quint32 id, const QString& actionKey);
+    bool isDiscovered(const QString& path) const;
     // Asks the AI whether the pick's idea still holds when its verdict is old and its rating
     // older; stores the verdict and re-reads the project. True when the pick is obsolete.
     QCoro::Task<bool> judgedObsolete(PriorityProject pick, QDateTime now);
@@ -86,6 +108,9 @@ private:
     NotificationCenter& m_notifications;
     Clock m_clock;
     Candidates m_candidates;
+    Openers m_openers;
+    // The notices the service accepted and not yet closed, for their answers.
+    QHash<quint32, Posted> m_posted;
 };
 
 } // namespace tavrin

@@ -289,6 +289,63 @@ private Q_SLOTS:
         }
     }
 
+    void answersToANudgeMoveItsEngagement_data()
+    {
+        QTest::addColumn<QString>("actionKey");
+        QTest::addColumn<qint64>("engagement");
+        QTest::addColumn<QStringList>("opened");
+
+        QTest::newRow("Start Today") << GemNotices::nudgeStartKey << qint64(1)
+                                     << QStringList{QStringLiteral("agent /p/alpha: Write the importer")};
+        QTest::newRow("Not Today") << GemNotices::nudgeSkipKey << qint64(-1) << QStringList{};
+        QTest::newRow("a click, project not discovered")
+            << QStringLiteral("default") << qint64(1) << QStringList{QStringLiteral("all projects")};
+    }
+    void answersToANudgeMoveItsEngagement()
+    {
+        QFETCH(QString, actionKey);
+        QFETCH(qint64, engagement);
+        QFETCH(QStringList, opened);
+
+        Notices notices;
+        QStringList seen;
+        GemNotices::Openers openers;
+        openers.startAgent = [&seen](const QString& path, const QString& step) {
+            seen << QStringLiteral("agent ") + path + QStringLiteral(": ") + step;
+        };
+        openers.openEditor = [&seen](const QString& path) { seen << QStringLiteral("editor ") + path; };
+        openers.showAllProjects = [&seen] { seen << QStringLiteral("all projects"); };
+        notices.notices().setOpeners(openers);
+        FolderCache row;
+        row.path = QStringLiteral("/p/alpha");
+        row.data = WibbeltData();
+        row.data->scoring.aiSuggestion = QStringLiteral("Write the importer");
+        notices.store().setCachedFolders({row});
+        notices.notices().setComebackCandidates([] { return std::vector{candidate(QStringLiteral("alpha"))}; });
+        notices.fixture.await(notices.notices().maybeNudge());
+        QCOMPARE(notices.center.posted().size(), size_t(1));
+
+        Q_EMIT notices.center.actionInvoked(99, actionKey); // someone else's notification
+        QCOMPARE(notices.config().nudgeEngagement.value(QStringLiteral("/p/alpha")), qint64(0));
+        Q_EMIT notices.center.actionInvoked(1, actionKey);
+        QCOMPARE(WibbeltConfig::load().nudgeEngagement.value(QStringLiteral("/p/alpha")), engagement);
+        QCOMPARE(seen, opened);
+    }
+
+    void aGemNoticeOpensItsProjectWithoutEngagement()
+    {
+        Notices notices;
+        QStringList seen;
+        GemNotices::Openers openers;
+        openers.openFolder = [&seen](const QString& path) { seen << path; };
+        notices.notices().setOpeners(openers);
+        const GemEntry gem{QStringLiteral("gem"), 88, std::nullopt, QStringLiteral("/p/gem")};
+        notices.fixture.await(notices.notices().notifyGems({gem}));
+        Q_EMIT notices.center.actionInvoked(1, GemNotices::openProjectKey);
+        QCOMPARE(seen, QStringList{QStringLiteral("/p/gem")});
+        QVERIFY(notices.config().nudgeEngagement.isEmpty());
+    }
+
     void snoozingANudgeCountsAgainstTheProject()
     {
         Notices notices;
