@@ -1,12 +1,18 @@
 #include "Tavrin/Store/CalloutActions.h"
 
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/Embedder.h"
+#include "Tavrin/Store/CalloutEnrichment.h"
 #include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin {
@@ -41,12 +47,64 @@ QCoro::Task<> CalloutActions::loadFinds()
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)
 {
-    if (!m_enricher)
-        co_return find;
+    if (!m_enricher) {
+        QCoro::Task<Find> enriching = enrichWithAI(std::move(find));
+        Find enriched = co_await enriching;
+        co_return enriched;
+    }
     Enricher enricher = m_enricher;
     QCoro::Task<Find> enriching = enricher(std::move(find));
     Find enriched = co_await enriching;
     co_return enriched;
+}
+
+Find CalloutActions::withEmbedding(Find find)
+{
+    QStringList parts;
+    for (const std::optional<QString>& part : {find.title, find.summary, find.whatFor}) {
+        if (part)
+            parts << *part;
+    }
+    const QString text = parts.join(QStringLiteral(". "));
+    find.embedding = Embedder::embed(text.isEmpty() ? find.rawValue : text);
+    return find;
+}
+
+QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
+{
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
+    if (!provider)
+        co_return find; // kept as captured, without embedding
+    QStringList projectNames;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        projectNames << row.displayName;
+    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, {}, {}, projectNames, {}),
+                                          model = ScanStore::modelFor(m_store.state().config, true)] {
+        return provider->complete(prompt, model, std::stop_token());
+    };
+    QString answer;
+    try {
+        answer = co_await runOnIoPool(ask);
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("enrich failed for ") + find.rawValue + QStringLiteral(": ")
+                                 + QString::fromUtf8(error.what()));
+        co_return withEmbedding(std::move(find));
+    }
+    const std::optional<CalloutEnrichment> enrichment = CalloutEnrichment::parse(answer);
+    if (!self || !enrichment) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("enrich: unparseable response for ") + find.rawValue);
+        co_return withEmbedding(std::move(find));
+    }
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("✨ Zuruf: ") + enriched.title.value_or(enriched.rawValue)
+                             + QStringLiteral(" → ")
+                             + (enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox")));
+    co_return withEmbedding(enriched);
 }
 
 Find CalloutActions::annotate(Find current, const Find& before, const Find& enriched)

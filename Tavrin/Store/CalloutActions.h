@@ -45,7 +45,11 @@ public:
 
     std::shared_ptr<FindStore> findStore() const { return m_finds; }
     QCoro::Task<> loadFinds();
+    // The AI clean-up of one callout: the installed enricher, else the store's AI provider.
+    // Returns the enriched copy without saving it; never throws.
     QCoro::Task<Find> enrich(Find find);
+    // The callout with the embedding of its title, summary and use (else its raw text).
+    static Find withEmbedding(Find find);
 
     QCoro::Task<> reanalyzeFind(QUuid id);
     QCoro::Task<> snoozeFind(QUuid id);
@@ -65,6 +69,7 @@ public:
     static QString displayTitle(const Find& find);
 
 private:
+    QCoro::Task<Find> enrichWithAI(Find find);
     std::optional<Find> cached(const QUuid& id) const;
     // Reloads, changes the callout with `id` if it still exists and writes the change; false when gone.
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
