@@ -6,7 +6,37 @@
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 
+#include <algorithm>
+
+#include <time.h>
+
 namespace tavrin {
+
+namespace {
+
+// The timers behind QTimer stand still while the machine is suspended; the boot-time clock
+// keeps counting, so a wait that spans a suspend ends soon after waking.
+constexpr std::chrono::milliseconds wakeStep = std::chrono::seconds(60);
+
+std::chrono::milliseconds bootClock()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec)
+        + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(now.tv_nsec));
+}
+
+// Waits `duration` of time that counts a suspend, waking at least once a minute to look.
+QCoro::Task<> sleepCountingSuspend(std::chrono::milliseconds duration)
+{
+    const std::chrono::milliseconds end = bootClock() + duration;
+    for (std::chrono::milliseconds left = duration; left > std::chrono::milliseconds(0); left = end - bootClock()) {
+        const std::chrono::milliseconds step = std::min(left, wakeStep);
+        co_await QCoro::sleepFor(step);
+    }
+}
+
+} // namespace
 
 const QStringList& DailyCheck::firstPassSteps()
 {
@@ -56,7 +86,7 @@ QCoro::Task<> DailyCheck::run(quint64 generation)
 {
     QPointer self(this);
     const std::chrono::milliseconds firstDelay = m_firstDelay;
-    co_await QCoro::sleepFor(firstDelay);
+    co_await sleepCountingSuspend(firstDelay);
     if (!self || cancelled(generation))
         co_return;
     co_await runPass(firstPassSteps());
@@ -66,7 +96,7 @@ QCoro::Task<> DailyCheck::run(quint64 generation)
     Q_EMIT passEnded(pass);
     while (!cancelled(generation)) {
         const std::chrono::milliseconds period = m_period;
-        co_await QCoro::sleepFor(period);
+        co_await sleepCountingSuspend(period);
         if (!self || cancelled(generation))
             co_return;
         co_await runPass(hourlyPassSteps());

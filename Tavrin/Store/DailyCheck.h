@@ -7,7 +7,7 @@
 //
 // The steps are named hook points that features fill in with setStep(); a step nobody filled
 // is passed over. Awaited steps run one after the other, so a slow one delays those behind it
-// and the next wait. Runs on the GUI thread.
+// and the next wait. The waits count time the machine spends suspended. Runs on the GUI thread.
 
 #include <QCoro/QCoroTask>
 #include <QHash>
