@@ -25,10 +25,10 @@ ScanStore::~ScanStore()
     m_stop.request_stop();
 }
 
-QString ScanStore::fastModel(const WibbeltConfig& config)
+QString ScanStore::modelFor(const WibbeltConfig& config, bool deep)
 {
     if (config.aiProvider == QLatin1String("claude") || config.aiProvider == QLatin1String("codex"))
-        return config.claudeModelFast;
+        return deep ? config.claudeModelDeep : config.claudeModelFast;
     if (config.aiProvider == QLatin1String("openai"))
         return config.openAIModel;
     return config.jcodeModel;

@@ -63,7 +63,9 @@ public:
     void setGemNotifier(GemNotifier notifier) { m_gemNotifier = std::move(notifier); }
 
     // The model of a fast run for the configured provider.
-    static QString fastModel(const WibbeltConfig& config);
+    static QString fastModel(const WibbeltConfig& config) { return modelFor(config, false); }
+    // The model of a fast or a deep run for the configured provider.
+    static QString modelFor(const WibbeltConfig& config, bool deep);
 
 Q_SIGNALS:
     void changed();

@@ -2,6 +2,10 @@
 
 #include "Tavrin/Steering/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/ClipboardCapture.h"
+#include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
@@ -11,6 +15,7 @@
 #include "Tavrin/Store/StampTable.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
 
@@ -30,7 +35,8 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
       m_scans(std::make_unique<ScanStore>(*this)),
-      m_ledgerRestore(std::make_unique<LedgerRestore>(*this))
+      m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
+      m_dailyCheck(std::make_unique<DailyCheck>())
 {
     registerStartupSteps();
     addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
@@ -338,6 +344,41 @@ void WibbeltStore::toggleSelection(const QUuid& id)
     if (!selection.remove(id))
         selection.insert(id);
     set(&StoreState::selectedProjectIds, std::move(selection));
+}
+
+void WibbeltStore::scheduleDailyCheck()
+{
+    m_dailyCheck->schedule();
+}
+
+void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
+{
+    m_notices = std::make_unique<GemNotices>(*this, notifications, std::move(clock));
+    GemNotices* notices = m_notices.get();
+    m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
+    m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
+    m_dailyCheck->setStep(QStringLiteral("notifyDueFinds"), [notices] { return notices->notifyDueFinds(); });
+}
+
+void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock)
+{
+    m_capture.reset();
+    m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
+    m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
+}
+
+CalloutActions& WibbeltStore::callouts()
+{
+    if (!m_callouts)
+        installCallouts(std::make_shared<FindStore>(), [] { return dates::now(); });
+    return *m_callouts;
+}
+
+QCoro::Task<> WibbeltStore::captureFromClipboard(QString text)
+{
+    callouts(); // the default database unless one was installed
+    QCoro::Task<> capturing = m_capture->capture(std::move(text));
+    co_await capturing;
 }
 
 } // namespace tavrin

@@ -26,6 +26,12 @@
 namespace tavrin {
 
 class DecisionLedgerStore;
+class CalloutActions;
+class ClipboardCapture;
+class DailyCheck;
+class FindStore;
+class GemNotices;
+class NotificationCenter;
 class LedgerRestore;
 class ScanStore;
 
@@ -93,6 +99,8 @@ public:
     QCoro::Task<> refreshCache();
     QCoro::Task<> refreshOne(DiscoveredProject project);
     void setOnFoldersChanged(Hook hook);
+    // Runs the hook set above, for answers that change what the project lists show.
+    void foldersChanged();
     // Run after every full refresh, in the order added (the ledger restore is the first).
     void addFullRefreshHook(Hook hook);
 
@@ -107,6 +115,21 @@ public:
     std::vector<DiscoveredProject> selectedProjects() const;
     void toggleSelection(const QUuid& id);
 
+    // The daily check, the notices it and the scans post, and the callouts.
+    using Clock = std::function<QDateTime()>;
+    DailyCheck& dailyCheck() { return *m_dailyCheck; }
+    // Starts (or restarts) the hourly background pass; the application calls it after launch.
+    void scheduleDailyCheck();
+    // Makes the notices post through `notifications` (which must outlive the store): the
+    // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
+    void installNotifications(NotificationCenter& notifications, Clock clock);
+    GemNotices* notices() const { return m_notices.get(); }
+    // The callout database; the default database is used until one is installed.
+    void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
+    CalloutActions& callouts();
+    // The text the application read from the clipboard, captured as a callout.
+    QCoro::Task<> captureFromClipboard(QString text);
+
 Q_SIGNALS:
     void changed();
 
@@ -114,7 +137,6 @@ private:
     void registerStartupSteps();
     void afterWrite(const void* field, bool differs);
     void steeringInputChanged();
-    void foldersChanged();
 
     StoreState m_state;
     DecisionLedgerStore& m_ledger;
@@ -137,6 +159,10 @@ private:
     mutable PriorityCache m_priorityCache;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
+    std::unique_ptr<DailyCheck> m_dailyCheck;
+    std::unique_ptr<GemNotices> m_notices;
+    std::unique_ptr<CalloutActions> m_callouts;
+    std::unique_ptr<ClipboardCapture> m_capture;
 };
 
 } // namespace tavrin

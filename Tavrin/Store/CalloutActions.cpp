@@ -1,0 +1,267 @@
+#include "Tavrin/Store/CalloutActions.h"
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/AI/Embedder.h"
+#include "Tavrin/Store/CalloutEnrichment.h"
+#include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+#include "portfolio-library/Callouts/FindStore.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace tavrin {
+
+CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
+    : QObject(parent), m_store(store), m_finds(std::move(finds))
+{
+}
+
+QString CalloutActions::displayTitle(const Find& find)
+{
+    return GemNotices::displayTitle(find);
+}
+
+std::optional<Find> CalloutActions::cached(const QUuid& id) const
+{
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.id == id)
+            return find;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> CalloutActions::loadFinds()
+{
+    QPointer self(this);
+    const std::function<std::vector<Find>()> readAll = [finds = m_finds] { return finds->all(); };
+    std::vector<Find> all = co_await runOnIoPool(readAll);
+    if (self)
+        m_store.set(&StoreState::cachedFinds, std::move(all));
+}
+
+QCoro::Task<Find> CalloutActions::enrich(Find find)
+{
+    if (!m_enricher) {
+        QCoro::Task<Find> enriching = enrichWithAI(std::move(find));
+        Find enriched = co_await enriching;
+        co_return enriched;
+    }
+    Enricher enricher = m_enricher;
+    QCoro::Task<Find> enriching = enricher(std::move(find));
+    Find enriched = co_await enriching;
+    co_return enriched;
+}
+
+Find CalloutActions::withEmbedding(Find find)
+{
+    QStringList parts;
+    for (const std::optional<QString>& part : {find.title, find.summary, find.whatFor}) {
+        if (part)
+            parts << *part;
+    }
+    const QString text = parts.join(QStringLiteral(". "));
+    find.embedding = Embedder::embed(text.isEmpty() ? find.rawValue : text);
+    return find;
+}
+
+QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
+{
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
+    if (!provider)
+        co_return find; // kept as captured, without embedding
+    QStringList projectNames;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        projectNames << row.displayName;
+    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, {}, {}, projectNames, {}),
+                                          model = ScanStore::modelFor(m_store.state().config, true)] {
+        return provider->complete(prompt, model, std::stop_token());
+    };
+    QString answer;
+    try {
+        answer = co_await runOnIoPool(ask);
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("enrich failed for ") + find.rawValue + QStringLiteral(": ")
+                                 + QString::fromUtf8(error.what()));
+        co_return withEmbedding(std::move(find));
+    }
+    const std::optional<CalloutEnrichment> enrichment = CalloutEnrichment::parse(answer);
+    if (!self || !enrichment) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("enrich: unparseable response for ") + find.rawValue);
+        co_return withEmbedding(std::move(find));
+    }
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("✨ Zuruf: ") + enriched.title.value_or(enriched.rawValue)
+                             + QStringLiteral(" → ")
+                             + (enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox")));
+    co_return withEmbedding(enriched);
+}
+
+Find CalloutActions::annotate(Find current, const Find& before, const Find& enriched)
+{
+    // What the enrichment wrote comes in; what the user set meanwhile stays.
+    auto bring = [](auto& field, const auto& was, const auto& now) {
+        if (!(was == now))
+            field = now;
+    };
+    bring(current.title, before.title, enriched.title);
+    bring(current.summary, before.summary, enriched.summary);
+    bring(current.whatFor, before.whatFor, enriched.whatFor);
+    bring(current.text, before.text, enriched.text);
+    bring(current.related, before.related, enriched.related);
+    bring(current.embedding, before.embedding, enriched.embedding);
+    if (!current.type)
+        current.type = enriched.type;
+    if (!current.project && !current.area) {
+        current.project = enriched.project;
+        current.area = enriched.area;
+        if (enriched.project || enriched.area)
+            current.assignedBy = enriched.assignedBy;
+    }
+    if (current.status == Find::Status::New && enriched.status == Find::Status::Reviewed)
+        current.status = Find::Status::Reviewed;
+    return current;
+}
+
+QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Find enriched)
+{
+    QPointer self(this);
+    co_await loadFinds();
+    if (!self)
+        co_return std::nullopt;
+    const std::optional<Find> current = cached(before.id);
+    if (!current)
+        co_return std::nullopt; // deleted while the AI worked
+    const Find merged = annotate(*current, before, enriched);
+    const std::function<bool()> write = [finds = m_finds, was = *current, merged] {
+        return finds->update(was, merged);
+    };
+    co_await runOnIoPool(write);
+    if (!self)
+        co_return std::nullopt;
+    co_await loadFinds();
+    co_return merged;
+}
+
+QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
+{
+    const std::optional<Find> found = cached(id);
+    if (!found)
+        co_return;
+    m_store.setStatusMessage(QStringLiteral("🔬 Preparing: ") + displayTitle(*found) + QStringLiteral("…"));
+    QPointer self(this);
+    QCoro::Task<Find> enriching = enrich(*found);
+    const Find enriched = co_await enriching;
+    if (!self)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = storeEnrichment(*found, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (self && merged)
+        m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
+}
+
+QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)
+{
+    QPointer self(this);
+    co_await loadFinds();
+    if (!self)
+        co_return false;
+    const std::optional<Find> current = cached(id);
+    if (!current)
+        co_return false;
+    Find changed = *current;
+    edit(changed);
+    const std::function<bool()> write = [finds = m_finds, was = *current, changed] {
+        return finds->update(was, changed);
+    };
+    co_await runOnIoPool(write);
+    if (!self)
+        co_return false;
+    co_await loadFinds();
+    co_return bool(self);
+}
+
+QCoro::Task<> CalloutActions::snoozeFind(QUuid id)
+{
+    const QDateTime until = dates::now().addSecs(snoozeSeconds);
+    QPointer self(this);
+    QCoro::Task<bool> changing = change(id, [until](Find& find) {
+        find.reviewAt = until;
+        if (find.status == Find::Status::New)
+            find.status = Find::Status::Reviewed;
+    });
+    if (co_await changing && self)
+        m_store.setStatusMessage(QStringLiteral("🔖 Reminder set for later"));
+}
+
+QCoro::Task<> CalloutActions::markFindDone(QUuid id)
+{
+    QPointer self(this);
+    std::optional<QString> title;
+    QCoro::Task<bool> changing = change(id, [&title](Find& find) {
+        find.status = Find::Status::Used;
+        title = displayTitle(find);
+    });
+    if (co_await changing && self)
+        m_store.setStatusMessage(QStringLiteral("✅ Done: ") + title.value_or(QString()));
+}
+
+QCoro::Task<> CalloutActions::deleteFind(QUuid id)
+{
+    QPointer self(this);
+    const std::function<bool()> remove = [finds = m_finds, id] { return finds->remove(id); };
+    co_await runOnIoPool(remove);
+    if (!self)
+        co_return;
+    co_await loadFinds();
+    if (self)
+        m_store.setStatusMessage(QStringLiteral("🗑 Find deleted"));
+}
+
+void CalloutActions::openFind(const QUuid& id)
+{
+    const std::optional<Find> find = cached(id);
+    if (!find)
+        return;
+    const QUrl url(find->rawValue, QUrl::StrictMode);
+    if (find->kind != Find::Kind::Text && url.isValid() && !url.scheme().isEmpty()) {
+        if (m_webOpener)
+            m_webOpener(url, find->title.value_or(find->rawValue));
+        return;
+    }
+    if (m_clipboardWriter)
+        m_clipboardWriter(find->rawValue);
+    m_store.setStatusMessage(QStringLiteral("📋 Copied to clipboard"));
+}
+
+void CalloutActions::copyFindLink(const QUuid& id)
+{
+    const std::optional<Find> find = cached(id);
+    if (!find)
+        return;
+    if (m_clipboardWriter)
+        m_clipboardWriter(find->rawValue);
+    m_store.setStatusMessage(QStringLiteral("📋 Link copied"));
+}
+
+std::vector<Find> CalloutActions::activeFinds() const
+{
+    std::vector<Find> active;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.status == Find::Status::New || find.status == Find::Status::Reviewed)
+            active.push_back(find);
+    }
+    return active;
+}
+
+} // namespace tavrin

@@ -1,0 +1,90 @@
+#include "Tavrin/Store/ClipboardCapture.h"
+
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
+#include "portfolio-library/Callouts/FindStore.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tavrin {
+
+ClipboardCapture::ClipboardCapture(WibbeltStore& store, CalloutActions& callouts, Clock clock)
+    : m_store(store), m_callouts(callouts), m_clock(std::move(clock))
+{
+}
+
+Find ClipboardCapture::newCallout(const QString& text, const QDateTime& now)
+{
+    Find find;
+    find.id = QUuid::createUuid();
+    find.capturedAt = now;
+    find.source = QStringLiteral("clipboard");
+    find.rawValue = text;
+    find.kind = Find::detectKind(text);
+    return find;
+}
+
+QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
+{
+    const QString text = clipboardText.trimmed();
+    if (text.isEmpty()) {
+        m_store.setStatusMessage(QStringLiteral("📋 Clipboard empty — nothing to capture"));
+        co_return;
+    }
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto known = std::find_if(cached.begin(), cached.end(),
+                                    [&text](const Find& find) { return find.rawValue.trimmed() == text; });
+    Find callout = known != cached.end() ? *known : newCallout(text, m_clock());
+    if (known != cached.end()) {
+        QCoro::Task<> raising = bringBackUp(std::move(callout));
+        co_await raising;
+    } else {
+        QCoro::Task<> capturing = captureNew(std::move(callout));
+        co_await capturing;
+    }
+}
+
+QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
+{
+    Find raised = find;
+    if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
+        raised.status = Find::Status::Reviewed;
+    raised.reviewAt.reset();
+    QPointer guard(&m_callouts);
+    const std::function<bool()> write = [finds = m_callouts.findStore(), find, raised] {
+        return finds->update(find, raised);
+    };
+    co_await runOnIoPool(write);
+    if (!guard)
+        co_return;
+    co_await m_callouts.loadFinds();
+    if (guard)
+        m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ")
+                                 + CalloutActions::displayTitle(raised));
+}
+
+QCoro::Task<> ClipboardCapture::captureNew(Find find)
+{
+    QPointer guard(&m_callouts);
+    const std::function<bool()> insert = [finds = m_callouts.findStore(), find] { return finds->insert(find); };
+    co_await runOnIoPool(insert);
+    if (!guard)
+        co_return;
+    co_await m_callouts.loadFinds();
+    if (!guard)
+        co_return;
+    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
+    QCoro::Task<Find> enriching = m_callouts.enrich(find);
+    const Find enriched = co_await enriching;
+    if (!guard)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = m_callouts.storeEnrichment(find, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (guard && merged)
+        m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutActions::displayTitle(*merged));
+}
+
+} // namespace tavrin

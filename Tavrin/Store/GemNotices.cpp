@@ -1,0 +1,388 @@
+#include "Tavrin/Store/GemNotices.h"
+
+#include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/ProjectOrderings.h"
+#include "Tavrin/Store/RelevanceCheck.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/StoreLog.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCoro/QCoroFuture>
+#include <QPointer>
+#include <QPromise>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qsizetype titleLength = 48;
+using DiscoveredProject = ProjectScanner::DiscoveredProject;
+
+const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QString& path)
+{
+    const auto found = std::find_if(cache.begin(), cache.end(),
+                                    [&path](const FolderCache& row) { return row.path == path; });
+    return found == cache.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+GemNotices::GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent)
+    : QObject(parent), m_store(store), m_notifications(notifications), m_clock(std::move(clock))
+{
+    connect(&m_notifications, &NotificationCenter::actionInvoked, this, &GemNotices::onAction);
+    connect(&m_notifications, &NotificationCenter::closed, this, [this](quint32 id) { m_posted.remove(id); });
+}
+
+void GemNotices::onAction(quint32 id, const QString& actionKey)
+{
+    const auto found = m_posted.constFind(id);
+    if (found == m_posted.cend())
+        return; // not one of ours
+    const Posted posted = *found;
+    m_posted.erase(found);
+    if (posted.kind == NoticeKind::Gem)
+        openProject(posted.path);
+    else if (actionKey == nudgeStartKey)
+        startNudge(posted.path);
+    else if (actionKey == nudgeSkipKey)
+        snoozeNudge(posted.path);
+    else
+        openNudgeCockpit(posted.path); // a click on the notice
+}
+
+bool GemNotices::isDiscovered(const QString& path) const
+{
+    const std::vector<DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    return std::any_of(discovered.begin(), discovered.end(),
+                       [&path](const DiscoveredProject& project) { return project.path == path; });
+}
+
+void GemNotices::startNudge(const QString& path)
+{
+    bumpEngagement(path, +1);
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    QString step;
+    if (record && record->report && record->report->reEntryAction)
+        step = *record->report->reEntryAction;
+    else if (record && record->scoring.aiSuggestion)
+        step = *record->scoring.aiSuggestion;
+    if (!step.isEmpty() && m_openers.startAgent)
+        m_openers.startAgent(path, step);
+    else if (step.isEmpty() && m_openers.openEditor)
+        m_openers.openEditor(path);
+}
+
+void GemNotices::openNudgeCockpit(const QString& path)
+{
+    bumpEngagement(path, +1);
+    if (isDiscovered(path)) {
+        if (m_openers.showProject)
+            m_openers.showProject(path);
+    } else if (m_openers.showAllProjects) {
+        m_openers.showAllProjects();
+    }
+}
+
+void GemNotices::openProject(const QString& path)
+{
+    if (isDiscovered(path)) {
+        if (m_openers.showProject)
+            m_openers.showProject(path);
+    } else if (m_openers.openFolder) {
+        m_openers.openFolder(path);
+    }
+}
+
+QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
+{
+    auto promise = std::make_shared<QPromise<Result<quint32>>>();
+    QFuture<Result<quint32>> delivered = promise->future();
+    promise->start();
+    m_notifications.post(notification, [promise](Result<quint32> outcome) {
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    const Result<quint32> outcome = co_await delivered;
+    co_return outcome;
+}
+
+qint64 GemNotices::postedOn(const WibbeltConfig& config, const QDateTime& now)
+{
+    const bool today = config.gemNotifiedOn && config.gemNotifiedOn->toLocalTime().date() == now.toLocalTime().date();
+    return today ? config.gemNotifiedCount : 0;
+}
+
+QCoro::Task<> GemNotices::notifyGems(std::vector<GemEntry> gems)
+{
+    if (gems.empty())
+        co_return;
+    QPointer self(this);
+    const QDateTime now = m_clock();
+    const WibbeltConfig& config = m_store.state().config;
+    const qint64 allowance = config.maxNotificationsPerDay - postedOn(config, now);
+    qint64 posted = 0;
+    const std::vector<GemEntry> announced = orderings::gemsToAnnounce(std::move(gems), allowance);
+    for (const GemEntry& gem : announced) {
+        QCoro::Task<Result<quint32>> posting = post(gemNotice(gem));
+        const Result<quint32> outcome = co_await posting;
+        if (!self)
+            co_return;
+        if (outcome) {
+            ++posted;
+            m_posted.insert(*outcome, {NoticeKind::Gem, gem.path});
+        } else
+            WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Gem notice skipped: ") + outcome.error());
+    }
+    if (posted == 0)
+        co_return;
+    // Counted against the day as it stands now: another batch may have posted meanwhile.
+    m_store.changeConfig([now, posted](WibbeltConfig& edited) {
+        edited.gemNotifiedCount = postedOn(edited, now) + posted;
+        edited.gemNotifiedOn = now;
+    });
+    m_store.saveConfig();
+}
+
+std::optional<PriorityProject> GemNotices::pickNudge(const std::vector<PriorityProject>& candidates,
+                                                     const WibbeltConfig& config, const QDateTime& now)
+{
+    std::vector<PriorityProject> kept;
+    for (const PriorityProject& candidate : candidates) {
+        const auto snoozed = config.nudgeSnoozedPaths.constFind(candidate.path);
+        const bool stillSnoozed = snoozed != config.nudgeSnoozedPaths.cend() && *snoozed > now;
+        if (candidate.comebackEligible && !candidate.retired && !candidate.frozen && !stillSnoozed)
+            kept.push_back(candidate);
+    }
+    if (kept.empty())
+        return std::nullopt;
+    for (const PriorityProject& candidate : kept) {
+        if (!config.lastNudgedPath || candidate.path != *config.lastNudgedPath)
+            return candidate;
+    }
+    return kept.front();
+}
+
+QCoro::Task<> GemNotices::maybeNudge()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    if (!config.nudgesEnabled || m_store.state().isScanning || !m_candidates)
+        co_return;
+    const QDateTime now = m_clock();
+    if (config.lastNudgeDate && config.lastNudgeDate->secsTo(now) < nudgeSpacingSeconds)
+        co_return;
+    const int hour = now.toLocalTime().time().hour();
+    if (hour < firstNudgeHour || hour > lastNudgeHour)
+        co_return;
+    const std::optional<PriorityProject> pick = pickNudge(m_candidates(), config, now);
+    if (!pick)
+        co_return;
+    QPointer self(this);
+    QCoro::Task<bool> judging = judgedObsolete(*pick, now);
+    const bool obsolete = co_await judging;
+    if (!self || obsolete)
+        co_return;
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, pick->path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    const std::optional<ReEntryReport> report = record ? record->report : std::nullopt;
+    QString reason = pick->comebackReason;
+    if (record && record->relevance && record->relevance->status == RelevanceVerdict::Status::Aging)
+        reason = QStringLiteral("⏳ ") + pick->comebackReason;
+    const QString step = report && report->reEntryAction ? *report->reEntryAction
+                                                         : pick->aiSuggestion.value_or(QString());
+    const QString effort = report ? report->reEntryEffort.value_or(QString()) : QString();
+    QCoro::Task<Result<quint32>> posting = post(nudgeNotice(*pick, reason, step, effort));
+    const Result<quint32> outcome = co_await posting;
+    if (!self)
+        co_return;
+    if (!outcome) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Morning nudge skipped: ") + outcome.error());
+        co_return;
+    }
+    m_posted.insert(*outcome, {NoticeKind::Nudge, pick->path});
+    m_store.changeConfig([now, path = pick->path](WibbeltConfig& edited) {
+        edited.lastNudgeDate = now;
+        edited.lastNudgedPath = path;
+    });
+    m_store.saveConfig();
+    WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("🧞 Morning nudge: ") + pick->name);
+}
+
+QString GemNotices::relevancePrompt(const PriorityProject& pick, const std::optional<WibbeltData>& record)
+{
+    QString vision = QStringLiteral("—");
+    if (record && record->report && record->report->vision)
+        vision = *record->report->vision;
+    else if (record && record->scoring.aiNote)
+        vision = *record->scoring.aiNote;
+    return QStringLiteral("You are Tavrin, an honest sparring partner. Judge whether the IDEA behind this project is "
+                          "still relevant today — not the code, the PREMISE (has the world solved the problem by "
+                          "itself in the meantime? were there platform or market shifts?).\n\nProject: ")
+        + pick.name + QStringLiteral("\nVision: ") + vision + QStringLiteral("\nLast active: ")
+        + QString::number(pick.staleDays)
+        + QStringLiteral(" days ago\n\nStatus: \"current\" = the idea still makes sense · \"aging\" = losing "
+                         "relevance · \"obsolete\" = outdated. Be honest. \"reason\": 1 sentence in English, "
+                         "concrete.\n\nReturn ONLY this JSON (no Markdown, no explanation):\n"
+                         "{\"status\":\"current|aging|obsolete\",\"reason\":\"<1 sentence>\"}");
+}
+
+QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now)
+{
+    QPointer self(this);
+    const FolderCache* cached = cachedFolder(m_store.state().cachedFolders, pick.path);
+    const std::optional<WibbeltData> record = cached ? cached->data : std::nullopt;
+    const std::optional<ScanStamp> stamp = cached ? cached->scanStamp(ScanTier::Fast) : std::nullopt;
+    const std::optional<QDateTime> ratedAt = stamp ? dates::parseIso8601(stamp->at) : std::nullopt;
+    if (!relevanceCheck::needsRelevanceCheck(record ? record->relevance : std::nullopt, ratedAt, now))
+        co_return false;
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return false;
+    const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
+    const std::vector<DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    const auto project = std::find_if(discovered.begin(), discovered.end(),
+                                      [&pick](const DiscoveredProject& known) { return known.path == pick.path; });
+    if (!provider || project == discovered.end())
+        co_return false;
+    const DiscoveredProject target = *project;
+    const std::function<QString()> ask = [provider, prompt = relevancePrompt(pick, record),
+                                          model = ScanStore::fastModel(m_store.state().config)] {
+        return provider->complete(prompt, model, std::stop_token());
+    };
+    std::optional<relevanceCheck::ParsedVerdict> parsed;
+    try {
+        const QString answer = co_await runOnIoPool(ask);
+        parsed = relevanceCheck::parseRelevanceVerdict(answer);
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg,
+                             QStringLiteral("Relevance check skipped: ") + QString::fromUtf8(error.what()));
+    }
+    if (!self || !parsed)
+        co_return false;
+    RelevanceVerdict verdict;
+    verdict.status = parsed->status;
+    verdict.reason = parsed->reason.isEmpty() ? QStringLiteral("Morning nudge check") : parsed->reason;
+    verdict.source = RelevanceVerdict::Source::Llm;
+    verdict.checkedAt = dates::toIso8601(now);
+    const std::function<bool()> store = [scanner = m_store.scanner(), target, verdict] {
+        try {
+            scanner->updateRelevance(target, verdict);
+        } catch (const std::exception&) {
+            // A verdict that cannot be written still decides this nudge.
+        }
+        return true;
+    };
+    co_await runOnIoPool(store);
+    if (!self)
+        co_return false;
+    co_await m_store.refreshOne(target);
+    if (!self || parsed->status != RelevanceVerdict::Status::Obsolete)
+        co_return false;
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name
+                             + QStringLiteral(" looks obsolete — ") + parsed->reason);
+    m_store.setStatusMessage(QStringLiteral("⏳ ") + pick.name
+                             + QStringLiteral(" looks obsolete — no morning nudge today"));
+    co_return true;
+}
+
+std::vector<Find> GemNotices::dueFinds() const
+{
+    const QDateTime now = m_clock();
+    std::vector<Find> due;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.isDue(now))
+            due.push_back(find);
+    }
+    return due;
+}
+
+QCoro::Task<> GemNotices::notifyDueFinds()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    if (!config.findReviewNotificationsEnabled || dueFinds().empty())
+        co_return;
+    const QDateTime now = m_clock();
+    if (config.lastFindReviewDate && config.lastFindReviewDate->secsTo(now) < nudgeSpacingSeconds)
+        co_return;
+    const std::vector<Find> due = dueFinds();
+    QPointer self(this);
+    QCoro::Task<Result<quint32>> posting = post(findReviewNotice(qsizetype(due.size()), displayTitle(due.front())));
+    const Result<quint32> outcome = co_await posting;
+    if (!self)
+        co_return;
+    if (!outcome) {
+        WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Reminder skipped: ") + outcome.error());
+        co_return;
+    }
+    m_store.changeConfig([now](WibbeltConfig& edited) { edited.lastFindReviewDate = now; });
+    m_store.saveConfig();
+}
+
+void GemNotices::snoozeNudge(const QString& path)
+{
+    const QDateTime until = m_clock().addSecs(snoozeSeconds);
+    m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeSnoozedPaths.insert(path, until); });
+    bumpEngagement(path, -1);
+    m_store.setStatusMessage(QStringLiteral("👍 OK — not again for at least 2 weeks."));
+}
+
+void GemNotices::bumpEngagement(const QString& path, qint64 delta)
+{
+    m_store.changeConfig([&](WibbeltConfig& edited) { edited.nudgeEngagement[path] += delta; });
+    m_store.saveConfig();
+    m_store.foldersChanged();
+}
+
+LocalNotification GemNotices::gemNotice(const GemEntry& gem)
+{
+    const QString body = gem.note && !gem.note->isEmpty()
+        ? *gem.note
+        : QStringLiteral("Gem score: %1/100 — time to take another look.").arg(gem.score);
+    return {QStringLiteral("🔮 Tavrin found a gem"),
+            gem.name + QLatin1Char('\n') + body,
+            {{openProjectKey, QStringLiteral("Open Project")}}};
+}
+
+LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step,
+                                          const QString& effort)
+{
+    QString body = reason.isEmpty() ? QStringLiteral("Maybe take another look today?") : reason;
+    if (!step.isEmpty())
+        body += QStringLiteral("\nNext step: ") + step;
+    if (!effort.isEmpty())
+        body += QStringLiteral(" (") + effort + QLatin1Char(')');
+    return {QStringLiteral("Tavrin has an idea 💡"),
+            pick.name + QLatin1Char('\n') + body,
+            {{nudgeStartKey, QStringLiteral("Start Today")}, {nudgeSkipKey, QStringLiteral("Not Today")}}};
+}
+
+LocalNotification GemNotices::findReviewNotice(qsizetype count, const QString& topTitle)
+{
+    const bool one = count == 1;
+    const QString subtitle = one ? topTitle : QStringLiteral("%1 finds are waiting").arg(count);
+    const QString body = one
+        ? QStringLiteral("You captured “") + topTitle + QStringLiteral("” — take another look?")
+        : QStringLiteral("Including “") + topTitle + QStringLiteral("” — time to go through your finds.");
+    return {QStringLiteral("🔖 Follow-up from Tavrin"), subtitle + QLatin1Char('\n') + body, {}};
+}
+
+QString GemNotices::displayTitle(const Find& find)
+{
+    QString title = find.title.value_or(find.rawValue);
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (title.size() > titleLength)
+        title = title.left(titleLength) + QStringLiteral("…");
+    return title;
+}
+
+} // namespace tavrin

@@ -1,0 +1,116 @@
+#pragma once
+
+// The store speaking up on its own: gem notices after a fast rating pass, the morning nudge
+// towards a dormant project, and the reminder of callouts waiting for review. Each is rationed
+// by dates in the configuration, and those dates move only after the notification service
+// accepted the notification, so a refused one is tried again on the next pass (a refused gem
+// notice is not repeated). Runs on the GUI thread.
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Platform/LocalNotification.h"
+#include "Tavrin/Records/WibbeltData.h"
+#include "Tavrin/Store/GemEntry.h"
+#include "Tavrin/Store/PriorityProject.h"
+#include "common/Result.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+class NotificationCenter;
+class WibbeltStore;
+
+class GemNotices final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GemNotices)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    using Candidates = std::function<std::vector<PriorityProject>()>;
+
+    // Action keys of a nudge and a gem notice, as the notification service hands them back.
+    static inline const QString nudgeStartKey = QStringLiteral("NUDGE_START");
+    static inline const QString nudgeSkipKey = QStringLiteral("NUDGE_SKIP");
+    static inline const QString openProjectKey = QStringLiteral("OPEN_PROJECT");
+
+    static constexpr qint64 nudgeSpacingSeconds = 72000;
+    static constexpr qint64 snoozeSeconds = 1209600;
+    static constexpr int firstNudgeHour = 8;
+    static constexpr int lastNudgeHour = 18;
+
+    // Both must outlive the notices; `clock` gives the local time now.
+    GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
+
+    // What the answers to a notice open; the application fills them in. One left empty does nothing.
+    struct Openers {
+        std::function<void(const QString& path, const QString& step)> startAgent; // in a terminal
+        std::function<void(const QString& path)> openEditor;
+        std::function<void(const QString& path)> showProject; // its page, first tab
+        std::function<void()> showAllProjects; // the whole list, no filter
+        std::function<void(const QString& path)> openFolder; // with the desktop
+    };
+
+    // The comeback candidates in ranked order; without a source there is nothing to nudge.
+    void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }
+    void setOpeners(Openers openers) { m_openers = std::move(openers); }
+
+    QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
+    QCoro::Task<> maybeNudge();
+    QCoro::Task<> notifyDueFinds();
+    // Open callouts past their review date (or three days old without one), in list order.
+    std::vector<Find> dueFinds() const;
+
+    // Answers to a nudge and a gem notice. The nudge's answers move the project's engagement:
+    // one point up for starting or opening it, one down (and two weeks' quiet) for "Not Today".
+    void startNudge(const QString& path);
+    void snoozeNudge(const QString& path);
+    void openNudgeCockpit(const QString& path);
+    void openProject(const QString& path);
+    void bumpEngagement(const QString& path, qint64 delta);
+
+    // The notifications as posted; pure.
+    static LocalNotification gemNotice(const GemEntry& gem);
+    static LocalNotification nudgeNotice(const PriorityProject& pick, const QString& reason, const QString& step,
+                                         const QString& effort);
+    // The question whether the idea behind `pick` still holds; `record` may be absent.
+    static QString relevancePrompt(const PriorityProject& pick, const std::optional<WibbeltData>& record);
+    static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle);
+    // The callout's title, else its text, on one line and cut to 48 characters with "…".
+    static QString displayTitle(const Find& find);
+    // The candidate to propose, or none: eligible, not snoozed at `now`, not the last one nudged
+    // unless it is the only one.
+    static std::optional<PriorityProject> pickNudge(const std::vector<PriorityProject>& candidates,
+                                                    const WibbeltConfig& config, const QDateTime& now);
+
+private:
+    enum class NoticeKind { Gem, Nudge };
+    struct Posted {
+        NoticeKind kind;
+        QString path;
+    };
+    void onAction(quint32 id, const QString& actionKey);
+    bool isDiscovered(const QString& path) const;
+    // Asks the AI whether the pick's idea still holds when its verdict is old and its rating
+    // older; stores the verdict and re-reads the project. True when the pick is obsolete.
+    QCoro::Task<bool> judgedObsolete(PriorityProject pick, QDateTime now);
+    // Hands the notification to the service and waits until it was accepted or refused.
+    QCoro::Task<Result<quint32>> post(LocalNotification notification);
+    static qint64 postedOn(const WibbeltConfig& config, const QDateTime& now);
+
+    WibbeltStore& m_store;
+    NotificationCenter& m_notifications;
+    Clock m_clock;
+    Candidates m_candidates;
+    Openers m_openers;
+    // The notices the service accepted and not yet closed, for their answers.
+    QHash<quint32, Posted> m_posted;
+};
+
+} // namespace tavrin

@@ -1,0 +1,156 @@
+#include "StoreFixture.h"
+
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/CalloutEnrichment.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+using test::FakeAIProvider;
+
+Q_DECLARE_METATYPE(std::optional<Find::Assignment>)
+Q_DECLARE_METATYPE(std::optional<ZurufType>)
+using test::StoreFixture;
+
+namespace {
+
+Find callout(const QString& raw)
+{
+    Find find;
+    find.id = QUuid::createUuid();
+    find.rawValue = raw;
+    find.kind = Find::detectKind(raw);
+    return find;
+}
+
+FolderCache cachedProject(const QString& name)
+{
+    FolderCache row;
+    row.displayName = name;
+    row.path = QStringLiteral("/p/") + name;
+    return row;
+}
+
+const QString answer = QString::fromUtf8(
+    R"json({"title": "Parser idea", "text": "Use the new parser.", "summary": "null", "what_for": "", "points": [],
+        "type": "IDEE", "project": "importer (ingest, feeds)", "area": null,
+        "related": [{"project": "feeds", "why": "same input"}]
+})json");
+
+} // namespace
+
+class CalloutEnrichmentTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theAnswerIsReadLeniently_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("typed");
+
+        QTest::newRow("whole object") << answer << true << QStringLiteral("Parser idea") << true;
+        QTest::newRow("prose around it") << QStringLiteral("Sure! ") + answer + QStringLiteral(" Hope it helps.")
+                                         << true << QStringLiteral("Parser idea") << true;
+        QTest::newRow("unknown type, null title")
+            << QString::fromUtf8(R"({"title": " NULL ", "type": "rant"})") << true << QString() << false;
+        QTest::newRow("no object") << QStringLiteral("I cannot help with that.") << false << QString() << false;
+    }
+    void theAnswerIsReadLeniently()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decodes);
+        QFETCH(QString, title);
+        QFETCH(bool, typed);
+        const std::optional<CalloutEnrichment> parsed = CalloutEnrichment::parse(text);
+        QCOMPARE(parsed.has_value(), decodes);
+        if (!parsed)
+            return;
+        QCOMPARE(parsed->title.value_or(QString()), title);
+        QCOMPARE(parsed->type.has_value(), typed);
+        QCOMPARE(parsed->summary, std::nullopt);
+        QCOMPARE(parsed->whatFor, std::nullopt);
+    }
+
+    void theAnswerPlacesOnlyUnplacedCallouts_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<std::optional<Find::Assignment>>("assignedBy");
+        QTest::addColumn<std::optional<ZurufType>>("typeBefore");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<std::optional<ZurufType>>("typeAfter");
+
+        QTest::newRow("text, name with vocabulary in other case")
+            << QStringLiteral("try the parser") << std::optional<Find::Assignment>() << std::optional<ZurufType>()
+            << QStringLiteral("/p/Importer") << std::optional(ZurufType::Idee);
+        QTest::newRow("a link is always a link")
+            << QStringLiteral("https://example.org") << std::optional<Find::Assignment>() << std::optional<ZurufType>()
+            << QStringLiteral("/p/Importer") << std::optional(ZurufType::Link);
+        QTest::newRow("the user's placing stays")
+            << QStringLiteral("try the parser") << std::optional(Find::Assignment::Du) << std::optional<ZurufType>()
+            << QString() << std::optional(ZurufType::Idee);
+        QTest::newRow("a brand-new item stays unplaced")
+            << QStringLiteral("try the parser") << std::optional<Find::Assignment>() << std::optional(ZurufType::Neu)
+            << QString() << std::optional(ZurufType::Neu);
+    }
+    void theAnswerPlacesOnlyUnplacedCallouts()
+    {
+        QFETCH(QString, raw);
+        QFETCH(std::optional<Find::Assignment>, assignedBy);
+        QFETCH(std::optional<ZurufType>, typeBefore);
+        QFETCH(QString, project);
+        QFETCH(std::optional<ZurufType>, typeAfter);
+
+        Find find = callout(raw);
+        find.assignedBy = assignedBy;
+        find.type = typeBefore;
+        const Find applied = CalloutEnrichment::parse(answer)->appliedTo(
+            find, {cachedProject(QStringLiteral("feeds")), cachedProject(QStringLiteral("Importer"))});
+        QCOMPARE(applied.project.value_or(QString()), project);
+        QCOMPARE(applied.type, typeAfter);
+        QCOMPARE(applied.assignedBy, project.isEmpty() ? assignedBy : std::optional(Find::Assignment::Ki));
+        QCOMPARE(applied.status, Find::Status::Reviewed);
+        QCOMPARE(applied.related.size(), size_t(1));
+    }
+
+    void aCaptureIsEnrichedThroughTheProvider()
+    {
+        StoreFixture fixture;
+        auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
+        fixture.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        fixture.store().setCachedFolders({cachedProject(QStringLiteral("importer"))});
+        auto ai = std::make_shared<FakeAIProvider>();
+        ai->answerText(FakeAIProvider::Operation::Complete, answer);
+        ai->fail(FakeAIProvider::Operation::Complete, std::make_exception_ptr(std::runtime_error("offline")));
+        fixture.store().setAIProvider(ai);
+
+        fixture.await(fixture.store().captureFromClipboard(QStringLiteral("uh, try the new parser in the importer")));
+        const Find enriched = database->all().front();
+        QCOMPARE(enriched.title, std::optional(QStringLiteral("Parser idea")));
+        QCOMPARE(enriched.project, std::optional(QStringLiteral("/p/importer")));
+        QCOMPARE(enriched.status, Find::Status::Reviewed);
+        QVERIFY(enriched.embedding && !enriched.embedding->empty());
+        QVERIFY(ai->calls().front().input.contains(QStringLiteral("All project names: importer")));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ Parser idea"));
+
+        // A failed AI call keeps the callout new, with its embedding.
+        fixture.await(fixture.store().captureFromClipboard(QStringLiteral("second thought")));
+        std::optional<Find> failed;
+        for (const Find& find : database->all()) {
+            if (find.rawValue == QStringLiteral("second thought"))
+                failed = find;
+        }
+        QVERIFY(failed);
+        QCOMPARE(failed->status, Find::Status::New);
+        QCOMPARE(failed->title, std::nullopt);
+        QVERIFY(failed->embedding.has_value());
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ second thought"));
+    }
+};
+
+TAVRIN_TEST(CalloutEnrichmentTest)
+#include "CalloutEnrichmentTest.moc"

@@ -1,0 +1,121 @@
+#include "Tavrin/Store/DailyCheck.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Fills every hook point with a step that notes its name (and waits `slow` for "maybeNudge").
+void recordSteps(DailyCheck& check, std::shared_ptr<QStringList> ran, std::chrono::milliseconds slow = 0ms)
+{
+    QStringList all = DailyCheck::firstPassSteps() + DailyCheck::hourlyPassSteps();
+    all.removeDuplicates();
+    for (const QString& name : all) {
+        check.setStep(name, [ran, name, slow]() -> QCoro::Task<> {
+            if (name == QStringLiteral("maybeNudge") && slow > 0ms)
+                co_await QCoro::sleepFor(slow);
+            ran->append(name);
+        });
+    }
+}
+
+} // namespace
+
+class DailyCheckTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theFirstPassStartsTheWatchesAndLaterPassesRefresh()
+    {
+        DailyCheck check(30ms, 40ms);
+        auto ran = std::make_shared<QStringList>();
+        recordSteps(check, ran);
+        QSignalSpy passes(&check, &DailyCheck::passEnded);
+        check.schedule();
+        QVERIFY(ran->isEmpty()); // nothing before the first delay
+        QTRY_VERIFY_WITH_TIMEOUT(passes.size() >= 2, 5000);
+        const QStringList expected = DailyCheck::firstPassSteps() + DailyCheck::hourlyPassSteps();
+        QCOMPARE(ran->mid(0, expected.size()), expected);
+    }
+
+    void schedulingAgainEndsTheWaitingLoop()
+    {
+        DailyCheck check(60ms, 10000ms);
+        auto ran = std::make_shared<QStringList>();
+        recordSteps(check, ran);
+        int syncs = 0;
+        check.setLoginItemSync([&syncs] { ++syncs; });
+        QSignalSpy passes(&check, &DailyCheck::passEnded);
+        check.schedule();
+        QTest::qWait(20);
+        check.schedule();
+        QTRY_COMPARE_WITH_TIMEOUT(passes.size(), 1, 5000);
+        QTest::qWait(150); // the first loop's wait has ended by now as well
+        QCOMPARE(passes.size(), 1);
+        QCOMPARE(*ran, DailyCheck::firstPassSteps());
+        QCOMPARE(syncs, 2);
+    }
+
+    void theNextPassWaitsFromTheEndOfTheLast()
+    {
+        // A slow nudge holds up the steps behind it and the next pass's wait.
+        DailyCheck check(10ms, 200ms);
+        auto ran = std::make_shared<QStringList>();
+        recordSteps(check, ran, 300ms);
+        QElapsedTimer clock;
+        QList<qint64> endedAt;
+        connect(&check, &DailyCheck::passEnded, this, [&] { endedAt << clock.elapsed(); });
+        clock.start();
+        check.schedule();
+        QTRY_COMPARE_WITH_TIMEOUT(endedAt.size(), 2, 5000);
+        // Timers may fire a few per cent early.
+        QVERIFY2(endedAt[0] >= 280, qPrintable(QString::number(endedAt[0])));
+        // Second pass: 200 ms wait after the first pass ended, then another 300 ms nudge.
+        QVERIFY2(endedAt[1] - endedAt[0] >= 470, qPrintable(QString::number(endedAt[1] - endedAt[0])));
+        const qsizetype nudge = ran->indexOf(QStringLiteral("maybeNudge"));
+        QCOMPARE(ran->at(nudge + 1), QStringLiteral("notifyDueTodos"));
+    }
+
+    void aStepLeftEmptyIsPassedOverAndAFailingStepDoesNotEndTheLoop()
+    {
+        DailyCheck check(10ms, 100ms);
+        auto ran = std::make_shared<QStringList>();
+        check.setStep(QStringLiteral("maybeNudge"), []() -> QCoro::Task<> {
+            throw std::runtime_error("no answer");
+            co_return;
+        });
+        check.setStep(QStringLiteral("notifyDueFinds"), [ran]() -> QCoro::Task<> {
+            ran->append(QStringLiteral("notifyDueFinds"));
+            co_return;
+        });
+        QSignalSpy passes(&check, &DailyCheck::passEnded);
+        check.schedule();
+        QTRY_VERIFY_WITH_TIMEOUT(passes.size() >= 3, 5000);
+        // The first pass has no review reminder; every hourly pass has one.
+        QCOMPARE(ran->size(), passes.size() - 1);
+        QCOMPARE(ran->count(QStringLiteral("notifyDueFinds")), ran->size());
+    }
+
+    void theLoopEndsWithItsOwner()
+    {
+        auto check = std::make_unique<DailyCheck>(10ms, 20ms);
+        auto ran = std::make_shared<QStringList>();
+        recordSteps(*check, ran);
+        check->schedule();
+        QTRY_VERIFY_WITH_TIMEOUT(!ran->isEmpty(), 5000);
+        check.reset();
+        const qsizetype steps = ran->size();
+        QTest::qWait(100);
+        QCOMPARE(ran->size(), steps);
+    }
+};
+
+TAVRIN_TEST(DailyCheckTest)
+#include "DailyCheckTest.moc"
