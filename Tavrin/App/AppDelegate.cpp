@@ -9,7 +9,11 @@
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 #include "common/WibbeltLogger.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace tavrin {
 
@@ -34,14 +38,17 @@ void AppDelegate::applicationDidFinishLaunching()
     // Answers to notifications reach the notification manager of the menu-bar panel through
     // this centre's signals once that manager exists.
     m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
+    // The store's gem notices, nudges and reminders post through it.
+    m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
     registerCaptureHotKey();
     // Read here until the store holds the configuration.
     const WibbeltConfig config = WibbeltConfig::load();
     applyOpenAppHotKey(config);
-    // To-dos and goals, the display push and the keypad bridge, the daily check and the prompt
-    // library start here once the store holds them.
+    // To-dos and goals, the display push and the keypad bridge start here once the store holds
+    // them; then the daily check, and the prompt library once it is built.
+    m_app.store().scheduleDailyCheck();
 
     // First run: without any watch folder (a disabled one counts) the user is invited to pick one.
     if (config.watchedFolders.empty())
@@ -63,10 +70,11 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::registerCaptureHotKey()
 {
-    // The capture itself belongs to the store; the shortcut is held from launch on so that no
-    // other program takes it in the meantime. A failure goes on without a message.
-    auto created = GlobalHotKey::create(captureKeyCode, captureModifiers,
-                                        [] { qCInfo(lcApp).noquote() << QStringLiteral("Capture shortcut pressed"); });
+    // The shortcut hands the clipboard's text to the store's capture. A failure goes on without
+    // a message.
+    auto created = GlobalHotKey::create(captureKeyCode, captureModifiers, [this] {
+        m_app.store().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+    });
     m_captureHotKey = created ? created.value() : nullptr;
 }
 
