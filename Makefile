@@ -1,13 +1,14 @@
 # Front door: `make run` sets up, builds and starts the tray application; `make test` sets up,
 # builds and runs every test; `make bench` runs the benchmarks;
-# `make test-sanitizers` runs the tests under the sanitizers.
+# `make test-sanitizers` runs the tests under the sanitizers; `make fuzz` builds the libFuzzer
+# targets with clang in build-fuzz/ and runs each for 60 s.
 # The build types are the presets of CMakePresets.json: dev (or ci, warnings as errors) in
 # build/, release in build-release/, asan in build-asan/, tsan in build-tsan/.
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench test-sanitizers deps configure build clean
+.PHONY: run test bench test-sanitizers fuzz deps configure build clean
 
 deps:
 	@scripts/install-deps
@@ -42,5 +43,8 @@ test-sanitizers: deps
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
 
+fuzz: deps
+	@JOBS=$(JOBS) scripts/run-fuzzers
+
 clean:
-	rm -rf build build-release build-asan build-tsan
+	rm -rf build build-release build-asan build-tsan build-fuzz

@@ -1,4 +1,7 @@
 #include "MailKit/ImapMailboxSession.h"
+#include "MailKit/MailReader.h"
+
+#include <stdexcept>
 
 namespace tavrin::mail {
 
@@ -45,6 +48,17 @@ SessionOpener ImapMailboxSession::opener(ImapTransportFactory connect)
 {
     return [connect = std::move(connect)](const MailZugang& zugang, SessionMode mode, const std::stop_token& stop) {
         return std::make_unique<ImapMailboxSession>(connect, zugang, mode, stop);
+    };
+}
+
+MailSorter::InboxLeser ImapMailboxSession::inboxLeser()
+{
+    return [](MailboxSession& session, const MailZugang& zugang, const MailProfile& profile, int tage) {
+        auto* imap = dynamic_cast<ImapMailboxSession*>(&session);
+        if (!imap)
+            throw std::logic_error("the Inbox is read only over an IMAP session");
+        const KontoStand stand = MailReader::kontoLesen(imap->m_client, zugang.konto, profile, tage);
+        return std::vector<MailKopf>(stand.koepfe.begin(), stand.koepfe.end());
     };
 }
 

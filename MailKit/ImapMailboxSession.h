@@ -6,6 +6,7 @@
 
 #include "MailKit/ImapClient.h"
 #include "MailKit/ImapTransport.h"
+#include "MailKit/MailSorter.h"
 #include "MailKit/MailboxSession.h"
 
 namespace tavrin::mail {
@@ -18,6 +19,9 @@ public:
 
     // Sessions over the transports that `connect` makes.
     static SessionOpener opener(ImapTransportFactory connect);
+    // The sort plan's Inbox read: the account's Inbox headers as the mail reader reads them for
+    // the overview, on the client of a session that `opener` made.
+    static MailSorter::InboxLeser inboxLeser();
 
     void alleOeffnen() override;
     QStringList alleSchreibbarOeffnen() override;

@@ -4,6 +4,7 @@
 // that labels, marks read and moves the ticked rows under a limit, and the undo of a run. Every
 // mail is logged before it changes and every change is confirmed by reading the mailbox again.
 
+#include "MailKit/ImapTransport.h"
 #include "MailKit/MailPlanZeile.h"
 #include "MailKit/MailProfile.h"
 #include "MailKit/MailVerlaufszeile.h"
@@ -41,6 +42,10 @@ using InboxLeser = std::function<std::vector<MailKopf>(MailboxSession& session, 
 std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
                                 int tage, const InboxLeser& lesen, const SessionOpener& connect,
                                 const std::stop_token& stop = {});
+// The same over the guarded IMAP client on the transports that `connect` makes, the Inbox read
+// as the mail reader reads it for the overview.
+std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
+                                int tage, const ImapTransportFactory& connect, const std::stop_token& stop = {});
 
 // The ticked rows of one account.
 struct KontoZeilen final {
@@ -50,8 +55,8 @@ struct KontoZeilen final {
 
 // Labels, marks read and takes out of the Inbox every row with a kind and an unread header,
 // account by account; each group is logged before it changes and confirmed afterwards. Throws
-// MailSortLimitError above `grenze` rows, before anything is connected or written; every other
-// failure is reported per account in the result.
+// ImapError blocked ("more than 100 mails in one run") above `grenze` rows, before anything is
+// connected or written; every other failure is reported per account in the result.
 Ergebnis einsortieren(const std::vector<KontoZeilen>& paare, const SortLog& log, const QString& lauf,
                       const SessionOpener& connect, const std::stop_token& stop = {});
 

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace tavrin::mail {
@@ -120,11 +121,10 @@ QString decodeWords(const QString& text)
 
 QByteArray base64Lenient(const QByteArray& data)
 {
-    QByteArray kept;
-    kept.reserve(data.size());
-    for (const char c : data)
-        if (isBase64Character(c))
-            kept.append(c);
+    // Written through a pointer: a per-byte append costs more than the decoding itself.
+    QByteArray kept(data.size() + 3, Qt::Uninitialized);
+    char* end = std::copy_if(data.begin(), data.end(), kept.data(), isBase64Character);
+    kept.truncate(end - kept.constData());
     if (kept.size() % 4 == 1)
         kept.chop(1);
     while (kept.size() % 4 != 0)

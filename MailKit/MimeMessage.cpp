@@ -38,16 +38,25 @@ QString trimmedOfBlanks(QStringView text)
     return trimmedOf(text, isBlank);
 }
 
+// Bytes `from` on (`length` of them, or to the end) without a copy: the parts of a message of
+// several MiB are only looked at while the message is read, and the raw message outlives that.
+QByteArray slice(const QByteArray& whole, qsizetype from, qsizetype length = -1)
+{
+    const qsizetype available = whole.size() - from;
+    return QByteArray::fromRawData(whole.constData() + from, length < 0 ? available : std::min(length, available));
+}
+
 // Head and body, cut at the first blank line (LF LF or CR LF CR LF).
 std::pair<QByteArray, QByteArray> split(const QByteArray& raw)
 {
-    const qsizetype lf = raw.indexOf("\n\n");
     const qsizetype crlf = raw.indexOf("\r\n\r\n");
+    // LF LF only counts before the first CR LF CR LF: a long CR LF part is not scanned twice.
+    const qsizetype lf = slice(raw, 0, crlf < 0 ? raw.size() : crlf).indexOf("\n\n");
     if (lf < 0 && crlf < 0)
         return {raw, {}};
     if (crlf < 0 || (lf >= 0 && lf < crlf))
-        return {raw.left(lf), raw.mid(lf + 2)};
-    return {raw.left(crlf), raw.mid(crlf + 4)};
+        return {slice(raw, 0, lf), slice(raw, lf + 2)};
+    return {slice(raw, 0, crlf), slice(raw, crlf + 4)};
 }
 
 // Lower-cased names to values; the first header of a name wins, folded lines are joined.
@@ -172,14 +181,14 @@ std::vector<QByteArray> parts(const QByteArray& body, const QByteArray& boundary
         first = false;
         if (at < 0) {
             if (partStart >= 0)
-                out.push_back(body.mid(partStart));
+                out.push_back(slice(body, partStart));
             break;
         }
         if (partStart >= 0) {
             qsizetype end = at - 1;
             if (end > partStart && body.at(end - 1) == '\r')
                 --end;
-            out.push_back(body.mid(partStart, std::max<qsizetype>(0, end - partStart)));
+            out.push_back(slice(body, partStart, std::max<qsizetype>(0, end - partStart)));
         }
         const qsizetype after = at + delimiter.size();
         if (after + 2 <= body.size() && body.at(after) == '-' && body.at(after + 1) == '-')

@@ -1,3 +1,4 @@
+#include "MailKit/ImapMailboxSession.h"
 #include "MailKit/MailSorter.h"
 #include "MailKit/SessionScope.h"
 #include "MailKit/SortPlanner.h"
@@ -13,6 +14,13 @@ std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& pro
         [&](MailboxSession& session) { return lesen(session, zugang, profile, tage); });
     const SenderVerlauf frueher = dienstVerlauf(zugang, koepfe, profile, connect, stop);
     return planen(koepfe, frueher, schon, {}, profile);
+}
+
+std::vector<MailPlanZeile> plan(const MailZugang& zugang, const MailProfile& profile, const QSet<QString>& schon,
+                                int tage, const ImapTransportFactory& connect, const std::stop_token& stop)
+{
+    return plan(zugang, profile, schon, tage, ImapMailboxSession::inboxLeser(), ImapMailboxSession::opener(connect),
+                stop);
 }
 
 } // namespace tavrin::mail::MailSorter

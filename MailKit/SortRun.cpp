@@ -1,4 +1,4 @@
-#include "MailKit/MailSortLimitError.h"
+#include "MailKit/ImapError.h"
 #include "MailKit/MailSorter.h"
 #include "MailKit/MailStand.h"
 #include "MailKit/SessionScope.h"
@@ -185,7 +185,8 @@ Ergebnis einsortieren(const std::vector<KontoZeilen>& paare, const SortLog& log,
     for (const KontoZeilen& paar : paare)
         ergebnis.gewollt += int(std::count_if(paar.zeilen.begin(), paar.zeilen.end(), bewegt));
     if (ergebnis.gewollt > grenze)
-        throw MailSortLimitError(grenze);
+        throw ImapError::blocked(QStringLiteral("more than ") + QString::number(grenze)
+                                 + QStringLiteral(" mails in one run"));
 
     for (const KontoZeilen& paar : paare) {
         std::vector<MailPlanZeile> zeilen;

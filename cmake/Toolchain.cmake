@@ -53,6 +53,18 @@ if(TAVRIN_SANITIZERS)
   add_link_options(-fsanitize=${_sanitizers})
 endif()
 
+# libFuzzer targets (fuzz/): everything is built for coverage-guided fuzzing under AddressSanitizer
+# and UBSan, which only clang offers. Off by default; scripts/run-fuzzers configures its own folder.
+option(TAVRIN_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(TAVRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVRIN_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Batched unity builds: each batch parses the shared headers once.
 option(TAVRIN_UNITY "Compile sources in unity batches" ON)
 set(TAVRIN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")

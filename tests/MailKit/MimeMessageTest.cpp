@@ -66,6 +66,29 @@ private Q_SLOTS:
         QVERIFY(message.anhaenge.isEmpty());
     }
 
+    // The head ends at whichever blank line comes first, CR LF CR LF or LF LF.
+    void headEndsAtTheFirstBlankLine_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("crlf, lf lf in the body")
+            << QByteArray("Subject: x\r\n\r\none\n\ntwo") << QStringLiteral("one\n\ntwo");
+        QTest::newRow("lf, crlf in the body")
+            << QByteArray("Subject: x\n\none\r\n\r\ntwo") << QStringLiteral("one\n\ntwo");
+        QTest::newRow("lf lf right after crlf") << QByteArray("Subject: x\r\n\nbody") << QStringLiteral("body");
+        QTest::newRow("empty body") << QByteArray("Subject: x\r\n\r\n") << QString();
+    }
+
+    void headEndsAtTheFirstBlankLine()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, text);
+        const auto message = MimeMessage::fromRaw(raw);
+        // A CR before LF LF stays with the head's last line.
+        QCOMPARE(message.betreff.trimmed(), QStringLiteral("x"));
+        QCOMPARE(message.text, text);
+    }
+
     void plainBase64WithoutContentType()
     {
         const auto message = MimeMessage::fromRaw("Content-Transfer-Encoding: base64\n\n"

@@ -1,5 +1,5 @@
 #include "FakeMailbox.h"
-#include "MailKit/MailSortLimitError.h"
+#include "MailKit/ImapError.h"
 #include "MailKit/MailSorter.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -84,7 +84,8 @@ private Q_SLOTS:
             try {
                 MailSorter::einsortieren(pairs, log, lauf, connect);
                 QFAIL("the run was not refused");
-            } catch (const MailSortLimitError& error) {
+            } catch (const ImapError& error) {
+                QCOMPARE(error.kind(), ImapError::Kind::Blocked);
                 QCOMPARE(QString::fromUtf8(error.what()),
                          QStringLiteral("IMAP more than 100 mails in one run is blocked."));
             }

@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeGmailServer.h"
 
+#include <QSet>
 #include <QSslSocket>
 
 #include <algorithm>
@@ -569,7 +570,8 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
     m_server.update([&](FakeGmailState& state) {
         const QList<FakeGmailMail*> view = viewOf(state, m_selected);
         const qint64 highest = view.isEmpty() ? 0 : uidIn(*view.last(), m_selected);
-        const QList<qint64> wanted = uidsOf(textOf(args[0]), highest);
+        const QList<qint64> asked = uidsOf(textOf(args[0]), highest);
+        const QSet<qint64> wanted(asked.begin(), asked.end()); // a large mailbox is looked up once per mail
         for (qsizetype seq = 0; seq < view.size() && !cut; ++seq) {
             FakeGmailMail& mail = *view[seq];
             const qint64 uid = uidIn(mail, m_selected);
