@@ -85,6 +85,32 @@ private Q_SLOTS:
         QCOMPARE(server.state().mails, mailbox().mails); // nothing marked as seen
     }
 
+    // Encoded words in the subject and sender, an RFC 2231 file name, and a plain one: read
+    // through the server as a user opens the mail.
+    void readsAMailWithAttachmentsAndEncodedNames()
+    {
+        FakeGmailState state;
+        state.mails = {threadMail(
+            70,
+            "From: =?UTF-8?Q?J=C3=BCrgen_M=C3=BCller?= <jm@example.org>\r\nTo: owner@example.org\r\n"
+            "Subject: =?UTF-8?B?UmVjaG51bmcgZsO8ciBNw6Ryeg==?=\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=m\r\n",
+            "--m\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nAnbei die Rechnung.\r\n"
+            "--m\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment;\r\n"
+            " filename*=UTF-8''Rechnung%20M%C3%A4rz.pdf\r\n"
+            "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n"
+            "--m\r\nContent-Type: text/csv; name=\"liste.csv\"\r\nContent-Disposition: attachment\r\n\r\na,b\r\n"
+            "--m--",
+            QString(), 7)};
+        FakeGmailServer server(state);
+        const MailVolltext mail = MailReader::lesen(zugangFor(server.state()), 70, transportsTo(server));
+        QCOMPARE(mail.betreff, QStringLiteral("Rechnung für März"));
+        QVERIFY2(mail.von.contains(QStringLiteral("Jürgen Müller")), qPrintable(mail.von));
+        QCOMPARE(mail.text.trimmed(), QStringLiteral("Anbei die Rechnung."));
+        QCOMPARE(mail.anhaenge, (QStringList{QStringLiteral("Rechnung März.pdf"), QStringLiteral("liste.csv")}));
+        QCOMPARE(server.state().mails, state.mails); // reading changes nothing
+    }
+
     void readsAConversation()
     {
         FakeGmailServer server(mailbox());
