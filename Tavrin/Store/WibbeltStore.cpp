@@ -7,6 +7,7 @@
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -29,10 +30,13 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
       m_scans(std::make_unique<ScanStore>(*this)),
-      m_ledgerRestore(std::make_unique<LedgerRestore>(*this))
+      m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
+      m_search(std::make_unique<SearchStore>(*this))
 {
     registerStartupSteps();
     addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
+    addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
+    addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
 }
 
 WibbeltStore::~WibbeltStore() = default;
@@ -239,6 +243,8 @@ QCoro::Task<> WibbeltStore::refreshOne(DiscoveredProject project)
     m_rowWrittenAt.insert(project.id, ++m_cacheClock);
     setCachedFolders(std::move(cache));
     foldersChanged();
+    for (const Hook& hook : m_projectRefreshHooks)
+        hook();
 }
 
 void WibbeltStore::setOnFoldersChanged(Hook hook)
@@ -249,6 +255,11 @@ void WibbeltStore::setOnFoldersChanged(Hook hook)
 void WibbeltStore::addFullRefreshHook(Hook hook)
 {
     m_fullRefreshHooks.push_back(std::move(hook));
+}
+
+void WibbeltStore::addProjectRefreshHook(Hook hook)
+{
+    m_projectRefreshHooks.push_back(std::move(hook));
 }
 
 void WibbeltStore::foldersChanged()

@@ -28,6 +28,7 @@ namespace tavrin {
 class DecisionLedgerStore;
 class LedgerRestore;
 class ScanStore;
+class SearchStore;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -80,6 +81,7 @@ public:
     DecisionLedgerStore& ledger() const { return m_ledger; }
     ScanStore& scans() { return *m_scans; }
     LedgerRestore& ledgerRestore() { return *m_ledgerRestore; }
+    SearchStore& search() { return *m_search; }
 
     // Watch folders.
     QCoro::Task<> addFolder(QString path);
@@ -94,6 +96,8 @@ public:
     void setOnFoldersChanged(Hook hook);
     // Run after every full refresh, in the order added (the ledger restore is the first).
     void addFullRefreshHook(Hook hook);
+    // Run after refreshOne has replaced its project's row, in the order added.
+    void addProjectRefreshHook(Hook hook);
 
     // Every cached project ranked; kept until the steering generation moves on.
     const std::vector<PriorityProject>& prioritizedProjects() const;
@@ -124,6 +128,7 @@ private:
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
     std::vector<Hook> m_fullRefreshHooks;
+    std::vector<Hook> m_projectRefreshHooks;
     Hook m_onFoldersChanged;
     // When each cached row was last replaced by refreshOne, so that a full refresh that read
     // its files earlier does not put an older copy back.
@@ -136,6 +141,7 @@ private:
     mutable PriorityCache m_priorityCache;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
+    std::unique_ptr<SearchStore> m_search;
 };
 
 } // namespace tavrin
