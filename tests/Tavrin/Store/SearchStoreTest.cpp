@@ -47,6 +47,18 @@ void cacheTwoProjects(StoreFixture& fixture)
     });
 }
 
+// A document reader whose first read waits until `release` is released; `entered` turns true
+// when that read has begun.
+portfolioSearch::DocReader firstReadHeld(std::shared_ptr<std::atomic<bool>> entered,
+                                         std::shared_ptr<QSemaphore> release)
+{
+    return [entered, release](const QString& folder, qsizetype limit) {
+        if (!entered->exchange(true))
+            release->acquire();
+        return ProjectSearch::readDocs(folder, limit);
+    };
+}
+
 QStringList hitPaths(const std::vector<AISearchHit>& hits)
 {
     QStringList paths;
@@ -114,11 +126,7 @@ private Q_SLOTS:
         // The first read is held until the test lets it go, so the first build ends last.
         auto entered = std::make_shared<std::atomic<bool>>(false);
         auto release = std::make_shared<QSemaphore>();
-        search.setDocReader([entered, release](const QString& folder, qsizetype limit) {
-            if (!entered->exchange(true))
-                release->acquire();
-            return ProjectSearch::readDocs(folder, limit);
-        });
+        search.setDocReader(firstReadHeld(entered, release));
         search.setRebuildDelay(0ms);
         search.rebuildSearchDocs();
         QTRY_VERIFY(entered->load());
@@ -191,6 +199,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!search.state().aiSearching);
         QCOMPARE(fake->calls().size(), size_t(3));
         QCOMPARE(hitPaths(search.aiHits(QStringLiteral("Tides by the sea"))), (QStringList{tide, harbour}));
+    }
+
+    void aStoreGoneMidSearchIsLeftAlone()
+    {
+        auto fixture = std::make_unique<StoreFixture>();
+        cacheTwoProjects(*fixture);
+        auto fake = std::make_shared<FakeAIProvider>();
+        fake->answerText(Operation::Complete, recorded(QStringLiteral("plain.json")));
+        fixture->store().setAIProvider(fake);
+        // The project list for the prompt is held until the store is gone.
+        auto entered = std::make_shared<std::atomic<bool>>(false);
+        auto release = std::make_shared<QSemaphore>();
+        fixture->store().search().setDocReader(firstReadHeld(entered, release));
+        fixture->store().search().aiSearch(QStringLiteral("tides"));
+        QTRY_VERIFY(entered->load());
+        fixture.reset();
+        release->release();
+        QTest::qWait(200);
+        QVERIFY(fake->calls().empty());
     }
 
     void onlySpacesStartNothing()
