@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -53,11 +54,20 @@ int main(int argc, char** argv)
     store.setCachedFolders(cachedProjects());
 
     double checksum = 0;
+    // The average hides the reads that rebuild the list (the first after each change), so those
+    // are timed on their own as well.
+    double rebuildingReads = 0;
+    int rebuilds = 0;
     const double system = bench::timeBest(3, [&] {
         for (int read = 0; read < reads; ++read) {
             if (read % readsPerChange == 0)
                 store.changeConfig([read](WibbeltConfig& config) { config.scanIntervalHours = 24 + read; });
+            const auto started = std::chrono::steady_clock::now();
             checksum += store.prioritizedProjects().front().priority;
+            if (read % readsPerChange == 0) {
+                rebuildingReads += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+                ++rebuilds;
+            }
         }
     });
     double peerChecksum = 0;
@@ -73,6 +83,7 @@ int main(int argc, char** argv)
     }
     bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
                   QStringLiteral("the list built on every read"), QStringLiteral("at most 1 ms per read"));
-    std::printf("per read: %.4f ms kept, %.4f ms built each time\n", system * 1000 / reads, peer * 1000 / reads);
+    std::printf("per read: %.4f ms kept, %.4f ms built each time; a read that rebuilds: %.4f ms on average\n",
+                system * 1000 / reads, peer * 1000 / reads, rebuildingReads * 1000 / rebuilds);
     return checksum > 0 && peerChecksum > 0 ? 0 : 1;
 }

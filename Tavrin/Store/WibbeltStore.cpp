@@ -12,6 +12,7 @@
 #include "Tavrin/Store/ProjectOrderings.h"
 #include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -36,10 +37,13 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
       m_scans(std::make_unique<ScanStore>(*this)),
       m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
-      m_dailyCheck(std::make_unique<DailyCheck>())
+      m_dailyCheck(std::make_unique<DailyCheck>()),
+      m_search(std::make_unique<SearchStore>(*this))
 {
     registerStartupSteps();
     addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
+    addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
+    addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
 }
 
 WibbeltStore::~WibbeltStore() = default;
@@ -250,6 +254,8 @@ QCoro::Task<> WibbeltStore::refreshOne(DiscoveredProject project)
     m_rowWrittenAt.insert(project.id, ++m_cacheClock);
     setCachedFolders(std::move(cache));
     foldersChanged();
+    for (const Hook& hook : m_projectRefreshHooks)
+        hook();
 }
 
 void WibbeltStore::setOnFoldersChanged(Hook hook)
@@ -260,6 +266,11 @@ void WibbeltStore::setOnFoldersChanged(Hook hook)
 void WibbeltStore::addFullRefreshHook(Hook hook)
 {
     m_fullRefreshHooks.push_back(std::move(hook));
+}
+
+void WibbeltStore::addProjectRefreshHook(Hook hook)
+{
+    m_projectRefreshHooks.push_back(std::move(hook));
 }
 
 void WibbeltStore::foldersChanged()

@@ -34,6 +34,7 @@ class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
 class ScanStore;
+class SearchStore;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -87,6 +88,7 @@ public:
     DecisionLedgerStore& ledger() const { return m_ledger; }
     ScanStore& scans() { return *m_scans; }
     LedgerRestore& ledgerRestore() { return *m_ledgerRestore; }
+    SearchStore& search() { return *m_search; }
 
     // Watch folders.
     QCoro::Task<> addFolder(QString path);
@@ -103,6 +105,8 @@ public:
     void foldersChanged();
     // Run after every full refresh, in the order added (the ledger restore is the first).
     void addFullRefreshHook(Hook hook);
+    // Run after refreshOne has replaced its project's row, in the order added.
+    void addProjectRefreshHook(Hook hook);
 
     // Every cached project ranked; kept until the steering generation moves on.
     const std::vector<PriorityProject>& prioritizedProjects() const;
@@ -147,6 +151,7 @@ private:
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
     std::vector<Hook> m_fullRefreshHooks;
+    std::vector<Hook> m_projectRefreshHooks;
     Hook m_onFoldersChanged;
     // When each cached row was last replaced by refreshOne, so that a full refresh that read
     // its files earlier does not put an older copy back.
@@ -163,6 +168,7 @@ private:
     std::unique_ptr<GemNotices> m_notices;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
+    std::unique_ptr<SearchStore> m_search;
 };
 
 } // namespace tavrin
