@@ -1,5 +1,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Steering/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/CalloutActions.h"
@@ -44,6 +45,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
     addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
     addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
+    m_dailyCheck->setLoginItemSync([this] { syncLoginItemAtLaunch(); });
 }
 
 WibbeltStore::~WibbeltStore() = default;
@@ -360,6 +362,34 @@ void WibbeltStore::toggleSelection(const QUuid& id)
 void WibbeltStore::scheduleDailyCheck()
 {
     m_dailyCheck->schedule();
+}
+
+void WibbeltStore::syncLoginItemAtLaunch()
+{
+    if (!LoginItem::applies())
+        return;
+    if (!m_state.config.launchAtLogin) {
+        LoginItem::sync(true); // a failure is logged; the choice is kept all the same
+        changeConfig([](WibbeltConfig& config) { config.launchAtLogin = true; });
+    } else {
+        const bool enabled = LoginItem::status() == LoginItem::Status::enabled;
+        changeConfig([enabled](WibbeltConfig& config) { config.launchAtLogin = enabled; });
+    }
+    saveConfig();
+}
+
+std::optional<QString> WibbeltStore::setLaunchAtLogin(bool wanted)
+{
+    changeConfig([wanted](WibbeltConfig& config) { config.launchAtLogin = wanted; });
+    saveConfig();
+    return LoginItem::sync(wanted);
+}
+
+bool WibbeltStore::launchAtLoginShown() const
+{
+    if (LoginItem::applies())
+        return LoginItem::status() == LoginItem::Status::enabled;
+    return m_state.config.launchAtLogin.value_or(true);
 }
 
 void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)

@@ -123,7 +123,16 @@ public:
     using Clock = std::function<QDateTime()>;
     DailyCheck& dailyCheck() { return *m_dailyCheck; }
     // Starts (or restarts) the hourly background pass; the application calls it after launch.
+    // Each scheduling also brings the login item and the configuration in line.
     void scheduleDailyCheck();
+
+    // Open at login. A release build registers itself the first time (the user never chose) and
+    // otherwise adopts what the desktop's session settings say; other builds leave both alone.
+    void syncLoginItemAtLaunch();
+    // The settings switch: stores the choice, then brings the login item in line; the failure text.
+    std::optional<QString> setLaunchAtLogin(bool wanted);
+    // What the settings switch shows.
+    bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
     // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
     void installNotifications(NotificationCenter& notifications, Clock clock);
