@@ -23,6 +23,10 @@ SearchStore::SearchStore(WibbeltStore& store)
     : m_store(store),
       m_readDocs([](const QString& folder, qsizetype limit) { return ProjectSearch::readDocs(folder, limit); })
 {
+    m_rebuildTimer.setSingleShot(true);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, [this] {
+        buildDocs(m_state.searchDocsGeneration, std::exchange(m_pendingSources, {})); // runs on by itself
+    });
 }
 
 SearchStore::~SearchStore()
@@ -34,16 +38,14 @@ SearchStore::~SearchStore()
 
 void SearchStore::rebuildSearchDocs()
 {
-    const qint64 generation = ++m_state.searchDocsGeneration;
-    buildDocsAfterDelay(generation, portfolioSearch::sourcesOf(m_store.state().cachedFolders)); // detached
+    ++m_state.searchDocsGeneration;
+    m_pendingSources = portfolioSearch::sourcesOf(m_store.state().cachedFolders);
+    m_rebuildTimer.start(m_rebuildDelay);
 }
 
-QCoro::Task<> SearchStore::buildDocsAfterDelay(qint64 generation, std::vector<SearchSource> sources)
+QCoro::Task<> SearchStore::buildDocs(qint64 generation, std::vector<SearchSource> sources)
 {
     QPointer self(this);
-    co_await QCoro::sleepFor(m_rebuildDelay);
-    if (!self || m_state.searchDocsGeneration != generation)
-        co_return;
     const std::function<QHash<QString, ProjectSearch::Doc>()> build =
         [sources = std::move(sources), read = m_readDocs] { return portfolioSearch::buildDocs(sources, read); };
     QHash<QString, ProjectSearch::Doc> docs = co_await runOnIoPool(build);

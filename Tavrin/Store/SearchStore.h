@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <stop_token>
@@ -51,7 +52,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> buildDocsAfterDelay(qint64 generation, std::vector<SearchSource> sources);
+    QCoro::Task<> buildDocs(qint64 generation, std::vector<SearchSource> sources);
     QCoro::Task<> runAISearch(QString query, std::vector<SearchSource> sources);
     // The model's raw answer; absent when there is no back end or the request failed, with
     // the status line saying which.
@@ -62,6 +63,10 @@ private:
     WibbeltStore& m_store;
     SearchState m_state;
     std::chrono::milliseconds m_rebuildDelay{1000};
+    // The rebuild waits on a timer rather than in a sleeping coroutine, so that no coroutine is
+    // left suspended when the store goes; each request restarts it, so a burst builds once.
+    QTimer m_rebuildTimer;
+    std::vector<SearchSource> m_pendingSources;
     portfolioSearch::DocReader m_readDocs;
     std::stop_source m_stop;
 };
