@@ -8,8 +8,6 @@
 
 #include <QPointer>
 
-#include <qcoro/qcorotimer.h>
-
 namespace tavrin {
 
 namespace {

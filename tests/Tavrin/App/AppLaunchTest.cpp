@@ -67,7 +67,8 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Brought Tavrin forward"_qs), 10000);
-        const QString line = u"INFO tavrin.platform: Second instance ("_qs + program() + u") quit — Tavrin is already running"_qs;
+        const QString line = u"INFO tavrin.platform: Second instance ("_qs + program()
+            + u") quit — Tavrin is already running"_qs;
         QCOMPARE(log().count(line), 1);
         QCOMPARE(log().count(u"Tavrin launched"_qs), 1); // the second never got as far
         QCOMPARE(log().count(u"First run: no watch folder yet"_qs), 1);

@@ -149,7 +149,8 @@ private Q_SLOTS:
         QJsonObject object = minimalWith(key, json::parseValue(block));
         object.insert("project_path", path);
         const auto d = WibbeltData::fromJson(object);
-        const QString warning = "WARN tavrin.records: .wibbelt " + path + ": block '" + key + "' unreadable, dropped — ";
+        const QString warning = "WARN tavrin.records: .wibbelt " + path + ": block '" + key
+            + "' unreadable, dropped — ";
         QCOMPARE(countOf(logText(), warning), 1);
         // The rest stays readable, and the next write carries the block unchanged.
         QVERIFY(d.git.isRepo);

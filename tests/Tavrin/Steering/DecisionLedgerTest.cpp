@@ -212,7 +212,8 @@ private Q_SLOTS:
         DecisionLedgerStore store(blocker + "/decisions.json");
         store.recordDecision(parkA, "/work/a");
         QVERIFY(store.snapshot().entries.at("/work/a").decision == parkA); // kept for the next write
-        QVERIFY(logText().contains("ERROR tavrin.steering: decision ledger " + blocker + "/decisions.json: write failed"));
+        QVERIFY(
+            logText().contains("ERROR tavrin.steering: decision ledger " + blocker + "/decisions.json: write failed"));
     }
 
     void defaultPathFollowsTheBundle()
