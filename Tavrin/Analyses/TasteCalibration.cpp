@@ -2,6 +2,7 @@
 
 #include "Tavrin/Analyses/AnalysesLog.h"
 #include "common/AtomicFile.h"
+#include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 #include "common/Text.h"
@@ -80,7 +81,7 @@ std::optional<int> TasteCalibration::Agreement::percent() const
 QString TasteCalibration::defaultPath()
 {
     locations::ensureDir(locations::supportDir());
-    return locations::supportDir() + QStringLiteral("/taste.json");
+    return locations::supportFile(QStringLiteral("taste"), QStringLiteral(".json"));
 }
 
 std::optional<TasteCalibration> TasteCalibration::load(const QString& path)
@@ -101,16 +102,22 @@ std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
     return calibration ? calibration->anchors : std::nullopt;
 }
 
-bool TasteCalibration::save(const QString& path) const
+Result<void> TasteCalibration::save(const QString& path) const
 {
     const QByteArray data = json::prettySorted(toJson());
     // An unreadable file is replaced only once a copy of it is kept; that helper logs its outcome.
-    if (QFileInfo::exists(path) && !load(path))
-        return files::replaceUnreadable(path, data).ok();
+    if (QFileInfo::exists(path) && !load(path)) {
+        try {
+            const auto replaced = files::replaceUnreadable(path, data);
+            return replaced ? Result<void>::success() : Result<void>::failure(replaced.error());
+        } catch (const GuardedWriteError& refused) {
+            return Result<void>::failure(QString::fromUtf8(refused.what()));
+        }
+    }
     const auto result = files::writeAtomically(path, data);
     if (!result)
         qCCritical(lcAnalyses).noquote() << QStringLiteral("Taste calibration not saved: %1").arg(result.error());
-    return result.ok();
+    return result;
 }
 
 TasteCalibration TasteCalibration::fromJson(const QJsonValue& value)

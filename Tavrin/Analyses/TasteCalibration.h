@@ -2,7 +2,10 @@
 
 // The user's own yardstick: answers to "which of two projects matters more", turned into Elo
 // ratings and into the anchors paragraph that the evaluation prompts append. Stored in
-// taste.json in the support folder (the same name for every bundle).
+// taste.json in the support folder, named by the bundle rule of every support file, so that a
+// development or test build never overwrites the user's calibration.
+
+#include "common/Result.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -53,7 +56,8 @@ struct TasteCalibration {
     std::vector<Comparison> comparisons; // oldest first, never pruned
     std::optional<QString> anchors;
 
-    // <support folder>/taste.json; creates the folder when missing (a failure shows at the write).
+    // <support folder>/taste.json ("taste-ID.json" for any other bundle than the release one);
+    // creates the folder when missing (a failure shows at the write).
     static QString defaultPath();
 
     // Absent when the file is missing, unreadable or does not decode.
@@ -62,8 +66,9 @@ struct TasteCalibration {
     // the file holds none, or is missing or undecodable.
     static std::optional<QString> storedAnchors(const QString& path);
     // Writes pretty, sorted JSON atomically. A present file that does not decode is copied
-    // aside first, so earlier answers are never lost. False (and logged) when the write failed.
-    bool save(const QString& path) const;
+    // aside first, so earlier answers are never lost; nothing is written when no copy can be
+    // kept. A failure (logged) carries its text.
+    Result<void> save(const QString& path) const;
 
     static TasteCalibration fromJson(const QJsonValue& value);
     QJsonObject toJson() const;

@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/TasteCalibration.h"
 #include "common/Json.h"
+#include "common/Locations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -12,6 +13,7 @@ using namespace tavrin;
 namespace {
 
 using Comparison = TasteCalibration::Comparison;
+using Ratings = QMap<QString, double>;
 
 QDateTime at(int second)
 {
@@ -57,17 +59,34 @@ private Q_SLOTS:
         QCOMPARE(TasteCalibration::storedAnchors(path), anchors);
     }
 
-    void eloAfterTwoWins()
+    void elo_data()
     {
+        QTest::addColumn<std::vector<Comparison>>("comparisons");
+        QTest::addColumn<Ratings>("ratings");
+        QTest::newRow("a beats b") << std::vector<Comparison>{win("a", "b")} << Ratings{{"a", 1516.0}, {"b", 1484.0}};
+        QTest::newRow("a beats b twice, shown the other way round")
+            << std::vector<Comparison>{win("a", "b"), {"b", "a", "a", at(1)}}
+            << Ratings{{"a", 1530.5304984710244}, {"b", 1469.4695015289756}};
+        QTest::newRow("b wins") << std::vector<Comparison>{{"a", "b", "b", at(0)}}
+                                << Ratings{{"a", 1484.0}, {"b", 1516.0}};
+        QTest::newRow("any other winner counts for b")
+            << std::vector<Comparison>{{"a", "b", "x", at(0)}} << Ratings{{"a", 1484.0}, {"b", 1516.0}};
+        QTest::newRow("three in a ring") << std::vector<Comparison>{win("a", "b"), win("c", "b", 1), win("a", "c", 2)}
+                                         << Ratings{{"a", 1531.9660918698307},
+                                                    {"b", 1468.736306793522},
+                                                    {"c", 1499.2976013366472}};
+        QTest::newRow("no answers") << std::vector<Comparison>{} << Ratings{};
+    }
+    void elo()
+    {
+        QFETCH(std::vector<Comparison>, comparisons);
+        QFETCH(Ratings, ratings);
         TasteCalibration t;
-        t.comparisons = {win("a", "b")};
-        QCOMPARE(t.ratings().value("a"), 1516.0);
-        QCOMPARE(t.ratings().value("b"), 1484.0);
-        t.comparisons.push_back({"b", "a", "a", at(1)}); // shown the other way round
+        t.comparisons = comparisons;
         const auto r = t.ratings();
-        QVERIFY(qAbs(r.value("a") - 1530.53) < 0.01);
-        QVERIFY(qAbs(r.value("b") - 1469.47) < 0.01);
-        QVERIFY(!r.contains("c"));
+        QCOMPARE(r.keys(), ratings.keys()); // a key in no comparison has no rating
+        for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
+            QVERIFY2(qAbs(r.value(it.key()) - it.value()) < 1e-9, qPrintable(it.key()));
     }
 
     void agreement_data()
@@ -198,6 +217,47 @@ private Q_SLOTS:
         QVERIFY(TasteCalibration::nextPairs(candidates, more, 15, 42) != pairs);
     }
 
+    // The pairs of a round as the calibration page asks for them (seed 42).
+    void nextPairsWithSeed42_data()
+    {
+        using Pairs = std::vector<std::pair<QString, QString>>;
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<std::vector<Comparison>>("done");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<Pairs>("pairs");
+        QStringList twelve, fifteen;
+        for (int i = 0; i < 15; ++i)
+            (i < 12 ? twelve : fifteen) << QStringLiteral("/p%1").arg(i, 2, 10, QChar(u'0'));
+        fifteen = twelve + fifteen;
+        const std::vector<Comparison> twoDone{win("/p00", "/p01"), win("/p02", "/p03", 1)};
+        QTest::newRow("five candidates run out after ten pairs")
+            << QStringList{"e", "d", "c", "b", "a"} << std::vector<Comparison>{} << 15
+            << Pairs{{"b", "d"}, {"e", "a"}, {"b", "c"}, {"c", "a"}, {"d", "e"},
+                     {"a", "d"}, {"b", "e"}, {"a", "b"}, {"e", "c"}, {"d", "c"}};
+        QTest::newRow("one answer moves the start")
+            << QStringList{"e", "d", "c", "b", "a"} << std::vector<Comparison>{win("a", "b")} << 3
+            << Pairs{{"c", "b"}, {"c", "d"}, {"b", "d"}};
+        QTest::newRow("twelve candidates, two answers")
+            << twelve << twoDone << 15
+            << Pairs{{"/p07", "/p06"}, {"/p05", "/p10"}, {"/p09", "/p11"}, {"/p04", "/p06"}, {"/p02", "/p08"},
+                     {"/p03", "/p08"}, {"/p05", "/p03"}, {"/p04", "/p03"}, {"/p07", "/p11"}, {"/p10", "/p00"},
+                     {"/p09", "/p01"}, {"/p04", "/p10"}, {"/p05", "/p08"}, {"/p02", "/p00"}, {"/p01", "/p03"}};
+        QTest::newRow("fewer wanted") << twelve << twoDone << 4
+                                      << Pairs{{"/p07", "/p06"}, {"/p05", "/p10"}, {"/p09", "/p11"}, {"/p04", "/p06"}};
+        QTest::newRow("fifteen candidates draw from a pool of five")
+            << fifteen << std::vector<Comparison>{} << 6 << Pairs{{"/p03", "/p01"}, {"/p05", "/p09"}, {"/p00", "/p12"},
+                                                                  {"/p02", "/p08"}, {"/p04", "/p14"}, {"/p10", "/p01"}};
+        QTest::newRow("two candidates already compared")
+            << QStringList{"a", "b"} << std::vector<Comparison>{win("b", "a")} << 15 << Pairs{};
+    }
+    void nextPairsWithSeed42()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(std::vector<Comparison>, done);
+        QFETCH(int, count);
+        QTEST(TasteCalibration::nextPairs(candidates, done, count, 42), "pairs");
+    }
+
     void nextPairsFollowsTheGenerator()
     {
         // Five candidates give a pool of 4 (the least shown, by key); the state starts at the seed
@@ -278,11 +338,25 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList({"taste.json.unreadable-*"}).size(), 1);
     }
 
-    void defaultPathIsInSupportFolder()
+    // Only the release build uses the user's calibration; any other keeps one of its own.
+    void defaultPathFollowsTheBundle_data()
     {
+        QTest::addColumn<std::optional<QString>>("bundle");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("release") << std::optional<QString>(locations::releaseBundleIdentifier()) << "taste.json";
+        QTest::newRow("development") << std::optional<QString>(locations::releaseBundleIdentifier() + ".dev")
+                                     << "taste-" + locations::releaseBundleIdentifier() + ".dev.json";
+        QTest::newRow("unbundled") << std::optional<QString>() << "taste-unbundled.json";
+    }
+    void defaultPathFollowsTheBundle()
+    {
+        QFETCH(std::optional<QString>, bundle);
+        QFETCH(QString, fileName);
+        const auto before = locations::bundleIdentifier();
+        locations::setBundleIdentifier(bundle);
         const QString path = TasteCalibration::defaultPath();
-        QVERIFY(path.endsWith("/Wibbelt/taste.json"));
-        QVERIFY(path.startsWith(test::homeDir()));
+        locations::setBundleIdentifier(before);
+        QCOMPARE(path, test::homeDir() + "/.local/share/Wibbelt/" + fileName);
         QVERIFY(QFileInfo(path).dir().exists());
     }
 };
