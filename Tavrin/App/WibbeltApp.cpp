@@ -1,6 +1,7 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 
 #include "Tavrin/App/Views/ChooseFolderPrompt.h"
@@ -66,6 +67,7 @@ void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
     m_store->attach<PromptLibraryStore>(PromptLibrary::standard());
+    m_store->attach<CalibrationStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };
