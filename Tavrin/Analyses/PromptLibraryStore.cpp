@@ -108,7 +108,7 @@ QCoro::Task<std::optional<QString>> PromptLibraryStore::savePrompt(PromptLibrary
     const auto error = co_await change(save);
     if (!self || error)
         co_return error;
-    Q_EMIT selectionRequested(routeOf(name));
+    m_store.setMainSelection(routeOf(name));
     co_return std::nullopt;
 }
 
@@ -123,8 +123,8 @@ QCoro::Task<std::optional<QString>> PromptLibraryStore::deletePrompt(QString nam
         co_return QStringLiteral("Not deleted: ") + *error;
     if (!self)
         co_return std::nullopt;
-    Q_EMIT selectionRequested(
-        m_state.prompts.isEmpty() ? std::nullopt : std::optional<QString>(routeOf(m_state.prompts.first().name)));
+    m_store.setMainSelection(m_state.prompts.isEmpty() ? std::nullopt
+                                                       : std::optional<QString>(routeOf(m_state.prompts.first().name)));
     co_return std::nullopt;
 }
 

@@ -3,8 +3,8 @@
 // The store's side of the prompt library: it keeps the listings the prompt pages show and
 // changes the library for them. Every change runs on the I/O pool, one at a time in the order
 // asked, and ends with a fresh listing; a failed change leaves the listings as they were and
-// hands back the text the page shows. A successful save or delete asks the main window to
-// select the prompt's page (selectionRequested). The library is listed once at start-up.
+// hands back the text the page shows. A successful save or delete moves the main window's
+// selection to the prompt's page. The library is listed once at start-up.
 
 #include "Tavrin/Analyses/PromptLibraryState.h"
 
@@ -50,8 +50,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // The main window's selection should become `route` (nothing when absent).
-    void selectionRequested(const std::optional<QString>& route);
 
 private:
     struct Lane;

@@ -16,19 +16,16 @@ using LinkState = PromptLibrary::LinkState;
 
 namespace {
 
-// A store with the prompt slice on a library of its own, recording every selection it asks for.
+// A store with the prompt slice on a library of its own.
 struct Fixture {
     QTemporaryDir dir{QDir::homePath() + QStringLiteral("/prompts-XXXXXX")};
     test::StoreFixture store;
     PromptLibraryStore& prompts;
-    QList<std::optional<QString>> selections;
 
     Fixture()
         : prompts(store.store().attach<PromptLibraryStore>(
             PromptLibrary{QDir(dir.path()).filePath("library"), QDir(dir.path()).filePath("home"), true}))
     {
-        QObject::connect(&prompts, &PromptLibraryStore::selectionRequested,
-                         [this](const std::optional<QString>& route) { selections << route; });
     }
 
     QString commands() const { return prompts.promptLibrary().home + "/.claude/commands"; }
@@ -37,6 +34,8 @@ struct Fixture {
         return QCoro::waitFor(prompts.savePrompt(prompt, std::move(previous)));
     }
     std::optional<QString> remove(const QString& name) { return QCoro::waitFor(prompts.deletePrompt(name)); }
+    std::optional<QString> selection() { return store.store().state().mainSelection; }
+    void select(const QString& route) { store.store().setMainSelection(route); }
     QStringList names() const
     {
         QStringList out;
@@ -55,13 +54,14 @@ private Q_SLOTS:
     {
         Fixture f;
         QCOMPARE(f.save({"alpha", "first", "text"}), std::optional<QString>());
+        QCOMPARE(f.selection(), std::optional<QString>("prompt:alpha"));
         QCOMPARE(f.prompts.prompts(), (QList<Prompt>{{"alpha", "first", "text"}}));
         QCOMPARE(f.prompts.linksOf("alpha"), (PromptLinks{LinkState::linked, LinkState::linked}));
         QCOMPARE(f.save({"beta", "first", "text"}, QString("alpha")), std::optional<QString>());
         QCOMPARE(f.names(), QStringList{"beta"});
         QCOMPARE(f.prompts.linksOf("beta"), (PromptLinks{LinkState::linked, LinkState::linked}));
         QVERIFY(!QFileInfo(f.commands() + "/alpha.md").isSymLink());
-        QCOMPARE(f.selections, (QList<std::optional<QString>>{QString("prompt:alpha"), QString("prompt:beta")}));
+        QCOMPARE(f.selection(), std::optional<QString>("prompt:beta"));
     }
 
     void refusedSavesChangeNothing_data()
@@ -85,13 +85,13 @@ private Q_SLOTS:
         Fixture f;
         f.save({"a", "A", "x"});
         f.save({"b", "B", "y"});
-        f.selections.clear();
+        f.select("prompt:a");
         const auto before = f.prompts.prompts();
         QSignalSpy changes(&f.prompts, &PromptLibraryStore::changed);
         QCOMPARE(f.save(prompt, previous), std::optional<QString>(message));
         QCOMPARE(f.prompts.prompts(), before);
         QCOMPARE(changes.count(), 0);
-        QVERIFY(f.selections.isEmpty());
+        QCOMPARE(f.selection(), std::optional<QString>("prompt:a"));
     }
 
     void deleteSelectsTheFirstRemaining_data()
@@ -111,11 +111,11 @@ private Q_SLOTS:
         Fixture f;
         for (const QString& name : present)
             f.save({name, "", "body"});
-        f.selections.clear();
+        f.select("prompt:" + deleted);
         QCOMPARE(f.remove(deleted), std::optional<QString>());
         present.removeAll(deleted);
         QCOMPARE(f.names(), present);
-        QCOMPARE(f.selections, (QList<std::optional<QString>>{selection}));
+        QCOMPARE(f.selection(), selection);
         QVERIFY(!QFileInfo::exists(f.prompts.promptLibrary().root + u'/' + deleted));
         QVERIFY(!QFileInfo(f.commands() + u'/' + deleted + ".md").isSymLink());
     }
@@ -136,18 +136,19 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fixture f;
         f.save({"a", "", "body"});
-        f.selections.clear();
+        f.select("prompt:a");
         const auto error = f.remove(name);
         QVERIFY(error.has_value());
         QVERIFY2(error->startsWith(message), qPrintable(*error));
         QCOMPARE(f.names(), QStringList{"a"});
         QVERIFY(QFileInfo::exists(f.prompts.promptLibrary().root + "/a/SKILL.md"));
-        QVERIFY(f.selections.isEmpty());
+        QCOMPARE(f.selection(), std::optional<QString>("prompt:a"));
     }
 
     void saveCommandWritesInPlace()
     {
         Fixture f;
+        f.select("cmd:review");
         test::writeFile(f.commands() + "/review.md", "---\ndescription: old\n---\nold text");
         QCoro::waitFor(f.prompts.reloadPrompts());
         QCOMPARE(f.prompts.claudeCommands().size(), 1);
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(f.prompts.saveCommand(command, text)), std::optional<QString>());
         QCOMPARE(test::readFile(f.commands() + "/review.md"), text.toUtf8());
         QCOMPARE(f.prompts.claudeCommands().first().text, text);
-        QVERIFY(f.selections.isEmpty());
+        QCOMPARE(f.selection(), std::optional<QString>("cmd:review"));
     }
 
     void refusedCommandWritesLeaveFilesAlone_data()
