@@ -22,22 +22,6 @@ constexpr qsizetype maxNameLength = 41;
 constexpr qsizetype shortDescriptionLength = 64;
 const QString frontMatterFence = QStringLiteral("---");
 
-bool isSpaceOrTab(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceOrTab(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpaceOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 std::filesystem::path fsPath(const QString& path)
 {
     return std::filesystem::path(path.toStdU16String());
@@ -264,9 +248,9 @@ PromptLibrary::Prompt PromptLibrary::parse(const QString& text)
 {
     const QStringList lines = text.split(u'\n');
     qsizetype closing = -1;
-    if (trimSpacesAndTabs(lines.first()) == frontMatterFence) {
+    if (trimBlanks(lines.first()) == frontMatterFence) {
         for (qsizetype i = 1; i < lines.size() && closing < 0; ++i)
-            if (trimSpacesAndTabs(lines.at(i)) == frontMatterFence)
+            if (trimBlanks(lines.at(i)) == frontMatterFence)
                 closing = i;
     }
     if (closing < 0)
@@ -277,8 +261,8 @@ PromptLibrary::Prompt PromptLibrary::parse(const QString& text)
         const qsizetype colon = line.indexOf(u':');
         if (colon < 0)
             continue;
-        const QString key = trimSpacesAndTabs(line.left(colon));
-        const QString value = yamlUnquote(trimSpacesAndTabs(line.mid(colon + 1)));
+        const QString key = trimBlanks(line.left(colon));
+        const QString value = yamlUnquote(trimBlanks(line.mid(colon + 1)));
         if (key == QStringLiteral("name"))
             prompt.name = value;
         else if (key == QStringLiteral("description"))
@@ -319,11 +303,23 @@ QString PromptLibrary::yamlUnquote(const QString& value)
     return value;
 }
 
+QString PromptLibrary::trimBlanks(const QString& text)
+{
+    auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString PromptLibrary::yamlQuote(const QString& value)
 {
     QString quoted = value;
     quoted.replace(u'\n', u' ');
-    quoted = trimSpacesAndTabs(quoted);
+    quoted = trimBlanks(quoted);
     quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     quoted.replace(QStringLiteral("\""), QStringLiteral("\\\""));
     return u'"' + quoted + u'"';

@@ -77,6 +77,8 @@ struct PromptLibrary {
     static QString codexPolicy(const Prompt& prompt); // agents/openai.yaml
     static QString yamlUnquote(const QString& value);
     static QString yamlQuote(const QString& value);
+    // Without spaces (any space separator) and tabs at either end; line breaks stay.
+    static QString trimBlanks(const QString& text);
 
     bool operator==(const PromptLibrary&) const = default;
 };
