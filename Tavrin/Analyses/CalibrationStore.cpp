@@ -4,6 +4,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 namespace tavrin {
@@ -96,8 +97,13 @@ QHash<QString, int> CalibrationStore::scoresOf(const std::vector<FolderCache>& r
 
 QCoro::Task<> CalibrationStore::loadTaste()
 {
-    if (m_state.taste || m_loading)
+    if (m_state.taste)
         co_return;
+    if (m_loading) { // the load under way ends for this caller too
+        auto loaded = qCoro(this, &CalibrationStore::tasteLoaded);
+        co_await loaded;
+        co_return;
+    }
     QPointer self(this);
     m_loading = true;
     const std::function<std::optional<TasteCalibration>()> read = [] {
@@ -109,6 +115,7 @@ QCoro::Task<> CalibrationStore::loadTaste()
     m_loading = false;
     if (!m_state.taste) // an empty calibration written meanwhile stays
         setTaste(loaded.value_or(TasteCalibration{}));
+    Q_EMIT tasteLoaded();
     co_await takePendingAnswers();
 }
 

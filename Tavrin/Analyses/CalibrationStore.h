@@ -57,7 +57,7 @@ public:
     static QHash<QString, int> scoresOf(const std::vector<FolderCache>& rows);
 
     // Reads taste.json when no calibration is loaded yet (a missing or broken file gives an
-    // empty one).
+    // empty one); a second caller during the read waits for the same one.
     QCoro::Task<> loadTaste();
     // Appends the answer (now), renders the anchors afresh and saves the file.
     QCoro::Task<> recordComparison(QString a, QString b, QString winner);
@@ -65,9 +65,13 @@ public:
     QCoro::Task<> deleteAllComparisons();
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // A load or a save is under way.
+    bool busy() const { return m_loading || m_saving; }
 
 Q_SIGNALS:
     void changed();
+    // The read of loadTaste() has ended.
+    void tasteLoaded();
 
 private:
     // Adds the answers waiting for a loaded calibration, then saves.

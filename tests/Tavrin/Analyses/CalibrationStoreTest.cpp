@@ -39,6 +39,11 @@ struct Fixture {
         QFile::remove(TasteCalibration::defaultPath());
         calibration.setClock([] { return noon; });
     }
+    // A save still running would write into the next test's file.
+    ~Fixture()
+    {
+        QVERIFY(QTest::qWaitFor([this] { return !calibration.busy(); }, 5000));
+    }
     void record(const QString& a, const QString& b, const QString& winner)
     {
         store.await(calibration.recordComparison(a, b, winner));
@@ -208,6 +213,26 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             QCOMPARE(comparisons.at(i).b, QStringLiteral("/b%1").arg(i));
         QCOMPARE(Fixture::onDisk(), f.calibration.taste());
+    }
+
+    // A second caller during the read waits for it, then sees the calibration of the file.
+    void secondLoadWaitsForTheFirst()
+    {
+        Fixture f;
+        TasteCalibration stored;
+        stored.comparisons = {{"/x", "/y", "/y", noon.addMSecs(-250)}};
+        QVERIFY(stored.save(TasteCalibration::defaultPath()));
+        auto first = f.calibration.loadTaste();
+        bool secondSaw = false;
+        // Named, so that its captures outlive the coroutine.
+        auto secondCaller = [&]() -> QCoro::Task<> {
+            co_await f.calibration.loadTaste();
+            secondSaw = f.calibration.taste() == std::optional<TasteCalibration>(stored);
+        };
+        auto second = secondCaller();
+        f.store.await(std::move(second));
+        QVERIFY(secondSaw);
+        f.store.await(std::move(first));
     }
 
     void deleteAllWritesAnEmptyCalibration()

@@ -1,0 +1,257 @@
+#include "Tavrin/Analyses/PromptLibraryStore.h"
+#include "Tavrin/Analyses/Views/CommandPage.h"
+#include "Tavrin/Analyses/Views/DetailHeader.h"
+#include "Tavrin/Analyses/Views/ListRow.h"
+#include "Tavrin/Analyses/Views/PromptPage.h"
+#include "Tavrin/Analyses/Views/PromptsList.h"
+#include "Tavrin/Analyses/Views/ProseLabel.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+using Prompt = PromptLibrary::Prompt;
+
+namespace {
+
+// A store with the prompt slice on a library below its own folder.
+struct Fixture {
+    QTemporaryDir dir{QDir::homePath() + QStringLiteral("/pages-XXXXXX")};
+    test::StoreFixture store;
+    PromptLibraryStore& prompts;
+
+    Fixture()
+        : prompts(store.store().attach<PromptLibraryStore>(
+            PromptLibrary{QDir(dir.path()).filePath("library"), QDir(dir.path()).filePath("home"), true}))
+    {
+    }
+    WibbeltStore& wibbelt() { return store.store(); }
+    QString commands() const { return prompts.promptLibrary().home + "/.claude/commands"; }
+    void save(const Prompt& prompt) { QVERIFY(!QCoro::waitFor(prompts.savePrompt(prompt, std::nullopt))); }
+    void reload() { QCoro::waitFor(prompts.reloadPrompts()); }
+};
+
+QPushButton* button(QWidget& page, const QString& text)
+{
+    for (auto* b : page.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QLineEdit* field(QWidget& page, const QString& placeholder)
+{
+    for (auto* edit : page.findChildren<QLineEdit*>())
+        if (edit->placeholderText() == placeholder)
+            return edit;
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget& page)
+{
+    QStringList texts;
+    for (auto* label : page.findChildren<QLabel*>())
+        if (label->isVisibleTo(&page))
+            texts << label->text();
+    return texts;
+}
+
+void type(QWidget& page, const QString& placeholder, const QString& text)
+{
+    QLineEdit* edit = field(page, placeholder);
+    QVERIFY(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void typeBody(QWidget& page, const QString& text)
+{
+    auto* editor = page.findChild<QPlainTextEdit*>();
+    QVERIFY(editor);
+    editor->setPlainText(text);
+}
+
+const QString namePlaceholder = QStringLiteral("e.g. waterfall");
+const QString descriptionPlaceholder = QStringLiteral("Status, goal and finish date instead of tiny steps");
+
+} // namespace
+
+class PromptPagesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listShowsPromptsThenCommands()
+    {
+        Fixture f;
+        f.save({"waterfall", "Status, goal and finish date", "Where do we stand?"});
+        f.save({"review", "", QString(120, u'r')});
+        test::writeFile(f.commands() + "/Old_Cmd.md", "---\ndescription: \"Mine\"\n---\ntext");
+        PromptsList list(f.wibbelt());
+        list.show();
+        QTRY_COMPARE(list.rows().size(), 3);
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:review"));
+        QStringList titles, subtitles;
+        for (ListRow* row : list.rows()) {
+            titles << row->title();
+            subtitles << row->subtitle();
+        }
+        QCOMPARE(titles, (QStringList{"/review · $review", "/waterfall · $waterfall", "/Old_Cmd"}));
+        QCOMPARE(subtitles, (QStringList{QString(90, u'r'), "Status, goal and finish date", "Mine"}));
+        QVERIFY(labelTexts(list).contains("Already in Claude Code"));
+        QVERIFY(list.rows().at(0)->selected());
+        QTest::mouseClick(list.rows().at(2), Qt::LeftButton);
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("cmd:Old_Cmd"));
+        QTRY_VERIFY(list.rows().at(2)->selected());
+        QVERIFY(!test::screenshot(list, "prompts-list", QSize(320, 240)).isNull());
+    }
+
+    void emptyListSelectsNothing()
+    {
+        Fixture f;
+        test::writeFile(f.commands() + "/own.md", "own");
+        PromptsList list(f.wibbelt());
+        list.show();
+        QTRY_COMPARE(list.rows().size(), 1);
+        QVERIFY(list.findChild<ProseLabel*>());
+        QVERIFY(list.findChild<ProseLabel*>()->text().startsWith("No prompts yet."));
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>());
+    }
+
+    void newPromptIsSavedUnderItsTypedName()
+    {
+        Fixture f;
+        PromptPage page(f.wibbelt(), "+");
+        page.show();
+        auto* header = page.findChild<DetailHeader*>();
+        QCOMPARE(header->when(), QString("new"));
+        QCOMPARE(header->title(), QString("New Prompt"));
+        QCOMPARE(header->meta(), std::optional<QString>());
+        QPushButton* save = button(page, "Save");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!button(page, "Copy Text")->isEnabled());
+        QVERIFY(!button(page, "Delete…")->isVisibleTo(&page));
+        type(page, namePlaceholder, "Water Fall ");
+        typeBody(page, "  ");
+        QVERIFY(!save->isEnabled()); // a body of blanks is no prompt
+        typeBody(page, "Where do we stand?");
+        QVERIFY(save->isEnabled());
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(),
+                 std::optional<QString>(
+                     "Not saved: the name may only have lowercase letters, digits and hyphens (e.g. waterfall)."));
+        QVERIFY(labelTexts(page).contains(*page.message()));
+        type(page, namePlaceholder, "Waterfall ");
+        type(page, descriptionPlaceholder, "Status");
+        QVERIFY(!test::screenshot(page, "prompt-page-new", QSize(640, 0)).isNull());
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(), std::optional<QString>());
+        QCOMPARE(f.prompts.prompts(), (QList<Prompt>{{"waterfall", "Status", "Where do we stand?"}}));
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:waterfall"));
+        QCOMPARE(header->when(), QString("new")); // a fresh page shows the saved prompt
+        button(page, "Copy Text")->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Where do we stand?"));
+        QCOMPARE(page.message(), std::optional<QString>("Copied — paste it with ⌘V wherever you like."));
+    }
+
+    void existingPromptRenamesAndShowsItsLinks()
+    {
+        Fixture f;
+        test::writeFile(f.commands() + "/old.md", "someone else's");
+        f.save({"old", "d", "body"});
+        f.save({"taken", "d", "body"});
+        PromptPage page(f.wibbelt(), "old");
+        page.show();
+        QVERIFY(page.loaded());
+        auto* header = page.findChild<DetailHeader*>();
+        QCOMPARE(header->when(), QString("saved"));
+        QCOMPARE(header->meta(), std::optional<QString>("In Claude Code: /old · in Codex: $old"));
+        const QStringList texts = labelTexts(page);
+        QVERIFY(texts.contains("Claude Code: /old — something else is already there (" + f.commands()
+                               + "/old.md); left alone"));
+        QVERIFY(texts.contains("Codex: $old — linked"));
+        QVERIFY(!test::screenshot(page, "prompt-page-existing", QSize(640, 0)).isNull());
+        QVERIFY(!button(page, "Save")->isEnabled());
+        type(page, namePlaceholder, "taken");
+        QCOMPARE(header->when(), QString("unsaved"));
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(),
+                 std::optional<QString>(QString::fromUtf8("Not saved: a prompt “taken” already exists.")));
+        type(page, namePlaceholder, "fresh");
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(), std::optional<QString>());
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:fresh"));
+        QCOMPARE(f.prompts.linksOf("fresh"),
+                 (PromptLinks{PromptLibrary::LinkState::linked, PromptLibrary::LinkState::linked}));
+        QCOMPARE(test::readFile(f.commands() + "/old.md"), QByteArray("someone else's"));
+    }
+
+    void deleteAsksThenMovesToTheTrash()
+    {
+        Fixture f;
+        f.save({"last", "d", "body"});
+        f.wibbelt().setMainSelection(QString("prompt:last"));
+        PromptPage page(f.wibbelt(), "last");
+        page.show();
+        button(page, "Delete…")->click();
+        QMessageBox* confirmation = page.deleteConfirmation();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->text(), QString::fromUtf8("Delete “last”?"));
+        QCOMPARE(confirmation->informativeText(),
+                 QString("The commands /last and $last disappear; the folder goes to the Trash."));
+        confirmation->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!page.deleteConfirmation());
+        QCOMPARE(f.prompts.prompts().size(), 1);
+        button(page, "Delete…")->click();
+        button(*page.deleteConfirmation(), "Move to Trash")->click();
+        QTRY_VERIFY(f.prompts.prompts().isEmpty());
+        QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>());
+        QVERIFY(QFileInfo::exists(QDir::homePath() + "/.local/share/Trash/files/last/SKILL.md"));
+        QVERIFY(!QFileInfo(f.commands() + "/last.md").isSymLink());
+    }
+
+    void commandPageSavesInPlace()
+    {
+        Fixture f;
+        test::writeFile(f.commands() + "/review.md", "---\ndescription: old\n---\ntext");
+        f.reload();
+        CommandPage page(f.wibbelt(), "review");
+        page.show();
+        QCOMPARE(page.text(), QString("---\ndescription: old\n---\ntext"));
+        auto* header = page.findChild<DetailHeader*>();
+        QCOMPARE(header->when(), QString("saved"));
+        QCOMPARE(header->meta(), std::optional<QString>(f.commands() + "/review.md"));
+        QVERIFY(!button(page, "Save")->isEnabled());
+        typeBody(page, "---\ndescription: new\n---\nnew text");
+        QCOMPARE(header->when(), QString("unsaved"));
+        QVERIFY(!test::screenshot(page, "command-page", QSize(640, 0)).isNull());
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(), std::optional<QString>());
+        QCOMPARE(test::readFile(f.commands() + "/review.md"), QByteArray("---\ndescription: new\n---\nnew text"));
+        QCOMPARE(header->when(), QString("saved"));
+    }
+
+    void removedCommandCannotBeSaved()
+    {
+        Fixture f;
+        CommandPage page(f.wibbelt(), "gone");
+        page.show();
+        auto* header = page.findChild<DetailHeader*>();
+        QCOMPARE(header->when(), QString("unsaved"));
+        QCOMPARE(header->meta(), std::optional<QString>());
+        QVERIFY(!button(page, "Save")->isEnabled());
+        QVERIFY(!button(page, "Show in Finder")->isVisibleTo(&page));
+    }
+};
+
+TAVRIN_TEST(PromptPagesTest)
+#include "PromptPagesTest.moc"
