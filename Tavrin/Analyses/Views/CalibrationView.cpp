@@ -63,6 +63,14 @@ CalibrationView::CalibrationView(WibbeltStore& store, QWidget* parent)
                 action();
         });
     }
+    // Return asks for more pairs once the round is over.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (showsResult())
+                newRound();
+        });
+    }
     connect(m_left, &PairCard::picked, this, &CalibrationView::pickLeft);
     connect(m_right, &PairCard::picked, this, &CalibrationView::pickRight);
     connect(m_morePairs, &QPushButton::clicked, this, &CalibrationView::newRound);

@@ -93,8 +93,9 @@ private Q_SLOTS:
         QVERIFY2(texts.first().startsWith("Tavrin agrees with you "), qPrintable(texts.join('\n')));
         QVERIFY(texts.last() == "From 15 comparisons on, Tavrin aligns every new rating with your yardstick.");
         QVERIFY(!test::screenshot(*page, "calibration-result", QSize(800, 520)).isNull());
-        // One more round reaches the fifteenth answer: the anchors are written.
-        button(*page, "15 More Pairs")->click();
+        // One more round (Return asks for it) reaches the fifteenth answer: the anchors are written.
+        QVERIFY(button(*page, "15 More Pairs"));
+        QTest::keyClick(page.get(), Qt::Key_Return);
         QVERIFY(!page->showsResult());
         page->pickLeft();
         QTRY_VERIFY(f.calibration.taste() && f.calibration.taste()->anchors);
