@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QJsonDocument>
 #include <QtTest>
 
 using namespace tavrin;
@@ -133,6 +134,30 @@ private Q_SLOTS:
         QCOMPARE(CalibrationStore::aboutOf(rows).value("/x").name, QString("one"));
         QCOMPARE(CalibrationStore::aboutOf(rows).value("/x").line, QString("first"));
         QCOMPARE(CalibrationStore::scoresOf(rows).value("/x"), 20);
+    }
+
+    // Records read from real project folders through the store's cache: the keys are the
+    // folder paths the store knows, and a project without a record takes no part.
+    void projectsOnDisk()
+    {
+        Fixture f;
+        const QString folder = f.store.repositories("watched", {"alpha", "beta", "gamma"});
+        WibbeltData alpha = withVision("Alpha's vision");
+        alpha.projectPath = folder + "/alpha";
+        alpha.scoring.impact = 61;
+        test::writeFile(folder + "/alpha/.wibbelt", QJsonDocument(alpha.toJson()).toJson());
+        WibbeltData beta;
+        beta.projectPath = folder + "/beta";
+        beta.ownerIntent = OwnerIntent{"Beta matters", std::nullopt};
+        beta.retired = true;
+        test::writeFile(folder + "/beta/.wibbelt", QJsonDocument(beta.toJson()).toJson());
+        f.store.watch(folder);
+        QCOMPARE(f.calibration.calibrationCandidates(), QStringList{folder + "/alpha"});
+        QCOMPARE(f.calibration.calibrationScores(), (QHash<QString, int>{{folder + "/alpha", 61}}));
+        const auto about = f.calibration.calibrationAbout();
+        QCOMPARE(about.value(folder + "/beta").line, QString("Beta matters"));
+        QCOMPARE(about.value(folder + "/alpha").name, QString("alpha"));
+        QCOMPARE(about.value(folder + "/gamma").line, QString());
     }
 
     void firstAnswerCreatesTheFile()
