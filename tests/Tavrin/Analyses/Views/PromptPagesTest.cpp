@@ -195,6 +195,50 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(f.commands() + "/old.md"), QByteArray("someone else's"));
     }
 
+    // What is stored is normalised; the page keeps what was typed and says it differs.
+    void savedInPlaceKeepsTheTypedDraft_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("as stored") << "w"
+                                   << "d"
+                                   << "new body"
+                                   << "saved";
+        QTest::newRow("body with outer line breaks") << "w"
+                                                     << "d"
+                                                     << "\nnew body\n"
+                                                     << "unsaved";
+        QTest::newRow("description with outer spaces") << "w"
+                                                       << " d  "
+                                                       << "body"
+                                                       << "unsaved";
+        QTest::newRow("name typed in upper case") << "W"
+                                                  << "d"
+                                                  << "body"
+                                                  << "unsaved";
+    }
+    void savedInPlaceKeepsTheTypedDraft()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, body);
+        Fixture f;
+        f.save({"w", "d", "body"});
+        PromptPage page(f.wibbelt(), "w");
+        page.show();
+        type(page, namePlaceholder, name);
+        type(page, descriptionPlaceholder, description);
+        typeBody(page, body);
+        QCoro::waitFor(page.save());
+        QCOMPARE(page.message(), std::optional<QString>());
+        QCOMPARE(f.prompts.prompts().first().name, QString("w"));
+        QTEST(page.findChild<DetailHeader*>()->when(), "status");
+        QCOMPARE(button(page, "Save")->isEnabled(), page.dirty());
+        QCOMPARE(page.draft().body, body);
+    }
+
     void deleteAsksThenMovesToTheTrash()
     {
         Fixture f;
