@@ -4,17 +4,15 @@
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
 #include "Tavrin/Analyses/Views/ProseLabel.h"
+#include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -69,7 +67,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_reveal, &QPushButton::clicked, this, [this] {
         if (const auto found = command())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(found->path).path()));
+            revealFile(found->path, this);
     });
     connect(&m_prompts, &PromptLibraryStore::changed, this, [this] {
         fillFromStore(); // a command not found at first is tried again

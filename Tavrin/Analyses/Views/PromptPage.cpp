@@ -4,11 +4,11 @@
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
 #include "Tavrin/Analyses/Views/ProseLabel.h"
+#include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -228,9 +227,8 @@ QWidget* PromptPage::linksBlock()
     reveal->setFlat(true);
     reveal->setCursor(Qt::PointingHandCursor);
     m_fonts.add(reveal, 12);
-    // The file manager opens the prompt's folder, where SKILL.md lies.
     connect(reveal, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_prompts.promptLibrary().promptFolder(m_name))); });
+            [this] { revealFile(m_prompts.promptLibrary().skillFile(m_name), this); });
     layout->addWidget(heading);
     layout->addWidget(m_claudeLine);
     layout->addWidget(m_codexLine);

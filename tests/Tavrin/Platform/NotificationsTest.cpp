@@ -1,4 +1,5 @@
 #include "Tavrin/Platform/FreedesktopNotifications.h"
+#include "tests/Tavrin/Platform/DbusMock.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
 
@@ -55,13 +56,10 @@ QStringList strings(const QVariant& value)
     return value.toStringList();
 }
 
-// A call to the stand-in's own control interface. A plain message rather than a
-// QDBusInterface, whose introspection cache Qt never frees.
+// A call to the stand-in's own control interface.
 QDBusMessage callMock(const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, "org.freedesktop.DBus.Mock", method);
-    call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call);
+    return test::callDbusMock(service, path, method, arguments);
 }
 
 // The arguments of the first Notify call the stand-in received.
