@@ -1,13 +1,13 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
 
 #include "Tavrin/DesignKit/DesignKitLog.h"
+#include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "common/Defaults.h"
 
 #include <QBoxLayout>
-#include <QPushButton>
 
 #include <exception>
 
@@ -20,29 +20,25 @@ FoldingSection::FoldingSection(const QString& title, std::optional<int> count, c
       m_count(count),
       m_key(key),
       m_open(storedOpen(key, openByDefault)),
-      m_header(new QPushButton),
+      m_headerContent(new QWidget),
+      m_header(new HoverButton(m_headerContent, 0)),
       m_chevron(new SymbolIcon(QStringLiteral("chevron.right"), 9, false)),
       m_text(new KitLabel),
       m_layout(new QVBoxLayout(this))
 {
-    m_header->setFlat(true);
-    m_header->setCursor(Qt::PointingHandCursor);
-    m_header->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
     m_chevron->setTone(KitLabel::Tone::tertiary);
     MainSection::styleHeading(*m_text);
-    auto* row = new QHBoxLayout(m_header);
+    auto* row = new QHBoxLayout(m_headerContent);
     row->setContentsMargins(MainSection::padding());
     row->setSpacing(5);
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     row->addWidget(m_text, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_header->setMinimumHeight(row->sizeHint().height());
-    m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_header);
-    connect(m_header, &QPushButton::clicked, this, &FoldingSection::toggle);
+    connect(m_header, &HoverButton::clicked, this, &FoldingSection::toggle);
     showState();
 }
 

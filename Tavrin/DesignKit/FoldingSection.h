@@ -9,11 +9,11 @@
 
 #include <optional>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace tavrin {
 
+class HoverButton;
 class KitLabel;
 class SymbolIcon;
 
@@ -49,7 +49,8 @@ private:
     std::optional<int> m_count;
     QString m_key;
     bool m_open;
-    QPushButton* m_header;
+    QWidget* m_headerContent;
+    HoverButton* m_header;
     SymbolIcon* m_chevron;
     KitLabel* m_text;
     QVBoxLayout* m_layout;

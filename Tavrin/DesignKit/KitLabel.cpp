@@ -12,6 +12,8 @@ namespace tavrin {
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would otherwise take the button's text role and lose its tone.
+    setForegroundRole(QPalette::WindowText);
     applyFont();
     applyColor();
 }

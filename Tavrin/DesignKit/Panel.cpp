@@ -12,7 +12,6 @@ Panel::Panel(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(16, 16, 16, 16);
     m_column->setSpacing(12);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 }
 
 void Panel::add(QWidget* widget)

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
             section.show();
             QVERIFY(section.isOpen());
             QVERIFY(content->isVisible());
-            QPushButton* header = section.findChild<QPushButton*>();
+            auto* header = section.findChild<HoverButton*>();
             QCOMPARE(header->accessibleName(), u"Week, expanded"_qs);
             QTest::mouseClick(header, Qt::LeftButton);
             QVERIFY(!section.isOpen());
