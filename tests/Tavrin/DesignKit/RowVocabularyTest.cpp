@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
@@ -144,6 +145,11 @@ private Q_SLOTS:
             QTest::mouseClick(header, Qt::LeftButton);
             QVERIFY(!section.isOpen());
             QVERIFY(!content->isVisible());
+            auto* chevron = section.findChild<SymbolIcon*>();
+            QTRY_COMPARE(chevron->rotation(), 0.0);
+            section.toggle();
+            QTRY_COMPARE(chevron->rotation(), 90.0);
+            section.toggle();
             QCOMPARE(header->accessibleName(), u"Week, collapsed"_qs);
         }
         // The next launch reads the defaults file afresh.
