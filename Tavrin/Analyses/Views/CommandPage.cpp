@@ -3,8 +3,9 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/ProseLabel.h"
 #include "Tavrin/Analyses/Views/RevealFile.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -49,10 +50,10 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
     layout->addWidget(m_editor, 1);
     layout->addLayout(buttons);
     layout->addWidget(m_messageLabel);
-    layout->addWidget(new ProseLabel(QStringLiteral("A command Claude Code already knew — it stays where it is and is "
-                                                    "edited here directly. Codex doesn’t see it; for that, create it "
-                                                    "as a new prompt."),
-                                     this));
+    layout->addWidget(prose(QStringLiteral("A command Claude Code already knew — it stays where it is and is "
+                                           "edited here directly. Codex doesn’t see it; for that, create it "
+                                           "as a new prompt."),
+                            this));
     layout->addStretch();
     m_fonts.add(m_editor, 12, QFont::Normal, FontDesign::monospaced);
     m_fonts.add(m_messageLabel, 12);

@@ -3,8 +3,10 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/ProseLabel.h"
 #include "Tavrin/Analyses/Views/RevealFile.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -214,8 +216,7 @@ QWidget* PromptPage::linksBlock()
     auto* layout = new QVBoxLayout(m_links);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    auto* heading = new QLabel(QStringLiteral("Linked"), m_links);
-    m_fonts.add(heading, TextStyle::headline);
+    auto* heading = new PageHeading(QStringLiteral("Linked"), std::nullopt, {}, m_links);
     m_claudeLine = new QLabel(m_links);
     m_codexLine = new QLabel(m_links);
     for (QLabel* line : {m_claudeLine, m_codexLine}) {
@@ -233,10 +234,10 @@ QWidget* PromptPage::linksBlock()
     layout->addWidget(m_claudeLine);
     layout->addWidget(m_codexLine);
     layout->addWidget(reveal, 0, Qt::AlignLeft);
-    layout->addWidget(new ProseLabel(QStringLiteral("The file lives once in Tavrin; Claude Code and Codex only see a "
-                                                    "link to it. Changes here apply right away in new sessions — "
-                                                    "Codex loads skills at start."),
-                                     m_links));
+    layout->addWidget(prose(QStringLiteral("The file lives once in Tavrin; Claude Code and Codex only see a "
+                                           "link to it. Changes here apply right away in new sessions — "
+                                           "Codex loads skills at start."),
+                            m_links));
     return m_links;
 }
 

@@ -2,8 +2,10 @@
 
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
-#include "Tavrin/Analyses/Views/ListRow.h"
-#include "Tavrin/Analyses/Views/ProseLabel.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/MainRow.h"
+#include "Tavrin/DesignKit/MainSection.h"
+#include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -29,9 +31,9 @@ PromptsList::PromptsList(WibbeltStore& store, QWidget* parent)
     refresh();
 }
 
-QList<ListRow*> PromptsList::rows() const
+QList<MainRow*> PromptsList::rows() const
 {
-    return findChildren<ListRow*>();
+    return findChildren<MainRow*>();
 }
 
 void PromptsList::showEvent(QShowEvent* event)
@@ -63,7 +65,7 @@ void PromptsList::refresh()
     m_fonts = FontRoles();
     const auto& prompts = m_prompts.prompts();
     if (prompts.isEmpty()) {
-        auto* empty = new ProseLabel(
+        KitLabel* empty = prose(
             QStringLiteral("No prompts yet. “New Prompt” at the top right creates one — then you type it as /name in "
                            "Claude Code and as $name in Codex."),
             this);
@@ -75,10 +77,7 @@ void PromptsList::refresh()
         addRow(promptTexts::rowTitle(prompt.name), promptTexts::rowSubtitle(prompt),
                PromptLibraryStore::routeOf(prompt.name));
     if (!m_prompts.claudeCommands().isEmpty()) {
-        auto* section = new QLabel(QStringLiteral("Already in Claude Code"), this);
-        section->setContentsMargins(10, 12, 10, 4);
-        section->setForegroundRole(QPalette::PlaceholderText);
-        m_fonts.add(section, 11, QFont::DemiBold);
+        auto* section = new MainSection(QStringLiteral("Already in Claude Code"), this);
         m_rows->addWidget(section);
         section->show();
     }
@@ -93,10 +92,11 @@ void PromptsList::selectFirstWhenNothingIs()
         m_store.setMainSelection(PromptLibraryStore::routeOf(m_prompts.prompts().first().name));
 }
 
-ListRow* PromptsList::addRow(const QString& title, const QString& subtitle, const QString& route)
+MainRow* PromptsList::addRow(const QString& title, const QString& subtitle, const QString& route)
 {
-    auto* row = new ListRow(title, subtitle, m_store.state().mainSelection == route, this);
-    connect(row, &ListRow::chosen, this, [this, route] { m_store.setMainSelection(route); });
+    auto* row = new MainRow({std::nullopt, title, subtitle, std::nullopt, m_store.state().mainSelection == route},
+                            this);
+    connect(row, &MainRow::selectRequested, this, [this, route] { m_store.setMainSelection(route); });
     m_rows->addWidget(row);
     row->show(); // at once, not when the layout gets round to it
     return row;

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class ListRow;
+class MainRow;
 class PromptLibraryStore;
 class WibbeltStore;
 
@@ -25,7 +25,7 @@ class PromptsList final : public QWidget {
 public:
     explicit PromptsList(WibbeltStore& store, QWidget* parent = nullptr);
 
-    QList<ListRow*> rows() const;
+    QList<MainRow*> rows() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,7 +34,7 @@ protected:
 private:
     void refresh();
     void selectFirstWhenNothingIs();
-    ListRow* addRow(const QString& title, const QString& subtitle, const QString& route);
+    MainRow* addRow(const QString& title, const QString& subtitle, const QString& route);
 
     WibbeltStore& m_store;
     PromptLibraryStore& m_prompts;

@@ -1,10 +1,11 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/Views/CommandPage.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/ListRow.h"
 #include "Tavrin/Analyses/Views/PromptPage.h"
 #include "Tavrin/Analyses/Views/PromptsList.h"
-#include "Tavrin/Analyses/Views/ProseLabel.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/MainRow.h"
+#include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
@@ -101,17 +102,18 @@ private Q_SLOTS:
         QTRY_COMPARE(list.rows().size(), 3);
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:review"));
         QStringList titles, subtitles;
-        for (ListRow* row : list.rows()) {
-            titles << row->title();
-            subtitles << row->subtitle();
+        for (MainRow* row : list.rows()) {
+            titles << row->content().title;
+            subtitles << row->content().subtitle;
         }
         QCOMPARE(titles, (QStringList{"/review · $review", "/waterfall · $waterfall", "/Old_Cmd"}));
         QCOMPARE(subtitles, (QStringList{QString(90, u'r'), "Status, goal and finish date", "Mine"}));
-        QVERIFY(labelTexts(list).contains("Already in Claude Code"));
-        QVERIFY(list.rows().at(0)->selected());
+        QVERIFY(list.findChild<MainSection*>());
+        QCOMPARE(list.findChild<MainSection*>()->title(), QString("Already in Claude Code"));
+        QVERIFY(list.rows().at(0)->isSelected());
         QTest::mouseClick(list.rows().at(2), Qt::LeftButton);
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("cmd:Old_Cmd"));
-        QTRY_VERIFY(list.rows().at(2)->selected());
+        QTRY_VERIFY(list.rows().at(2)->isSelected());
         QVERIFY(!test::screenshot(list, "prompts-list", QSize(320, 240)).isNull());
     }
 
@@ -122,8 +124,7 @@ private Q_SLOTS:
         PromptsList list(f.wibbelt());
         list.show();
         QTRY_COMPARE(list.rows().size(), 1);
-        QVERIFY(list.findChild<ProseLabel*>());
-        QVERIFY(list.findChild<ProseLabel*>()->text().startsWith("No prompts yet."));
+        QVERIFY(labelTexts(list).join('\n').contains("No prompts yet."));
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>());
     }
 
