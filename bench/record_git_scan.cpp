@@ -4,7 +4,7 @@
 
 #include "Tavrin/Records/GitFacts.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
 #include "common/ProcessRunner.h"

@@ -3,7 +3,7 @@
 // cache row re-read, against a shell loop running the same git commands one repository
 // after another. A timer on the GUI thread measures the longest stall while the scan runs.
 
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"

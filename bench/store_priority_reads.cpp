@@ -2,7 +2,7 @@
 // configuration changed every 1,000 reads (so the list is rebuilt ten times), against
 // building the list anew on every read as an uncached store would.
 
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"

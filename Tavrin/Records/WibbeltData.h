@@ -13,7 +13,7 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Records/ScanStatus.h"
 #include "Tavrin/Records/WibbeltScore.h"
-#include "Tavrin/Steering/PortfolioDecision.h"
+#include "Tavrin/Records/PortfolioDecision.h"
 #include "portfolio-library/Rorarodor.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The logging category of portfolio steering (the decision ledger): qCWarning(lcSteering) and the like reach the log as
+// The logging category of portfolio steering (the steering engine and its store): qCWarning(lcSteering) and the like reach the log as
 // "tavrin.steering: …" once WibbeltLogger is Qt's message handler.
 
 #include <QLoggingCategory>

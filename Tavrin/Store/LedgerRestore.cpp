@@ -1,7 +1,7 @@
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/StoreLog.h"
 
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"

@@ -6,7 +6,7 @@
 // (rebase, merge, cherry-pick, revert, a held index lock) is left for the next time, and a
 // repair already under way is never started twice.
 
-#include "Tavrin/Steering/DecisionLedger.h"
+#include "Tavrin/Records/DecisionLedger.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

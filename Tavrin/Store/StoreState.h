@@ -3,7 +3,6 @@
 // The shared state that the views read from the store, with the initial value of each field.
 // Fields of features that are still to come join their own slices when those are built.
 
-#include "Tavrin/Analyses/TasteCalibration.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/AgentProgress.h"
@@ -48,7 +47,6 @@ struct StoreState {
     QSet<QUuid> fullAnalysisIds;
     QHash<QUuid, QString> fullAnalysisStep;
     QHash<QUuid, QDateTime> fullAnalysisDoneAt;
-    std::optional<TasteCalibration> taste;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;

@@ -1,7 +1,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include "Tavrin/Platform/LoginItem.h"
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/ClipboardCapture.h"
@@ -48,7 +48,12 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     m_dailyCheck->setLoginItemSync([this] { syncLoginItemAtLaunch(); });
 }
 
-WibbeltStore::~WibbeltStore() = default;
+WibbeltStore::~WibbeltStore()
+{
+    // Slices use the store's state until they go.
+    while (!m_slices.empty())
+        m_slices.pop_back();
+}
 
 WibbeltStore& WibbeltStore::shared()
 {

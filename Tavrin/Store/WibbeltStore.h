@@ -90,6 +90,37 @@ public:
     LedgerRestore& ledgerRestore() { return *m_ledgerRestore; }
     SearchStore& search() { return *m_search; }
 
+    // Slices of the features above the store. The application attaches each once; a feature
+    // reaches its own and its neighbours' as slice<XStore>(). Slices are destroyed before the
+    // store's own state, in the reverse order of attaching. The slice's constructor takes the
+    // store first, then `args`.
+    template <typename Slice, typename... Args>
+    Slice& attach(Args&&... args)
+    {
+        Q_ASSERT_X(!findSlice<Slice>(), "WibbeltStore::attach", "slice attached twice");
+        auto slice = std::make_unique<Slice>(*this, std::forward<Args>(args)...);
+        Slice& attached = *slice;
+        m_slices.push_back({&Slice::staticMetaObject, std::move(slice)});
+        return attached;
+    }
+    template <typename Slice>
+    Slice* findSlice() const
+    {
+        for (const auto& [type, slice] : m_slices) {
+            if (type == &Slice::staticMetaObject)
+                return static_cast<Slice*>(slice.get());
+        }
+        return nullptr;
+    }
+    // The attached slice; attaching it is the application's job, so a missing one is a bug.
+    template <typename Slice>
+    Slice& slice() const
+    {
+        Slice* found = findSlice<Slice>();
+        Q_ASSERT_X(found, "WibbeltStore::slice", "slice not attached");
+        return *found;
+    }
+
     // Watch folders.
     QCoro::Task<> addFolder(QString path);
     QCoro::Task<> removeFolder(QList<qsizetype> positions);
@@ -178,6 +209,11 @@ private:
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
     std::unique_ptr<SearchStore> m_search;
+    struct AttachedSlice {
+        const QMetaObject* type;
+        std::unique_ptr<QObject> slice;
+    };
+    std::vector<AttachedSlice> m_slices;
 };
 
 } // namespace tavrin

@@ -1,5 +1,5 @@
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Json.h"

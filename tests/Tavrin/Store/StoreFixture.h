@@ -3,7 +3,7 @@
 // A store of its own for one test: a fresh decision ledger, no saved configuration, and
 // helpers to lay out real repositories in a watch folder and to wait for the store's work.
 
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>

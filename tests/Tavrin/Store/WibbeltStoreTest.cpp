@@ -20,6 +20,30 @@ QCoro::Task<> nothing()
     co_return;
 }
 
+// Two slices that note, as they go, which went before them and what the store still showed.
+QStringList departures;
+
+class FirstSlice final : public QObject {
+    Q_OBJECT
+public:
+    FirstSlice(WibbeltStore& store, QString name) : m_name(std::move(name)), m_store(store) {}
+    ~FirstSlice() override { departures << m_name + u':' + m_store.state().statusMessage; }
+    QString m_name;
+
+private:
+    WibbeltStore& m_store;
+};
+
+class SecondSlice final : public QObject {
+    Q_OBJECT
+public:
+    explicit SecondSlice(WibbeltStore& store) : m_store(store) {}
+    ~SecondSlice() override { departures << QStringLiteral("second:") + m_store.state().statusMessage; }
+
+private:
+    WibbeltStore& m_store;
+};
+
 } // namespace
 
 class WibbeltStoreTest final : public QObject {
@@ -202,6 +226,26 @@ private Q_SLOTS:
             .commit(QStringLiteral("new.txt"), "x", QStringLiteral("More"), QString());
         fixture.await(check());
         QCOMPARE(stale, projects);
+    }
+
+    void slicesAreFoundByTypeAndLeaveBeforeTheStore()
+    {
+        departures.clear();
+        {
+            StoreFixture fixture;
+            WibbeltStore& store = fixture.store();
+            QVERIFY(!store.findSlice<FirstSlice>());
+            FirstSlice& first = store.attach<FirstSlice>(QStringLiteral("first"));
+            QCOMPARE(&store.slice<FirstSlice>(), &first);
+            QCOMPARE(store.slice<FirstSlice>().m_name, QStringLiteral("first"));
+            QVERIFY(!store.findSlice<SecondSlice>());
+            SecondSlice& second = store.attach<SecondSlice>();
+            QCOMPARE(&store.slice<SecondSlice>(), &second);
+            QCOMPARE(&store.slice<FirstSlice>(), &first);
+            store.setStatusMessage(QStringLiteral("closing"));
+        }
+        // Last attached leaves first, and both still read the store's state.
+        QCOMPARE(departures, (QStringList{QStringLiteral("second:closing"), QStringLiteral("first:closing")}));
     }
 
     void selection()

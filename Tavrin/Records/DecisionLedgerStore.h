@@ -5,7 +5,7 @@
 // something. Callers are never told of a failed write: it is logged, and the next
 // successful write carries the change.
 
-#include "Tavrin/Steering/DecisionLedger.h"
+#include "Tavrin/Records/DecisionLedger.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
@@ -213,7 +213,7 @@ private Q_SLOTS:
         store.recordDecision(parkA, "/work/a");
         QVERIFY(store.snapshot().entries.at("/work/a").decision == parkA); // kept for the next write
         QVERIFY(
-            logText().contains("ERROR tavrin.steering: decision ledger " + blocker + "/decisions.json: write failed"));
+            logText().contains("ERROR tavrin.records: decision ledger " + blocker + "/decisions.json: write failed"));
     }
 
     void defaultPathFollowsTheBundle()

@@ -1,6 +1,6 @@
-#include "Tavrin/Steering/DecisionLedgerStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
 
-#include "Tavrin/Steering/SteeringLog.h"
+#include "Tavrin/Records/RecordsLog.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
@@ -39,18 +39,18 @@ void DecisionLedgerStore::load()
     const auto bytes = files::readAll(m_path);
     if (!bytes) {
         m_unreadableOnDisk = true;
-        qCWarning(lcSteering).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
+        qCWarning(lcRecords).noquote() << prefix + QStringLiteral("cannot be read, starting empty");
         return;
     }
     try {
         QStringList problems;
         m_ledger = DecisionLedger::fromJson(json::parseObject(*bytes), &problems);
         for (const QString& problem : problems)
-            qCWarning(lcSteering).noquote() << prefix + QStringLiteral("entry unreadable — ") + problem;
+            qCWarning(lcRecords).noquote() << prefix + QStringLiteral("entry unreadable — ") + problem;
         m_unreadableOnDisk = !problems.isEmpty();
     } catch (const json::DecodeError& error) {
         m_unreadableOnDisk = true;
-        qCWarning(lcSteering).noquote() << prefix + QStringLiteral("unreadable, starting empty — ")
+        qCWarning(lcRecords).noquote() << prefix + QStringLiteral("unreadable, starting empty — ")
                 + QString::fromUtf8(error.what());
     }
 }
@@ -97,13 +97,13 @@ bool DecisionLedgerStore::setAsideUnreadableFile()
         return true;
     }
     if (const auto copy = files::copyAside(m_path)) {
-        qCWarning(lcSteering).noquote()
+        qCWarning(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: unreadable file kept as %2").arg(m_path, *copy);
         m_unreadableOnDisk = false;
         return true;
     }
     // Replacing the file now would lose what could not be read; the change waits in memory.
-    qCCritical(lcSteering).noquote()
+    qCCritical(lcRecords).noquote()
         << QStringLiteral("decision ledger %1: not written, the unreadable file could not be copied aside").arg(m_path);
     return false;
 }
@@ -112,7 +112,7 @@ void DecisionLedgerStore::write()
 {
     const auto result = files::writeAtomically(m_path, json::compact(m_ledger.toJson()));
     if (!result)
-        qCCritical(lcSteering).noquote()
+        qCCritical(lcRecords).noquote()
             << QStringLiteral("decision ledger %1: write failed — %2").arg(m_path, result.error());
 }
 

@@ -3,7 +3,7 @@
 // The central mirror of every project's decision and in-progress stamp, keyed by project
 // folder path, and the reconciliation that puts lost decisions back into the records.
 
-#include "Tavrin/Steering/PortfolioDecision.h"
+#include "Tavrin/Records/PortfolioDecision.h"
 
 #include <QJsonObject>
 #include <QString>

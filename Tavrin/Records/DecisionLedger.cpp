@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/DecisionLedger.h"
+#include "Tavrin/Records/DecisionLedger.h"
 
 #include "common/Json.h"
 

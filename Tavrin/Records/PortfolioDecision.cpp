@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/PortfolioDecision.h"
+#include "Tavrin/Records/PortfolioDecision.h"
 
 #include "common/Dates.h"
 #include "common/Json.h"
