@@ -99,7 +99,8 @@ void DoormanStore::setStatus(const QString& message)
 
 QCoro::Task<> DoormanStore::checkDoorman(bool force)
 {
-    if (m_state.doormanChecking)
+    // Without the name and text measures there is nothing to compare with.
+    if (m_state.doormanChecking || !m_peers.measures.nameStem || !m_peers.measures.tokenSimilarity)
         co_return;
     const QDateTime now = m_peers.now();
     if (!force && m_state.doormanCheckedAt && m_state.doormanCheckedAt->secsTo(now) < doormanInterval)
