@@ -196,6 +196,17 @@ QCoro::Task<> LifecycleStore::toggleRetired(QUuid id)
         {}, reactivate ? QStringLiteral("reactivating") : QStringLiteral("retiring"));
 }
 
+QCoro::Task<> LifecycleStore::retire(QUuid id)
+{
+    const auto found = project(id);
+    const WibbeltData* data = record(id);
+    if (!found || (data && data->retired.value_or(false)))
+        return nothing();
+    return changeRecord(
+        *found, [](ProjectScanner& scanner, const DiscoveredProject& project) { scanner.setRetired(project, true); },
+        {}, QStringLiteral("retiring"));
+}
+
 QCoro::Task<> LifecycleStore::setLandingUrl(QUuid id, QString url)
 {
     const auto found = project(id);

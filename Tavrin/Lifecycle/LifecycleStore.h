@@ -46,6 +46,8 @@ public:
     QCoro::Task<> toggleFrozen(QUuid id);
     QCoro::Task<> toggleRetired(QUuid id);
     QCoro::Task<> setLandingUrl(QUuid id, QString url);
+    // Marks the project retired; a retired one stays as it is (never reactivated, no write).
+    QCoro::Task<> retire(QUuid id);
     // Retires the project and moves it into _Archive; only the user's own repository (no fork)
     // is archived on GitHub.
     QCoro::Task<> archiveProject(QUuid id);
