@@ -117,6 +117,19 @@ QString listingQuery()
         + nodeFields() + QStringLiteral("}}}}");
 }
 
+QStringList listingArguments(const QString& owner)
+{
+    return {QStringLiteral("api"),
+            QStringLiteral("graphql"),
+            QStringLiteral("--paginate"),
+            QStringLiteral("-f"),
+            QStringLiteral("owner=") + owner,
+            QStringLiteral("-f"),
+            QStringLiteral("query=") + listingQuery(),
+            QStringLiteral("--jq"),
+            QStringLiteral(".data.repositoryOwner.repositories.nodes[]")};
+}
+
 std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs)
 {
     const auto gh = GhCommand::ghPath();
@@ -126,12 +139,7 @@ std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs)
     }
     std::vector<GitHubRepo> all;
     for (const QString& owner : uniqueOwners(username, orgs)) {
-        const auto result = GhCommand::run(
-            *gh,
-            {QStringLiteral("api"), QStringLiteral("graphql"), QStringLiteral("--paginate"), QStringLiteral("-f"),
-             QStringLiteral("owner=") + owner, QStringLiteral("-f"), QStringLiteral("query=") + listingQuery(),
-             QStringLiteral("--jq"), QStringLiteral(".data.repositoryOwner.repositories.nodes[]")},
-            listingTimeout);
+        const auto result = GhCommand::run(*gh, listingArguments(owner), listingTimeout);
         if (!result || !result->succeeded()) {
             qCWarning(lcLifecycle).noquote() << QStringLiteral("GitHubInventory: repo list failed for ") + owner
                     + QStringLiteral(": ") + GhCommand::failureDetail(result, failureCharacters);

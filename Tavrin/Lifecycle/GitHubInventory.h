@@ -24,6 +24,8 @@ using LocalProject = std::pair<QString, std::optional<QString>>;
 QString nodeFields();
 // The paginated listing query of one owner (takes $owner and $endCursor).
 QString listingQuery();
+// gh's arguments for listing one owner's repositories, every page, one node per line.
+QStringList listingArguments(const QString& owner);
 
 // The repositories of the user and of each organisation, one paginated gh run per owner,
 // owners in order; an owner whose listing fails is logged and contributes nothing. Empty

@@ -1,24 +1,19 @@
 #include "Tavrin/Lifecycle/GitHubOpenWork.h"
 
+#include "Tavrin/Lifecycle/CountedText.h"
+
 namespace tavrin {
-namespace {
-
-QString counted(qint64 count, const QString& noun, const QString& tail = {})
-{
-    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s")) + tail;
-}
-
-} // namespace
-
 QStringList GitHubOpenWork::waitingSummary() const
 {
     QStringList texts;
     if (pullRequests > 0)
-        texts << counted(pullRequests, QStringLiteral("open pull request"));
+        texts << countedText(pullRequests, QStringLiteral("open pull request"), QStringLiteral("open pull requests"));
     if (issuesFromOthers > 0)
-        texts << counted(issuesFromOthers, QStringLiteral("open issue"), QStringLiteral(" from others"));
+        texts << countedText(issuesFromOthers, QStringLiteral("open issue from others"),
+                             QStringLiteral("open issues from others"));
     if (unreadIssues > 0)
-        texts << counted(unreadIssues, QStringLiteral("open issue"), QStringLiteral(" not read"));
+        texts << countedText(unreadIssues, QStringLiteral("open issue not read"),
+                             QStringLiteral("open issues not read"));
     return texts;
 }
 
@@ -26,7 +21,7 @@ QStringList GitHubOpenWork::summary() const
 {
     QStringList texts = waitingSummary();
     if (stars > 0)
-        texts << counted(stars, QStringLiteral("star"));
+        texts << countedText(stars, QStringLiteral("star"), QStringLiteral("stars"));
     return texts;
 }
 

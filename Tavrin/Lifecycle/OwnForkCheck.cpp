@@ -57,17 +57,35 @@ std::optional<RepoInfo> parseRepoInfo(const QString& printed)
     return RepoInfo{fields[0] == QLatin1String("true"), fields[1], nonEmpty(fields[2]), fields[3], nonEmpty(fields[4])};
 }
 
+namespace {
+
+std::optional<RepoInfo> askFacts(const QString& gh, const QString& slug)
+{
+    const auto facts = GhCommand::run(
+        gh, {QStringLiteral("api"), QStringLiteral("repos/") + slug, QStringLiteral("--jq"), factsFilter()},
+        factsTimeout);
+    if (!facts || !facts->succeeded())
+        return std::nullopt;
+    return parseRepoInfo(facts->output);
+}
+
+} // namespace
+
+std::optional<RepoStanding> freshStanding(const QString& slug, const QString& username, const QStringList& orgs)
+{
+    const auto gh = GhCommand::ghPath();
+    const auto info = gh ? askFacts(*gh, slug) : std::nullopt;
+    if (!info)
+        return std::nullopt;
+    return RepoStanding{ProjectLifecycle::classify(info->owner, username, orgs), info->fork};
+}
+
 ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStringList& orgs)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh)
         return ForkLookup::unknown();
-    const auto facts = GhCommand::run(
-        *gh, {QStringLiteral("api"), QStringLiteral("repos/") + slug, QStringLiteral("--jq"), factsFilter()},
-        factsTimeout);
-    if (!facts || !facts->succeeded())
-        return ForkLookup::unknown();
-    const auto info = parseRepoInfo(facts->output);
+    const auto info = askFacts(*gh, slug);
     if (!info)
         return ForkLookup::unknown();
     const RepoOrigin origin = ProjectLifecycle::classify(info->owner, username, orgs);

@@ -4,6 +4,7 @@
 // pull requests it still has open upstream, asked through gh. Blocking; never throws.
 
 #include "Tavrin/Lifecycle/ForkLookup.h"
+#include "Tavrin/Lifecycle/RepoStanding.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,5 +34,8 @@ QString openPullRequestFilter(const QString& owner);
 std::optional<RepoInfo> parseRepoInfo(const QString& printed);
 
 ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStringList& orgs);
+// Whether the repository is a fork and whose it is, asked of GitHub now (the facts query);
+// absent when gh is missing or the answer is unreadable.
+std::optional<RepoStanding> freshStanding(const QString& slug, const QString& username, const QStringList& orgs);
 
 } // namespace tavrin::OwnForkCheck

@@ -82,17 +82,6 @@ std::optional<bool> archiveRemote(const std::optional<QString>& slug, QStringLis
     return false;
 }
 
-// The folder to the freedesktop Trash; the error text on failure.
-std::optional<QString> moveToTrash(const QString& projectPath)
-{
-    QFile folder(projectPath);
-    if (!QFileInfo::exists(projectPath))
-        return QStringLiteral("No such file or directory");
-    if (folder.moveToTrash())
-        return std::nullopt;
-    return folder.errorString().isEmpty() ? QStringLiteral("the Trash refused the folder") : folder.errorString();
-}
-
 // A plain rename that never replaces what already lies at the target (rename(2) would replace
 // an empty folder there).
 std::optional<QString> moveFolder(const QString& from, const QString& to)
@@ -104,6 +93,42 @@ std::optional<QString> moveFolder(const QString& from, const QString& to)
     if (error)
         return QString::fromStdString(error.message());
     return std::nullopt;
+}
+
+// A path inside the "files" folder of a freedesktop Trash ($XDG_DATA_HOME/Trash, or the
+// .Trash-UID / .Trash/UID folder at the top of another mount).
+bool isInTrash(const QString& path)
+{
+    const QFileInfo landed(path);
+    if (!landed.isAbsolute())
+        return false;
+    const QDir files = landed.dir();
+    QDir trash = files;
+    if (files.dirName() != QLatin1String("files") || !trash.cdUp())
+        return false;
+    const QString name = trash.dirName();
+    QDir above = trash;
+    return name == QLatin1String("Trash") || name.startsWith(QLatin1String(".Trash-"))
+        || (above.cdUp() && above.dirName() == QLatin1String(".Trash"));
+}
+
+// The folder to the freedesktop Trash; the error text on failure.
+std::optional<QString> moveToTrash(const QString& projectPath)
+{
+    QFile folder(projectPath);
+    if (!QFileInfo::exists(projectPath))
+        return QStringLiteral("No such file or directory");
+    if (!folder.moveToTrash())
+        return folder.errorString().isEmpty() ? QStringLiteral("the Trash refused the folder") : folder.errorString();
+    if (isInTrash(folder.fileName()))
+        return std::nullopt;
+    // Where no Trash folder can be set up, Qt 6.4 moves the item to "files/" below the current
+    // folder and reports success: put it back and say so.
+    const QString stray = QFileInfo(folder.fileName()).absoluteFilePath();
+    if (moveFolder(stray, projectPath))
+        return QStringLiteral("no Trash folder could be set up, and the folder was left at ") + stray;
+    QDir().rmdir(QFileInfo(stray).absolutePath()); // the "files" folder Qt made, when empty
+    return QStringLiteral("no Trash folder could be set up");
 }
 
 QString lastLocalCommit(const QString& projectPath)

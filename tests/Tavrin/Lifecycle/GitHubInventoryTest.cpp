@@ -55,15 +55,7 @@ QJsonObject page(const QJsonArray& nodes, bool more)
 
 QStringList listing(const QString& owner)
 {
-    return {"api",
-            "graphql",
-            "--paginate",
-            "-f",
-            QString("owner=" + owner),
-            "-f",
-            QString("query=" + GitHubInventory::listingQuery()),
-            "--jq",
-            ".data.repositoryOwner.repositories.nodes[]"};
+    return GitHubInventory::listingArguments(owner);
 }
 
 QStringList slugs(const std::vector<GitHubRepo>& repos)
@@ -230,6 +222,19 @@ private Q_SLOTS:
         const auto repos = GitHubInventory::fetch("  Anna ", {"anna", "", "Broken", "Org"});
         QCOMPARE(slugs(repos), (QStringList{"Anna/one", "Org/shared", "Anna/two", "Org/three"}));
         QCOMPARE(gh.calls(), (QList<QStringList>{listing("Anna"), listing("Broken"), listing("Org")}));
+    }
+
+    void listingAsksForEveryPage()
+    {
+        QCOMPARE(
+            GitHubInventory::listingArguments("Org"),
+            (QStringList{"api", "graphql", "--paginate", "-f", "owner=Org", "-f",
+                         "query=query($owner:String!,$endCursor:String){repositoryOwner(login:$owner){repositories("
+                         "first:100,after:$endCursor,ownerAffiliations:OWNER){pageInfo{hasNextPage endCursor} "
+                         "nodes{name nameWithOwner url isPrivate isFork isArchived pushedAt stargazerCount "
+                         "viewerHasStarred pullRequests(states:OPEN,first:20){totalCount nodes{author{__typename "
+                         "login}}} issues(states:OPEN,first:20){totalCount nodes{author{__typename login}}}}}}}",
+                         "--jq", ".data.repositoryOwner.repositories.nodes[]"}));
     }
 
     void fetchWithoutOwnersOrGh()

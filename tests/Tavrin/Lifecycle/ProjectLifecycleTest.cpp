@@ -222,6 +222,23 @@ private Q_SLOTS:
                  info.constData());
     }
 
+    void trashThatCannotBeSetUpLeavesTheFolder()
+    {
+        test::FakeGh gh;
+        const QString trash = QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash";
+        test::writeFile(trash, "a file where the Trash folder belongs");
+        QTemporaryDir watch;
+        const QString project = makeProject(watch, "tool");
+        const auto outcome = ProjectLifecycle::trash(project, QString("https://github.com/me/tool"));
+        QFile::remove(trash);
+        QCOMPARE(
+            outcome,
+            (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up", std::nullopt}));
+        QVERIFY(QFileInfo::exists(project + "/README.md"));
+        QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/files"));
+        QVERIFY(gh.calls().isEmpty());
+    }
+
     void trashOfMissingFolderFailsWithoutGitHub()
     {
         test::FakeGh gh;
