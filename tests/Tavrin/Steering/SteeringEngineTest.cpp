@@ -1,4 +1,5 @@
 #include "Tavrin/Steering/SteeringEngine.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SignalsBuilder.h"
 #include "tests/support/TestRegistry.h"
 
@@ -7,15 +8,6 @@
 using namespace tavrin;
 using namespace tavrin::SteeringEngine;
 using tavrin::test::Sig;
-
-namespace {
-
-QDateTime utc(const char* text)
-{
-    return QDateTime::fromString(QString::fromUtf8(text), Qt::ISODate).toUTC();
-}
-
-} // namespace
 
 class SteeringEngineTest : public QObject {
     Q_OBJECT
@@ -149,8 +141,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, commit);
         QFETCH(int, expected);
-        QCOMPARE(liveStaleDays(commit, 77, utc("2025-03-11T12:00:00Z")), std::optional<qint64>(expected));
-        QCOMPARE(liveStaleDays(std::nullopt, std::nullopt, utc("2025-03-11T12:00:00Z")), std::nullopt);
+        QCOMPARE(liveStaleDays(commit, 77, test::at("2025-03-11T12:00:00Z")), std::optional<qint64>(expected));
+        QCOMPARE(liveStaleDays(std::nullopt, std::nullopt, test::at("2025-03-11T12:00:00Z")), std::nullopt);
     }
 
     void localWorkNeedsARecentScanAndAllCounts_data()
@@ -176,7 +168,7 @@ private Q_SLOTS:
         git.stashCount = 0;
         if (allCounts)
             git.localSecretFiles = 0;
-        const auto work = LocalWork::from(git, scannedAt, utc("2025-03-11T12:00:00Z"));
+        const auto work = LocalWork::from(git, scannedAt, test::at("2025-03-11T12:00:00Z"));
         QCOMPARE(work.has_value(), present);
         if (work) {
             QVERIFY(work->isEmpty());
