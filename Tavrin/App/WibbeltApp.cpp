@@ -7,6 +7,9 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -66,6 +69,10 @@ void WibbeltApp::buildStore()
     m_store = &WibbeltStore::shared();
     if (!m_store->findSlice<SteeringStore>())
         m_store->attach<SteeringStore>();
+    if (!m_store->findSlice<DoormanStore>())
+        m_store->attach<DoormanStore>(neighbourPeers(*m_store));
+    if (!m_store->findSlice<IdeaInboxStore>())
+        m_store->attach<IdeaInboxStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };
