@@ -139,6 +139,26 @@ private Q_SLOTS:
         QCOMPARE(f.doorman->eveningCardShown(), shown);
     }
 
+    void dashboardChecksTheEveningOnlyWhenDue_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("morning") << QTime(10, 0) << false;
+        QTest::newRow("evening") << QTime(18, 0) << true;
+    }
+    void dashboardChecksTheEveningOnlyWhenDue()
+    {
+        QFETCH(QTime, time);
+        QFETCH(bool, checked);
+        RunningFixture f;
+        f.now = QDateTime(QDate::currentDate(), time, Qt::LocalTime).toUTC();
+        f.doorman->refreshDashboardChecks();
+        QTRY_VERIFY(f.doorman->state().running && !f.doorman->state().runningRefreshing);
+        QTRY_VERIFY(!f.doorman->state().eveningChecking);
+        QCOMPARE(f.doorman->state().eveningReport.has_value(), checked);
+        QCOMPARE(f.machine->sweeps, 1);
+    }
+
     void runningWorkBringsAnUntouchedProjectIntoTheReport()
     {
         RunningFixture f;
