@@ -10,7 +10,11 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -66,8 +70,16 @@ WibbeltApp::~WibbeltApp() = default;
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
-    m_store->attach<PromptLibraryStore>(PromptLibrary::standard());
-    m_store->attach<CalibrationStore>();
+    if (!m_store->findSlice<SteeringStore>())
+        m_store->attach<SteeringStore>();
+    if (!m_store->findSlice<DoormanStore>())
+        m_store->attach<DoormanStore>(neighbourPeers(*m_store));
+    if (!m_store->findSlice<IdeaInboxStore>())
+        m_store->attach<IdeaInboxStore>();
+    if (!m_store->findSlice<PromptLibraryStore>())
+        m_store->attach<PromptLibraryStore>(PromptLibrary::standard());
+    if (!m_store->findSlice<CalibrationStore>())
+        m_store->attach<CalibrationStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

@@ -1,0 +1,48 @@
+#include "Tavrin/Doorman/NeighbourPeers.h"
+
+#include "Tavrin/Lifecycle/ResonanceEngine.h"
+#include "Tavrin/Steering/NameFamilies.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+DoormanPeers neighbourPeers(WibbeltStore& store)
+{
+    DoormanPeers peers;
+    peers.measures = {[](const QString& name) { return SteeringEngine::nameStem(name); },
+                      [](const QString& a, const QString& b) { return ResonanceEngine::tokenSimilarity(a, b); }};
+    peers.steeringRows = [&store] {
+        std::vector<DoormanPeers::SteeringRow> rows;
+        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        if (!steering)
+            return rows;
+        const QDateTime now = steering->now();
+        for (const SteeringItem& item : steering->steeringItems()) {
+            rows.push_back({item.id, item.path, item.decision ? std::optional(item.decision->verdict) : std::nullopt,
+                            item.hasDecision(now)});
+        }
+        return rows;
+    };
+    peers.chooseMerge = [&store](QUuid id, QString mergeInto) -> QCoro::Task<> {
+        SteeringStore* steering = store.findSlice<SteeringStore>();
+        if (!steering)
+            co_return;
+        const std::vector<SteeringItem>& items = steering->steeringItems();
+        const auto row = std::find_if(items.begin(), items.end(),
+                                      [&](const SteeringItem& item) { return item.id == id; });
+        if (row == items.end())
+            co_return;
+        QCoro::Task<> choosing = steering->choose(*row, PortfolioDecision::Verdict::Merge, mergeInto);
+        co_await choosing;
+    };
+    peers.claudeActivity = [&store] {
+        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        return steering ? steering->claudeActivity() : QHash<QString, QDateTime>{};
+    };
+    return peers;
+}
+
+} // namespace tavrin

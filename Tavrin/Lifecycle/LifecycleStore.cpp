@@ -1,0 +1,473 @@
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+
+#include "Tavrin/Lifecycle/GhCommand.h"
+#include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/Lifecycle/LifecycleLog.h"
+#include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace tavrin {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto changeTimeout = 60s;
+constexpr auto cloneTimeout = 300s;
+const QString notFound = QStringLiteral("⚠️ gh CLI not found");
+const QString separator = QStringLiteral(" · ");
+
+void log(QtMsgType type, const QString& text)
+{
+    WibbeltLogger::write(lcLifecycle(), type, text);
+}
+
+// The task of an action that has nothing to do.
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+// What a deletion of a remote-only repository met: the delete-right check's refusal, or the
+// delete command's result. (Named, not anonymous: coroutine frames hold it.)
+struct RemoteDeletion {
+    std::optional<QString> blocker;
+    std::optional<ProcessResult> result;
+};
+
+LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
+    : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
+{
+}
+
+bool LifecycleStore::isWatchFolder(const QString& path) const
+{
+    const auto& folders = m_store.state().config.watchedFolders;
+    return std::any_of(folders.begin(), folders.end(), [&](const WatchFolder& folder) { return folder.path == path; });
+}
+
+std::vector<GitHubRepo> LifecycleStore::remoteOnlyRepos() const
+{
+    std::vector<GitHubInventory::LocalProject> locals;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        locals.push_back({row.displayName, row.data ? row.data->git.githubUrl : std::nullopt});
+    return GitHubInventory::remoteOnly(m_state.githubInventory, locals);
+}
+
+RepoStanding LifecycleStore::standing(const QUuid& id) const
+{
+    const WibbeltConfig& config = m_store.state().config;
+    return RepoStanding::of(recordGithubUrl(id), config.githubUsername, config.githubOrgs, m_state.githubInventory);
+}
+
+std::optional<WibbeltStore::DiscoveredProject> LifecycleStore::project(const QUuid& id) const
+{
+    for (const auto& project : m_store.state().discoveredProjects)
+        if (project.id == id)
+            return project;
+    return std::nullopt;
+}
+
+const WibbeltData* LifecycleStore::record(const QUuid& id) const
+{
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        if (row.id == id)
+            return row.data ? &*row.data : nullptr;
+    return nullptr;
+}
+
+std::optional<QString> LifecycleStore::recordGithubUrl(const QUuid& id) const
+{
+    const WibbeltData* data = record(id);
+    return data ? data->git.githubUrl : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> LifecycleStore::writeRecord(std::function<void()> write)
+{
+    const std::function<std::optional<QString>()> job = [write = std::move(write)]() -> std::optional<QString> {
+        try {
+            write();
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            return errorText(error);
+        }
+    };
+    co_return co_await runOnIoPool(job);
+}
+
+QCoro::Task<> LifecycleStore::reload()
+{
+    QPointer self(this);
+    co_await m_store.rediscoverProjects();
+    if (!self)
+        co_return;
+    co_await m_store.refreshCache();
+}
+
+void LifecycleStore::setFlag(bool LifecycleState::*flag, bool value)
+{
+    m_state.*flag = value;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChange change, QString saved, QString what)
+{
+    QPointer self(this);
+    const std::function<void()> write = [scanner = m_store.scanner(), project, change] { change(*scanner, project); };
+    const auto failure = co_await writeRecord(write);
+    if (!self)
+        co_return;
+    if (failure) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ") + what
+                                 + QStringLiteral(" not saved"));
+        log(QtCriticalMsg, what + QLatin1Char(' ') + project.name + QStringLiteral(": ") + *failure);
+    } else if (!saved.isEmpty()) {
+        m_store.setStatusMessage(saved);
+    }
+    co_await m_store.refreshOne(project);
+}
+
+QCoro::Task<> LifecycleStore::setOwnerIntent(QUuid id, QString text)
+{
+    const auto found = project(id);
+    if (!found)
+        return nothing();
+    const QString trimmed = text.trimmed();
+    std::optional<OwnerIntent> intent;
+    if (!trimmed.isEmpty())
+        intent = OwnerIntent{trimmed, dates::toIso8601(m_clock())};
+    const QString saved = found->name
+        + (intent ? QStringLiteral(": your description saved — applies from the next "
+                                   "analysis")
+                  : QStringLiteral(": your description removed"));
+    return changeRecord(
+        *found,
+        [intent](ProjectScanner& scanner, const DiscoveredProject& project) {
+            scanner.setOwnerIntent(project, intent);
+        },
+        saved, QStringLiteral("your description"));
+}
+
+QCoro::Task<> LifecycleStore::toggleFrozen(QUuid id)
+{
+    const auto found = project(id);
+    if (!found)
+        return nothing();
+    const WibbeltData* data = record(id);
+    const bool wasFrozen = data && data->frozen.value_or(false);
+    return changeRecord(
+        *found,
+        [frozen = !wasFrozen](ProjectScanner& scanner, const DiscoveredProject& project) {
+            scanner.setFrozen(project, frozen);
+        },
+        wasFrozen ? QStringLiteral("🧊→💧 ") + found->name + QStringLiteral(" unfrozen")
+                  : QStringLiteral("🧊 ") + found->name + QStringLiteral(" frozen"),
+        wasFrozen ? QStringLiteral("unfreezing") : QStringLiteral("freezing"));
+}
+
+QCoro::Task<> LifecycleStore::toggleRetired(QUuid id)
+{
+    const auto found = project(id);
+    if (!found)
+        return nothing();
+    const WibbeltData* data = record(id);
+    const bool reactivate = data && data->retired.value_or(false);
+    const bool dropDecision = reactivate && data->decision.has_value();
+    return changeRecord(
+        *found,
+        [reactivate, dropDecision](ProjectScanner& scanner, const DiscoveredProject& project) {
+            if (dropDecision)
+                scanner.setDecision(project, std::nullopt, false);
+            else
+                scanner.setRetired(project, !reactivate);
+        },
+        {}, reactivate ? QStringLiteral("reactivating") : QStringLiteral("retiring"));
+}
+
+QCoro::Task<> LifecycleStore::retire(QUuid id)
+{
+    const auto found = project(id);
+    const WibbeltData* data = record(id);
+    if (!found || (data && data->retired.value_or(false)))
+        return nothing();
+    return changeRecord(
+        *found, [](ProjectScanner& scanner, const DiscoveredProject& project) { scanner.setRetired(project, true); },
+        {}, QStringLiteral("retiring"));
+}
+
+QCoro::Task<> LifecycleStore::setLandingUrl(QUuid id, QString url)
+{
+    const auto found = project(id);
+    if (!found)
+        return nothing();
+    const std::optional<QString> stored = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
+    return changeRecord(
+        *found,
+        [stored](ProjectScanner& scanner, const DiscoveredProject& project) { scanner.setLandingUrl(project, stored); },
+        {}, QStringLiteral("landing page URL"));
+}
+
+QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
+{
+    const auto found = project(id);
+    if (!found)
+        co_return;
+    if (isWatchFolder(found->path)) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name
+                                 + QStringLiteral(" is a watched folder — it can’t be archived"));
+        co_return;
+    }
+    // Someone else's repository or a fork stays as it is on GitHub: only the folder moves.
+    const std::optional<QString> githubUrl = standing(id).notYours() ? std::nullopt : recordGithubUrl(id);
+    m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + found->name + QStringLiteral("…"));
+    QPointer self(this);
+    const auto scanner = m_store.scanner();
+    const std::function<void()> retire = [scanner, project = *found] { scanner->setRetired(project, true); };
+    const auto retireFailure = co_await writeRecord(retire);
+    if (!self)
+        co_return;
+    if (retireFailure)
+        log(QtWarningMsg,
+            QStringLiteral("archive ") + found->name + QStringLiteral(": not retired: ") + *retireFailure);
+    const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl] {
+        return ProjectLifecycle::archive(path, name, githubUrl);
+    };
+    const LifecycleOutcome outcome = co_await runOnIoPool(move);
+    if (!self)
+        co_return;
+    if (outcome.ok) {
+        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message);
+        log(QtInfoMsg, QStringLiteral("archived ") + found->name + QStringLiteral(": ") + outcome.message);
+    } else {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + outcome.message);
+        log(QtCriticalMsg, QStringLiteral("archive ") + found->name + QStringLiteral(": ") + outcome.message);
+    }
+    co_await reload();
+}
+
+QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork)
+{
+    Q_UNUSED(isOwnFork) // decides the Docker clean-up, which this slice does not do yet
+    const auto found = project(id);
+    if (!found)
+        co_return;
+    if (isWatchFolder(found->path)) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name
+                                 + QStringLiteral(" is a watched folder — it can’t be deleted"));
+        co_return;
+    }
+    const bool foreign = standing(id).notYours();
+    const std::optional<QString> recordUrl = recordGithubUrl(id);
+    const auto recordSlug = recordUrl ? ProjectLifecycle::repoSlug(*recordUrl) : std::nullopt;
+    const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
+    const std::optional<QString> githubUrl = !foreign || forkMatch ? recordUrl : std::nullopt;
+    m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
+
+    QPointer self(this);
+    const std::function<LifecycleOutcome()> remove = [path = found->path, githubUrl] {
+        return ProjectLifecycle::deleteProject(path, githubUrl);
+    };
+    const LifecycleOutcome outcome = co_await runOnIoPool(remove);
+    if (!self)
+        co_return;
+    if (!outcome.ok) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name + QStringLiteral(": ") + outcome.message);
+        log(QtCriticalMsg, QStringLiteral("delete ") + found->name + QStringLiteral(": ") + outcome.message);
+    } else {
+        m_store.setStatusMessage(
+            outcome.remoteDone == false
+                ? QStringLiteral("⚠️ ") + found->name + QStringLiteral(" only half deleted — ") + outcome.message
+                : QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ") + outcome.message);
+        m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
+        m_store.saveConfig();
+        log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
+    }
+    co_await reload();
+}
+
+QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
+{
+    if (m_state.inventoryLoading)
+        co_return;
+    if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_clock()) < inventoryMaxAgeSeconds)
+        co_return;
+    setFlag(&LifecycleState::inventoryLoading, true);
+    QPointer self(this);
+    const std::function<std::vector<GitHubRepo>()> fetch = [username = m_store.state().config.githubUsername,
+                                                            orgs = m_store.state().config.githubOrgs] {
+        return GitHubInventory::fetch(username, orgs);
+    };
+    std::vector<GitHubRepo> repos = co_await runOnIoPool(fetch);
+    if (!self)
+        co_return;
+    if (!repos.empty()) {
+        log(QtInfoMsg, QStringLiteral("GitHub inventory: %1 repos").arg(repos.size()));
+        m_state.githubInventory = std::move(repos);
+        m_state.inventoryDate = m_clock();
+    }
+    setFlag(&LifecycleState::inventoryLoading, false);
+}
+
+QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
+{
+    const auto gh = GhCommand::ghPath();
+    if (!gh) {
+        m_store.setStatusMessage(notFound);
+        co_return;
+    }
+    if (slugs.isEmpty() || m_state.remoteArchiveRunning)
+        co_return;
+    setFlag(&LifecycleState::remoteArchiveRunning, true);
+    const qsizetype total = slugs.size();
+    m_store.setStatusMessage(QStringLiteral("📦 Archiving %1 repos on GitHub…").arg(total));
+    QPointer self(this);
+    QStringList kept;
+    QStringList failed;
+    const QString me = m_store.state().config.githubUsername;
+    for (qsizetype index = 0; index < total; ++index) {
+        const QString slug = slugs[index];
+        m_store.setStatusMessage(QStringLiteral("📦 Archiving on GitHub: %1 of %2 — ").arg(index + 1).arg(total) + slug);
+        const std::function<std::optional<std::optional<ProcessResult>>()> archiveUnlessOpen =
+            [gh = *gh, slug, me]() -> std::optional<std::optional<ProcessResult>> {
+            const auto work = GitHubInventory::openWork(slug, me);
+            if (GitHubOpenWork::holdReason(work))
+                return std::nullopt;
+            return GhCommand::run(
+                gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")}, changeTimeout);
+        };
+        const auto ran = co_await runOnIoPool(archiveUnlessOpen);
+        if (!self)
+            co_return;
+        if (!ran) {
+            kept << slug;
+        } else if (*ran && (*ran)->succeeded()) {
+            log(QtInfoMsg, QStringLiteral("remote archived: ") + slug);
+        } else {
+            failed << slug;
+            log(QtCriticalMsg,
+                QStringLiteral("remote archive ") + slug + QStringLiteral(": ") + GhCommand::failureDetail(*ran, 120));
+        }
+    }
+    co_await refreshGitHubInventory(true);
+    if (!self)
+        co_return;
+    QStringList parts{
+        QStringLiteral("📦 %1 repos archived on GitHub (reversible)").arg(total - kept.size() - failed.size())};
+    if (!kept.isEmpty())
+        parts << QString::number(kept.size()) + QStringLiteral(" stayed, something is open there: ")
+                + kept.join(QStringLiteral(", "));
+    if (!failed.isEmpty())
+        parts << QStringLiteral("⚠️ failed: ") + failed.join(QStringLiteral(", "));
+    m_store.setStatusMessage(parts.join(separator));
+    setFlag(&LifecycleState::remoteArchiveRunning, false);
+}
+
+QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
+{
+    const auto gh = GhCommand::ghPath();
+    if (!gh) {
+        m_store.setStatusMessage(notFound);
+        co_return;
+    }
+    m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + slug + QStringLiteral("…"));
+    QPointer self(this);
+    const std::function<std::optional<ProcessResult>()> archive = [gh = *gh, slug] {
+        return GhCommand::run(gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")},
+                              changeTimeout);
+    };
+    const auto result = co_await runOnIoPool(archive);
+    if (!self)
+        co_return;
+    if (result && result->succeeded()) {
+        m_store.setStatusMessage(QStringLiteral("📦 ") + slug + QStringLiteral(" archived"));
+        co_await refreshGitHubInventory(true);
+    } else {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + GhCommand::failureDetail(result, 60));
+    }
+}
+
+QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
+{
+    const auto gh = GhCommand::ghPath();
+    if (!gh) {
+        m_store.setStatusMessage(notFound);
+        co_return;
+    }
+    m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + slug + QStringLiteral("…"));
+    QPointer self(this);
+    using Answer = RemoteDeletion;
+    const std::function<Answer()> remove = [gh = *gh, slug]() -> Answer {
+        if (auto blocker = ProjectLifecycle::githubDeleteBlocker())
+            return {std::move(blocker), std::nullopt};
+        return {std::nullopt,
+                GhCommand::run(gh, {QStringLiteral("repo"), QStringLiteral("delete"), slug, QStringLiteral("--yes")},
+                               changeTimeout)};
+    };
+    const Answer answer = co_await runOnIoPool(remove);
+    if (!self)
+        co_return;
+    if (answer.blocker) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + slug + QStringLiteral(" not deleted: ") + *answer.blocker);
+        log(QtCriticalMsg, QStringLiteral("delete remote ") + slug + QStringLiteral(": ") + *answer.blocker);
+        co_return;
+    }
+    if (answer.result && answer.result->succeeded()) {
+        m_store.setStatusMessage(QStringLiteral("🗑 ") + slug + QStringLiteral(" deleted"));
+        co_await refreshGitHubInventory(true);
+        co_return;
+    }
+    QString detail = GhCommand::failureDetail(answer.result, 120);
+    if (detail.contains(QLatin1String("403")) || detail.contains(QLatin1String("admin rights")))
+        detail += QStringLiteral(" — missing delete_repo scope: `gh auth refresh -s delete_repo`");
+    m_store.setStatusMessage(QStringLiteral("⚠️ ") + detail);
+}
+
+QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
+{
+    const auto gh = GhCommand::ghPath();
+    if (!gh) {
+        m_store.setStatusMessage(notFound);
+        co_return;
+    }
+    std::optional<QString> target;
+    for (const WatchFolder& folder : m_store.state().config.watchedFolders)
+        if (folder.enabled && !QFileInfo::exists(folder.path + QStringLiteral("/.git"))) {
+            target = folder.path;
+            break;
+        }
+    if (!target) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ No free watch folder to clone into"));
+        co_return;
+    }
+    m_store.setStatusMessage(QStringLiteral("⬇️ Cloning ") + slug + QStringLiteral("…"));
+    QPointer self(this);
+    const std::function<std::optional<ProcessResult>()> clone = [gh = *gh, slug, folder = *target] {
+        return GhCommand::run(
+            gh,
+            {QStringLiteral("repo"), QStringLiteral("clone"), slug, QStringLiteral("--"), QStringLiteral("--quiet")},
+            cloneTimeout, folder);
+    };
+    const auto result = co_await runOnIoPool(clone);
+    if (!self)
+        co_return;
+    if (result && result->succeeded()) {
+        m_store.setStatusMessage(QStringLiteral("✅ ") + slug + QStringLiteral(" cloned to ") + *target);
+        co_await reload();
+    } else {
+        m_store.setStatusMessage(QStringLiteral("⚠️ Cloning failed: ") + GhCommand::failureDetail(result, 60));
+    }
+}
+
+} // namespace tavrin

@@ -1,0 +1,88 @@
+#pragma once
+
+// The store's actions on one local project once the user has made up their mind about it
+// (description, freezing, retiring, landing URL, archive, delete), and on repositories that
+// exist only on GitHub (inventory, archive, delete, clone). Every action finds its project by
+// id (an unknown id does nothing), reports on the status line and logs; a write is reported
+// only once it succeeded, a failed one as "⚠️ … not saved".
+
+#include "Tavrin/Lifecycle/LifecycleState.h"
+#include "Tavrin/Lifecycle/OwnFork.h"
+#include "Tavrin/Lifecycle/RepoStanding.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+class LifecycleStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LifecycleStore)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    // An unforced inventory refresh waits this long after the last load that found repositories.
+    static constexpr qint64 inventoryMaxAgeSeconds = 3600;
+
+    explicit LifecycleStore(WibbeltStore& store, QObject* parent = nullptr);
+
+    const LifecycleState& state() const { return m_state; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // True when the path is, as exact text, one of the configured watch folders.
+    bool isWatchFolder(const QString& path) const;
+    // The inventory repositories that match no cached project, sorted by name.
+    std::vector<GitHubRepo> remoteOnlyRepos() const;
+    // Whose the project's repository is and whether it is a fork, from its record's remote and
+    // the last inventory; local without a project or remote.
+    RepoStanding standing(const QUuid& id) const;
+
+    QCoro::Task<> setOwnerIntent(QUuid id, QString text);
+    QCoro::Task<> toggleFrozen(QUuid id);
+    QCoro::Task<> toggleRetired(QUuid id);
+    QCoro::Task<> setLandingUrl(QUuid id, QString url);
+    // Marks the project retired; a retired one stays as it is (never reactivated, no write).
+    QCoro::Task<> retire(QUuid id);
+    // Retires the project and moves it into _Archive; only the user's own repository (no fork)
+    // is archived on GitHub.
+    QCoro::Task<> archiveProject(QUuid id);
+    // Moves the folder to the Trash and deletes the repository on GitHub when it is the user's
+    // own, or when `ownFork` names it (the user chose to delete the fork as well).
+    QCoro::Task<> deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork);
+
+    QCoro::Task<> refreshGitHubInventory(bool force);
+    // Archives the repositories one after the other, leaving those where something is open.
+    QCoro::Task<> archiveRemote(QStringList slugs);
+    // Archives one repository without asking what is open.
+    QCoro::Task<> archiveRemoteRepo(QString slug);
+    QCoro::Task<> deleteRemote(QString slug);
+    QCoro::Task<> cloneRemote(QString slug);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;
+    const WibbeltData* record(const QUuid& id) const;
+    std::optional<QString> recordGithubUrl(const QUuid& id) const;
+    using DiscoveredProject = WibbeltStore::DiscoveredProject;
+    using RecordChange = std::function<void(ProjectScanner&, const DiscoveredProject&)>;
+    // Writes the project's record on a worker, then shows `saved` (when not empty) or
+    // "⚠️ NAME: WHAT not saved", and re-reads the project.
+    QCoro::Task<> changeRecord(DiscoveredProject project, RecordChange change, QString saved, QString what);
+    // Runs a record write on a worker; the error's text when it failed.
+    QCoro::Task<std::optional<QString>> writeRecord(std::function<void()> write);
+    QCoro::Task<> reload();
+    void setFlag(bool LifecycleState::*flag, bool value);
+
+    WibbeltStore& m_store;
+    LifecycleState m_state;
+    Clock m_clock;
+};
+
+} // namespace tavrin

@@ -1,0 +1,64 @@
+#pragma once
+
+// Resonance clusters of the portfolio in the store: loaded from resonances.json at launch,
+// computed by the AI (or, without one, by word overlap), with the AI's verdicts and merge plans
+// per cluster. Failures reach only the log; the pages see the flags and the state.
+
+#include "Tavrin/Lifecycle/ResonanceState.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <optional>
+#include <stop_token>
+
+namespace tavrin {
+
+class ResonanceStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResonanceStore)
+
+public:
+    explicit ResonanceStore(WibbeltStore& store, QObject* parent = nullptr);
+    ~ResonanceStore() override;
+
+    const ResonanceState& state() const { return m_state; }
+
+    // The candidates' text: display name, AI note and vision, joined with ". ".
+    static QString projectEssence(const FolderCache& row);
+
+    // Restores clusters and verdicts from resonances.json (an unreadable file is copied aside).
+    void loadResonanceCache();
+    // Computes once until the AI has grouped the projects successfully.
+    QCoro::Task<> ensureResonances();
+    QCoro::Task<> computeResonances();
+    QCoro::Task<> resonanceVerdict(ResonanceCluster cluster);
+    void dismissResonance(const QUuid& id);
+    // The member whose name the verdict gives as merge target; absent without one.
+    std::optional<FolderCache> mergeTarget(const ResonanceCluster& cluster) const;
+    // Retires every member but the merge target, dismisses the cluster and computes again.
+    QCoro::Task<> retireAllButMergeTarget(ResonanceCluster cluster);
+    QCoro::Task<> mergePlan(ResonanceCluster cluster);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::vector<FolderCache> candidates() const;
+    std::optional<FolderCache> cached(const QUuid& id) const;
+    // The members' cached rows, in member order (members without one left out).
+    std::vector<FolderCache> cachedMembers(const ResonanceCluster& cluster) const;
+    QCoro::Task<std::optional<QString>> ask(QString prompt);
+    QCoro::Task<> jaccardResonances();
+    void persistResonances();
+    void setClusters(std::vector<ResonanceCluster> clusters);
+
+    WibbeltStore& m_store;
+    ResonanceState m_state;
+    std::stop_source m_stop;
+    // The unreadable file found at launch is already kept beside it.
+    bool m_unreadableKept = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,55 @@
+#include "StoreFixture.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/NeighbourPeers.h"
+
+#include "Tavrin/Steering/SteeringStore.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+class DoormanSteeringTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The doorman on the real steering: the steering's name stems find the look-alike, and the
+    // merge answer becomes the new project's steering decision.
+    void mergeBecomesASteeringDecision()
+    {
+        test::StoreFixture fixture;
+        const QString folder = fixture.repositories(QStringLiteral("w"),
+                                                    {QStringLiteral("Foo-Bar"), QStringLiteral("app")});
+        test::GitRepo(folder + QStringLiteral("/foobar 2"))
+            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), QString());
+        test::GitRepo(folder + QStringLiteral("/App 2"))
+            .commit(QStringLiteral("a"), "a", QStringLiteral("start"), QString());
+        fixture.watch(folder);
+        SteeringStore& steering = fixture.store().attach<SteeringStore>();
+        DoormanStore& doorman = fixture.store().attach<DoormanStore>(neighbourPeers(fixture.store()));
+
+        fixture.await(doorman.checkDoorman(true));
+        // "App 2" and "app" share a stem of three letters only, and no words: no match.
+        QCOMPARE(doorman.state().doormanMatches.size(), 1U);
+        const Doorman::Match match = doorman.state().doormanMatches.front();
+        QCOMPARE(match.newName, QStringLiteral("foobar 2"));
+        QCOMPARE(match.otherName, QStringLiteral("Foo-Bar"));
+        QCOMPARE(match.reason, QStringLiteral("same name"));
+        QCOMPARE(match.score, 1.0);
+
+        fixture.await(doorman.doormanMerge(match));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("foobar 2 → merge into Foo-Bar"));
+        const auto& items = steering.steeringItems();
+        const auto row = std::find_if(items.begin(), items.end(),
+                                      [&](const SteeringItem& item) { return item.id == match.newId; });
+        QVERIFY(row != items.end());
+        QVERIFY(row->decision);
+        QCOMPARE(row->decision->verdict, PortfolioDecision::Verdict::Merge);
+        QCOMPARE(row->decision->mergeInto, std::optional<QString>(QStringLiteral("Foo-Bar")));
+        QVERIFY(doorman.doormanOpen().empty());
+        QCOMPARE(doorman.steeringLabel(match.newPath), std::optional<QString>(QStringLiteral("Merge")));
+    }
+};
+
+TAVRIN_TEST(DoormanSteeringTest)
+#include "DoormanSteeringTest.moc"

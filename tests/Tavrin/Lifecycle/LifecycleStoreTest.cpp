@@ -1,0 +1,364 @@
+#include "StatusLog.h"
+#include "StoreFixture.h"
+
+#include "Tavrin/Lifecycle/GitHubInventory.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "tests/support/FakeGh.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+namespace {
+
+const QString signedIn = QStringLiteral("  ✓ Token scopes: repo, delete_repo\n");
+
+// A store with the lifecycle slice over repositories p00, p01 … in one watch folder; the user
+// is "me" with the organisation "acme".
+struct Fixture {
+    explicit Fixture(const QStringList& remotes)
+    {
+        store().changeConfig([](WibbeltConfig& config) {
+            config.githubUsername = QStringLiteral("me");
+            config.githubOrgs = {QStringLiteral("acme")};
+        });
+        watchFolder = stores.repositories(QStringLiteral("watch"), test::projectNames(int(remotes.size())));
+        for (qsizetype i = 0; i < remotes.size(); ++i)
+            if (!remotes[i].isEmpty())
+                test::GitRepo::existing(watchFolder + QStringLiteral("/p%1").arg(i, 2, 10, QLatin1Char('0')))
+                    .git({QStringLiteral("remote"), QStringLiteral("add"), QStringLiteral("origin"), remotes[i]});
+        stores.watch(watchFolder);
+        // The git facts (with the GitHub remote) go into each record, as a git scan puts them.
+        for (const auto& project : store().state().discoveredProjects)
+            store().scanner()->scan(project);
+        stores.await(store().refreshCache());
+        lifecycle = &store().attach<LifecycleStore>();
+    }
+
+    WibbeltStore& store() { return stores.store(); }
+    WibbeltStore::DiscoveredProject project(qsizetype index)
+    {
+        return stores.store().state().discoveredProjects.at(std::size_t(index));
+    }
+    QString path(const QString& name) const { return watchFolder + QLatin1Char('/') + name; }
+    std::optional<WibbeltData> record(const QString& name) const { return StoreFixture::record(path(name)); }
+    void await(QCoro::Task<> task) { stores.await(std::move(task)); }
+    const QString& status() { return store().state().statusMessage; }
+
+    StoreFixture stores;
+    QString watchFolder;
+    LifecycleStore* lifecycle = nullptr;
+};
+
+QByteArray node(const QString& slug, bool fork, int pullRequests = 0)
+{
+    QJsonArray prs;
+    for (int i = 0; i < pullRequests; ++i)
+        prs.append(QJsonObject{{"author", QJsonObject{{"__typename", "User"}, {"login", "x"}}}});
+    return QJsonDocument(QJsonObject{{"name", slug.section('/', 1)},
+                                     {"nameWithOwner", slug},
+                                     {"url", QString("https://github.com/" + slug)},
+                                     {"isFork", fork},
+                                     {"pullRequests", QJsonObject{{"totalCount", pullRequests}, {"nodes", prs}}},
+                                     {"issues", QJsonObject{{"totalCount", 0}, {"nodes", QJsonArray{}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QStringList listing(const QString& owner)
+{
+    return GitHubInventory::listingArguments(owner);
+}
+
+QStringList openWorkQuery(const QString& slug)
+{
+    return {"api", "graphql",
+            "-f",  QString("owner=" + slug.section('/', 0, 0)),
+            "-f",  QString("name=" + slug.section('/', 1))};
+}
+
+} // namespace
+
+class LifecycleStoreTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unknownProjectDoesNothing()
+    {
+        test::FakeGh gh;
+        Fixture fixture({"git@github.com:me/p00.git"});
+        const QString before = fixture.status();
+        const QUuid unknown = QUuid::createUuid();
+        fixture.await(fixture.lifecycle->setOwnerIntent(unknown, "text"));
+        fixture.await(fixture.lifecycle->toggleFrozen(unknown));
+        fixture.await(fixture.lifecycle->archiveProject(unknown));
+        fixture.await(fixture.lifecycle->deleteProject(unknown, std::nullopt, false));
+        QCOMPARE(fixture.status(), before);
+        QVERIFY(gh.calls().isEmpty());
+        QVERIFY(QFileInfo::exists(fixture.path("p00")));
+    }
+
+    void ownerIntentIsReportedAfterTheWrite_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("breakRecord");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("stored"); // empty: none
+        QTest::newRow("saved") << "  A tool for me \n"
+                               << false << "p00: your description saved — applies from the next analysis"
+                               << "A tool for me";
+        QTest::newRow("only blanks remove it") << " \n\t" << false << "p00: your description removed"
+                                               << "";
+        QTest::newRow("write fails") << "A tool" << true << "⚠️ p00: your description not saved"
+                                     << "";
+    }
+    void ownerIntentIsReportedAfterTheWrite()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, breakRecord);
+        QFETCH(QString, status);
+        QFETCH(QString, stored);
+        Fixture fixture({""});
+        if (breakRecord) { // a folder where the record file belongs: no write can succeed
+            QFile::remove(fixture.path("p00/.wibbelt"));
+            QDir().mkpath(fixture.path("p00/.wibbelt/x"));
+        }
+        test::StatusLog statuses(fixture.store());
+        fixture.await(fixture.lifecycle->setOwnerIntent(fixture.project(0).id, text));
+        QCOMPARE(statuses.lines(), QStringList{status});
+        if (!breakRecord) {
+            const auto intent = fixture.record("p00")->ownerIntent;
+            QCOMPARE(intent ? intent->text : QString(), stored);
+        }
+    }
+
+    void frozenAndRetiredToggles()
+    {
+        Fixture fixture({""});
+        const QUuid id = fixture.project(0).id;
+        fixture.await(fixture.lifecycle->toggleFrozen(id));
+        QCOMPARE(fixture.status(), QString("🧊 p00 frozen"));
+        QCOMPARE(fixture.record("p00")->frozen, true);
+        fixture.await(fixture.lifecycle->toggleFrozen(id));
+        QCOMPARE(fixture.status(), QString("🧊→💧 p00 unfrozen"));
+        QCOMPARE(fixture.record("p00")->frozen.value_or(false), false);
+
+        fixture.await(fixture.lifecycle->toggleRetired(id));
+        QCOMPARE(fixture.record("p00")->retired, true);
+        PortfolioDecision decision;
+        decision.verdict = PortfolioDecision::Verdict::Stopp;
+        decision.decidedAt = "2026-01-02T03:04:05Z";
+        fixture.store().scanner()->setDecision(fixture.project(0), decision, true);
+        fixture.await(fixture.store().refreshOne(fixture.project(0)));
+        // Reactivating drops the decision with the flag.
+        fixture.await(fixture.lifecycle->toggleRetired(id));
+        QCOMPARE(fixture.record("p00")->retired.value_or(false), false);
+        QVERIFY(!fixture.record("p00")->decision);
+    }
+
+    void archiveMovesAndArchivesOnlyOwnRepositories_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<bool>("listedAsFork");
+        QTest::addColumn<QString>("githubText");
+        QTest::newRow("own repository") << "git@github.com:me/p00.git" << false << " · GitHub repo me/p00 archived";
+        QTest::newRow("organisation repository")
+            << "https://github.com/ACME/p00" << false << " · GitHub repo ACME/p00 archived";
+        QTest::newRow("someone else's") << "https://github.com/other/p00" << false << "";
+        QTest::newRow("own fork") << "https://github.com/me/p00" << true << "";
+        QTest::newRow("no GitHub remote") << "https://example.com/me/p00" << false << "";
+    }
+    void archiveMovesAndArchivesOnlyOwnRepositories()
+    {
+        QFETCH(QString, remote);
+        QFETCH(bool, listedAsFork);
+        QFETCH(QString, githubText);
+        test::FakeGh gh;
+        gh.answerPrefix({"repo", "archive"}, "");
+        gh.answer(listing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
+        gh.answer(listing("acme"), "");
+        Fixture fixture({remote});
+        fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
+        const QUuid id = fixture.project(0).id;
+        fixture.await(fixture.lifecycle->archiveProject(id));
+        const QString target = fixture.path("_Archive/p00");
+        QCOMPARE(fixture.status(), "📦 p00 archived — Folder → " + target + githubText);
+        QVERIFY(QFileInfo::exists(target + "/README.md"));
+        QCOMPARE(StoreFixture::record(target)->retired, true);
+        QCOMPARE(gh.callsStartingWith({"repo", "archive"}).size(), githubText.isEmpty() ? 0 : 1);
+        QVERIFY(fixture.store().state().discoveredProjects.empty());
+    }
+
+    void watchFolderIsNeverArchivedOrDeleted()
+    {
+        test::FakeGh gh;
+        Fixture fixture({""});
+        // The project itself becomes a watch folder.
+        const QString path = fixture.project(0).path;
+        fixture.store().changeConfig(
+            [&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(path)); });
+        fixture.await(fixture.lifecycle->archiveProject(fixture.project(0).id));
+        QCOMPARE(fixture.status(), QString("⚠️ p00 is a watched folder — it can’t be archived"));
+        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, false));
+        QCOMPARE(fixture.status(), QString("⚠️ p00 is a watched folder — it can’t be deleted"));
+        QVERIFY(QFileInfo::exists(path + "/README.md"));
+        QVERIFY(!fixture.lifecycle->isWatchFolder(path + "/"));
+    }
+
+    void deleteHandsOnOnlyWhatIsTheUsers_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<bool>("ownFork"); // the user chose to delete the matching fork as well
+        QTest::addColumn<int>("deleteExit");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("own repository") << "git@github.com:me/p00.git" << false << 0
+                                        << "🗑 p00 deleted — Folder in the Trash · GitHub repo me/p00 deleted";
+        QTest::newRow("someone else's stays")
+            << "https://github.com/other/p00" << false << 0 << "🗑 p00 deleted — Folder in the Trash";
+        QTest::newRow("matching own fork of someone else's")
+            << "https://github.com/other/p00" << true << 0
+            << "🗑 p00 deleted — Folder in the Trash · GitHub repo "
+               "other/p00 deleted";
+        QTest::newRow("refused: only half deleted")
+            << "git@github.com:me/p00.git" << false << 1
+            << "⚠️ p00 only half deleted — Folder in the Trash · ⚠️ GitHub "
+               "repo me/p00 still exists: HTTP 502";
+    }
+    void deleteHandsOnOnlyWhatIsTheUsers()
+    {
+        QFETCH(QString, remote);
+        QFETCH(bool, ownFork);
+        QFETCH(int, deleteExit);
+        QFETCH(QString, status);
+        test::FakeGh gh;
+        gh.answerPrefix({"auth", "status"}, "", 0, signedIn);
+        gh.answerPrefix({"repo", "delete"}, "", deleteExit, "HTTP 502");
+        Fixture fixture({remote});
+        const qint64 deletedBefore = fixture.store().state().config.deletedProjects;
+        std::optional<OwnFork> fork;
+        if (ownFork)
+            fork = OwnFork{"Other/P00", "up/p00", 0, 0};
+        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, fork, ownFork));
+        QCOMPARE(fixture.status(), status);
+        QVERIFY(!QFileInfo::exists(fixture.path("p00")));
+        QVERIFY(QFileInfo::exists(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash/files/p00/README.md"));
+        QCOMPARE(fixture.store().state().config.deletedProjects, deletedBefore + 1);
+        const bool handedOn = status.contains("GitHub");
+        QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
+        QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
+    }
+
+    void inventoryRefreshWaitsAnHourAndKeepsWhatItHad()
+    {
+        test::FakeGh gh;
+        gh.addRule({{"args", QJsonArray::fromStringList(listing("me"))},
+                    {"times", 1},
+                    {"stdout", QString::fromUtf8(node("me/a", false) + "\n" + node("me/b", false))}});
+        gh.answer(listing("me"), "", 1, "HTTP 502");
+        Fixture fixture({});
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
+        QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
+        fixture.lifecycle->setClock([&now] { return now; });
+        fixture.await(fixture.lifecycle->refreshGitHubInventory(false));
+        QCOMPARE(fixture.lifecycle->state().githubInventory.size(), std::size_t(2));
+        const QDateTime loaded = now;
+        now = loaded.addSecs(3599);
+        fixture.await(fixture.lifecycle->refreshGitHubInventory(false));
+        QCOMPARE(gh.calls().size(), 1);
+        now = loaded.addSecs(3600);
+        fixture.await(fixture.lifecycle->refreshGitHubInventory(false));
+        QCOMPARE(gh.calls().size(), 2);
+        // The failed load kept the inventory and its date.
+        QCOMPARE(fixture.lifecycle->state().githubInventory.size(), std::size_t(2));
+        QCOMPARE(fixture.lifecycle->state().inventoryDate, loaded);
+        QCOMPARE(fixture.lifecycle->remoteOnlyRepos().size(), std::size_t(2));
+    }
+
+    void refreshWhileLoadingDoesNothing()
+    {
+        test::FakeGh gh;
+        gh.addRule({{"prefix", QJsonArray{"api", "graphql"}},
+                    {"sleep", 0.5},
+                    {"stdout", QString::fromUtf8(node("me/a", false))}});
+        Fixture fixture({});
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
+        QCoro::Task<> first = fixture.lifecycle->refreshGitHubInventory(true);
+        QVERIFY(fixture.lifecycle->state().inventoryLoading);
+        fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
+        fixture.await(std::move(first));
+        QCOMPARE(gh.calls().size(), 1);
+        QVERIFY(!fixture.lifecycle->state().inventoryLoading);
+    }
+
+    void batchArchiveKeepsOpenWorkAndGoesOnAfterAFailure()
+    {
+        test::FakeGh gh;
+        gh.answerPrefix(openWorkQuery("me/open"), QString::fromUtf8(node("me/open", false, 1)));
+        gh.answerPrefix(openWorkQuery("me/fails"), QString::fromUtf8(node("me/fails", false)));
+        gh.answerPrefix(openWorkQuery("me/done"), QString::fromUtf8(node("me/done", false)));
+        gh.answer({"repo", "archive", "me/fails", "--yes"}, "", 1, "HTTP 403");
+        gh.answer({"repo", "archive", "me/done", "--yes"}, "");
+        gh.answerPrefix({"api", "graphql", "--paginate"}, "");
+        Fixture fixture({});
+        test::StatusLog statuses(fixture.store());
+        fixture.await(fixture.lifecycle->archiveRemote({"me/open", "me/fails", "me/done"}));
+        QCOMPARE(fixture.status(),
+                 QString("📦 1 repos archived on GitHub (reversible) · 1 stayed, something is open "
+                         "there: me/open · ⚠️ failed: me/fails"));
+        QVERIFY(statuses.lines().contains("📦 Archiving on GitHub: 2 of 3 — me/fails"));
+        QVERIFY(gh.callsStartingWith({"repo", "archive", "me/open"}).isEmpty());
+        QVERIFY(!fixture.lifecycle->state().remoteArchiveRunning);
+    }
+
+    void deleteRemoteNamesTheMissingScope()
+    {
+        test::FakeGh gh;
+        gh.answerPrefix({"auth", "status"}, "", 0, signedIn);
+        gh.answer({"repo", "delete", "me/x", "--yes"}, "", 1, "HTTP 403: Must have admin rights to Repository.");
+        Fixture fixture({});
+        fixture.await(fixture.lifecycle->deleteRemote("me/x"));
+        QCOMPARE(fixture.status(),
+                 QString("⚠️ HTTP 403: Must have admin rights to Repository. — missing delete_repo "
+                         "scope: `gh auth refresh -s delete_repo`"));
+        gh.uninstall();
+        fixture.await(fixture.lifecycle->deleteRemote("me/x"));
+        QCOMPARE(fixture.status(), QString("⚠️ gh CLI not found"));
+    }
+
+    void cloneGoesIntoTheFirstFreeEnabledWatchFolder()
+    {
+        test::FakeGh gh;
+        test::GitRepo source;
+        source.commit("README.md", "hello", "first");
+        gh.addRule({{"prefix", QJsonArray{"repo", "clone"}}, {"cloneFrom", source.path()}});
+        Fixture fixture({});
+        const QString disabled = fixture.stores.root() + "/off";
+        const QString free = fixture.stores.root() + "/free";
+        QDir().mkpath(disabled);
+        QDir().mkpath(free);
+        fixture.store().changeConfig([&](WibbeltConfig& config) {
+            WatchFolder off = WatchFolder::create(disabled);
+            off.enabled = false;
+            config.watchedFolders = {off, WatchFolder::create(free)};
+        });
+        fixture.await(fixture.lifecycle->cloneRemote("me/tool"));
+        QCOMPARE(fixture.status(), "✅ me/tool cloned to " + free);
+        QVERIFY(QFileInfo::exists(free + "/tool/README.md"));
+        QCOMPARE(gh.calls().first(), (QStringList{"repo", "clone", "me/tool", "--", "--quiet"}));
+
+        // A watch folder that is itself a repository is no place for a clone.
+        fixture.store().changeConfig(
+            [&](WibbeltConfig& config) { config.watchedFolders = {WatchFolder::create(free + "/tool")}; });
+        fixture.await(fixture.lifecycle->cloneRemote("me/other"));
+        QCOMPARE(fixture.status(), QString("⚠️ No free watch folder to clone into"));
+    }
+};
+
+TAVRIN_TEST(LifecycleStoreTest)
+#include "LifecycleStoreTest.moc"

@@ -1,0 +1,216 @@
+#include "StoreFixture.h"
+
+#include "Tavrin/Lifecycle/OwnForkCheck.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
+#include "tests/support/FakeGh.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+Q_DECLARE_METATYPE(std::optional<tavrin::LocalWork>)
+
+namespace {
+
+QString trashFolder()
+{
+    return QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash";
+}
+
+TrashItem item(std::optional<PortfolioDecision::Verdict> verdict, bool frozen = false, bool fork = false,
+               RepoOrigin origin = RepoOrigin::ownPersonal)
+{
+    return {QUuid::createUuid(), "p", "/p", verdict, frozen, fork, origin, std::nullopt};
+}
+
+QStringList facts(const QString& slug)
+{
+    return {"api", QString("repos/" + slug), "--jq", OwnForkCheck::factsFilter()};
+}
+
+QStringList openWork(const QString& slug)
+{
+    return {"api", "graphql",
+            "-f",  QString("owner=" + slug.section('/', 0, 0)),
+            "-f",  QString("name=" + slug.section('/', 1))};
+}
+
+const QString nothingOpen = R"({"pullRequests":{"totalCount":0,"nodes":[]},"issues":{"totalCount":0,"nodes":[]}})";
+
+} // namespace
+
+class TrashTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QDir(trashFolder()).removeRecursively(); }
+
+    void blocker_data()
+    {
+        QTest::addColumn<std::optional<LocalWork>>("work");
+        QTest::addColumn<bool>("watch");
+        QTest::addColumn<QStringList>("sessions");
+        QTest::addColumn<QString>("github"); // empty: none
+        QTest::addColumn<QString>("blocker"); // empty: none
+        QTest::addColumn<bool>("canTick");
+        const std::optional<LocalWork> clean = LocalWork{};
+        QTest::newRow("watch folder first")
+            << std::optional(LocalWork{1, 0, 0, 0}) << true << QStringList{"claude"} << ""
+            << "it’s a watch folder" << false;
+        QTest::newRow("open sessions") << clean << false << QStringList{"claude", "codex"} << "x"
+                                       << "claude, codex is open here" << false;
+        QTest::newRow("git did not answer") << std::optional<LocalWork>() << false << QStringList{} << ""
+                                            << "Git didn’t answer, so nothing is proven" << false;
+        QTest::newRow("two stashes") << std::optional(LocalWork{0, 0, 2, 0}) << false << QStringList{} << ""
+                                     << "2 stashes" << true;
+        QTest::newRow("GitHub then local work")
+            << std::optional(LocalWork{1, 2, 1, 1}) << false << QStringList{} << "1 open pull request"
+            << "1 open pull request, 2 unpushed commits, 1 changed file, 1 stash, 1 local secret or database file"
+            << true;
+        QTest::newRow("GitHub not asked") << clean << false << QStringList{} << "couldn’t ask GitHub what’s open"
+                                          << "couldn’t ask GitHub what’s open" << true;
+        QTest::newRow("clean") << clean << false << QStringList{} << ""
+                               << "" << false;
+    }
+    void blocker()
+    {
+        QFETCH(std::optional<LocalWork>, work);
+        QFETCH(bool, watch);
+        QFETCH(QStringList, sessions);
+        QFETCH(QString, github);
+        QFETCH(QString, blocker);
+        QFETCH(bool, canTick);
+        const auto check = TrashCheck::of(item(PortfolioDecision::Verdict::Stopp), work, watch, sessions,
+                                          github.isEmpty() ? std::nullopt : std::optional(github));
+        QCOMPARE(check.blocker.value_or(QString()), blocker);
+        QCOMPARE(check.canTick, canTick);
+    }
+
+    void readyToTrashKeepsOnlyOwnStops()
+    {
+        using V = PortfolioDecision::Verdict;
+        const std::vector<TrashItem> items{item(V::Stopp, true),
+                                           item(V::Stopp, false, true),
+                                           item(V::Stopp, false, false, RepoOrigin::foreign),
+                                           item(std::nullopt),
+                                           item(V::Park),
+                                           item(V::Merge),
+                                           item(V::Weiter),
+                                           item(V::Stopp, false, false, RepoOrigin::local)};
+        const auto ready = TrashItem::readyToTrash(items);
+        QCOMPARE(ready.size(), std::size_t(1));
+        QCOMPARE(ready.front().id, items.back().id);
+    }
+
+    void balanceSummary()
+    {
+        QCOMPARE(TrashBalance{}.summary(), QString("0 in the Trash"));
+        const TrashBalance balance{{"a", "b", "c"}, {"b"}, {"a"}, {"d"}, {"e", "f"}};
+        QCOMPARE(balance.summary(),
+                 QString("3 in the Trash · 1 archived on GitHub · 1 failed on GitHub: a · 1 not "
+                         "moved: d · 2 changed since the list and stayed: e, f"));
+    }
+
+    void onlyTheRootRecordFileIsNotWork()
+    {
+        QCOMPARE(LocalWork::changedEntries("?? .wibbelt\n M src/a.cpp\n?? sub/.wibbelt\n"), 2);
+        QCOMPARE(LocalWork::changedEntries(""), 0);
+    }
+
+    // Own clean project, a stashed one (not ticked), someone else's fork, a folder without git.
+    void trashRunChecksEachProjectAfresh()
+    {
+        test::FakeGh gh;
+        gh.answer(facts("me/p00"), "false\tme\t\tmain\t\n");
+        gh.answer(facts("me/p02"), "true\tother\tup/p02\tmain\tmain\n"); // not confirmed as the user's
+        gh.answerPrefix(openWork("me/p00"), nothingOpen);
+        gh.answerPrefix(openWork("me/p02"), nothingOpen);
+        gh.answerPrefix({"repo", "archive"}, "");
+        StoreFixture stores;
+        stores.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = "me"; });
+        const QString watch = stores.repositories("watch", {"p00", "p01", "p02"});
+        QDir().mkpath(watch + "/p03");
+        for (const QString& name : {QString("p00"), QString("p02")}) {
+            test::GitRepo repo = test::GitRepo::existing(watch + "/" + name);
+            repo.pushToBareOrigin();
+            repo.git({"remote", "set-url", "origin", "git@github.com:me/" + name + ".git"});
+        }
+        test::GitRepo stashed = test::GitRepo::existing(watch + "/p01");
+        stashed.pushToBareOrigin();
+        test::writeFile(watch + "/p01/README.md", "changed");
+        stashed.git({"stash"});
+        stores.watch(watch);
+        for (const auto& project : stores.store().state().discoveredProjects)
+            stores.store().scanner()->scan(project);
+        stores.await(stores.store().refreshCache());
+
+        TrashStore& trash = stores.store().attach<TrashStore>();
+        std::vector<TrashItem> items = trash.items();
+        // A folder discovery does not list (no git in it) may still be handed in by a caller.
+        items.push_back({QUuid::createUuid(), "p03", watch + "/p03", PortfolioDecision::Verdict::Stopp});
+        std::vector<TrashCheck> checks;
+        stores.await([&]() -> QCoro::Task<> { checks = co_await trash.trashChecks(items); }());
+        QStringList blockers;
+        for (const TrashCheck& check : checks)
+            blockers << check.item.name + "=" + check.blocker.value_or("-") + (check.canTick ? "+" : "");
+        QCOMPARE(blockers,
+                 (QStringList{"p00=-", "p01=1 stash+", "p02=-", "p03=Git didn’t answer, so nothing is proven"}));
+
+        const qint64 deletedBefore = stores.store().state().config.deletedProjects;
+        TrashBalance balance;
+        // A tick never takes along a folder that git cannot vouch for.
+        const QSet<QUuid> ticked{items[3].id};
+        stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(items, ticked); }());
+        QCOMPARE(balance, (TrashBalance{{"p00", "p02"}, {"p00"}, {}, {}, {"p01", "p03"}}));
+        QCOMPARE(stores.store().state().statusMessage,
+                 QString("2 in the Trash · 1 archived on GitHub · 2 changed since the list and stayed: p01, p03"));
+        QCOMPARE(gh.callsStartingWith({"repo", "archive"}),
+                 (QList<QStringList>{{"repo", "archive", "me/p00", "--yes"}}));
+        for (const QString& name : {QString("p00"), QString("p02")}) {
+            QVERIFY(!QFileInfo::exists(watch + "/" + name));
+            QVERIFY(QFileInfo::exists(trashFolder() + "/files/" + name + "/README.md"));
+            QVERIFY(test::readFile(trashFolder() + "/info/" + name + ".trashinfo").contains("DeletionDate="));
+        }
+        QVERIFY(QFileInfo::exists(watch + "/p01/README.md"));
+        QCOMPARE(stores.store().state().config.deletedProjects, deletedBefore + 2);
+    }
+
+    void failedMoveLeavesEverythingAsItWas()
+    {
+        test::FakeGh gh;
+        gh.answer(facts("me/p00"), "false\tme\t\tmain\t\n");
+        gh.answerPrefix(openWork("me/p00"), nothingOpen);
+        gh.answerPrefix({"repo", "archive"}, "");
+        StoreFixture stores;
+        stores.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = "me"; });
+        const QString watch = stores.repositories("watch", {"p00"});
+        test::GitRepo repo = test::GitRepo::existing(watch + "/p00");
+        repo.pushToBareOrigin();
+        repo.git({"remote", "set-url", "origin", "https://github.com/me/p00"});
+        stores.watch(watch);
+        stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
+        stores.await(stores.store().refreshCache());
+        // A Trash that is a file, not a folder: nothing can be moved into it.
+        test::writeFile(trashFolder(), "not a folder");
+
+        TrashStore& trash = stores.store().attach<TrashStore>();
+        const qint64 deletedBefore = stores.store().state().config.deletedProjects;
+        TrashBalance balance;
+        const QSet<QUuid> none;
+        stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(trash.items(), none); }());
+        QCOMPARE(balance, (TrashBalance{{}, {}, {}, {"p00"}, {}}));
+        QCOMPARE(stores.store().state().statusMessage, QString("0 in the Trash · 1 not moved: p00"));
+        QVERIFY(QFileInfo::exists(watch + "/p00/README.md"));
+        QVERIFY(gh.callsStartingWith({"repo", "archive"}).isEmpty());
+        QCOMPARE(stores.store().state().config.deletedProjects, deletedBefore);
+        QFile::remove(trashFolder());
+    }
+};
+
+TAVRIN_TEST(TrashTest)
+#include "TrashTest.moc"
