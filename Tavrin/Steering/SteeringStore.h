@@ -53,6 +53,7 @@ public:
     explicit SteeringStore(WibbeltStore& store, QObject* parent = nullptr);
     ~SteeringStore() override;
 
+    WibbeltStore& store() const { return m_store; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
 
