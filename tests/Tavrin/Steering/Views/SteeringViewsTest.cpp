@@ -1,4 +1,5 @@
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
@@ -267,6 +268,32 @@ private Q_SLOTS:
         QVERIFY(page.texts().contains(QStringLiteral("rest")));
         QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
         QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
+    }
+
+    void theArchiveSheetConfirmsThenShowsTheBalance()
+    {
+        SteeringItem own = Row(QStringLiteral("alpha")).decided(decision(Verdict::Stopp));
+        own.githubUrl = QStringLiteral("https://github.com/fenno/alpha");
+        own.origin = RepoOrigin::OwnPersonal;
+        SteeringItem local = Row(QStringLiteral("notes")).decided(decision(Verdict::Merge));
+        std::vector<SteeringItem> handed;
+        ArchiveSheet sheet({own, local}, [&handed](std::vector<SteeringItem> items) -> QCoro::Task<ArchiveBalance> {
+            handed = items;
+            ArchiveBalance balance;
+            balance.moved = {QStringLiteral("alpha"), QStringLiteral("notes")};
+            balance.remoteFailed = {QStringLiteral("alpha")};
+            co_return balance;
+        });
+        QCOMPARE(sheet.texts().mid(0, 1), QStringList{"Archive 2 Projects"});
+        QVERIFY(sheet.texts().contains(QStringLiteral("1 of them on GitHub · Owner: fenno · 1 without remote")));
+        QVERIFY(!test::screenshot(sheet, QStringLiteral("ArchiveSheet-confirm"), QSize(600, 360)).isNull());
+        sheet.archiveButton()->click();
+        QTRY_VERIFY(!sheet.running());
+        QCOMPARE(handed.size(), size_t(2));
+        QCOMPARE(sheet.texts(),
+                 (QStringList{"Archived", "✓ 2 moved locally to _Archive/",
+                              "⚠ 1 NOT archived on GitHub (the folder was moved): alpha"}));
+        QVERIFY(!test::screenshot(sheet, QStringLiteral("ArchiveSheet-result"), QSize(600, 300)).isNull());
     }
 
 private:
