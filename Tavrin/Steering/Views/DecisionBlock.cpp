@@ -1,9 +1,10 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "Tavrin/DesignKit/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
-#include "Tavrin/Steering/Views/VerdictStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,9 +66,7 @@ void DecisionBlock::buildHeader()
     const SteeringTexts::Header header = SteeringTexts::header(m_item, m_steering.now());
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    auto* symbol = new QLabel(VerdictStyle::glyph(header.symbolVerdict));
-    symbol->setStyleSheet(QStringLiteral("color: %1;").arg(VerdictStyle::color(header.symbolVerdict).name()));
-    symbol->setFont(bfont(this, TextStyle::headline));
+    auto* symbol = new VerdictGlyph(header.symbolVerdict, 18);
     m_title = new QLabel(header.title);
     m_title->setFont(bfont(this, TextStyle::headline));
     line->addWidget(symbol);
@@ -109,11 +108,11 @@ void DecisionBlock::buildChoices()
     row->setSpacing(10);
     for (Verdict verdict : verdicts) {
         const bool proposed = verdict == m_item.proposal.verdict;
-        auto* button = new QPushButton(VerdictStyle::glyph(verdict) + u' ' + SteeringTexts::choiceLabel(verdict));
+        auto* button = new QPushButton(SteeringTexts::choiceLabel(verdict));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setShortcut(shortcut(verdict));
         button->setToolTip(SteeringTexts::choiceHelp(verdict, proposed));
-        button->setStyleSheet(tinted(VerdictStyle::color(verdict), proposed));
+        button->setStyleSheet(tinted(VerdictLook::color(verdict), proposed));
         connect(button, &QPushButton::clicked, this, [this, verdict] { choose(verdict); });
         row->addWidget(button);
         m_choices[verdict] = button;

@@ -1,9 +1,9 @@
 #include "Tavrin/Steering/Views/SteeringBar.h"
 
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
-#include "Tavrin/Steering/Views/VerdictStyle.h"
 #include "Tavrin/Store/ScanStore.h"
 
 #include <QCheckBox>
@@ -140,7 +140,7 @@ void SteeringBar::addActions(QHBoxLayout* line)
                 QStringLiteral("Accepts these proposals among the visible rows — “Undo” takes the whole batch back"));
             accept->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; "
                                                  "padding: 3px 8px; }")
-                                      .arg(VerdictStyle::color(stack.verdict).name()));
+                                      .arg(VerdictLook::color(stack.verdict).name()));
             connect(accept, &QPushButton::clicked, this,
                     [this, rows = stack.items] { m_steering.acceptProposals(rows); });
         }
@@ -223,7 +223,7 @@ void SteeringBar::addOpenBatch(QHBoxLayout* line)
         decide->setEnabled(!open.empty());
         decide->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; "
                                              "padding: 3px 8px; } QPushButton:disabled { background: lightgray; }")
-                                  .arg(VerdictStyle::color(verdict).name()));
+                                  .arg(VerdictLook::color(verdict).name()));
         connect(decide, &QPushButton::clicked, this, [this, open, verdict] { m_steering.decideTicked(open, verdict); });
     }
     if (notYours > 0) {

@@ -1,16 +1,18 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 
+#include "Tavrin/DesignKit/EmptyLine.h"
+#include "Tavrin/DesignKit/MainRow.h"
+#include "Tavrin/DesignKit/MainSection.h"
+#include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/VerdictRows.h"
-#include "Tavrin/Steering/Views/VerdictStyle.h"
+#include "Tavrin/Steering/Views/ProjectRow.h"
 #include "Tavrin/Store/SearchStore.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -43,6 +45,7 @@ void VerdictList::refresh()
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_shown.clear();
+    m_texts.clear();
     const auto& items = m_steering.steeringItems();
     const QDateTime now = m_steering.now();
     const auto rows = VerdictRows::verdictRows(items, m_list, now);
@@ -80,59 +83,37 @@ void VerdictList::refresh()
 
 void VerdictList::heading(const QString& text)
 {
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("heading"));
-    label->setFont(bfont(this, TextStyle::caption));
-    label->setStyleSheet(QStringLiteral("color: gray; padding: 10px 10px 4px 10px;"));
-    m_column->addWidget(label);
+    auto* section = new MainSection(text);
+    m_column->addWidget(section);
+    m_texts << text;
 }
 
-void VerdictList::emptyLine(const QString& text)
+void VerdictList::emptyLine(const QString& text, const QString& icon)
 {
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("empty"));
-    label->setStyleSheet(QStringLiteral("color: gray; padding: 10px;"));
-    m_column->addWidget(label);
+    m_column->addWidget(new EmptyLine(text, icon));
+    m_texts << text;
 }
 
-void VerdictList::row(const SteeringItem& item, const QString& mark, const QColor& markColor, const QString& subtitle,
-                      bool quickButtons)
+void VerdictList::row(const SteeringItem& item, const RowMark& mark, const QString& subtitle, bool quickButtons)
 {
     m_shown.push_back(item);
-    auto* frame = new QFrame;
-    auto* line = new QHBoxLayout(frame);
-    line->setContentsMargins(10, 4, 10, 4);
-    auto* glyph = new QLabel(mark);
-    glyph->setStyleSheet(QStringLiteral("color: %1;").arg(markColor.name()));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto* title = new QLabel(item.name);
-    title->setObjectName(QStringLiteral("title"));
-    auto* sub = new QLabel(subtitle);
-    sub->setObjectName(QStringLiteral("subtitle"));
-    sub->setFont(bfont(this, TextStyle::caption));
-    sub->setStyleSheet(QStringLiteral("color: gray;"));
-    texts->addWidget(title);
-    if (!subtitle.isEmpty())
-        texts->addWidget(sub);
-    line->addWidget(glyph);
-    line->addLayout(texts, 1);
+    auto* row = new ProjectRow(m_steering.store(), {item.id, item.name, mark, std::nullopt, subtitle});
     if (quickButtons) {
-        for (Verdict verdict : {Verdict::Weiter, Verdict::Park, Verdict::Stopp}) {
-            auto* quick = new QPushButton(VerdictStyle::glyph(verdict));
-            quick->setToolTip(PortfolioDecision::label(verdict));
-            quick->setAccessibleName(PortfolioDecision::label(verdict) + u' ' + item.name);
-            quick->setFlat(true);
-            connect(quick, &QPushButton::clicked, this, [this, item, verdict] { quickChoice(item, verdict); });
-            line->addWidget(quick);
-        }
+        auto* quick = new QuickVerdicts(item.proposal.verdict, item.proposal.mergeInto);
+        connect(quick, &QuickVerdicts::chosen, this, [this, item](Verdict verdict, std::optional<QString> mergeInto) {
+            quickChoice(item, verdict, mergeInto);
+        });
+        row->setTrailing(quick);
     }
-    m_column->addWidget(frame);
+    m_column->addWidget(row);
+    m_texts << item.name;
+    if (!subtitle.isEmpty())
+        m_texts << subtitle;
 }
 
-void VerdictList::quickChoice(const SteeringItem& item, Verdict verdict)
+void VerdictList::quickChoice(const SteeringItem& item, Verdict verdict, const std::optional<QString>& mergeInto)
 {
-    m_steering.choose(item, verdict, std::nullopt);
+    m_steering.choose(item, verdict, mergeInto);
     if (m_list != MainList::Unentschieden)
         return;
     // The neighbour in the whole list as drawn: the next one, else the one before.
@@ -157,6 +138,7 @@ void VerdictList::continuing(const std::vector<SteeringItem>& rows)
         label->setObjectName(QStringLiteral("warning"));
         label->setStyleSheet(QStringLiteral("color: red; padding: 10px;"));
         m_column->addWidget(label);
+        m_texts << label->text();
     }
     std::vector<SteeringItem> going, rest;
     for (const SteeringItem& item : rows)
@@ -164,13 +146,13 @@ void VerdictList::continuing(const std::vector<SteeringItem>& rows)
     if (!going.empty())
         heading(QStringLiteral("In Progress · ") + QString::number(going.size()));
     for (const SteeringItem& item : going)
-        row(item, VerdictStyle::glyph(Verdict::Weiter), VerdictStyle::color(Verdict::Weiter), {}, false);
+        row(item, RowMark::verdict(Verdict::Weiter), {}, false);
     if (!going.empty() && !rest.empty())
         heading(QStringLiteral("Continuing · ") + QString::number(rest.size()));
     for (const SteeringItem& item : rest)
-        row(item, VerdictStyle::glyph(Verdict::Weiter), VerdictStyle::color(Verdict::Weiter), {}, false);
+        row(item, RowMark::verdict(Verdict::Weiter), {}, false);
     if (rows.empty())
-        emptyLine(QStringLiteral("Nothing on “Continue” yet — it starts in “Decide Today”."));
+        emptyLine(QStringLiteral("Nothing on “Continue” yet — it starts in “Decide Today”."), QStringLiteral("play"));
 }
 
 void VerdictList::parked(const std::vector<SteeringItem>& rows)
@@ -182,15 +164,13 @@ void VerdictList::parked(const std::vector<SteeringItem>& rows)
     if (!due.empty())
         heading(QStringLiteral("Review date reached"));
     for (const SteeringItem& item : due)
-        row(item, VerdictStyle::glyph(Verdict::Park), VerdictStyle::color(Verdict::Park),
-            SteeringTexts::dueParkSubtitle(item), true);
+        row(item, RowMark::verdict(Verdict::Park), SteeringTexts::dueParkSubtitle(item), true);
     if (!resting.empty() && !due.empty())
         heading(QStringLiteral("Resting"));
     for (const SteeringItem& item : resting)
-        row(item, VerdictStyle::glyph(Verdict::Park), VerdictStyle::color(Verdict::Park),
-            SteeringTexts::restingParkSubtitle(item), false);
+        row(item, RowMark::verdict(Verdict::Park), SteeringTexts::restingParkSubtitle(item), false);
     if (rows.empty())
-        emptyLine(QStringLiteral("Nothing parked."));
+        emptyLine(QStringLiteral("Nothing parked."), QStringLiteral("pause"));
 }
 
 void VerdictList::stopped(const std::vector<SteeringItem>& rows)
@@ -203,21 +183,18 @@ void VerdictList::stopped(const std::vector<SteeringItem>& rows)
         (isReady ? still : other).push_back(item);
     }
     auto mark = [](const SteeringItem& item) {
-        return item.decision ? VerdictStyle::glyph(item.decision->verdict) : VerdictStyle::undecidedGlyph();
-    };
-    auto color = [](const SteeringItem& item) {
-        return VerdictStyle::color(item.decision ? item.decision->verdict : Verdict::Stopp);
+        return item.decision ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
     };
     if (!still.empty())
         heading(QStringLiteral("Still in the folder"));
     for (const SteeringItem& item : still)
-        row(item, mark(item), color(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false);
+        row(item, mark(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false);
     if (!other.empty())
         heading(QStringLiteral("Frozen or someone else’s"));
     for (const SteeringItem& item : other)
-        row(item, mark(item), color(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false);
+        row(item, mark(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false);
     if (rows.empty())
-        emptyLine(QStringLiteral("Nothing stopped yet. Stopped means: it can go."));
+        emptyLine(QStringLiteral("Nothing stopped yet. Stopped means: it can go."), QStringLiteral("stop"));
 }
 
 void VerdictList::undecided(const std::vector<SteeringItem>& rows)
@@ -232,10 +209,10 @@ void VerdictList::undecided(const std::vector<SteeringItem>& rows)
             continue;
         heading(SteeringTexts::confidenceHeading(confidence, qsizetype(group.size())));
         for (const SteeringItem& item : group)
-            row(item, VerdictStyle::undecidedGlyph(), Qt::gray, SteeringTexts::undecidedSubtitle(item), true);
+            row(item, RowMark::undecided(), SteeringTexts::undecidedSubtitle(item), true);
     }
     if (rows.empty())
-        emptyLine(QStringLiteral("Every project has a decision."));
+        emptyLine(QStringLiteral("Every project has a decision."), QStringLiteral("checkmark.circle"));
 }
 
 void VerdictList::allProjects()
@@ -246,22 +223,13 @@ void VerdictList::allProjects()
                                                   m_steering.store().search().state().searchDocs);
     for (const SteeringItem& item : rows) {
         const bool decided = item.hasDecision(now);
-        row(item, decided ? VerdictStyle::glyph(item.decision->verdict) : VerdictStyle::undecidedGlyph(),
-            decided ? VerdictStyle::color(item.decision->verdict) : QColor(Qt::gray),
+        row(item, decided ? RowMark::verdict(item.decision->verdict) : RowMark::undecided(),
             SteeringTexts::allProjectsSubtitle(item, now), false);
     }
     if (rows.empty())
         emptyLine(search.isEmpty() ? QStringLiteral("No projects in your folders yet.")
-                                   : QStringLiteral("Nothing matches “") + search + QStringLiteral("”."));
-}
-
-QStringList VerdictList::texts() const
-{
-    QStringList out;
-    for (QLabel* label : m_content->findChildren<QLabel*>())
-        if (!label->text().isEmpty() && label->objectName() != QString())
-            out << label->text();
-    return out;
+                                   : QStringLiteral("Nothing matches “") + search + QStringLiteral("”."),
+                  QStringLiteral("magnifyingglass"));
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 // due parks and undecided rows carry quick decision buttons, and after a quick decision on the
 // Undecided list the selection moves on to the neighbouring project.
 
+#include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 
@@ -27,22 +28,22 @@ public:
     VerdictList(SteeringStore& steering, MainList list, QWidget* parent = nullptr);
 
     // The texts drawn, top to bottom (headings, titles, subtitles, empty lines), for tests.
-    QStringList texts() const;
+    QStringList texts() const { return m_texts; }
     // The row that preselection picks, as upper-case UUID text.
     std::optional<QString> firstRow() const { return m_firstRow; }
     void refresh();
 
 private:
     void heading(const QString& text);
-    void emptyLine(const QString& text);
-    void row(const SteeringItem& item, const QString& mark, const QColor& markColor, const QString& subtitle,
-             bool quickButtons);
+    void emptyLine(const QString& text, const QString& icon);
+    void row(const SteeringItem& item, const RowMark& mark, const QString& subtitle, bool quickButtons);
     void continuing(const std::vector<SteeringItem>& rows);
     void parked(const std::vector<SteeringItem>& rows);
     void stopped(const std::vector<SteeringItem>& rows);
     void undecided(const std::vector<SteeringItem>& rows);
     void allProjects();
-    void quickChoice(const SteeringItem& item, PortfolioDecision::Verdict verdict);
+    void quickChoice(const SteeringItem& item, PortfolioDecision::Verdict verdict,
+                     const std::optional<QString>& mergeInto);
 
     SteeringStore& m_steering;
     MainList m_list;
@@ -50,6 +51,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     std::vector<SteeringItem> m_shown;
     std::optional<QString> m_firstRow;
+    QStringList m_texts;
 };
 
 } // namespace tavrin

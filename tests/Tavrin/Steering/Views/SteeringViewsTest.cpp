@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -243,12 +244,10 @@ private Q_SLOTS:
         Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
                  folder(QStringLiteral("c"), scanned(100, 62))});
         VerdictList page(*v.steering, MainList::Unentschieden);
-        QPushButton* stopC = nullptr;
-        for (QPushButton* button : page.findChildren<QPushButton*>())
-            if (button->accessibleName() == QStringLiteral("Stop c"))
-                stopC = button;
-        QVERIFY(stopC);
-        stopC->click();
+        // Rows a, b, c in that order: the quick buttons of the last one.
+        const auto quick = page.findChildren<QuickVerdicts*>();
+        QCOMPARE(quick.size(), 3);
+        Q_EMIT quick.last()->chosen(Verdict::Stopp, std::nullopt);
         QCOMPARE(v.store().state().mainSelection,
                  v.row(QStringLiteral("b")).id.toString(QUuid::WithoutBraces).toUpper());
         QTRY_VERIFY(v.stored(QStringLiteral("c")).has_value());
