@@ -122,6 +122,7 @@ private:
     std::optional<DiscoveredProject> discovered(const QUuid& id) const;
     std::optional<PortfolioDecision> cachedDecision(const QUuid& id) const;
     void inputsChanged();
+    QCoro::Task<> startActivityRead();
     void setStatus(const QString& text);
     void logError(const QString& text);
 

@@ -227,6 +227,9 @@ private Q_SLOTS:
     void rowsAreCachedUntilAnInputChanges()
     {
         Portfolio p({QStringLiteral("a")});
+        const QStringList steps = p.store().startup().names();
+        QCOMPARE(steps.indexOf(QStringLiteral("refreshClaudeActivity")),
+                 steps.indexOf(QStringLiteral("refreshCache")) + 1);
         p.steering->steeringItems();
         const qint64 builds = p.steering->steeringBuilds();
         p.steering->steeringItems();
