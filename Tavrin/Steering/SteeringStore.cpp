@@ -29,6 +29,9 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock(&dates::now), m_activityRoot(ClaudeActivity::defaultRoot())
 {
     store.dailyCheck().setStep(QStringLiteral("refreshClaudeActivity"), [this] { return refreshClaudeActivity(); });
+    // Read once the projects are known; the start-up does not wait for the read.
+    store.startup().insertAfter(QStringLiteral("refreshCache"), QStringLiteral("refreshClaudeActivity"),
+                                [this] { return startActivityRead(); });
     connect(&store, &WibbeltStore::changed, this, &SteeringStore::changed);
 }
 
@@ -101,6 +104,12 @@ QCoro::Task<> SteeringStore::refreshClaudeActivity()
     m_inputs.claudeActivity = std::move(sessions);
     m_inputs.claudeActivityLoaded = true;
     inputsChanged();
+}
+
+QCoro::Task<> SteeringStore::startActivityRead()
+{
+    refreshClaudeActivity(); // runs on by itself
+    co_return;
 }
 
 std::vector<ActivityLocal> SteeringStore::activityLocals() const

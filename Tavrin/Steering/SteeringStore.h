@@ -53,6 +53,7 @@ public:
     explicit SteeringStore(WibbeltStore& store, QObject* parent = nullptr);
     ~SteeringStore() override;
 
+    WibbeltStore& store() const { return m_store; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
 
@@ -121,6 +122,7 @@ private:
     std::optional<DiscoveredProject> discovered(const QUuid& id) const;
     std::optional<PortfolioDecision> cachedDecision(const QUuid& id) const;
     void inputsChanged();
+    QCoro::Task<> startActivityRead();
     void setStatus(const QString& text);
     void logError(const QString& text);
 

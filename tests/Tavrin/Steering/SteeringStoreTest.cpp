@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/ClaudeActivity.h"
+#include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -28,19 +29,8 @@ struct Portfolio {
         fixture.watch(fixture.repositories(QStringLiteral("projects"), names));
     }
     WibbeltStore& store() { return fixture.store(); }
-    const SteeringItem& row(const QString& name)
-    {
-        for (const SteeringItem& item : steering->steeringItems())
-            if (item.name == name)
-                return item;
-        qFatal("no row %s", qPrintable(name));
-    }
-    // The decision in the project's record on disk; none without a record.
-    std::optional<PortfolioDecision> stored(const QString& name)
-    {
-        const auto record = StoreFixture::record(row(name).path);
-        return record ? record->decision : std::nullopt;
-    }
+    const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
+    std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }
     std::vector<SteeringItem> rows(const QStringList& names)
     {
         std::vector<SteeringItem> picked;
@@ -237,6 +227,9 @@ private Q_SLOTS:
     void rowsAreCachedUntilAnInputChanges()
     {
         Portfolio p({QStringLiteral("a")});
+        const QStringList steps = p.store().startup().names();
+        QCOMPARE(steps.indexOf(QStringLiteral("refreshClaudeActivity")),
+                 steps.indexOf(QStringLiteral("refreshCache")) + 1);
         p.steering->steeringItems();
         const qint64 builds = p.steering->steeringBuilds();
         p.steering->steeringItems();
