@@ -23,6 +23,8 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 struct MainListInputs {
     // The state of the soonest open goal on a day.
     struct GoalStatus {
@@ -90,6 +92,11 @@ struct MainListInputs {
     qsizetype archivedCallouts = 0;
     std::vector<RemoteCard> remoteCards;
     std::optional<qsizetype> prompts; // the prompt library's entries plus the other agent commands
+
+    // What the store keeps today: the configuration, the search text and documents and the
+    // agent limits, with the steering rows the caller holds. The readings of features still to
+    // come stay absent; each feature fills its own when it is built.
+    static MainListInputs fromStore(WibbeltStore& store, std::vector<SteeringItem> items);
 };
 
 } // namespace tavrin

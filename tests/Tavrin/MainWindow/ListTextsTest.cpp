@@ -1,7 +1,11 @@
 #include "Tavrin/MainWindow/ListTexts.h"
+#include "Tavrin/MainWindow/SidebarHint.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <functional>
@@ -130,6 +134,33 @@ private Q_SLOTS:
         MainListInputs inputs;
         edit(inputs);
         QTEST(listTexts::mainRowCount(list, inputs, now), "count");
+    }
+
+    // The store's own values reach the badges, subtitles and counts.
+    void readsTheStore()
+    {
+        DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
+        WibbeltStore store(ledger);
+        store.changeConfig([](WibbeltConfig& config) {
+            config.maxActiveProjects = 3;
+            config.maintenance.enabled = false;
+            config.maintenance.portfolioSummary = u"fine"_qs;
+        });
+        store.set(&StoreState::mainSearch, u"blog"_qs);
+        store.set(&StoreState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 97, now, now}}}));
+        std::vector<SteeringItem> items = portfolio();
+        for (int n = 0; n < 3; ++n)
+            items.push_back(Row(QStringLiteral("more%1").arg(n)).decided(decision(Verdict::Weiter)));
+
+        const MainListInputs inputs = MainListInputs::fromStore(store, items);
+        QCOMPARE(listTexts::listSubtitle(MainList::Weiter, inputs, now),
+                 u"What you want to go on with — at most 3."_qs);
+        QCOMPARE(SidebarHint::forList(MainList::Weiter, inputs, now), std::optional(SidebarHint{u"4"_qs, true}));
+        QCOMPARE(SidebarHint::forList(MainList::Mac, inputs, now), std::optional(SidebarHint{u"Claude 97%"_qs, true}));
+        QCOMPARE(listTexts::mainRowCount(MainList::Alle, inputs, now), qsizetype(1));
+        QCOMPARE(listTexts::mainRowCount(MainList::Bericht, inputs, now), qsizetype(2));
+        QCOMPARE(listTexts::mainRowCount(MainList::Eingang, inputs, now), qsizetype(-1));
     }
 };
 
