@@ -1,6 +1,6 @@
 #include "Tavrin/MainWindow/BerichtEntry.h"
 
-#include "common/RelativeDate.h"
+#include "common/Formatters.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ BerichtEntry serviceEntry(const MaintenanceConfig& maintenance, const QDateTime&
     if (!maintenance.enabled)
         return {id, section, QStringLiteral("Off"), QStringLiteral("Turn it on in Settings.")};
     const QString run = maintenance.lastDailyRun
-        ? QStringLiteral("last run ") + relativeDate::named(*maintenance.lastDailyRun, now)
+        ? QStringLiteral("last run ") + formatters::relativeNamed(*maintenance.lastDailyRun, now)
         : QStringLiteral("never run yet");
     return {id, section, QStringLiteral("Running in the Background"),
             QStringLiteral("Daily, weekly, monthly, quarterly · ") + run};
