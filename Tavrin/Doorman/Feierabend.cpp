@@ -1,12 +1,10 @@
 #include "Tavrin/Doorman/Feierabend.h"
 
+#include "Tavrin/Doorman/NameOrder.h"
 #include "Tavrin/Records/GitFacts.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
-
-#include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
@@ -22,17 +20,6 @@ constexpr std::chrono::seconds gitStatusTimeout{20};
 QString counted(qint64 count, const QString& singular, const QString& plural)
 {
     return QString::number(count) + u' ' + (count == 1 ? singular : plural);
-}
-
-// Names in the user's locale, letter case ignored.
-bool nameBefore(const QString& a, const QString& b)
-{
-    thread_local const QCollator collator = [] {
-        QCollator made{QLocale()};
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    return collator.compare(a, b) < 0;
 }
 
 std::optional<qint64> uncommittedOf(const QString& path)
@@ -154,7 +141,7 @@ Report report(const std::vector<Candidate>& candidates, const QHash<QString, qin
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.isOpen() != b.isOpen())
             return a.isOpen();
-        return nameBefore(a.name, b.name);
+        return nameOrder::before(a.name, b.name);
     });
     return Report{now, std::move(entries)};
 }
