@@ -26,7 +26,7 @@ QString heute(const MainListInputs& inputs, const QDateTime& now)
         + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" decided");
 }
 
-QString workingLabel(const MainListInputs::WorkingProject& project, const MainListInputs& inputs, const QDateTime& now)
+QString workingLabel(const SessionWatch::ProjectGroup& project, const MainListInputs& inputs, const QDateTime& now)
 {
     QStringList parts;
     const auto item = std::find_if(inputs.items.begin(), inputs.items.end(),
@@ -35,7 +35,8 @@ QString workingLabel(const MainListInputs::WorkingProject& project, const MainLi
         if (auto label = verdictLabel(*item, now))
             parts << *label;
     }
-    parts << project.tools.join(QStringLiteral(", "));
+    if (!project.tools.isEmpty())
+        parts << project.tools.join(QStringLiteral(", "));
     return project.name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + u')';
 }
 

@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/MainListInputs.h"
 
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -15,6 +16,13 @@ MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::vector<Steeri
     inputs.mainSearch = state.mainSearch;
     inputs.searchDocs = store.search().state().searchDocs;
     inputs.claudeLimits = state.claudeLimits;
+    if (const DoormanStore* doorman = store.findSlice<DoormanStore>()) {
+        const DoormanState& found = doorman->state();
+        inputs.today.doormanMatches = found.doormanMatches;
+        inputs.workingProjects = SessionWatch::byProject(found.sessions);
+        inputs.running = found.running;
+        inputs.eveningReport = found.eveningReport;
+    }
     return inputs;
 }
 

@@ -5,7 +5,9 @@
 // there (yet) stays absent and its list shows no badge and counts as not counted.
 
 #include "Tavrin/Config/MaintenanceConfig.h"
+#include "Tavrin/Doorman/Abraeumer.h"
 #include "Tavrin/Doorman/Feierabend.h"
+#include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/MainWindow/HeuteModel.h"
 #include "Tavrin/MainWindow/MacLevel.h"
 #include "Tavrin/MainWindow/RemoteCard.h"
@@ -65,14 +67,14 @@ struct MainListInputs {
     std::optional<Todos> todos;
 
     // The machine.
-    std::optional<Running> running;
+    std::optional<Abraeumer::Snapshot> running; // dev servers, containers and simulators
     std::optional<MacLevel> worstDisk; // absent: no disk report or no volume
     MacLevel memoryPressure = MacLevel::Ok;
     std::optional<ClaudeUsage::Limits> claudeLimits;
     bool loadIsHigh = false;
 
     // Work and agent sessions.
-    std::vector<WorkingProject> workingProjects;
+    std::vector<SessionWatch::ProjectGroup> workingProjects; // projects with agent sessions
     std::optional<qsizetype> activityEntries;
     std::optional<qsizetype> sessionsWaiting;
     std::optional<Feierabend::Report> eveningReport;
@@ -93,9 +95,10 @@ struct MainListInputs {
     std::vector<RemoteCard> remoteCards;
     std::optional<qsizetype> prompts; // the prompt library's entries plus the other agent commands
 
-    // What the store keeps today: the configuration, the search text and documents and the
-    // agent limits, with the steering rows the caller holds. The readings of features still to
-    // come stay absent; each feature fills its own when it is built.
+    // What the store and its attached slices keep: the configuration, the search text and
+    // documents, the agent limits and the doorman's matches, sessions, running work and
+    // end-of-day report, with the steering rows the caller holds. The readings of features
+    // still to come stay absent; each feature fills its own when it is built.
     static MainListInputs fromStore(WibbeltStore& store, std::vector<SteeringItem> items);
 };
 

@@ -44,11 +44,13 @@ Hint laeuft(const MainListInputs& inputs)
 {
     if (!inputs.running)
         return std::nullopt;
-    QSet<QString> projects(inputs.running->serverPaths.begin(), inputs.running->serverPaths.end());
-    for (const QString& path : inputs.running->containerPaths)
-        projects.insert(path);
+    QSet<QString> projects;
+    for (const Abraeumer::Server& server : inputs.running->servers)
+        projects.insert(server.projectPath);
+    for (const Abraeumer::Container& container : inputs.running->containers)
+        projects.insert(container.projectPath);
     const qsizetype running = projects.size();
-    const qsizetype simulators = inputs.running->simulators;
+    const auto simulators = qsizetype(inputs.running->simulators.size());
     const QString sims = number(simulators) + QStringLiteral(" sim.");
     if (running > 0)
         return SidebarHint{simulators > 0 ? number(running) + QStringLiteral(" · ") + sims : number(running), false};

@@ -33,7 +33,7 @@ std::vector<SteeringItem> portfolio()
             Row(u"new"_qs)};
 }
 
-MainListInputs::WorkingProject working(const char* name, QStringList tools)
+SessionWatch::ProjectGroup working(const char* name, QStringList tools)
 {
     return {u"/work/projects/"_qs + QString::fromUtf8(name), QString::fromUtf8(name), std::move(tools)};
 }

@@ -48,6 +48,20 @@ ClaudeUsage::Limits limit(double percent)
     return {{{ClaudeUsage::Window::sevenDay, percent, now, now}}};
 }
 
+// What runs: a dev server in each of `servers`, a container in each of `containers`.
+Abraeumer::Snapshot running(const QStringList& servers, const QStringList& containers, int simulators)
+{
+    Abraeumer::Snapshot snapshot;
+    snapshot.at = now;
+    for (const QString& path : servers)
+        snapshot.servers.push_back({4711, u"vite"_qs, {5173}, path, path.mid(1)});
+    for (const QString& path : containers)
+        snapshot.containers.push_back({u"c0ffee"_qs, u"db"_qs, path, path.mid(1)});
+    for (int n = 0; n < simulators; ++n)
+        snapshot.simulators.push_back({QStringLiteral("UDID-%1").arg(n), u"Pixel"_qs, std::nullopt});
+    return snapshot;
+}
+
 Feierabend::Entry evening(bool open)
 {
     return {
@@ -98,24 +112,18 @@ private Q_SLOTS:
             "laeuft: no snapshot", L::Laeuft, [](MainListInputs&) {}, std::nullopt);
         row(
             "laeuft: server and container of one project", L::Laeuft,
-            [](MainListInputs& in) {
-                in.running = {{u"/a"_qs}, {u"/a"_qs}, 0};
-            },
-            hint("1"));
+            [](MainListInputs& in) { in.running = running({u"/a"_qs}, {u"/a"_qs}, 0); }, hint("1"));
         row(
-            "laeuft: simulators alone", L::Laeuft,
-            [](MainListInputs& in) {
-                in.running = {{}, {}, 2};
-            },
+            "laeuft: simulators alone", L::Laeuft, [](MainListInputs& in) { in.running = running({}, {}, 2); },
             hint("2 sim."));
         row(
             "laeuft: projects and a simulator", L::Laeuft,
             [](MainListInputs& in) {
-                in.running = {{u"/a"_qs}, {u"/b"_qs}, 1};
+                in.running = running({u"/a"_qs, u"/a"_qs}, {u"/b"_qs}, 1);
             },
             hint("2 · 1 sim."));
         row(
-            "laeuft: nothing runs", L::Laeuft, [](MainListInputs& in) { in.running = MainListInputs::Running{}; },
+            "laeuft: nothing runs", L::Laeuft, [](MainListInputs& in) { in.running = running({}, {}, 0); },
             std::nullopt);
 
         row(
