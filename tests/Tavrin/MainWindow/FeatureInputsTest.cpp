@@ -76,6 +76,7 @@ private Q_SLOTS:
         QCOMPARE(inputs.items, steering.steeringItems());
         QCOMPARE(SidebarHint::forList(MainList::Alle, inputs, now), std::optional(SidebarHint{u"3"_qs, false}));
         QCOMPARE(MainListInputs::fromStore(store, std::vector<SteeringItem>{}).items.size(), size_t(0));
+        QCOMPARE(HeuteModel::ofStore(store, now), HeuteModel::build(steering.steeringItems(), {}, now));
 
         QVERIFY(!steering.claudeActivityLoaded());
         window.refreshMainWindow();
