@@ -1,0 +1,7 @@
+#include "Tavrin/MainWindow/MainWindowLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcMainWindow, "tavrin.mainwindow")
+
+} // namespace tavrin
