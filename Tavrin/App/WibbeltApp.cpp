@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
@@ -56,7 +57,10 @@ WibbeltApp::WibbeltApp()
     showTrayIcon();
 }
 
-WibbeltApp::~WibbeltApp() = default;
+WibbeltApp::~WibbeltApp()
+{
+    MainWindow::release();
+}
 
 // The store is built and its start-up begun here, after the single-instance check and before
 // the tray icon shows; the start-up goes on in the background.
@@ -120,8 +124,16 @@ void WibbeltApp::setStatus(const QString& status)
 
 void WibbeltApp::showMainWindow()
 {
-    m_panel->showAt(m_trayIcon->geometry());
+    m_panel->hide();
+    MainWindow::show();
     qCInfo(lcApp).noquote() << QStringLiteral("Brought Tavrin forward");
+}
+
+void WibbeltApp::toggleMainWindow()
+{
+    m_panel->hide();
+    MainWindow::toggleFromShortcut();
+    qCInfo(lcApp).noquote() << QStringLiteral("Main window toggled by the shortcut");
 }
 
 void WibbeltApp::showFirstRunPrompt()

@@ -66,10 +66,15 @@ void SidebarTile::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(circle.right() + 4, circle.top(), width() - circle.right() - 14, circle.height()),
                          Qt::AlignVCenter | Qt::AlignRight, m_badge->text);
     }
-    painter.setFont(bfont(this, 13, QFont::DemiBold));
+    // A long title in a narrow column steps down a little before it is cut short.
+    const QRectF titleBox(10, circle.bottom() + 4, width() - 20, height() - circle.bottom() - 8);
+    QFont title = bfont(this, 13, QFont::DemiBold);
+    for (int step = 0; step < 3 && QFontMetricsF(title).horizontalAdvance(text()) > titleBox.width(); ++step)
+        title.setPointSizeF(title.pointSizeF() - 1);
+    painter.setFont(title);
     painter.setPen(m_selected ? QColor(Qt::white) : shellPalette::primaryText());
-    painter.drawText(QRectF(10, circle.bottom() + 4, width() - 20, height() - circle.bottom() - 8),
-                     Qt::AlignTop | Qt::AlignLeft, text());
+    painter.drawText(titleBox, Qt::AlignTop | Qt::AlignLeft,
+                     QFontMetrics(title).elidedText(text(), Qt::ElideRight, int(titleBox.width())));
 }
 
 } // namespace tavrin
