@@ -54,21 +54,11 @@ private Q_SLOTS:
         writePortfolio();
 
         QProcess tray;
-        dieWithTheTest(tray);
-        tray.start(u"trayer"_qs,
-                   {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs,
-                    u"--height"_qs, u"24"_qs});
-        QVERIFY2(tray.waitForStarted(), "trayer is missing: run scripts/install-deps");
+        QVERIFY2(startTray(tray), "trayer is missing: run scripts/install-deps");
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).isValid(), 10000);
 
         QProcess tavrin;
-        dieWithTheTest(tavrin);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform
-        tavrin.setProcessEnvironment(environment);
-        tavrin.setProcessChannelMode(QProcess::ForwardedChannels);
-        tavrin.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {});
-        QVERIFY(tavrin.waitForStarted());
+        QVERIFY(startProgram(tavrin));
         QTRY_VERIFY2_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Store ready: 3 projects"_qs), qPrintable(log()),
                                   15000);
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).width() >= 22, 10000);

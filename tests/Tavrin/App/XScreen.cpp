@@ -48,6 +48,26 @@ void dieWithTheTest(QProcess& process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
+bool startTray(QProcess& tray)
+{
+    dieWithTheTest(tray);
+    tray.start(u"trayer"_qs,
+               {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs, u"--height"_qs,
+                u"24"_qs});
+    return tray.waitForStarted();
+}
+
+bool startProgram(QProcess& program)
+{
+    dieWithTheTest(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(buildDir() + u"/Tavrin/Tavrin"_qs, {});
+    return program.waitForStarted();
+}
+
 QRect windowGeometry(const QString& name)
 {
     const QString window = firstWindow(name);

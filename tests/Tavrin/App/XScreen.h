@@ -13,6 +13,10 @@ namespace tavrin::test::xscreen {
 
 // The child ends when the test process ends, whatever happens to the test.
 void dieWithTheTest(QProcess& process);
+// trayer, an XEmbed system tray, along the top right edge; false when it did not start.
+bool startTray(QProcess& tray);
+// The program of the build on the real X11 platform of DISPLAY; false when it did not start.
+bool startProgram(QProcess& program);
 // The geometry xdotool reports for the first window whose name matches; invalid when none.
 QRect windowGeometry(const QString& name);
 bool windowMapped(const QString& name);
