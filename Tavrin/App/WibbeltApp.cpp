@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -67,6 +68,8 @@ WibbeltApp::~WibbeltApp()
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
+    if (!m_store->findSlice<SteeringStore>())
+        m_store->attach<SteeringStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

@@ -12,7 +12,7 @@ namespace tavrin::test {
 
 class FakeTool {
 public:
-    // `tool`: "codex", "jcode" or "opencli"; points $FAKE_<TOOL>_DIR at a fresh folder.
+    // `tool`: "codex", "jcode", "opencli" or "gh"; points $FAKE_<TOOL>_DIR at a fresh folder.
     explicit FakeTool(const QString& tool);
 
     QString executable() const;

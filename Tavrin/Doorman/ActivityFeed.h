@@ -1,0 +1,54 @@
+#pragma once
+
+// What moved lately: per local project its latest activity (a commit, a push to GitHub, an
+// agent session) and per GitHub-only repository its last push, within a window of days, newest
+// first. Pure.
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::ActivityFeed {
+
+// In this order: it breaks ties between equal dates of one project.
+enum class Source { Commit, Push, Claude };
+// "Commit", "GitHub push", "Claude session".
+QString text(Source source);
+
+struct Local {
+    QUuid id;
+    QString name;
+    std::optional<QDateTime> lastCommit;
+    std::optional<QDateTime> lastPush;
+    std::optional<QDateTime> lastClaude;
+    std::optional<QString> url;
+    std::optional<QString> verdict;
+};
+
+struct Remote {
+    QString slug;
+    QString name;
+    std::optional<QDateTime> pushedAt;
+    QString url;
+};
+
+struct Entry {
+    QString id; // the project's id in upper-case hexadecimal with hyphens, or "gh-" and the slug
+    QString name;
+    QDateTime date;
+    Source source = Source::Commit;
+    std::optional<QUuid> localId;
+    std::optional<QString> url;
+    std::optional<QString> verdict;
+    bool operator==(const Entry&) const = default;
+};
+
+// Activity at or after now minus `days` days: one entry per project or repository, newest first
+// (stable: local projects, then repositories, each in input order).
+std::vector<Entry> entries(const std::vector<Local>& local, const std::vector<Remote>& remote, qint64 days,
+                           const QDateTime& now);
+
+} // namespace tavrin::ActivityFeed

@@ -1,0 +1,7 @@
+#include "Tavrin/Doorman/DoormanLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcDoorman, "tavrin.doorman")
+
+} // namespace tavrin

@@ -1,0 +1,584 @@
+#include "Tavrin/Doorman/DoormanStore.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Doorman/DoormanLog.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/GitRequest.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::chrono::seconds firstCommitTimeout{20};
+
+// One project as the doorman check reads it, taken on the GUI thread.
+struct DoormanInput {
+    QUuid id;
+    QString name;
+    QString path;
+    std::optional<QString> note;
+    std::optional<QString> vision;
+};
+
+std::vector<DoormanInput> doormanInputs(const std::vector<FolderCache>& rows)
+{
+    std::vector<DoormanInput> inputs;
+    for (const FolderCache& row : rows) {
+        if (row.data && row.data->retired.value_or(false))
+            continue;
+        DoormanInput input{row.id, row.displayName, row.path, std::nullopt, std::nullopt};
+        if (row.data) {
+            const std::optional<ReEntryReport>& report = row.data->report;
+            input.note = row.data->scoring.aiNote ? row.data->scoring.aiNote
+                                                  : (report ? report->aiNote : std::optional<QString>());
+            input.vision = report ? report->vision : std::nullopt;
+        }
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+// The part of the check that reads files and runs git, off the GUI thread.
+std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed,
+                                        const QSet<QString>& decided, const QSet<QString>& closed, const QDateTime& now,
+                                        const Doorman::Measures& measures)
+{
+    std::vector<Doorman::Doc> docs;
+    for (const DoormanInput& input : inputs)
+        docs.push_back({input.id, input.name, input.path,
+                        Doorman::text(input.name, ReEntryActions::loadReadme(input.path), input.note, input.vision)});
+
+    const auto recent = [&](const std::optional<QDateTime>& created) {
+        return created && created->secsTo(now) <= Doorman::newnessWindowSeconds;
+    };
+    std::vector<Doorman::Doc> fresh;
+    for (const Doorman::Doc& doc : docs) {
+        if (dismissed.contains(doc.path) || decided.contains(doc.path))
+            continue;
+        const std::optional<QDateTime> gitCreated = DoormanStore::creationDate(doc.path + QStringLiteral("/.git"));
+        // git runs only for folders made in the last two weeks.
+        if (!recent(DoormanStore::creationDate(doc.path)) && !recent(gitCreated))
+            continue;
+        if (Doorman::isNew(DoormanStore::firstCommit(doc.path), gitCreated, now))
+            fresh.push_back(doc);
+    }
+    std::vector<Doorman::Doc> comparable;
+    std::copy_if(docs.begin(), docs.end(), std::back_inserter(comparable),
+                 [&](const Doorman::Doc& doc) { return !closed.contains(doc.path); });
+    return Doorman::matches(fresh, comparable, dismissed, measures);
+}
+
+QString pluralS(qint64 count)
+{
+    return count == 1 ? QString() : QStringLiteral("s");
+}
+
+} // namespace
+
+DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(store), m_peers(std::move(peers))
+{
+}
+
+void DoormanStore::setStatus(const QString& message)
+{
+    m_store.setStatusMessage(message);
+}
+
+// MARK: the doorman
+
+QCoro::Task<> DoormanStore::checkDoorman(bool force)
+{
+    if (m_state.doormanChecking)
+        co_return;
+    const QDateTime now = m_peers.now();
+    if (!force && m_state.doormanCheckedAt && m_state.doormanCheckedAt->secsTo(now) < doormanInterval)
+        co_return;
+    m_state.doormanChecking = true;
+    Q_EMIT changed();
+
+    QSet<QString> decided;
+    QSet<QString> closed;
+    for (const DoormanPeers::SteeringRow& row :
+         m_peers.steeringRows ? m_peers.steeringRows() : std::vector<DoormanPeers::SteeringRow>{}) {
+        if (row.hasDecision)
+            decided.insert(row.path);
+        if (row.verdict == PortfolioDecision::Verdict::Stopp || row.verdict == PortfolioDecision::Verdict::Merge)
+            closed.insert(row.path);
+    }
+    const QStringList dismissedList = m_store.state().config.doormanDismissed;
+    const QSet<QString> dismissed(dismissedList.begin(), dismissedList.end());
+    const std::function<std::vector<Doorman::Match>()> check =
+        [inputs = doormanInputs(m_store.state().cachedFolders), dismissed, decided, closed, now,
+         measures = m_peers.measures] { return findMatches(inputs, dismissed, decided, closed, now, measures); };
+    QPointer self(this);
+    std::vector<Doorman::Match> found;
+    try {
+        found = co_await runOnIoPool(check);
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcDoorman(), QtWarningMsg,
+                             QStringLiteral("Doorman check failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        co_return;
+    m_state.doormanMatches = std::move(found);
+    m_state.doormanCheckedAt = m_peers.now();
+    m_state.doormanChecking = false;
+    Q_EMIT changed();
+}
+
+std::vector<Doorman::Match> DoormanStore::doormanOpen() const
+{
+    QSet<QUuid> decided;
+    if (m_peers.steeringRows) {
+        for (const DoormanPeers::SteeringRow& row : m_peers.steeringRows()) {
+            if (row.hasDecision)
+                decided.insert(row.id);
+        }
+    }
+    std::vector<Doorman::Match> open;
+    std::copy_if(m_state.doormanMatches.begin(), m_state.doormanMatches.end(), std::back_inserter(open),
+                 [&](const Doorman::Match& match) { return !decided.contains(match.newId); });
+    return open;
+}
+
+std::optional<Doorman::Match> DoormanStore::doormanMatch(const QString& path) const
+{
+    for (const Doorman::Match& match : doormanOpen()) {
+        if (match.newPath == path)
+            return match;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
+{
+    const std::vector<DoormanPeers::SteeringRow> rows = m_peers.steeringRows ? m_peers.steeringRows()
+                                                                             : std::vector<DoormanPeers::SteeringRow>{};
+    const bool known = std::any_of(rows.begin(), rows.end(),
+                                   [&](const DoormanPeers::SteeringRow& row) { return row.id == match.newId; });
+    if (!known || !m_peers.chooseMerge) {
+        setStatus(QStringLiteral("⚠️ ") + match.newName
+                  + QStringLiteral(" is not read in yet — scan first, then merge"));
+        co_return;
+    }
+    QPointer self(this);
+    co_await m_peers.chooseMerge(match.newId, match.otherName);
+    if (!self)
+        co_return;
+    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
+    Q_EMIT changed();
+    setStatus(match.newName + QStringLiteral(" → merge into ") + match.otherName);
+}
+
+void DoormanStore::doormanDismiss(const Doorman::Match& match)
+{
+    m_store.changeConfig([&](WibbeltConfig& config) {
+        if (!config.doormanDismissed.contains(match.newPath))
+            config.doormanDismissed.append(match.newPath);
+    });
+    m_store.saveConfig();
+    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
+    Q_EMIT changed();
+}
+
+std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? std::optional(born.toUTC()) : std::nullopt;
+}
+
+std::optional<QDateTime> DoormanStore::firstCommit(const QString& path)
+{
+    try {
+        ProcessRequest request = GitRequest::make(
+            path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
+        request.timeout = firstCommitTimeout;
+        const ProcessResult result = ProcessRunner::run(request);
+        if (!result.succeeded())
+            return std::nullopt;
+        const QStringList lines = result.output.split(u'\n', Qt::SkipEmptyParts);
+        bool ok = false;
+        const qint64 seconds = lines.isEmpty() ? 0 : lines.front().toLongLong(&ok);
+        return ok ? std::optional(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc())) : std::nullopt;
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+// MARK: agent sessions
+
+QCoro::Task<> DoormanStore::refreshSessions()
+{
+    const std::function<std::vector<SessionWatch::Session>()> sample = [projects = projectRefs(), now = m_peers.now(),
+                                                                        root = codexRoot()] {
+        return SessionWatch::sample(projects, now, root);
+    };
+    QPointer self(this);
+    std::vector<SessionWatch::Session> found = co_await runOnIoPool(sample);
+    if (!self)
+        co_return;
+    if (found != m_state.sessions) {
+        m_state.sessions = std::move(found);
+        Q_EMIT changed();
+    }
+}
+
+QStringList DoormanStore::sessionTools(const QString& path) const
+{
+    QStringList tools;
+    for (const SessionWatch::Session& session : m_state.sessions) {
+        if (session.projectPath == path && !tools.contains(session.tool))
+            tools.append(session.tool);
+    }
+    tools.sort();
+    return tools;
+}
+
+QString DoormanStore::codexRoot() const
+{
+    return m_peers.codexSessionsRoot.isEmpty() ? QDir::homePath() + QStringLiteral("/.codex/sessions")
+                                               : m_peers.codexSessionsRoot;
+}
+
+// MARK: the fleet
+
+QCoro::Task<> DoormanStore::refreshFleet()
+{
+    if (!m_peers.loadFleet)
+        co_return;
+    QPointer self(this);
+    const std::function<std::optional<DoormanPeers::FleetReport>()> load = [loadFleet = m_peers.loadFleet] {
+        return loadFleet();
+    };
+    std::optional<DoormanPeers::FleetReport> fleet = co_await runOnIoPool(load);
+    if (!self)
+        co_return;
+    m_state.fleet = fleet;
+    Q_EMIT changed();
+    // A secure address, once found, stays.
+    if (m_state.fleetLeitstand && m_state.fleetLeitstand->scheme() == QStringLiteral("https"))
+        co_return;
+    if (!fleet || !fleet->brain || !m_peers.leitstandURL)
+        co_return;
+    const std::function<std::optional<QUrl>()> lookUp = [leitstandURL = m_peers.leitstandURL, brain = *fleet->brain] {
+        return leitstandURL(brain);
+    };
+    std::optional<QUrl> address = co_await runOnIoPool(lookUp);
+    if (!self)
+        co_return;
+    m_state.fleetLeitstand = address;
+    Q_EMIT changed();
+}
+
+void DoormanStore::openLeitstand()
+{
+    std::optional<QUrl> address = m_state.fleetLeitstand;
+    if (!address && m_state.fleet && m_state.fleet->brain) {
+        QUrl dashboard = *m_state.fleet->brain;
+        QString path = dashboard.path();
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        dashboard.setPath(path + QStringLiteral("dashboard"));
+        address = dashboard;
+    }
+    if (!address || !m_peers.openWeb)
+        return;
+    m_peers.openWeb(*address, QStringLiteral("Leitstand"));
+}
+
+// MARK: running work
+
+std::vector<SessionWatch::Project> DoormanStore::projectRefs() const
+{
+    std::vector<SessionWatch::Project> refs;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        refs.push_back({row.path, row.displayName});
+    return refs;
+}
+
+std::vector<Feierabend::Candidate> DoormanStore::eveningCandidates() const
+{
+    const QHash<QString, QDateTime> activity = m_peers.claudeActivity ? m_peers.claudeActivity()
+                                                                      : QHash<QString, QDateTime>{};
+    std::vector<Feierabend::Candidate> candidates;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        std::optional<QDateTime> lastCommit;
+        if (row.data && row.data->git.lastCommitDate)
+            lastCommit = PortfolioDecision::date(*row.data->git.lastCommitDate);
+        const auto session = activity.constFind(row.path);
+        candidates.push_back({row.id, row.displayName, row.path, lastCommit,
+                              session == activity.constEnd() ? std::nullopt : std::optional(*session)});
+    }
+    return candidates;
+}
+
+QSet<QString> DoormanStore::touchedTodayPaths(const QDateTime& now) const
+{
+    QSet<QString> paths;
+    for (const Feierabend::Candidate& candidate : Feierabend::touchedToday(eveningCandidates(), {}, now))
+        paths.insert(candidate.path);
+    return paths;
+}
+
+QCoro::Task<> DoormanStore::refreshRunning()
+{
+    if (m_state.runningRefreshing) {
+        m_runningRefreshAgain = true;
+        co_return;
+    }
+    if (!m_peers.snapshot)
+        co_return;
+    m_state.runningRefreshing = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    do {
+        m_runningRefreshAgain = false;
+        const std::function<Abraeumer::Snapshot()> sweep = [snapshot = m_peers.snapshot, projects = projectRefs()] {
+            return snapshot(projects);
+        };
+        Abraeumer::Snapshot taken = co_await runOnIoPool(sweep);
+        if (!self)
+            co_return;
+        m_state.running = std::move(taken);
+        m_state.runningTouchedToday = touchedTodayPaths(m_peers.now());
+        Q_EMIT changed();
+    } while (m_runningRefreshAgain);
+    m_state.runningRefreshing = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> DoormanStore::checkEvening()
+{
+    if (m_state.eveningChecking) {
+        m_eveningCheckAgain = true;
+        co_return;
+    }
+    m_state.eveningChecking = true;
+    Q_EMIT changed();
+    QPointer self(this);
+    do {
+        m_eveningCheckAgain = false;
+        const QDateTime now = m_peers.now();
+        QHash<QString, qint64> counts;
+        if (m_state.running) {
+            for (const Abraeumer::Server& server : m_state.running->servers)
+                ++counts[server.projectPath];
+            for (const Abraeumer::Container& container : m_state.running->containers)
+                ++counts[container.projectPath];
+        }
+        // Projects of today's earlier report stay in it: stopped and pushed, they move to safe.
+        QSet<QString> paths(counts.keyBegin(), counts.keyEnd());
+        const std::optional<Feierabend::Report>& earlier = m_state.eveningReport;
+        if (earlier && earlier->at.toLocalTime().date() == now.toLocalTime().date()) {
+            for (const Feierabend::Entry& entry : earlier->entries)
+                paths.insert(entry.path);
+        }
+        const std::function<Feierabend::Report()> check =
+            [candidates = Feierabend::touchedToday(eveningCandidates(), paths, now), counts, now] {
+                return Feierabend::report(candidates, counts, now);
+            };
+        Feierabend::Report report = co_await runOnIoPool(check);
+        if (!self)
+            co_return;
+        m_state.eveningReport = std::move(report);
+        Q_EMIT changed();
+    } while (m_eveningCheckAgain);
+    m_state.eveningChecking = false;
+    Q_EMIT changed();
+}
+
+void DoormanStore::refreshDashboardChecks()
+{
+    [](QPointer<DoormanStore> self) -> QCoro::Task<> {
+        co_await self->refreshRunning();
+        if (self && self->eveningCardShown())
+            co_await self->checkEvening();
+    }(QPointer(this)); // detached
+}
+
+QCoro::Task<bool> DoormanStore::stopServer(Abraeumer::Server server, bool refresh)
+{
+    const QString key = QStringLiteral("pid-") + QString::number(server.pid);
+    m_state.stopping.insert(key);
+    Q_EMIT changed();
+    QPointer self(this);
+    const std::function<bool()> stop = [stopServer = m_peers.stopServer, server] { return stopServer(server); };
+    const bool stopped = co_await runOnIoPool(stop);
+    if (!self)
+        co_return stopped;
+    m_state.stopping.remove(key);
+    Q_EMIT changed();
+    const QString what = server.projectName + QStringLiteral(": ") + server.name;
+    setStatus(stopped ? QString(what + QStringLiteral(" stopped"))
+                      : QString(QStringLiteral("⚠️ ") + what + QStringLiteral(" could not be stopped")));
+    WibbeltLogger::write(lcDoorman(), QtInfoMsg,
+                         QStringLiteral("Still Running: ") + server.name + QStringLiteral(" (")
+                             + QString::number(server.pid) + QStringLiteral(") in ") + server.projectPath
+                             + QStringLiteral(" — ")
+                             + (stopped ? QStringLiteral("stopped") : QStringLiteral("failed")));
+    if (refresh)
+        co_await afterStop();
+    co_return stopped;
+}
+
+QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container> containers, bool refresh)
+{
+    if (containers.empty())
+        co_return true;
+    for (const Abraeumer::Container& container : containers)
+        m_state.stopping.insert(container.id);
+    Q_EMIT changed();
+    QPointer self(this);
+    const std::function<bool()> stop = [stopContainers = m_peers.stopContainers, containers] {
+        return stopContainers(containers);
+    };
+    const bool stopped = co_await runOnIoPool(stop);
+    if (!self)
+        co_return stopped;
+    for (const Abraeumer::Container& container : containers)
+        m_state.stopping.remove(container.id);
+    Q_EMIT changed();
+    const QString project = containers.front().projectName;
+    const qint64 count = qint64(containers.size());
+    setStatus(stopped
+                  ? QString(project + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" container")
+                            + pluralS(count) + QStringLiteral(" stopped"))
+                  : QString(QStringLiteral("⚠️ ") + project + QStringLiteral(": containers could not be stopped")));
+    if (refresh)
+        co_await afterStop();
+    co_return stopped;
+}
+
+QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
+{
+    m_state.stopping.insert(simulator.udid);
+    Q_EMIT changed();
+    QPointer self(this);
+    const std::function<bool()> shutdown = [shutdownSimulator = m_peers.shutdownSimulator, simulator] {
+        return shutdownSimulator(simulator);
+    };
+    const bool done = co_await runOnIoPool(shutdown);
+    if (!self)
+        co_return;
+    m_state.stopping.remove(simulator.udid);
+    Q_EMIT changed();
+    setStatus(done ? QString(QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" shut down"))
+                   : QString(QStringLiteral("⚠️ Simulator ") + simulator.name
+                             + QStringLiteral(" could not be shut down")));
+    co_await afterStop();
+}
+
+QCoro::Task<> DoormanStore::stopAll(QString path)
+{
+    if (!m_state.running)
+        co_return;
+    const std::vector<Abraeumer::Server> servers = m_state.running->serversIn(path);
+    const std::vector<Abraeumer::Container> containers = m_state.running->containersIn(path);
+    QPointer self(this);
+    for (const Abraeumer::Server& server : servers) {
+        co_await stopServer(server, true);
+        if (!self)
+            co_return;
+    }
+    if (!containers.empty())
+        co_await stopContainers(containers, true);
+}
+
+QCoro::Task<> DoormanStore::stopResting(Resting resting)
+{
+    QPointer self(this);
+    qint64 failures = 0;
+    for (const Abraeumer::Server& server : resting.first) {
+        const bool stopped = co_await stopServer(server, false);
+        if (!self)
+            co_return;
+        failures += stopped ? 0 : 1;
+    }
+    // One stop per project's containers; a failed group counts once.
+    std::vector<std::vector<Abraeumer::Container>> groups;
+    for (const Abraeumer::Container& container : resting.second) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.front().projectPath == container.projectPath; });
+        if (group == groups.end())
+            groups.push_back({container});
+        else
+            group->push_back(container);
+    }
+    for (std::vector<Abraeumer::Container>& group : groups) {
+        const bool stopped = co_await stopContainers(std::move(group), false);
+        if (!self)
+            co_return;
+        failures += stopped ? 0 : 1;
+    }
+    setStatus(failures == 0 ? QStringLiteral("Dormant projects cleared")
+                            : QString(QStringLiteral("⚠️ Cleared, but ") + QString::number(failures)
+                                      + QStringLiteral(" could not be stopped")));
+    co_await afterStop();
+}
+
+QCoro::Task<> DoormanStore::afterStop()
+{
+    QPointer self(this);
+    co_await refreshRunning();
+    if (self && m_state.eveningReport)
+        co_await checkEvening();
+}
+
+DoormanStore::Resting DoormanStore::restingRunning() const
+{
+    Resting resting;
+    if (!m_state.running)
+        return resting;
+    for (const Abraeumer::Server& server : m_state.running->servers) {
+        if (!m_state.runningTouchedToday.contains(server.projectPath))
+            resting.first.push_back(server);
+    }
+    for (const Abraeumer::Container& container : m_state.running->containers) {
+        if (!m_state.runningTouchedToday.contains(container.projectPath))
+            resting.second.push_back(container);
+    }
+    return resting;
+}
+
+bool DoormanStore::eveningCardShown() const
+{
+    return m_state.eveningRequested || m_peers.now().toLocalTime().time().hour() >= eveningHour;
+}
+
+void DoormanStore::setEveningRequested(bool requested)
+{
+    if (m_state.eveningRequested == requested)
+        return;
+    m_state.eveningRequested = requested;
+    Q_EMIT changed();
+}
+
+std::optional<QString> DoormanStore::steeringLabel(const QString& path) const
+{
+    if (!m_peers.steeringRows)
+        return std::nullopt;
+    for (const DoormanPeers::SteeringRow& row : m_peers.steeringRows()) {
+        if (row.path != path)
+            continue;
+        if (row.verdict && row.hasDecision)
+            return PortfolioDecision::label(*row.verdict);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavrin

@@ -1,0 +1,92 @@
+#pragma once
+
+// The store's side of the doorman, the agent session watch, the fleet's control room, work still
+// running and the end-of-day review. The checks are single-flight: the doorman check drops a call
+// while one runs; the running-work refresh and the end-of-day check mark another pass instead,
+// and the pass under way repeats once for any number of such calls. Stops run one after another.
+// GUI thread only; blocking work goes to the I/O pool.
+
+#include "Tavrin/Doorman/DoormanPeers.h"
+#include "Tavrin/Doorman/DoormanState.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <utility>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class DoormanStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DoormanStore)
+
+public:
+    // Dev servers and containers of the projects not touched today.
+    using Resting = std::pair<std::vector<Abraeumer::Server>, std::vector<Abraeumer::Container>>;
+
+    static constexpr qint64 doormanInterval = 3600;
+    static constexpr int eveningHour = 17;
+
+    DoormanStore(WibbeltStore& store, DoormanPeers peers);
+
+    const DoormanState& state() const { return m_state; }
+    DoormanPeers& peers() { return m_peers; }
+
+    // The doorman: one check at most hourly unless forced; the open matches are those whose new
+    // project has not been decided meanwhile.
+    QCoro::Task<> checkDoorman(bool force);
+    std::vector<Doorman::Match> doormanOpen() const;
+    std::optional<Doorman::Match> doormanMatch(const QString& path) const;
+    QCoro::Task<> doormanMerge(Doorman::Match match);
+    // Remembers the new project as standing alone (saved in the configuration).
+    void doormanDismiss(const Doorman::Match& match);
+    // The file system's creation time of a file or folder.
+    static std::optional<QDateTime> creationDate(const QString& path);
+    // The time of the oldest commit; none when git fails. Blocking.
+    static std::optional<QDateTime> firstCommit(const QString& path);
+
+    // Agents at work.
+    QCoro::Task<> refreshSessions();
+    QStringList sessionTools(const QString& path) const;
+
+    // The fleet's control room.
+    QCoro::Task<> refreshFleet();
+    void openLeitstand();
+
+    // Running work and the end-of-day review.
+    QCoro::Task<> refreshRunning();
+    QCoro::Task<> checkEvening();
+    // Refreshes running work, then checks the evening when it is due; returns at once.
+    void refreshDashboardChecks();
+    QCoro::Task<bool> stopServer(Abraeumer::Server server, bool refresh);
+    QCoro::Task<bool> stopContainers(std::vector<Abraeumer::Container> containers, bool refresh);
+    QCoro::Task<> shutdownSimulator(Abraeumer::Simulator simulator);
+    QCoro::Task<> stopAll(QString path);
+    QCoro::Task<> stopResting(Resting resting);
+    Resting restingRunning() const;
+    bool eveningCardShown() const;
+    void setEveningRequested(bool requested);
+    // "Continue", "Park", "Stop" or "Merge" for a project whose decision still counts.
+    std::optional<QString> steeringLabel(const QString& path) const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> afterStop();
+    std::vector<SessionWatch::Project> projectRefs() const;
+    std::vector<Feierabend::Candidate> eveningCandidates() const;
+    QSet<QString> touchedTodayPaths(const QDateTime& now) const;
+    QString codexRoot() const;
+    void setStatus(const QString& message);
+
+    WibbeltStore& m_store;
+    DoormanPeers m_peers;
+    DoormanState m_state;
+    bool m_runningRefreshAgain = false;
+    bool m_eveningCheckAgain = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,149 @@
+#include "Tavrin/Doorman/Feierabend.h"
+
+#include "Tavrin/Doorman/NameOrder.h"
+#include "Tavrin/Records/GitFacts.h"
+#include "common/GitRequest.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+
+namespace tavrin::Feierabend {
+
+namespace {
+
+constexpr std::chrono::seconds gitStatusTimeout{20};
+
+QString counted(qint64 count, const QString& singular, const QString& plural)
+{
+    return QString::number(count) + u' ' + (count == 1 ? singular : plural);
+}
+
+std::optional<qint64> uncommittedOf(const QString& path)
+{
+    try {
+        ProcessRequest request = GitRequest::make(path, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+        request.timeout = gitStatusTimeout;
+        const ProcessResult result = ProcessRunner::run(request);
+        if (!result.succeeded())
+            return std::nullopt;
+        return uncommittedCount(result.output);
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Entry::isOpen() const
+{
+    const auto dirty = [](const std::optional<qint64>& count) { return !count || *count != 0; };
+    return dirty(uncommitted) || dirty(unpushed) || dirty(stashes) || servers != 0;
+}
+
+QString Entry::summary() const
+{
+    QStringList parts;
+    if (uncommitted && *uncommitted > 0)
+        parts.append(counted(*uncommitted, QStringLiteral("file"), QStringLiteral("files"))
+                     + QStringLiteral(" not committed"));
+    if (!uncommitted || !unpushed || !stashes)
+        parts.append(QStringLiteral("Git state unknown"));
+    if (unpushed && *unpushed > 0)
+        parts.append(counted(*unpushed, QStringLiteral("commit"), QStringLiteral("commits"))
+                     + QStringLiteral(" only on this Mac"));
+    if (stashes && *stashes > 0)
+        parts.append(QString::number(*stashes) + QStringLiteral(" Stash")
+                     + (*stashes == 1 ? QString() : QStringLiteral("es")));
+    if (servers == 1)
+        parts.append(QStringLiteral("server running"));
+    else if (servers > 1)
+        parts.append(QString::number(servers) + QStringLiteral(" servers running"));
+    return parts.isEmpty() ? QStringLiteral("all saved") : parts.join(QStringLiteral(" · "));
+}
+
+std::vector<Entry> Report::open() const
+{
+    std::vector<Entry> kept;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(kept), [](const Entry& e) { return e.isOpen(); });
+    return kept;
+}
+
+std::vector<Entry> Report::safe() const
+{
+    std::vector<Entry> kept;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(kept), [](const Entry& e) { return !e.isOpen(); });
+    return kept;
+}
+
+std::vector<Candidate> touchedToday(const std::vector<Candidate>& candidates, const QSet<QString>& runningIn,
+                                    const QDateTime& now, const QTimeZone& zone)
+{
+    const QDateTime startOfDay = now.toTimeZone(zone).date().startOfDay(zone);
+    const auto today = [&](const std::optional<QDateTime>& date) { return date && *date >= startOfDay; };
+    std::vector<Candidate> kept;
+    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(kept), [&](const Candidate& c) {
+        return runningIn.contains(c.path) || today(c.lastCommit) || today(c.lastClaude);
+    });
+    return kept;
+}
+
+qint64 uncommittedCount(const QString& porcelain)
+{
+    qint64 count = 0;
+    for (const QString& line : porcelain.split(u'\n', Qt::SkipEmptyParts)) {
+        // Lines of blanks and tabs only say nothing; the kept lines stay untrimmed.
+        if (std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; }))
+            continue;
+        // Two status columns and a blank, then the path; the record file at the root is ours.
+        if (line.mid(3) != QStringLiteral(".wibbelt"))
+            ++count;
+    }
+    return count;
+}
+
+Entry check(const Candidate& candidate, qint64 servers)
+{
+    auto uncommitted = std::async(std::launch::async, [path = candidate.path] { return uncommittedOf(path); });
+    const GitFacts::LocalTraces traces = GitFacts::localTraces(candidate.path);
+    return Entry{candidate.id,    candidate.name, candidate.path, uncommitted.get(),
+                 traces.unpushed, traces.stashes, servers};
+}
+
+Report report(const std::vector<Candidate>& candidates, const QHash<QString, qint64>& servers, const QDateTime& now,
+              std::stop_token stop, const Check& checkOne)
+{
+    std::vector<Entry> entries;
+    std::mutex entriesLock;
+    std::atomic<std::size_t> next{0};
+    // Each worker takes the next candidate when its check ends, so at most `parallelChecks` run.
+    const auto work = [&] {
+        while (!stop.stop_requested()) {
+            const std::size_t index = next.fetch_add(1);
+            if (index >= candidates.size())
+                return;
+            const Candidate& candidate = candidates[index];
+            Entry entry = checkOne(candidate, servers.value(candidate.path, 0));
+            const std::lock_guard lock(entriesLock);
+            entries.push_back(std::move(entry));
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(parallelChecks, candidates.size());
+    std::vector<std::future<void>> running;
+    for (std::size_t i = 0; i < workers; ++i)
+        running.push_back(std::async(std::launch::async, work));
+    for (auto& worker : running)
+        worker.get();
+
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.isOpen() != b.isOpen())
+            return a.isOpen();
+        return nameOrder::before(a.name, b.name);
+    });
+    return Report{now, std::move(entries)};
+}
+
+} // namespace tavrin::Feierabend

@@ -1,0 +1,152 @@
+#include "Tavrin/Doorman/IdeaInboxStore.h"
+
+#include "Tavrin/Doorman/DoormanLog.h"
+#include "Tavrin/Doorman/IdeaInbox.h"
+#include "Tavrin/Lifecycle/GhCommand.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+#include "portfolio-library/Callouts/FindStore.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+constexpr std::chrono::seconds searchTimeout{60};
+constexpr std::chrono::seconds commentTimeout{30};
+constexpr qsizetype failureCharacters = 120;
+
+QString ideas(qint64 count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" new idea") : QStringLiteral(" new ideas"));
+}
+
+} // namespace
+
+IdeaInboxStore::IdeaInboxStore(WibbeltStore& store) : m_store(store)
+{
+}
+
+void IdeaInboxStore::setSyncing(bool syncing)
+{
+    m_syncing = syncing;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> IdeaInboxStore::syncIdeaInbox()
+{
+    if (m_syncing)
+        co_return;
+    setSyncing(true);
+    QPointer self(this);
+    co_await sync();
+    if (self)
+        setSyncing(false);
+}
+
+QCoro::Task<> IdeaInboxStore::sync()
+{
+    const WibbeltConfig& config = m_store.state().config;
+    const QString username = config.githubUsername;
+    QStringList owners = config.githubOrgs;
+    if (username.isEmpty() && owners.isEmpty())
+        co_return;
+    const std::optional<QString> gh = GhCommand::ghPath();
+    if (!gh) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ Idea inbox: gh CLI not found"));
+        co_return;
+    }
+    if (!username.isEmpty())
+        owners.prepend(username);
+
+    QPointer self(this);
+    std::vector<IdeaInbox::Issue> found;
+    for (const QString& owner : owners) {
+        const std::function<std::optional<ProcessResult>()> search = [gh = *gh, owner] {
+            return GhCommand::run(gh, IdeaInbox::searchArguments(owner), searchTimeout);
+        };
+        const std::optional<ProcessResult> result = co_await runOnIoPool(search);
+        if (!self)
+            co_return;
+        if (!result || !result->succeeded()) {
+            WibbeltLogger::write(lcDoorman(), QtWarningMsg,
+                                 QStringLiteral("IdeaInbox: search failed for ") + owner + QStringLiteral(": ")
+                                     + GhCommand::failureDetail(result, failureCharacters));
+            continue;
+        }
+        for (IdeaInbox::Issue& issue : IdeaInbox::parseIdeaSearch(result->output))
+            found.push_back(std::move(issue));
+    }
+
+    std::vector<IdeaInbox::Issue> trusted;
+    std::copy_if(found.begin(), found.end(), std::back_inserter(trusted),
+                 [&](const IdeaInbox::Issue& issue) { return IdeaInbox::trustedAuthor(issue, username); });
+    if (trusted.size() < found.size())
+        WibbeltLogger::write(lcDoorman(), QtInfoMsg,
+                             QStringLiteral("IdeaInbox: ") + QString::number(found.size() - trusted.size())
+                                 + QStringLiteral(" issue(s) by people without a standing in the repository left out"));
+    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, m_store.state().cachedFinds);
+    if (fresh.empty()) {
+        m_store.setStatusMessage(QStringLiteral("📮 Idea inbox: nothing new"));
+        co_return;
+    }
+
+    std::vector<IdeaInbox::LocalProject> locals;
+    std::vector<std::pair<QString, QString>> paths; // display name, folder
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        locals.emplace_back(row.displayName, row.data ? row.data->git.githubUrl : std::nullopt);
+        paths.emplace_back(row.displayName, row.path);
+    }
+    const std::shared_ptr<FindStore> finds = m_store.callouts().findStore();
+    qint64 stored = 0;
+    for (const IdeaInbox::Issue& issue : fresh) {
+        Find find = IdeaInbox::ideaFind(issue, locals, dates::now());
+        find.type = ZurufType::Idee;
+        const QString& related = find.related.front().project;
+        const auto local = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return p.first == related; });
+        if (local != paths.end()) {
+            find.project = local->second;
+            find.assignedBy = Find::Assignment::Du;
+        }
+        const std::function<bool()> insert = [finds, find] { return finds->insert(find); };
+        const bool saved = co_await runOnIoPool(insert);
+        if (!self)
+            co_return;
+        if (!saved)
+            continue; // not commented: the next sync tries it again
+        ++stored;
+        const std::function<std::optional<ProcessResult>()> comment = [gh = *gh, url = issue.url] {
+            return GhCommand::run(gh,
+                                  {QStringLiteral("issue"), QStringLiteral("comment"), url, QStringLiteral("--body"),
+                                   QString::fromUtf8(IdeaInbox::commentBody)},
+                                  commentTimeout);
+        };
+        co_await runOnIoPool(comment);
+        if (!self)
+            co_return;
+    }
+
+    co_await m_store.callouts().loadFinds();
+    if (!self)
+        co_return;
+    if (GemNotices* notices = m_store.notices())
+        co_await notices->notifyDueFinds();
+    if (!self)
+        co_return;
+    const qint64 failed = qint64(fresh.size()) - stored;
+    const QString added = QStringLiteral("Added ") + ideas(stored) + QStringLiteral(" from GitHub");
+    m_store.setStatusMessage(failed == 0 ? QString(QStringLiteral("📮 ") + added)
+                                         : QString(QStringLiteral("⚠️ ") + added + QStringLiteral(" · ")
+                                                   + QString::number(failed) + QStringLiteral(" not saved")));
+    WibbeltLogger::write(lcDoorman(), QtInfoMsg,
+                         QStringLiteral("IdeaInbox: ") + QString::number(fresh.size())
+                             + QStringLiteral(" new idea(s) from ") + QString::number(found.size())
+                             + QStringLiteral(" open issues"));
+}
+
+} // namespace tavrin

@@ -1,0 +1,77 @@
+#pragma once
+
+// Which coding agents work in which project right now: the running Claude Code and Codex
+// processes, each mapped to a project by its working folder, plus Codex sessions that show only
+// as recently written session logs. Processes are read from /proc (command line and working
+// folder). Functions without state; sample() blocks.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::SessionWatch {
+
+// One agent working in one project.
+struct Session {
+    QString tool; // "Claude" or "Codex"
+    QString projectPath;
+    QString projectName;
+    bool operator==(const Session&) const = default;
+};
+
+struct Project {
+    QString path;
+    QString name;
+    bool operator==(const Project&) const = default;
+};
+
+struct ProjectGroup {
+    QString path;
+    QString name;
+    QStringList tools; // distinct, ascending
+    bool operator==(const ProjectGroup&) const = default;
+};
+
+// A running process as the watch sees it.
+struct Process {
+    qint64 pid = 0;
+    QString command; // the program as started: its path when it was started by path
+};
+
+inline constexpr qint64 codexLogWindowSeconds = 600;
+
+// The candidate whose path is the given one or a parent of it (followed by "/"); the longest
+// wins, the first on equal length. The path is taken as it stands.
+std::optional<Project> project(const QString& path, const std::vector<Project>& projects);
+
+// "Claude" for a command inside ".../claude/versions/" or named claude, "Codex" for one named
+// codex (names compared lower-cased); none for anything else.
+std::optional<QString> toolOf(const QString& command);
+
+// The working folder recorded in the first non-empty line of a Codex session log
+// (payload.cwd), read from at most its first mebibyte.
+std::optional<QString> codexCwd(const QString& logFile);
+
+// Codex sessions of logs written within `windowSeconds` before `now`, from the folders of today
+// and yesterday (root/yyyy/MM/dd, local calendar).
+std::vector<Session> codexLogSessions(const std::vector<Project>& projects, const QDateTime& now, qint64 windowSeconds,
+                                      const QString& root);
+
+// The processes of this machine (/proc), and the working folder of one: none when it cannot be
+// read, is empty or is "/".
+std::vector<Process> runningProcesses();
+std::optional<QString> workingDirectory(qint64 pid);
+
+// Agent processes in known projects, then the recent Codex logs under `codexRoot`, repeats of
+// tool and project dropped. Blocking.
+std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot);
+
+// One group per project, sorted by name (locale order, case ignored).
+std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions);
+// The projects where Claude Code and Codex both run, in the order of byProject().
+std::vector<Project> overlaps(const std::vector<Session>& sessions);
+
+} // namespace tavrin::SessionWatch

@@ -1,0 +1,44 @@
+#include "Tavrin/MainWindow/ListHelpers.h"
+
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Uuid.h"
+
+#include <algorithm>
+
+namespace tavrin::listHelpers {
+
+std::optional<QString> firstRowSelection(const std::optional<QString>& selection, const std::optional<QString>& first)
+{
+    if (selection || !first)
+        return std::nullopt;
+    return first;
+}
+
+void selectFirst(WibbeltStore& store, const std::optional<QString>& first)
+{
+    if (const auto route = firstRowSelection(store.state().mainSelection, first))
+        store.setMainSelection(*route);
+}
+
+std::optional<QString> projectId(const std::vector<FolderCache>& projects, const QString& path)
+{
+    const auto found = std::find_if(projects.begin(), projects.end(),
+                                    [&path](const FolderCache& project) { return project.path == path; });
+    if (found == projects.end())
+        return std::nullopt;
+    return uuids::toText(found->id);
+}
+
+std::optional<VerdictMark> verdictMark(const std::vector<SteeringItem>& items, const QString& path,
+                                       const QDateTime& now)
+{
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&path](const SteeringItem& item) { return item.path == path; });
+    if (found == items.end())
+        return std::nullopt;
+    if (!found->hasDecision(now))
+        return VerdictMark::undecided();
+    return VerdictMark::of(found->decision->verdict);
+}
+
+} // namespace tavrin::listHelpers

@@ -1,0 +1,29 @@
+#include "Tavrin/MainWindow/MainListInputs.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::vector<SteeringItem> items)
+{
+    const StoreState& state = store.state();
+    MainListInputs inputs;
+    inputs.items = std::move(items);
+    inputs.maxActiveProjects = state.config.maxActiveProjects;
+    inputs.maintenance = state.config.maintenance;
+    inputs.mainSearch = state.mainSearch;
+    inputs.searchDocs = store.search().state().searchDocs;
+    inputs.claudeLimits = state.claudeLimits;
+    if (const DoormanStore* doorman = store.findSlice<DoormanStore>()) {
+        const DoormanState& found = doorman->state();
+        inputs.today.doormanMatches = found.doormanMatches;
+        inputs.workingProjects = SessionWatch::byProject(found.sessions);
+        inputs.running = found.running;
+        inputs.eveningReport = found.eveningReport;
+    }
+    return inputs;
+}
+
+} // namespace tavrin

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the main window's models read of a goal: the goals feature fills these from its own
+// records (open goals, their due dates and state) and hands them in.
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+namespace tavrin {
+
+struct TodayGoal {
+    QUuid id;
+    QString text;
+    QDateTime due;
+
+    bool operator==(const TodayGoal&) const = default;
+};
+
+} // namespace tavrin

@@ -1,0 +1,224 @@
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "StoreFixture.h"
+
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+
+#include <atomic>
+#include <future>
+
+using namespace tavrin;
+using test::StoreFixture;
+
+namespace {
+
+// Stems as the steering makes them, near enough for these names; no description overlap.
+Doorman::Measures plainMeasures()
+{
+    return {[](const QString& name) {
+                QString stem;
+                for (const QChar c : name.toLower())
+                    if (c.isLetterOrNumber())
+                        stem += c;
+                return stem;
+            },
+            [](const QString&, const QString&) { return 0.0F; }};
+}
+
+const FolderCache& row(WibbeltStore& store, const QString& name)
+{
+    for (const FolderCache& cached : store.state().cachedFolders)
+        if (cached.displayName == name)
+            return cached;
+    qFatal("no such project");
+}
+
+struct Steering {
+    std::vector<DoormanPeers::SteeringRow> rows;
+    std::vector<std::pair<QUuid, QString>> merges;
+};
+
+// A store on real repositories: "Notes" (a year old) and "Notes Sync" (begun now).
+struct DoormanFixture {
+    StoreFixture fixture;
+    std::shared_ptr<Steering> steering = std::make_shared<Steering>();
+    DoormanStore* doorman = nullptr;
+
+    explicit DoormanFixture(std::function<void(const QString& folder)> layOut = {})
+    {
+        const QString folder = fixture.repositories(QStringLiteral("w"), {QStringLiteral("Notes")});
+        test::GitRepo(folder + QStringLiteral("/Notes Sync"))
+            .commit(QStringLiteral("a.txt"), "a", QStringLiteral("start"), QString());
+        if (layOut)
+            layOut(folder);
+        fixture.watch(folder);
+        DoormanPeers peers;
+        peers.measures = plainMeasures();
+        peers.steeringRows = [s = steering] { return s->rows; };
+        peers.chooseMerge = [s = steering](QUuid id, QString into) -> QCoro::Task<> {
+            s->merges.emplace_back(id, into);
+            co_return;
+        };
+        doorman = &fixture.store().attach<DoormanStore>(peers);
+    }
+    WibbeltStore& store() { return fixture.store(); }
+};
+
+} // namespace
+
+class DoormanStoreTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newProjectResemblingAnOlderOne()
+    {
+        DoormanFixture f;
+        f.fixture.await(f.doorman->checkDoorman(false));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        QCOMPARE(match.newName, QStringLiteral("Notes Sync"));
+        QCOMPARE(match.otherName, QStringLiteral("Notes"));
+        QCOMPARE(match.reason, QStringLiteral("almost the same name"));
+        QVERIFY(f.doorman->state().doormanCheckedAt);
+        QVERIFY(!f.doorman->state().doormanChecking);
+        QCOMPARE(f.doorman->doormanMatch(match.newPath), match);
+    }
+
+    void checksAtMostHourlyUnlessForced()
+    {
+        DoormanFixture f;
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        f.doorman->peers().now = [&now] { return now; };
+        f.fixture.await(f.doorman->checkDoorman(false));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        // The user dismisses it without the store knowing: a check would now find nothing.
+        f.store().changeConfig(
+            [&](WibbeltConfig& c) { c.doormanDismissed.append(row(f.store(), QStringLiteral("Notes Sync")).path); });
+        now = now.addSecs(59 * 60);
+        f.fixture.await(f.doorman->checkDoorman(false));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 0U);
+    }
+
+    void whoIsNewAndWhoMayBeNamed_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("retired older project") << QStringLiteral("retire Notes") << 0;
+        QTest::newRow("older project decided stop") << QStringLiteral("stop Notes") << 0;
+        QTest::newRow("new project already decided") << QStringLiteral("decide Notes Sync") << 0;
+        QTest::newRow("expired park counts as undecided") << QStringLiteral("expired park Notes Sync") << 1;
+    }
+    void whoIsNewAndWhoMayBeNamed()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, matches);
+        DoormanFixture f([&](const QString& folder) {
+            if (change == QStringLiteral("retire Notes")) {
+                WibbeltData record;
+                record.wibbeltVersion = 1;
+                record.projectPath = folder + QStringLiteral("/Notes");
+                record.retired = true;
+                test::writeFile(record.projectPath + QStringLiteral("/.wibbelt"),
+                                QJsonDocument(record.toJson()).toJson());
+            }
+        });
+        const QString target = change.section(u' ', change.startsWith(QStringLiteral("expired")) ? 2 : 1);
+        const FolderCache& project = row(f.store(), target);
+        if (change.startsWith(QStringLiteral("stop")))
+            f.steering->rows.push_back({project.id, project.path, PortfolioDecision::Verdict::Stopp, true});
+        else if (change.startsWith(QStringLiteral("decide")))
+            f.steering->rows.push_back({project.id, project.path, PortfolioDecision::Verdict::Weiter, true});
+        else if (change.startsWith(QStringLiteral("expired")))
+            f.steering->rows.push_back({project.id, project.path, PortfolioDecision::Verdict::Park, false});
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QCOMPARE(int(f.doorman->state().doormanMatches.size()), matches);
+    }
+
+    void freshRepositoryWithoutCommitsIsNewButAnOldCloneIsNot()
+    {
+        DoormanFixture f([](const QString& folder) {
+            test::GitRepo(folder + QStringLiteral("/notes-next")); // no commit yet
+            test::GitRepo(folder + QStringLiteral("/Notes Archive"))
+                .commit(QStringLiteral("a"), "a", QStringLiteral("old"), QStringLiteral("2024-06-01T10:00:00Z"));
+        });
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QStringList fresh;
+        for (const Doorman::Match& match : f.doorman->state().doormanMatches)
+            fresh.append(match.newName);
+        fresh.sort();
+        QCOMPARE(fresh, (QStringList{QStringLiteral("Notes Sync"), QStringLiteral("notes-next")}));
+    }
+
+    void mergeRecordsTheDecisionOnlyForAKnownRow()
+    {
+        DoormanFixture f;
+        f.fixture.await(f.doorman->checkDoorman(true));
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.fixture.await(f.doorman->doormanMerge(match));
+        QCOMPARE(f.store().state().statusMessage,
+                 QStringLiteral("⚠️ Notes Sync is not read in yet — scan first, then merge"));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+        QVERIFY(f.steering->merges.empty());
+
+        f.steering->rows.push_back({match.newId, match.newPath, std::nullopt, false});
+        f.fixture.await(f.doorman->doormanMerge(match));
+        QCOMPARE(f.steering->merges, (std::vector<std::pair<QUuid, QString>>{{match.newId, QStringLiteral("Notes")}}));
+        QCOMPARE(f.store().state().statusMessage, QStringLiteral("Notes Sync → merge into Notes"));
+        QVERIFY(f.doorman->state().doormanMatches.empty());
+        QVERIFY(!f.doorman->doormanMatch(match.newPath));
+    }
+
+    void openMatchesHideDecidedProjects()
+    {
+        DoormanFixture f;
+        f.fixture.await(f.doorman->checkDoorman(true));
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.steering->rows.push_back({match.newId, match.newPath, PortfolioDecision::Verdict::Park, true});
+        QVERIFY(f.doorman->doormanOpen().empty());
+        QVERIFY(!f.doorman->doormanMatch(match.newPath));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+    }
+
+    void standsAloneIsRememberedAndSaved()
+    {
+        DoormanFixture f;
+        f.fixture.await(f.doorman->checkDoorman(true));
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.doorman->doormanDismiss(match);
+        f.doorman->doormanDismiss(match);
+        QCOMPARE(f.store().state().config.doormanDismissed, QStringList{match.newPath});
+        QCOMPARE(WibbeltConfig::load().doormanDismissed, QStringList{match.newPath});
+        QVERIFY(f.doorman->state().doormanMatches.empty());
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QVERIFY(f.doorman->state().doormanMatches.empty());
+    }
+
+    void secondCheckWhileOneRunsChangesNothing()
+    {
+        DoormanFixture f;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        f.doorman->peers().measures.tokenSimilarity = [released](const QString&, const QString&) {
+            released.wait();
+            return 0.0F;
+        };
+        QCoro::Task<> first = f.doorman->checkDoorman(true);
+        QVERIFY(f.doorman->state().doormanChecking);
+        f.fixture.await(f.doorman->checkDoorman(true)); // returns at once
+        QVERIFY(f.doorman->state().doormanChecking);
+        QVERIFY(!f.doorman->state().doormanCheckedAt);
+        release.set_value();
+        f.fixture.await(std::move(first));
+        QCOMPARE(f.doorman->state().doormanMatches.size(), 1U);
+    }
+};
+
+TAVRIN_TEST(DoormanStoreTest)
+#include "DoormanStoreTest.moc"
