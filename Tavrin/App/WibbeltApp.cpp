@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -70,6 +71,10 @@ void WibbeltApp::buildStore()
     m_store = &WibbeltStore::shared();
     if (!m_store->findSlice<SteeringStore>())
         m_store->attach<SteeringStore>();
+    // Last, so that it finds the features whose checks showing the window starts.
+    if (!m_store->findSlice<MainWindowStore>())
+        m_store->attach<MainWindowStore>().connectAttachedFeatures();
+    MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

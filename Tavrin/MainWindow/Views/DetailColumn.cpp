@@ -3,6 +3,7 @@
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -64,17 +65,21 @@ QString DetailColumn::identity(const MainRoute& route) const
     return m_store.state().mainSelection.value_or(QString());
 }
 
+// A project is known by its steering row; without the steering slice, by its cached row.
+bool DetailColumn::knowsProject(const QUuid& id) const
+{
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        return std::ranges::any_of(steering->steeringItems(), [&](const SteeringItem& item) { return item.id == id; });
+    const auto& rows = m_store.state().cachedFolders;
+    return std::ranges::any_of(rows, [&](const FolderCache& row) { return row.id == id; });
+}
+
 QWidget* DetailColumn::buildPage(const MainRoute& route) const
 {
     if (route.kind == RouteKind::None || route.isWide())
         return nullptr;
-    if (route.kind == RouteKind::Project) {
-        const QUuid id = QUuid::fromString(route.parameter);
-        const auto& rows = m_store.state().cachedFolders;
-        const bool known = std::ranges::any_of(rows, [&](const FolderCache& row) { return row.id == id; });
-        if (!known) // a project that is gone
-            return nullptr;
-    }
+    if (route.kind == RouteKind::Project && !knowsProject(QUuid::fromString(route.parameter)))
+        return nullptr; // a project that is gone
     return m_registry.makePage(route.kind, m_store, route.parameter);
 }
 

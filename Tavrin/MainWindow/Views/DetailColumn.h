@@ -11,6 +11,7 @@
 
 class QScrollArea;
 class QStackedLayout;
+class QUuid;
 
 namespace tavrin {
 
@@ -38,6 +39,7 @@ private:
     // The route's page, or nullptr; a project route only for a project the store knows.
     QWidget* buildPage(const MainRoute& route) const;
     QString identity(const MainRoute& route) const;
+    bool knowsProject(const QUuid& id) const;
 
     WibbeltStore& m_store;
     const PageRegistry& m_registry;

@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -25,10 +26,16 @@ Held& held()
     return state;
 }
 
+void setStore(WibbeltStore& store)
+{
+    held().store = &store;
+    held().texts = storeTexts(store, [] { return dates::now(); });
+}
+
 WibbeltStore& store()
 {
     if (!held().store)
-        held().store = &WibbeltStore::shared();
+        setStore(WibbeltStore::shared());
     return *held().store;
 }
 
@@ -65,6 +72,7 @@ void show(std::optional<MainList> list, std::optional<QString> select)
     // A window the user closed is not brought back: a new one takes its place, at the saved frame.
     if (state.window)
         state.window->deleteLater();
+    state.texts.prepare();
     state.window = new MainWindowView(store, registry(), state.texts);
     state.window->setAttribute(Qt::WA_DeleteOnClose, false);
     qCInfo(lcMainWindow).noquote() << QStringLiteral("Main window built");
@@ -116,7 +124,7 @@ MainWindowView* window()
 void use(WibbeltStore& store, const PageRegistry& registry)
 {
     release();
-    held().store = &store;
+    setStore(store);
     held().registry = &registry;
 }
 

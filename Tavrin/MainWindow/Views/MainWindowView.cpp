@@ -31,6 +31,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     : QMainWindow(parent),
       m_store(store),
       m_registry(registry),
+      m_texts(texts),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(new Sidebar(store, texts)),
       m_list(new ListColumn(store, registry, texts)),
@@ -143,6 +144,7 @@ void MainWindowView::buildToolbar()
 void MainWindowView::refresh()
 {
     const StoreState& state = m_store.state();
+    m_texts.prepare();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
     m_sidebar->refresh();

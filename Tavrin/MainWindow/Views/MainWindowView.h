@@ -57,6 +57,7 @@ private:
 
     WibbeltStore& m_store;
     const PageRegistry& m_registry;
+    const ShellTexts& m_texts;
     QSplitter* m_splitter;
     Sidebar* m_sidebar;
     ListColumn* m_list;
