@@ -1,7 +1,9 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -36,31 +38,17 @@ constexpr ToolRow toolRows[] = {
 };
 
 // weiter, park and stopp show their verdict's glyph rather than the catalogue icon.
-QString rowSymbol(MainList list)
+std::optional<PortfolioDecision::Verdict> rowVerdict(MainList list)
 {
     switch (list) {
     case MainList::Weiter:
-        return QStringLiteral("play.fill");
+        return PortfolioDecision::Verdict::Weiter;
     case MainList::Park:
-        return QStringLiteral("pause.fill");
+        return PortfolioDecision::Verdict::Park;
     case MainList::Stopp:
-        return QStringLiteral("stop.fill");
+        return PortfolioDecision::Verdict::Stopp;
     default:
-        return mainLists::icon(list);
-    }
-}
-
-QColor rowColour(MainList list)
-{
-    switch (list) {
-    case MainList::Weiter:
-        return shellPalette::green();
-    case MainList::Park:
-        return shellPalette::orange();
-    case MainList::Stopp:
-        return shellPalette::red();
-    default:
-        return shellPalette::pageColour(list);
+        return std::nullopt;
     }
 }
 
@@ -129,9 +117,24 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     scroll->setWidget(m_groupsHolder);
     column->addWidget(scroll, 1);
 
+    // The machine line opens the machine's page.
+    m_macLine = new MacLine(
+        [this] {
+            MacLine::Inputs inputs;
+            if (const auto badge = m_texts.hint(MainList::Mac)) {
+                inputs.badge = badge->text;
+                inputs.alert = badge->alert;
+            }
+            return inputs;
+        },
+        this);
+    connect(m_macLine, &MacLine::clicked, this, [this] { selectPage(MainList::Mac); });
+    column->addWidget(m_macLine);
+
     // The Settings row; Ctrl+, selects it wherever the focus is in the window.
     m_settingsRow->setText(sidebarGroups::sidebarTitle(MainList::Einstellungen));
-    m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen), rowColour(MainList::Einstellungen));
+    m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen),
+                             shellPalette::pageColour(MainList::Einstellungen));
     m_settingsRow->setTrailing(QStringLiteral("Ctrl+,"));
     connect(m_settingsRow, &SidebarRow::clicked, this, [this] { selectPage(MainList::Einstellungen); });
     auto* settingsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
@@ -167,7 +170,10 @@ void Sidebar::buildGroups()
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
             row->setText(sidebarGroups::sidebarTitle(list));
-            row->setSymbol(rowSymbol(list), rowColour(list));
+            if (const auto verdict = rowVerdict(list))
+                row->setLeading(new VerdictGlyph(*verdict, 14));
+            else
+                row->setSymbol(mainLists::icon(list), shellPalette::pageColour(list));
             connect(row, &SidebarRow::clicked, this, [this, list] { selectPage(list); });
             rowsLayout->addWidget(row);
             m_rows[list] = row;
@@ -226,6 +232,8 @@ void Sidebar::refresh()
     }
     for (const auto& [list, row] : m_rows)
         row->setSelected(list == current);
+    m_macLine->setSelected(current == MainList::Mac);
+    m_macLine->refresh();
 }
 
 void Sidebar::selectPage(MainList list)

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+class MacLine;
 class SidebarGroupHeader;
 class SidebarRow;
 class SidebarTile;
@@ -39,6 +40,7 @@ public:
     // The row of a page (tiles excluded), nullptr when not shown.
     SidebarRow* row(MainList list) const;
     SidebarTile* tile(MainList list) const;
+    MacLine& macLine() const { return *m_macLine; }
     // The titles of the rows shown inside a group, tool rows included.
     QStringList rowTitles(const QString& group) const;
 
@@ -66,6 +68,7 @@ private:
     };
     std::vector<Group> m_groups;
     std::map<MainList, SidebarRow*> m_rows;
+    MacLine* m_macLine = nullptr;
     SidebarRow* m_settingsRow;
     bool m_mailShown = false;
     QString m_lastSearch;

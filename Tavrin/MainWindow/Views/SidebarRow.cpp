@@ -39,6 +39,24 @@ void SidebarRow::setSelected(bool selected)
     update();
 }
 
+void SidebarRow::setLeading(QWidget* glyph)
+{
+    m_leading = glyph;
+    glyph->setParent(this);
+    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+    update();
+}
+
+void SidebarRow::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    if (m_leading) {
+        const QSize side = m_leading->sizeHint();
+        m_leading->setGeometry(8 + (18 - side.width()) / 2, (height() - side.height()) / 2, side.width(),
+                               side.height());
+    }
+}
+
 QSize SidebarRow::sizeHint() const
 {
     return {200, qMax(28, QFontMetrics(bfont(this, 13)).height() + 10)};
@@ -56,7 +74,8 @@ void SidebarRow::paintEvent(QPaintEvent*)
     }
     const QColor text = m_selected ? QColor(Qt::white) : shellPalette::primaryText();
     const QRectF icon(8, (box.height() - 16) / 2, 18, 16);
-    Icons::paint(painter, icon, m_symbol, m_selected ? QColor(Qt::white) : m_colour);
+    if (!m_leading)
+        Icons::paint(painter, icon, m_symbol, m_selected ? QColor(Qt::white) : m_colour);
 
     double right = box.width() - 8;
     if (!m_trailing.isEmpty()) {

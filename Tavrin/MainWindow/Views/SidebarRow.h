@@ -17,6 +17,8 @@ public:
     explicit SidebarRow(QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol, const QColor& colour);
+    // A drawn glyph (a verdict's) in place of the symbol; the row takes it over.
+    void setLeading(QWidget* glyph);
     void setTrailing(const QString& trailing);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -26,8 +28,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* m_leading = nullptr;
     QString m_symbol;
     QColor m_colour;
     QString m_trailing;

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
@@ -263,6 +264,12 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainSelection, std::optional(u"tool:chat"_qs));
         QVERIFY(MainWindow::window()->isWide());
         QVERIFY(!MainWindow::window()->listColumn().isVisible());
+
+        // The machine line opens the machine's list and shows it chosen.
+        QTest::mouseClick(&sidebar.macLine(), Qt::LeftButton);
+        QCOMPARE(store.state().mainList, MainList::Mac);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QVERIFY(sidebar.macLine().isSelected());
 
         // Ctrl+, selects the settings page from anywhere in the window.
         QCOMPARE(sidebar.row(MainList::Einstellungen)->trailing(), u"Ctrl+,"_qs);
