@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -202,9 +203,12 @@ private Q_SLOTS:
 
         // Clearing the field switches nothing back.
         navigate(store, MainList::Mac, std::nullopt);
-        search.clear();
-        QTest::keyClick(&search, Qt::Key_Backspace);
-        store.set(&StoreState::mainSearch, QString());
+        auto* clear = MainWindow::window()->sidebar().findChild<QToolButton*>();
+        QVERIFY(clear && clear->isVisible());
+        clear->click();
+        QCOMPARE(store.state().mainSearch, QString());
+        QCOMPARE(search.text(), QString());
+        QVERIFY(!clear->isVisible());
         QCOMPARE(store.state().mainList, MainList::Mac);
     }
 
@@ -232,6 +236,22 @@ private Q_SLOTS:
         QCOMPARE(sidebar.groups(), expected);
         QCOMPARE(sidebar.rowTitles(u"PARA"_qs),
                  QStringList({u"Inbox"_qs, u"Projects"_qs, u"Areas"_qs, u"Resources"_qs, u"Archive"_qs}));
+    }
+
+    void theMailGroupFollowsTheMailSwitch()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+        QVERIFY(!sidebar.row(MainList::Mail));
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        QVERIFY(sidebar.groupHeader(u"Mail"_qs));
+        QVERIFY(sidebar.groupHeader(u"Mail"_qs)->isOpen());
+        QCOMPARE(sidebar.groups().at(5).first, u"Mail"_qs);
+        QCOMPARE(sidebar.rowTitles(u"Mail"_qs), QStringList{u"Mail"_qs});
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
     }
 
     void sidebarRowsTilesAndToolsNavigate()
