@@ -1,9 +1,11 @@
 #include "Tavrin/MainWindow/Views/HeaderActions.h"
 
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace tavrin::headerActions {
 namespace {
@@ -27,7 +29,49 @@ HeaderAction select(WibbeltStore& store, QString label, QString route)
     return {std::move(label), [&store, route] { store.setMainSelection(route); }};
 }
 
+// "Check Again" of the running work: one refresh in a task of its own; the click returns at once.
+HeaderAction refreshRunning(DoormanStore& doorman)
+{
+    return {QStringLiteral("Check Again"), [&doorman] { doorman.refreshRunning(); }};
+}
+
+std::vector<HeaderAction> doormanActions(WibbeltStore& store, MainList list)
+{
+    DoormanStore* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return {};
+    switch (list) {
+    case MainList::Laeuft: {
+        // Stopping the dormant ones asks first; that confirmation belongs to the still-running
+        // page, so until it is there only the refresh is offered, and only while nothing rests.
+        const auto [servers, containers] = doorman->restingRunning();
+        if (!servers.empty() || !containers.empty())
+            return {};
+        return {refreshRunning(*doorman)};
+    }
+    case MainList::Sessions:
+        return {{QStringLiteral("Check Again"), [doorman] { doorman->refreshSessions(); }}};
+    case MainList::Feierabend:
+        if (doorman->state().eveningChecking)
+            return {};
+        return {{QStringLiteral("Check Again"), [doorman] { runningThenEvening(doorman); }}};
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+QCoro::Task<> runningThenEvening(DoormanStore* doorman)
+{
+    QPointer<DoormanStore> guard(doorman);
+    QCoro::Task<> running = doorman->refreshRunning();
+    co_await running;
+    if (!guard)
+        co_return;
+    QCoro::Task<> evening = doorman->checkEvening();
+    co_await evening;
+}
 
 std::vector<HeaderAction> of(WibbeltStore& store, MainList list)
 {
@@ -55,7 +99,7 @@ std::vector<HeaderAction> of(WibbeltStore& store, MainList list)
     case MainList::Prompts:
         return {select(store, QStringLiteral("New Prompt"), QStringLiteral("prompt:+"))};
     default:
-        return {};
+        return doormanActions(store, list);
     }
 }
 

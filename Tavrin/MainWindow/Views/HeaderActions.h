@@ -5,6 +5,7 @@
 
 #include "Tavrin/Store/MainList.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 namespace tavrin {
 
+class DoormanStore;
 class WibbeltStore;
 
 struct HeaderAction {
@@ -22,6 +24,8 @@ struct HeaderAction {
 namespace headerActions {
 
 std::vector<HeaderAction> of(WibbeltStore& store, MainList list);
+// The end-of-day check: running work first, then the evening review.
+QCoro::Task<> runningThenEvening(DoormanStore* doorman);
 
 } // namespace headerActions
 

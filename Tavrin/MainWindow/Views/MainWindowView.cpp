@@ -1,11 +1,13 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
+#include "Tavrin/MainWindow/Views/HeaderActions.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
@@ -87,6 +89,10 @@ void MainWindowView::buildToolbar()
     QAction* evening = bar->addAction(icon("moon"), QStringLiteral("End of Day"), this, [this] {
         m_store.set(&StoreState::mainList, MainList::Feierabend);
         m_store.setMainSelection(std::nullopt);
+        if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+            doorman->setEveningRequested(true);
+            headerActions::runningThenEvening(doorman); // runs on by itself
+        }
     });
     evening->setToolTip(QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
     QAction* goals = bar->addAction(icon("calendar"), QStringLiteral("Goals"), this, [] { MainWindow::showGoals(); });

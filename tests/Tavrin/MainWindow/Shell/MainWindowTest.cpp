@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
@@ -16,6 +17,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -331,6 +333,41 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
         QVERIFY(MainWindow::window()->isWide());
         QCOMPARE(shownPage(*MainWindow::window()), ShellFixture::pageName(RouteKind::Table, {}));
+    }
+
+    void runningWorkAndEndOfDayChecksStartFromTheWindow()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto sweeps = std::make_shared<std::atomic<int>>(0);
+        DoormanPeers peers;
+        peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&) {
+            ++*sweeps;
+            return Abraeumer::Snapshot();
+        };
+        DoormanStore& doorman = store.attach<DoormanStore>(peers);
+
+        MainWindow::show(MainList::Laeuft);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
+        QVERIFY(column.trigger(u"Check Again"_qs));
+        QTRY_COMPARE(sweeps->load(), 1);
+
+        MainWindow::show(MainList::Feierabend);
+        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
+        QCOMPARE(MainWindow::window()->listColumn().title(), u"End of Day"_qs);
+
+        // The toolbar's End of Day asks for the review and checks the running work first.
+        MainWindow::show(MainList::Mac, u"advice"_qs);
+        const auto actions = MainWindow::window()->findChildren<QAction*>();
+        const auto evening = std::ranges::find_if(actions, [](QAction* a) { return a->text() == u"End of Day"; });
+        QVERIFY(evening != actions.end());
+        (*evening)->trigger();
+        QCOMPARE(store.state().mainList, MainList::Feierabend);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QVERIFY(doorman.state().eveningRequested);
+        QTRY_COMPARE(sweeps->load(), 2);
+        QTRY_VERIFY(!doorman.state().eveningChecking);
     }
 
     void theHintStandsOnlyWhereNoActionIs()
