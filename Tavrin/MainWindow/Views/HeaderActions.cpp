@@ -1,6 +1,7 @@
 #include "Tavrin/MainWindow/Views/HeaderActions.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QClipboard>
@@ -84,8 +85,15 @@ std::vector<HeaderAction> of(WibbeltStore& store, MainList list)
         return {openTable(store, QStringLiteral("Table"), SteeringFilter::Aktiv, {})};
     case MainList::Park:
         return {openTable(store, QStringLiteral("Table"), SteeringFilter::Entschieden, QStringLiteral("Park"))};
-    case MainList::Stopp:
+    case MainList::Stopp: {
+        // Stopped projects ready to be archived turn the table action into the archive slice.
+        const SteeringStore* steering = store.findSlice<SteeringStore>();
+        const qsizetype ready = steering ? qsizetype(steering->readyToArchive().size()) : 0;
+        if (ready > 0)
+            return {openTable(store, QStringLiteral("Archive ") + QString::number(ready) + QStringLiteral("…"),
+                              SteeringFilter::Archivieren, {})};
         return {openTable(store, QStringLiteral("Table"), SteeringFilter::Entschieden, QStringLiteral("Stop"))};
+    }
     case MainList::Alle:
         return {openTable(store, QStringLiteral("Table"), SteeringFilter::None, state.mainSearch)};
     case MainList::Mail:

@@ -13,6 +13,7 @@
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -368,6 +369,28 @@ private Q_SLOTS:
         QVERIFY(doorman.state().eveningRequested);
         QTRY_COMPARE(sweeps->load(), 2);
         QTRY_VERIFY(!doorman.state().eveningChecking);
+    }
+
+    void stoppedProjectsReadyToArchiveOpenTheArchiveSlice()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.attach<SteeringStore>();
+        WibbeltData record;
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        stop.source = PortfolioDecision::Source::User;
+        stop.decidedAt = u"2026-12-01T10:00:00Z"_qs;
+        record.decision = stop;
+        fixture.addProject(project, u"alpha"_qs, record);
+        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        MainWindow::show(MainList::Stopp);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Archive 1…"_qs});
+        QVERIFY(column.trigger(u"Archive 1…"_qs));
+        QCOMPARE(store.state().mainTable.steering, SteeringFilter::Archivieren);
+        QCOMPARE(store.state().mainTable.search, QString());
+        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
     }
 
     void theHintStandsOnlyWhereNoActionIs()

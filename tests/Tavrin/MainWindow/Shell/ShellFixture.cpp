@@ -33,13 +33,14 @@ ShellFixture::~ShellFixture()
     MainWindow::release();
 }
 
-void ShellFixture::addProject(const QUuid& id, const QString& name)
+void ShellFixture::addProject(const QUuid& id, const QString& name, std::optional<WibbeltData> record)
 {
     std::vector<FolderCache> rows = m_store->state().cachedFolders;
     FolderCache row;
     row.id = id;
     row.displayName = name;
     row.path = homeDir() + QStringLiteral("/dev/") + name;
+    row.data = std::move(record);
     rows.push_back(row);
     m_store->setCachedFolders(std::move(rows));
 }

@@ -24,8 +24,8 @@ public:
 
     WibbeltStore& store() { return *m_store; }
     PageRegistry& registry() { return m_registry; }
-    // A cached project row with this id and name.
-    void addProject(const QUuid& id, const QString& name);
+    // A cached project row with this id and name, and its record when one is given.
+    void addProject(const QUuid& id, const QString& name, std::optional<WibbeltData> record = std::nullopt);
     void setWatchFolder(bool present);
 
     // The object name a test page carries.
