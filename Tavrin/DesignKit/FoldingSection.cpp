@@ -8,6 +8,7 @@
 #include "common/Defaults.h"
 
 #include <QBoxLayout>
+#include <QVariantAnimation>
 
 #include <exception>
 
@@ -89,7 +90,21 @@ void FoldingSection::toggle()
                                          << QString::fromUtf8(error.what());
     }
     showState();
+    turnChevron();
     Q_EMIT openChanged(m_open);
+}
+
+void FoldingSection::turnChevron()
+{
+    // The chevron turns in a short ease-out; showState() has already set where it ends.
+    auto* turn = new QVariantAnimation(this);
+    turn->setDuration(150);
+    turn->setEasingCurve(QEasingCurve::OutCubic);
+    turn->setStartValue(m_open ? 0.0 : 90.0);
+    turn->setEndValue(m_open ? 90.0 : 0.0);
+    connect(turn, &QVariantAnimation::valueChanged, m_chevron,
+            [chevron = m_chevron](const QVariant& angle) { chevron->setRotation(angle.toDouble()); });
+    turn->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void FoldingSection::showState()

@@ -44,6 +44,7 @@ Q_SIGNALS:
 
 private:
     void showState();
+    void turnChevron();
 
     QString m_title;
     std::optional<int> m_count;

@@ -36,13 +36,25 @@ MacGauges::MacGauges(std::function<Inputs()> source, bool clickable, QWidget* pa
     m_column->setSpacing(7);
     m_timer->setInterval(std::chrono::seconds(30));
     connect(m_timer, &QTimer::timeout, this, &MacGauges::refresh);
-    m_timer->start();
     refresh();
+}
+
+void MacGauges::showEvent(QShowEvent* event)
+{
+    refresh();
+    m_timer->start();
+    QWidget::showEvent(event);
+}
+
+void MacGauges::hideEvent(QHideEvent* event)
+{
+    m_timer->stop();
+    QWidget::hideEvent(event);
 }
 
 void MacGauges::setInterval(std::chrono::milliseconds interval)
 {
-    m_timer->start(interval);
+    m_timer->setInterval(interval);
 }
 
 void MacGauges::refresh()

@@ -1,8 +1,8 @@
 #pragma once
 
 // The column of the machine's gauges: processor, memory, storage, the Claude limit and, when
-// there is a reading, the Codex limit. It re-reads its inputs every 30 seconds and whenever
-// refresh() is called (its owner calls it when the store changes). Clickable gauges report
+// there is a reading, the Codex limit. While shown it re-reads its inputs every 30 seconds; it
+// also re-reads whenever refresh() is called (its owner calls it when the store changes). Clickable gauges report
 // the route of the page they open.
 
 #include "Tavrin/DesignKit/GaugeReading.h"
@@ -54,6 +54,10 @@ public:
 
 Q_SIGNALS:
     void opened(std::optional<QString> route);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     std::function<Inputs()> m_source;

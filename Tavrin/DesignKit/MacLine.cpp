@@ -44,8 +44,20 @@ MacLine::MacLine(std::function<Inputs()> source, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_timer->setInterval(std::chrono::seconds(30));
     connect(m_timer, &QTimer::timeout, this, &MacLine::refresh);
-    m_timer->start();
     refresh();
+}
+
+void MacLine::showEvent(QShowEvent* event)
+{
+    refresh();
+    m_timer->start();
+    QAbstractButton::showEvent(event);
+}
+
+void MacLine::hideEvent(QHideEvent* event)
+{
+    m_timer->stop();
+    QAbstractButton::hideEvent(event);
 }
 
 void MacLine::setSelected(bool selected)

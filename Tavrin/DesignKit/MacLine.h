@@ -2,8 +2,8 @@
 
 // The one-line summary of the machine near the bottom of the sidebar: a dot (red when the
 // machine's badge is an alert), "This Mac " and the line text, in a rounded border that is
-// accent-coloured while the machine's page is selected. A click opens that page. It re-reads
-// its inputs every 30 seconds and whenever refresh() is called.
+// accent-coloured while the machine's page is selected. A click opens that page. While shown it
+// re-reads its inputs every 30 seconds; it also re-reads whenever refresh() is called.
 
 #include "Tavrin/DesignKit/GaugeReading.h"
 
@@ -45,6 +45,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     std::function<Inputs()> m_source;

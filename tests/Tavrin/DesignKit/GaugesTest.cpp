@@ -157,7 +157,13 @@ private Q_SLOTS:
             },
             false);
         gauges.setInterval(std::chrono::milliseconds(20));
-        QTRY_VERIFY(reads >= 3);
+        gauges.show();
+        QTRY_VERIFY(reads >= 4);
+        // Hidden, the gauges stop reading.
+        gauges.hide();
+        const int whenHidden = reads;
+        QTest::qWait(100);
+        QCOMPARE(reads, whenHidden);
     }
 
     void machineLine_data()

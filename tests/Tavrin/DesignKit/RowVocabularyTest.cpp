@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
@@ -144,6 +145,11 @@ private Q_SLOTS:
             QTest::mouseClick(header, Qt::LeftButton);
             QVERIFY(!section.isOpen());
             QVERIFY(!content->isVisible());
+            auto* chevron = section.findChild<SymbolIcon*>();
+            QTRY_COMPARE(chevron->rotation(), 0.0);
+            section.toggle();
+            QTRY_COMPARE(chevron->rotation(), 90.0);
+            section.toggle();
             QCOMPARE(header->accessibleName(), u"Week, collapsed"_qs);
         }
         // The next launch reads the defaults file afresh.
@@ -215,12 +221,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("selection");
         QTest::addColumn<bool>("selected");
-        const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs);
         QTest::newRow("none") << std::optional<QString>() << false;
         QTest::newRow("upper-case id") << std::optional<QString>(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs) << true;
         QTest::newRow("lower-case id") << std::optional<QString>(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs) << false;
         QTest::newRow("another route") << std::optional<QString>(u"mac:cpu"_qs) << false;
-        QVERIFY(RowSelection::routeOf(id) == u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
     }
     void onlyTheSelectedProjectRowIsSelected()
     {
@@ -228,6 +232,7 @@ private Q_SLOTS:
         QFETCH(bool, selected);
         const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs);
         QCOMPARE(RowSelection::selects(selection, id), selected);
+        QCOMPARE(RowSelection::routeOf(id), u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
     }
 };
 
