@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/HeuteModel.h"
 
+#include "Tavrin/MainWindow/MainListInputs.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 
 #include <QSet>
@@ -34,6 +35,12 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
     std::copy_if(inputs.doormanMatches.begin(), inputs.doormanMatches.end(), std::back_inserter(model.twins),
                  [&decided](const Doorman::Match& match) { return !decided.contains(match.newId); });
     return model;
+}
+
+HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
+{
+    const MainListInputs inputs = MainListInputs::fromStore(store);
+    return build(inputs.items, inputs.today, now);
 }
 
 std::optional<QUuid> HeuteModel::firstId() const

@@ -18,6 +18,8 @@
 
 namespace tavrin {
 
+class WibbeltStore;
+
 struct HeuteModel {
     // What the goals feature and the doorman give the model. The goals feature computes its
     // picks over the same steering rows; until it is there, these stay empty.
@@ -39,6 +41,8 @@ struct HeuteModel {
     std::vector<Doorman::Match> twins; // undecided new projects like an older one
 
     static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now);
+    // Over the store's steering rows and what its attached slices give (MainListInputs::fromStore).
+    static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
 
     // The id of the first row the list shows, and of every row in display order.
     std::optional<QUuid> firstId() const;

@@ -1,16 +1,20 @@
 #include "Tavrin/MainWindow/MainListInputs.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
-MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::vector<SteeringItem> items)
+MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::optional<std::vector<SteeringItem>> items)
 {
     const StoreState& state = store.state();
     MainListInputs inputs;
-    inputs.items = std::move(items);
+    if (items)
+        inputs.items = std::move(*items);
+    else if (const SteeringStore* steering = store.findSlice<SteeringStore>())
+        inputs.items = steering->steeringItems();
     inputs.maxActiveProjects = state.config.maxActiveProjects;
     inputs.maintenance = state.config.maintenance;
     inputs.mainSearch = state.mainSearch;

@@ -97,9 +97,10 @@ struct MainListInputs {
 
     // What the store and its attached slices keep: the configuration, the search text and
     // documents, the agent limits and the doorman's matches, sessions, running work and
-    // end-of-day report, with the steering rows the caller holds. The readings of features
-    // still to come stay absent; each feature fills its own when it is built.
-    static MainListInputs fromStore(WibbeltStore& store, std::vector<SteeringItem> items);
+    // end-of-day report, with the steering rows the caller gives (else the steering slice's
+    // cached rows). The readings of features still to come stay absent; each feature fills its
+    // own when it is built.
+    static MainListInputs fromStore(WibbeltStore& store, std::optional<std::vector<SteeringItem>> items = std::nullopt);
 };
 
 } // namespace tavrin

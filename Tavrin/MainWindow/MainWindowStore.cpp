@@ -2,6 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainWindowLog.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -27,6 +28,13 @@ void MainWindowStore::setRefreshStep(const QString& name, Step step)
 
 void MainWindowStore::connectAttachedFeatures()
 {
+    if (SteeringStore* found = m_store.findSlice<SteeringStore>()) {
+        const QPointer<SteeringStore> steering(found);
+        setRefreshStep(QStringLiteral("refreshClaudeActivity"), [steering]() -> QCoro::Task<> {
+            if (steering)
+                co_await steering->refreshClaudeActivity();
+        });
+    }
     if (DoormanStore* found = m_store.findSlice<DoormanStore>()) {
         const QPointer<DoormanStore> doorman(found);
         // It starts its own task: what runs, then the end-of-day check once it is due.

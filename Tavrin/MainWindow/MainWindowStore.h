@@ -32,8 +32,9 @@ public:
 
     // Fills the named hook point; an unknown name is a programming error, ignored with a warning.
     void setRefreshStep(const QString& name, Step step);
-    // Fills the hook points of the features whose slices are attached now (the doorman's
-    // dashboard checks, its sessions and look-alike check). Call it after attaching them.
+    // Fills the hook points of the features whose slices are attached now (the steering's agent
+    // activity, the doorman's dashboard checks, sessions and look-alike check). Call it after
+    // attaching them.
     void connectAttachedFeatures();
     // Starts the due checks, each in a task of its own that nobody awaits.
     void refreshMainWindow();
