@@ -84,7 +84,7 @@ void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
     if (!config.appHotKeyOn)
         return;
     auto created = GlobalHotKey::create(config.appHotKey.keyCode, config.appHotKey.modifiers,
-                                        [this] { m_app.showMainWindow(); });
+                                        [this] { m_app.toggleMainWindow(); });
     if (created)
         m_openAppHotKey = created.value();
     else

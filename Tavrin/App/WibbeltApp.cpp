@@ -13,6 +13,8 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -63,7 +65,10 @@ WibbeltApp::WibbeltApp()
     showTrayIcon();
 }
 
-WibbeltApp::~WibbeltApp() = default;
+WibbeltApp::~WibbeltApp()
+{
+    MainWindow::release();
+}
 
 // The store is built and its start-up begun here, after the single-instance check and before
 // the tray icon shows; the start-up goes on in the background.
@@ -80,6 +85,10 @@ void WibbeltApp::buildStore()
         m_store->attach<PromptLibraryStore>(PromptLibrary::standard());
     if (!m_store->findSlice<CalibrationStore>())
         m_store->attach<CalibrationStore>();
+    // Last, so that it finds the features whose checks showing the window starts.
+    if (!m_store->findSlice<MainWindowStore>())
+        m_store->attach<MainWindowStore>().connectAttachedFeatures();
+    MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };
@@ -137,8 +146,16 @@ void WibbeltApp::setStatus(const QString& status)
 
 void WibbeltApp::showMainWindow()
 {
-    m_panel->showAt(m_trayIcon->geometry());
+    m_panel->hide();
+    MainWindow::show();
     qCInfo(lcApp).noquote() << QStringLiteral("Brought Tavrin forward");
+}
+
+void WibbeltApp::toggleMainWindow()
+{
+    m_panel->hide();
+    MainWindow::toggleFromShortcut();
+    qCInfo(lcApp).noquote() << QStringLiteral("Main window toggled by the shortcut");
 }
 
 void WibbeltApp::showFirstRunPrompt()

@@ -34,8 +34,10 @@ public:
 
     // Shows on the store's status line, which the tray panel follows.
     void setStatus(const QString& status);
-    // Brings the application forward: the main window once it exists; until then the panel.
+    // Brings the application forward: the main window, built when needed.
     void showMainWindow();
+    // The open-app shortcut: hides the main window when it is the active one, else shows it.
+    void toggleMainWindow();
     // The first-run invitation, shown in a window of its own until the main window embeds it.
     void showFirstRunPrompt();
     ChooseFolderPrompt* firstRunPrompt() const { return m_firstRunPrompt.get(); }

@@ -9,7 +9,7 @@
 
 namespace tavrin::test {
 
-XvfbDisplay::XvfbDisplay() : m_server(new QProcess), m_previous(qgetenv("DISPLAY"))
+XvfbDisplay::XvfbDisplay(QSize size) : m_server(new QProcess), m_previous(qgetenv("DISPLAY"))
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) {
@@ -19,7 +19,8 @@ XvfbDisplay::XvfbDisplay() : m_server(new QProcess), m_previous(qgetenv("DISPLAY
     m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // Xvfb picks a free display and writes its number to the given descriptor (standard output);
     // without -noreset it would restart, refusing connections, whenever its last client leaves.
-    m_server->start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
+    const QString screen = QString::number(size.width()) + u'x' + QString::number(size.height()) + u"x24"_qs;
+    m_server->start(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
     if (!m_server->waitForStarted() || !m_server->waitForReadyRead(15000)) {
         QTest::qFail("Xvfb did not start", __FILE__, __LINE__);
         return;

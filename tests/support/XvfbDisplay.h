@@ -3,6 +3,7 @@
 // A virtual X display (Xvfb) of the test's own, made this process's DISPLAY, and xdotool to
 // type on it as a user would.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +13,9 @@ namespace tavrin::test {
 
 class XvfbDisplay final {
 public:
-    // Starts Xvfb on a free display number and sets DISPLAY; fails the test when it cannot.
-    XvfbDisplay();
+    // Starts Xvfb on a free display number with a screen of `size` and sets DISPLAY; fails the
+    // test when it cannot.
+    explicit XvfbDisplay(QSize size = QSize(1024, 768));
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -4,71 +4,17 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include <QDir>
+#include "XScreen.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
-
-#include <csignal>
-#include <cstdlib>
-#include <sys/prctl.h>
-#include <xcb/xcb.h>
 
 using namespace tavrin;
 
 namespace {
 
-void dieWithTheTest(QProcess& process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-// A tool's standard output, empty when it failed.
-QString output(const QString& program, const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-// The geometry xdotool reports for the first window whose name matches.
-QRect windowGeometry(const QString& name)
-{
-    const QString window = output(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, name}).section(u'\n', 0, 0);
-    if (window.isEmpty())
-        return {};
-    QHash<QString, int> values;
-    const QString shell = output(u"xdotool"_qs, {u"getwindowgeometry"_qs, u"--shell"_qs, window});
-    for (const QString& line : shell.split(u'\n'))
-        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    return {values.value(u"X"_qs), values.value(u"Y"_qs), values.value(u"WIDTH"_qs), values.value(u"HEIGHT"_qs)};
-}
-
-bool windowMapped(const QString& name)
-{
-    const QString window = output(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, name}).section(u'\n', 0, 0);
-    return !window.isEmpty() && output(u"xwininfo"_qs, {u"-id"_qs, window}).contains(u"Map State: IsViewable"_qs);
-}
-
-// The whole X screen as the user sees it.
-QImage screen()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root->root, 0, 0, root->width_in_pixels,
-                                      root->height_in_pixels, ~0u);
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
-    QImage image;
-    if (reply) {
-        image = QImage(xcb_get_image_data(reply), root->width_in_pixels, root->height_in_pixels, QImage::Format_RGB32)
-                    .copy();
-        std::free(reply);
-    }
-    xcb_disconnect(connection);
-    return image;
-}
+using namespace test::xscreen;
 
 QString log()
 {
@@ -90,21 +36,11 @@ private Q_SLOTS:
         QFile::remove(WibbeltLogger::logFilePath());
 
         QProcess tray;
-        dieWithTheTest(tray);
-        tray.start(u"trayer"_qs,
-                   {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs,
-                    u"--height"_qs, u"24"_qs});
-        QVERIFY2(tray.waitForStarted(), "trayer is missing: run scripts/install-deps");
+        QVERIFY2(startTray(tray), "trayer is missing: run scripts/install-deps");
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).isValid(), 10000);
 
         QProcess tavrin;
-        dieWithTheTest(tavrin);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform
-        tavrin.setProcessEnvironment(environment);
-        tavrin.setProcessChannelMode(QProcess::ForwardedChannels);
-        tavrin.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {});
-        QVERIFY(tavrin.waitForStarted());
+        QVERIFY(startProgram(tavrin));
         QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
         // The tray grows to take the icon in.
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).width() >= 22, 10000);
@@ -120,11 +56,9 @@ private Q_SLOTS:
                  qPrintable(QString::number(panel.top())));
         QVERIFY(panel.right() < 1024 && panel.left() <= icon.center().x());
 
-        const QImage shot = screen();
+        const QImage shot = test::xscreen::grab();
         QVERIFY(!shot.isNull());
-        const QString folder = test::buildDir() + u"/screenshots"_qs;
-        QDir().mkpath(folder);
-        QVERIFY(shot.save(folder + u"/TrayPanel-open.png"_qs));
+        QVERIFY(save(shot, u"TrayPanel-open"_qs));
         // The panel is drawn where it stands: not the bare black of the virtual screen.
         QVERIFY(shot.pixelColor(panel.center()) != QColor(Qt::black));
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// The grammar of the main window's selection routes: a route text names a page kind and its
+// parameter. Keywords match whole, prefixes pass the rest on unchanged; everything is exact
+// and case-sensitive. A route that names nothing gives RouteKind::None.
+
+#include "Tavrin/MainWindow/RouteKind.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+struct MainRoute {
+    RouteKind kind = RouteKind::None;
+    QString parameter;
+
+    // The first row of the route table that accepts `route` decides.
+    static MainRoute parse(const std::optional<QString>& route);
+    // "table", "calendar" and every "tool:" route fill the window beside the sidebar.
+    bool isWide() const;
+    // A UUID in its 36-character form (8-4-4-4-12 hexadecimal digits), either case.
+    static bool isUuidText(const QString& text);
+
+    friend bool operator==(const MainRoute&, const MainRoute&) = default;
+};
+
+} // namespace tavrin

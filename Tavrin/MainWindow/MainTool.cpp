@@ -1,0 +1,49 @@
+#include "Tavrin/MainWindow/MainTool.h"
+
+namespace tavrin::mainTools {
+
+QString rawValue(MainTool tool)
+{
+    return enumToString(tool);
+}
+
+std::optional<MainTool> fromRawValue(const QString& text)
+{
+    return enumFromString<MainTool>(text);
+}
+
+QString title(MainTool tool)
+{
+    switch (tool) {
+    case MainTool::Chat:
+        return QStringLiteral("Chat");
+    case MainTool::Brain:
+        return QStringLiteral("Idea Brain");
+    case MainTool::Karte:
+        return QStringLiteral("Thought Map");
+    case MainTool::Portfolio:
+        return QStringLiteral("Portfolio Knowledge");
+    case MainTool::Resonanz:
+        return QStringLiteral("Resonances");
+    case MainTool::Calibrate:
+        return QStringLiteral("Calibrate");
+    case MainTool::Inbox:
+        return QStringLiteral("My Reports & Notes");
+    case MainTool::Scan:
+        return QStringLiteral("Scan");
+    case MainTool::Web:
+        return QStringLiteral("Website");
+    case MainTool::Hilfe:
+        return QStringLiteral("Help");
+    case MainTool::Mirevo:
+        return QStringLiteral("Send to Mirevo");
+    }
+    return {};
+}
+
+QString route(MainTool tool)
+{
+    return QStringLiteral("tool:") + rawValue(tool);
+}
+
+} // namespace tavrin::mainTools

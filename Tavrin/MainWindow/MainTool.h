@@ -1,0 +1,38 @@
+#pragma once
+
+// The tool pages the main window shows full width, in their order. The route of a tool page
+// is "tool:" followed by the raw text.
+
+#include "common/EnumText.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+enum class MainTool { Chat, Brain, Karte, Portfolio, Resonanz, Calibrate, Inbox, Scan, Web, Hilfe, Mirevo };
+
+template <>
+struct EnumText<MainTool> {
+    static constexpr std::pair<MainTool, const char*> values[] = {
+        {MainTool::Chat, "chat"},           {MainTool::Brain, "brain"},       {MainTool::Karte, "karte"},
+        {MainTool::Portfolio, "portfolio"}, {MainTool::Resonanz, "resonanz"}, {MainTool::Calibrate, "calibrate"},
+        {MainTool::Inbox, "inbox"},         {MainTool::Scan, "scan"},         {MainTool::Web, "web"},
+        {MainTool::Hilfe, "hilfe"},         {MainTool::Mirevo, "mirevo"},
+    };
+};
+
+namespace mainTools {
+
+QString rawValue(MainTool tool);
+// Exact and case-sensitive; any other text names no tool.
+std::optional<MainTool> fromRawValue(const QString& text);
+// The title the sidebar rows and the window's screen name show.
+QString title(MainTool tool);
+// "tool:" followed by the raw text.
+QString route(MainTool tool);
+
+} // namespace mainTools
+
+} // namespace tavrin

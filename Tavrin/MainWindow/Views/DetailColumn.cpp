@@ -1,0 +1,106 @@
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
+
+#include "Tavrin/MainWindow/Views/DetailEmptyState.h"
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
+#include "Tavrin/MainWindow/Views/PageRegistry.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrin {
+
+QWidget* framedPage(QWidget* page)
+{
+    auto* frame = new QWidget;
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(56, 18, 56, 40);
+    page->setMaximumWidth(760);
+    row->addWidget(page, 1, Qt::AlignTop);
+    row->addStretch(0);
+    return frame;
+}
+
+DetailColumn::DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_registry(registry),
+      m_stack(new QStackedLayout),
+      m_scroll(new QScrollArea(this)),
+      m_empty(new DetailEmptyState(this)),
+      m_statusBar(new DetailStatusBar(store, this))
+{
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_scroll);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(m_stack, 1);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setStyleSheet(QStringLiteral("color: rgba(60, 60, 67, 40);"));
+    column->addWidget(divider);
+    column->addWidget(m_statusBar);
+    refresh();
+}
+
+QString DetailColumn::identity(const MainRoute& route) const
+{
+    if (route.kind == RouteKind::None)
+        return {};
+    if (route.kind == RouteKind::Project) // one page per project and tab
+        return QUuid::fromString(route.parameter).toString() + u'|' + enumToString(m_store.state().mainTab);
+    return m_store.state().mainSelection.value_or(QString());
+}
+
+// A project is known by its steering row; without the steering slice, by its cached row.
+bool DetailColumn::knowsProject(const QUuid& id) const
+{
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        return std::ranges::any_of(steering->steeringItems(), [&](const SteeringItem& item) { return item.id == id; });
+    const auto& rows = m_store.state().cachedFolders;
+    return std::ranges::any_of(rows, [&](const FolderCache& row) { return row.id == id; });
+}
+
+QWidget* DetailColumn::buildPage(const MainRoute& route) const
+{
+    if (route.kind == RouteKind::None || route.isWide())
+        return nullptr;
+    if (route.kind == RouteKind::Project && !knowsProject(QUuid::fromString(route.parameter)))
+        return nullptr; // a project that is gone
+    return m_registry.makePage(route.kind, m_store, route.parameter);
+}
+
+void DetailColumn::refresh()
+{
+    const StoreState& state = m_store.state();
+    m_statusBar->refresh();
+    const MainRoute route = MainRoute::parse(state.mainSelection);
+    const QString identity = this->identity(route);
+    if (identity != m_identity || (!identity.isEmpty() && !m_page)) {
+        m_identity = identity;
+        delete m_scroll->takeWidget();
+        m_page = buildPage(route);
+        if (m_page) {
+            m_scroll->setWidget(framedPage(m_page));
+            m_scroll->verticalScrollBar()->setValue(0);
+        }
+    }
+    m_stack->setCurrentWidget(m_page ? static_cast<QWidget*>(m_scroll) : m_empty);
+    if (!m_page)
+        m_empty->show(state.mainList, !state.config.watchedFolders.empty());
+}
+
+} // namespace tavrin

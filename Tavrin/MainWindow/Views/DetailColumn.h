@@ -1,0 +1,58 @@
+#pragma once
+
+// The right-hand column: the page the store's selection route opens, a project's detail, or
+// the empty state, with the status bar below. Every change of route (or of a project's tab)
+// builds a fresh page, scrolled to the top; the same route keeps the page and its state.
+
+#include "Tavrin/MainWindow/MainRoute.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+class QStackedLayout;
+class QUuid;
+
+namespace tavrin {
+
+class DetailEmptyState;
+class DetailStatusBar;
+class PageRegistry;
+class WibbeltStore;
+
+class DetailColumn final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DetailColumn)
+public:
+    DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent = nullptr);
+
+    // Reads the store again; rebuilds the page only when its identity changed.
+    void refresh();
+
+    // The page shown, nullptr while the empty state shows.
+    QWidget* page() const { return m_page; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    DetailEmptyState& emptyState() const { return *m_empty; }
+    DetailStatusBar& statusBar() const { return *m_statusBar; }
+
+private:
+    // The route's page, or nullptr; a project route only for a project the store knows.
+    QWidget* buildPage(const MainRoute& route) const;
+    QString identity(const MainRoute& route) const;
+    bool knowsProject(const QUuid& id) const;
+
+    WibbeltStore& m_store;
+    const PageRegistry& m_registry;
+    QStackedLayout* m_stack;
+    QScrollArea* m_scroll;
+    DetailEmptyState* m_empty;
+    DetailStatusBar* m_statusBar;
+    QPointer<QWidget> m_page;
+    QString m_identity;
+};
+
+// The page inside its frame: padded 56 left and right, 18 above and 40 below, at most 760
+// wide, at the column's leading edge.
+QWidget* framedPage(QWidget* page);
+
+} // namespace tavrin

@@ -1,0 +1,90 @@
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
+
+#include "Tavrin/MainWindow/Views/ShellLabels.h"
+#include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace tavrin {
+namespace {
+
+QPixmap dot(const QColor& colour)
+{
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, 8, 8));
+    return pixmap;
+}
+
+} // namespace
+
+DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_dot(new QLabel(this)),
+      m_readiness(shellLabels::label(this, {}, 11, QFont::Normal, shellPalette::secondaryText())),
+      m_scanDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, shellPalette::tertiaryText())),
+      m_scan(shellLabels::linkButton(this, {}, 11)),
+      m_messageDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, shellPalette::tertiaryText())),
+      m_message(shellLabels::label(this, {}, 11, QFont::Normal, shellPalette::secondaryText()))
+{
+    setFixedHeight(26);
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_dot), static_cast<QWidget*>(m_readiness), static_cast<QWidget*>(m_scanDot),
+          static_cast<QWidget*>(m_scan), static_cast<QWidget*>(m_messageDot), static_cast<QWidget*>(m_message)})
+        row->addWidget(part);
+    row->addStretch(1);
+    connect(m_scan, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("tool:scan")); });
+    refresh();
+}
+
+void DetailStatusBar::refresh()
+{
+    const StoreState& state = m_store.state();
+    m_aiReady = m_store.aiProvider() != nullptr;
+    m_dot->setPixmap(dot(m_aiReady ? shellPalette::green() : shellPalette::gray()));
+    QString readiness = QStringLiteral("Setting up AI");
+    if (m_aiReady)
+        readiness = state.config.aiProvider == u"claude" ? QStringLiteral("Claude Code ready")
+                                                         : QStringLiteral("AI ready");
+    m_readiness->setText(readiness);
+
+    m_scanDot->setVisible(state.isScanning);
+    m_scan->setVisible(state.isScanning);
+    m_scan->setText(state.scanTotal < 1 ? QStringLiteral("Scan running")
+                                        : QStringLiteral("Scan %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
+
+    const bool showMessage = !state.statusMessage.isEmpty() && state.statusMessage != readiness;
+    m_messageDot->setVisible(showMessage);
+    m_message->setVisible(showMessage);
+    m_message->setText(state.statusMessage);
+}
+
+QString DetailStatusBar::readinessText() const
+{
+    return m_readiness->text();
+}
+
+QString DetailStatusBar::scanText() const
+{
+    return m_scan->isVisibleTo(this) ? m_scan->text() : QString();
+}
+
+QString DetailStatusBar::messageText() const
+{
+    return m_message->isVisibleTo(this) ? m_message->text() : QString();
+}
+
+} // namespace tavrin

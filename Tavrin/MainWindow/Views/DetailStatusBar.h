@@ -1,0 +1,39 @@
+#pragma once
+
+// The line along the bottom of the detail column: whether the AI is ready, the running scan
+// (a click opens its page) and the store's status message.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class DetailStatusBar final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DetailStatusBar)
+public:
+    explicit DetailStatusBar(WibbeltStore& store, QWidget* parent = nullptr);
+
+    // Reads the store again.
+    void refresh();
+    QString readinessText() const;
+    QString scanText() const;
+    QString messageText() const;
+    bool aiReady() const { return m_aiReady; }
+
+private:
+    WibbeltStore& m_store;
+    QLabel* m_dot;
+    QLabel* m_readiness;
+    QLabel* m_scanDot;
+    QPushButton* m_scan;
+    QLabel* m_messageDot;
+    QLabel* m_message;
+    bool m_aiReady = false;
+};
+
+} // namespace tavrin

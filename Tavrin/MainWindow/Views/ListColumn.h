@@ -1,0 +1,60 @@
+#pragma once
+
+// The middle column: the list's title in its colour, its header actions or (without any) its
+// hint, one sentence of subtitle, and below them the list widget registered for the list.
+
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
+#include "Tavrin/Store/MainList.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+
+namespace tavrin {
+
+class PageRegistry;
+class WibbeltStore;
+
+class ListColumn final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListColumn)
+public:
+    ListColumn(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
+
+    // Reads the store again; a change of list builds the new list's widget.
+    void refresh();
+
+    MainList list() const { return m_list; }
+    QString title() const;
+    QString hint() const;
+    QString subtitle() const;
+    // The labels of the header actions shown, in order.
+    QStringList actionLabels() const { return m_actionLabels; }
+    // Clicks the header action with this label; false when none is shown.
+    bool trigger(const QString& label);
+    // The registered list widget, nullptr when the list has none yet.
+    QWidget* listWidget() const { return m_listWidget; }
+
+private:
+    void showList(MainList list);
+    void showHeader();
+
+    WibbeltStore& m_store;
+    const PageRegistry& m_registry;
+    const ShellTexts& m_texts;
+    MainList m_list;
+    QLabel* m_title;
+    QLabel* m_hint;
+    QWidget* m_actions;
+    QHBoxLayout* m_actionRow;
+    QLabel* m_subtitle;
+    QScrollArea* m_scroll;
+    QPointer<QWidget> m_listWidget;
+    QStringList m_actionLabels;
+};
+
+} // namespace tavrin

@@ -1,0 +1,72 @@
+#pragma once
+
+// The main window itself: the sidebar beside either the list and detail columns or, for the
+// project table, the calendar and the tool pages, one full-width page. What it shows follows
+// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
+// comes back when the window is built again, also after a restart.
+
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QSplitter;
+class QToolBar;
+
+namespace tavrin {
+
+class DetailColumn;
+class DetailEmptyState;
+class ListColumn;
+class PageRegistry;
+class Sidebar;
+class WibbeltStore;
+
+class MainWindowView final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindowView)
+public:
+    MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
+                   QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    // Reads the store again.
+    void refresh();
+
+    Sidebar& sidebar() const { return *m_sidebar; }
+    ListColumn& listColumn() const { return *m_list; }
+    DetailColumn& detailColumn() const { return *m_detail; }
+    // True while a full-width page stands in place of the list and detail columns.
+    bool isWide() const { return m_wideShown; }
+    // The full-width page, nullptr when none is registered for the route.
+    QWidget* widePage() const { return m_widePage; }
+    // The readable name of what the window shows.
+    QString screenName() const;
+
+    static QString frameKey();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildToolbar();
+    void showWide(bool wide);
+    void saveFrame() const;
+    void restoreFrame();
+
+    WibbeltStore& m_store;
+    const PageRegistry& m_registry;
+    const ShellTexts& m_texts;
+    QSplitter* m_splitter;
+    Sidebar* m_sidebar;
+    ListColumn* m_list;
+    DetailColumn* m_detail;
+    QWidget* m_wideHost;
+    DetailEmptyState* m_wideEmpty;
+    QPointer<QWidget> m_widePage;
+    QString m_wideRoute;
+    bool m_wideShown = false;
+};
+
+} // namespace tavrin

@@ -1,0 +1,113 @@
+#include "Tavrin/MainWindow/Views/ShellPalette.h"
+
+#include "Tavrin/DesignKit/Color.h"
+
+namespace tavrin::shellPalette {
+
+QColor blue()
+{
+    return Color::hex(QStringLiteral("#007AFF"));
+}
+QColor green()
+{
+    return Color::hex(QStringLiteral("#34C759"));
+}
+QColor teal()
+{
+    return Color::hex(QStringLiteral("#30B0C7"));
+}
+QColor orange()
+{
+    return Color::hex(QStringLiteral("#FF9500"));
+}
+QColor indigo()
+{
+    return Color::hex(QStringLiteral("#5856D6"));
+}
+QColor gray()
+{
+    return Color::hex(QStringLiteral("#8E8E93"));
+}
+QColor red()
+{
+    return Color::hex(QStringLiteral("#FF3B30"));
+}
+QColor accent()
+{
+    return blue();
+}
+
+QColor primaryText()
+{
+    return QColor(0, 0, 0, 217);
+}
+QColor secondaryText()
+{
+    return QColor(60, 60, 67, 153);
+}
+QColor tertiaryText()
+{
+    return QColor(60, 60, 67, 76);
+}
+QColor quaternaryFill()
+{
+    return QColor(116, 116, 128, 26);
+}
+
+QColor pageColour(MainList list)
+{
+    using enum MainList;
+    switch (list) {
+    case Heute:
+    case Todos:
+    case Arbeit:
+    case Sessions:
+    case Mail:
+    case Eingang:
+    case ParaProjekte:
+        return blue();
+    case Laeuft:
+        return green();
+    case Mac:
+        return teal();
+    case Ziele:
+    case Cloudflare:
+        return orange();
+    case Feierabend:
+        return indigo();
+    default:
+        return gray();
+    }
+}
+
+QColor titleColour(MainList list)
+{
+    using enum MainList;
+    switch (list) {
+    case Heute:
+    case Todos:
+    case Arbeit:
+    case Sessions:
+    case Mail:
+    case Eingang:
+    case ParaProjekte:
+        return blue();
+    case Laeuft:
+    case Weiter:
+        return green();
+    case Mac:
+        return teal();
+    case Ziele:
+    case Park:
+    case Cloudflare:
+        return orange();
+    case Feierabend:
+        return indigo();
+    case Stopp:
+        return red();
+    default:
+        return gray();
+    }
+}
+
+} // namespace tavrin::shellPalette

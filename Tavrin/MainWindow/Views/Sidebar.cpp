@@ -1,0 +1,320 @@
+#include "Tavrin/MainWindow/Views/Sidebar.h"
+
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/ShellLabels.h"
+#include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
+#include "Tavrin/MainWindow/Views/SidebarRow.h"
+#include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolButton>
+
+namespace tavrin {
+namespace {
+
+const QString toggledKey = QStringLiteral("sidebar.toggled");
+
+struct ToolRow {
+    MainTool tool;
+    const char16_t* symbol;
+};
+constexpr ToolRow toolRows[] = {
+    {MainTool::Chat, u"bubble.left.and.bubble.right"},
+    {MainTool::Brain, u"point.3.connected.trianglepath.dotted"},
+    {MainTool::Karte, u"map"},
+};
+
+// weiter, park and stopp show their verdict's glyph rather than the catalogue icon.
+std::optional<PortfolioDecision::Verdict> rowVerdict(MainList list)
+{
+    switch (list) {
+    case MainList::Weiter:
+        return PortfolioDecision::Verdict::Weiter;
+    case MainList::Park:
+        return PortfolioDecision::Verdict::Park;
+    case MainList::Stopp:
+        return PortfolioDecision::Verdict::Stopp;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_texts(texts),
+      m_search(new QLineEdit(this)),
+      m_clear(new QToolButton(this)),
+      m_groupsHolder(new QWidget),
+      m_groupsLayout(new QVBoxLayout(m_groupsHolder)),
+      m_settingsRow(new SidebarRow(this)),
+      m_lastSearch(store.state().mainSearch)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(12);
+
+    // The search field.
+    auto* searchBox = new QWidget(this);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: rgba(116, 116, 128, 16); border-radius: 7px; }"));
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(8, 5, 8, 5);
+    searchRow->setSpacing(6);
+    searchRow->addWidget(
+        shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, shellPalette::secondaryText()));
+    m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->setFrame(false);
+    m_search->setFont(bfont(this, 13));
+    m_search->setText(m_lastSearch);
+    m_search->setStyleSheet(QStringLiteral("background: transparent;"));
+    searchRow->addWidget(m_search, 1);
+    m_clear->setIcon(QIcon(Icons::pixmap(QStringLiteral("xmark.circle.fill"), 14, shellPalette::secondaryText())));
+    m_clear->setAutoRaise(true);
+    m_clear->setToolTip(QStringLiteral("Clear search"));
+    m_clear->setAccessibleName(QStringLiteral("Clear search"));
+    searchRow->addWidget(m_clear);
+    column->addWidget(searchBox);
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_store.set(&StoreState::mainSearch, text); });
+    connect(m_clear, &QToolButton::clicked, this, [this] { m_store.set(&StoreState::mainSearch, QString()); });
+
+    // The tiles.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    for (MainList list : sidebarGroups::tiles()) {
+        auto* tile = new SidebarTile(list, this);
+        connect(tile, &SidebarTile::clicked, this, [this, list] { selectPage(list); });
+        grid->addWidget(tile, int(m_tiles.size()) / 2, int(m_tiles.size()) % 2);
+        m_tiles.push_back(tile);
+    }
+    column->addLayout(grid);
+
+    // The groups.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_groupsLayout->setContentsMargins(0, 0, 0, 0);
+    m_groupsLayout->setSpacing(6);
+    scroll->setWidget(m_groupsHolder);
+    column->addWidget(scroll, 1);
+
+    // The machine line opens the machine's page.
+    m_macLine = new MacLine(
+        [this] {
+            MacLine::Inputs inputs;
+            if (const auto badge = m_texts.hint(MainList::Mac)) {
+                inputs.badge = badge->text;
+                inputs.alert = badge->alert;
+            }
+            return inputs;
+        },
+        this);
+    connect(m_macLine, &MacLine::clicked, this, [this] { selectPage(MainList::Mac); });
+    column->addWidget(m_macLine);
+
+    // The Settings row; Ctrl+, selects it wherever the focus is in the window.
+    m_settingsRow->setText(sidebarGroups::sidebarTitle(MainList::Einstellungen));
+    m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen),
+                             shellPalette::pageColour(MainList::Einstellungen));
+    m_settingsRow->setTrailing(QStringLiteral("Ctrl+,"));
+    connect(m_settingsRow, &SidebarRow::clicked, this, [this] { selectPage(MainList::Einstellungen); });
+    auto* settingsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    settingsKey->setContext(Qt::WindowShortcut);
+    connect(settingsKey, &QShortcut::activated, this, [this] { selectPage(MainList::Einstellungen); });
+    m_rows[MainList::Einstellungen] = m_settingsRow;
+    column->addWidget(m_settingsRow);
+
+    buildGroups();
+    refresh();
+}
+
+void Sidebar::buildGroups()
+{
+    for (Group& group : m_groups) {
+        delete group.header;
+        delete group.rows;
+    }
+    m_groups.clear();
+    std::erase_if(m_rows, [this](const auto& entry) { return entry.second != m_settingsRow; });
+    QLayoutItem* stretch = m_groupsLayout->takeAt(m_groupsLayout->count() - 1);
+    delete stretch;
+
+    m_mailShown = m_store.state().config.mail.enabled;
+    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown)) {
+        auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
+        const QString title = group.title;
+        connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });
+        auto* rows = new QWidget(m_groupsHolder);
+        auto* rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        rowsLayout->setSpacing(1);
+        for (MainList list : group.pages) {
+            auto* row = new SidebarRow(rows);
+            row->setText(sidebarGroups::sidebarTitle(list));
+            if (const auto verdict = rowVerdict(list))
+                row->setLeading(new VerdictGlyph(*verdict, 14));
+            else
+                row->setSymbol(mainLists::icon(list), shellPalette::pageColour(list));
+            connect(row, &SidebarRow::clicked, this, [this, list] { selectPage(list); });
+            rowsLayout->addWidget(row);
+            m_rows[list] = row;
+        }
+        if (group.title == u"Tools") {
+            for (const ToolRow& tool : toolRows) {
+                auto* row = new SidebarRow(rows);
+                row->setText(mainTools::title(tool.tool));
+                row->setSymbol(QString::fromUtf16(tool.symbol), shellPalette::secondaryText());
+                const MainTool chosen = tool.tool;
+                connect(row, &SidebarRow::clicked, this, [chosen] { MainWindow::showTool(chosen); });
+                rowsLayout->addWidget(row);
+            }
+        }
+        m_groupsLayout->addWidget(header);
+        m_groupsLayout->addWidget(rows);
+        m_groups.push_back({std::move(group), header, rows});
+    }
+    m_groupsLayout->addStretch(1);
+}
+
+QString Sidebar::toggled()
+{
+    return QSettings().value(toggledKey).toString();
+}
+
+void Sidebar::refresh()
+{
+    const StoreState& state = m_store.state();
+    if (state.config.mail.enabled != m_mailShown)
+        buildGroups();
+    if (state.mainSearch != m_lastSearch) {
+        m_lastSearch = state.mainSearch;
+        if (m_search->text() != state.mainSearch)
+            m_search->setText(state.mainSearch);
+        searchChanged(state.mainSearch);
+    }
+    m_clear->setVisible(!state.mainSearch.isEmpty());
+
+    const MainList current = m_store.state().mainList;
+    for (SidebarTile* tile : m_tiles) {
+        tile->setSelected(tile->list() == current);
+        tile->setBadge(m_texts.hint(tile->list()));
+    }
+    const QString folding = toggled();
+    for (const Group& group : m_groups) {
+        const bool open = sidebarGroups::isOpen(group.group, folding);
+        group.header->show(open, open ? QString() : foldedSummary(group.group.pages));
+        group.rows->setVisible(open);
+        if (!open)
+            continue;
+        for (MainList list : group.group.pages) {
+            const auto badge = m_texts.hint(list);
+            m_rows[list]->setTrailing(badge ? badge->text : QString());
+        }
+    }
+    for (const auto& [list, row] : m_rows)
+        row->setSelected(list == current);
+    m_macLine->setSelected(current == MainList::Mac);
+    m_macLine->refresh();
+}
+
+void Sidebar::selectPage(MainList list)
+{
+    m_store.set(&StoreState::mainList, list);
+    m_store.setMainSelection(std::nullopt);
+}
+
+void Sidebar::toggleGroup(const QString& title)
+{
+    QSettings().setValue(toggledKey, sidebarGroups::toggle(toggled(), title));
+    refresh();
+}
+
+// A new search text shows the list of all projects; a text typed while a project of that
+// list is open keeps the project, and the project table gives way to the list.
+void Sidebar::searchChanged(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const StoreState& state = m_store.state();
+    if (state.mainList != MainList::Alle) {
+        selectPage(MainList::Alle);
+        return;
+    }
+    if (state.mainSelection == u"table")
+        m_store.setMainSelection(std::nullopt);
+}
+
+QString Sidebar::foldedSummary(const std::vector<MainList>& pages) const
+{
+    QStringList parts;
+    for (MainList list : pages) {
+        if (parts.size() == 2)
+            break;
+        if (const auto badge = m_texts.hint(list))
+            parts << sidebarGroups::sidebarTitle(list) + u' ' + badge->text;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+std::vector<std::pair<QString, bool>> Sidebar::groups() const
+{
+    std::vector<std::pair<QString, bool>> shown;
+    for (const Group& group : m_groups)
+        shown.emplace_back(group.group.title, group.header->isOpen());
+    return shown;
+}
+
+SidebarGroupHeader* Sidebar::groupHeader(const QString& title) const
+{
+    for (const Group& group : m_groups)
+        if (group.group.title == title)
+            return group.header;
+    return nullptr;
+}
+
+SidebarRow* Sidebar::row(MainList list) const
+{
+    const auto found = m_rows.find(list);
+    return found == m_rows.end() ? nullptr : found->second;
+}
+
+SidebarTile* Sidebar::tile(MainList list) const
+{
+    for (SidebarTile* tile : m_tiles)
+        if (tile->list() == list)
+            return tile;
+    return nullptr;
+}
+
+QStringList Sidebar::rowTitles(const QString& group) const
+{
+    QStringList titles;
+    for (const Group& shown : m_groups) {
+        if (shown.group.title != group || !shown.rows->isVisibleTo(this))
+            continue;
+        for (const SidebarRow* row : shown.rows->findChildren<SidebarRow*>(Qt::FindDirectChildrenOnly))
+            titles << row->text();
+    }
+    return titles;
+}
+
+} // namespace tavrin

@@ -1,0 +1,80 @@
+#include "Tavrin/MainWindow/Views/SidebarTile.h"
+
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MainWindow/SidebarGroups.h"
+#include "Tavrin/MainWindow/Views/ShellPalette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tavrin {
+
+SidebarTile::SidebarTile(MainList list, QWidget* parent) : QAbstractButton(parent), m_list(list)
+{
+    setText(sidebarGroups::sidebarTitle(list));
+    setAccessibleName(text());
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(64);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarTile::setBadge(std::optional<ShellBadge> badge)
+{
+    const bool same = badge.has_value() == m_badge.has_value()
+        && (!badge || (badge->text == m_badge->text && badge->alert == m_badge->alert));
+    if (same)
+        return;
+    m_badge = std::move(badge);
+    setAccessibleName(m_badge ? text() + QStringLiteral(", ") + m_badge->text : text());
+    update();
+}
+
+void SidebarTile::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize SidebarTile::sizeHint() const
+{
+    return {100, 64};
+}
+
+void SidebarTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, m_selected ? shellPalette::accent() : shellPalette::quaternaryFill());
+
+    const QRectF circle(10, 9, 26, 26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_selected ? QColor(255, 255, 255, 64) : shellPalette::pageColour(m_list));
+    painter.drawEllipse(circle);
+    Icons::paint(painter, circle.adjusted(6, 6, -6, -6), mainLists::icon(m_list), Qt::white);
+
+    if (m_badge) {
+        painter.setFont(bfont(this, 11, QFont::DemiBold));
+        const QColor colour = m_selected ? QColor(Qt::white)
+            : m_badge->alert             ? shellPalette::orange()
+                                         : shellPalette::secondaryText();
+        painter.setPen(colour);
+        painter.drawText(QRectF(circle.right() + 4, circle.top(), width() - circle.right() - 14, circle.height()),
+                         Qt::AlignVCenter | Qt::AlignRight, m_badge->text);
+    }
+    // A long title in a narrow column steps down a little before it is cut short.
+    const QRectF titleBox(10, circle.bottom() + 4, width() - 20, height() - circle.bottom() - 8);
+    QFont title = bfont(this, 13, QFont::DemiBold);
+    for (int step = 0; step < 3 && QFontMetricsF(title).horizontalAdvance(text()) > titleBox.width(); ++step)
+        title.setPointSizeF(title.pointSizeF() - 1);
+    painter.setFont(title);
+    painter.setPen(m_selected ? QColor(Qt::white) : shellPalette::primaryText());
+    painter.drawText(titleBox, Qt::AlignTop | Qt::AlignLeft,
+                     QFontMetrics(title).elidedText(text(), Qt::ElideRight, int(titleBox.width())));
+}
+
+} // namespace tavrin

@@ -1,0 +1,113 @@
+#include "XScreen.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/prctl.h>
+#include <xcb/xcb.h>
+
+namespace tavrin::test::xscreen {
+namespace {
+
+// A tool's standard output, empty when it failed.
+QString output(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+bool mapped(const QString& window)
+{
+    return output(u"xwininfo"_qs, {u"-id"_qs, window}).contains(u"Map State: IsViewable"_qs);
+}
+
+// Several windows may carry the name (the tray icon's, a hidden one): the first mapped one,
+// else the first.
+QString firstWindow(const QString& name)
+{
+    const QStringList windows =
+        output(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, name}).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& window : windows)
+        if (mapped(window))
+            return window;
+    return windows.value(0);
+}
+
+} // namespace
+
+void dieWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+bool startTray(QProcess& tray)
+{
+    dieWithTheTest(tray);
+    tray.start(u"trayer"_qs,
+               {u"--edge"_qs, u"top"_qs, u"--align"_qs, u"right"_qs, u"--widthtype"_qs, u"request"_qs, u"--height"_qs,
+                u"24"_qs});
+    return tray.waitForStarted();
+}
+
+bool startProgram(QProcess& program)
+{
+    dieWithTheTest(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(buildDir() + u"/Tavrin/Tavrin"_qs, {});
+    return program.waitForStarted();
+}
+
+QRect windowGeometry(const QString& name)
+{
+    const QString window = firstWindow(name);
+    if (window.isEmpty())
+        return {};
+    QHash<QString, int> values;
+    const QString shell = output(u"xdotool"_qs, {u"getwindowgeometry"_qs, u"--shell"_qs, window});
+    for (const QString& line : shell.split(u'\n'))
+        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    return {values.value(u"X"_qs), values.value(u"Y"_qs), values.value(u"WIDTH"_qs), values.value(u"HEIGHT"_qs)};
+}
+
+bool windowMapped(const QString& name)
+{
+    const QString window = firstWindow(name);
+    return !window.isEmpty() && mapped(window);
+}
+
+QImage grab()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const auto cookie = xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root->root, 0, 0, root->width_in_pixels,
+                                      root->height_in_pixels, ~0u);
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, cookie, nullptr);
+    QImage image;
+    if (reply) {
+        image = QImage(xcb_get_image_data(reply), root->width_in_pixels, root->height_in_pixels, QImage::Format_RGB32)
+                    .copy();
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return image;
+}
+
+bool save(const QImage& image, const QString& name)
+{
+    const QString folder = buildDir() + u"/screenshots"_qs;
+    QDir().mkpath(folder);
+    return image.save(folder + u'/' + name + u".png"_qs);
+}
+
+} // namespace tavrin::test::xscreen

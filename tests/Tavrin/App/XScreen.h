@@ -1,0 +1,28 @@
+#pragma once
+
+// What a user sees on a virtual X display: where a named window stands, whether it is mapped,
+// and the whole screen as a picture. For the tests that start the program itself.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QProcess;
+
+namespace tavrin::test::xscreen {
+
+// The child ends when the test process ends, whatever happens to the test.
+void dieWithTheTest(QProcess& process);
+// trayer, an XEmbed system tray, along the top right edge; false when it did not start.
+bool startTray(QProcess& tray);
+// The program of the build on the real X11 platform of DISPLAY; false when it did not start.
+bool startProgram(QProcess& program);
+// The geometry xdotool reports for the first window whose name matches; invalid when none.
+QRect windowGeometry(const QString& name);
+bool windowMapped(const QString& name);
+// The whole X screen of DISPLAY.
+QImage grab();
+// Saves a picture as <build folder>/screenshots/<name>.png; false when it could not.
+bool save(const QImage& image, const QString& name);
+
+} // namespace tavrin::test::xscreen

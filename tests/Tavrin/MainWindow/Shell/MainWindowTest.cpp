@@ -1,0 +1,494 @@
+#include "ShellFixture.h"
+
+#include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/DetailEmptyState.h"
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
+#include "Tavrin/MainWindow/Views/SidebarRow.h"
+#include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+using Step = std::function<void(WibbeltStore&)>;
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(tavrin::MainList)
+Q_DECLARE_METATYPE(tavrin::ProjectTab)
+
+namespace {
+
+const QUuid project = QUuid::fromString(u"0f8fad5b-d9cb-469f-a165-70867728950e"_qs);
+const QString projectRoute = u"0F8FAD5B-D9CB-469F-A165-70867728950E"_qs;
+
+void navigate(WibbeltStore& store, MainList list, std::optional<QString> selection)
+{
+    store.set(&StoreState::mainList, list);
+    store.setMainSelection(std::move(selection));
+}
+
+// The object name of what the window shows in place of a page: the detail column's page, the
+// wide page, or "empty".
+QString shownPage(const MainWindowView& window)
+{
+    const QWidget* page = window.isWide() ? window.widePage() : window.detailColumn().page();
+    return page ? page->objectName() : u"empty"_qs;
+}
+
+} // namespace
+
+// The window's entry points, its columns and what the user does in the sidebar, offscreen.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QSettings().clear(); }
+
+    void entryPointsSetTheNavigationAndShowThePage_data()
+    {
+        QTest::addColumn<Step>("before");
+        QTest::addColumn<std::function<void()>>("entry");
+        QTest::addColumn<MainList>("list");
+        QTest::addColumn<std::optional<QString>>("selection");
+        QTest::addColumn<ProjectTab>("tab");
+        QTest::addColumn<QString>("page");
+        using enum RouteKind;
+        const Step onAdvice = [](WibbeltStore& store) { navigate(store, MainList::Laeuft, u"advice"_qs); };
+        const Step onProject = [](WibbeltStore& store) { navigate(store, MainList::Weiter, projectRoute); };
+        const std::optional<QString> none;
+        QTest::newRow("no list leaves the state")
+            << onAdvice << std::function<void()>([] { MainWindow::show(std::nullopt, u"mac:memory"_qs); })
+            << MainList::Laeuft << std::optional(u"advice"_qs) << ProjectTab::Overview
+            << ShellFixture::pageName(Advice, {});
+        QTest::newRow("a list without selection clears it")
+            << onAdvice << std::function<void()>([] { MainWindow::show(MainList::Mac); }) << MainList::Mac << none
+            << ProjectTab::Overview << u"empty"_qs;
+        QTest::newRow("a list and a route")
+            << onAdvice << std::function<void()>([] { MainWindow::show(MainList::Mac, u"mac:memory"_qs); })
+            << MainList::Mac << std::optional(u"mac:memory"_qs) << ProjectTab::Overview
+            << ShellFixture::pageName(Mac, u"memory"_qs);
+        QTest::newRow("project on another tab")
+            << onProject << std::function<void()>([] { MainWindow::showProject(project, ProjectTab::Launch); })
+            << MainList::Weiter << std::optional(projectRoute) << ProjectTab::Launch
+            << ShellFixture::pageName(Project, projectRoute, u"Launch"_qs);
+        QTest::newRow("project asked on overview")
+            << onProject << std::function<void()>([] { MainWindow::showProject(project, ProjectTab::Overview); })
+            << MainList::Weiter << std::optional(projectRoute) << ProjectTab::Overview
+            << ShellFixture::pageName(Project, projectRoute);
+        QTest::newRow("tool") << onAdvice << std::function<void()>([] { MainWindow::showTool(MainTool::Scan); })
+                              << MainList::Laeuft << std::optional(u"tool:scan"_qs) << ProjectTab::Overview
+                              << ShellFixture::pageName(Tool, u"scan"_qs);
+        QTest::newRow("goals") << onAdvice << std::function<void()>([] { MainWindow::showGoals(); }) << MainList::Ziele
+                               << std::optional(u"calendar"_qs) << ProjectTab::Overview
+                               << ShellFixture::pageName(Calendar, {});
+    }
+    void entryPointsSetTheNavigationAndShowThePage()
+    {
+        QFETCH(Step, before);
+        QFETCH(std::function<void()>, entry);
+        QFETCH(MainList, list);
+        QFETCH(std::optional<QString>, selection);
+        QFETCH(ProjectTab, tab);
+        QFETCH(QString, page);
+        ShellFixture fixture;
+        fixture.addProject(project, u"alpha"_qs);
+        before(fixture.store());
+        QCOMPARE(MainWindow::window(), nullptr);
+        entry();
+        const StoreState& state = fixture.store().state();
+        QCOMPARE(state.mainList, list);
+        QCOMPARE(state.mainSelection, selection);
+        QCOMPARE(state.mainTab, tab);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(shownPage(*window), page);
+        if (!window->isWide())
+            QCOMPARE(window->listColumn().title(), mainLists::title(list));
+    }
+
+    void aNewRouteBuildsAFreshPageAndTheSameRouteKeepsIt()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.addProject(project, u"alpha"_qs);
+        MainWindow::show(MainList::Cloudflare, u"cf:zone:a"_qs);
+        DetailColumn& detail = MainWindow::window()->detailColumn();
+        QPointer<QWidget> first = detail.page();
+        QVERIFY(first);
+        store.setStatusMessage(u"Something else changed"_qs);
+        QCOMPARE(detail.page(), first.data());
+        store.setMainSelection(u"cf:zone:b"_qs);
+        QVERIFY(!first); // the old page is gone
+        QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::CloudflareZone, u"b"_qs));
+
+        store.setMainSelection(projectRoute);
+        QPointer<QWidget> overview = detail.page();
+        store.set(&StoreState::mainTab, ProjectTab::Readme);
+        QVERIFY(!overview);
+        QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::Project, projectRoute, u"README"_qs));
+        // The same project in lower case is the same project.
+        store.setMainSelection(projectRoute.toLower());
+        QCOMPARE(detail.page()->objectName(),
+                 ShellFixture::pageName(RouteKind::Project, projectRoute.toLower(), u"Overview"_qs));
+    }
+
+    void routesThatNameNothingShowTheEmptyState_data()
+    {
+        QTest::addColumn<std::optional<QString>>("route");
+        QTest::addColumn<bool>("watchFolder");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("no route") << std::optional<QString>() << true << u"bolt"_qs;
+        QTest::newRow("empty text") << std::optional(u""_qs) << true << u"bolt"_qs;
+        QTest::newRow("kind nobody registered") << std::optional(u"vocab"_qs) << true << u"bolt"_qs;
+        QTest::newRow("removed project") << std::optional(u"11111111-2222-3333-4444-555555555555"_qs) << true
+                                         << u"bolt"_qs;
+        QTest::newRow("unknown settings section") << std::optional(u"settings:mail"_qs) << true << u"bolt"_qs;
+        QTest::newRow("blank without watch folder") << std::optional<QString>() << false << u""_qs;
+    }
+    void routesThatNameNothingShowTheEmptyState()
+    {
+        QFETCH(std::optional<QString>, route);
+        QFETCH(bool, watchFolder);
+        QFETCH(QString, symbol);
+        ShellFixture fixture;
+        fixture.setWatchFolder(watchFolder);
+        MainWindow::show(MainList::Laeuft, route);
+        DetailColumn& detail = MainWindow::window()->detailColumn();
+        QCOMPARE(detail.page(), nullptr);
+        QVERIFY(detail.emptyState().isVisible());
+        QCOMPARE(detail.emptyState().shownSymbol(), symbol);
+    }
+
+    void typingASearchJumpsToAll_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::addColumn<std::optional<QString>>("selection");
+        QTest::addColumn<MainList>("listAfter");
+        QTest::addColumn<std::optional<QString>>("selectionAfter");
+        const std::optional<QString> none;
+        QTest::newRow("from another list") << MainList::Heute << std::optional(u"advice"_qs) << MainList::Alle << none;
+        QTest::newRow("a project of all stays")
+            << MainList::Alle << std::optional(projectRoute) << MainList::Alle << std::optional(projectRoute);
+        QTest::newRow("the table gives way") << MainList::Alle << std::optional(u"table"_qs) << MainList::Alle << none;
+    }
+    void typingASearchJumpsToAll()
+    {
+        QFETCH(MainList, list);
+        QFETCH(std::optional<QString>, selection);
+        QFETCH(MainList, listAfter);
+        QFETCH(std::optional<QString>, selectionAfter);
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.addProject(project, u"alpha"_qs);
+        MainWindow::show(list, selection);
+        QLineEdit& search = MainWindow::window()->sidebar().searchField();
+        QTest::keyClicks(&search, u"alp"_qs);
+        QCOMPARE(store.state().mainSearch, u"alp"_qs);
+        QCOMPARE(store.state().mainList, listAfter);
+        QCOMPARE(store.state().mainSelection, selectionAfter);
+
+        // Clearing the field switches nothing back.
+        navigate(store, MainList::Mac, std::nullopt);
+        auto* clear = MainWindow::window()->sidebar().findChild<QToolButton*>();
+        QVERIFY(clear && clear->isVisible());
+        clear->click();
+        QCOMPARE(store.state().mainSearch, QString());
+        QCOMPARE(search.text(), QString());
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(store.state().mainList, MainList::Mac);
+    }
+
+    void foldingSurvivesARestart()
+    {
+        {
+            ShellFixture fixture;
+            MainWindow::show();
+            Sidebar& sidebar = MainWindow::window()->sidebar();
+            QTest::mouseClick(sidebar.groupHeader(u"Steering"_qs), Qt::LeftButton);
+            QTest::mouseClick(sidebar.groupHeader(u"PARA"_qs), Qt::LeftButton);
+            QVERIFY(!sidebar.groupHeader(u"Steering"_qs)->isOpen());
+            QVERIFY(sidebar.groupHeader(u"PARA"_qs)->isOpen());
+            QCOMPARE(sidebar.rowTitles(u"Steering"_qs), QStringList());
+        }
+        QSettings().sync();
+        QCOMPARE(QSettings().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        // A new store and window, as after a restart.
+        ShellFixture fixture;
+        MainWindow::show();
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        const std::vector<std::pair<QString, bool>> expected = {{u"Today"_qs, true},  {u"Steering"_qs, false},
+                                                                {u"PARA"_qs, true},   {u"Clean Up"_qs, false},
+                                                                {u"Cloud"_qs, false}, {u"Tools"_qs, false}};
+        QCOMPARE(sidebar.groups(), expected);
+        QCOMPARE(sidebar.rowTitles(u"PARA"_qs),
+                 QStringList({u"Inbox"_qs, u"Projects"_qs, u"Areas"_qs, u"Resources"_qs, u"Archive"_qs}));
+    }
+
+    void theMailGroupFollowsTheMailSwitch()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+        QVERIFY(!sidebar.row(MainList::Mail));
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
+        QVERIFY(sidebar.groupHeader(u"Mail"_qs));
+        QVERIFY(sidebar.groupHeader(u"Mail"_qs)->isOpen());
+        QCOMPARE(sidebar.groups().at(5).first, u"Mail"_qs);
+        QCOMPARE(sidebar.rowTitles(u"Mail"_qs), QStringList{u"Mail"_qs});
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = false; });
+        QVERIFY(!sidebar.groupHeader(u"Mail"_qs));
+    }
+
+    void sidebarRowsTilesAndToolsNavigate()
+    {
+        QSettings().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        MainWindow::show(MainList::Heute, u"advice"_qs);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        QCOMPARE(sidebar.rowTitles(u"Tools"_qs),
+                 QStringList({u"Prompts"_qs, u"Chat"_qs, u"Idea Brain"_qs, u"Thought Map"_qs}));
+        QCOMPARE(sidebar.row(MainList::Alle)->text(), u"All"_qs);
+        QCOMPARE(sidebar.tile(MainList::Heute)->text(), u"Today"_qs);
+        QVERIFY(sidebar.tile(MainList::Heute)->isSelected());
+
+        // Choosing the page already shown still brings its list back.
+        QTest::mouseClick(sidebar.tile(MainList::Heute), Qt::LeftButton);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QTest::mouseClick(sidebar.row(MainList::Park), Qt::LeftButton);
+        QCOMPARE(store.state().mainList, MainList::Park);
+        QVERIFY(sidebar.row(MainList::Park)->isSelected());
+        QVERIFY(!sidebar.tile(MainList::Heute)->isSelected());
+        QCOMPARE(MainWindow::window()->listColumn().title(), u"Parked"_qs);
+
+        // The Chat row opens the tool page full width.
+        const auto chat = sidebar.findChildren<SidebarRow*>();
+        const auto found = std::ranges::find_if(chat, [](SidebarRow* row) { return row->text() == u"Chat"; });
+        QVERIFY(found != chat.end());
+        QTest::mouseClick(*found, Qt::LeftButton);
+        QCOMPARE(store.state().mainSelection, std::optional(u"tool:chat"_qs));
+        QVERIFY(MainWindow::window()->isWide());
+        QVERIFY(!MainWindow::window()->listColumn().isVisible());
+
+        // The machine line opens the machine's list and shows it chosen.
+        QTest::mouseClick(&sidebar.macLine(), Qt::LeftButton);
+        QCOMPARE(store.state().mainList, MainList::Mac);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QVERIFY(sidebar.macLine().isSelected());
+
+        // Ctrl+, selects the settings page from anywhere in the window.
+        QCOMPARE(sidebar.row(MainList::Einstellungen)->trailing(), u"Ctrl+,"_qs);
+        QVERIFY(QTest::qWaitForWindowActive(MainWindow::window()));
+        QTest::keyClick(MainWindow::window(), Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(store.state().mainList, MainList::Einstellungen);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QVERIFY(!MainWindow::window()->isWide());
+    }
+
+    void tableActionsOpenTheTableWithTheirFilters_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<SteeringFilter>("steering");
+        QTest::addColumn<QString>("tableSearch");
+        QTest::newRow("continuing") << MainList::Weiter << u""_qs << SteeringFilter::Aktiv << u""_qs;
+        QTest::newRow("parked") << MainList::Park << u""_qs << SteeringFilter::Entschieden << u"Park"_qs;
+        QTest::newRow("stopped") << MainList::Stopp << u""_qs << SteeringFilter::Entschieden << u"Stop"_qs;
+        QTest::newRow("all carries the search") << MainList::Alle << u"kit"_qs << SteeringFilter::None << u"kit"_qs;
+    }
+    void tableActionsOpenTheTableWithTheirFilters()
+    {
+        QFETCH(MainList, list);
+        QFETCH(QString, search);
+        QFETCH(SteeringFilter, steering);
+        QFETCH(QString, tableSearch);
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.set(&StoreState::mainSearch, search);
+        MainWindow::show(list);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
+        QVERIFY(column.trigger(u"Table"_qs));
+        QCOMPARE(store.state().mainTable.steering, steering);
+        QCOMPARE(store.state().mainTable.search, tableSearch);
+        QCOMPARE(store.state().mainTable.source, SourceFilter::Local);
+        QVERIFY(!store.state().mainTable.verdict);
+        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
+        QVERIFY(MainWindow::window()->isWide());
+        QCOMPARE(shownPage(*MainWindow::window()), ShellFixture::pageName(RouteKind::Table, {}));
+    }
+
+    void runningWorkAndEndOfDayChecksStartFromTheWindow()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        auto sweeps = std::make_shared<std::atomic<int>>(0);
+        DoormanPeers peers;
+        peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&) {
+            ++*sweeps;
+            return Abraeumer::Snapshot();
+        };
+        DoormanStore& doorman = store.attach<DoormanStore>(peers);
+
+        MainWindow::show(MainList::Laeuft);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
+        QVERIFY(column.trigger(u"Check Again"_qs));
+        QTRY_COMPARE(sweeps->load(), 1);
+
+        MainWindow::show(MainList::Feierabend);
+        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
+        QCOMPARE(MainWindow::window()->listColumn().title(), u"End of Day"_qs);
+
+        // The toolbar's End of Day asks for the review and checks the running work first.
+        MainWindow::show(MainList::Mac, u"advice"_qs);
+        const auto actions = MainWindow::window()->findChildren<QAction*>();
+        const auto evening = std::ranges::find_if(actions, [](QAction* a) { return a->text() == u"End of Day"; });
+        QVERIFY(evening != actions.end());
+        (*evening)->trigger();
+        QCOMPARE(store.state().mainList, MainList::Feierabend);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
+        QVERIFY(doorman.state().eveningRequested);
+        QTRY_COMPARE(sweeps->load(), 2);
+        QTRY_VERIFY(!doorman.state().eveningChecking);
+    }
+
+    void stoppedProjectsReadyToArchiveOpenTheArchiveSlice()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.attach<SteeringStore>();
+        WibbeltData record;
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        stop.source = PortfolioDecision::Source::User;
+        stop.decidedAt = u"2026-12-01T10:00:00Z"_qs;
+        record.decision = stop;
+        fixture.addProject(project, u"alpha"_qs, record);
+        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        MainWindow::show(MainList::Stopp);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Archive 1…"_qs});
+        QVERIFY(column.trigger(u"Archive 1…"_qs));
+        QCOMPARE(store.state().mainTable.steering, SteeringFilter::Archivieren);
+        QCOMPARE(store.state().mainTable.search, QString());
+        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
+    }
+
+    void theHintStandsOnlyWhereNoActionIs()
+    {
+        ShellFixture fixture;
+        ShellTexts texts;
+        texts.hint = [](MainList) { return std::optional(ShellBadge{u"3"_qs, true}); };
+        texts.subtitle = [](MainList list) -> QString { return u"Live "_qs + mainLists::rawValue(list); };
+        MainWindow::setTexts(texts);
+        MainWindow::show(MainList::Heute);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.hint(), u"3"_qs);
+        QCOMPARE(column.subtitle(), u"Live heute"_qs);
+        MainWindow::show(MainList::Weiter);
+        QCOMPARE(column.hint(), QString());
+        QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
+        QVERIFY(column.listWidget());
+        QCOMPARE(column.listWidget()->objectName(), u"weiter"_qs);
+        // A closed group sums up the first two badges of its pages.
+        QTest::mouseClick(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs), Qt::LeftButton);
+        QCOMPARE(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs)->summary(), u"Continuing 3 · Parked 3"_qs);
+        MainWindow::setTexts({});
+    }
+
+    void theStatusBarTellsReadinessScanAndMessage()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.setStatusMessage(u"Setting up AI"_qs);
+        MainWindow::show();
+        DetailStatusBar& bar = MainWindow::window()->detailColumn().statusBar();
+        QCOMPARE(bar.readinessText(), u"Setting up AI"_qs);
+        QVERIFY(!bar.aiReady());
+        QCOMPARE(bar.messageText(), QString()); // not shown twice
+
+        store.setAIProvider(std::make_shared<test::FakeAIProvider>());
+        QCOMPARE(bar.readinessText(), u"Claude Code ready"_qs);
+        QVERIFY(bar.aiReady());
+        QCOMPARE(bar.messageText(), u"Setting up AI"_qs);
+        store.changeConfig([](WibbeltConfig& config) { config.aiProvider = u"codex"_qs; });
+        QCOMPARE(bar.readinessText(), u"AI ready"_qs);
+
+        QCOMPARE(bar.scanText(), QString());
+        store.set(&StoreState::isScanning, true);
+        QCOMPARE(bar.scanText(), u"Scan running"_qs);
+        store.set(&StoreState::scanTotal, qint64(17));
+        store.set(&StoreState::scanCompleted, qint64(3));
+        QCOMPARE(bar.scanText(), u"Scan 3/17"_qs);
+        auto* scan = bar.findChild<QPushButton*>();
+        QVERIFY(scan);
+        scan->click();
+        QCOMPARE(store.state().mainSelection, std::optional(u"tool:scan"_qs));
+    }
+
+    void aClosedWindowIsRebuiltAtTheSavedFrame()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        QPointer<MainWindowView> first = MainWindow::window();
+        QCOMPARE(first->minimumSize(), QSize(1100, 700));
+        first->resize(1200, 800);
+        first->close();
+        QVERIFY(!first->isVisible());
+        MainWindow::show();
+        MainWindowView* second = MainWindow::window();
+        QVERIFY(second != first.data());
+        QVERIFY(second->isVisible());
+        QCOMPARE(second->size(), QSize(1200, 800));
+        // A visible window is reused.
+        MainWindow::show(MainList::Mac);
+        QCOMPARE(MainWindow::window(), second);
+    }
+
+    void theShortcutHidesTheActiveWindowAndBringsItBack()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        MainWindow::toggleFromShortcut();
+        QVERIFY(!window->isVisible());
+        MainWindow::toggleFromShortcut();
+        QVERIFY(MainWindow::window()->isVisible());
+    }
+
+    void screenshotsOfTheWindow()
+    {
+        ShellFixture fixture;
+        fixture.addProject(project, u"alpha"_qs);
+        MainWindow::show(MainList::Weiter, projectRoute);
+        MainWindowView* window = MainWindow::window();
+        Typography::apply(window, 1.0);
+        QVERIFY(!test::screenshot(*window, u"MainWindow-project"_qs, QSize(1440, 900)).isNull());
+        MainWindow::show(MainList::Laeuft);
+        QVERIFY(!test::screenshot(*window, u"MainWindow-empty"_qs, QSize(1440, 900)).isNull());
+    }
+};
+
+TAVRIN_TEST(MainWindowTest)
+
+#include "MainWindowTest.moc"
