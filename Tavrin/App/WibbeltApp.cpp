@@ -1,6 +1,7 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/App/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Color.h"
@@ -63,6 +64,7 @@ WibbeltApp::~WibbeltApp() = default;
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
+    m_store->attach<AnalysisStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

@@ -11,8 +11,6 @@
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "portfolio-library/Callouts/Find.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -35,18 +33,6 @@ struct StoreState {
     qint64 scanTotal = 0;
     qint64 scanCompleted = 0;
     std::optional<std::vector<AgentProgress>> agentStatus;
-
-    // Analyses: the projects each kind of analysis works on now.
-    QSet<QUuid> deepAnalyzingIds;
-    QHash<QUuid, QString> acpProgress;
-    QSet<QUuid> analyzingPotentialIds;
-    QSet<QUuid> implementingIds;
-    QSet<QUuid> marketingIds;
-    QSet<QUuid> setupCheckIds;
-    QSet<QUuid> validatingDemandIds;
-    QSet<QUuid> fullAnalysisIds;
-    QHash<QUuid, QString> fullAnalysisStep;
-    QHash<QUuid, QDateTime> fullAnalysisDoneAt;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;
