@@ -1,4 +1,5 @@
-#include "Tavrin/Config/WibbeltConfig.h"
+#include "ProgramWithFakeClaude.h"
+
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
@@ -67,25 +68,12 @@ private Q_SLOTS:
             paths << watch + u'/' + name;
             test::GitRepo(paths.last()).commit(u"README.md"_qs, name.toUtf8(), u"Start "_qs + name);
         }
-        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
-        WibbeltConfig config;
-        config.watchedFolders.push_back(WatchFolder::create(watch));
-        QVERIFY(config.save());
-        locations::setBundleIdentifier(std::nullopt);
-
-        const QString tools = test::homeDir() + u"/analysis-tools"_qs;
-        const QString claudeScript = test::homeDir() + u"/analysis-claude"_qs;
-        QDir().mkpath(tools);
-        QVERIFY(QFile::link(test::fixturePath(u"bin/claude/claude"_qs), tools + u"/claude"_qs));
-        test::writeFile(claudeScript + u"/default.jsonl"_qs,
-                        test::readFile(test::fixturePath(u"claude/deep-analysis.jsonl"_qs)));
-        test::writeFile(claudeScript + u"/default.sleep"_qs, "1.0");
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QVERIFY(test::watchInDevelopmentBuild(watch));
+        const test::FakeClaudeFolders claude = test::fakeClaudeFolders(u"analyses"_qs);
+        const QString claudeScript = claude.script;
+        test::writeFile(claudeScript + u"/default.sleep"_qs, "1.0"); // long enough to overlap
+        QProcessEnvironment environment = test::programEnvironment(claude, u"WIBBELT_TESTDRIVE_ANALYSES"_qs);
         environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform on the virtual display
-        environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools + u":/usr/bin:/bin"_qs);
-        environment.insert(u"FAKE_CLAUDE_DIR"_qs, claudeScript);
-        environment.insert(u"WIBBELT_TESTDRIVE_ANALYSES"_qs, u"1"_qs);
         QProcess tavrin;
         tavrin.setProcessEnvironment(environment);
         tavrin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
