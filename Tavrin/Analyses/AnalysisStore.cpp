@@ -33,20 +33,6 @@
 
 namespace tavrin {
 
-// Named, not anonymous: coroutine frames hold them.
-namespace analysisRuns {
-
-// The counts of one batch.
-struct Tally {
-    qsizetype done = 0;
-    qsizetype failed = 0;
-    qsizetype skipped = 0;
-};
-
-} // namespace analysisRuns
-
-using analysisRuns::Tally;
-
 namespace {
 
 QString noProviderText()
@@ -347,21 +333,25 @@ QCoro::Task<> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> batch, 
 
     const auto tally = std::make_shared<Tally>();
     BoundedTaskGroup lanes(DeepBatch::lanes);
-    for (const DiscoveredProject& project : work) {
-        lanes.add([this, self, project, provider, tally, total]() -> QCoro::Task<> {
-            QCoro::Task<DeepOutcome> analysis = deepOne(project, provider);
-            const DeepOutcome outcome = co_await analysis;
-            if (!self)
-                co_return;
-            ++tally->done;
-            tally->failed += outcome == DeepOutcome::Incomplete ? 1 : 0;
-            tally->skipped += outcome == DeepOutcome::AlreadyRunning ? 1 : 0;
-            m_store.setStatusMessage(QStringLiteral("🔬 Deep analysis: %1/%2").arg(tally->done).arg(total));
-        });
-    }
+    for (const DiscoveredProject& project : work)
+        lanes.add([this, project, provider, tally, total] { return runLane(project, provider, tally, total); });
     co_await lanes.run();
     if (self)
         m_store.setStatusMessage(DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped));
+}
+
+QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
+                                     std::shared_ptr<Tally> tally, qsizetype total)
+{
+    QPointer self(this);
+    QCoro::Task<DeepOutcome> analysis = deepOne(project, provider);
+    const DeepOutcome outcome = co_await analysis;
+    if (!self)
+        co_return;
+    ++tally->done;
+    tally->failed += outcome == DeepOutcome::Incomplete ? 1 : 0;
+    tally->skipped += outcome == DeepOutcome::AlreadyRunning ? 1 : 0;
+    m_store.setStatusMessage(QStringLiteral("🔬 Deep analysis: %1/%2").arg(tally->done).arg(total));
 }
 
 // Starters of the single analyses

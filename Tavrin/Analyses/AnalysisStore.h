@@ -89,6 +89,12 @@ Q_SIGNALS:
 private:
     template <typename Result>
     struct SingleRun;
+    // The counts of one batch.
+    struct Tally {
+        qsizetype done = 0;
+        qsizetype failed = 0;
+        qsizetype skipped = 0;
+    };
     using Marks = QSet<QUuid> AnalysisState::*;
     using Body = QCoro::Task<bool> (AnalysisStore::*)(DiscoveredProject);
 
@@ -103,6 +109,9 @@ private:
     // "ERROR" log line with the whole description; the status line with its first 40 characters.
     void reportFailure(const QString& logPrefix, const QString& name, const QString& description);
     void installProgress(AIProvider& provider, const QUuid& id);
+    // One project of a batch, then its count and the progress line.
+    QCoro::Task<> runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider, std::shared_ptr<Tally> tally,
+                          qsizetype total);
     // Provider set-up, the run's own gate, the question on a worker, the write: the road of
     // every single analysis but the deep one.
     template <typename Result>

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -64,7 +65,17 @@ WibbeltApp::~WibbeltApp() = default;
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
-    m_store->attach<AnalysisStore>();
+    // Until the project page asks in its own sheet, a plain question stands before the first
+    // agent run that may install and build inside a project.
+    m_store->attach<AnalysisStore>().setSetupConfirmation(
+        [](AnalysisStore::DiscoveredProject project) -> QCoro::Task<bool> {
+            co_return QMessageBox::question(
+                nullptr, QStringLiteral("Setup check"),
+                QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+                    + QStringLiteral("”?\n\nIt works in ") + project.path
+                    + QStringLiteral(" and may change files there. You are asked once per project."))
+                == QMessageBox::Yes;
+        });
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

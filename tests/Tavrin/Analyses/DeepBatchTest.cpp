@@ -183,8 +183,9 @@ private Q_SLOTS:
         AnalysisFixture fixture(5);
         for (int i = 0; i < 5; ++i)
             fixture.fake().answerAnalyze(test::deepReport(60 + i));
-        // Held until four run at once, which a batch must never allow: each waits its patience.
-        auto meter = std::make_shared<test::ConcurrencyMeter>(fixture.fakePointer(), 4, 300ms);
+        // Each analysis is held until three run at once (or its patience ends), so that the
+        // lanes overlap however long their git steps take; a fourth at once would show.
+        auto meter = std::make_shared<test::ConcurrencyMeter>(fixture.fakePointer(), 3, 3000ms);
         fixture.store().setAIProvider(meter);
         selectAll(fixture.store());
         test::StatusLog status(fixture.store());

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(test::watchInDevelopmentBuild(watch));
         const test::FakeClaudeFolders claude = test::fakeClaudeFolders(u"analyses"_qs);
         const QString claudeScript = claude.script;
-        test::writeFile(claudeScript + u"/default.sleep"_qs, "1.0"); // long enough to overlap
+        test::writeFile(claudeScript + u"/default.sleep"_qs, "2.0"); // long enough to overlap under load
         QProcessEnvironment environment = test::programEnvironment(claude, u"WIBBELT_TESTDRIVE_ANALYSES"_qs);
         environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform on the virtual display
         QProcess tavrin;
