@@ -1,5 +1,7 @@
 #include "Tavrin/DesignKit/Color.h"
 
+#include <algorithm>
+
 namespace tavrin::Color {
 
 namespace {
@@ -20,6 +22,62 @@ bool isHexDigit(char32_t codePoint)
 QColor systemPurple()
 {
     return QColor(0xAF, 0x52, 0xDE);
+}
+
+QColor systemGreen()
+{
+    return QColor(0x28, 0xCD, 0x41);
+}
+
+QColor systemOrange()
+{
+    return QColor(0xFF, 0x95, 0x00);
+}
+
+QColor systemRed()
+{
+    return QColor(0xFF, 0x3B, 0x30);
+}
+
+QColor systemBlue()
+{
+    return QColor(0x00, 0x7A, 0xFF);
+}
+
+QColor systemGray()
+{
+    return QColor(0x8E, 0x8E, 0x93);
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor primary(const QPalette& palette, double opacity)
+{
+    return withOpacity(palette.color(QPalette::WindowText), opacity);
+}
+
+QColor secondary(const QPalette& palette)
+{
+    return primary(palette, 0.55);
+}
+
+QColor tertiary(const QPalette& palette)
+{
+    return primary(palette, 0.3);
+}
+
+QColor quaternary(const QPalette& palette)
+{
+    return primary(palette, 0.16);
+}
+
+QColor quaternaryFill(const QPalette& palette)
+{
+    return primary(palette, 0.08);
 }
 
 QColor hex(const QString& text)

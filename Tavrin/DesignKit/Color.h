@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace tavrin::Color {
@@ -12,5 +13,23 @@ QColor hex(const QString& text);
 
 // The fallback of hex(): the platform's purple.
 QColor systemPurple();
+
+// The platform's named colours.
+QColor systemGreen();
+QColor systemOrange();
+QColor systemRed();
+QColor systemBlue();
+QColor systemGray();
+
+// The hierarchical styles over a palette's text colour: primary at a given opacity, and the
+// secondary, tertiary and quaternary levels that follow light and dark appearance.
+QColor primary(const QPalette& palette, double opacity = 1.0);
+QColor secondary(const QPalette& palette);
+QColor tertiary(const QPalette& palette);
+QColor quaternary(const QPalette& palette);
+// The fill that marks a selected row or a quiet cell.
+QColor quaternaryFill(const QPalette& palette);
+// The colour at an opacity (0…1) times its own.
+QColor withOpacity(QColor color, double opacity);
 
 } // namespace tavrin::Color

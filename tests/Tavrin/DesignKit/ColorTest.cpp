@@ -21,6 +21,7 @@ private Q_SLOTS:
         QTest::newRow("not hex") << u"#12345g"_qs << purple;
         QTest::newRow("inner blank") << u"12 345"_qs << purple;
         QTest::newRow("0x prefix") << u"0x1234"_qs << purple;
+        QTest::newRow("0x before six digits") << u"0x1E90FF"_qs << purple;
         QTest::newRow("sign inside") << u"+12345"_qs << purple;
         QTest::newRow("letter outside ASCII") << u"12345é"_qs << purple;
         QTest::newRow("empty") << QString() << purple;

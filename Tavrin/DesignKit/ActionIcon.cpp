@@ -1,0 +1,35 @@
+#include "Tavrin/DesignKit/ActionIcon.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/Shapes.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+ActionIcon::ActionIcon(const QString& icon, const QString& tip, bool disabled, QWidget* parent)
+    : QAbstractButton(parent), m_icon(icon)
+{
+    setToolTip(tip);
+    setAccessibleName(tip);
+    setEnabled(!disabled);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize ActionIcon::sizeHint() const
+{
+    return QSize(28, 24);
+}
+
+void ActionIcon::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternary(palette()));
+    const QColor ink = isEnabled() ? Color::primary(palette()) : Color::tertiary(palette());
+    const QRectF glyph(QRectF(rect()).center() - QPointF(8, 8), QSizeF(16, 16));
+    Icons::paint(painter, glyph, m_icon, isDown() ? Color::secondary(palette()) : ink);
+}
+
+} // namespace tavrin

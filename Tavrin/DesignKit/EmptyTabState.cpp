@@ -1,0 +1,31 @@
+#include "Tavrin/DesignKit/EmptyTabState.h"
+
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+
+#include <QBoxLayout>
+
+namespace tavrin {
+
+EmptyTabState::EmptyTabState(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* symbol = new SymbolIcon(icon, 40);
+    symbol->setTone(KitLabel::Tone::secondary);
+    auto* heading = new KitLabel(title);
+    heading->style(TextStyle::title2, QFont::Bold).wrapping();
+    heading->setAlignment(Qt::AlignHCenter);
+    auto* description = new KitLabel(subtitle);
+    description->style(TextStyle::body).tone(KitLabel::Tone::secondary).wrapping();
+    description->setAlignment(Qt::AlignHCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 24, 0, 24);
+    layout->setSpacing(8);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    layout->addWidget(heading);
+    layout->addWidget(description);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+} // namespace tavrin

@@ -1,0 +1,120 @@
+#include "Tavrin/DesignKit/FoldingSection.h"
+
+#include "Tavrin/DesignKit/DesignKitLog.h"
+#include "Tavrin/DesignKit/HoverButton.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/MainSection.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "common/Defaults.h"
+
+#include <QBoxLayout>
+#include <QVariantAnimation>
+
+#include <exception>
+
+namespace tavrin {
+
+FoldingSection::FoldingSection(const QString& title, std::optional<int> count, const QString& key, bool openByDefault,
+                               QWidget* parent)
+    : QWidget(parent),
+      m_title(title),
+      m_count(count),
+      m_key(key),
+      m_open(storedOpen(key, openByDefault)),
+      m_headerContent(new QWidget),
+      m_header(new HoverButton(m_headerContent, 0)),
+      m_chevron(new SymbolIcon(QStringLiteral("chevron.right"), 9, false)),
+      m_text(new KitLabel),
+      m_layout(new QVBoxLayout(this))
+{
+    m_chevron->setTone(KitLabel::Tone::tertiary);
+    MainSection::styleHeading(*m_text);
+    auto* row = new QHBoxLayout(m_headerContent);
+    row->setContentsMargins(MainSection::padding());
+    row->setSpacing(5);
+    row->addWidget(m_chevron, 0, Qt::AlignVCenter);
+    row->addWidget(m_text, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_header);
+    connect(m_header, &HoverButton::clicked, this, &FoldingSection::toggle);
+    showState();
+}
+
+QString FoldingSection::headerText(const QString& title, std::optional<int> count)
+{
+    if (!count)
+        return title;
+    return title + QStringLiteral(" · ") + QString::number(*count);
+}
+
+bool FoldingSection::storedOpen(const QString& key, bool openByDefault)
+{
+    const QJsonValue stored = Defaults::standard().value(key);
+    return stored.isBool() ? stored.toBool() : openByDefault;
+}
+
+QString FoldingSection::headerText() const
+{
+    return headerText(m_title, m_count);
+}
+
+void FoldingSection::setContent(QWidget* content)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        m_layout->addWidget(content);
+    showState();
+}
+
+void FoldingSection::setCount(std::optional<int> count)
+{
+    m_count = count;
+    showState();
+}
+
+void FoldingSection::toggle()
+{
+    m_open = !m_open;
+    try {
+        if (!Defaults::standard().setValue(m_key, m_open))
+            qCWarning(lcDesignKit).noquote() << "could not store the open state of" << m_key;
+    } catch (const std::exception& error) {
+        qCWarning(lcDesignKit).noquote() << "could not store the open state of" << m_key << ":"
+                                         << QString::fromUtf8(error.what());
+    }
+    showState();
+    turnChevron();
+    Q_EMIT openChanged(m_open);
+}
+
+void FoldingSection::turnChevron()
+{
+    // The chevron turns in a short ease-out; showState() has already set where it ends.
+    auto* turn = new QVariantAnimation(this);
+    turn->setDuration(150);
+    turn->setEasingCurve(QEasingCurve::OutCubic);
+    turn->setStartValue(m_open ? 0.0 : 90.0);
+    turn->setEndValue(m_open ? 90.0 : 0.0);
+    connect(turn, &QVariantAnimation::valueChanged, m_chevron,
+            [chevron = m_chevron](const QVariant& angle) { chevron->setRotation(angle.toDouble()); });
+    turn->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FoldingSection::showState()
+{
+    m_text->setText(headerText());
+    m_chevron->setRotation(m_open ? 90 : 0);
+    m_header->setAccessibleName(m_title + QStringLiteral(", ")
+                                + (m_open ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
+    if (m_content)
+        m_content->setVisible(m_open);
+}
+
+} // namespace tavrin

@@ -1,0 +1,49 @@
+#include "Tavrin/DesignKit/HoverButton.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Shapes.h"
+
+#include <QPainter>
+
+namespace tavrin {
+
+HoverButton::HoverButton(QWidget* content, int inset, QWidget* parent)
+    : QAbstractButton(parent), m_content(content), m_inset(inset)
+{
+    content->setParent(this);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(content->accessibleName());
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize HoverButton::sizeHint() const
+{
+    return m_content->sizeHint() + QSize(2 * m_inset, 2 * m_inset);
+}
+
+bool HoverButton::hasHeightForWidth() const
+{
+    return m_content->hasHeightForWidth();
+}
+
+int HoverButton::heightForWidth(int width) const
+{
+    return m_content->heightForWidth(width - 2 * m_inset) + 2 * m_inset;
+}
+
+void HoverButton::resizeEvent(QResizeEvent*)
+{
+    m_content->setGeometry(rect().adjusted(m_inset, m_inset, -m_inset, -m_inset));
+}
+
+void HoverButton::paintEvent(QPaintEvent*)
+{
+    if (!underMouse() && !isDown())
+        return;
+    QPainter painter(this);
+    Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+}
+
+} // namespace tavrin

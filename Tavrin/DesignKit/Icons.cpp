@@ -1,0 +1,176 @@
+#include "Tavrin/DesignKit/Icons.h"
+
+#include "Tavrin/DesignKit/DesignKitLog.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
+#include <QPainter>
+#include <QSet>
+
+namespace tavrin::Icons {
+
+namespace {
+
+struct Entry {
+    const char* symbol;
+    const char* ligature;
+};
+
+// Symbol names on the left, Material Icons ligatures on the right. The list catalogue's icons
+// come first, then the symbols of the rows, badges and pages.
+constexpr Entry table[] = {
+    // The list catalogue.
+    {"sun.max", "wb_sunny"},
+    {"bolt", "bolt"},
+    {"cpu", "memory"},
+    {"flag", "flag"},
+    {"checklist.checked", "fact_check"},
+    {"waveform.path.ecg", "monitor_heart"},
+    {"rectangle.stack", "layers"},
+    {"moon", "bedtime"},
+    {"play", "play_arrow"},
+    {"pause", "pause"},
+    {"stop", "stop"},
+    {"questionmark.square.dashed", "help_center"},
+    {"square.stack", "library_books"},
+    {"eurosign.circle", "euro"},
+    {"checklist", "checklist"},
+    {"folder", "folder"},
+    {"cloud", "cloud"},
+    {"envelope", "mail"},
+    {"tray.and.arrow.down", "move_to_inbox"},
+    {"square.grid.2x2", "grid_view"},
+    {"link", "link"},
+    {"archivebox", "archive"},
+    {"newspaper", "newspaper"},
+    {"text.bubble", "chat"},
+    {"gearshape", "settings"},
+    // Verdicts and rows.
+    {"play.fill", "play_arrow"},
+    {"pause.fill", "pause"},
+    {"stop.fill", "stop"},
+    {"arrow.triangle.merge", "call_merge"},
+    {"chevron.right", "chevron_right"},
+    {"chevron.down", "expand_more"},
+    // Pages, badges and empty states.
+    {"checkmark", "check"},
+    {"checkmark.circle", "check_circle"},
+    {"xmark", "close"},
+    {"exclamationmark.triangle", "warning"},
+    {"exclamationmark.circle", "error_outline"},
+    {"info.circle", "info"},
+    {"magnifyingglass", "search"},
+    {"trash", "delete"},
+    {"arrow.clockwise", "refresh"},
+    {"clock", "schedule"},
+    {"calendar", "event"},
+    {"sparkles", "auto_awesome"},
+    {"star", "star"},
+    {"tray", "inbox"},
+    {"doc.text", "description"},
+    {"doc.on.doc", "content_copy"},
+    {"arrow.up.right.square", "open_in_new"},
+    {"ellipsis", "more_horiz"},
+    {"internaldrive", "storage"},
+    {"gauge", "speed"},
+    {"plus", "add"},
+    {"minus", "remove"},
+    {"lightbulb", "lightbulb"},
+    {"terminal", "terminal"},
+    {"chevron.left.forwardslash.chevron.right", "code"},
+    {"target", "gps_fixed"},
+    {"scope", "center_focus_strong"},
+};
+
+const QHash<QString, QString>& lookup()
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> made;
+        for (const Entry& entry : table)
+            made.insert(QString::fromLatin1(entry.symbol), QString::fromLatin1(entry.ligature));
+        return made;
+    }();
+    return map;
+}
+
+// Each unknown name is logged once, whatever thread draws it.
+void noteUnknown(const QString& symbol)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QMutexLocker locker(&mutex);
+    if (logged.contains(symbol))
+        return;
+    logged.insert(symbol);
+    qCWarning(lcDesignKit).noquote() << "no icon for the symbol" << symbol << "- drawing the fallback glyph";
+}
+
+} // namespace
+
+QString fontFamily()
+{
+    return QStringLiteral("Material Icons");
+}
+
+bool fontAvailable()
+{
+    return QFontDatabase::families().contains(fontFamily());
+}
+
+QFont font(double pixelSize)
+{
+    QFont made(fontFamily());
+    made.setPixelSize(std::max(1, qRound(pixelSize)));
+    made.setStyleStrategy(QFont::NoFontMerging);
+    return made;
+}
+
+std::optional<QString> ligature(const QString& symbol)
+{
+    const auto found = lookup().constFind(symbol);
+    if (found == lookup().constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QString fallbackLigature()
+{
+    return QStringLiteral("radio_button_unchecked");
+}
+
+QString ligatureOrFallback(const QString& symbol)
+{
+    if (const std::optional<QString> known = ligature(symbol))
+        return *known;
+    noteUnknown(symbol);
+    return fallbackLigature();
+}
+
+QStringList knownSymbols()
+{
+    return lookup().keys();
+}
+
+void paint(QPainter& painter, const QRectF& box, const QString& symbol, const QColor& color)
+{
+    const double side = std::min(box.width(), box.height());
+    painter.save();
+    painter.setFont(font(side));
+    painter.setPen(color);
+    painter.drawText(box, Qt::AlignCenter, ligatureOrFallback(symbol));
+    painter.restore();
+}
+
+QPixmap pixmap(const QString& symbol, int side, const QColor& color, double devicePixelRatio)
+{
+    QPixmap picture(QSize(side, side) * devicePixelRatio);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint(painter, QRectF(0, 0, side, side), symbol, color);
+    return picture;
+}
+
+} // namespace tavrin::Icons

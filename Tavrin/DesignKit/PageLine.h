@@ -1,0 +1,31 @@
+#pragma once
+
+// One ruled line of a detail page: the main text (at most two lines, then cut), a short value
+// and a small link-style action at the right, and a divider along its bottom edge.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tavrin {
+
+class PageLine final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageLine)
+public:
+    struct Content {
+        QString text;
+        std::optional<QString> note;
+        bool monospaced = false;
+        std::optional<QString> action;
+        std::function<void()> perform;
+    };
+
+    explicit PageLine(Content content, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace tavrin

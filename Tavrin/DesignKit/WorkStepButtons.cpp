@@ -1,0 +1,85 @@
+#include "Tavrin/DesignKit/WorkStepButtons.h"
+
+#include "Tavrin/DesignKit/Layouts.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+
+#include <QBoxLayout>
+#include <QSet>
+
+namespace tavrin {
+
+std::vector<WorkStepButtons::Button> WorkStepButtons::buttons(const State& state)
+{
+    if (!state.inProgress)
+        return {Button{Step::markInProgress, QStringLiteral("Mark In Progress"), true, {}}};
+    Button focus;
+    if (state.inFocus) {
+        focus = Button{Step::removeFocus, QStringLiteral("Remove Focus"), true, {}};
+    } else {
+        const bool full = state.focusedCount >= focusLimit;
+        focus = Button{Step::setFocus, QStringLiteral("Set Focus"), !full,
+                       full ? QStringLiteral("Three projects are in Focus. Take one out first.") : QString()};
+    }
+    return {focus, Button{Step::notInProgress, QStringLiteral("Not In Progress"), true, {}}};
+}
+
+bool WorkStepButtons::inFocus(const QStringList& focusPaths, const QString& path)
+{
+    return focusPaths.contains(path);
+}
+
+int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects)
+{
+    QSet<QString> inProgress;
+    for (const Project& project : projects) {
+        if (project.inProgress)
+            inProgress.insert(project.path);
+    }
+    QSet<QString> counted;
+    for (const QString& path : focusPaths) {
+        if (inProgress.contains(path))
+            counted.insert(path);
+    }
+    return int(counted.size());
+}
+
+WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    setState(state);
+}
+
+void WorkStepButtons::setState(const State& state)
+{
+    QLayout* row = layout();
+    Layouts::clearLater(row);
+    for (const Button& button : buttons(state)) {
+        auto* shown = new LinkButton(button.label);
+        shown->setEnabled(button.enabled);
+        shown->setToolTip(button.tooltip);
+        connect(shown, &LinkButton::clicked, this, [this, step = button.step] { emitStep(step); });
+        row->addWidget(shown);
+    }
+}
+
+void WorkStepButtons::emitStep(Step step)
+{
+    switch (step) {
+    case Step::setFocus:
+        Q_EMIT focusRequested(true);
+        return;
+    case Step::removeFocus:
+        Q_EMIT focusRequested(false);
+        return;
+    case Step::notInProgress:
+        Q_EMIT inProgressRequested(false);
+        return;
+    case Step::markInProgress:
+        Q_EMIT inProgressRequested(true);
+        return;
+    }
+}
+
+} // namespace tavrin

@@ -1,0 +1,62 @@
+#pragma once
+
+// The buttons that take a project on Continue into In Progress and up to three In-Progress
+// projects into Focus. The rules of which buttons show and which are enabled are pure
+// functions; a click reports the step, and the list that places the buttons hands it to the
+// store, which checks the same rules again.
+
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+namespace tavrin {
+
+class WorkStepButtons final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WorkStepButtons)
+public:
+    static constexpr int focusLimit = 3;
+
+    struct State {
+        bool inProgress = false;
+        bool inFocus = false;
+        // How many projects hold a place in Focus now.
+        int focusedCount = 0;
+    };
+
+    enum class Step { setFocus, removeFocus, notInProgress, markInProgress };
+
+    struct Button {
+        Step step = Step::markInProgress;
+        QString label;
+        bool enabled = true;
+        QString tooltip;
+
+        bool operator==(const Button&) const = default;
+    };
+
+    // A known project and whether it is In Progress.
+    struct Project {
+        QString path;
+        bool inProgress = false;
+    };
+
+    static std::vector<Button> buttons(const State& state);
+    // The item is in Focus when the list holds its path exactly (no trailing-slash folding).
+    static bool inFocus(const QStringList& focusPaths, const QString& path);
+    // The places taken: the Focus paths that belong to a known In-Progress project, each once.
+    static int focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects);
+
+    explicit WorkStepButtons(const State& state, QWidget* parent = nullptr);
+    void setState(const State& state);
+
+Q_SIGNALS:
+    void focusRequested(bool on);
+    void inProgressRequested(bool on);
+
+private:
+    void emitStep(Step step);
+};
+
+} // namespace tavrin

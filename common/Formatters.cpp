@@ -1,0 +1,68 @@
+#include "common/Formatters.h"
+
+#include <QLocale>
+
+#include <array>
+#include <functional>
+
+namespace tavrin::formatters {
+
+namespace {
+
+struct Unit {
+    const char* singular;
+    const char* past; // the named form one unit back, or nullptr
+    const char* future; // the named form one unit ahead, or nullptr
+    std::function<QDateTime(const QDateTime&, qint64)> add;
+};
+
+const std::array<Unit, 7>& units()
+{
+    static const std::array<Unit, 7> all{{
+        {"year", "last year", "next year", [](const QDateTime& d, qint64 n) { return d.addYears(int(n)); }},
+        {"month", "last month", "next month", [](const QDateTime& d, qint64 n) { return d.addMonths(int(n)); }},
+        {"week", "last week", "next week", [](const QDateTime& d, qint64 n) { return d.addDays(7 * n); }},
+        {"day", "yesterday", "tomorrow", [](const QDateTime& d, qint64 n) { return d.addDays(n); }},
+        {"hour", nullptr, nullptr, [](const QDateTime& d, qint64 n) { return d.addSecs(3600 * n); }},
+        {"minute", nullptr, nullptr, [](const QDateTime& d, qint64 n) { return d.addSecs(60 * n); }},
+        {"second", nullptr, nullptr, [](const QDateTime& d, qint64 n) { return d.addSecs(n); }},
+    }};
+    return all;
+}
+
+// How many whole units fit from `start` to `end` (start ≤ end). Only the largest unit that
+// fits is asked for its count, so every smaller one counts below its next unit's size.
+qint64 wholeUnits(const Unit& unit, const QDateTime& start, const QDateTime& end)
+{
+    qint64 count = 0;
+    while (unit.add(start, count + 1) <= end)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+QString relativeNamed(const QDateTime& date, const QDateTime& now)
+{
+    const bool future = date > now;
+    const QDateTime start = (future ? now : date).toLocalTime();
+    const QDateTime end = (future ? date : now).toLocalTime();
+    for (const Unit& unit : units()) {
+        const qint64 count = wholeUnits(unit, start, end);
+        if (count == 0)
+            continue;
+        if (count == 1 && (future ? unit.future : unit.past))
+            return QString::fromLatin1(future ? unit.future : unit.past);
+        const QString amount = QString::number(count) + u' ' + QString::fromLatin1(unit.singular)
+            + (count == 1 ? QString() : QStringLiteral("s"));
+        return future ? QStringLiteral("in ") + amount : amount + QStringLiteral(" ago");
+    }
+    return QStringLiteral("now");
+}
+
+QString shortDate(const QDateTime& date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("ddd, MMM d"));
+}
+
+} // namespace tavrin::formatters

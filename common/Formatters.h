@@ -1,0 +1,20 @@
+#pragma once
+
+// The date texts the interface shows, written to the platform formatters' English forms:
+// the relative form with named days and wide units ("yesterday", "3 hours ago", "in 2 weeks")
+// and the short row date ("Tue, Dec 15"). Dates are read in the local time zone.
+
+#include <QDateTime>
+#include <QString>
+
+namespace tavrin::formatters {
+
+// `date` relative to `now`: "now", "5 seconds ago", "in 1 minute", "yesterday", "tomorrow",
+// "last week", "next month", "last year", "in 3 years". The largest calendar unit that is
+// not zero decides; amounts of one day, week, month or year are named.
+QString relativeNamed(const QDateTime& date, const QDateTime& now);
+
+// Abbreviated weekday, day and abbreviated month in English: "Sun, Mar 1".
+QString shortDate(const QDateTime& date);
+
+} // namespace tavrin::formatters

@@ -1,0 +1,110 @@
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/Store/MainList.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// How many glyphs the icon font shapes a text into: a ligature the font knows is one glyph.
+int glyphCount(const QString& text)
+{
+    QTextLayout layout(text, Icons::font(24));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int count = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        count += int(run.glyphIndexes().size());
+    return count;
+}
+
+QImage drawn(const QString& symbol)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Icons::paint(painter, QRectF(0, 0, 32, 32), symbol, Qt::black);
+    return image;
+}
+
+QStringList warnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+} // namespace
+
+class IconsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theFontIsInstalled() { QVERIFY2(Icons::fontAvailable(), "scripts/install-deps installs the icon font"); }
+
+    void everyLigatureIsOneGlyphOfTheFont()
+    {
+        QVERIFY(Icons::fontAvailable());
+        QStringList broken;
+        for (const QString& symbol : Icons::knownSymbols()) {
+            if (glyphCount(*Icons::ligature(symbol)) != 1)
+                broken << symbol;
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u", ")));
+        QCOMPARE(glyphCount(Icons::fallbackLigature()), 1);
+    }
+
+    void everyListOfTheCatalogueHasItsIcon()
+    {
+        QStringList missing;
+        for (const MainList list : mainLists::all()) {
+            if (!Icons::ligature(mainLists::icon(list)))
+                missing << mainLists::icon(list);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
+    void catalogueSymbolsAreKnown_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("ligature");
+        QTest::newRow("sun") << u"sun.max"_qs << u"wb_sunny"_qs;
+        QTest::newRow("merge verdict") << u"arrow.triangle.merge"_qs << u"call_merge"_qs;
+        QTest::newRow("undecided") << u"questionmark.square.dashed"_qs << u"help_center"_qs;
+        QTest::newRow("fold chevron") << u"chevron.right"_qs << u"chevron_right"_qs;
+    }
+    void catalogueSymbolsAreKnown()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, ligature);
+        QCOMPARE(Icons::ligature(symbol), std::optional<QString>(ligature));
+    }
+
+    void anUnknownNameDrawsTheFallbackAndIsLoggedOnce()
+    {
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+        const QImage unknown = drawn(u"no.such.symbol"_qs);
+        const QImage again = drawn(u"no.such.symbol"_qs);
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(Icons::ligature(u"no.such.symbol"_qs), std::nullopt);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.first().contains(u"no.such.symbol"));
+        QCOMPARE(unknown, again);
+        QCOMPARE(unknown, drawn(u"another.unknown"_qs));
+        QVERIFY(unknown != drawn(u"play.fill"_qs));
+        QImage blank(unknown.size(), unknown.format());
+        blank.fill(Qt::transparent);
+        QVERIFY(unknown != blank);
+    }
+};
+
+TAVRIN_TEST(IconsTest)
+
+#include "IconsTest.moc"

@@ -1,0 +1,241 @@
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/HoverButton.h"
+#include "Tavrin/DesignKit/MainRow.h"
+#include "Tavrin/DesignKit/QuickVerdicts.h"
+#include "Tavrin/DesignKit/RowMark.h"
+#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "common/Defaults.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+using Verdict = PortfolioDecision::Verdict;
+using Choices = std::vector<QuickVerdicts::Choice>;
+
+Q_DECLARE_METATYPE(Choices)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+QuickVerdicts::Choice choice(Verdict verdict, const QString& title, bool tinted,
+                             std::optional<QString> mergeInto = std::nullopt)
+{
+    const QString tooltip = verdict == Verdict::Merge ? u"Merge → "_qs + mergeInto.value_or(u"?"_qs) : title;
+    return QuickVerdicts::Choice{verdict, title, tooltip, tinted, mergeInto};
+}
+
+// The first visible label of a row whose text is `text`.
+QLabel* labelWithText(QWidget& root, const QString& text)
+{
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class RowVocabularyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        Defaults::standard().remove(u"fold.test.one"_qs);
+        Defaults::standard().remove(u"fold.test.two"_qs);
+    }
+
+    void marksCompareByCaseAndValue()
+    {
+        QCOMPARE(RowMark::undecided(), RowMark::undecided());
+        QCOMPARE(RowMark::verdict(Verdict::Park), RowMark::verdict(Verdict::Park));
+        QVERIFY(!(RowMark::verdict(Verdict::Park) == RowMark::verdict(Verdict::Stopp)));
+        QCOMPARE(RowMark::status(Qt::red), RowMark::status(QColor(255, 0, 0)));
+        QVERIFY(!(RowMark::status(Qt::red) == RowMark::status(Qt::green)));
+        QVERIFY(!(RowMark::undecided() == RowMark::status(Qt::red)));
+        QCOMPARE(MainRow::ringMark(QColor(Qt::blue)), std::optional(RowMark::status(Qt::blue)));
+        QCOMPARE(MainRow::ringMark(std::nullopt), std::nullopt);
+    }
+
+    void glyphsSpeakTheirVerdict()
+    {
+        QCOMPARE(VerdictGlyph(Verdict::Merge, 16).accessibleName(), u"Merge"_qs);
+        QCOMPARE(VerdictGlyph(std::nullopt, 16).accessibleName(), u"No verdict yet"_qs);
+    }
+
+    void aRowAsksToBeSelectedButItsTrailingControlsDoNot()
+    {
+        MainRow row({RowMark::verdict(Verdict::Weiter), u"Alpha"_qs, u"subtitle"_qs, std::nullopt, false});
+        auto* button = new QPushButton(u"Act"_qs);
+        row.setTrailing(button);
+        row.resize(400, row.sizeHint().height());
+        row.show();
+        QSignalSpy selects(&row, &MainRow::selectRequested);
+        QSignalSpy acts(button, &QPushButton::clicked);
+        QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(30, row.height() / 2));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(selects.size(), 1);
+        QCOMPARE(acts.size(), 1);
+        QTest::keyClick(&row, Qt::Key_Space);
+        QCOMPARE(selects.size(), 2);
+    }
+
+    void titlesLineUpWithAndWithoutAMark()
+    {
+        QWidget host;
+        MainRow marked({RowMark::undecided(), u"Marked"_qs, u"s"_qs, std::nullopt, false}, &host);
+        MainRow plain({std::nullopt, u"Plain"_qs, u"s"_qs, std::nullopt, false}, &host);
+        marked.resize(300, marked.sizeHint().height());
+        plain.resize(300, plain.sizeHint().height());
+        host.show();
+        QCOMPARE(labelWithText(marked, u"Marked"_qs)->x(), labelWithText(plain, u"Plain"_qs)->x());
+    }
+
+    void anEmptyMonoLineIsNotDrawnAndALongSubtitleWraps()
+    {
+        const QString longText = u"a rather long subtitle that cannot fit on one line of a narrow row at all"_qs;
+        MainRow emptyMono({std::nullopt, u"T"_qs, longText, u""_qs, false});
+        MainRow withMono({std::nullopt, u"T"_qs, longText, u"/path/to/it"_qs, false});
+        emptyMono.resize(200, 400);
+        withMono.resize(200, 400);
+        emptyMono.show();
+        withMono.show();
+        QVERIFY(!labelWithText(emptyMono, QString())->isVisible());
+        QVERIFY(labelWithText(withMono, u"/path/to/it"_qs)->isVisible());
+        QLabel* subtitle = labelWithText(emptyMono, longText);
+        QVERIFY(subtitle->wordWrap());
+        QVERIFY(subtitle->heightForWidth(150) > 2 * subtitle->fontMetrics().height());
+    }
+
+    void foldingHeaderText_data()
+    {
+        QTest::addColumn<std::optional<int>>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no count") << std::optional<int>() << u"Today"_qs;
+        QTest::newRow("zero") << std::optional<int>(0) << u"Today · 0"_qs;
+        QTest::newRow("several") << std::optional<int>(12) << u"Today · 12"_qs;
+    }
+    void foldingHeaderText()
+    {
+        QFETCH(std::optional<int>, count);
+        QFETCH(QString, text);
+        QCOMPARE(FoldingSection::headerText(u"Today"_qs, count), text);
+    }
+
+    void aClosedSectionStaysClosedAfterARestart()
+    {
+        {
+            FoldingSection section(u"Week"_qs, 3, u"fold.test.one"_qs, true);
+            auto* content = new QLabel(u"rows"_qs);
+            section.setContent(content);
+            section.show();
+            QVERIFY(section.isOpen());
+            QVERIFY(content->isVisible());
+            auto* header = section.findChild<HoverButton*>();
+            QCOMPARE(header->accessibleName(), u"Week, expanded"_qs);
+            QTest::mouseClick(header, Qt::LeftButton);
+            QVERIFY(!section.isOpen());
+            QVERIFY(!content->isVisible());
+            auto* chevron = section.findChild<SymbolIcon*>();
+            QTRY_COMPARE(chevron->rotation(), 0.0);
+            section.toggle();
+            QTRY_COMPARE(chevron->rotation(), 90.0);
+            section.toggle();
+            QCOMPARE(header->accessibleName(), u"Week, collapsed"_qs);
+        }
+        // The next launch reads the defaults file afresh.
+        QCOMPARE(Defaults::standard().value(u"fold.test.one"_qs), QJsonValue(false));
+        FoldingSection again(u"Week"_qs, 3, u"fold.test.one"_qs, true);
+        QVERIFY(!again.isOpen());
+        // Another key starts from its own default.
+        QVERIFY(FoldingSection(u"Other"_qs, std::nullopt, u"fold.test.two"_qs, true).isOpen());
+        QVERIFY(!FoldingSection(u"Other"_qs, std::nullopt, u"fold.test.two"_qs, false).isOpen());
+        again.toggle();
+        QVERIFY(FoldingSection::storedOpen(u"fold.test.one"_qs, false));
+    }
+
+    void offeredVerdicts_data()
+    {
+        QTest::addColumn<int>("proposed");
+        QTest::addColumn<std::optional<QString>>("target");
+        QTest::addColumn<Choices>("choices");
+        const std::optional<QString> none;
+        QTest::newRow("park without target")
+            << int(Verdict::Park) << none
+            << Choices{choice(Verdict::Park, u"Park"_qs, true), choice(Verdict::Weiter, u"Continue"_qs, false),
+                       choice(Verdict::Stopp, u"Stop"_qs, false)};
+        QTest::newRow("merge with target")
+            << int(Verdict::Merge) << std::optional<QString>(u"Beta"_qs)
+            << Choices{choice(Verdict::Merge, u"Merge into Beta"_qs, true, u"Beta"_qs),
+                       choice(Verdict::Weiter, u"Continue"_qs, false), choice(Verdict::Park, u"Park"_qs, false),
+                       choice(Verdict::Stopp, u"Stop"_qs, false)};
+        QTest::newRow("merge without target")
+            << int(Verdict::Merge) << none
+            << Choices{choice(Verdict::Merge, u"Merge into ?"_qs, true), choice(Verdict::Weiter, u"Continue"_qs, false),
+                       choice(Verdict::Park, u"Park"_qs, false), choice(Verdict::Stopp, u"Stop"_qs, false)};
+        QTest::newRow("continue naming a target")
+            << int(Verdict::Weiter) << std::optional<QString>(u"Beta"_qs)
+            << Choices{choice(Verdict::Weiter, u"Continue"_qs, true), choice(Verdict::Park, u"Park"_qs, false),
+                       choice(Verdict::Stopp, u"Stop"_qs, false),
+                       choice(Verdict::Merge, u"Merge into Beta"_qs, false, u"Beta"_qs)};
+    }
+    void offeredVerdicts()
+    {
+        QFETCH(int, proposed);
+        QFETCH(std::optional<QString>, target);
+        QFETCH(Choices, choices);
+        const Choices offered = QuickVerdicts::offered(Verdict(proposed), target);
+        QCOMPARE(offered.size(), choices.size());
+        for (std::size_t at = 0; at < offered.size(); ++at) {
+            QCOMPARE(offered[at].title, choices[at].title);
+            QCOMPARE(offered[at].tooltip, choices[at].tooltip);
+            QVERIFY(offered[at] == choices[at]);
+        }
+    }
+
+    void aButtonReportsItsVerdictAndOnlyMergeCarriesTheTarget()
+    {
+        QuickVerdicts buttons(Verdict::Weiter, u"Beta"_qs);
+        QSignalSpy chosen(&buttons, &QuickVerdicts::chosen);
+        const QList<QPushButton*> shown = buttons.findChildren<QPushButton*>();
+        QCOMPARE(shown.size(), 4);
+        QTest::mouseClick(shown.at(3), Qt::LeftButton);
+        QTest::mouseClick(shown.at(1), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(0).at(0).value<Verdict>(), Verdict::Merge);
+        QCOMPARE(chosen.at(0).at(1).value<std::optional<QString>>(), std::optional<QString>(u"Beta"_qs));
+        QCOMPARE(chosen.at(1).at(0).value<Verdict>(), Verdict::Park);
+        QCOMPARE(chosen.at(1).at(1).value<std::optional<QString>>(), std::nullopt);
+    }
+
+    void onlyTheSelectedProjectRowIsSelected_data()
+    {
+        QTest::addColumn<std::optional<QString>>("selection");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("none") << std::optional<QString>() << false;
+        QTest::newRow("upper-case id") << std::optional<QString>(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs) << true;
+        QTest::newRow("lower-case id") << std::optional<QString>(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs) << false;
+        QTest::newRow("another route") << std::optional<QString>(u"mac:cpu"_qs) << false;
+    }
+    void onlyTheSelectedProjectRowIsSelected()
+    {
+        QFETCH(std::optional<QString>, selection);
+        QFETCH(bool, selected);
+        const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs);
+        QCOMPARE(RowSelection::selects(selection, id), selected);
+        QCOMPARE(RowSelection::routeOf(id), u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
+    }
+};
+
+TAVRIN_TEST(RowVocabularyTest)
+
+#include "RowVocabularyTest.moc"

@@ -1,0 +1,98 @@
+#include "Tavrin/DesignKit/WorkStepButtons.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using Buttons = std::vector<WorkStepButtons::Button>;
+using Step = WorkStepButtons::Step;
+
+Q_DECLARE_METATYPE(WorkStepButtons::State)
+Q_DECLARE_METATYPE(Buttons)
+
+namespace {
+
+const QString full = u"Three projects are in Focus. Take one out first."_qs;
+
+} // namespace
+
+class WorkStepButtonsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buttons_data()
+    {
+        QTest::addColumn<WorkStepButtons::State>("state");
+        QTest::addColumn<Buttons>("buttons");
+        const WorkStepButtons::Button notInProgress{Step::notInProgress, u"Not In Progress"_qs, true, {}};
+        QTest::newRow("not in progress") << WorkStepButtons::State{false, false, 3}
+                                         << Buttons{{Step::markInProgress, u"Mark In Progress"_qs, true, {}}};
+        QTest::newRow("in progress, room in Focus")
+            << WorkStepButtons::State{true, false, 2}
+            << Buttons{{Step::setFocus, u"Set Focus"_qs, true, {}}, notInProgress};
+        QTest::newRow("in progress, Focus full")
+            << WorkStepButtons::State{true, false, 3}
+            << Buttons{{Step::setFocus, u"Set Focus"_qs, false, full}, notInProgress};
+        QTest::newRow("in Focus, Focus full")
+            << WorkStepButtons::State{true, true, 3}
+            << Buttons{{Step::removeFocus, u"Remove Focus"_qs, true, {}}, notInProgress};
+    }
+    void buttons()
+    {
+        QFETCH(WorkStepButtons::State, state);
+        QFETCH(Buttons, buttons);
+        QVERIFY(WorkStepButtons::buttons(state) == buttons);
+
+        // The widget shows the same buttons.
+        WorkStepButtons shown(state);
+        const QList<QPushButton*> widgets = shown.findChildren<QPushButton*>();
+        QCOMPARE(widgets.size(), qsizetype(buttons.size()));
+        for (qsizetype at = 0; at < widgets.size(); ++at) {
+            QCOMPARE(widgets.at(at)->text(), buttons[std::size_t(at)].label);
+            QCOMPARE(widgets.at(at)->isEnabled(), buttons[std::size_t(at)].enabled);
+            QCOMPARE(widgets.at(at)->toolTip(), buttons[std::size_t(at)].tooltip);
+        }
+    }
+
+    void onlyKnownInProgressProjectsTakeAPlace()
+    {
+        const std::vector<WorkStepButtons::Project> projects{
+            {u"/p/a"_qs, true}, {u"/p/b"_qs, true}, {u"/p/c"_qs, false}, {u"/p/d"_qs, true}};
+        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/b"_qs, u"/p/d"_qs}, projects), 3);
+        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/gone"_qs, u"/p/c"_qs}, projects), 1);
+        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/a"_qs}, projects), 1);
+        QCOMPARE(WorkStepButtons::focusedCount({}, projects), 0);
+    }
+
+    void theFocusTestComparesPathsExactly()
+    {
+        QVERIFY(WorkStepButtons::inFocus({u"/p/a"_qs}, u"/p/a"_qs));
+        QVERIFY(!WorkStepButtons::inFocus({u"/p/a/"_qs}, u"/p/a"_qs));
+        QVERIFY(!WorkStepButtons::inFocus({u"/p/a"_qs}, u"/p/a/"_qs));
+    }
+
+    void eachButtonReportsItsStep()
+    {
+        WorkStepButtons buttons({true, false, 1});
+        QSignalSpy focus(&buttons, &WorkStepButtons::focusRequested);
+        QSignalSpy progress(&buttons, &WorkStepButtons::inProgressRequested);
+        QTest::mouseClick(buttons.findChildren<QPushButton*>().at(0), Qt::LeftButton);
+        QTest::mouseClick(buttons.findChildren<QPushButton*>().at(1), Qt::LeftButton);
+        QCOMPARE(focus.size(), 1);
+        QCOMPARE(focus.at(0).at(0).toBool(), true);
+        QCOMPARE(progress.size(), 1);
+        QCOMPARE(progress.at(0).at(0).toBool(), false);
+
+        buttons.setState({true, true, 3});
+        QTest::mouseClick(buttons.findChildren<QPushButton*>().at(0), Qt::LeftButton);
+        QCOMPARE(focus.at(1).at(0).toBool(), false);
+        buttons.setState({false, false, 0});
+        QTest::mouseClick(buttons.findChildren<QPushButton*>().at(0), Qt::LeftButton);
+        QCOMPARE(progress.at(1).at(0).toBool(), true);
+    }
+};
+
+TAVRIN_TEST(WorkStepButtonsTest)
+
+#include "WorkStepButtonsTest.moc"

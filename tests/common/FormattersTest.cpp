@@ -1,0 +1,54 @@
+#include "common/Formatters.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+class FormattersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void relativeNamed_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("text");
+        const QDateTime now(QDate(2025, 3, 12), QTime(15, 0), Qt::LocalTime);
+        QTest::newRow("same instant") << now << u"now"_qs;
+        QTest::newRow("one second ago") << now.addSecs(-1) << u"1 second ago"_qs;
+        QTest::newRow("seconds ago") << now.addSecs(-42) << u"42 seconds ago"_qs;
+        QTest::newRow("in one minute") << now.addSecs(61) << u"in 1 minute"_qs;
+        QTest::newRow("hours ago") << now.addSecs(-3 * 3600 - 59) << u"3 hours ago"_qs;
+        QTest::newRow("one hour ago") << now.addSecs(-3600) << u"1 hour ago"_qs;
+        QTest::newRow("yesterday") << now.addDays(-1) << u"yesterday"_qs;
+        QTest::newRow("tomorrow") << now.addDays(1).addSecs(5) << u"tomorrow"_qs;
+        QTest::newRow("days ago") << now.addDays(-6) << u"6 days ago"_qs;
+        QTest::newRow("last week") << now.addDays(-8) << u"last week"_qs;
+        QTest::newRow("in two weeks") << now.addDays(15) << u"in 2 weeks"_qs;
+        QTest::newRow("last month") << now.addMonths(-1) << u"last month"_qs;
+        QTest::newRow("months ago") << now.addMonths(-5) << u"5 months ago"_qs;
+        QTest::newRow("next year") << now.addYears(1) << u"next year"_qs;
+        QTest::newRow("years ago") << now.addYears(-3) << u"3 years ago"_qs;
+    }
+    void relativeNamed()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QString, text);
+        const QDateTime now(QDate(2025, 3, 12), QTime(15, 0), Qt::LocalTime);
+        QCOMPARE(formatters::relativeNamed(date, now), text);
+    }
+
+    void shortDateIsEnglishWhateverTheLocale()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString sunday = formatters::shortDate(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::LocalTime));
+        const QString tuesday = formatters::shortDate(QDateTime(QDate(2026, 12, 15), QTime(0, 5), Qt::LocalTime));
+        QLocale::setDefault(before);
+        QCOMPARE(sunday, u"Sun, Mar 1"_qs);
+        QCOMPARE(tuesday, u"Tue, Dec 15"_qs);
+    }
+};
+
+TAVRIN_TEST(FormattersTest)
+
+#include "FormattersTest.moc"
