@@ -8,6 +8,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
+#include "bench/support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,55 +26,13 @@ namespace {
 // The default; a smaller count on the command line serves a quick look.
 constexpr int defaultRepositories = 1000;
 
-// Everything the store reads and writes stays in the scratch folder.
-void isolateHome(const QString& root)
-{
-    qputenv("HOME", root.toUtf8());
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, (root + QStringLiteral("/xdg")).toUtf8());
-    qputenv("GIT_CONFIG_NOSYSTEM", "1");
-    qputenv("GIT_AUTHOR_NAME", "Bench");
-    qputenv("GIT_AUTHOR_EMAIL", "bench@example.com");
-    qputenv("GIT_COMMITTER_NAME", "Bench");
-    qputenv("GIT_COMMITTER_EMAIL", "bench@example.com");
-}
-
-// The longest time between two turns of the GUI thread's event loop while it runs.
-class StallMeter final {
-public:
-    StallMeter()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 stop()
-    {
-        m_timer.stop();
-        return m_longest;
-    }
-    // Milliseconds into the measurement at which the longest stall ended.
-    qint64 longestAt() const { return m_longestAt; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_running = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestAt = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     using namespace tavrin;
     const QString root = bench::scratchDir();
-    isolateHome(root);
+    bench::isolateHome(root);
     QCoreApplication app(argc, argv);
     const int repositories = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRepositories;
     bench::header(QStringLiteral("git scan of %1 repositories: the store (facts into .wibbelt, cache row re-read per "
@@ -88,7 +47,7 @@ int main(int argc, char** argv)
     QCoro::waitFor(store.rediscoverProjects());
     QCoro::waitFor(store.refreshCache());
 
-    StallMeter stalls;
+    bench::StallMeter stalls;
     stalls.start();
     const double system = bench::timeBest(1, [&] {
         store.scans().gitScanOnly();

@@ -1,6 +1,7 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/App/LaunchSwitch.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Config/WibbeltConfig.h"
@@ -14,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -22,6 +24,13 @@ namespace {
 // ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on this desktop.
 constexpr quint32 captureKeyCode = 46;
 constexpr quint32 captureModifiers = 768;
+
+// One step of a test drive and the status line it left.
+void logDriveStatus(const WibbeltStore& store, const QString& step)
+{
+    WibbeltLogger::write(lcApp(), QtInfoMsg,
+                         QStringLiteral("Test drive: ") + step + QStringLiteral(": ") + store.state().statusMessage);
+}
 
 } // namespace
 
@@ -60,6 +69,8 @@ void AppDelegate::applicationDidFinishLaunching()
         qCWarning(lcApp).noquote() << QStringLiteral("WIBBELT_BRIDGE needs parts this build lacks");
     if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
         startTestDrive();
+    if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE_ANALYSES"))
+        whenStoreStarted([this] { runAnalysesTestDrive(); }); // runs on by itself
     qCInfo(lcApp).noquote() << QStringLiteral("Tavrin launched");
 }
 
@@ -98,12 +109,37 @@ void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
 void AppDelegate::startTestDrive()
 {
     qCInfo(lcApp).noquote() << QStringLiteral("Test drive: rating the projects");
+    whenStoreStarted([this] { m_app.store().scans().aiScan(); });
+}
+
+void AppDelegate::whenStoreStarted(std::function<void()> step)
+{
     if (m_app.isStoreStarted()) {
-        m_app.store().scans().aiScan();
+        step();
         return;
     }
-    connect(
-        &m_app, &WibbeltApp::storeStarted, this, [this] { m_app.store().scans().aiScan(); }, Qt::SingleShotConnection);
+    connect(&m_app, &WibbeltApp::storeStarted, this, std::move(step), Qt::SingleShotConnection);
+}
+
+QCoro::Task<> AppDelegate::runAnalysesTestDrive()
+{
+    QPointer self(this);
+    WibbeltStore& store = m_app.store();
+    AnalysisStore& analyses = store.slice<AnalysisStore>();
+    const std::vector<ProjectScanner::DiscoveredProject> projects = store.state().discoveredProjects;
+    if (projects.empty())
+        co_return;
+    for (const QString& step : {QStringLiteral("deep analysis"), QStringLiteral("unforced rerun")}) {
+        QCoro::Task<bool> analysis = analyses.runDeepAnalyze(projects.front().id, false);
+        co_await analysis;
+        if (!self)
+            co_return;
+        logDriveStatus(store, step);
+    }
+    QCoro::Task<> batch = analyses.runDeepBatch(projects, true);
+    co_await batch;
+    if (self)
+        logDriveStatus(store, QStringLiteral("batch"));
 }
 
 } // namespace tavrin

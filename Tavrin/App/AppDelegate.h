@@ -2,7 +2,10 @@
 
 // What runs once the application has started, in a fixed order, and the short shutdown.
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+
+#include <functional>
 
 #include <memory>
 
@@ -29,6 +32,11 @@ private:
     void registerCaptureHotKey();
     void applyOpenAppHotKey(const WibbeltConfig& config);
     void startTestDrive();
+    // The analyses' drive: one project's deep analysis, its unforced rerun, then all projects as
+    // one forced batch; each step's closing status goes to the log.
+    QCoro::Task<> runAnalysesTestDrive();
+    // Runs `step` once the store's start-up has ended (at once when it has).
+    void whenStoreStarted(std::function<void()> step);
 
     WibbeltApp& m_app;
     NotificationCenter* m_notifications = nullptr;

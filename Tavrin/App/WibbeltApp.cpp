@@ -1,9 +1,9 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/AppLog.h"
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
-
 #include "Tavrin/App/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Color.h"
@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -75,16 +76,22 @@ WibbeltApp::~WibbeltApp()
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
-    if (!m_store->findSlice<SteeringStore>())
-        m_store->attach<SteeringStore>();
-    if (!m_store->findSlice<DoormanStore>())
-        m_store->attach<DoormanStore>(neighbourPeers(*m_store));
-    if (!m_store->findSlice<IdeaInboxStore>())
-        m_store->attach<IdeaInboxStore>();
-    if (!m_store->findSlice<PromptLibraryStore>())
-        m_store->attach<PromptLibraryStore>(PromptLibrary::standard());
-    if (!m_store->findSlice<CalibrationStore>())
-        m_store->attach<CalibrationStore>();
+    m_store->attachOnce<SteeringStore>();
+    m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
+    m_store->attachOnce<IdeaInboxStore>();
+    m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
+    m_store->attachOnce<CalibrationStore>();
+    // Until the project page asks in its own sheet, a plain question stands before the first
+    // agent run that may install and build inside a project.
+    m_store->attachOnce<AnalysisStore>().setSetupConfirmation(
+        [](AnalysisStore::DiscoveredProject project) -> QCoro::Task<bool> {
+            co_return QMessageBox::question(
+                nullptr, QStringLiteral("Setup check"),
+                QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+                    + QStringLiteral("”?\n\nIt works in ") + project.path
+                    + QStringLiteral(" and may change files there. You are asked once per project."))
+                == QMessageBox::Yes;
+        });
     // Last, so that it finds the features whose checks showing the window starts.
     if (!m_store->findSlice<MainWindowStore>())
         m_store->attach<MainWindowStore>().connectAttachedFeatures();

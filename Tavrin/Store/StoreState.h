@@ -14,8 +14,6 @@
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "portfolio-library/Callouts/Find.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -47,18 +45,6 @@ struct StoreState {
     ProjectTab mainTab = ProjectTab::Overview;
     MainTableSpec mainTable;
     QString mainSearch;
-
-    // Analyses: the projects each kind of analysis works on now.
-    QSet<QUuid> deepAnalyzingIds;
-    QHash<QUuid, QString> acpProgress;
-    QSet<QUuid> analyzingPotentialIds;
-    QSet<QUuid> implementingIds;
-    QSet<QUuid> marketingIds;
-    QSet<QUuid> setupCheckIds;
-    QSet<QUuid> validatingDemandIds;
-    QSet<QUuid> fullAnalysisIds;
-    QHash<QUuid, QString> fullAnalysisStep;
-    QHash<QUuid, QDateTime> fullAnalysisDoneAt;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;

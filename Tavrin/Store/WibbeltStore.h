@@ -105,6 +105,15 @@ public:
         m_slices.push_back({&Slice::staticMetaObject, std::move(slice)});
         return attached;
     }
+    // The attached slice, attached first when it is not yet (the shared store outlives the
+    // application objects that assemble it, so assembling may run twice).
+    template <typename Slice, typename... Args>
+    Slice& attachOnce(Args&&... args)
+    {
+        if (Slice* found = findSlice<Slice>())
+            return *found;
+        return attach<Slice>(std::forward<Args>(args)...);
+    }
     template <typename Slice>
     Slice* findSlice() const
     {

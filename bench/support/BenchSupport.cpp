@@ -69,4 +69,16 @@ QString scratchDir()
     return dir.path();
 }
 
+void isolateHome(const QString& root)
+{
+    qputenv("HOME", root.toUtf8());
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, (root + QStringLiteral("/xdg")).toUtf8());
+    qputenv("GIT_CONFIG_NOSYSTEM", "1");
+    qputenv("GIT_AUTHOR_NAME", "Bench");
+    qputenv("GIT_AUTHOR_EMAIL", "bench@example.com");
+    qputenv("GIT_COMMITTER_NAME", "Bench");
+    qputenv("GIT_COMMITTER_EMAIL", "bench@example.com");
+}
+
 } // namespace tavrin::bench

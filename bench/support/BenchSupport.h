@@ -27,4 +27,8 @@ void report(const QString& name, double systemSeconds, double peerSeconds, const
 // A fresh temporary folder kept until the program ends.
 QString scratchDir();
 
+// Points HOME, the XDG folders and git's identity into `root`, so that everything a store reads
+// and writes stays in the scratch folder.
+void isolateHome(const QString& root);
+
 } // namespace tavrin::bench

@@ -71,6 +71,12 @@ void FakeAIProvider::setSearchesWeb(bool searchesWeb)
     m_searchesWeb = searchesWeb;
 }
 
+void FakeAIProvider::setBeforeAnswer(std::function<void(const Call&)> hook)
+{
+    const std::lock_guard lock(m_mutex);
+    m_beforeAnswer = std::move(hook);
+}
+
 std::vector<FakeAIProvider::Call> FakeAIProvider::calls() const
 {
     const std::lock_guard lock(m_mutex);
@@ -85,13 +91,20 @@ void FakeAIProvider::enqueue(Operation operation, Answer answer)
 
 std::any FakeAIProvider::next(Call call, const std::stop_token& stop)
 {
+    const Operation operation = call.operation;
+    std::function<void(const Call&)> beforeAnswer;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_calls.push_back(call);
+        beforeAnswer = m_beforeAnswer;
+    }
+    if (beforeAnswer)
+        beforeAnswer(call);
+    if (stop.stop_requested())
+        throw Cancelled();
     Answer answer;
     {
         const std::lock_guard lock(m_mutex);
-        const Operation operation = call.operation;
-        m_calls.push_back(std::move(call));
-        if (stop.stop_requested())
-            throw Cancelled();
         auto& queue = m_answers[operation];
         if (queue.empty())
             throw std::logic_error(std::string("FakeAIProvider has no recorded answer for ")

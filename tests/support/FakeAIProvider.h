@@ -49,6 +49,9 @@ public:
     // The next call of `operation` throws `error` in place of an answer.
     void fail(Operation operation, std::exception_ptr error);
     void setSearchesWeb(bool searchesWeb);
+    // Runs on the calling worker after a call is recorded and before it is answered, outside
+    // the provider's lock: a test holds calls there, a benchmark adds latency.
+    void setBeforeAnswer(std::function<void(const Call&)> hook);
 
     std::vector<Call> calls() const;
 
@@ -81,6 +84,7 @@ private:
     std::map<Operation, std::deque<Answer>> m_answers;
     std::vector<Call> m_calls;
     bool m_searchesWeb = false;
+    std::function<void(const Call&)> m_beforeAnswer;
 };
 
 } // namespace tavrin::test

@@ -1,4 +1,5 @@
-#include "Tavrin/Config/WibbeltConfig.h"
+#include "ProgramWithFakeClaude.h"
+
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
@@ -50,26 +51,11 @@ private Q_SLOTS:
             paths << watch + u'/' + name;
             test::GitRepo(paths.last()).commit(u"README.md"_qs, name.toUtf8(), u"Start "_qs + name);
         }
-        // The development build's own defaults domain, where the program reads its configuration.
-        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
-        WibbeltConfig config;
-        config.watchedFolders.push_back(WatchFolder::create(watch));
-        QVERIFY(config.save());
-        locations::setBundleIdentifier(std::nullopt);
-
-        const QString tools = test::homeDir() + u"/tools"_qs;
-        const QString claudeScript = test::homeDir() + u"/claude-script"_qs;
-        QDir().mkpath(tools);
-        QVERIFY(QFile::link(test::fixturePath(u"bin/claude/claude"_qs), tools + u"/claude"_qs));
-        test::writeFile(claudeScript + u"/default.jsonl"_qs,
-                        test::readFile(test::fixturePath(u"claude/deep-analysis.jsonl"_qs)));
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"TAVRIN_TOOL_PATH"_qs, tools + u":/usr/bin:/bin"_qs);
-        environment.insert(u"FAKE_CLAUDE_DIR"_qs, claudeScript);
-        environment.insert(u"WIBBELT_TESTDRIVE"_qs, u"1"_qs);
+        QVERIFY(test::watchInDevelopmentBuild(watch));
+        const test::FakeClaudeFolders claude = test::fakeClaudeFolders(u"triage"_qs);
+        const QString claudeScript = claude.script;
         QProcess tavrin;
-        tavrin.setProcessEnvironment(environment);
+        tavrin.setProcessEnvironment(test::programEnvironment(claude, u"WIBBELT_TESTDRIVE"_qs));
         tavrin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         tavrin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         tavrin.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {});

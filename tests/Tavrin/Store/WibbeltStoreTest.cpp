@@ -239,8 +239,9 @@ private Q_SLOTS:
             QCOMPARE(&store.slice<FirstSlice>(), &first);
             QCOMPARE(store.slice<FirstSlice>().m_name, QStringLiteral("first"));
             QVERIFY(!store.findSlice<SecondSlice>());
-            SecondSlice& second = store.attach<SecondSlice>();
+            SecondSlice& second = store.attachOnce<SecondSlice>();
             QCOMPARE(&store.slice<SecondSlice>(), &second);
+            QCOMPARE(&store.attachOnce<SecondSlice>(), &second); // assembling again keeps it
             QCOMPARE(&store.slice<FirstSlice>(), &first);
             store.setStatusMessage(QStringLiteral("closing"));
         }
