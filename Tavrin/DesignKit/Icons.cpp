@@ -81,6 +81,16 @@ constexpr Entry table[] = {
     {"chevron.left.forwardslash.chevron.right", "code"},
     {"target", "gps_fixed"},
     {"scope", "center_focus_strong"},
+    // The window's toolbar and tools.
+    {"bubble.left.and.bubble.right", "forum"},
+    {"circle.hexagongrid", "hub"},
+    {"ellipsis.circle", "more_horiz"},
+    {"point.3.connected.trianglepath.dotted", "scatter_plot"},
+    {"questionmark.circle", "help_outline"},
+    {"wrench.and.screwdriver", "build"},
+    {"xmark.circle.fill", "cancel"},
+    {"scalemass", "balance"},
+    {"viewfinder", "center_focus_weak"},
 };
 
 const QHash<QString, QString>& lookup()

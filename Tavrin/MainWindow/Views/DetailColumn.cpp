@@ -39,7 +39,7 @@ DetailColumn::DetailColumn(WibbeltStore& store, const PageRegistry& registry, QW
 {
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // shown whenever there is more to see
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_scroll);
 
