@@ -162,6 +162,16 @@ private Q_SLOTS:
         QVERIFY(!fixture.record("p00")->decision);
     }
 
+    void retireNeverReactivates()
+    {
+        Fixture fixture({""});
+        const QUuid id = fixture.project(0).id;
+        fixture.await(fixture.lifecycle->retire(id));
+        QCOMPARE(fixture.record("p00")->retired, true);
+        fixture.await(fixture.lifecycle->retire(id)); // a second press changes nothing
+        QCOMPARE(fixture.record("p00")->retired, true);
+    }
+
     void archiveMovesAndArchivesOnlyOwnRepositories_data()
     {
         QTest::addColumn<QString>("remote");
