@@ -194,7 +194,8 @@ private Q_SLOTS:
         gh.answer(listing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
         gh.answer(listing("acme"), "");
         Fixture fixture({remote});
-        fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
+        if (listedAsFork) // the fork flag comes from the inventory
+            fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
         const QUuid id = fixture.project(0).id;
         fixture.await(fixture.lifecycle->archiveProject(id));
         const QString target = fixture.path("_Archive/p00");
@@ -263,7 +264,12 @@ private Q_SLOTS:
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
+};
 
+// The inventory and the actions on repositories that exist only on GitHub.
+class GitHubOnlyActionsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
     void inventoryRefreshWaitsAnHourAndKeepsWhatItHad()
     {
         test::FakeGh gh;
@@ -371,4 +377,5 @@ private Q_SLOTS:
 };
 
 TAVRIN_TEST(LifecycleStoreTest)
+TAVRIN_TEST(GitHubOnlyActionsTest)
 #include "LifecycleStoreTest.moc"
