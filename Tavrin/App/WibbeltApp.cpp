@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -63,6 +64,8 @@ WibbeltApp::~WibbeltApp() = default;
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
+    if (!m_store->findSlice<SteeringStore>())
+        m_store->attach<SteeringStore>();
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };

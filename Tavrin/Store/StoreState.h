@@ -7,6 +7,9 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/AgentProgress.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/MainTableSpec.h"
+#include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "portfolio-library/Callouts/Find.h"
@@ -35,6 +38,15 @@ struct StoreState {
     qint64 scanTotal = 0;
     qint64 scanCompleted = 0;
     std::optional<std::vector<AgentProgress>> agentStatus;
+
+    // The main window's navigation: what it shows is decided by these alone. The selection is
+    // the detail column's route; none means the list alone. Change the selection through
+    // WibbeltStore::setMainSelection, which brings the tab back to the overview.
+    MainList mainList = MainList::Heute;
+    std::optional<QString> mainSelection;
+    ProjectTab mainTab = ProjectTab::Overview;
+    MainTableSpec mainTable;
+    QString mainSearch;
 
     // Analyses: the projects each kind of analysis works on now.
     QSet<QUuid> deepAnalyzingIds;

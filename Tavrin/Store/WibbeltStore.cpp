@@ -55,6 +55,14 @@ WibbeltStore::~WibbeltStore()
         m_slices.pop_back();
 }
 
+void WibbeltStore::setMainSelection(std::optional<QString> route)
+{
+    if (route == m_state.mainSelection)
+        return;
+    m_state.mainTab = ProjectTab::Overview; // told with the selection, in one change
+    set(&StoreState::mainSelection, std::move(route));
+}
+
 WibbeltStore& WibbeltStore::shared()
 {
     static WibbeltStore* store = [] {

@@ -59,6 +59,8 @@ public:
         afterWrite(&(m_state.*field), differs);
     }
     void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
+    // A different route opens its page on the overview tab; the same route changes nothing.
+    void setMainSelection(std::optional<QString> route);
     // The configuration is saved only by saveConfig(); a failed save shows on the status line.
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);

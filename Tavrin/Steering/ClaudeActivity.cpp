@@ -1,0 +1,43 @@
+#include "Tavrin/Steering/ClaudeActivity.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin::ClaudeActivity {
+
+QString encodedDirName(const QString& path)
+{
+    QString name = path;
+    for (QChar& c : name) {
+        const char16_t u = c.unicode();
+        const bool letterOrDigit = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (!letterOrDigit)
+            c = u'-';
+    }
+    return name;
+}
+
+QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& root)
+{
+    QHash<QString, QDateTime> newest;
+    for (const QString& path : paths) {
+        const QDir folder(root + u'/' + encodedDirName(path));
+        const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files);
+        for (const QFileInfo& file : files) {
+            const QDateTime modified = file.lastModified().toUTC();
+            auto found = newest.find(path);
+            if (found == newest.end())
+                newest.insert(path, modified);
+            else if (modified > *found)
+                *found = modified;
+        }
+    }
+    return newest;
+}
+
+QString defaultRoot()
+{
+    return QDir::homePath() + QStringLiteral("/.claude/projects");
+}
+
+} // namespace tavrin::ClaudeActivity

@@ -1,0 +1,35 @@
+#pragma once
+
+// Every fact the steering rules read about one project, gathered by the row builder.
+
+#include "Tavrin/Records/RelevanceVerdict.h"
+#include "Tavrin/Steering/LocalWork.h"
+#include "Tavrin/Steering/RepoOwnership.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::SteeringEngine {
+
+struct Signals {
+    QString name;
+    std::optional<qint64> staleDays; // live days since the last local commit
+    std::optional<qint64> totalCommits;
+    std::optional<qint64> gemScore;
+    std::optional<qint64> impact;
+    std::optional<qint64> progress;
+    std::optional<qint64> favorite;
+    std::optional<RelevanceVerdict::Status> relevance;
+    std::optional<QString> relevanceReason;
+    std::optional<qint64> claudeSessionDays;
+    std::optional<QString> duplicateOf;
+    std::optional<QString> mergeCandidateInto;
+    std::optional<QString> nameFamilyOf;
+    RepoOrigin origin = RepoOrigin::Local;
+    bool isFork = false;
+    std::optional<LocalWork> localWork;
+    std::optional<qint64> githubPushDays;
+};
+
+} // namespace tavrin::SteeringEngine

@@ -1,0 +1,205 @@
+#include "Tavrin/Steering/SteeringSlices.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+ArchiveRequest::ArchiveRequest(std::vector<SteeringItem> rows) : id(QUuid::createUuid()), items(std::move(rows))
+{
+}
+
+namespace SteeringSlices {
+
+namespace {
+
+using SteeringEngine::Confidence;
+
+template <typename Keep>
+Rows filtered(const Rows& rows, Keep keep)
+{
+    Rows kept;
+    for (const SteeringItem& row : rows)
+        if (keep(row))
+            kept.push_back(row);
+    return kept;
+}
+
+bool undecided(const SteeringItem& row, const QDateTime& now)
+{
+    return !row.hasDecision(now);
+}
+
+bool isUnscannedRule(const SteeringItem& row)
+{
+    return row.proposal.ruleStartsWith(QLatin1String("unscanned"));
+}
+
+} // namespace
+
+Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
+{
+    Rows kept = filtered(rows, [&](const SteeringItem& row) {
+        return undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence;
+    });
+    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem& a, const SteeringItem& b) {
+        if (isUnscannedRule(a) != isUnscannedRule(b))
+            return isUnscannedRule(b);
+        return a.gemScore.value_or(0) > b.gemScore.value_or(0);
+    });
+    return kept;
+}
+
+Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now)
+{
+    Rows dueParks, own, others;
+    for (const SteeringItem& row : pending(Confidence::Offen, rows, now)) {
+        if (isUnscannedRule(row))
+            continue;
+        if (row.reviewDue(now))
+            dueParks.push_back(row);
+        else if (row.notYours())
+            others.push_back(row);
+        else
+            own.push_back(row);
+    }
+    dueParks.insert(dueParks.end(), own.begin(), own.end());
+    dueParks.insert(dueParks.end(), others.begin(), others.end());
+    if (qsizetype(dueParks.size()) > std::max<qsizetype>(0, limit))
+        dueParks.resize(size_t(std::max<qsizetype>(0, limit)));
+    return dueParks;
+}
+
+Rows decided(const Rows& rows, const QDateTime& now)
+{
+    return filtered(rows, [&](const SteeringItem& row) { return !undecided(row, now); });
+}
+
+Rows active(const Rows& rows, const QDateTime& now)
+{
+    return filtered(rows, [&](const SteeringItem& row) {
+        return !undecided(row, now) && row.decision->verdict == Verdict::Weiter;
+    });
+}
+
+Rows readyToArchive(const Rows& rows)
+{
+    return filtered(rows, [](const SteeringItem& row) {
+        if (row.frozen || !row.decision)
+            return false;
+        if (row.decision->verdict != Verdict::Stopp && row.decision->verdict != Verdict::Merge)
+            return false;
+        return !row.notYours() || row.decision->source == PortfolioDecision::Source::User;
+    });
+}
+
+Rows unscanned(const Rows& rows, const QDateTime& now)
+{
+    return filtered(rows, [&](const SteeringItem& row) {
+        return undecided(row, now) && !row.legacyDecided && isUnscannedRule(row);
+    });
+}
+
+std::vector<ProposalStack> stacks(const Rows& rows, const QDateTime& now)
+{
+    std::vector<ProposalStack> result;
+    for (Verdict verdict : {Verdict::Stopp, Verdict::Park, Verdict::Merge}) {
+        ProposalStack stack{verdict, filtered(rows, [&](const SteeringItem& row) {
+                                return undecided(row, now) && !row.legacyDecided
+                                    && row.effectiveConfidence(now) != Confidence::Offen
+                                    && row.proposal.verdict == verdict;
+                            })};
+        if (!stack.items.empty())
+            result.push_back(std::move(stack));
+    }
+    return result;
+}
+
+Rows oldestActive(const Rows& rows, qsizetype count, const QDateTime& now)
+{
+    if (count < 1)
+        return {};
+    Rows kept = active(rows, now);
+    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem& a, const SteeringItem& b) {
+        return a.staleDays.value_or(-1) > b.staleDays.value_or(-1);
+    });
+    if (qsizetype(kept.size()) > count)
+        kept.resize(size_t(count));
+    return kept;
+}
+
+Rows tickedOpen(const Rows& rows, const QSet<QUuid>& ticked, bool includeForeign)
+{
+    return filtered(
+        rows, [&](const SteeringItem& row) { return ticked.contains(row.id) && (includeForeign || !row.notYours()); });
+}
+
+std::vector<std::pair<Verdict, qsizetype>> bulkBalance(const Rows& rows, const std::vector<QUuid>& ids,
+                                                       const QDateTime& now)
+{
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
+    std::vector<std::pair<Verdict, qsizetype>> balance;
+    for (Verdict verdict : {Verdict::Weiter, Verdict::Park, Verdict::Stopp, Verdict::Merge}) {
+        const auto count = std::count_if(rows.begin(), rows.end(), [&](const SteeringItem& row) {
+            return wanted.contains(row.id) && row.hasDecision(now) && row.decision->verdict == verdict;
+        });
+        if (count > 0)
+            balance.emplace_back(verdict, qsizetype(count));
+    }
+    return balance;
+}
+
+std::vector<PortfolioDecision> staggerReviews(std::vector<PortfolioDecision> decisions)
+{
+    std::vector<std::pair<size_t, QDateTime>> staggered;
+    for (size_t i = 0; i < decisions.size(); ++i) {
+        const PortfolioDecision& d = decisions[i];
+        if (d.verdict != Verdict::Park || !d.reviewAt)
+            continue;
+        if (const auto review = PortfolioDecision::date(*d.reviewAt))
+            staggered.emplace_back(i, *review);
+    }
+    const qint64 n = qint64(staggered.size());
+    if (n < 2)
+        return decisions;
+    const qint64 spread = n <= 41 ? 14 : std::min<qint64>(n / 3, 28);
+    for (qint64 j = 0; j < n; ++j) {
+        const auto& [index, review] = staggered[size_t(j)];
+        decisions[index].reviewAt = PortfolioDecision::iso(review.addSecs((j * spread) / n * 86400));
+    }
+    return decisions;
+}
+
+std::optional<QSet<QUuid>> ids(SteeringFilter filter, const Rows& rows, const QDateTime& now)
+{
+    Rows chosen;
+    switch (filter) {
+    case SteeringFilter::None:
+        return std::nullopt;
+    case SteeringFilter::Klar:
+        chosen = pending(Confidence::Klar, rows, now);
+        break;
+    case SteeringFilter::Wahrscheinlich:
+        chosen = pending(Confidence::Wahrscheinlich, rows, now);
+        break;
+    case SteeringFilter::Offen:
+        chosen = pending(Confidence::Offen, rows, now);
+        break;
+    case SteeringFilter::Entschieden:
+        chosen = decided(rows, now);
+        break;
+    case SteeringFilter::Aktiv:
+        chosen = active(rows, now);
+        break;
+    case SteeringFilter::Archivieren:
+        chosen = readyToArchive(rows);
+        break;
+    }
+    QSet<QUuid> result;
+    for (const SteeringItem& row : chosen)
+        result.insert(row.id);
+    return result;
+}
+
+} // namespace SteeringSlices
+
+} // namespace tavrin

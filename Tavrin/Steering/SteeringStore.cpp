@@ -1,0 +1,498 @@
+#include "Tavrin/Steering/SteeringStore.h"
+
+#include "Tavrin/Steering/ClaudeActivity.h"
+#include "Tavrin/Steering/SteeringDecisions.h"
+#include "Tavrin/Steering/SteeringLog.h"
+#include "Tavrin/Steering/SteeringRows.h"
+#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "common/Dates.h"
+#include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
+    : QObject(parent), m_store(store), m_clock(&dates::now), m_activityRoot(ClaudeActivity::defaultRoot())
+{
+    store.dailyCheck().setStep(QStringLiteral("refreshClaudeActivity"), [this] { return refreshClaudeActivity(); });
+    connect(&store, &WibbeltStore::changed, this, &SteeringStore::changed);
+}
+
+SteeringStore::~SteeringStore() = default;
+
+// Rows -------------------------------------------------------------------------------------
+
+const std::vector<SteeringItem>& SteeringStore::steeringItems() const
+{
+    const QDateTime now = m_clock();
+    const qint64 storeGeneration = m_store.steeringGeneration();
+    if (m_cache.storeGeneration == storeGeneration && m_cache.inputsGeneration == m_inputsGeneration
+        && m_cache.builtAt.secsTo(now) < cacheSeconds)
+        return m_cache.rows;
+    const WibbeltConfig& config = m_store.state().config;
+    SteeringInputs inputs = m_inputs;
+    inputs.githubUsername = config.githubUsername;
+    inputs.githubOrgs = config.githubOrgs;
+    inputs.maxActiveProjects = config.maxActiveProjects;
+    m_cache = {storeGeneration, m_inputsGeneration, now,
+               SteeringRows::build(m_store.state().cachedFolders, inputs, now)};
+    ++m_builds;
+    return m_cache.rows;
+}
+
+void SteeringStore::inputsChanged()
+{
+    ++m_inputsGeneration;
+    Q_EMIT changed();
+}
+
+void SteeringStore::setGitHubInventory(std::vector<InventoryRepo> repos)
+{
+    m_inputs.githubInventory = std::move(repos);
+    inputsChanged();
+}
+
+void SteeringStore::setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets)
+{
+    m_inputs.resonanceClusters = std::move(clusters);
+    m_inputs.resonanceMergeTargets = std::move(mergeTargets);
+    inputsChanged();
+}
+
+std::vector<SteeringItem> SteeringStore::pendingSteering(SteeringEngine::Confidence confidence) const
+{
+    return SteeringSlices::pending(confidence, steeringItems(), m_clock());
+}
+
+std::vector<SteeringItem> SteeringStore::readyToArchive() const
+{
+    return SteeringSlices::readyToArchive(steeringItems());
+}
+
+// Agent activity ---------------------------------------------------------------------------
+
+QCoro::Task<> SteeringStore::refreshClaudeActivity()
+{
+    QPointer self(this);
+    const quint64 run = ++m_activityRun;
+    QStringList paths;
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        paths << row.path;
+    const std::function<QHash<QString, QDateTime>()> read = [paths, root = m_activityRoot] {
+        return ClaudeActivity::lastSessions(paths, root);
+    };
+    QHash<QString, QDateTime> sessions = co_await runOnIoPool(read);
+    if (!self || run != m_activityRun)
+        co_return; // superseded by a newer read
+    m_inputs.claudeActivity = std::move(sessions);
+    m_inputs.claudeActivityLoaded = true;
+    inputsChanged();
+}
+
+std::vector<ActivityLocal> SteeringStore::activityLocals() const
+{
+    const QDateTime now = m_clock();
+    QHash<QUuid, const SteeringItem*> rows;
+    for (const SteeringItem& item : steeringItems())
+        rows.insert(item.id, &item);
+    QHash<QString, const InventoryRepo*> bySlug;
+    for (const InventoryRepo& repo : m_inputs.githubInventory)
+        if (!bySlug.contains(repo.slug.toLower()))
+            bySlug.insert(repo.slug.toLower(), &repo);
+    const WibbeltConfig& config = m_store.state().config;
+    std::vector<ActivityLocal> locals;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        ActivityLocal local{row.id, row.displayName, {}, {}, {}, {}, {}};
+        if (row.data) {
+            local.url = row.data->git.githubUrl;
+            if (row.data->git.lastCommitDate)
+                local.lastCommit = PortfolioDecision::date(*row.data->git.lastCommitDate);
+        }
+        if (local.url) {
+            const RepoOrigin origin = RepoOwnership::classify(RepoOwnership::remoteOwner(*local.url),
+                                                              config.githubUsername, config.githubOrgs);
+            const auto slug = RepoOwnership::repoSlug(*local.url);
+            if ((origin == RepoOrigin::OwnPersonal || origin == RepoOrigin::OwnOrg) && slug)
+                if (const InventoryRepo* repo = bySlug.value(slug->toLower()))
+                    local.lastPush = repo->pushedAt;
+        }
+        if (const auto session = m_inputs.claudeActivity.constFind(row.path); session != m_inputs.claudeActivity.cend())
+            local.lastClaude = *session;
+        if (const SteeringItem* item = rows.value(row.id)) {
+            local.verdict = item->hasDecision(now)
+                ? QStringLiteral("Decided: ") + PortfolioDecision::label(item->decision->verdict)
+                : QStringLiteral("Proposal: ") + PortfolioDecision::label(item->proposal.verdict);
+        }
+        locals.push_back(std::move(local));
+    }
+    return locals;
+}
+
+// Helpers ----------------------------------------------------------------------------------
+
+std::optional<ProjectScanner::DiscoveredProject> SteeringStore::discovered(const QUuid& id) const
+{
+    for (const DiscoveredProject& project : m_store.state().discoveredProjects)
+        if (project.id == id)
+            return project;
+    return std::nullopt;
+}
+
+std::optional<PortfolioDecision> SteeringStore::cachedDecision(const QUuid& id) const
+{
+    for (const FolderCache& row : m_store.state().cachedFolders)
+        if (row.id == id)
+            return row.data ? row.data->decision : std::nullopt;
+    return std::nullopt;
+}
+
+void SteeringStore::setStatus(const QString& text)
+{
+    m_store.setStatusMessage(text);
+}
+
+void SteeringStore::logError(const QString& text)
+{
+    WibbeltLogger::write(lcSteering(), QtCriticalMsg, text);
+}
+
+QCoro::Task<> SteeringStore::claim(QUuid id)
+{
+    QPointer self(this);
+    while (m_writing.contains(id)) {
+        co_await qCoro(this, &SteeringStore::released);
+        if (!self)
+            co_return;
+    }
+    m_writing.insert(id);
+}
+
+void SteeringStore::release(const QUuid& id)
+{
+    m_writing.remove(id);
+    Q_EMIT released();
+}
+
+QCoro::Task<> SteeringStore::refreshAndRelease(DiscoveredProject project)
+{
+    QPointer self(this);
+    QCoro::Task<> refreshing = m_store.refreshOne(project);
+    co_await refreshing;
+    if (self)
+        release(project.id);
+}
+
+QCoro::Task<PortfolioDecision> SteeringStore::writeChained(DiscoveredProject project, PortfolioDecision made)
+{
+    // The history comes from the record as it is now, after any earlier write of this project.
+    const std::function<PortfolioDecision()> write = [scanner = m_store.scanner(), project, made] {
+        const auto record = scanner->readWibbeltFile(ProjectScanner::recordPath(project.path));
+        const PortfolioDecision decision = SteeringDecisions::chained(made, record ? record->decision : std::nullopt,
+                                                                      record && record->retired.value_or(false));
+        scanner->setDecision(project, decision, decision.verdict != Verdict::Weiter);
+        return decision;
+    };
+    co_return co_await runOnIoPool(write);
+}
+
+QCoro::Task<SteeringStore::Undone> SteeringStore::writeUndo(DiscoveredProject project, std::optional<QString> stamp)
+{
+    const std::function<Undone()> write = [scanner = m_store.scanner(), project, stamp]() -> Undone {
+        const auto record = scanner->readWibbeltFile(ProjectScanner::recordPath(project.path));
+        if (!record || !record->decision || (stamp && record->decision->decidedAt != *stamp))
+            return {};
+        const PortfolioDecision::Undo undo = record->decision->undone();
+        scanner->setDecision(project, undo.decision, undo.retired);
+        return {true, undo.decision};
+    };
+    co_return co_await runOnIoPool(write);
+}
+
+// One project ------------------------------------------------------------------------------
+
+QCoro::Task<> SteeringStore::decide(QUuid id, Verdict verdict, std::optional<QString> mergeInto,
+                                    std::optional<QString> reason, PortfolioDecision::Source source)
+{
+    QPointer self(this);
+    const auto project = discovered(id);
+    if (!project)
+        co_return;
+    const PortfolioDecision made = SteeringDecisions::made(verdict, mergeInto, reason, source, m_clock());
+    QCoro::Task<> waiting = claim(id);
+    co_await waiting;
+    if (!self)
+        co_return;
+    try {
+        QCoro::Task<PortfolioDecision> writing = writeChained(*project, made);
+        co_await writing;
+        if (self)
+            setStatus(SteeringDecisions::decidedText(verdict, project->name));
+    } catch (const std::exception& error) {
+        if (self) {
+            setStatus(QStringLiteral("⚠️ ") + project->name + QStringLiteral(": decision not saved (")
+                      + errorText(error) + u')');
+            logError(QStringLiteral("steering decide ") + project->name + QStringLiteral(": ") + errorText(error));
+        }
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> finishing = refreshAndRelease(*project);
+    co_await finishing;
+}
+
+QCoro::Task<> SteeringStore::choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto)
+{
+    if (verdict != Verdict::Merge)
+        mergeInto.reset();
+    const bool acceptance = verdict == item.proposal.verdict && !item.isOpen(m_clock())
+        && mergeInto == (verdict == Verdict::Merge ? item.proposal.mergeInto : std::nullopt);
+    QCoro::Task<> deciding = acceptance
+        ? acceptProposals({item})
+        : decide(item.id, verdict, mergeInto, std::nullopt, PortfolioDecision::Source::User);
+    co_await deciding;
+}
+
+bool SteeringStore::undoDecision(QUuid id)
+{
+    if (!discovered(id) || !cachedDecision(id))
+        return false;
+    undoDecisionTask(id);
+    return true;
+}
+
+QCoro::Task<> SteeringStore::undoDecisionTask(QUuid id)
+{
+    QPointer self(this);
+    const auto project = discovered(id);
+    if (!project)
+        co_return;
+    QCoro::Task<> waiting = claim(id);
+    co_await waiting;
+    if (!self)
+        co_return;
+    try {
+        QCoro::Task<Undone> writing = writeUndo(*project, std::nullopt);
+        const Undone undone = co_await writing;
+        if (self && undone.written)
+            setStatus(SteeringDecisions::undoneText(project->name, undone.restored));
+    } catch (const std::exception& error) {
+        if (self)
+            setStatus(QStringLiteral("⚠️ ") + project->name + QStringLiteral(": undo failed (") + errorText(error)
+                      + u')');
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> finishing = refreshAndRelease(*project);
+    co_await finishing;
+}
+
+// Bulk ---------------------------------------------------------------------------------------
+
+QCoro::Task<> SteeringStore::acceptProposals(std::vector<SteeringItem> items)
+{
+    const QDateTime now = m_clock();
+    std::vector<Pair> pairs;
+    for (const SteeringItem& item : items) {
+        if (item.isOpen(now))
+            continue;
+        if (const auto project = discovered(item.id))
+            pairs.push_back({*project, SteeringDecisions::accepted(item.proposal, now)});
+    }
+    if (pairs.empty())
+        co_return;
+    setStatus(QStringLiteral("Accepting ") + QString::number(pairs.size()) + QStringLiteral(" proposals…"));
+    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("accepted"));
+    co_await writing;
+}
+
+QCoro::Task<> SteeringStore::decideTicked(std::vector<SteeringItem> items, Verdict verdict,
+                                          std::optional<QString> mergeInto)
+{
+    if (mergeInto)
+        *mergeInto = mergeInto->trimmed();
+    if (verdict == Verdict::Merge && (!mergeInto || mergeInto->isEmpty())) {
+        // A merge without a target would leave every project pointing nowhere.
+        setStatus(QStringLiteral("⚠️ Merge needs the project to merge into — nothing decided"));
+        co_return;
+    }
+    const QDateTime now = m_clock();
+    std::vector<Pair> pairs;
+    for (const SteeringItem& item : items)
+        if (const auto project = discovered(item.id))
+            pairs.push_back({*project,
+                             SteeringDecisions::made(verdict, mergeInto,
+                                                     QStringLiteral("Decided together with other open projects"),
+                                                     PortfolioDecision::Source::User, now)});
+    if (pairs.empty())
+        co_return;
+    QSet<QUuid> ticked = m_store.state().selectedProjectIds;
+    for (const SteeringItem& item : items)
+        ticked.remove(item.id);
+    m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
+    setStatus(QStringLiteral("Deciding ") + QString::number(pairs.size()) + QStringLiteral(" projects…"));
+    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("decided"));
+    co_await writing;
+}
+
+QCoro::Task<> SteeringStore::parkOldestActive(std::vector<SteeringItem> items, qsizetype count)
+{
+    const QDateTime now = m_clock();
+    const qint64 limit = m_store.state().config.maxActiveProjects;
+    std::vector<Pair> pairs;
+    for (const SteeringItem& item : SteeringSlices::oldestActive(items, count, now))
+        if (const auto project = discovered(item.id))
+            pairs.push_back({*project,
+                             SteeringDecisions::made(Verdict::Park, std::nullopt,
+                                                     SteeringDecisions::overLimitReason(limit, item.staleDays),
+                                                     PortfolioDecision::Source::User, now)});
+    if (pairs.empty())
+        co_return;
+    setStatus(QStringLiteral("Parking the oldest ") + QString::number(pairs.size()) + QStringLiteral("…"));
+    QCoro::Task<> writing = writeBulk(std::move(pairs), QStringLiteral("parked"));
+    co_await writing;
+}
+
+QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
+{
+    QPointer self(this);
+    std::vector<PortfolioDecision> decisions;
+    for (const Pair& pair : pairs)
+        decisions.push_back(pair.decision);
+    decisions = SteeringSlices::staggerReviews(std::move(decisions));
+    std::vector<QUuid> written;
+    QHash<QUuid, QString> stamps;
+    QStringList failed;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const DiscoveredProject& project = pairs[i].project;
+        QCoro::Task<> waiting = claim(project.id);
+        co_await waiting;
+        if (!self)
+            co_return;
+        try {
+            QCoro::Task<PortfolioDecision> writing = writeChained(project, decisions[i]);
+            const PortfolioDecision decision = co_await writing;
+            written.push_back(project.id);
+            stamps.insert(project.id, decision.decidedAt);
+        } catch (const std::exception& error) {
+            failed << project.name;
+            WibbeltLogger::write(lcSteering(), QtCriticalMsg,
+                                 QStringLiteral("steering bulk ") + project.name + QStringLiteral(": ")
+                                     + errorText(error));
+        }
+        if (!self)
+            co_return;
+        release(project.id);
+    }
+    QCoro::Task<> refreshing = m_store.refreshCache();
+    co_await refreshing;
+    if (!self)
+        co_return;
+    QString text;
+    if (pairs.size() == 1) {
+        text = PortfolioDecision::label(decisions.front().verdict) + u' ' + label + QStringLiteral(": ")
+            + pairs.front().project.name;
+    } else {
+        m_lastBulkIds = written;
+        m_lastBulkStamps = stamps;
+        QStringList parts;
+        for (const auto& [verdict, count] : SteeringSlices::bulkBalance(steeringItems(), written, m_clock()))
+            parts << QString::number(count) + u' ' + PortfolioDecision::label(verdict);
+        text = QString::number(written.size()) + u' ' + label + QStringLiteral(": ")
+            + parts.join(QStringLiteral(" · "));
+    }
+    if (!failed.isEmpty())
+        text += QStringLiteral(" · ⚠️ not saved: ") + failed.join(QStringLiteral(", "));
+    setStatus(text);
+    Q_EMIT changed();
+}
+
+void SteeringStore::hideLastBulk()
+{
+    m_lastBulkIds.clear();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> SteeringStore::undoLastBulk()
+{
+    QPointer self(this);
+    std::vector<BulkWork> works;
+    for (const QUuid& id : m_lastBulkIds) {
+        const auto decision = cachedDecision(id);
+        const auto project = discovered(id);
+        const QString stamp = m_lastBulkStamps.value(id);
+        if (!project || !decision || decision->decidedAt != stamp)
+            continue; // decided again since the batch, or gone
+        works.push_back({*project, stamp});
+    }
+    m_lastBulkIds.clear();
+    m_lastBulkStamps.clear();
+    Q_EMIT changed();
+    if (works.empty())
+        co_return;
+    setStatus(QStringLiteral("Undoing ") + QString::number(works.size()) + QStringLiteral(" decisions…"));
+    qsizetype undone = 0;
+    QStringList failed;
+    for (const BulkWork& work : works) {
+        QCoro::Task<> waiting = claim(work.project.id);
+        co_await waiting;
+        if (!self)
+            co_return;
+        try {
+            QCoro::Task<Undone> writing = writeUndo(work.project, work.stamp);
+            const Undone result = co_await writing;
+            if (result.written)
+                ++undone;
+        } catch (const std::exception& error) {
+            failed << work.project.name;
+            WibbeltLogger::write(lcSteering(), QtCriticalMsg,
+                                 QStringLiteral("steering bulk undo ") + work.project.name + QStringLiteral(": ")
+                                     + errorText(error));
+        }
+        if (!self)
+            co_return;
+        release(work.project.id);
+    }
+    QCoro::Task<> refreshing = m_store.refreshCache();
+    co_await refreshing;
+    if (!self)
+        co_return;
+    if (failed.isEmpty())
+        setStatus(QStringLiteral("↩︎ ") + QString::number(undone) + QStringLiteral(" decisions undone"));
+    else
+        setStatus(QStringLiteral("↩︎ ") + QString::number(undone) + QStringLiteral(" undone · ⚠️ failed: ")
+                  + failed.join(QStringLiteral(", ")));
+}
+
+QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
+{
+    QPointer self(this);
+    ScanStore& scans = m_store.scans();
+    if (m_store.state().isScanning || scans.scanTaskRunning() || ids.isEmpty())
+        co_return;
+    const QSet<QUuid> remembered = m_store.state().selectedProjectIds;
+    m_store.set(&StoreState::selectedProjectIds, std::move(ids));
+    scans.gitScanOnly();
+    QPointer<ScanStore> scanner(&scans);
+    while (scanner && scanner->scanTaskRunning()) {
+        co_await qCoro(scanner.data(), &ScanStore::changed);
+        if (!self)
+            co_return;
+    }
+    m_store.set(&StoreState::selectedProjectIds, remembered);
+}
+
+} // namespace tavrin

@@ -1,0 +1,163 @@
+#pragma once
+
+// The steering slice of the store: the cached steering rows, the inputs they are built from
+// that other features hand in (GitHub inventory, resonance clusters) and the agent activity it
+// reads itself, deciding and undoing one project, and decisions in bulk with a one-step undo
+// of the last batch.
+//
+// Decisions on one project are written one after another: each takes its one step of history
+// from the record as the previous write left it, so two quick clicks both land in the undo
+// chain, in the order they were made. Every write reports on the status line only once it has
+// succeeded; a failure says "⚠️ … not saved" and is logged.
+
+#include "Tavrin/Steering/SteeringInputs.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+// One local project as the activity feed sees it.
+struct ActivityLocal {
+    QUuid id;
+    QString name;
+    std::optional<QDateTime> lastCommit;
+    std::optional<QDateTime> lastPush;
+    std::optional<QDateTime> lastClaude;
+    std::optional<QString> url;
+    std::optional<QString> verdict; // "Decided: Park" or "Proposal: Stop"
+};
+
+class SteeringStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SteeringStore)
+
+public:
+    using Verdict = PortfolioDecision::Verdict;
+    using Clock = std::function<QDateTime()>;
+    using DiscoveredProject = ProjectScanner::DiscoveredProject;
+
+    // The rows are rebuilt at the latest this long after their last build.
+    static constexpr qint64 cacheSeconds = 60;
+
+    explicit SteeringStore(WibbeltStore& store, QObject* parent = nullptr);
+    ~SteeringStore() override;
+
+    WibbeltStore& store() const { return m_store; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // One row per cached project, in cache order; rebuilt when a steering input changed or the
+    // last build is a minute old.
+    const std::vector<SteeringItem>& steeringItems() const;
+    qint64 steeringBuilds() const { return m_builds; }
+
+    // Inputs handed in by the features that own them; each write rebuilds the rows.
+    const SteeringInputs& inputs() const { return m_inputs; }
+    void setGitHubInventory(std::vector<InventoryRepo> repos);
+    void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets);
+
+    // Agent session activity. A newer read supersedes one still running.
+    void setActivityRoot(const QString& root) { m_activityRoot = root; }
+    QCoro::Task<> refreshClaudeActivity();
+    const QHash<QString, QDateTime>& claudeActivity() const { return m_inputs.claudeActivity; }
+    bool claudeActivityLoaded() const { return m_inputs.claudeActivityLoaded; }
+    // The local projects with their dates and steering state, for the activity feed.
+    std::vector<ActivityLocal> activityLocals() const;
+
+    // One decision, as the user's choice or a rule's.
+    QCoro::Task<> decide(QUuid id, Verdict verdict, std::optional<QString> mergeInto, std::optional<QString> reason,
+                         PortfolioDecision::Source source);
+    // The views' one-click choice: the proposal's own verdict (and target) on a row that is not
+    // open accepts the proposal; anything else is the user's decision.
+    QCoro::Task<> choose(SteeringItem item, Verdict verdict, std::optional<QString> mergeInto);
+    QCoro::Task<> acceptProposals(std::vector<SteeringItem> items);
+    // False when the project is unknown or has no decision; else the undo is under way.
+    bool undoDecision(QUuid id);
+    QCoro::Task<> undoDecisionTask(QUuid id);
+
+    // Decisions in bulk. A merge needs a target: without one the batch is refused.
+    QCoro::Task<> decideTicked(std::vector<SteeringItem> items, Verdict verdict,
+                               std::optional<QString> mergeInto = std::nullopt);
+    QCoro::Task<> parkOldestActive(std::vector<SteeringItem> items, qsizetype count);
+    QCoro::Task<> undoLastBulk();
+    const std::vector<QUuid>& lastBulkIds() const { return m_lastBulkIds; }
+    const QHash<QUuid, QString>& lastBulkStamps() const { return m_lastBulkStamps; }
+    void hideLastBulk();
+    // The git-only scan of exactly these projects; the ticks come back afterwards.
+    QCoro::Task<> gitScan(QSet<QUuid> ids);
+
+    // Rows still waiting for a decision of that confidence, and the rows ready to archive.
+    std::vector<SteeringItem> pendingSteering(SteeringEngine::Confidence confidence) const;
+    std::vector<SteeringItem> readyToArchive() const;
+
+    // True while a write of that project is under way.
+    bool writing(const QUuid& id) const { return m_writing.contains(id); }
+
+Q_SIGNALS:
+    void changed();
+    // A project's write has ended; the next one waiting for it goes on.
+    void released();
+
+private:
+    struct Pair {
+        DiscoveredProject project;
+        PortfolioDecision decision; // without history: chained when written
+    };
+    struct BulkWork {
+        DiscoveredProject project;
+        QString stamp; // the batch's decidedAt the record must still carry
+    };
+
+    std::optional<DiscoveredProject> discovered(const QUuid& id) const;
+    std::optional<PortfolioDecision> cachedDecision(const QUuid& id) const;
+    void inputsChanged();
+    void setStatus(const QString& text);
+    void logError(const QString& text);
+
+    // Waits until no other write of the project runs, then holds it until release().
+    QCoro::Task<> claim(QUuid id);
+    void release(const QUuid& id);
+    // Re-reads the project so the next write sees what this one left, then lets it go.
+    QCoro::Task<> refreshAndRelease(DiscoveredProject project);
+    // Writes `made` with its history taken from the record now; throws on failure.
+    QCoro::Task<PortfolioDecision> writeChained(DiscoveredProject project, PortfolioDecision made);
+    // Undoes the record's decision now (when it still carries `stamp`, if given); the restored
+    // decision, or nothing when there was nothing (left) to undo. Throws on failure.
+    struct Undone {
+        bool written = false;
+        std::optional<PortfolioDecision> restored;
+    };
+    QCoro::Task<Undone> writeUndo(DiscoveredProject project, std::optional<QString> stamp);
+    QCoro::Task<> writeBulk(std::vector<Pair> pairs, QString label);
+
+    WibbeltStore& m_store;
+    Clock m_clock;
+    SteeringInputs m_inputs;
+    qint64 m_inputsGeneration = 0;
+    QString m_activityRoot;
+    quint64 m_activityRun = 0;
+    std::vector<QUuid> m_lastBulkIds;
+    QHash<QUuid, QString> m_lastBulkStamps;
+    QSet<QUuid> m_writing;
+    struct Cache {
+        qint64 storeGeneration = -1;
+        qint64 inputsGeneration = -1;
+        QDateTime builtAt;
+        std::vector<SteeringItem> rows;
+    };
+    mutable Cache m_cache;
+    mutable qint64 m_builds = 0;
+};
+
+} // namespace tavrin

@@ -1,0 +1,111 @@
+#include "Tavrin/Steering/VerdictRows.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace tavrin::VerdictRows {
+
+namespace {
+
+using Verdict = PortfolioDecision::Verdict;
+
+bool decidedAs(const SteeringItem& row, std::initializer_list<Verdict> verdicts)
+{
+    return row.decision && std::find(verdicts.begin(), verdicts.end(), row.decision->verdict) != verdicts.end();
+}
+
+// A stable sort by a leading key (true first) and then by name.
+template <typename Key>
+void sortBy(Rows& rows, Key key)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&](const SteeringItem& a, const SteeringItem& b) {
+        const auto ka = key(a), kb = key(b);
+        if (ka != kb)
+            return ka < kb;
+        return collator.compare(a.name, b.name) < 0;
+    });
+}
+
+bool steeringTextsContain(const SteeringItem& row, const QString& query)
+{
+    return row.matches(query);
+}
+
+bool wordsMatch(const SteeringItem& row, const QStringList& words, const QHash<QString, ProjectSearch::Doc>& docs)
+{
+    const auto doc = docs.constFind(row.path);
+    if (doc != docs.cend())
+        return doc->matches(words);
+    const QString fallback = ProjectSearch::normalize(row.name + u' ' + row.path + u' '
+                                                      + row.vision.value_or(QString()));
+    return ProjectSearch::Doc::fromNormalized(fallback).matches(words);
+}
+
+} // namespace
+
+void sortByName(Rows& rows)
+{
+    sortBy(rows, [](const SteeringItem&) { return 0; });
+}
+
+Rows verdictRows(const Rows& rows, MainList list, const QDateTime& now)
+{
+    Rows kept;
+    for (const SteeringItem& row : rows) {
+        bool belongs = false;
+        switch (list) {
+        case MainList::Weiter:
+            belongs = decidedAs(row, {Verdict::Weiter}) && !row.frozen;
+            break;
+        case MainList::Park:
+            belongs = decidedAs(row, {Verdict::Park}) && !row.frozen;
+            break;
+        case MainList::Stopp:
+            belongs = decidedAs(row, {Verdict::Stopp, Verdict::Merge});
+            break;
+        case MainList::Unentschieden:
+            belongs = !row.hasDecision(now) && !row.legacyDecided;
+            break;
+        default:
+            break;
+        }
+        if (belongs)
+            kept.push_back(row);
+    }
+    switch (list) {
+    case MainList::Weiter:
+        sortBy(kept, [&](const SteeringItem& row) { return row.inProgress(now) ? 0 : 1; });
+        break;
+    case MainList::Park:
+        sortBy(kept, [&](const SteeringItem& row) { return row.reviewDue(now) ? 0 : 1; });
+        break;
+    case MainList::Unentschieden:
+        sortBy(kept, [](const SteeringItem& row) { return int(row.proposal.confidence); });
+        break;
+    default:
+        sortByName(kept);
+        break;
+    }
+    return kept;
+}
+
+Rows allProjectRows(const Rows& rows, const QString& search, const QHash<QString, ProjectSearch::Doc>& docs)
+{
+    const QString query = search.trimmed();
+    Rows kept;
+    if (query.isEmpty()) {
+        kept = rows;
+    } else {
+        const QStringList words = ProjectSearch::words(query);
+        for (const SteeringItem& row : rows)
+            if (steeringTextsContain(row, query) || words.isEmpty() || wordsMatch(row, words, docs))
+                kept.push_back(row);
+    }
+    sortByName(kept);
+    return kept;
+}
+
+} // namespace tavrin::VerdictRows

@@ -1,0 +1,183 @@
+#include "Tavrin/Steering/Views/DecisionBlock.h"
+
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/SteeringTexts.h"
+#include "Tavrin/Steering/Views/VerdictStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+constexpr PortfolioDecision::Verdict verdicts[] = {PortfolioDecision::Verdict::Weiter, PortfolioDecision::Verdict::Park,
+                                                   PortfolioDecision::Verdict::Stopp,
+                                                   PortfolioDecision::Verdict::Merge};
+
+QKeySequence shortcut(PortfolioDecision::Verdict verdict)
+{
+    return QKeySequence(QStringLiteral("Ctrl+Shift+") + SteeringTexts::shortcutKey(verdict).toUpper());
+}
+
+QString tinted(const QColor& color, bool proposed)
+{
+    if (!proposed)
+        return {};
+    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 8px; "
+                          "padding: 6px; }")
+        .arg(color.name());
+}
+
+} // namespace
+
+DecisionBlock::DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget* parent)
+    : QFrame(parent), m_steering(steering), m_item(std::move(item))
+{
+    setObjectName(QStringLiteral("DecisionBlock"));
+    setStyleSheet(QStringLiteral("#DecisionBlock { background: rgba(128, 128, 128, 0.12); border-radius: 20px; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    buildHeader();
+    const QDateTime now = m_steering.now();
+    if (m_item.decision && m_item.hasDecision(now)) {
+        buildDecided();
+    } else {
+        if (m_item.legacyDecided) {
+            auto* note = new QLabel(
+                QStringLiteral("Retired or frozen earlier. Decide again here if that has changed."));
+            note->setFont(bfont(this, TextStyle::subheadline));
+            note->setWordWrap(true);
+            layout->addWidget(note);
+        }
+        buildChoices();
+    }
+    buildMergeForm();
+}
+
+void DecisionBlock::buildHeader()
+{
+    const SteeringTexts::Header header = SteeringTexts::header(m_item, m_steering.now());
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    auto* symbol = new QLabel(VerdictStyle::glyph(header.symbolVerdict));
+    symbol->setStyleSheet(QStringLiteral("color: %1;").arg(VerdictStyle::color(header.symbolVerdict).name()));
+    symbol->setFont(bfont(this, TextStyle::headline));
+    m_title = new QLabel(header.title);
+    m_title->setFont(bfont(this, TextStyle::headline));
+    line->addWidget(symbol);
+    line->addWidget(m_title);
+    if (header.pill) {
+        auto* pill = new QLabel(*header.pill);
+        pill->setObjectName(QStringLiteral("pill"));
+        pill->setFont(bfont(this, TextStyle::caption));
+        pill->setStyleSheet(QStringLiteral("background: rgba(128,128,128,0.2); border-radius: 8px; padding: 2px 8px;"));
+        line->addWidget(pill);
+    }
+    line->addStretch();
+    static_cast<QVBoxLayout*>(layout())->addLayout(line);
+    m_reasons = new QLabel(header.reasons);
+    m_reasons->setWordWrap(true);
+    m_reasons->setFont(bfont(this, TextStyle::subheadline));
+    m_reasons->setStyleSheet(QStringLiteral("color: gray;"));
+    layout()->addWidget(m_reasons);
+}
+
+void DecisionBlock::buildDecided()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    auto* line = new QLabel(SteeringTexts::decidedLine(*m_item.decision));
+    line->setFont(bfont(this, TextStyle::subheadline));
+    line->setStyleSheet(QStringLiteral("color: gray;"));
+    m_undo = new QPushButton(QStringLiteral("Undo"));
+    connect(m_undo, &QPushButton::clicked, this, [this] { m_steering.undoDecision(m_item.id); });
+    row->addWidget(line);
+    row->addStretch();
+    row->addWidget(m_undo);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void DecisionBlock::buildChoices()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    for (Verdict verdict : verdicts) {
+        const bool proposed = verdict == m_item.proposal.verdict;
+        auto* button = new QPushButton(VerdictStyle::glyph(verdict) + u' ' + SteeringTexts::choiceLabel(verdict));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button->setShortcut(shortcut(verdict));
+        button->setToolTip(SteeringTexts::choiceHelp(verdict, proposed));
+        button->setStyleSheet(tinted(VerdictStyle::color(verdict), proposed));
+        connect(button, &QPushButton::clicked, this, [this, verdict] { choose(verdict); });
+        row->addWidget(button);
+        m_choices[verdict] = button;
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void DecisionBlock::buildMergeForm()
+{
+    m_mergeForm = new QFrame(this);
+    auto* form = new QVBoxLayout(m_mergeForm);
+    form->setContentsMargins(14, 14, 14, 14);
+    form->setSpacing(8);
+    auto* question = new QLabel(QStringLiteral("Into which project?"));
+    question->setFont(bfont(this, TextStyle::headline));
+    m_mergeField = new QLineEdit;
+    m_mergeField->setPlaceholderText(QStringLiteral("Project name"));
+    m_mergeField->setFixedWidth(240);
+    m_merge = new QPushButton(QStringLiteral("Merge"));
+    auto target = [this] { return m_mergeField->text().trimmed(); };
+    connect(m_mergeField, &QLineEdit::textChanged, this, [this, target] { m_merge->setEnabled(!target().isEmpty()); });
+    connect(m_merge, &QPushButton::clicked, this, [this, target] {
+        m_steering.choose(m_item, Verdict::Merge, target());
+        m_mergeForm->hide();
+    });
+    form->addWidget(question);
+    form->addWidget(m_mergeField);
+    form->addWidget(m_merge);
+    layout()->addWidget(m_mergeForm);
+    m_merge->setEnabled(false);
+    m_mergeForm->hide();
+}
+
+void DecisionBlock::choose(Verdict verdict)
+{
+    if (verdict != Verdict::Merge) {
+        m_steering.choose(m_item, verdict, std::nullopt);
+        return;
+    }
+    m_mergeField->setText(m_item.proposal.mergeInto.value_or(QString()));
+    m_merge->setEnabled(!m_mergeField->text().trimmed().isEmpty());
+    m_mergeForm->show();
+    m_mergeField->setFocus();
+}
+
+QString DecisionBlock::titleText() const
+{
+    return m_title->text();
+}
+
+QString DecisionBlock::reasonText() const
+{
+    return m_reasons->text();
+}
+
+QPushButton* DecisionBlock::choiceButton(Verdict verdict) const
+{
+    const auto found = m_choices.find(verdict);
+    return found == m_choices.end() ? nullptr : found->second;
+}
+
+bool DecisionBlock::mergeFormShown() const
+{
+    return !m_mergeForm->isHidden();
+}
+
+} // namespace tavrin

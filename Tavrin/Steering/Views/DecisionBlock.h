@@ -1,0 +1,57 @@
+#pragma once
+
+// The steering card of one project: what the rules propose (or what was decided) with the
+// reasons, one button per verdict (Ctrl+Shift+W/P/S/Z), a small merge form that asks for the
+// target, and Undo once a decision counts. Every action goes to the steering slice.
+
+#include "Tavrin/Steering/SteeringItem.h"
+
+#include <QFrame>
+
+#include <map>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class SteeringStore;
+
+class DecisionBlock final : public QFrame {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DecisionBlock)
+
+public:
+    using Verdict = PortfolioDecision::Verdict;
+
+    DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget* parent = nullptr);
+
+    QString titleText() const;
+    QString reasonText() const;
+    // Absent while the row shows a decision that counts.
+    QPushButton* choiceButton(Verdict verdict) const;
+    QPushButton* undoButton() const { return m_undo; }
+    QLineEdit* mergeField() const { return m_mergeField; }
+    QPushButton* mergeButton() const { return m_merge; }
+    bool mergeFormShown() const;
+
+private:
+    void buildHeader();
+    void buildChoices();
+    void buildDecided();
+    void buildMergeForm();
+    void choose(Verdict verdict);
+
+    SteeringStore& m_steering;
+    SteeringItem m_item;
+    QLabel* m_title = nullptr;
+    QLabel* m_reasons = nullptr;
+    std::map<Verdict, QPushButton*> m_choices;
+    QPushButton* m_undo = nullptr;
+    QFrame* m_mergeForm = nullptr;
+    QLineEdit* m_mergeField = nullptr;
+    QPushButton* m_merge = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,28 @@
+#pragma once
+
+// What a caller asks of the project table when it opens it: its initial slice, search text,
+// source and verdict filter. The table takes these as starting values; an equal request leaves
+// a table the user has since changed as it is, a different one builds a fresh table.
+
+#include "Tavrin/Projects/SourceFilter.h"
+#include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Store/SteeringFilter.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tavrin {
+
+struct MainTableSpec {
+    SteeringFilter steering = SteeringFilter::None;
+    QString search;
+    SourceFilter source = SourceFilter::Local;
+    std::optional<PortfolioDecision::Verdict> verdict;
+
+    bool operator==(const MainTableSpec&) const = default;
+};
+
+size_t qHash(const MainTableSpec& spec, size_t seed = 0);
+
+} // namespace tavrin

@@ -1,0 +1,280 @@
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Steering/ClaudeActivity.h"
+#include "tests/Tavrin/Steering/SteeringLookups.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using Verdict = PortfolioDecision::Verdict;
+using Source = PortfolioDecision::Source;
+
+namespace {
+
+// A store over real repositories with the steering slice attached and a fixed clock.
+struct Portfolio {
+    StoreFixture fixture;
+    SteeringStore* steering = nullptr;
+    QDateTime now = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC);
+
+    explicit Portfolio(const QStringList& names)
+    {
+        steering = &fixture.store().attach<SteeringStore>();
+        steering->setClock([this] { return now; });
+        fixture.watch(fixture.repositories(QStringLiteral("projects"), names));
+    }
+    WibbeltStore& store() { return fixture.store(); }
+    const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
+    std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }
+    std::vector<SteeringItem> rows(const QStringList& names)
+    {
+        std::vector<SteeringItem> picked;
+        for (const QString& name : names)
+            picked.push_back(row(name));
+        return picked;
+    }
+    QString fixture_status() { return fixture.store().state().statusMessage; }
+};
+
+} // namespace
+
+class SteeringStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void twoQuickDecisionsChainInTheOrderMade()
+    {
+        Portfolio p({QStringLiteral("notes")});
+        const QUuid id = p.row(QStringLiteral("notes")).id;
+        // Both start before either has been written.
+        QCoro::Task<> first = p.steering->decide(id, Verdict::Park, QStringLiteral("ignored"), std::nullopt,
+                                                 Source::User);
+        p.now = p.now.addSecs(5);
+        QCoro::Task<> second = p.steering->decide(id, Verdict::Stopp, std::nullopt, QStringLiteral("done with it"),
+                                                  Source::User);
+        p.fixture.await(std::move(first));
+        p.fixture.await(std::move(second));
+
+        const auto decision = p.stored(QStringLiteral("notes"));
+        QVERIFY(decision);
+        QCOMPARE(decision->verdict, Verdict::Stopp);
+        QCOMPARE(decision->reason, QStringLiteral("done with it"));
+        QVERIFY(decision->previous);
+        QCOMPARE(decision->previous->verdict, Verdict::Park);
+        QCOMPARE(decision->previous->reason, QStringLiteral("Decided by you"));
+        QCOMPARE(decision->previous->mergeInto, std::nullopt); // a park keeps no merge target
+        QCOMPARE(decision->previous->reviewAt, QStringLiteral("2025-05-30T12:00:00Z")); // 90 days on
+        QCOMPARE(decision->retiredBefore, false);
+        QCOMPARE(p.fixture_status(), QStringLiteral("Stop: notes"));
+        QCOMPARE(p.fixture.ledger().snapshot().entries.at(p.row(QStringLiteral("notes")).path).decision, decision);
+        QCOMPARE(p.row(QStringLiteral("notes")).decision, decision);
+
+        // Undo walks the chain back one step at a time.
+        QVERIFY(p.steering->undoDecision(id));
+        QTRY_COMPARE(p.fixture_status(), QStringLiteral("↩︎ notes back to: Park"));
+        QTRY_VERIFY(!p.steering->writing(id));
+        QCOMPARE(p.stored(QStringLiteral("notes"))->verdict, Verdict::Park);
+        QCOMPARE(p.stored(QStringLiteral("notes"))->previous, std::nullopt);
+        QVERIFY(p.steering->undoDecision(id));
+        QTRY_COMPARE(p.fixture_status(), QStringLiteral("↩︎ notes open again"));
+        QTRY_VERIFY(!p.steering->writing(id));
+        QCOMPARE(p.stored(QStringLiteral("notes")), std::nullopt);
+        QCOMPARE(StoreFixture::record(p.row(QStringLiteral("notes")).path)->retired, false);
+        QVERIFY(!p.steering->undoDecision(id));
+        QVERIFY(!p.steering->undoDecision(QUuid::createUuid()));
+    }
+
+    void aRetiredProjectKeepsItsFlagThroughTheChain()
+    {
+        Portfolio p({QStringLiteral("old")});
+        const WibbeltStore::DiscoveredProject project = p.store().state().discoveredProjects.front();
+        p.store().scanner()->setRetired(project, true);
+        p.fixture.await(p.store().refreshOne(project));
+        p.fixture.await(p.steering->decide(project.id, Verdict::Weiter, std::nullopt, std::nullopt, Source::User));
+        QCOMPARE(p.stored(QStringLiteral("old"))->retiredBefore, true);
+        QCOMPARE(StoreFixture::record(project.path)->retired, false);
+        p.fixture.await(p.steering->undoDecisionTask(project.id));
+        QCOMPARE(StoreFixture::record(project.path)->retired, true);
+    }
+
+    void chooseAcceptsOnlyWhatTheRulesAreSureOf_data()
+    {
+        QTest::addColumn<int>("confidence");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("clear proposal is accepted")
+            << 0 << "Quiet for 100 days · Gem 60" << int(Source::Rule) << "Park accepted: p";
+        QTest::newRow("open proposal is the user's") << 2 << "Decided by you" << int(Source::User) << "Park: p";
+    }
+    void chooseAcceptsOnlyWhatTheRulesAreSureOf()
+    {
+        QFETCH(int, confidence);
+        QFETCH(QString, reason);
+        QFETCH(int, source);
+        QFETCH(QString, status);
+        Portfolio p({QStringLiteral("p")});
+        SteeringItem item = p.row(QStringLiteral("p"));
+        item.proposal = {Verdict::Park,
+                         SteeringEngine::Confidence(confidence),
+                         QStringList{"Quiet for 100 days", "Gem 60"},
+                         std::nullopt,
+                         QStringLiteral("unclear"),
+                         false};
+        p.fixture.await(p.steering->choose(item, Verdict::Park, std::nullopt));
+        const auto decision = p.stored(QStringLiteral("p"));
+        QCOMPARE(decision->reason, reason);
+        QCOMPARE(int(decision->source), source);
+        QCOMPARE(p.fixture_status(), status);
+        QVERIFY(p.steering->lastBulkIds().empty()); // a batch of one keeps no undo record
+    }
+
+    void openRowsAreNeverAccepted()
+    {
+        Portfolio p({QStringLiteral("a")});
+        SteeringItem item = p.row(QStringLiteral("a"));
+        item.proposal.confidence = SteeringEngine::Confidence::Offen;
+        p.store().setStatusMessage(QStringLiteral("before"));
+        p.fixture.await(p.steering->acceptProposals({item}));
+        QCOMPARE(p.fixture_status(), QStringLiteral("before"));
+        QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
+    }
+
+    void aBulkParkOfThreeAndItsUndo()
+    {
+        Portfolio p({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"), QStringLiteral("keep")});
+        const auto three = p.rows({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+        p.store().set(&StoreState::selectedProjectIds,
+                      QSet<QUuid>{three[0].id, three[1].id, p.row(QStringLiteral("keep")).id});
+        p.fixture.await(p.steering->decideTicked(three, Verdict::Park));
+        QCOMPARE(p.fixture_status(), QStringLiteral("3 decided: 3 Park"));
+        QCOMPARE(p.store().state().selectedProjectIds, QSet<QUuid>{p.row(QStringLiteral("keep")).id});
+        QCOMPARE(p.steering->lastBulkIds(), (std::vector<QUuid>{three[0].id, three[1].id, three[2].id}));
+        QStringList reviews;
+        for (const QString& name : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}) {
+            const auto decision = p.stored(name);
+            QCOMPARE(decision->verdict, Verdict::Park);
+            QCOMPARE(decision->reason, QStringLiteral("Decided together with other open projects"));
+            reviews << *decision->reviewAt;
+        }
+        // Staggered: 90 days on, then 4 and 9 days later.
+        QCOMPARE(reviews, (QStringList{"2025-05-30T12:00:00Z", "2025-06-03T12:00:00Z", "2025-06-08T12:00:00Z"}));
+
+        p.fixture.await(p.steering->undoLastBulk());
+        QCOMPARE(p.fixture_status(), QStringLiteral("↩︎ 3 decisions undone"));
+        QVERIFY(p.steering->lastBulkIds().empty());
+        for (const QString& name : {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}) {
+            QCOMPARE(p.stored(name), std::nullopt);
+            QCOMPARE(StoreFixture::record(p.row(name).path)->retired, false);
+        }
+    }
+
+    void undoingABatchSkipsWhatWasDecidedSince()
+    {
+        Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
+        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Stopp));
+        p.now = p.now.addSecs(60);
+        p.fixture.await(p.steering->decide(p.row(QStringLiteral("b")).id, Verdict::Weiter, std::nullopt, std::nullopt,
+                                           Source::User));
+        p.fixture.await(p.steering->undoLastBulk());
+        QCOMPARE(p.fixture_status(), QStringLiteral("↩︎ 1 decisions undone"));
+        QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
+        QCOMPARE(p.stored(QStringLiteral("b"))->verdict, Verdict::Weiter);
+        // Nothing is left to undo: the record is cleared and nothing is written.
+        p.store().setStatusMessage(QStringLiteral("quiet"));
+        p.fixture.await(p.steering->undoLastBulk());
+        QCOMPARE(p.fixture_status(), QStringLiteral("quiet"));
+    }
+
+    void aBulkMergeNeedsItsTarget()
+    {
+        Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
+        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Merge,
+                                                 QStringLiteral("   ")));
+        QVERIFY(p.fixture_status().startsWith(QStringLiteral("⚠️ ")));
+        QCOMPARE(p.stored(QStringLiteral("a")), std::nullopt);
+        QVERIFY(p.steering->lastBulkIds().empty());
+        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Merge,
+                                                 QStringLiteral(" core ")));
+        QCOMPARE(p.stored(QStringLiteral("a"))->mergeInto, QStringLiteral("core"));
+        QCOMPARE(p.stored(QStringLiteral("b"))->reviewAt, std::nullopt);
+        QCOMPARE(p.fixture_status(), QStringLiteral("2 decided: 2 Merge"));
+    }
+
+    void aFailedWriteIsReportedNotAnnounced()
+    {
+        Portfolio p({QStringLiteral("ok"), QStringLiteral("broken")});
+        // A folder where the record file belongs: it can be neither read nor replaced.
+        const QString broken = p.row(QStringLiteral("broken")).path;
+        QFile::remove(ProjectScanner::recordPath(broken));
+        QVERIFY(QDir().mkpath(ProjectScanner::recordPath(broken)));
+        p.fixture.await(p.steering->decide(p.row(QStringLiteral("broken")).id, Verdict::Stopp, std::nullopt,
+                                           std::nullopt, Source::User));
+        QVERIFY2(p.fixture_status().startsWith(QStringLiteral("⚠️ broken: decision not saved (")),
+                 qPrintable(p.fixture_status()));
+        QCOMPARE(p.fixture.ledger().snapshot().entries.count(broken), size_t(0));
+
+        p.fixture.await(
+            p.steering->decideTicked(p.rows({QStringLiteral("ok"), QStringLiteral("broken")}), Verdict::Park));
+        QCOMPARE(p.fixture_status(), QStringLiteral("1 decided: 1 Park · ⚠️ not saved: broken"));
+        QCOMPARE(p.steering->lastBulkIds(), std::vector<QUuid>{p.row(QStringLiteral("ok")).id});
+    }
+
+    void rowsAreCachedUntilAnInputChanges()
+    {
+        Portfolio p({QStringLiteral("a")});
+        p.steering->steeringItems();
+        const qint64 builds = p.steering->steeringBuilds();
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds);
+        p.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 3; });
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 1);
+        p.steering->setGitHubInventory({});
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.now = p.now.addSecs(59);
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.now = p.now.addSecs(1);
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 3);
+    }
+
+    void agentActivityKeepsOnlyTheNewestRead()
+    {
+        Portfolio p({QStringLiteral("worked")});
+        const QString path = p.row(QStringLiteral("worked")).path;
+        // The first read walks a large folder; the second, started later, an empty root.
+        const QString busy = homeDir() + QStringLiteral("/agent-busy/") + ClaudeActivity::encodedDirName(path);
+        for (int i = 0; i < 3000; ++i)
+            writeFile(busy + QStringLiteral("/s%1.jsonl").arg(i), "{}\n");
+        p.steering->setActivityRoot(homeDir() + QStringLiteral("/agent-busy"));
+        QCoro::Task<> first = p.steering->refreshClaudeActivity();
+        p.steering->setActivityRoot(homeDir() + QStringLiteral("/agent-none"));
+        QCoro::Task<> second = p.steering->refreshClaudeActivity();
+        p.fixture.await(std::move(second));
+        p.fixture.await(std::move(first));
+        QVERIFY(p.steering->claudeActivityLoaded());
+        QVERIFY(p.steering->claudeActivity().isEmpty()); // the older read's result never lands
+
+        const QString root = homeDir() + QStringLiteral("/agent-projects");
+        writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/s1.jsonl"), "{}\n");
+        writeFile(root + u'/' + ClaudeActivity::encodedDirName(path) + QStringLiteral("/notes.txt"), "x");
+        p.steering->setActivityRoot(root);
+        p.fixture.await(p.steering->refreshClaudeActivity());
+        QVERIFY(p.steering->claudeActivity().contains(path));
+        QCOMPARE(ClaudeActivity::encodedDirName(QStringLiteral("/a b/ü.x")), QStringLiteral("-a-b---x"));
+        const auto locals = p.steering->activityLocals();
+        QCOMPARE(locals.size(), size_t(1));
+        QCOMPARE(locals.front().lastClaude, p.steering->claudeActivity().value(path));
+        QVERIFY(locals.front().verdict->startsWith(QStringLiteral("Proposal: ")));
+    }
+};
+
+TAVRIN_TEST(SteeringStoreTest)
+#include "SteeringStoreTest.moc"

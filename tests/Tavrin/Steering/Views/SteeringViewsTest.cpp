@@ -1,0 +1,292 @@
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Steering/Views/SteeringBar.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/Tavrin/Steering/SteeringLookups.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using Verdict = PortfolioDecision::Verdict;
+using Source = PortfolioDecision::Source;
+
+Q_DECLARE_METATYPE(tavrin::MainList)
+
+namespace {
+
+// A store whose projects are the given rows (folders made on disk, so decisions can be
+// written), with the steering slice at a fixed time.
+struct Views {
+    StoreFixture fixture;
+    SteeringStore* steering = nullptr;
+    QDateTime now = at("2025-03-01T12:00:00Z");
+
+    explicit Views(std::vector<FolderCache> rows)
+    {
+        steering = &fixture.store().attach<SteeringStore>();
+        steering->setClock([this] { return now; });
+        std::vector<WibbeltStore::DiscoveredProject> discovered;
+        for (FolderCache& row : rows) {
+            row.path = fixture.root() + u'/' + row.displayName;
+            QDir().mkpath(row.path);
+            if (row.data) {
+                row.data->projectPath = row.path;
+                fixture.store().scanner()->writeWibbeltFile(*row.data, ProjectScanner::recordPath(row.path));
+            }
+            discovered.push_back(row.discovered());
+        }
+        fixture.store().set(&StoreState::discoveredProjects, std::move(discovered));
+        fixture.store().setCachedFolders(std::move(rows));
+    }
+    WibbeltStore& store() { return fixture.store(); }
+    const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
+    std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }
+};
+
+// A scanned record, last commit `stale` days before the views' time.
+std::function<void(WibbeltData&)> scanned(qint64 stale, qint64 gem, std::optional<PortfolioDecision> decision = {})
+{
+    return [=](WibbeltData& d) {
+        d.git.lastCommitDate = PortfolioDecision::iso(at("2025-03-01T12:00:00Z").addDays(-stale));
+        d.git.totalCommits = 30;
+        d.scoring.overallGemScore = gem;
+        d.decision = decision;
+    };
+}
+
+PortfolioDecision decided(Verdict verdict, std::optional<QString> review = {})
+{
+    return decision(verdict, Source::User, std::move(review));
+}
+
+} // namespace
+
+class SteeringViewsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aMergeAsksForItsTarget()
+    {
+        Views v({folder(QStringLiteral("copy"), scanned(100, 60)), folder(QStringLiteral("core"), scanned(2, 80))});
+        SteeringItem item = v.row(QStringLiteral("copy"));
+        item.proposal = {Verdict::Merge, SteeringEngine::Confidence::Offen, {"Same name as core"},
+                         std::nullopt,   QStringLiteral("name-family"),     false};
+        DecisionBlock block(*v.steering, item);
+        block.show();
+        QCOMPARE(block.titleText(), QStringLiteral("Proposal: Merge → ?"));
+        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — ⌘⇧Z"));
+        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — ⌘⇧P"));
+        QVERIFY(!block.undoButton());
+        QVERIFY(!test::screenshot(block, QStringLiteral("DecisionBlock-proposal"), QSize(620, 0)).isNull());
+
+        QCOMPARE(block.choiceButton(Verdict::Merge)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+        block.choiceButton(Verdict::Merge)->click();
+        QVERIFY(block.mergeFormShown());
+        QCOMPARE(block.mergeField()->text(), QString());
+        QVERIFY(!block.mergeButton()->isEnabled());
+        block.mergeField()->setText(QStringLiteral(" \t "));
+        QVERIFY(!block.mergeButton()->isEnabled());
+        block.mergeField()->setText(QStringLiteral("  core "));
+        QVERIFY(block.mergeButton()->isEnabled());
+        QVERIFY(!test::screenshot(block, QStringLiteral("DecisionBlock-merge"), QSize(620, 0)).isNull());
+        block.mergeButton()->click();
+        QTRY_VERIFY(v.stored(QStringLiteral("copy")).has_value());
+        QCOMPARE(v.stored(QStringLiteral("copy"))->mergeInto, QStringLiteral("core"));
+        QCOMPARE(v.stored(QStringLiteral("copy"))->source, Source::User);
+        QVERIFY(!block.mergeFormShown());
+    }
+
+    void shortcutsDecideAtOnce()
+    {
+        Views v({folder(QStringLiteral("p"), scanned(100, 60))});
+        DecisionBlock block(*v.steering, v.row(QStringLiteral("p")));
+        block.show();
+        block.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&block));
+        QTest::keyClick(&block, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(v.stored(QStringLiteral("p")).has_value());
+        QCOMPARE(v.stored(QStringLiteral("p"))->verdict, Verdict::Stopp);
+        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("Stop: p"));
+    }
+
+    void aCountingDecisionShowsUndoInsteadOfChoices()
+    {
+        Views v({folder(QStringLiteral("kept"), scanned(100, 60, decided(Verdict::Weiter))),
+                 folder(QStringLiteral("due"),
+                        scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))),
+                 folder(QStringLiteral("legacy"), [](WibbeltData& d) { d.retired = true; })});
+        DecisionBlock kept(*v.steering, v.row(QStringLiteral("kept")));
+        QCOMPARE(kept.titleText(), QStringLiteral("Decided: Continue"));
+        QVERIFY(kept.undoButton());
+        QVERIFY(!kept.choiceButton(Verdict::Weiter));
+        QVERIFY(!test::screenshot(kept, QStringLiteral("DecisionBlock-decided"), QSize(620, 0)).isNull());
+        kept.undoButton()->click();
+        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("↩︎ kept open again"));
+
+        DecisionBlock due(*v.steering, v.row(QStringLiteral("due")));
+        QVERIFY(due.choiceButton(Verdict::Park));
+        QVERIFY(due.titleText().startsWith(QStringLiteral("Proposal: ")));
+        QVERIFY(due.findChild<QLabel*>(QStringLiteral("pill")));
+        QCOMPARE(due.findChild<QLabel*>(QStringLiteral("pill"))->text(), QStringLiteral("Review date reached"));
+        QVERIFY(!test::screenshot(due, QStringLiteral("DecisionBlock-review-due"), QSize(620, 0)).isNull());
+    }
+
+    void theBarCountsSlicesAndOffersTheirActions()
+    {
+        Views v({folder(QStringLiteral("cold"), scanned(400, 30)), folder(QStringLiteral("frost"), scanned(300, 20)),
+                 folder(QStringLiteral("dormant"), scanned(100, 60)), folder(QStringLiteral("hot"), scanned(1, 90)),
+                 folder(QStringLiteral("go"), scanned(5, 90, decided(Verdict::Weiter))),
+                 folder(QStringLiteral("bare"))});
+        v.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 7; });
+        SteeringBar bar(*v.steering);
+        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        QStringList chips = bar.buttonTexts();
+        QVERIFY2(chips.contains(QStringLiteral("2 Likely")), qPrintable(chips.join(u'|')));
+        QVERIFY(chips.contains(QStringLiteral("1 Clear")));
+        QVERIFY(chips.contains(QStringLiteral("1 Active")));
+        QVERIFY(!bar.button(QStringLiteral("0 Archive"))->isEnabled());
+        QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar"), QSize(900, 0)).isNull());
+
+        bar.button(QStringLiteral("2 Likely"))->click();
+        QCOMPARE(bar.filter(), SteeringFilter::Wahrscheinlich);
+        QVERIFY2(bar.button(QStringLiteral("Accept 2 Stop")), qPrintable(bar.buttonTexts().join(u'|')));
+        QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar-likely"), QSize(900, 0)).isNull());
+        bar.button(QStringLiteral("Accept 2 Stop"))->click();
+        QTRY_COMPARE(v.steering->lastBulkIds().size(), size_t(2));
+        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        QTRY_VERIFY(bar.button(QStringLiteral("Undo (2)")));
+        QVERIFY(bar.button(QStringLiteral("Archive 2…")));
+        QSignalSpy archive(&bar, &SteeringBar::archiveRequested);
+        bar.button(QStringLiteral("Archive 2…"))->click();
+        QCOMPARE(archive.size(), 1);
+        QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar-balance"), QSize(900, 0)).isNull());
+        bar.button(QStringLiteral("Undo (2)"))->click();
+        QTRY_COMPARE(v.store().state().statusMessage, QStringLiteral("↩︎ 2 decisions undone"));
+    }
+
+    void tickedRowsThatAreNotYoursNeedTheCheckbox()
+    {
+        Views v({folder(QStringLiteral("theirs"), [](WibbeltData& d) {
+            scanned(100, 60)(d);
+            d.git.githubUrl = QStringLiteral("https://github.com/octo/theirs");
+        })});
+        v.store().changeConfig([](WibbeltConfig& c) { c.githubUsername = QStringLiteral("fenno"); });
+        v.store().set(&StoreState::selectedProjectIds, QSet<QUuid>{v.row(QStringLiteral("theirs")).id});
+        SteeringBar bar(*v.steering);
+        bar.setRows(v.steering->steeringItems(), v.steering->steeringItems());
+        bar.setFilter(SteeringFilter::Offen);
+        QVERIFY(bar.button(QStringLiteral("Park 0")));
+        QVERIFY(!bar.button(QStringLiteral("Park 0"))->isEnabled());
+        auto* include = [&] {
+            for (QCheckBox* box : bar.findChildren<QCheckBox*>())
+                if (box->isVisibleTo(&bar) && box->text() == QStringLiteral("Include 1 not yours"))
+                    return box;
+            return static_cast<QCheckBox*>(nullptr);
+        }();
+        QVERIFY(include);
+        include->click();
+        QVERIFY(bar.button(QStringLiteral("Park 1")));
+        QVERIFY(bar.button(QStringLiteral("Park 1"))->isEnabled());
+        QVERIFY(!test::screenshot(bar, QStringLiteral("SteeringBar-open"), QSize(900, 0)).isNull());
+    }
+
+    void verdictLists_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Continuing") << MainList::Weiter
+                                    << QStringList{"⚠ 1 over your limit of 1 — park what is not up right now.", "alpha",
+                                                   "Beta"};
+        QTest::newRow("Parked") << MainList::Park
+                                << QStringList{"Review date reached",
+                                               "due",
+                                               "Stop? · Parked for 28 days, nothing happened",
+                                               "Resting",
+                                               "rest",
+                                               "Review Jun 1, 2025 · Decided by you"};
+        QTest::newRow("Stopped") << MainList::Stopp
+                                 << QStringList{"Still in the folder", "gone", "Decided by you · quiet for 400 days"};
+        QTest::newRow("Undecided")
+            << MainList::Unentschieden
+            << QStringList{"Likely proposal · 1", "due",  "Proposal: Stop · Parked for 28 days, nothing happened",
+                           "Open proposal · 1",   "open", "Proposal: Park · Quiet for 100 days · Gem 60"};
+    }
+    void verdictLists()
+    {
+        QFETCH(MainList, list);
+        QFETCH(QStringList, texts);
+        Views v(listPortfolio());
+        v.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 1; });
+        v.steering->setActivityRoot(homeDir() + QStringLiteral("/no-sessions"));
+        v.fixture.await(v.steering->refreshClaudeActivity());
+        VerdictList page(*v.steering, list);
+        QCOMPARE(page.texts(), texts);
+        QVERIFY(page.firstRow());
+        QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-") + QString::fromUtf8(QTest::currentDataTag()),
+                                  QSize(560, 260))
+                     .isNull());
+    }
+
+    void aQuickDecisionMovesTheSelectionOn()
+    {
+        Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
+                 folder(QStringLiteral("c"), scanned(100, 62))});
+        VerdictList page(*v.steering, MainList::Unentschieden);
+        QPushButton* stopC = nullptr;
+        for (QPushButton* button : page.findChildren<QPushButton*>())
+            if (button->accessibleName() == QStringLiteral("Stop c"))
+                stopC = button;
+        QVERIFY(stopC);
+        stopC->click();
+        QCOMPARE(v.store().state().mainSelection,
+                 v.row(QStringLiteral("b")).id.toString(QUuid::WithoutBraces).toUpper());
+        QTRY_VERIFY(v.stored(QStringLiteral("c")).has_value());
+    }
+
+    void allProjectsFollowTheSearch()
+    {
+        Views v(listPortfolio());
+        VerdictList page(*v.steering, MainList::Alle);
+        QCOMPARE(page.texts().mid(0, 2), (QStringList{"alpha", "Continue · Decided by you"}));
+        v.store().set(&StoreState::mainSearch, QStringLiteral("zzz"));
+        page.refresh();
+        QCOMPARE(page.texts(), QStringList{"Nothing matches “zzz”."});
+        QCOMPARE(page.firstRow(), std::nullopt);
+        v.store().set(&StoreState::mainSearch, QStringLiteral(" park "));
+        page.refresh();
+        QVERIFY(page.texts().contains(QStringLiteral("rest")));
+        QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
+        QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
+    }
+
+private:
+    static std::vector<FolderCache> listPortfolio()
+    {
+        return {folder(QStringLiteral("Beta"), scanned(3, 80, decided(Verdict::Weiter))),
+                folder(QStringLiteral("alpha"), scanned(3, 80, decided(Verdict::Weiter))),
+                folder(QStringLiteral("rest"),
+                       scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-06-01T12:00:00Z")))),
+                folder(QStringLiteral("due"),
+                       [](WibbeltData& d) {
+                           scanned(100, 60, decided(Verdict::Park, QStringLiteral("2025-02-01T00:00:00Z")))(d);
+                           d.decision->decidedAt = QStringLiteral("2025-02-01T00:00:00Z");
+                           d.scan = ScanStatus{};
+                           d.scan->git = ScanStamp{QStringLiteral("2025-02-28T12:00:00Z"), std::nullopt, std::nullopt};
+                       }),
+                folder(QStringLiteral("gone"), [](WibbeltData& d) { scanned(400, 20, decided(Verdict::Stopp))(d); }),
+                folder(QStringLiteral("open"), scanned(100, 60))};
+    }
+};
+
+TAVRIN_TEST(SteeringViewsTest)
+#include "SteeringViewsTest.moc"
