@@ -7,6 +7,9 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -66,6 +69,11 @@ void WibbeltApp::buildStore()
     m_store = &WibbeltStore::shared();
     if (!m_store->findSlice<SteeringStore>())
         m_store->attach<SteeringStore>();
+    if (!m_store->findSlice<LifecycleStore>()) {
+        m_store->attach<LifecycleStore>();
+        m_store->attach<TrashStore>();
+        m_store->attach<ResonanceStore>();
+    }
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
     };
@@ -80,6 +88,8 @@ QCoro::Task<> WibbeltApp::startStore()
     if (!self)
         co_return;
     m_storeStarted = true;
+    // The resonance groups of the last run, by project path, once the projects are known.
+    m_store->slice<ResonanceStore>().loadResonanceCache();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();

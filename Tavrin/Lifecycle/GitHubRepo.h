@@ -2,7 +2,7 @@
 
 // One repository of the GitHub inventory.
 
-#include "Tavrin/Lifecycle/GitHubOpenWork.h"
+#include "Tavrin/Steering/RepoOpenWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +24,7 @@ struct GitHubRepo final {
     QString ownerLogin;
     qint64 stargazerCount = 0;
     // Absent when it could not be read.
-    std::optional<GitHubOpenWork> openWork;
+    std::optional<RepoOpenWork> openWork;
 
     bool operator==(const GitHubRepo&) const = default;
 

@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Steering/ArchiveRule.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -230,7 +231,9 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
         co_return;
     }
     // Someone else's repository or a fork stays as it is on GitHub: only the folder moves.
-    const std::optional<QString> githubUrl = standing(id).notYours() ? std::nullopt : recordGithubUrl(id);
+    const WibbeltConfig& config = m_store.state().config;
+    const std::optional<QString> githubUrl = ArchiveRule::remoteToArchive(standing(id).isFork, recordGithubUrl(id),
+                                                                          config.githubUsername, config.githubOrgs);
     m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + found->name + QStringLiteral("…"));
     QPointer self(this);
     const auto scanner = m_store.scanner();
@@ -270,7 +273,7 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
     }
     const bool foreign = standing(id).notYours();
     const std::optional<QString> recordUrl = recordGithubUrl(id);
-    const auto recordSlug = recordUrl ? ProjectLifecycle::repoSlug(*recordUrl) : std::nullopt;
+    const auto recordSlug = recordUrl ? RepoOwnership::repoSlug(*recordUrl) : std::nullopt;
     const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
     const std::optional<QString> githubUrl = !foreign || forkMatch ? recordUrl : std::nullopt;
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
@@ -342,7 +345,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
         const std::function<std::optional<std::optional<ProcessResult>>()> archiveUnlessOpen =
             [gh = *gh, slug, me]() -> std::optional<std::optional<ProcessResult>> {
             const auto work = GitHubInventory::openWork(slug, me);
-            if (GitHubOpenWork::holdReason(work))
+            if (RepoOpenWork::holdReason(work))
                 return std::nullopt;
             return GhCommand::run(
                 gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")}, changeTimeout);

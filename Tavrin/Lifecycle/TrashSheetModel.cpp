@@ -48,7 +48,7 @@ std::vector<TrashItem> chosen(const std::vector<TrashCheck>& checks, const QSet<
 qsizetype onGitHub(const std::vector<TrashItem>& chosen)
 {
     return std::count_if(chosen.begin(), chosen.end(), [](const TrashItem& item) {
-        return item.githubUrl && ProjectLifecycle::repoSlug(*item.githubUrl);
+        return item.githubUrl && RepoOwnership::repoSlug(*item.githubUrl);
     });
 }
 
@@ -62,7 +62,7 @@ bool confirmed(const QString& typed, qsizetype chosenCount)
 
 QString detail(const TrashItem& item)
 {
-    const auto slug = item.githubUrl ? ProjectLifecycle::repoSlug(*item.githubUrl) : std::nullopt;
+    const auto slug = item.githubUrl ? RepoOwnership::repoSlug(*item.githubUrl) : std::nullopt;
     return slug.value_or(QStringLiteral("no remote"));
 }
 
