@@ -97,7 +97,13 @@ std::optional<QString> moveToTrash(const QString& projectPath)
     const QString stray = QFileInfo(folder.fileName()).absoluteFilePath();
     if (moveFolder(stray, projectPath))
         return QStringLiteral("no Trash folder could be set up, and the folder was left at ") + stray;
-    QDir().rmdir(QFileInfo(stray).absolutePath()); // the "files" folder Qt made, when empty
+    // The "files" folder Qt made, and the info file it wrote beside it ("info/NAME.trashinfo").
+    const QDir strayFiles = QFileInfo(stray).absoluteDir();
+    const QString strayInfo = strayFiles.absoluteFilePath(QStringLiteral("../info/")) + QFileInfo(stray).fileName()
+        + QStringLiteral(".trashinfo");
+    QFile::remove(strayInfo);
+    QDir().rmdir(QFileInfo(strayInfo).absolutePath());
+    QDir().rmdir(strayFiles.absolutePath());
     return QStringLiteral("no Trash folder could be set up");
 }
 

@@ -236,6 +236,7 @@ private Q_SLOTS:
             (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up", std::nullopt}));
         QVERIFY(QFileInfo::exists(project + "/README.md"));
         QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/files"));
+        QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/info"));
         QVERIFY(gh.calls().isEmpty());
     }
 
