@@ -48,6 +48,31 @@ struct RemoteDeletion {
     std::optional<ProcessResult> result;
 };
 
+// One project of an archive run: the GitHub question, then the move. (Named: coroutine
+// frames hold it.)
+struct ArchiveStep {
+    std::optional<QString> heldBy;
+    LifecycleOutcome outcome;
+};
+
+namespace {
+
+// Asks GitHub what waits (a question that fails holds the repository too), then moves the
+// folder and archives what may be archived. Blocking.
+ArchiveStep archiveStep(const QString& path, const QString& name, std::optional<QString> url, const QString& me)
+{
+    ArchiveStep step;
+    if (const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt) {
+        step.heldBy = RepoOpenWork::holdReason(GitHubInventory::openWork(*slug, me));
+        if (step.heldBy)
+            url.reset();
+    }
+    step.outcome = ProjectLifecycle::archive(path, name, url);
+    return step;
+}
+
+} // namespace
+
 LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
 {
@@ -298,6 +323,63 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
     }
     co_await reload();
+}
+
+QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> rows)
+{
+    ArchiveBalance balance;
+    std::vector<std::pair<DiscoveredProject, std::optional<QString>>> targets;
+    const WibbeltConfig& config = m_store.state().config;
+    for (const SteeringItem& row : rows) {
+        const auto found = project(row.id);
+        if (!found)
+            continue;
+        if (isWatchFolder(found->path)) {
+            balance.skippedWatchFolders << found->name;
+            continue;
+        }
+        // The record's remote, read now; someone else's repository or a fork is never handed on.
+        targets.emplace_back(*found,
+                             ArchiveRule::remoteToArchive(row.isFork || standing(row.id).isFork,
+                                                          recordGithubUrl(row.id), config.githubUsername,
+                                                          config.githubOrgs));
+    }
+    if (targets.empty()) {
+        if (!balance.skippedWatchFolders.isEmpty())
+            m_store.setStatusMessage(QStringLiteral("⚠️ Watch folders are never archived"));
+        co_return balance;
+    }
+    m_store.setStatusMessage(QStringLiteral("Archiving %1 projects…").arg(targets.size()));
+    QPointer self(this);
+    for (const auto& [target, url] : targets) {
+        const std::function<ArchiveStep()> step = [path = target.path, name = target.name, url,
+                                                   me = config.githubUsername] {
+            return archiveStep(path, name, url, me);
+        };
+        const ArchiveStep done = co_await runOnIoPool(step);
+        if (!self)
+            co_return balance;
+        if (done.heldBy)
+            balance.keptOnGitHub << target.name + QStringLiteral(" (") + *done.heldBy + QStringLiteral(")");
+        const QString line = QStringLiteral("steering archive ") + target.name + QStringLiteral(": ")
+            + done.outcome.message;
+        if (!done.outcome.ok) {
+            balance.failed << target.name;
+            log(QtCriticalMsg, line);
+            continue;
+        }
+        balance.moved << target.name;
+        if (done.outcome.remoteDone == true)
+            balance.remoteArchived << target.name;
+        else if (done.outcome.remoteDone == false)
+            balance.remoteFailed << target.name;
+        log(QtInfoMsg, line);
+    }
+    co_await reload();
+    if (!self)
+        co_return balance;
+    m_store.setStatusMessage(balance.summary());
+    co_return balance;
 }
 
 QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)

@@ -229,6 +229,7 @@ private Q_SLOTS:
         test::writeFile(trash, "a file where the Trash folder belongs");
         QTemporaryDir watch;
         const QString project = makeProject(watch, "tool");
+        const QStringList infoBefore = QDir(QDir::currentPath() + "/info").entryList(QDir::Files);
         const auto outcome = ProjectLifecycle::trash(project, QString("https://github.com/me/tool"));
         QFile::remove(trash);
         QCOMPARE(
@@ -236,7 +237,7 @@ private Q_SLOTS:
             (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up", std::nullopt}));
         QVERIFY(QFileInfo::exists(project + "/README.md"));
         QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/files"));
-        QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/info"));
+        QCOMPARE(QDir(QDir::currentPath() + "/info").entryList(QDir::Files), infoBefore);
         QVERIFY(gh.calls().isEmpty());
     }
 
