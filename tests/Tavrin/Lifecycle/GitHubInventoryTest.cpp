@@ -224,6 +224,26 @@ private Q_SLOTS:
         QCOMPARE(gh.calls(), (QList<QStringList>{listing("Anna"), listing("Broken"), listing("Org")}));
     }
 
+    void remoteProposal()
+    {
+        const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
+        GitHubRepo fork = repo("me/old");
+        fork.isFork = true;
+        fork.pushedAt = now.addDays(-200);
+        fork.openWork = RepoOpenWork{0, 1, 0, 0};
+        const auto held = fork.remoteProposal(now);
+        QVERIFY(held);
+        QCOMPARE(held->verdict, SteeringEngine::RemoteProposal::Verdict::Open);
+        QCOMPARE(held->confidence, SteeringEngine::Confidence::Offen);
+        QCOMPARE(held->reason, QString("1 open issue from others — your decision"));
+        fork.openWork.reset();
+        QCOMPARE(fork.remoteProposal(now)->reason, QString("Couldn’t read what’s open on GitHub — your decision"));
+        fork.openWork = RepoOpenWork{};
+        QCOMPARE(fork.remoteProposal(now), SteeringEngine::proposeRemote(200, true));
+        fork.isArchived = true;
+        QCOMPARE(fork.remoteProposal(now), std::nullopt);
+    }
+
     void listingAsksForEveryPage()
     {
         QCOMPARE(
