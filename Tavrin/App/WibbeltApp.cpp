@@ -13,6 +13,9 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
@@ -77,6 +80,9 @@ void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
     m_store->attachOnce<SteeringStore>();
+    m_store->attachOnce<LifecycleStore>();
+    m_store->attachOnce<TrashStore>();
+    m_store->attachOnce<ResonanceStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
@@ -110,6 +116,8 @@ QCoro::Task<> WibbeltApp::startStore()
     if (!self)
         co_return;
     m_storeStarted = true;
+    // The resonance groups of the last run, by project path, once the projects are known.
+    m_store->slice<ResonanceStore>().loadResonanceCache();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();

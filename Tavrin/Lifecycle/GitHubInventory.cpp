@@ -196,7 +196,7 @@ struct Lookup {
 
     std::optional<qsizetype> find(const QString& localName, const std::optional<QString>& localGithubUrl) const
     {
-        if (const auto slug = localGithubUrl ? ProjectLifecycle::repoSlug(*localGithubUrl) : std::nullopt) {
+        if (const auto slug = localGithubUrl ? RepoOwnership::repoSlug(*localGithubUrl) : std::nullopt) {
             const auto found = bySlug.constFind(slug->toLower());
             if (found != bySlug.constEnd())
                 return *found;
@@ -234,16 +234,16 @@ std::vector<GitHubRepo> remoteOnly(const std::vector<GitHubRepo>& repos, const s
     return kept;
 }
 
-std::optional<GitHubOpenWork> openWork(const QJsonObject& node, const QString& me)
+std::optional<RepoOpenWork> openWork(const QJsonObject& node, const QString& me)
 {
     const QJsonValue pullRequests = node.value(QStringLiteral("pullRequests"));
     const QJsonValue issues = node.value(QStringLiteral("issues"));
     if (!pullRequests.isObject() || !issues.isObject())
         return std::nullopt;
     if (node.value(QStringLiteral("isArchived")) == QJsonValue(true))
-        return GitHubOpenWork{};
+        return RepoOpenWork{};
     const QString user = me.trimmed().toLower();
-    GitHubOpenWork work;
+    RepoOpenWork work;
     const Connection requests = connection(pullRequests.toObject());
     for (const QJsonObject& author : requests.authors)
         work.pullRequests += isBot(author) ? 0 : 1;
@@ -260,7 +260,7 @@ std::optional<GitHubOpenWork> openWork(const QJsonObject& node, const QString& m
     return work;
 }
 
-std::optional<GitHubOpenWork> openWork(const QString& slug, const QString& me)
+std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me)
 {
     const QStringList pieces = slug.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.size() != 2)

@@ -46,8 +46,8 @@ std::vector<GitHubRepo> remoteOnly(const std::vector<GitHubRepo>& repos, const s
 
 // The open work of one repository node of the GraphQL answer; absent when the node lacks the
 // pull-request or issue connection.
-std::optional<GitHubOpenWork> openWork(const QJsonObject& node, const QString& me);
+std::optional<RepoOpenWork> openWork(const QJsonObject& node, const QString& me);
 // Asks GitHub for one repository's open work now; absent on any failure.
-std::optional<GitHubOpenWork> openWork(const QString& slug, const QString& me);
+std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me);
 
 } // namespace tavrin::GitHubInventory

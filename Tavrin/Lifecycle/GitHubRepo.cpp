@@ -24,4 +24,22 @@ std::optional<qint64> GitHubRepo::pushedDays(const QDateTime& now) const
     return std::max<qint64>(pushedAt->secsTo(now) / 86'400, 0);
 }
 
+std::optional<SteeringEngine::RemoteProposal> GitHubRepo::remoteProposal(const QDateTime& now) const
+{
+    using SteeringEngine::RemoteProposal;
+    if (isArchived)
+        return std::nullopt;
+    RemoteProposal proposal = SteeringEngine::proposeRemote(pushedDays(now), isFork);
+    if (proposal.verdict != RemoteProposal::Verdict::Archive)
+        return proposal;
+    const RemoteProposal yourDecision{RemoteProposal::Verdict::Open, SteeringEngine::Confidence::Offen, {}};
+    if (!openWork)
+        return RemoteProposal{yourDecision.verdict, yourDecision.confidence,
+                              QStringLiteral("Couldn’t read what’s open on GitHub — your decision")};
+    if (openWork->somethingWaits() || openWork->stars > 0)
+        return RemoteProposal{yourDecision.verdict, yourDecision.confidence,
+                              openWork->summary().join(QStringLiteral(", ")) + QStringLiteral(" — your decision")};
+    return proposal;
+}
+
 } // namespace tavrin

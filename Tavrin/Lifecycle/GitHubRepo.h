@@ -2,7 +2,8 @@
 
 // One repository of the GitHub inventory.
 
-#include "Tavrin/Lifecycle/GitHubOpenWork.h"
+#include "Tavrin/Steering/RemoteProposal.h"
+#include "Tavrin/Steering/RepoOpenWork.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +25,7 @@ struct GitHubRepo final {
     QString ownerLogin;
     qint64 stargazerCount = 0;
     // Absent when it could not be read.
-    std::optional<GitHubOpenWork> openWork;
+    std::optional<RepoOpenWork> openWork;
 
     bool operator==(const GitHubRepo&) const = default;
 
@@ -32,6 +33,10 @@ struct GitHubRepo final {
     qint64 staleDays(const QDateTime& now) const;
     // Whole 86,400-second periods since the last push (0 for a date ahead); absent without one.
     std::optional<qint64> pushedDays(const QDateTime& now) const;
+    // The steering proposal for the repository when it exists only on GitHub; none for an
+    // archived one. An archive proposal turns into the user's decision while anything (stars
+    // included) is there, or while the open work could not be read.
+    std::optional<SteeringEngine::RemoteProposal> remoteProposal(const QDateTime& now) const;
 };
 
 } // namespace tavrin

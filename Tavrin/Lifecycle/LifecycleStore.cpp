@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Steering/ArchiveRule.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -46,6 +47,31 @@ struct RemoteDeletion {
     std::optional<QString> blocker;
     std::optional<ProcessResult> result;
 };
+
+// One project of an archive run: the GitHub question, then the move. (Named: coroutine
+// frames hold it.)
+struct ArchiveStep {
+    std::optional<QString> heldBy;
+    LifecycleOutcome outcome;
+};
+
+namespace {
+
+// Asks GitHub what waits (a question that fails holds the repository too), then moves the
+// folder and archives what may be archived. Blocking.
+ArchiveStep archiveStep(const QString& path, const QString& name, std::optional<QString> url, const QString& me)
+{
+    ArchiveStep step;
+    if (const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt) {
+        step.heldBy = RepoOpenWork::holdReason(GitHubInventory::openWork(*slug, me));
+        if (step.heldBy)
+            url.reset();
+    }
+    step.outcome = ProjectLifecycle::archive(path, name, url);
+    return step;
+}
+
+} // namespace
 
 LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
@@ -230,7 +256,9 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
         co_return;
     }
     // Someone else's repository or a fork stays as it is on GitHub: only the folder moves.
-    const std::optional<QString> githubUrl = standing(id).notYours() ? std::nullopt : recordGithubUrl(id);
+    const WibbeltConfig& config = m_store.state().config;
+    const std::optional<QString> githubUrl = ArchiveRule::remoteToArchive(standing(id).isFork, recordGithubUrl(id),
+                                                                          config.githubUsername, config.githubOrgs);
     m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + found->name + QStringLiteral("…"));
     QPointer self(this);
     const auto scanner = m_store.scanner();
@@ -270,7 +298,7 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
     }
     const bool foreign = standing(id).notYours();
     const std::optional<QString> recordUrl = recordGithubUrl(id);
-    const auto recordSlug = recordUrl ? ProjectLifecycle::repoSlug(*recordUrl) : std::nullopt;
+    const auto recordSlug = recordUrl ? RepoOwnership::repoSlug(*recordUrl) : std::nullopt;
     const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
     const std::optional<QString> githubUrl = !foreign || forkMatch ? recordUrl : std::nullopt;
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
@@ -295,6 +323,63 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
     }
     co_await reload();
+}
+
+QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> rows)
+{
+    ArchiveBalance balance;
+    std::vector<std::pair<DiscoveredProject, std::optional<QString>>> targets;
+    const WibbeltConfig& config = m_store.state().config;
+    for (const SteeringItem& row : rows) {
+        const auto found = project(row.id);
+        if (!found)
+            continue;
+        if (isWatchFolder(found->path)) {
+            balance.skippedWatchFolders << found->name;
+            continue;
+        }
+        // The record's remote, read now; someone else's repository or a fork is never handed on.
+        targets.emplace_back(*found,
+                             ArchiveRule::remoteToArchive(row.isFork || standing(row.id).isFork,
+                                                          recordGithubUrl(row.id), config.githubUsername,
+                                                          config.githubOrgs));
+    }
+    if (targets.empty()) {
+        if (!balance.skippedWatchFolders.isEmpty())
+            m_store.setStatusMessage(QStringLiteral("⚠️ Watch folders are never archived"));
+        co_return balance;
+    }
+    m_store.setStatusMessage(QStringLiteral("Archiving %1 projects…").arg(targets.size()));
+    QPointer self(this);
+    for (const auto& [target, url] : targets) {
+        const std::function<ArchiveStep()> step = [path = target.path, name = target.name, url,
+                                                   me = config.githubUsername] {
+            return archiveStep(path, name, url, me);
+        };
+        const ArchiveStep done = co_await runOnIoPool(step);
+        if (!self)
+            co_return balance;
+        if (done.heldBy)
+            balance.keptOnGitHub << target.name + QStringLiteral(" (") + *done.heldBy + QStringLiteral(")");
+        const QString line = QStringLiteral("steering archive ") + target.name + QStringLiteral(": ")
+            + done.outcome.message;
+        if (!done.outcome.ok) {
+            balance.failed << target.name;
+            log(QtCriticalMsg, line);
+            continue;
+        }
+        balance.moved << target.name;
+        if (done.outcome.remoteDone == true)
+            balance.remoteArchived << target.name;
+        else if (done.outcome.remoteDone == false)
+            balance.remoteFailed << target.name;
+        log(QtInfoMsg, line);
+    }
+    co_await reload();
+    if (!self)
+        co_return balance;
+    m_store.setStatusMessage(balance.summary());
+    co_return balance;
 }
 
 QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
@@ -342,7 +427,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
         const std::function<std::optional<std::optional<ProcessResult>>()> archiveUnlessOpen =
             [gh = *gh, slug, me]() -> std::optional<std::optional<ProcessResult>> {
             const auto work = GitHubInventory::openWork(slug, me);
-            if (GitHubOpenWork::holdReason(work))
+            if (RepoOpenWork::holdReason(work))
                 return std::nullopt;
             return GhCommand::run(
                 gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")}, changeTimeout);

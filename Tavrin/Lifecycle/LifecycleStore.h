@@ -6,9 +6,11 @@
 // id (an unknown id does nothing), reports on the status line and logs; a write is reported
 // only once it succeeded, a failed one as "⚠️ … not saved".
 
+#include "Tavrin/Lifecycle/ArchiveBalance.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
+#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>
@@ -54,6 +56,11 @@ public:
     // Moves the folder to the Trash and deletes the repository on GitHub when it is the user's
     // own, or when `ownFork` names it (the user chose to delete the fork as well).
     QCoro::Task<> deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork);
+
+    // Moves each decided project's folder into _Archive beside it, one after the other, and
+    // archives its GitHub repository only when the archive rule allows it (the user's own, no
+    // fork) and nothing waits there. Watch folders are never moved.
+    QCoro::Task<ArchiveBalance> archive(std::vector<SteeringItem> rows);
 
     QCoro::Task<> refreshGitHubInventory(bool force);
     // Archives the repositories one after the other, leaving those where something is open.

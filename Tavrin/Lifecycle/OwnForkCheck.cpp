@@ -77,7 +77,7 @@ std::optional<RepoStanding> freshStanding(const QString& slug, const QString& us
     const auto info = gh ? askFacts(*gh, slug) : std::nullopt;
     if (!info)
         return std::nullopt;
-    return RepoStanding{ProjectLifecycle::classify(info->owner, username, orgs), info->fork};
+    return RepoStanding{RepoOwnership::classify(info->owner, username, orgs), info->fork};
 }
 
 ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStringList& orgs)
@@ -88,8 +88,8 @@ ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStr
     const auto info = askFacts(*gh, slug);
     if (!info)
         return ForkLookup::unknown();
-    const RepoOrigin origin = ProjectLifecycle::classify(info->owner, username, orgs);
-    if (!info->fork || (origin != RepoOrigin::ownPersonal && origin != RepoOrigin::ownOrg) || !info->parent)
+    const RepoOrigin origin = RepoOwnership::classify(info->owner, username, orgs);
+    if (!info->fork || (origin != RepoOrigin::OwnPersonal && origin != RepoOrigin::OwnOrg) || !info->parent)
         return ForkLookup::notOwn();
 
     const QString parent = *info->parent;

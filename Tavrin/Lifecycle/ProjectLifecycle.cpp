@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 #include <filesystem>
 #include <system_error>
@@ -27,38 +26,9 @@ constexpr qsizetype deleteDetailCharacters = 200;
 
 const QString separator = QStringLiteral(" · ");
 
-// The path of a slug: exactly two non-empty pieces.
-std::optional<QString> slugFromPath(const QString& path)
-{
-    const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (pieces.size() != 2)
-        return std::nullopt;
-    return pieces.join(QLatin1Char('/'));
-}
-
-bool isGithubHost(const QString& host)
-{
-    return host.compare(githubHost(), Qt::CaseInsensitive) == 0;
-}
-
-// "[user@]host:path", the form of ssh remotes without a scheme.
-std::optional<QString> scpLikeSlug(const QString& address)
-{
-    const qsizetype colon = address.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return std::nullopt;
-    QString host = address.left(colon);
-    if (host.contains(QLatin1Char('/')))
-        return std::nullopt;
-    host = host.mid(host.lastIndexOf(QLatin1Char('@')) + 1);
-    if (!isGithubHost(host))
-        return std::nullopt;
-    return slugFromPath(address.mid(colon + 1));
-}
-
 std::optional<QString> githubSlug(const std::optional<QString>& githubUrl)
 {
-    return githubUrl ? repoSlug(*githubUrl) : std::nullopt;
+    return githubUrl ? RepoOwnership::repoSlug(*githubUrl) : std::nullopt;
 }
 
 // Archives the repository of `slug` after the folder moved; appends the step's text.
@@ -127,7 +97,13 @@ std::optional<QString> moveToTrash(const QString& projectPath)
     const QString stray = QFileInfo(folder.fileName()).absoluteFilePath();
     if (moveFolder(stray, projectPath))
         return QStringLiteral("no Trash folder could be set up, and the folder was left at ") + stray;
-    QDir().rmdir(QFileInfo(stray).absolutePath()); // the "files" folder Qt made, when empty
+    // The "files" folder Qt made, and the info file it wrote beside it ("info/NAME.trashinfo").
+    const QDir strayFiles = QFileInfo(stray).absoluteDir();
+    const QString strayInfo = strayFiles.absoluteFilePath(QStringLiteral("../info/")) + QFileInfo(stray).fileName()
+        + QStringLiteral(".trashinfo");
+    QFile::remove(strayInfo);
+    QDir().rmdir(QFileInfo(strayInfo).absolutePath());
+    QDir().rmdir(strayFiles.absolutePath());
     return QStringLiteral("no Trash folder could be set up");
 }
 
@@ -177,51 +153,9 @@ std::optional<bool> deleteRemote(const QString& slug, const QString& projectPath
 
 } // namespace
 
-QString githubHost()
-{
-    return QStringLiteral("github.com");
-}
-
 QString refreshCommand()
 {
-    return QStringLiteral("gh auth refresh -h ") + githubHost() + QStringLiteral(" -s delete_repo");
-}
-
-std::optional<QString> repoSlug(const QString& remoteUrl)
-{
-    QString address = remoteUrl.trimmed();
-    if (address.endsWith(QLatin1String(".git")))
-        address.chop(4);
-    if (address.contains(QLatin1String("://"))) {
-        const QUrl url(address, QUrl::StrictMode);
-        if (!url.isValid() || !isGithubHost(url.host()))
-            return std::nullopt;
-        return slugFromPath(url.path());
-    }
-    if (address.startsWith(githubHost() + QLatin1Char('/'), Qt::CaseInsensitive))
-        return slugFromPath(address.mid(githubHost().size()));
-    return scpLikeSlug(address);
-}
-
-std::optional<QString> remoteOwner(const QString& remoteUrl)
-{
-    const auto slug = repoSlug(remoteUrl);
-    if (!slug)
-        return std::nullopt;
-    return slug->section(QLatin1Char('/'), 0, 0);
-}
-
-RepoOrigin classify(const std::optional<QString>& owner, const QString& username, const QStringList& orgs)
-{
-    if (!owner)
-        return RepoOrigin::local;
-    const QString lowered = owner->toLower();
-    if (!username.isEmpty() && username.toLower() == lowered)
-        return RepoOrigin::ownPersonal;
-    for (const QString& org : orgs)
-        if (org.toLower() == lowered)
-            return RepoOrigin::ownOrg;
-    return RepoOrigin::foreign;
+    return QStringLiteral("gh auth refresh -h ") + RepoOwnership::githubHost() + QStringLiteral(" -s delete_repo");
 }
 
 LifecycleOutcome archive(const QString& projectPath, const QString& projectName,
@@ -273,7 +207,8 @@ std::optional<QString> githubDeleteBlocker()
         return QStringLiteral("gh CLI not found (brew install gh)");
     // gh 2.23 has no --active; with one account per host the status of the host is the same.
     const auto result = GhCommand::run(
-        *gh, {QStringLiteral("auth"), QStringLiteral("status"), QStringLiteral("-h"), githubHost()}, authTimeout);
+        *gh, {QStringLiteral("auth"), QStringLiteral("status"), QStringLiteral("-h"), RepoOwnership::githubHost()},
+        authTimeout);
     if (!result || !result->succeeded())
         return QStringLiteral("gh is not signed in — run once in Terminal: gh auth login");
     // gh 2.23 prints the status on standard error, later versions on standard output.

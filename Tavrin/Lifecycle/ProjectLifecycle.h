@@ -1,13 +1,13 @@
 #pragma once
 
 // What happens to a project's folder and its GitHub repository when the user puts it aside:
-// the repository's slug and owner from a remote URL, who owns it, moving the folder into
-// _Archive or the Trash, and archiving or deleting the repository with gh. Nothing throws:
+// moving the folder into _Archive or the Trash, and archiving or deleting the repository with
+// gh (whose repository a remote names is RepoOwnership's). Nothing throws:
 // every failure is a text of the outcome or an absent value. The moving and gh operations
 // block; run them on a worker.
 
 #include "Tavrin/Lifecycle/LifecycleOutcome.h"
-#include "Tavrin/Lifecycle/RepoOrigin.h"
+#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QDate>
 #include <QString>
@@ -17,20 +17,8 @@
 
 namespace tavrin::ProjectLifecycle {
 
-// The GitHub host of remotes, of the sign-in check and of the scope refresh command.
-QString githubHost();
 // "gh auth refresh -h <host> -s delete_repo".
 QString refreshCommand();
-
-// "owner/repo" when the URL's host is the GitHub host (web, ssh:// or scp-like form, a
-// trailing ".git" dropped) and its path is exactly owner and repository. The host must be the
-// URL's own host: a mirror whose path merely contains the GitHub host yields nothing.
-std::optional<QString> repoSlug(const QString& remoteUrl);
-// The owner part of repoSlug.
-std::optional<QString> remoteOwner(const QString& remoteUrl);
-// local without an owner; ownPersonal for the login, ownOrg for an organisation (letter case
-// ignored); foreign otherwise.
-RepoOrigin classify(const std::optional<QString>& owner, const QString& username, const QStringList& orgs);
 
 // Moves the folder into "_Archive" beside it (as projectName; projectName-yyyyMMdd when that
 // is taken), then archives the GitHub repository of githubUrl.

@@ -7,9 +7,9 @@ namespace tavrin {
 RepoStanding RepoStanding::of(const std::optional<QString>& githubUrl, const QString& username, const QStringList& orgs,
                               const std::vector<GitHubRepo>& inventory)
 {
-    const auto slug = githubUrl ? ProjectLifecycle::repoSlug(*githubUrl) : std::nullopt;
+    const auto slug = githubUrl ? RepoOwnership::repoSlug(*githubUrl) : std::nullopt;
     RepoStanding standing;
-    standing.origin = ProjectLifecycle::classify(
+    standing.origin = RepoOwnership::classify(
         slug ? std::optional<QString>(slug->section(QLatin1Char('/'), 0, 0)) : std::nullopt, username, orgs);
     if (slug)
         for (const GitHubRepo& repo : inventory)

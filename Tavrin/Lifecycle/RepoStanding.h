@@ -5,7 +5,7 @@
 // Trash use it to leave someone else's repository and forks alone on GitHub.
 
 #include "Tavrin/Lifecycle/GitHubRepo.h"
-#include "Tavrin/Lifecycle/RepoOrigin.h"
+#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +16,12 @@
 namespace tavrin {
 
 struct RepoStanding final {
-    RepoOrigin origin = RepoOrigin::local;
+    RepoOrigin origin = RepoOrigin::Local;
     // The inventory lists the repository as a fork.
     bool isFork = false;
 
     // Someone else's repository or a fork: never archived or deleted on GitHub unasked.
-    bool notYours() const { return isFork || origin == RepoOrigin::foreign; }
+    bool notYours() const { return isFork || origin == RepoOrigin::Foreign; }
 
     static RepoStanding of(const std::optional<QString>& githubUrl, const QString& username, const QStringList& orgs,
                            const std::vector<GitHubRepo>& inventory);

@@ -301,6 +301,17 @@ QCoro::Task<> ResonanceStore::retireAllButMergeTarget(ResonanceCluster cluster)
     co_await computeResonances();
 }
 
+QCoro::Task<> ResonanceStore::retireMember(QUuid id)
+{
+    QPointer self(this);
+    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
+        co_await lifecycle->retire(id);
+        if (!self)
+            co_return;
+    }
+    co_await computeResonances();
+}
+
 QCoro::Task<> ResonanceStore::mergePlan(ResonanceCluster cluster)
 {
     if (m_state.mergePlanLoading.contains(cluster.id))

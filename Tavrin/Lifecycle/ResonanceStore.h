@@ -40,6 +40,8 @@ public:
     // Retires every member but the merge target, dismisses the cluster and computes again.
     QCoro::Task<> retireAllButMergeTarget(ResonanceCluster cluster);
     QCoro::Task<> mergePlan(ResonanceCluster cluster);
+    // Marks one member retired (never reactivates one) and computes the groups again.
+    QCoro::Task<> retireMember(QUuid id);
 
 Q_SIGNALS:
     void changed();

@@ -2,7 +2,7 @@
 
 namespace tavrin {
 
-std::optional<QString> TrashCheck::blockerReason(const std::optional<LocalWork>& work, bool watchFolder,
+std::optional<QString> TrashCheck::blockerReason(const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
                                                  const QStringList& sessions, const std::optional<QString>& github)
 {
     if (watchFolder)
@@ -20,7 +20,7 @@ std::optional<QString> TrashCheck::blockerReason(const std::optional<LocalWork>&
     return texts.join(QStringLiteral(", "));
 }
 
-TrashCheck TrashCheck::of(const TrashItem& item, const std::optional<LocalWork>& work, bool watchFolder,
+TrashCheck TrashCheck::of(const TrashItem& item, const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
                           const QStringList& sessions, const std::optional<QString>& github)
 {
     const bool canTick = !watchFolder && sessions.isEmpty() && work && (github || !work->isEmpty());

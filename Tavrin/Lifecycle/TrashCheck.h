@@ -2,7 +2,7 @@
 
 // What holds one project back from the Trash, and whether the user may take it along anyway.
 
-#include "Tavrin/Lifecycle/LocalWork.h"
+#include "Tavrin/Lifecycle/LocalWorkReader.h"
 #include "Tavrin/Lifecycle/TrashItem.h"
 
 #include <QString>
@@ -23,9 +23,9 @@ struct TrashCheck final {
 
     // The first that applies: a watch folder, an open agent session, unknown local work; else
     // the GitHub hold reason and the local work, joined with ", " (none when both are empty).
-    static std::optional<QString> blockerReason(const std::optional<LocalWork>& work, bool watchFolder,
+    static std::optional<QString> blockerReason(const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
                                                 const QStringList& sessions, const std::optional<QString>& github);
-    static TrashCheck of(const TrashItem& item, const std::optional<LocalWork>& work, bool watchFolder,
+    static TrashCheck of(const TrashItem& item, const std::optional<SteeringEngine::LocalWork>& work, bool watchFolder,
                          const QStringList& sessions, const std::optional<QString>& github);
 };
 

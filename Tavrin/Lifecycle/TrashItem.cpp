@@ -6,7 +6,7 @@ std::vector<TrashItem> TrashItem::readyToTrash(const std::vector<TrashItem>& ite
 {
     std::vector<TrashItem> ready;
     for (const TrashItem& item : items)
-        if (!item.frozen && !item.isFork && item.origin != RepoOrigin::foreign
+        if (!item.frozen && !item.isFork && item.origin != RepoOrigin::Foreign
             && item.verdict == PortfolioDecision::Verdict::Stopp)
             ready.push_back(item);
     return ready;

@@ -2,8 +2,8 @@
 
 // A project as the Trash run sees it: the fields of its steering row that the run reads.
 
-#include "Tavrin/Lifecycle/RepoOrigin.h"
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QString>
 #include <QUuid>
@@ -20,7 +20,7 @@ struct TrashItem final {
     std::optional<PortfolioDecision::Verdict> verdict;
     bool frozen = false;
     bool isFork = false;
-    RepoOrigin origin = RepoOrigin::local;
+    RepoOrigin origin = RepoOrigin::Local;
     std::optional<QString> githubUrl;
 
     bool operator==(const TrashItem&) const = default;

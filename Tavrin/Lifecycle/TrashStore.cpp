@@ -18,7 +18,7 @@ namespace {
 
 std::optional<QString> slugOf(const std::optional<QString>& url)
 {
-    return url ? ProjectLifecycle::repoSlug(*url) : std::nullopt;
+    return url ? RepoOwnership::repoSlug(*url) : std::nullopt;
 }
 
 // The hold reason of every slug, asked of GitHub all at once. Blocking.
@@ -27,7 +27,7 @@ QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me)
     QList<QFuture<std::optional<QString>>> asked;
     for (const QString& slug : slugs)
         asked << QtConcurrent::run(
-            &ioThreadPool(), [slug, me] { return GitHubOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
+            &ioThreadPool(), [slug, me] { return RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
     QHash<QString, QString> reasons;
     for (qsizetype i = 0; i < slugs.size(); ++i)
         if (const auto reason = asked[i].result())
@@ -43,7 +43,7 @@ std::optional<QString> ownRepositoryUrl(const std::optional<QString>& url, const
     if (!slug)
         return url;
     const auto standing = OwnForkCheck::freshStanding(*slug, me, orgs);
-    if (standing && !standing->notYours() && standing->origin != RepoOrigin::local)
+    if (standing && !standing->notYours() && standing->origin != RepoOrigin::Local)
         return url;
     return std::nullopt;
 }
@@ -118,8 +118,10 @@ QCoro::Task<std::vector<TrashCheck>> TrashStore::trashChecks(std::vector<TrashIt
     }
     std::vector<TrashCheck> checks;
     for (const TrashItem& item : items) {
-        const std::function<std::optional<LocalWork>()> read = [path = item.path] { return LocalWork::read(path); };
-        const std::optional<LocalWork> work = co_await runOnIoPool(read);
+        const std::function<std::optional<SteeringEngine::LocalWork>()> read = [path = item.path] {
+            return LocalWorkReader::read(path);
+        };
+        const std::optional<SteeringEngine::LocalWork> work = co_await runOnIoPool(read);
         if (!self)
             co_return {};
         const auto slug = slugOf(item.githubUrl);

@@ -4,6 +4,7 @@
 #include "Tavrin/Analyses/Views/CommandPage.h"
 #include "Tavrin/Analyses/Views/PromptPage.h"
 #include "Tavrin/Analyses/Views/PromptsList.h"
+#include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
@@ -38,8 +39,11 @@ void registerPrompts(PageRegistry& registry)
 void registerTools(PageRegistry& registry)
 {
     registry.addPage(RouteKind::Tool, [](WibbeltStore& store, const QString& raw) -> QWidget* {
-        if (mainTools::fromRawValue(raw) == MainTool::Calibrate)
+        const std::optional<MainTool> tool = mainTools::fromRawValue(raw);
+        if (tool == MainTool::Calibrate)
             return new CalibrationView(store);
+        if (tool == MainTool::Resonanz)
+            return new ResonancePage(store);
         return nullptr;
     });
 }

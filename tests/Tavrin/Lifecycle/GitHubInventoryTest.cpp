@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(tavrin::GitHubOpenWork)
-Q_DECLARE_METATYPE(std::optional<tavrin::GitHubOpenWork>)
+Q_DECLARE_METATYPE(tavrin::RepoOpenWork)
+Q_DECLARE_METATYPE(std::optional<tavrin::RepoOpenWork>)
 
 using namespace tavrin;
 
@@ -136,30 +136,30 @@ private Q_SLOTS:
 
     void texts_data()
     {
-        QTest::addColumn<GitHubOpenWork>("work");
+        QTest::addColumn<RepoOpenWork>("work");
         QTest::addColumn<QStringList>("summary");
         QTest::addColumn<QString>("hold"); // "-": none
-        QTest::newRow("singular forms") << GitHubOpenWork{1, 1, 1, 1}
+        QTest::newRow("singular forms") << RepoOpenWork{1, 1, 1, 1}
                                         << QStringList{"1 open pull request", "1 open issue from others",
                                                        "1 open issue not read", "1 star"}
                                         << "1 open pull request, 1 open issue from others, 1 open issue not read";
-        QTest::newRow("plural forms") << GitHubOpenWork{2, 0, 10, 12}
+        QTest::newRow("plural forms") << RepoOpenWork{2, 0, 10, 12}
                                       << QStringList{"2 open pull requests", "10 open issues not read", "12 stars"}
                                       << "2 open pull requests, 10 open issues not read";
-        QTest::newRow("stars alone never hold") << GitHubOpenWork{0, 0, 0, 5} << QStringList{"5 stars"} << "-";
+        QTest::newRow("stars alone never hold") << RepoOpenWork{0, 0, 0, 5} << QStringList{"5 stars"} << "-";
     }
     void texts()
     {
-        QFETCH(GitHubOpenWork, work);
+        QFETCH(RepoOpenWork, work);
         QFETCH(QStringList, summary);
         QFETCH(QString, hold);
         QCOMPARE(work.summary(), summary);
-        QCOMPARE(GitHubOpenWork::holdReason(work).value_or("-"), hold);
+        QCOMPARE(RepoOpenWork::holdReason(work).value_or("-"), hold);
     }
 
     void holdReasonWithoutAnswer()
     {
-        QCOMPARE(GitHubOpenWork::holdReason(std::nullopt), std::optional<QString>("couldn’t ask GitHub what’s open"));
+        QCOMPARE(RepoOpenWork::holdReason(std::nullopt), std::optional<QString>("couldn’t ask GitHub what’s open"));
     }
 
     void parseSkipsWhatItCannotRead()
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(repos[1].ownerLogin, QString("Me"));
         QCOMPARE(repos[1].stargazerCount, 7);
         QCOMPARE(repos[1].isFork, false);
-        QCOMPARE(repos[1].openWork, (GitHubOpenWork{0, 0, 0, 7}));
+        QCOMPARE(repos[1].openWork, (RepoOpenWork{0, 0, 0, 7}));
     }
 
     void matchAndRemoteOnly()
@@ -224,6 +224,26 @@ private Q_SLOTS:
         QCOMPARE(gh.calls(), (QList<QStringList>{listing("Anna"), listing("Broken"), listing("Org")}));
     }
 
+    void remoteProposal()
+    {
+        const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
+        GitHubRepo fork = repo("me/old");
+        fork.isFork = true;
+        fork.pushedAt = now.addDays(-200);
+        fork.openWork = RepoOpenWork{0, 1, 0, 0};
+        const auto held = fork.remoteProposal(now);
+        QVERIFY(held);
+        QCOMPARE(held->verdict, SteeringEngine::RemoteProposal::Verdict::Open);
+        QCOMPARE(held->confidence, SteeringEngine::Confidence::Offen);
+        QCOMPARE(held->reason, QString("1 open issue from others — your decision"));
+        fork.openWork.reset();
+        QCOMPARE(fork.remoteProposal(now)->reason, QString("Couldn’t read what’s open on GitHub — your decision"));
+        fork.openWork = RepoOpenWork{};
+        QCOMPARE(fork.remoteProposal(now), SteeringEngine::proposeRemote(200, true));
+        fork.isArchived = true;
+        QCOMPARE(fork.remoteProposal(now), std::nullopt);
+    }
+
     void listingAsksForEveryPage()
     {
         QCOMPARE(
@@ -251,24 +271,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slug");
         QTest::addColumn<QString>("printed"); // "!": the call fails
         QTest::addColumn<bool>("asked");
-        QTest::addColumn<std::optional<GitHubOpenWork>>("work");
+        QTest::addColumn<std::optional<RepoOpenWork>>("work");
         const QString node = QString::fromUtf8(
             QJsonDocument(repoNode("me/tool", authors(1, {{"User", "x"}}))).toJson(QJsonDocument::Compact));
-        QTest::newRow("answered") << "me/tool" << node << true << std::optional(GitHubOpenWork{1, 0, 0, 0});
-        QTest::newRow("slashes around") << "/me/tool/" << node << true << std::optional(GitHubOpenWork{1, 0, 0, 0});
-        QTest::newRow("three pieces") << "me/tool/x" << node << false << std::optional<GitHubOpenWork>();
-        QTest::newRow("one piece") << "tool" << node << false << std::optional<GitHubOpenWork>();
+        QTest::newRow("answered") << "me/tool" << node << true << std::optional(RepoOpenWork{1, 0, 0, 0});
+        QTest::newRow("slashes around") << "/me/tool/" << node << true << std::optional(RepoOpenWork{1, 0, 0, 0});
+        QTest::newRow("three pieces") << "me/tool/x" << node << false << std::optional<RepoOpenWork>();
+        QTest::newRow("one piece") << "tool" << node << false << std::optional<RepoOpenWork>();
         QTest::newRow("call fails") << "me/tool"
-                                    << "!" << true << std::optional<GitHubOpenWork>();
+                                    << "!" << true << std::optional<RepoOpenWork>();
         QTest::newRow("not an object") << "me/tool"
-                                       << "null" << true << std::optional<GitHubOpenWork>();
+                                       << "null" << true << std::optional<RepoOpenWork>();
     }
     void openWorkOfOneRepository()
     {
         QFETCH(QString, slug);
         QFETCH(QString, printed);
         QFETCH(bool, asked);
-        QFETCH(std::optional<GitHubOpenWork>, work);
+        QFETCH(std::optional<RepoOpenWork>, work);
         test::FakeGh gh;
         const QStringList prefix{"api", "graphql", "-f", "owner=me", "-f", "name=tool"};
         if (printed == "!")

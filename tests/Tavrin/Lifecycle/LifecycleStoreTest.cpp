@@ -162,6 +162,16 @@ private Q_SLOTS:
         QVERIFY(!fixture.record("p00")->decision);
     }
 
+    void retireNeverReactivates()
+    {
+        Fixture fixture({""});
+        const QUuid id = fixture.project(0).id;
+        fixture.await(fixture.lifecycle->retire(id));
+        QCOMPARE(fixture.record("p00")->retired, true);
+        fixture.await(fixture.lifecycle->retire(id)); // a second press changes nothing
+        QCOMPARE(fixture.record("p00")->retired, true);
+    }
+
     void archiveMovesAndArchivesOnlyOwnRepositories_data()
     {
         QTest::addColumn<QString>("remote");
@@ -184,7 +194,8 @@ private Q_SLOTS:
         gh.answer(listing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
         gh.answer(listing("acme"), "");
         Fixture fixture({remote});
-        fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
+        if (listedAsFork) // the fork flag comes from the inventory
+            fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
         const QUuid id = fixture.project(0).id;
         fixture.await(fixture.lifecycle->archiveProject(id));
         const QString target = fixture.path("_Archive/p00");
@@ -253,7 +264,74 @@ private Q_SLOTS:
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
+};
 
+// The archive run over decided projects: every folder moves into _Archive, only the user's own
+// repository with nothing waiting is archived on GitHub.
+class ArchiveRunTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void archiveRunArchivesOnlyTheUsersOwnRepository()
+    {
+        test::FakeGh gh;
+        gh.answerPrefix(openWorkQuery("me/p00"), QString::fromUtf8(node("me/p00", false)));
+        gh.answerPrefix(openWorkQuery("me/p02"), QString::fromUtf8(node("me/p02", false, 1)));
+        gh.answerPrefix({"repo", "archive"}, "");
+        Fixture fixture({"git@github.com:me/p00.git", "https://github.com/other/p01", "https://github.com/me/p02"});
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        stop.decidedAt = "2026-01-02T03:04:05Z";
+        std::vector<SteeringItem> rows;
+        for (qsizetype i = 0; i < 3; ++i) {
+            const auto project = fixture.project(i);
+            fixture.store().scanner()->setDecision(project, stop, true);
+            SteeringItem row;
+            row.id = project.id;
+            row.name = project.name;
+            row.path = project.path;
+            row.decision = stop;
+            row.origin = i == 1 ? RepoOrigin::Foreign : RepoOrigin::OwnPersonal;
+            row.githubUrl = fixture.record(project.name)->git.githubUrl;
+            rows.push_back(row);
+        }
+        ArchiveBalance balance;
+        fixture.await([&]() -> QCoro::Task<> { balance = co_await fixture.lifecycle->archive(rows); }());
+        QCOMPARE(balance, (ArchiveBalance{{"p00", "p01", "p02"}, {"p00"}, {}, {"p02 (1 open pull request)"}, {}, {}}));
+        QCOMPARE(fixture.status(), QString("3 moved locally · 1 archived on GitHub · 1 stay open on GitHub"));
+        QCOMPARE(gh.callsStartingWith({"repo", "archive"}),
+                 (QList<QStringList>{{"repo", "archive", "me/p00", "--yes"}}));
+        QVERIFY(gh.callsStartingWith(openWorkQuery("other/p01")).isEmpty());
+        for (const QString& name : {QString("p00"), QString("p01"), QString("p02")}) {
+            QVERIFY(QFileInfo::exists(fixture.path("_Archive/" + name + "/README.md")));
+            QCOMPARE(StoreFixture::record(fixture.path("_Archive/" + name))->decision->verdict,
+                     PortfolioDecision::Verdict::Stopp);
+        }
+    }
+
+    void watchFoldersAreNeverArchived()
+    {
+        test::FakeGh gh;
+        Fixture fixture({""});
+        const auto project = fixture.project(0);
+        fixture.store().changeConfig(
+            [&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(project.path)); });
+        SteeringItem row;
+        row.id = project.id;
+        row.name = project.name;
+        ArchiveBalance balance;
+        const std::vector<SteeringItem> rows{row};
+        fixture.await([&]() -> QCoro::Task<> { balance = co_await fixture.lifecycle->archive(rows); }());
+        QCOMPARE(balance.skippedWatchFolders, QStringList{"p00"});
+        QCOMPARE(fixture.status(), QString("⚠️ Watch folders are never archived"));
+        QCOMPARE(ArchiveBalance{}.summary(), QString("0 moved locally"));
+        QVERIFY(QFileInfo::exists(project.path + "/README.md"));
+    }
+};
+
+// The inventory and the actions on repositories that exist only on GitHub.
+class GitHubOnlyActionsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
     void inventoryRefreshWaitsAnHourAndKeepsWhatItHad()
     {
         test::FakeGh gh;
@@ -361,4 +439,6 @@ private Q_SLOTS:
 };
 
 TAVRIN_TEST(LifecycleStoreTest)
+TAVRIN_TEST(GitHubOnlyActionsTest)
+TAVRIN_TEST(ArchiveRunTest)
 #include "LifecycleStoreTest.moc"

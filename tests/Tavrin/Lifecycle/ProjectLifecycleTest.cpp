@@ -80,8 +80,8 @@ private Q_SLOTS:
                                              << "";
         QTest::newRow("host inside a query") << "https://example.com/x?u=github.com/owner/repo"
                                              << "";
-        QTest::newRow("no scheme") << "github.com/owner/repo"
-                                   << "owner/repo";
+        QTest::newRow("no scheme: a relative path to git") << "github.com/owner/repo"
+                                                           << "";
         QTest::newRow("local path") << "/srv/git/github.com/owner/repo"
                                     << "";
         QTest::newRow("empty") << ""
@@ -91,8 +91,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(QString, slug);
-        QCOMPARE(ProjectLifecycle::repoSlug(url).value_or(QString()), slug);
-        QCOMPARE(ProjectLifecycle::remoteOwner(url).value_or(QString()), slug.section('/', 0, 0));
+        QCOMPARE(RepoOwnership::repoSlug(url).value_or(QString()), slug);
+        QCOMPARE(RepoOwnership::remoteOwner(url).value_or(QString()), slug.section('/', 0, 0));
     }
 
     void classify_data()
@@ -102,15 +102,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("orgs");
         QTest::addColumn<RepoOrigin>("origin");
         QTest::newRow("no owner") << "-"
-                                  << "me" << QStringList{"org"} << RepoOrigin::local;
+                                  << "me" << QStringList{"org"} << RepoOrigin::Local;
         QTest::newRow("empty login never own") << ""
-                                               << "" << QStringList{} << RepoOrigin::foreign;
+                                               << "" << QStringList{} << RepoOrigin::Foreign;
         QTest::newRow("login in other case") << "Me"
-                                             << "me" << QStringList{} << RepoOrigin::ownPersonal;
+                                             << "me" << QStringList{} << RepoOrigin::OwnPersonal;
         QTest::newRow("organisation in other case") << "ACME"
-                                                    << "me" << QStringList{"acme"} << RepoOrigin::ownOrg;
+                                                    << "me" << QStringList{"acme"} << RepoOrigin::OwnOrg;
         QTest::newRow("someone else") << "other"
-                                      << "me" << QStringList{"acme"} << RepoOrigin::foreign;
+                                      << "me" << QStringList{"acme"} << RepoOrigin::Foreign;
     }
     void classify()
     {
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QStringList, orgs);
         QFETCH(RepoOrigin, origin);
         const std::optional<QString> given = owner == "-" ? std::nullopt : std::optional<QString>(owner);
-        QCOMPARE(ProjectLifecycle::classify(given, username, orgs), origin);
+        QCOMPARE(RepoOwnership::classify(given, username, orgs), origin);
     }
 
     void hasDeleteScope_data()
@@ -229,6 +229,7 @@ private Q_SLOTS:
         test::writeFile(trash, "a file where the Trash folder belongs");
         QTemporaryDir watch;
         const QString project = makeProject(watch, "tool");
+        const QStringList infoBefore = QDir(QDir::currentPath() + "/info").entryList(QDir::Files);
         const auto outcome = ProjectLifecycle::trash(project, QString("https://github.com/me/tool"));
         QFile::remove(trash);
         QCOMPARE(
@@ -236,6 +237,7 @@ private Q_SLOTS:
             (LifecycleOutcome{false, "Moving to the Trash failed: no Trash folder could be set up", std::nullopt}));
         QVERIFY(QFileInfo::exists(project + "/README.md"));
         QVERIFY(!QFileInfo::exists(QDir::currentPath() + "/files"));
+        QCOMPARE(QDir(QDir::currentPath() + "/info").entryList(QDir::Files), infoBefore);
         QVERIFY(gh.calls().isEmpty());
     }
 

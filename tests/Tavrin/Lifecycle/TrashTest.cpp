@@ -14,7 +14,7 @@
 using namespace tavrin;
 using test::StoreFixture;
 
-Q_DECLARE_METATYPE(std::optional<tavrin::LocalWork>)
+Q_DECLARE_METATYPE(std::optional<tavrin::SteeringEngine::LocalWork>)
 
 namespace {
 
@@ -24,7 +24,7 @@ QString trashFolder()
 }
 
 TrashItem item(std::optional<PortfolioDecision::Verdict> verdict, bool frozen = false, bool fork = false,
-               RepoOrigin origin = RepoOrigin::ownPersonal)
+               RepoOrigin origin = RepoOrigin::OwnPersonal)
 {
     return {QUuid::createUuid(), "p", "/p", verdict, frozen, fork, origin, std::nullopt};
 }
@@ -52,24 +52,26 @@ private Q_SLOTS:
 
     void blocker_data()
     {
-        QTest::addColumn<std::optional<LocalWork>>("work");
+        QTest::addColumn<std::optional<SteeringEngine::LocalWork>>("work");
         QTest::addColumn<bool>("watch");
         QTest::addColumn<QStringList>("sessions");
         QTest::addColumn<QString>("github"); // empty: none
         QTest::addColumn<QString>("blocker"); // empty: none
         QTest::addColumn<bool>("canTick");
-        const std::optional<LocalWork> clean = LocalWork{};
+        const std::optional<SteeringEngine::LocalWork> clean = SteeringEngine::LocalWork{};
         QTest::newRow("watch folder first")
-            << std::optional(LocalWork{1, 0, 0, 0}) << true << QStringList{"claude"} << ""
+            << std::optional(SteeringEngine::LocalWork{1, 0, 0, 0}) << true << QStringList{"claude"} << ""
             << "it’s a watch folder" << false;
         QTest::newRow("open sessions") << clean << false << QStringList{"claude", "codex"} << "x"
                                        << "claude, codex is open here" << false;
-        QTest::newRow("git did not answer") << std::optional<LocalWork>() << false << QStringList{} << ""
-                                            << "Git didn’t answer, so nothing is proven" << false;
-        QTest::newRow("two stashes") << std::optional(LocalWork{0, 0, 2, 0}) << false << QStringList{} << ""
+        QTest::newRow("git did not answer")
+            << std::optional<SteeringEngine::LocalWork>() << false << QStringList{} << ""
+            << "Git didn’t answer, so nothing is proven" << false;
+        QTest::newRow("two stashes") << std::optional(SteeringEngine::LocalWork{0, 0, 2, 0}) << false << QStringList{}
+                                     << ""
                                      << "2 stashes" << true;
         QTest::newRow("GitHub then local work")
-            << std::optional(LocalWork{1, 2, 1, 1}) << false << QStringList{} << "1 open pull request"
+            << std::optional(SteeringEngine::LocalWork{1, 2, 1, 1}) << false << QStringList{} << "1 open pull request"
             << "1 open pull request, 2 unpushed commits, 1 changed file, 1 stash, 1 local secret or database file"
             << true;
         QTest::newRow("GitHub not asked") << clean << false << QStringList{} << "couldn’t ask GitHub what’s open"
@@ -79,7 +81,7 @@ private Q_SLOTS:
     }
     void blocker()
     {
-        QFETCH(std::optional<LocalWork>, work);
+        QFETCH(std::optional<SteeringEngine::LocalWork>, work);
         QFETCH(bool, watch);
         QFETCH(QStringList, sessions);
         QFETCH(QString, github);
@@ -96,12 +98,12 @@ private Q_SLOTS:
         using V = PortfolioDecision::Verdict;
         const std::vector<TrashItem> items{item(V::Stopp, true),
                                            item(V::Stopp, false, true),
-                                           item(V::Stopp, false, false, RepoOrigin::foreign),
+                                           item(V::Stopp, false, false, RepoOrigin::Foreign),
                                            item(std::nullopt),
                                            item(V::Park),
                                            item(V::Merge),
                                            item(V::Weiter),
-                                           item(V::Stopp, false, false, RepoOrigin::local)};
+                                           item(V::Stopp, false, false, RepoOrigin::Local)};
         const auto ready = TrashItem::readyToTrash(items);
         QCOMPARE(ready.size(), std::size_t(1));
         QCOMPARE(ready.front().id, items.back().id);
@@ -118,8 +120,8 @@ private Q_SLOTS:
 
     void onlyTheRootRecordFileIsNotWork()
     {
-        QCOMPARE(LocalWork::changedEntries("?? .wibbelt\n M src/a.cpp\n?? sub/.wibbelt\n"), 2);
-        QCOMPARE(LocalWork::changedEntries(""), 0);
+        QCOMPARE(LocalWorkReader::changedEntries("?? .wibbelt\n M src/a.cpp\n?? sub/.wibbelt\n"), 2);
+        QCOMPARE(LocalWorkReader::changedEntries(""), 0);
     }
 
     // Own clean project, a stashed one (not ticked), someone else's fork, a folder without git.

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the delete confirmation of a project says: what goes, what stays and what is at risk,
+// and the title of its delete button. Pure.
+
+#include "Tavrin/Lifecycle/ForkLookup.h"
+#include "Tavrin/Records/GitSummary.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrin {
+
+struct DeleteWarning final {
+    QString message;
+    QStringList lines;
+    QString deleteButton;
+    // "Also delete the GitHub fork SLUG", when the project is the user's own fork.
+    std::optional<QString> forkCheckbox;
+
+    struct Input {
+        QString projectName;
+        std::optional<ForkLookup> lookup;
+        // The steering row says fork, or someone else's.
+        bool notYours = false;
+        bool isFork = false;
+        std::optional<QString> slug;
+        std::optional<GitSummary> git;
+    };
+
+    static DeleteWarning of(const Input& input);
+};
+
+} // namespace tavrin

@@ -1,0 +1,41 @@
+#include "Tavrin/Lifecycle/LocalWorkReader.h"
+
+#include "Tavrin/Records/GitFacts.h"
+#include "common/GitRequest.h"
+#include "common/LaunchError.h"
+#include "common/ProcessRunner.h"
+
+namespace tavrin::LocalWorkReader {
+
+namespace {
+
+constexpr std::chrono::seconds statusTimeout{20};
+
+} // namespace
+
+qint64 changedEntries(const QString& porcelain)
+{
+    qint64 count = 0;
+    for (const QString& line : porcelain.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.endsWith(QLatin1String(" .wibbelt")))
+            ++count;
+    return count;
+}
+
+std::optional<SteeringEngine::LocalWork> read(const QString& folder)
+{
+    const GitFacts::LocalTraces traces = GitFacts::localTraces(folder);
+    ProcessRequest request = GitRequest::make(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+    request.timeout = statusTimeout;
+    ProcessResult status;
+    try {
+        status = ProcessRunner::run(request);
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+    if (!status.succeeded() || !traces.unpushed || !traces.stashes || !traces.secrets)
+        return std::nullopt;
+    return SteeringEngine::LocalWork{changedEntries(status.output), *traces.unpushed, *traces.stashes, *traces.secrets};
+}
+
+} // namespace tavrin::LocalWorkReader

@@ -1,0 +1,281 @@
+#include "Tavrin/Lifecycle/Views/ResonancePage.h"
+
+#include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Lifecycle/ResonanceTexts.h"
+#include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tavrin {
+namespace {
+
+using lifecycleViews::styledLabel;
+
+std::optional<FolderCache> cachedRow(const WibbeltStore& store, const QUuid& id)
+{
+    for (const FolderCache& row : store.state().cachedFolders)
+        if (row.id == id)
+            return row;
+    return std::nullopt;
+}
+
+std::vector<FolderCache> members(const WibbeltStore& store, const ResonanceCluster& cluster)
+{
+    std::vector<FolderCache> rows;
+    for (const QUuid& id : cluster.memberIds)
+        if (auto row = cachedRow(store, id))
+            rows.push_back(std::move(*row));
+    return rows;
+}
+
+QFrame* panel(QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setObjectName(QStringLiteral("panel"));
+    return frame;
+}
+
+} // namespace
+
+ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClusterIndex, QWidget* parent)
+    : QWidget(parent), m_store(store), m_resonance(store.slice<ResonanceStore>())
+{
+    const auto& clusters = m_resonance.state().resonanceClusters;
+    if (initialClusterIndex && *initialClusterIndex >= 0 && std::size_t(*initialClusterIndex) < clusters.size())
+        m_selected = clusters[std::size_t(*initialClusterIndex)].id;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(22, 12, 22, 12);
+    row->setSpacing(10);
+    row->addWidget(styledLabel(QStringLiteral("Resonances"), TextStyle::title2, header));
+    m_progress = styledLabel(QString(), TextStyle::caption, header, true);
+    row->addWidget(m_progress);
+    row->addStretch();
+    m_asOf = styledLabel(QString(), TextStyle::caption, header, true);
+    row->addWidget(m_asOf);
+    m_count = styledLabel(QString(), TextStyle::caption, header);
+    row->addWidget(m_count);
+    m_recompute = new QPushButton(QStringLiteral("Recompute"), header);
+    m_recompute->setToolTip(QStringLiteral("Regroup all projects — one AI analysis"));
+    m_recompute->setAccessibleName(QStringLiteral("Recompute resonances"));
+    connect(m_recompute, &QPushButton::clicked, this, [this] { m_resonance.computeResonances(); });
+    row->addWidget(m_recompute);
+    layout->addWidget(header);
+    m_bodyLayout = new QVBoxLayout;
+    layout->addLayout(m_bodyLayout, 1);
+
+    connect(&m_resonance, &ResonanceStore::changed, this, &ResonancePage::refresh);
+    connect(&m_store, &WibbeltStore::changed, this, &ResonancePage::refresh);
+    refresh();
+}
+
+void ResonancePage::select(const std::optional<QUuid>& id)
+{
+    m_selected = id;
+    refresh();
+}
+
+void ResonancePage::refresh()
+{
+    const ResonanceState& state = m_resonance.state();
+    const qint64 scored = ResonanceTexts::scoredCount(m_store.state().cachedFolders);
+    m_progress->setText(ResonanceTexts::analyzing(scored));
+    m_progress->setVisible(state.computingResonances);
+    const auto& computedAt = m_store.state().config.maintenance.resonanceComputedAt;
+    m_asOf->setText(computedAt ? ResonanceTexts::asOf(*computedAt) : QString());
+    m_asOf->setVisible(!state.computingResonances && computedAt.has_value());
+    m_count->setText(ResonanceTexts::clusterCount(qsizetype(state.resonanceClusters.size())));
+    m_recompute->setEnabled(!state.computingResonances);
+
+    QWidget* body = nullptr;
+    const auto selected = std::find_if(state.resonanceClusters.begin(), state.resonanceClusters.end(),
+                                       [this](const ResonanceCluster& cluster) { return cluster.id == m_selected; });
+    if (m_selected && selected != state.resonanceClusters.end())
+        body = buildDetail(*selected);
+    else if (scored == 0)
+        body = placeholder(QStringLiteral("No Rated Projects Yet"),
+                           QStringLiteral("Run a triage over your projects — then Tavrin finds overlaps and merge "
+                                          "candidates here."));
+    else if (state.resonanceClusters.empty() && !state.computingResonances)
+        body = placeholder(QStringLiteral("No Resonances Found"), ResonanceTexts::noResonances(scored));
+    else
+        body = buildCards();
+    if (m_body)
+        m_body->deleteLater();
+    m_body = body;
+    m_bodyLayout->addWidget(m_body);
+}
+
+QWidget* ResonancePage::placeholder(const QString& title, const QString& description)
+{
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch();
+    QLabel* heading = styledLabel(title, TextStyle::title3, box);
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    QLabel* text = styledLabel(description, TextStyle::body, box, true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    layout->addStretch();
+    return box;
+}
+
+QWidget* ResonancePage::buildCards()
+{
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(22, 22, 22, 62);
+    layout->setSpacing(14);
+    layout->addWidget(
+        styledLabel(QStringLiteral("Projects with similar meaning — spot duplicates, merge ideas, use synergies."),
+                    TextStyle::subheadline, column, true));
+    for (const ResonanceCluster& cluster : m_resonance.state().resonanceClusters)
+        layout->addWidget(buildCard(cluster));
+    layout->addStretch();
+    scroll->setWidget(column);
+    return scroll;
+}
+
+QWidget* ResonancePage::buildCard(const ResonanceCluster& cluster)
+{
+    const ResonanceState& state = m_resonance.state();
+    const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
+    const bool hasVerdict = verdict != state.resonanceVerdicts.constEnd();
+    QFrame* card = panel(this);
+    auto* layout = new QVBoxLayout(card);
+    auto* title = new QHBoxLayout;
+    title->addWidget(
+        styledLabel(hasVerdict ? ResonanceTexts::typLabel(verdict->typ) : ResonanceTexts::kindTitle(cluster.kind),
+                    TextStyle::headline, card));
+    title->addStretch();
+    if (const auto similar = ResonanceTexts::similarity(cluster.maxSimilarity))
+        title->addWidget(styledLabel(*similar, TextStyle::caption, card, true));
+    auto* open = new QPushButton(QStringLiteral("›"), card);
+    open->setFlat(true);
+    open->setAccessibleName(QStringLiteral("Open cluster details"));
+    connect(open, &QPushButton::clicked, this, [this, id = cluster.id] { select(id); });
+    title->addWidget(open);
+    layout->addLayout(title);
+
+    for (const FolderCache& row : members(m_store, cluster)) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(styledLabel(QStringLiteral("◆ %1").arg(row.gemScore().value_or(0)), TextStyle::callout, card));
+        auto* texts = new QVBoxLayout;
+        texts->addWidget(styledLabel(row.displayName, TextStyle::subheadline, card));
+        if (const auto second = ResonanceTexts::memberLine(row))
+            texts->addWidget(styledLabel(*second, TextStyle::caption, card, true));
+        line->addLayout(texts, 1);
+        line->addWidget(styledLabel(QStringLiteral("%1d").arg(row.data ? row.data->git.staleDays.value_or(0) : 0),
+                                    TextStyle::caption, card, true));
+        auto* retire = new QPushButton(QStringLiteral("Retire"), card);
+        retire->setToolTip(QStringLiteral("Retire"));
+        connect(retire, &QPushButton::clicked, this, [this, id = row.id] { m_resonance.retireMember(id); });
+        line->addWidget(retire);
+        layout->addLayout(line);
+    }
+
+    if (hasVerdict) {
+        layout->addWidget(styledLabel(verdict->begruendung, TextStyle::callout, card));
+        layout->addWidget(styledLabel(QStringLiteral("→ ") + verdict->empfehlung, TextStyle::callout, card));
+        if (verdict->mergeZiel && !verdict->mergeZiel->isEmpty())
+            layout->addWidget(
+                styledLabel(QStringLiteral("→ Merge target: ") + *verdict->mergeZiel, TextStyle::caption, card));
+    } else {
+        const bool loading = state.verdictLoading.contains(cluster.id);
+        auto* ask = new QPushButton(loading ? QStringLiteral("Tavrin is judging…") : QStringLiteral("Get a Verdict"),
+                                    card);
+        ask->setEnabled(!loading);
+        connect(ask, &QPushButton::clicked, this, [this, cluster] { m_resonance.resonanceVerdict(cluster); });
+        layout->addWidget(ask, 0, Qt::AlignLeft);
+    }
+    return card;
+}
+
+QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
+{
+    const ResonanceState& state = m_resonance.state();
+    auto* detail = new QWidget(this);
+    auto* layout = new QVBoxLayout(detail);
+    layout->setContentsMargins(22, 6, 22, 22);
+    layout->setSpacing(18);
+    auto* back = new QPushButton(QStringLiteral("‹ All Resonances"), detail);
+    back->setFlat(true);
+    connect(back, &QPushButton::clicked, this, [this] { select(std::nullopt); });
+    layout->addWidget(back, 0, Qt::AlignLeft);
+    const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
+    if (verdict != state.resonanceVerdicts.constEnd()) {
+        layout->addWidget(styledLabel(ResonanceTexts::typLabel(verdict->typ), TextStyle::headline, detail));
+        layout->addWidget(styledLabel(verdict->begruendung, TextStyle::callout, detail));
+        layout->addWidget(styledLabel(QStringLiteral("→ ") + verdict->empfehlung, TextStyle::callout, detail));
+    }
+    const std::vector<FolderCache> rows = members(m_store, cluster);
+    layout->addWidget(
+        styledLabel(QStringLiteral("Projects in This Group · %1").arg(rows.size()), TextStyle::title3, detail));
+    const auto target = m_resonance.mergeTarget(cluster);
+    for (const FolderCache& row : rows) {
+        QString line = QStringLiteral("◆ %1  ").arg(row.gemScore().value_or(0)) + row.displayName;
+        if (target && target->id == row.id)
+            line += QStringLiteral("  · Merge Target");
+        if (row.data && row.data->retired.value_or(false))
+            line += QStringLiteral("  · Retired");
+        layout->addWidget(styledLabel(line, TextStyle::headline, detail));
+        if (const auto second = ResonanceTexts::memberLine(row))
+            layout->addWidget(styledLabel(*second, TextStyle::caption, detail, true));
+    }
+    layout->addWidget(styledLabel(QStringLiteral("Actions · Group"), TextStyle::title3, detail));
+    if (const auto plan = state.mergePlans.constFind(cluster.id); plan != state.mergePlans.constEnd())
+        layout->addWidget(styledLabel(*plan, TextStyle::callout, detail));
+    auto* buttons = new QHBoxLayout;
+    const bool planning = state.mergePlanLoading.contains(cluster.id);
+    auto* planButton = new QPushButton(planning ? QStringLiteral("Planning…")
+                                           : state.mergePlans.contains(cluster.id)
+                                           ? QStringLiteral("Recreate Plan")
+                                           : QStringLiteral("Create Merge Plan"),
+                                       detail);
+    planButton->setEnabled(!planning);
+    connect(planButton, &QPushButton::clicked, this, [this, cluster] { m_resonance.mergePlan(cluster); });
+    buttons->addWidget(planButton);
+    if (target) {
+        auto* retireRest = new QPushButton(
+            QStringLiteral("Retire the Rest (Except ") + target->displayName + QStringLiteral(")"), detail);
+        connect(retireRest, &QPushButton::clicked, this, [this, cluster, rows, target] {
+            QMessageBox confirm(QMessageBox::Warning,
+                                ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),
+                                ResonanceTexts::bulkRetireMessage(target->displayName), QMessageBox::Cancel, this);
+            QPushButton* retire = confirm.addButton(QStringLiteral("Retire"), QMessageBox::DestructiveRole);
+            confirm.exec();
+            if (confirm.clickedButton() == retire) {
+                m_resonance.retireAllButMergeTarget(cluster);
+                select(std::nullopt);
+            }
+        });
+        buttons->addWidget(retireRest);
+    }
+    auto* ignore = new QPushButton(QStringLiteral("Ignore"), detail);
+    connect(ignore, &QPushButton::clicked, this, [this, id = cluster.id] {
+        m_resonance.dismissResonance(id);
+        select(std::nullopt);
+    });
+    buttons->addWidget(ignore);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return detail;
+}
+
+} // namespace tavrin

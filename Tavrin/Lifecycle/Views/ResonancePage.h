@@ -1,0 +1,54 @@
+#pragma once
+
+// The resonance tool page: a header (progress, date, cluster count, recompute) over either the
+// cards of the groups of similar projects or the detail of one group. Reads the resonance and
+// lifecycle slices; every action calls a store operation.
+
+#include "Tavrin/Lifecycle/ResonanceCluster.h"
+
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class WibbeltStore;
+class ResonanceStore;
+
+class ResonancePage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResonancePage)
+
+public:
+    // Opens on the detail of the group at `initialClusterIndex` when it names one.
+    explicit ResonancePage(WibbeltStore& store, std::optional<int> initialClusterIndex = std::nullopt,
+                           QWidget* parent = nullptr);
+
+    const std::optional<QUuid>& selectedId() const { return m_selected; }
+    // Opens a group's detail (the automation focus does this too).
+    void select(const std::optional<QUuid>& id);
+    void refresh();
+
+private:
+    QWidget* buildCards();
+    QWidget* buildCard(const ResonanceCluster& cluster);
+    QWidget* buildDetail(const ResonanceCluster& cluster);
+    QWidget* placeholder(const QString& title, const QString& description);
+
+    WibbeltStore& m_store;
+    ResonanceStore& m_resonance;
+    std::optional<QUuid> m_selected;
+    QLabel* m_progress;
+    QLabel* m_asOf;
+    QLabel* m_count;
+    QPushButton* m_recompute;
+    QVBoxLayout* m_bodyLayout;
+    QWidget* m_body = nullptr;
+};
+
+} // namespace tavrin

@@ -1,0 +1,148 @@
+#include "Tavrin/Lifecycle/DeleteWarning.h"
+#include "Tavrin/Lifecycle/ResonanceTexts.h"
+#include "Tavrin/Lifecycle/TrashSheetModel.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(tavrin::DeleteWarning::Input)
+
+using namespace tavrin;
+
+namespace {
+
+TrashCheck check(const QString& name, std::optional<QString> blocker, bool canTick,
+                 std::optional<QString> url = std::nullopt)
+{
+    TrashItem item{QUuid::createUuid(), name, "/p/" + name};
+    item.githubUrl = std::move(url);
+    return {item, std::move(blocker), canTick};
+}
+
+DeleteWarning::Input ownFork(std::optional<qint64> ahead, std::optional<qint64> prs)
+{
+    return {"Tool", ForkLookup::own({"me/tool", "up/tool", ahead, prs}), true, true, QString("me/tool"), std::nullopt};
+}
+
+} // namespace
+
+class ViewTextsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resonanceTexts()
+    {
+        QCOMPARE(ResonanceTexts::typLabel("MERGE"), QString("Merge Candidate"));
+        QCOMPARE(ResonanceTexts::typLabel("Duplikat"), QString("Duplicate"));
+        QCOMPARE(ResonanceTexts::typLabel("synergie"), QString("Synergy"));
+        QCOMPARE(ResonanceTexts::typLabel("whatever"), QString("Independent"));
+        QCOMPARE(ResonanceTexts::similarity(0.876f), std::optional<QString>("87% similar"));
+        QCOMPARE(ResonanceTexts::similarity(0), std::nullopt);
+        QCOMPARE(ResonanceTexts::clusterCount(1), QString("1 clusters"));
+        QCOMPARE(ResonanceTexts::noResonances(12), QString("Your 12 rated projects don’t overlap in any notable way."));
+        QCOMPARE(ResonanceTexts::bulkRetireMessage(std::nullopt),
+                 QString("Only “–” stays active. You can reactivate retired projects in the project list."));
+    }
+
+    void confirmation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("the digit") << "3" << 3 << true;
+        QTest::newRow("spaces and tabs around") << " \t3 \t" << 3 << true;
+        QTest::newRow("leading zero") << "03" << 3 << false;
+        QTest::newRow("word") << "three" << 3 << false;
+        QTest::newRow("further word") << "3 ok" << 3 << false;
+        QTest::newRow("line break is not trimmed") << "3\n" << 3 << false;
+        QTest::newRow("nothing chosen") << "0" << 0 << false;
+    }
+    void confirmation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, count);
+        QFETCH(bool, confirmed);
+        QCOMPARE(TrashSheetModel::confirmed(typed, count), confirmed);
+    }
+
+    void sheetGroups()
+    {
+        const std::vector<TrashCheck> checks{
+            check("ready", std::nullopt, false, QString("https://github.com/me/ready")),
+            check("stash", QString("1 stash"), true, QString("https://example.com/me/stash")),
+            check("pr", QString("1 open pull request"), true, QString("git@github.com:me/pr.git")),
+            check("watch", QString("it’s a watch folder"), false)};
+        QSet<QUuid> ticked;
+        QCOMPARE(TrashSheetModel::chosen(checks, ticked).size(), std::size_t(1));
+        const auto tickable = TrashSheetModel::tickable(checks);
+        QCOMPARE(TrashSheetModel::tickAllLabel(tickable, ticked), QString("Tick All 2"));
+        ticked.insert(checks[2].item.id);
+        QCOMPARE(TrashSheetModel::tickAllLabel(tickable, ticked), QString("Tick All 2"));
+        ticked.insert(checks[1].item.id);
+        QCOMPARE(TrashSheetModel::tickAllLabel(tickable, ticked), QString("Untick All 2"));
+        const auto chosen = TrashSheetModel::chosen(checks, ticked);
+        QCOMPARE(chosen.size(), std::size_t(3));
+        QCOMPARE(chosen[1].name, QString("stash")); // tickable ones keep the order of the checks
+        QCOMPARE(TrashSheetModel::onGitHub(chosen), 2);
+        QCOMPARE(TrashSheetModel::detail(checks[1].item), QString("no remote"));
+        QCOMPARE(TrashSheetModel::staying(checks).size(), std::size_t(1));
+    }
+
+    void deleteWarning_data()
+    {
+        QTest::addColumn<DeleteWarning::Input>("input");
+        QTest::addColumn<QStringList>("firstLines");
+        QTest::addColumn<QString>("button");
+        const QString trash = "The folder goes to the Trash (recoverable).";
+        const QString fork = "Fork in your account: me/tool — with the box below ticked it gets deleted on GitHub for "
+                             "good, not recoverable. The original up/tool stays untouched.";
+        QTest::newRow("own fork, 3 ahead, 2 pull requests")
+            << ownFork(3, 2)
+            << QStringList{trash, fork,
+                           "Careful: 3 commits on your fork’s main branch that up/tool does not have · 2 open pull "
+                           "requests from this fork — this is lost with the fork."}
+            << "Delete — Fork with 3 Own Commits";
+        QTest::newRow("own fork, nothing at risk") << ownFork(0, 0) << QStringList{trash, fork} << "Delete Permanently";
+        QTest::newRow("own fork, unreadable commits, one pull request")
+            << ownFork(std::nullopt, 1)
+            << QStringList{trash, fork,
+                           "Careful: could not check whether your fork has commits that up/tool lacks · 1 open pull "
+                           "request from this fork — this is lost with the fork."}
+            << "Delete — Fork with 1 Open PR";
+        QTest::newRow("own fork, nothing readable") << ownFork(std::nullopt, std::nullopt)
+                                                    << QStringList{trash, fork,
+                                                                   "Careful: could not check whether your fork has "
+                                                                   "commits that up/tool lacks · could not check for "
+                                                                   "open pull requests — this is lost with the fork."}
+                                                    << "Delete — Fork Unchecked";
+        QTest::newRow("someone else's fork")
+            << DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"), std::nullopt}
+            << QStringList{"The folder goes to the Trash. The GitHub repo stays — it is not yours (Fork).",
+                           "GitHub: other/tool"}
+            << "Delete Permanently";
+        QTest::newRow("own repository")
+            << DeleteWarning::Input{"Tool", std::nullopt, false, false, QString("me/tool"), std::nullopt}
+            << QStringList{"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone.",
+                           "GitHub: me/tool"}
+            << "Delete Permanently";
+        QTest::newRow("offline check")
+            << DeleteWarning::Input{"Tool", ForkLookup::unknown(), true, true, QString("me/tool"), std::nullopt}
+            << QStringList{"The folder goes to the Trash. Whether the GitHub repo is your fork could not be checked "
+                           "just now (offline?) — it stays.",
+                           "GitHub: me/tool"}
+            << "Delete Permanently";
+    }
+    void deleteWarning()
+    {
+        QFETCH(DeleteWarning::Input, input);
+        QFETCH(QStringList, firstLines);
+        QFETCH(QString, button);
+        const DeleteWarning warning = DeleteWarning::of(input);
+        QCOMPARE(warning.message, QString("Delete “Tool” permanently?"));
+        QCOMPARE(warning.lines.mid(0, firstLines.size()), firstLines);
+        QCOMPARE(warning.lines.last(), QString("The name is on the clipboard — type it or paste it (⌘V)."));
+        QCOMPARE(warning.deleteButton, button);
+    }
+};
+
+TAVRIN_TEST(ViewTextsTest)
+#include "ViewTextsTest.moc"
