@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
 
-#include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Steering/RepoOwnership.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +84,7 @@ Find ideaFind(const Issue& issue, const std::vector<LocalProject>& locals, const
     const QString repoName = repositoryName(issue.repoSlug);
     QString project = repoName;
     for (const auto& [name, githubUrl] : locals) {
-        const std::optional<QString> slug = githubUrl ? ProjectLifecycle::repoSlug(*githubUrl) : std::nullopt;
+        const std::optional<QString> slug = githubUrl ? RepoOwnership::repoSlug(*githubUrl) : std::nullopt;
         const bool sameSlug = slug && slug->toLower() == issue.repoSlug.toLower();
         if (sameSlug || name.toLower() == repoName.toLower()) {
             project = name;

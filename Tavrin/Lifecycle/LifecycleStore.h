@@ -6,7 +6,7 @@
 // id (an unknown id does nothing), reports on the status line and logs; a write is reported
 // only once it succeeded, a failed one as "⚠️ … not saved".
 
-#include "Tavrin/Lifecycle/ArchiveBalance.h"
+#include "Tavrin/Steering/ArchiveBalance.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
