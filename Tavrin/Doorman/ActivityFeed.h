@@ -4,6 +4,8 @@
 // agent session) and per GitHub-only repository its last push, within a window of days, newest
 // first. Pure.
 
+#include "Tavrin/Steering/ActivityLocal.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
@@ -18,15 +20,7 @@ enum class Source { Commit, Push, Claude };
 // "Commit", "GitHub push", "Claude session".
 QString text(Source source);
 
-struct Local {
-    QUuid id;
-    QString name;
-    std::optional<QDateTime> lastCommit;
-    std::optional<QDateTime> lastPush;
-    std::optional<QDateTime> lastClaude;
-    std::optional<QString> url;
-    std::optional<QString> verdict;
-};
+using Local = ActivityLocal;
 
 struct Remote {
     QString slug;

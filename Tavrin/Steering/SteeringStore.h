@@ -10,6 +10,7 @@
 // chain, in the order they were made. Every write reports on the status line only once it has
 // succeeded; a failure says "⚠️ … not saved" and is logged.
 
+#include "Tavrin/Steering/ActivityLocal.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -26,17 +27,6 @@
 #include <vector>
 
 namespace tavrin {
-
-// One local project as the activity feed sees it.
-struct ActivityLocal {
-    QUuid id;
-    QString name;
-    std::optional<QDateTime> lastCommit;
-    std::optional<QDateTime> lastPush;
-    std::optional<QDateTime> lastClaude;
-    std::optional<QString> url;
-    std::optional<QString> verdict; // "Decided: Park" or "Proposal: Stop"
-};
 
 class SteeringStore final : public QObject {
     Q_OBJECT
