@@ -1,9 +1,11 @@
 #include "Tavrin/MainWindow/MainListInputs.h"
 
+#include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 
 namespace tavrin {
 
@@ -27,6 +29,8 @@ MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::optional<std:
         inputs.running = found.running;
         inputs.eveningReport = found.eveningReport;
     }
+    if (store.findSlice<SteeringStore>())
+        inputs.activityEntries = qsizetype(ActivityEntries::ofStore(store, state.arbeitDays, dates::now()).size());
     return inputs;
 }
 

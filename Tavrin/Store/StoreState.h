@@ -45,6 +45,8 @@ struct StoreState {
     ProjectTab mainTab = ProjectTab::Overview;
     MainTableSpec mainTable;
     QString mainSearch;
+    // How many days back the work list looks.
+    qint64 arbeitDays = 7;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;

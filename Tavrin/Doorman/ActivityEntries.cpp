@@ -1,0 +1,30 @@
+#include "Tavrin/Doorman/ActivityEntries.h"
+
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin::ActivityEntries {
+
+std::vector<ActivityFeed::Remote> remotes(const std::vector<GitHubRepo>& remoteOnly)
+{
+    std::vector<ActivityFeed::Remote> made;
+    for (const GitHubRepo& repo : remoteOnly) {
+        if (!repo.isArchived)
+            made.push_back({repo.slug, repo.name, repo.pushedAt, repo.url});
+    }
+    return made;
+}
+
+std::vector<ActivityFeed::Entry> ofStore(const WibbeltStore& store, qint64 days, const QDateTime& now)
+{
+    std::vector<ActivityFeed::Local> local;
+    if (const SteeringStore* steering = store.findSlice<SteeringStore>())
+        local = steering->activityLocals();
+    std::vector<ActivityFeed::Remote> remote;
+    if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
+        remote = remotes(lifecycle->remoteOnlyRepos());
+    return ActivityFeed::entries(local, remote, days, now);
+}
+
+} // namespace tavrin::ActivityEntries
