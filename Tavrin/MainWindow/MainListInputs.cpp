@@ -20,6 +20,7 @@ MainListInputs MainListInputs::fromStore(WibbeltStore& store, std::optional<std:
     inputs.maxActiveProjects = state.config.maxActiveProjects;
     inputs.maintenance = state.config.maintenance;
     inputs.mainSearch = state.mainSearch;
+    inputs.arbeitDays = state.arbeitDays;
     inputs.searchDocs = store.search().state().searchDocs;
     inputs.claudeLimits = state.claudeLimits;
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>()) {

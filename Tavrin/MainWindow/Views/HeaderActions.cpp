@@ -81,6 +81,11 @@ std::vector<HeaderAction> of(WibbeltStore& store, MainList list)
     case MainList::Ziele:
     case MainList::Todos:
         return {select(store, QStringLiteral("Calendar…"), QStringLiteral("calendar"))};
+    case MainList::Arbeit:
+        // The work list looks back a week or a month.
+        return {{QString::number(state.arbeitDays) + QStringLiteral(" Days"), [&store] {
+                     store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7));
+                 }}};
     case MainList::Weiter:
         return {openTable(store, QStringLiteral("Table"), SteeringFilter::Aktiv, {})};
     case MainList::Park:

@@ -415,6 +415,19 @@ private Q_SLOTS:
         MainWindow::setTexts({});
     }
 
+    void theWorkListLooksBackAWeekOrAMonth()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Arbeit);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"7 Days"_qs});
+        QVERIFY(column.trigger(u"7 Days"_qs));
+        QCOMPARE(fixture.store().state().arbeitDays, 30);
+        QCOMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
+        QVERIFY(column.trigger(u"30 Days"_qs));
+        QCOMPARE(fixture.store().state().arbeitDays, 7);
+    }
+
     void theStatusBarTellsReadinessScanAndMessage()
     {
         ShellFixture fixture;
