@@ -91,6 +91,9 @@ constexpr Entry table[] = {
     {"xmark.circle.fill", "cancel"},
     {"scalemass", "balance"},
     {"viewfinder", "center_focus_weak"},
+    // The resonance detail's member actions.
+    {"rocket", "rocket_launch"},
+    {"arrow.uturn.backward", "undo"},
 };
 
 const QHash<QString, QString>& lookup()

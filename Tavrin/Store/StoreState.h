@@ -47,6 +47,11 @@ struct StoreState {
     QString mainSearch;
     // How many days back the work list looks.
     qint64 arbeitDays = 7;
+    // Set together by the automation navigation: the resonance group to open (the resonance
+    // page opens it whenever it changes to a value and clears it on the way back to the list)
+    // and that group's position, from which the resonance tool page is built anew.
+    std::optional<QUuid> resonanceFocus;
+    std::optional<int> resonanzCluster;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;

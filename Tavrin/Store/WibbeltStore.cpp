@@ -63,6 +63,14 @@ void WibbeltStore::setMainSelection(std::optional<QString> route)
     set(&StoreState::mainSelection, std::move(route));
 }
 
+void WibbeltStore::selectProject(const QUuid& project, ProjectTab tab)
+{
+    // The selection first: a new route brings the tab back to the overview.
+    setMainSelection(project.toString(QUuid::WithoutBraces).toUpper());
+    if (m_state.mainTab != tab)
+        set(&StoreState::mainTab, tab);
+}
+
 WibbeltStore& WibbeltStore::shared()
 {
     static WibbeltStore* store = [] {

@@ -1,5 +1,7 @@
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 
+#include "Tavrin/DesignKit/ActionIcon.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
@@ -46,7 +48,10 @@ QFrame* panel(QWidget* parent)
 } // namespace
 
 ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClusterIndex, QWidget* parent)
-    : QWidget(parent), m_store(store), m_resonance(store.slice<ResonanceStore>())
+    : QWidget(parent),
+      m_store(store),
+      m_resonance(store.slice<ResonanceStore>()),
+      m_seenFocus(store.state().resonanceFocus)
 {
     const auto& clusters = m_resonance.state().resonanceClusters;
     if (initialClusterIndex && *initialClusterIndex >= 0 && std::size_t(*initialClusterIndex) < clusters.size())
@@ -77,13 +82,34 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     layout->addLayout(m_bodyLayout, 1);
 
     connect(&m_resonance, &ResonanceStore::changed, this, &ResonancePage::refresh);
-    connect(&m_store, &WibbeltStore::changed, this, &ResonancePage::refresh);
+    connect(&m_store, &WibbeltStore::changed, this, &ResonancePage::storeChanged);
     refresh();
 }
 
 void ResonancePage::select(const std::optional<QUuid>& id)
 {
     m_selected = id;
+    refresh();
+}
+
+void ResonancePage::backToList()
+{
+    m_selected.reset();
+    // Clearing the focus redraws the page through the store; an already clear one does not.
+    if (m_store.state().resonanceFocus)
+        m_store.set(&StoreState::resonanceFocus, std::optional<QUuid>());
+    else
+        refresh();
+}
+
+void ResonancePage::storeChanged()
+{
+    const std::optional<QUuid>& focus = m_store.state().resonanceFocus;
+    if (focus != m_seenFocus) {
+        m_seenFocus = focus;
+        if (focus)
+            m_selected = focus;
+    }
     refresh();
 }
 
@@ -215,7 +241,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     layout->setSpacing(18);
     auto* back = new QPushButton(QStringLiteral("‹ All Resonances"), detail);
     back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [this] { select(std::nullopt); });
+    connect(back, &QPushButton::clicked, this, &ResonancePage::backToList);
     layout->addWidget(back, 0, Qt::AlignLeft);
     const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
     if (verdict != state.resonanceVerdicts.constEnd()) {
@@ -236,6 +262,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
         layout->addWidget(styledLabel(line, TextStyle::headline, detail));
         if (const auto second = ResonanceTexts::memberLine(row))
             layout->addWidget(styledLabel(*second, TextStyle::caption, detail, true));
+        layout->addWidget(buildMemberActions(row, detail));
     }
     layout->addWidget(styledLabel(QStringLiteral("Actions · Group"), TextStyle::title3, detail));
     if (const auto plan = state.mergePlans.constFind(cluster.id); plan != state.mergePlans.constEnd())
@@ -261,7 +288,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
             confirm.exec();
             if (confirm.clickedButton() == retire) {
                 m_resonance.retireAllButMergeTarget(cluster);
-                select(std::nullopt);
+                backToList();
             }
         });
         buttons->addWidget(retireRest);
@@ -269,13 +296,39 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     auto* ignore = new QPushButton(QStringLiteral("Ignore"), detail);
     connect(ignore, &QPushButton::clicked, this, [this, id = cluster.id] {
         m_resonance.dismissResonance(id);
-        select(std::nullopt);
+        backToList();
     });
     buttons->addWidget(ignore);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
     return detail;
+}
+
+QWidget* ResonancePage::buildMemberActions(const FolderCache& row, QWidget* parent)
+{
+    auto* actions = new QWidget(parent);
+    auto* line = new QHBoxLayout(actions);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addStretch();
+    const auto addAction = [actions, line](const QString& icon, const QString& tip, auto action) {
+        auto* button = new ActionIcon(icon, tip, false, actions);
+        connect(button, &ActionIcon::clicked, actions, action);
+        line->addWidget(button);
+    };
+    addAction(QStringLiteral("rocket"), QStringLiteral("Open Project Page"),
+              [this, id = row.id] { m_store.selectProject(id, ProjectTab::Overview); });
+    addAction(QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("Open in Editor"),
+              [this, path = row.path] { m_openers.openEditor(path); });
+    addAction(QStringLiteral("folder"), QStringLiteral("Show in Finder"),
+              [this, path = row.path] { m_openers.showFolder(path); });
+    // Unlike a card's retire, this leaves the groups as they are: no recomputation.
+    const bool retired = row.data && row.data->retired.value_or(false);
+    addAction(retired ? QStringLiteral("arrow.uturn.backward") : QStringLiteral("archivebox"),
+              retired ? QStringLiteral("Reactivate") : QStringLiteral("Retire"),
+              [this, id = row.id] { m_store.slice<LifecycleStore>().toggleRetired(id); });
+    return actions;
 }
 
 } // namespace tavrin

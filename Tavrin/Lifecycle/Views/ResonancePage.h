@@ -2,9 +2,12 @@
 
 // The resonance tool page: a header (progress, date, cluster count, recompute) over either the
 // cards of the groups of similar projects or the detail of one group. Reads the resonance and
-// lifecycle slices; every action calls a store operation.
+// lifecycle slices; every action calls a store operation. The store's resonance focus opens a
+// group while the page is shown.
 
 #include "Tavrin/Lifecycle/ResonanceCluster.h"
+#include "Tavrin/Lifecycle/Views/FolderOpeners.h"
+#include "Tavrin/Store/FolderCache.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -32,9 +35,14 @@ public:
     const std::optional<QUuid>& selectedId() const { return m_selected; }
     // Opens a group's detail (the automation focus does this too).
     void select(const std::optional<QUuid>& id);
+    // The detail's way back: the list, and no resonance focus left in the store.
+    void backToList();
     void refresh();
+    void setFolderOpeners(FolderOpeners openers) { m_openers = std::move(openers); }
 
 private:
+    void storeChanged();
+    QWidget* buildMemberActions(const FolderCache& row, QWidget* parent);
     QWidget* buildCards();
     QWidget* buildCard(const ResonanceCluster& cluster);
     QWidget* buildDetail(const ResonanceCluster& cluster);
@@ -43,6 +51,9 @@ private:
     WibbeltStore& m_store;
     ResonanceStore& m_resonance;
     std::optional<QUuid> m_selected;
+    // The focus last seen in the store: only a change to a group opens it.
+    std::optional<QUuid> m_seenFocus;
+    FolderOpeners m_openers = FolderOpeners::desktop();
     QLabel* m_progress;
     QLabel* m_asOf;
     QLabel* m_count;

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
@@ -47,6 +48,52 @@ FolderCache rated(int n, const QString& name, const QString& vision)
     return {QUuid::createUuid(), name, "/projects/" + name, data, true};
 }
 
+// The page's buttons, in layout order, whose tip or text is `name`.
+template <typename Button>
+QList<Button*> buttonsNamed(const QWidget& page, const QString& name)
+{
+    QList<Button*> found;
+    for (Button* button : page.findChildren<Button*>())
+        if (button->toolTip() == name || button->text() == name)
+            found << button;
+    return found;
+}
+
+// Two real projects in the cache, rated alike so that the word overlap groups them.
+const ResonanceCluster& groupOfTwoRepositories(StoreFixture& stores)
+{
+    stores.watch(stores.repositories("watch", {"p00", "p01"}));
+    std::vector<FolderCache> rows = stores.store().state().cachedFolders;
+    for (FolderCache& row : rows) {
+        WibbeltData data = row.data.value_or(WibbeltData{});
+        data.scoring.overallGemScore = 60;
+        ReEntryReport report;
+        report.vision = "household budget planner with receipts";
+        data.report = report;
+        row.data = data;
+    }
+    stores.store().setCachedFolders(rows);
+    ResonanceStore& resonance = stores.store().attach<ResonanceStore>();
+    stores.await(resonance.computeResonances());
+    return resonance.state().resonanceClusters.front();
+}
+
+bool retiredOnDisk(const QString& path)
+{
+    const auto record = StoreFixture::record(path);
+    return record && record->retired.value_or(false);
+}
+
+QStringList memberPaths(const WibbeltStore& store, const ResonanceCluster& cluster)
+{
+    QStringList paths;
+    for (const QUuid& id : cluster.memberIds)
+        for (const FolderCache& row : store.state().cachedFolders)
+            if (row.id == id)
+                paths << row.path;
+    return paths;
+}
+
 } // namespace
 
 class LifecycleViewsTest final : public QObject {
@@ -83,6 +130,115 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(detail, "resonance-detail", QSize(760, 420)).isNull());
         ResonancePage outside(stores.store(), 1);
         QVERIFY(!outside.selectedId());
+    }
+
+    void openProjectPageSelectsTheOverview_data()
+    {
+        QTest::addColumn<bool>("alreadySelected");
+        QTest::newRow("another page shown") << false;
+        QTest::newRow("its page shown on another tab") << true;
+    }
+
+    void openProjectPageSelectsTheOverview()
+    {
+        QFETCH(bool, alreadySelected);
+        StoreFixture stores;
+        const ResonanceCluster cluster = groupOfTwoRepositories(stores);
+        const QUuid second = cluster.memberIds.at(1);
+        const QString route = second.toString(QUuid::WithoutBraces).toUpper();
+        stores.store().setMainSelection(alreadySelected ? route : QString("tool:resonanz"));
+        stores.store().set(&StoreState::mainTab, ProjectTab::Bericht);
+        ResonancePage page(stores.store(), 0);
+
+        const auto open = buttonsNamed<ActionIcon>(page, "Open Project Page");
+        QCOMPARE(open.size(), 2);
+        QTest::mouseClick(open.at(1), Qt::LeftButton);
+        QCOMPARE(stores.store().state().mainSelection, std::optional<QString>(route));
+        QCOMPARE(stores.store().state().mainTab, ProjectTab::Overview);
+    }
+
+    // Editor and folder get the member's own path; retiring flips the record's flag both ways
+    // and leaves the groups as they were.
+    void memberButtonsOpenTheFolderAndRetire()
+    {
+        StoreFixture stores;
+        stores.store().attach<LifecycleStore>();
+        const ResonanceCluster cluster = groupOfTwoRepositories(stores);
+        const ResonanceStore& resonance = stores.store().slice<ResonanceStore>();
+        ResonancePage page(stores.store(), 0);
+        QStringList edited;
+        QStringList shown;
+        page.setFolderOpeners({.openEditor = [&edited](const QString& path) { edited << path; },
+                               .showFolder = [&shown](const QString& path) { shown << path; }});
+        const QStringList paths = memberPaths(stores.store(), cluster);
+        QCOMPARE(paths.size(), 2);
+
+        const QStringList order{"Open Project Page", "Open in Editor", "Show in Finder", "Retire"};
+        QStringList tips;
+        for (const ActionIcon* icon : page.findChildren<ActionIcon*>())
+            tips << icon->toolTip();
+        QCOMPARE(tips, order + order);
+        QVERIFY(!test::screenshot(page, "resonance-detail-members", QSize(760, 520)).isNull());
+
+        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Open in Editor").at(1), Qt::LeftButton);
+        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Show in Finder").at(0), Qt::LeftButton);
+        QCOMPARE(edited, QStringList{paths.at(1)});
+        QCOMPARE(shown, QStringList{paths.at(0)});
+
+        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Retire").at(0), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(retiredOnDisk(paths.at(0)), 20000);
+        QTRY_COMPARE(buttonsNamed<ActionIcon>(page, "Reactivate").size(), 1);
+        QCOMPARE(buttonsNamed<ActionIcon>(page, "Retire").size(), 1);
+        QVERIFY(texts(page).join('\n').contains("Retired"));
+        QVERIFY(!retiredOnDisk(paths.at(1)));
+
+        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Reactivate").at(0), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!retiredOnDisk(paths.at(0)), 20000);
+        QTRY_COMPARE(buttonsNamed<ActionIcon>(page, "Retire").size(), 2);
+        QVERIFY(!resonance.state().computingResonances);
+        QCOMPARE(resonance.state().resonanceClusters.size(), std::size_t(1));
+        QCOMPARE(resonance.state().resonanceClusters.front().id, cluster.id);
+        QCOMPARE(page.selectedId(), std::optional<QUuid>(cluster.id));
+    }
+
+    // The focus opens a group only when it changes to one; the way back clears it.
+    void resonanceFocusOpensAGroup()
+    {
+        StoreFixture stores;
+        ResonanceStore& resonance = stores.store().attach<ResonanceStore>();
+        stores.store().setCachedFolders({rated(1, "Budget", "household budget planner with receipts"),
+                                         rated(3, "Money", "household budget planner in the cloud"),
+                                         rated(2, "Notes", "markdown notes for meetings")});
+        stores.await(resonance.computeResonances());
+        QCOMPARE(resonance.state().resonanceClusters.size(), std::size_t(1));
+        const std::optional<QUuid> group = resonance.state().resonanceClusters.front().id;
+        const std::optional<QUuid> none;
+        stores.store().set(&StoreState::resonanceFocus, group);
+
+        ResonancePage page(stores.store());
+        QVERIFY(!page.selectedId()); // the focus present when the page appears does not open it
+        stores.store().set(&StoreState::resonanceFocus, none);
+        QVERIFY(!page.selectedId());
+        stores.store().set(&StoreState::resonanceFocus, group);
+        QCOMPARE(page.selectedId(), group);
+        QVERIFY(texts(page).contains("Create Merge Plan"));
+        stores.store().set(&StoreState::resonanceFocus, none);
+        QCOMPARE(page.selectedId(), group);
+        QVERIFY(texts(page).contains("Create Merge Plan"));
+
+        stores.store().set(&StoreState::resonanceFocus, group);
+        QTest::mouseClick(buttonsNamed<QPushButton>(page, "‹ All Resonances").at(0), Qt::LeftButton);
+        QVERIFY(!page.selectedId());
+        QCOMPARE(stores.store().state().resonanceFocus, none);
+        QTRY_VERIFY(texts(page).contains("Get a Verdict"));
+
+        // Ignoring the group goes back the same way.
+        stores.store().set(&StoreState::resonanceFocus, group);
+        QCOMPARE(page.selectedId(), group);
+        QTest::mouseClick(buttonsNamed<QPushButton>(page, "Ignore").at(0), Qt::LeftButton);
+        QVERIFY(!page.selectedId());
+        QCOMPARE(stores.store().state().resonanceFocus, none);
+        QVERIFY(resonance.state().resonanceClusters.empty());
     }
 
     // The user's own fork, three commits ahead: the warning names them, and gh deletes the fork
