@@ -43,7 +43,7 @@ void registerTools(PageRegistry& registry)
         if (tool == MainTool::Calibrate)
             return new CalibrationView(store);
         if (tool == MainTool::Resonanz)
-            return new ResonancePage(store);
+            return new ResonancePage(store, store.state().resonanzCluster);
         return nullptr;
     });
 }

@@ -81,11 +81,7 @@ void show(std::optional<MainList> list, std::optional<QString> select)
 
 void showProject(const QUuid& project, ProjectTab tab)
 {
-    WibbeltStore& store = MainWindow::store();
-    // The selection first: a new route brings the tab back to the overview.
-    store.setMainSelection(project.toString(QUuid::WithoutBraces).toUpper());
-    if (store.state().mainTab != tab)
-        store.set(&StoreState::mainTab, tab);
+    store().selectProject(project, tab);
     show();
 }
 
