@@ -1,5 +1,7 @@
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 
+#include "Tavrin/Records/Report/DimensionScore.h"
+
 #include <QLocale>
 
 namespace tavrin::ResonanceTexts {
@@ -61,6 +63,34 @@ qint64 scoredCount(const std::vector<FolderCache>& rows)
 QString clusterCount(qsizetype count)
 {
     return QString::number(count) + QStringLiteral(" clusters");
+}
+
+QString tierLabel(Tier tier)
+{
+    switch (tier) {
+    case Tier::Discovered:
+        return QStringLiteral("Discovered");
+    case Tier::Triaged:
+        return QStringLiteral("Rated");
+    case Tier::Deep:
+        return QStringLiteral("Deep");
+    }
+    return QStringLiteral("Discovered");
+}
+
+std::optional<QString> gapLine(const FolderCache& row)
+{
+    if (!row.data || !row.data->report || !row.data->report->dimensions)
+        return std::nullopt;
+    const auto weakest = DimensionScore::weakest(*row.data->report->dimensions);
+    if (!weakest)
+        return std::nullopt;
+    return QStringLiteral("Gap: %1 %2/100").arg(weakest->label).arg(weakest->value);
+}
+
+qint64 staleDays(const FolderCache& row)
+{
+    return row.data ? row.data->git.staleDays.value_or(0) : 0;
 }
 
 std::optional<QString> memberLine(const FolderCache& row)

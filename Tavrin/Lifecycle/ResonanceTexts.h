@@ -27,6 +27,12 @@ qint64 scoredCount(const std::vector<FolderCache>& rows);
 QString clusterCount(qsizetype count);
 // The second line of a member: the report's vision, else the AI note.
 std::optional<QString> memberLine(const FolderCache& row);
+// "Discovered", "Rated" or "Deep".
+QString tierLabel(Tier tier);
+// "Gap: Tests 20/100" for the report's weakest dimension; absent without one.
+std::optional<QString> gapLine(const FolderCache& row);
+// The record's days since the last commit; 0 without a record or a known age.
+qint64 staleDays(const FolderCache& row);
 // "As of Dec 17, 2026 at 5:37 AM" in the local time zone.
 QString asOf(const QDateTime& date);
 // "Analyzing 12 projects…".

@@ -1,9 +1,18 @@
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/GemBadge.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/Panel.h"
+#include "Tavrin/DesignKit/Pill.h"
+#include "Tavrin/DesignKit/SectionHeader.h"
+#include "Tavrin/DesignKit/StaleBadge.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
+#include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -37,12 +46,25 @@ std::vector<FolderCache> members(const WibbeltStore& store, const ResonanceClust
     return rows;
 }
 
-QFrame* panel(QWidget* parent)
+SymbolIcon* orangeSymbol(const QString& symbol, QWidget* parent)
 {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setObjectName(QStringLiteral("panel"));
-    return frame;
+    auto* icon = new SymbolIcon(symbol, 16, true, parent);
+    icon->setColor(Color::systemOrange());
+    return icon;
+}
+
+// A hairline between member rows that starts after the gem column.
+QWidget* indentedDivider(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(76, 0, 0, 0);
+    auto* rule = new QFrame(holder);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Plain);
+    rule->setForegroundRole(QPalette::Mid);
+    line->addWidget(rule);
+    return holder;
 }
 
 } // namespace
@@ -182,54 +204,110 @@ QWidget* ResonancePage::buildCard(const ResonanceCluster& cluster)
     const ResonanceState& state = m_resonance.state();
     const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
     const bool hasVerdict = verdict != state.resonanceVerdicts.constEnd();
-    QFrame* card = panel(this);
-    auto* layout = new QVBoxLayout(card);
+    auto* card = new Panel(this);
+
     auto* title = new QHBoxLayout;
+    title->setSpacing(8);
+    title->addWidget(
+        orangeSymbol(hasVerdict ? QStringLiteral("sparkles") : ResonanceTexts::kindSymbol(cluster.kind), card));
     title->addWidget(
         styledLabel(hasVerdict ? ResonanceTexts::typLabel(verdict->typ) : ResonanceTexts::kindTitle(cluster.kind),
                     TextStyle::headline, card));
     title->addStretch();
     if (const auto similar = ResonanceTexts::similarity(cluster.maxSimilarity))
         title->addWidget(styledLabel(*similar, TextStyle::caption, card, true));
-    auto* open = new QPushButton(QStringLiteral("›"), card);
-    open->setFlat(true);
+    auto* open = new ActionIcon(QStringLiteral("chevron.right"), QString(), false, card);
     open->setAccessibleName(QStringLiteral("Open cluster details"));
-    connect(open, &QPushButton::clicked, this, [this, id = cluster.id] { select(id); });
+    connect(open, &ActionIcon::clicked, this, [this, id = cluster.id] { select(id); });
     title->addWidget(open);
-    layout->addLayout(title);
+    card->column()->addLayout(title);
 
+    auto* memberList = new QVBoxLayout;
+    memberList->setSpacing(0);
+    bool first = true;
     for (const FolderCache& row : members(m_store, cluster)) {
-        auto* line = new QHBoxLayout;
-        line->addWidget(styledLabel(QStringLiteral("◆ %1").arg(row.gemScore().value_or(0)), TextStyle::callout, card));
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(styledLabel(row.displayName, TextStyle::subheadline, card));
-        if (const auto second = ResonanceTexts::memberLine(row))
-            texts->addWidget(styledLabel(*second, TextStyle::caption, card, true));
-        line->addLayout(texts, 1);
-        line->addWidget(styledLabel(QStringLiteral("%1d").arg(row.data ? row.data->git.staleDays.value_or(0) : 0),
-                                    TextStyle::caption, card, true));
-        auto* retire = new QPushButton(QStringLiteral("Retire"), card);
-        retire->setToolTip(QStringLiteral("Retire"));
-        connect(retire, &QPushButton::clicked, this, [this, id = row.id] { m_resonance.retireMember(id); });
-        line->addWidget(retire);
-        layout->addLayout(line);
+        if (!first)
+            memberList->addWidget(indentedDivider(card));
+        first = false;
+        memberList->addWidget(buildCardMember(row, card));
     }
+    card->column()->addLayout(memberList);
 
-    if (hasVerdict) {
-        layout->addWidget(styledLabel(verdict->begruendung, TextStyle::callout, card));
-        layout->addWidget(styledLabel(QStringLiteral("→ ") + verdict->empfehlung, TextStyle::callout, card));
-        if (verdict->mergeZiel && !verdict->mergeZiel->isEmpty())
-            layout->addWidget(
-                styledLabel(QStringLiteral("→ Merge target: ") + *verdict->mergeZiel, TextStyle::caption, card));
-    } else {
-        const bool loading = state.verdictLoading.contains(cluster.id);
-        auto* ask = new QPushButton(loading ? QStringLiteral("Tavrin is judging…") : QStringLiteral("Get a Verdict"),
-                                    card);
-        ask->setEnabled(!loading);
-        connect(ask, &QPushButton::clicked, this, [this, cluster] { m_resonance.resonanceVerdict(cluster); });
-        layout->addWidget(ask, 0, Qt::AlignLeft);
-    }
+    if (hasVerdict)
+        card->add(verdictArea(*verdict, card));
+    else
+        card->add(verdictButton(cluster, card));
     return card;
+}
+
+QWidget* ResonancePage::buildCardMember(const FolderCache& row, QWidget* parent)
+{
+    auto* member = new QWidget(parent);
+    auto* line = new QHBoxLayout(member);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(10);
+    auto* gem = new QWidget(member);
+    gem->setFixedWidth(64);
+    auto* gemFrame = new QHBoxLayout(gem);
+    gemFrame->setContentsMargins(0, 0, 0, 0);
+    gemFrame->addWidget(new GemBadge(int(row.gemScore().value_or(0)), gem), 0, Qt::AlignLeft);
+    line->addWidget(gem);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(styledLabel(row.displayName, TextStyle::subheadline, member));
+    if (const auto second = ResonanceTexts::memberLine(row)) {
+        QLabel* note = styledLabel(*second, TextStyle::caption, member, true);
+        note->setWordWrap(false);
+        texts->addWidget(note);
+    }
+    line->addLayout(texts, 1);
+    line->addWidget(new StaleBadge(int(ResonanceTexts::staleDays(row)), member));
+    auto* rocket = new ActionIcon(QStringLiteral("rocket"), QStringLiteral("Open Project Page"), false, member);
+    connect(rocket, &ActionIcon::clicked, this,
+            [this, id = row.id] { m_store.selectProject(id, ProjectTab::Overview); });
+    line->addWidget(rocket);
+    auto* retire = new ActionIcon(QStringLiteral("archivebox"), QStringLiteral("Retire"), false, member);
+    connect(retire, &ActionIcon::clicked, this, [this, id = row.id] { m_resonance.retireMember(id); });
+    line->addWidget(retire);
+    return member;
+}
+
+QWidget* ResonancePage::verdictArea(const ResonanceVerdict& verdict, QWidget* parent)
+{
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("verdictArea"));
+    area->setAttribute(Qt::WA_StyledBackground);
+    area->setStyleSheet(QStringLiteral("#verdictArea { background: rgba(255, 149, 0, 15); border-radius: 12px; }"));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    column->addWidget(styledLabel(verdict.begruendung, TextStyle::callout, area));
+    auto* advice = new QHBoxLayout;
+    advice->setSpacing(6);
+    advice->addWidget(orangeSymbol(QStringLiteral("arrow.right.circle"), area), 0, Qt::AlignTop);
+    advice->addWidget(styledLabel(verdict.empfehlung, TextStyle::callout, area), 1);
+    column->addLayout(advice);
+    if (verdict.mergeZiel && !verdict.mergeZiel->isEmpty())
+        column->addWidget(new Pill(QStringLiteral("→ Merge target: ") + *verdict.mergeZiel, area), 0, Qt::AlignLeft);
+    return area;
+}
+
+QWidget* ResonancePage::verdictButton(const ResonanceCluster& cluster, QWidget* parent)
+{
+    const bool loading = m_resonance.state().verdictLoading.contains(cluster.id);
+    auto* ask = new QPushButton(loading ? QStringLiteral("Tavrin is judging…") : QStringLiteral("Get a Verdict"),
+                                parent);
+    if (!loading)
+        ask->setIcon(QIcon(Icons::pixmap(QStringLiteral("sparkles"), 14, ask->palette().color(QPalette::ButtonText),
+                                         ask->devicePixelRatioF())));
+    ask->setEnabled(!loading);
+    connect(ask, &QPushButton::clicked, this, [this, cluster] { m_resonance.resonanceVerdict(cluster); });
+    auto* holder = new QWidget(parent);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(ask);
+    line->addStretch();
+    return holder;
 }
 
 QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
@@ -251,20 +329,15 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     }
     const std::vector<FolderCache> rows = members(m_store, cluster);
     layout->addWidget(
-        styledLabel(QStringLiteral("Projects in This Group · %1").arg(rows.size()), TextStyle::title3, detail));
+        new SectionHeader(QStringLiteral("Projects in This Group"), QString::number(rows.size()), detail));
     const auto target = m_resonance.mergeTarget(cluster);
-    for (const FolderCache& row : rows) {
-        QString line = QStringLiteral("◆ %1  ").arg(row.gemScore().value_or(0)) + row.displayName;
-        if (target && target->id == row.id)
-            line += QStringLiteral("  · Merge Target");
-        if (row.data && row.data->retired.value_or(false))
-            line += QStringLiteral("  · Retired");
-        layout->addWidget(styledLabel(line, TextStyle::headline, detail));
-        if (const auto second = ResonanceTexts::memberLine(row))
-            layout->addWidget(styledLabel(*second, TextStyle::caption, detail, true));
-        layout->addWidget(buildMemberActions(row, detail));
-    }
-    layout->addWidget(styledLabel(QStringLiteral("Actions · Group"), TextStyle::title3, detail));
+    auto* cards = new QVBoxLayout;
+    cards->setSpacing(10);
+    for (const FolderCache& row : rows)
+        cards->addWidget(
+            new ResonanceMemberCard(row, target && target->id == row.id, buildMemberActions(row, detail), detail));
+    layout->addLayout(cards);
+    layout->addWidget(new SectionHeader(QStringLiteral("Actions"), QStringLiteral("Group"), detail));
     if (const auto plan = state.mergePlans.constFind(cluster.id); plan != state.mergePlans.constEnd())
         layout->addWidget(styledLabel(*plan, TextStyle::callout, detail));
     auto* buttons = new QHBoxLayout;
@@ -311,7 +384,6 @@ QWidget* ResonancePage::buildMemberActions(const FolderCache& row, QWidget* pare
     auto* line = new QHBoxLayout(actions);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
-    line->addStretch();
     const auto addAction = [actions, line](const QString& icon, const QString& tip, auto action) {
         auto* button = new ActionIcon(icon, tip, false, actions);
         connect(button, &ActionIcon::clicked, actions, action);

@@ -6,6 +6,7 @@
 // group while the page is shown.
 
 #include "Tavrin/Lifecycle/ResonanceCluster.h"
+#include "Tavrin/Lifecycle/ResonanceVerdict.h"
 #include "Tavrin/Lifecycle/Views/FolderOpeners.h"
 #include "Tavrin/Store/FolderCache.h"
 
@@ -45,6 +46,9 @@ private:
     QWidget* buildMemberActions(const FolderCache& row, QWidget* parent);
     QWidget* buildCards();
     QWidget* buildCard(const ResonanceCluster& cluster);
+    QWidget* buildCardMember(const FolderCache& row, QWidget* parent);
+    QWidget* verdictArea(const ResonanceVerdict& verdict, QWidget* parent);
+    QWidget* verdictButton(const ResonanceCluster& cluster, QWidget* parent);
     QWidget* buildDetail(const ResonanceCluster& cluster);
     QWidget* placeholder(const QString& title, const QString& description);
 

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(tavrin::DeleteWarning::Input)
+Q_DECLARE_METATYPE(tavrin::FolderCache)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace tavrin;
 
@@ -41,6 +43,65 @@ private Q_SLOTS:
         QCOMPARE(ResonanceTexts::noResonances(12), QString("Your 12 rated projects don’t overlap in any notable way."));
         QCOMPARE(ResonanceTexts::bulkRetireMessage(std::nullopt),
                  QString("Only “–” stays active. You can reactivate retired projects in the project list."));
+    }
+
+    // A member's facts in the group detail; a member without a record reads as never rated.
+    void memberFacts_data()
+    {
+        QTest::addColumn<FolderCache>("row");
+        QTest::addColumn<qint64>("gem");
+        QTest::addColumn<QString>("tier");
+        QTest::addColumn<std::optional<QString>>("second");
+        QTest::addColumn<std::optional<QString>>("gap");
+        QTest::addColumn<qint64>("stale");
+
+        const FolderCache bare{QUuid::createUuid(), "bare", "/p/bare", std::nullopt, true};
+        QTest::newRow("no record") << bare << qint64(0) << QString("Discovered") << std::optional<QString>()
+                                   << std::optional<QString>() << qint64(0);
+
+        WibbeltData rated;
+        rated.scoring.overallGemScore = 72;
+        rated.scoring.aiNote = "note";
+        rated.git.staleDays = 45;
+        QTest::newRow("rated, note only")
+            << FolderCache{QUuid::createUuid(), "r", "/p/r", rated, true} << qint64(72) << QString("Rated")
+            << std::optional<QString>("note") << std::optional<QString>() << qint64(45);
+
+        WibbeltData measured = rated;
+        ReEntryReport report;
+        report.vision = "vision";
+        report.dimensions = std::vector<DimensionScore>{{"code", "Code", 70, {}}, {"tests", "Tests", 20, {}}};
+        measured.report = report;
+        QTest::newRow("weakest dimension")
+            << FolderCache{QUuid::createUuid(), "m", "/p/m", measured, true} << qint64(72) << QString("Rated")
+            << std::optional<QString>("vision") << std::optional<QString>("Gap: Tests 20/100") << qint64(45);
+
+        WibbeltData deep = measured;
+        deep.report->roadmap = std::vector<RoadmapItem>{RoadmapItem{}};
+        QTest::newRow("deep") << FolderCache{QUuid::createUuid(), "d", "/p/d", deep, true} << qint64(72)
+                              << QString("Deep") << std::optional<QString>("vision")
+                              << std::optional<QString>("Gap: Tests 20/100") << qint64(45);
+
+        WibbeltData empty = measured;
+        empty.report->dimensions = std::vector<DimensionScore>{};
+        QTest::newRow("empty dimensions")
+            << FolderCache{QUuid::createUuid(), "e", "/p/e", empty, true} << qint64(72) << QString("Rated")
+            << std::optional<QString>("vision") << std::optional<QString>() << qint64(45);
+    }
+
+    void memberFacts()
+    {
+        QFETCH(FolderCache, row);
+        QFETCH(qint64, gem);
+        QFETCH(QString, tier);
+        QFETCH(std::optional<QString>, second);
+        QFETCH(std::optional<QString>, gap);
+        QFETCH(qint64, stale);
+        QCOMPARE(row.gemScore().value_or(0), gem);
+        QCOMPARE(ResonanceTexts::tierLabel(row.tier()), tier);
+        QCOMPARE(ResonanceTexts::memberLine(row), second);
+        QCOMPARE(ResonanceTexts::gapLine(row), gap);
+        QCOMPARE(ResonanceTexts::staleDays(row), stale);
     }
 
     void confirmation_data()

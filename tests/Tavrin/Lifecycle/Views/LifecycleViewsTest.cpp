@@ -1,11 +1,13 @@
 #include "StoreFixture.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
+#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 #include "tests/support/FakeGh.h"
@@ -199,6 +201,37 @@ private Q_SLOTS:
         QCOMPARE(resonance.state().resonanceClusters.size(), std::size_t(1));
         QCOMPARE(resonance.state().resonanceClusters.front().id, cluster.id);
         QCOMPARE(page.selectedId(), std::optional<QUuid>(cluster.id));
+    }
+
+    // A member card shows the member's facts, the capsules only where they apply.
+    void memberCardShowsTheFacts()
+    {
+        FolderCache target = rated(4, "Ledger", "household budget");
+        target.data->retired = true;
+        target.data->git.staleDays = 30;
+        target.data->report->dimensions = std::vector<DimensionScore>{{"tests", "Tests", 15, {}}};
+        ResonanceMemberCard targetCard(target, true, new QWidget);
+        const QString shown = texts(targetCard).join('\n');
+        for (const QString& text : QStringList{"Ledger", "Merge Target", "Retired", "Rated", "household budget",
+                                               "Gap: Tests 15/100", "30 days ago"})
+            QVERIFY2(shown.contains(text), qPrintable(text));
+        QCOMPARE(targetCard.findChild<GemBadge*>()->accessibleName(), GemBadge::accessibleText(80));
+        QVERIFY(targetCard.isMergeTarget());
+        QVERIFY(!test::screenshot(targetCard, "resonance-member-card", QSize(560, 130)).isNull());
+
+        ResonanceMemberCard bare({QUuid::createUuid(), "Bare", "/projects/Bare", std::nullopt, true}, false,
+                                 new QWidget);
+        const QStringList bareTexts = texts(bare);
+        QCOMPARE(bare.findChild<GemBadge*>()->accessibleName(), GemBadge::accessibleText(0));
+        QVERIFY(bareTexts.contains("Discovered"));
+        QVERIFY(bareTexts.contains("0 days ago"));
+        for (const QString& text : QStringList{"Merge Target", "Retired", "Gap:"})
+            QVERIFY2(!bareTexts.join('\n').contains(text), qPrintable(text));
+        QStringList outsideTheGem; // no second line: only name, tier and staleness
+        for (const QLabel* label : bare.findChildren<QLabel*>())
+            if (!qobject_cast<GemBadge*>(label->parentWidget()))
+                outsideTheGem << label->text();
+        QCOMPARE(outsideTheGem, (QStringList{"Bare", "Discovered", "0 days ago"}));
     }
 
     // The focus opens a group only when it changes to one; the way back clears it.
