@@ -247,7 +247,7 @@ QWidget* ResonancePage::buildCardMember(const FolderCache& row, QWidget* parent)
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(10);
     auto* gem = new QWidget(member);
-    gem->setFixedWidth(64);
+    gem->setMinimumWidth(64); // the badge itself may be wider; never clip it
     auto* gemFrame = new QHBoxLayout(gem);
     gemFrame->setContentsMargins(0, 0, 0, 0);
     gemFrame->addWidget(new GemBadge(int(row.gemScore().value_or(0)), gem), 0, Qt::AlignLeft);
