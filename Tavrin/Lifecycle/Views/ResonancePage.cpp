@@ -92,9 +92,12 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     row->addStretch();
     m_asOf = styledLabel(QString(), TextStyle::caption, header, true);
     row->addWidget(m_asOf);
-    m_count = styledLabel(QString(), TextStyle::caption, header);
+    m_count = new Pill(QString(), header);
     row->addWidget(m_count);
     m_recompute = new QPushButton(QStringLiteral("Recompute"), header);
+    m_recompute->setIcon(
+        QIcon(Icons::pixmap(QStringLiteral("arrow.clockwise"), 14, m_recompute->palette().color(QPalette::ButtonText),
+                            m_recompute->devicePixelRatioF())));
     m_recompute->setToolTip(QStringLiteral("Regroup all projects — one AI analysis"));
     m_recompute->setAccessibleName(QStringLiteral("Recompute resonances"));
     connect(m_recompute, &QPushButton::clicked, this, [this] { m_resonance.computeResonances(); });
@@ -144,7 +147,7 @@ void ResonancePage::refresh()
     const auto& computedAt = m_store.state().config.maintenance.resonanceComputedAt;
     m_asOf->setText(computedAt ? ResonanceTexts::asOf(*computedAt) : QString());
     m_asOf->setVisible(!state.computingResonances && computedAt.has_value());
-    m_count->setText(ResonanceTexts::clusterCount(qsizetype(state.resonanceClusters.size())));
+    showCount(ResonanceTexts::clusterCount(qsizetype(state.resonanceClusters.size())));
     m_recompute->setEnabled(!state.computingResonances);
 
     QWidget* body = nullptr;
@@ -164,6 +167,17 @@ void ResonancePage::refresh()
         m_body->deleteLater();
     m_body = body;
     m_bodyLayout->addWidget(m_body);
+}
+
+void ResonancePage::showCount(const QString& text)
+{
+    if (m_count->text() == text)
+        return;
+    // A pill keeps its text: a new count takes a new pill in the same place.
+    auto* pill = new Pill(text, m_count->parentWidget());
+    delete m_count->parentWidget()->layout()->replaceWidget(m_count, pill);
+    delete m_count;
+    m_count = pill;
 }
 
 QWidget* ResonancePage::placeholder(const QString& title, const QString& description)

@@ -23,6 +23,7 @@ namespace tavrin {
 
 class WibbeltStore;
 class ResonanceStore;
+class Pill;
 
 class ResonancePage final : public QWidget {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
 
 private:
     void storeChanged();
+    void showCount(const QString& text);
     QWidget* buildMemberActions(const FolderCache& row, QWidget* parent);
     QWidget* buildCards();
     QWidget* buildCard(const ResonanceCluster& cluster);
@@ -60,7 +62,7 @@ private:
     FolderOpeners m_openers = FolderOpeners::desktop();
     QLabel* m_progress;
     QLabel* m_asOf;
-    QLabel* m_count;
+    Pill* m_count;
     QPushButton* m_recompute;
     QVBoxLayout* m_bodyLayout;
     QWidget* m_body = nullptr;
