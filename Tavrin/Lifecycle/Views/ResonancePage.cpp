@@ -163,8 +163,11 @@ void ResonancePage::refresh()
         body = placeholder(QStringLiteral("No Resonances Found"), ResonanceTexts::noResonances(scored));
     else
         body = buildCards();
-    if (m_body)
+    if (m_body) {
+        // Out of sight at once: the old body may still be the sender of the click that got here.
+        m_body->hide();
         m_body->deleteLater();
+    }
     m_body = body;
     m_bodyLayout->addWidget(m_body);
 }

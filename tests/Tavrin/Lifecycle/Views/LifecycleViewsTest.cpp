@@ -2,8 +2,10 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/GemBadge.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
+#include "Tavrin/Lifecycle/ResonanceCache.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +235,45 @@ private Q_SLOTS:
             if (!qobject_cast<GemBadge*>(label->parentWidget()))
                 outsideTheGem << label->text();
         QCOMPARE(outsideTheGem, (QStringList{"Bare", "Discovered", "0 days ago"}));
+    }
+
+    // A group with a verdict: the card shows the verdict instead of asking for one, and the
+    // detail outlines the member the verdict names as merge target.
+    void verdictShowsOnCardAndDetail()
+    {
+        StoreFixture stores;
+        const FolderCache budget = rated(1, "Budget", "household budget planner with receipts");
+        const FolderCache money = rated(3, "Money", "household budget planner in the cloud");
+        stores.store().setCachedFolders({budget, money});
+        const ResonanceVerdict verdict{"MERGE", "Both plan household budgets.", "Fold Budget into Money.",
+                                       QString("money")};
+        const ResonanceCache cache{{{{budget.path, money.path}, "mergeKandidat", 0.8f, verdict}}};
+        test::writeFile(ResonanceCache::defaultPath(), QJsonDocument(cache.toJson()).toJson());
+        ResonanceStore& resonance = stores.store().attach<ResonanceStore>();
+        resonance.loadResonanceCache();
+        QCOMPARE(resonance.state().resonanceVerdicts.size(), 1);
+
+        ResonancePage page(stores.store());
+        const QStringList cardTexts = texts(page);
+        for (const QString& text : QStringList{"Merge Candidate", "80% similar", "Both plan household budgets.",
+                                               "Fold Budget into Money.", "→ Merge target: money"})
+            QVERIFY2(cardTexts.contains(text), qPrintable(text));
+        QVERIFY(!cardTexts.contains("Get a Verdict"));
+        QStringList symbols;
+        for (const SymbolIcon* icon : page.findChildren<SymbolIcon*>())
+            symbols << icon->symbol();
+        QVERIFY(symbols.contains("sparkles"));
+        QVERIFY(!test::screenshot(page, "resonance-card-verdict", QSize(760, 420)).isNull());
+
+        page.select(resonance.state().resonanceClusters.front().id);
+        QStringList targets;
+        for (const ResonanceMemberCard* card : page.findChildren<ResonanceMemberCard*>())
+            if (card->isMergeTarget())
+                targets << texts(*card);
+        QVERIFY(targets.contains("Money"));
+        QVERIFY(!targets.contains("Budget"));
+        QVERIFY(texts(page).contains("Retire the Rest (Except Money)"));
+        QVERIFY(!test::screenshot(page, "resonance-detail-verdict", QSize(760, 560)).isNull());
     }
 
     // The focus opens a group only when it changes to one; the way back clears it.
