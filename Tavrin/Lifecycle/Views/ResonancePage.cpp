@@ -251,7 +251,7 @@ QWidget* ResonancePage::buildCard(const ResonanceCluster& cluster)
     card->column()->addLayout(memberList);
 
     if (hasVerdict)
-        card->add(verdictArea(*verdict, card));
+        card->add(verdictArea(*verdict, std::nullopt, card));
     else
         card->add(verdictButton(cluster, card));
     return card;
@@ -289,22 +289,39 @@ QWidget* ResonancePage::buildCardMember(const FolderCache& row, QWidget* parent)
     return member;
 }
 
-QWidget* ResonancePage::verdictArea(const ResonanceVerdict& verdict, QWidget* parent)
+QWidget* ResonancePage::verdictArea(const ResonanceVerdict& verdict, std::optional<ResonanceCluster::Kind> titled,
+                                    QWidget* parent)
 {
+    // On a card: the merge target on a capsule below; in the detail: a title of its own, and the
+    // merge target marked on its member card instead.
     auto* area = new QWidget(parent);
     area->setObjectName(QStringLiteral("verdictArea"));
     area->setAttribute(Qt::WA_StyledBackground);
-    area->setStyleSheet(QStringLiteral("#verdictArea { background: rgba(255, 149, 0, 15); border-radius: 12px; }"));
+    area->setStyleSheet(
+        titled ? QStringLiteral("#verdictArea { background: rgba(255, 149, 0, 18); border-radius: 16px; }")
+               : QStringLiteral("#verdictArea { background: rgba(255, 149, 0, 15); border-radius: 12px; }"));
     auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
+    const int padding = titled ? 14 : 12;
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(titled ? 8 : 6);
+    if (titled) {
+        auto* heading = new QHBoxLayout;
+        heading->setSpacing(6);
+        heading->addWidget(orangeSymbol(ResonanceTexts::kindSymbol(*titled), area));
+        QLabel* label = styledLabel(ResonanceTexts::typLabel(verdict.typ), TextStyle::headline, area);
+        QPalette orange = label->palette();
+        orange.setColor(QPalette::WindowText, Color::systemOrange());
+        label->setPalette(orange);
+        heading->addWidget(label, 1);
+        column->addLayout(heading);
+    }
     column->addWidget(styledLabel(verdict.begruendung, TextStyle::callout, area));
     auto* advice = new QHBoxLayout;
     advice->setSpacing(6);
     advice->addWidget(orangeSymbol(QStringLiteral("arrow.right.circle"), area), 0, Qt::AlignTop);
     advice->addWidget(styledLabel(verdict.empfehlung, TextStyle::callout, area), 1);
     column->addLayout(advice);
-    if (verdict.mergeZiel && !verdict.mergeZiel->isEmpty())
+    if (!titled && verdict.mergeZiel && !verdict.mergeZiel->isEmpty())
         column->addWidget(new Pill(QStringLiteral("→ Merge target: ") + *verdict.mergeZiel, area), 0, Qt::AlignLeft);
     return area;
 }
@@ -340,9 +357,7 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     layout->addWidget(back, 0, Qt::AlignLeft);
     const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
     if (verdict != state.resonanceVerdicts.constEnd()) {
-        layout->addWidget(styledLabel(ResonanceTexts::typLabel(verdict->typ), TextStyle::headline, detail));
-        layout->addWidget(styledLabel(verdict->begruendung, TextStyle::callout, detail));
-        layout->addWidget(styledLabel(QStringLiteral("→ ") + verdict->empfehlung, TextStyle::callout, detail));
+        layout->addWidget(verdictArea(*verdict, cluster.kind, detail));
     }
     const std::vector<FolderCache> rows = members(m_store, cluster);
     layout->addWidget(

@@ -49,7 +49,9 @@ private:
     QWidget* buildCards();
     QWidget* buildCard(const ResonanceCluster& cluster);
     QWidget* buildCardMember(const FolderCache& row, QWidget* parent);
-    QWidget* verdictArea(const ResonanceVerdict& verdict, QWidget* parent);
+    // The verdict on orange; `titled` gives it the kind's symbol and the verdict's label on top.
+    QWidget* verdictArea(const ResonanceVerdict& verdict, std::optional<ResonanceCluster::Kind> titled,
+                         QWidget* parent);
     QWidget* verdictButton(const ResonanceCluster& cluster, QWidget* parent);
     QWidget* buildDetail(const ResonanceCluster& cluster);
     QWidget* placeholder(const QString& title, const QString& description);

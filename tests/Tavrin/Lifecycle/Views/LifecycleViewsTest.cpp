@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/GemBadge.h"
+#include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
@@ -266,13 +267,18 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(page, "resonance-card-verdict", QSize(760, 420)).isNull());
 
         page.select(resonance.state().resonanceClusters.front().id);
+        QTRY_VERIFY(page.findChildren<Panel*>().isEmpty()); // the card list is gone
         QStringList targets;
         for (const ResonanceMemberCard* card : page.findChildren<ResonanceMemberCard*>())
             if (card->isMergeTarget())
                 targets << texts(*card);
         QVERIFY(targets.contains("Money"));
         QVERIFY(!targets.contains("Budget"));
-        QVERIFY(texts(page).contains("Retire the Rest (Except Money)"));
+        const QStringList detailTexts = texts(page);
+        QVERIFY(detailTexts.contains("Retire the Rest (Except Money)"));
+        QVERIFY(detailTexts.contains("Merge Candidate"));
+        QVERIFY(detailTexts.contains("Fold Budget into Money."));
+        QVERIFY(!detailTexts.contains("→ Merge target: money")); // marked on the member card instead
         QVERIFY(!test::screenshot(page, "resonance-detail-verdict", QSize(760, 560)).isNull());
     }
 
