@@ -91,6 +91,12 @@ constexpr Entry table[] = {
     {"xmark.circle.fill", "cancel"},
     {"scalemass", "balance"},
     {"viewfinder", "center_focus_weak"},
+    // The resonance cards and their group detail.
+    {"square.on.square", "filter_none"},
+    {"arrow.right.circle", "arrow_circle_right"},
+    {"chevron.left", "chevron_left"},
+    {"eye.slash", "visibility_off"},
+    {"list.number", "format_list_numbered"},
     // The resonance detail's member actions.
     {"rocket", "rocket_launch"},
     {"arrow.uturn.backward", "undo"},
