@@ -2,9 +2,9 @@
 // store, many at a time as the application scans, against a shell loop running the same git
 // commands one repository after another. Also reports the most children seen at once.
 
+#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Records/GitFacts.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
 #include "common/ProcessRunner.h"

@@ -6,10 +6,10 @@
 // id (an unknown id does nothing), reports on the status line and logs; a write is reported
 // only once it succeeded, a failed one as "⚠️ … not saved".
 
-#include "Tavrin/Steering/ArchiveBalance.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
+#include "Tavrin/Steering/ArchiveBalance.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

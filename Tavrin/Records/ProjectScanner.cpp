@@ -1,7 +1,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 
-#include "Tavrin/Records/RecordsLog.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Records/RecordsLog.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/FileLock.h"

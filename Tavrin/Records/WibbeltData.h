@@ -8,12 +8,12 @@
 #include "Tavrin/Missions/Mission.h"
 #include "Tavrin/Records/GitSummary.h"
 #include "Tavrin/Records/OwnerIntent.h"
+#include "Tavrin/Records/PortfolioDecision.h"
 #include "Tavrin/Records/ProjectGoal.h"
 #include "Tavrin/Records/RelevanceVerdict.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Records/ScanStatus.h"
 #include "Tavrin/Records/WibbeltScore.h"
-#include "Tavrin/Records/PortfolioDecision.h"
 #include "portfolio-library/Rorarodor.h"
 
 #include <QJsonObject>

@@ -23,6 +23,6 @@ struct MainTableSpec {
     bool operator==(const MainTableSpec&) const = default;
 };
 
-size_t qHash(const MainTableSpec& spec, size_t seed = 0);
+size_t qHash(const MainTableSpec& request, size_t seed = 0);
 
 } // namespace tavrin

@@ -15,12 +15,12 @@ namespace {
 HeaderAction openTable(WibbeltStore& store, QString label, SteeringFilter steering, QString search)
 {
     return {std::move(label), [&store, steering, search] {
-                MainTableSpec spec;
-                spec.steering = steering;
-                spec.search = search;
-                spec.source = SourceFilter::Local;
-                spec.verdict = std::nullopt;
-                store.set(&StoreState::mainTable, spec);
+                MainTableSpec request;
+                request.steering = steering;
+                request.search = search;
+                request.source = SourceFilter::Local;
+                request.verdict = std::nullopt;
+                store.set(&StoreState::mainTable, request);
                 store.setMainSelection(QStringLiteral("table"));
             }};
 }

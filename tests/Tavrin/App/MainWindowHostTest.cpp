@@ -94,8 +94,8 @@ private Q_SLOTS:
 
         // Typing into the sidebar's search field (top left) jumps to All Projects, filtered.
         const QRect shown = windowGeometry(u"^Tavrin$"_qs);
-        QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(shown.left() + 120), QString::number(shown.top() + 62),
-                                 u"click"_qs, u"1"_qs}));
+        QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(shown.left() + 120),
+                                 QString::number(shown.top() + 62), u"click"_qs, u"1"_qs}));
         QVERIFY(display.xdotool({u"type"_qs, u"c"_qs}));
         QTest::qWait(800);
         const QImage searched = grab().copy(shown);
