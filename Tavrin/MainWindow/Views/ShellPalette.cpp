@@ -6,7 +6,7 @@ namespace tavrin::shellPalette {
 
 QColor blue()
 {
-    return Color::hex(QStringLiteral("#007AFF"));
+    return Color::systemBlue();
 }
 QColor green()
 {
@@ -18,7 +18,7 @@ QColor teal()
 }
 QColor orange()
 {
-    return Color::hex(QStringLiteral("#FF9500"));
+    return Color::systemOrange();
 }
 QColor indigo()
 {
@@ -26,11 +26,11 @@ QColor indigo()
 }
 QColor gray()
 {
-    return Color::hex(QStringLiteral("#8E8E93"));
+    return Color::systemGray();
 }
 QColor red()
 {
-    return Color::hex(QStringLiteral("#FF3B30"));
+    return Color::systemRed();
 }
 QColor accent()
 {
@@ -82,31 +82,16 @@ QColor pageColour(MainList list)
 
 QColor titleColour(MainList list)
 {
-    using enum MainList;
+    // The verdict lists' titles carry their verdict's colour; the rest their page colour.
     switch (list) {
-    case Heute:
-    case Todos:
-    case Arbeit:
-    case Sessions:
-    case Mail:
-    case Eingang:
-    case ParaProjekte:
-        return blue();
-    case Laeuft:
-    case Weiter:
+    case MainList::Weiter:
         return green();
-    case Mac:
-        return teal();
-    case Ziele:
-    case Park:
-    case Cloudflare:
+    case MainList::Park:
         return orange();
-    case Feierabend:
-        return indigo();
-    case Stopp:
+    case MainList::Stopp:
         return red();
     default:
-        return gray();
+        return pageColour(list);
     }
 }
 
