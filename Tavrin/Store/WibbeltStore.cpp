@@ -109,7 +109,46 @@ void WibbeltStore::afterWrite(const void* field, bool differs)
     if (field == &m_state.config || field == &m_state.cachedFolders)
         steeringInputChanged();
     if (differs)
-        Q_EMIT changed();
+        Q_EMIT changed(aspectOf(field));
+}
+
+StoreAspects WibbeltStore::aspectOf(const void* field) const
+{
+    const StoreState& s = m_state;
+    const struct {
+        const void* field;
+        StoreAspect aspect;
+    } table[] = {
+        {&s.config, StoreAspect::Config},
+        {&s.cachedFolders, StoreAspect::Projects},
+        {&s.discoveredProjects, StoreAspect::Projects},
+        {&s.isScanning, StoreAspect::Scan},
+        {&s.statusMessage, StoreAspect::Status},
+        {&s.currentScanProject, StoreAspect::Scan},
+        {&s.selectedProjectIds, StoreAspect::Ticks},
+        {&s.scanMode, StoreAspect::Scan},
+        {&s.scanTotal, StoreAspect::Scan},
+        {&s.scanCompleted, StoreAspect::Scan},
+        {&s.agentStatus, StoreAspect::Scan},
+        {&s.mainList, StoreAspect::Navigation},
+        {&s.mainSelection, StoreAspect::Navigation},
+        {&s.mainTab, StoreAspect::Navigation},
+        {&s.mainTable, StoreAspect::Navigation},
+        {&s.mainSearch, StoreAspect::Navigation},
+        {&s.arbeitDays, StoreAspect::Navigation},
+        {&s.resonanceFocus, StoreAspect::Navigation},
+        {&s.resonanzCluster, StoreAspect::Navigation},
+        {&s.claudeLimits, StoreAspect::Limits},
+        {&s.codexLimits, StoreAspect::Limits},
+        {&s.cachedFinds, StoreAspect::Callouts},
+    };
+    for (const auto& entry : table) {
+        if (entry.field == field)
+            return entry.aspect;
+    }
+    // A field missing from the table is a programming error; every view re-reads.
+    Q_ASSERT_X(false, "WibbeltStore::aspectOf", "state field without an aspect");
+    return StoreAspects::fromInt(~0u);
 }
 
 void WibbeltStore::steeringInputChanged()
@@ -150,7 +189,7 @@ void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)
     const bool differs = provider != m_aiProvider;
     m_aiProvider = std::move(provider);
     if (differs)
-        Q_EMIT changed();
+        Q_EMIT changed(StoreAspect::Provider);
 }
 
 QCoro::Task<> WibbeltStore::setupProvider()

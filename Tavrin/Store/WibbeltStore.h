@@ -14,6 +14,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
+#include "Tavrin/Store/StoreAspect.h"
 #include "Tavrin/Store/StoreState.h"
 
 #include <QCoro/QCoroTask>
@@ -188,11 +189,13 @@ public:
     QCoro::Task<> captureFromClipboard(QString text);
 
 Q_SIGNALS:
-    void changed();
+    // Once per finished write that changed a value, naming the areas it touched.
+    void changed(tavrin::StoreAspects aspects);
 
 private:
     void registerStartupSteps();
     void afterWrite(const void* field, bool differs);
+    StoreAspects aspectOf(const void* field) const;
     void steeringInputChanged();
 
     StoreState m_state;
