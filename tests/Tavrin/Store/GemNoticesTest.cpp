@@ -384,7 +384,8 @@ private Q_SLOTS:
         QTest::newRow("48 stays") << QString(48, QLatin1Char('x')) << QString(48, QLatin1Char('x'));
         QTest::newRow("emoji at the cut") << x47 + QStringLiteral("🚀🚀") << x47 + QStringLiteral("🚀…");
         QTest::newRow("emoji last stays") << x47 + QStringLiteral("🚀") << x47 + QStringLiteral("🚀");
-        QTest::newRow("joined emoji at the cut") << x47 + family + QStringLiteral("y") << x47 + family + QStringLiteral("…");
+        QTest::newRow("joined emoji at the cut")
+            << x47 + family + QStringLiteral("y") << x47 + family + QStringLiteral("…");
         QTest::newRow("combining accent") << x47 + QStringLiteral("e\u0301z") << x47 + QStringLiteral("e\u0301…");
         QTest::newRow("line breaks become spaces") << QStringLiteral("a\r\nb\nc") << QStringLiteral("a b c");
     }
