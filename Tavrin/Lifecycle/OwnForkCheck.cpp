@@ -80,6 +80,14 @@ std::optional<RepoStanding> freshStanding(const QString& slug, const QString& us
     return RepoStanding{RepoOwnership::classify(info->owner, username, orgs), info->fork};
 }
 
+Confirmation confirmOwnRepository(const QString& slug, const QString& username, const QStringList& orgs)
+{
+    const auto standing = freshStanding(slug, username, orgs);
+    if (!standing)
+        return Confirmation::Unknown;
+    return !standing->notYours() && standing->origin != RepoOrigin::Local ? Confirmation::Own : Confirmation::NotOwn;
+}
+
 ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStringList& orgs)
 {
     const auto gh = GhCommand::ghPath();

@@ -42,8 +42,7 @@ std::optional<QString> ownRepositoryUrl(const std::optional<QString>& url, const
     const auto slug = slugOf(url);
     if (!slug)
         return url;
-    const auto standing = OwnForkCheck::freshStanding(*slug, me, orgs);
-    if (standing && !standing->notYours() && standing->origin != RepoOrigin::Local)
+    if (OwnForkCheck::confirmOwnRepository(*slug, me, orgs) == OwnForkCheck::Confirmation::Own)
         return url;
     return std::nullopt;
 }
