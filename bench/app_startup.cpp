@@ -75,10 +75,10 @@ class TrayDesktop final {
 public:
     TrayDesktop()
     {
-        m_xvfb.start(tool(QStringLiteral("Xvfb")), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                   QStringLiteral("-screen"), QStringLiteral("0"),
-                                                   QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                                   QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        m_xvfb.start(tool(QStringLiteral("Xvfb")),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                      QStringLiteral("-noreset")});
         qputenv("DISPLAY", ":" + firstLine(m_xvfb, QStringLiteral("Xvfb")));
         // A bus of its own: the icon must not go to a tray of the desktop the benchmark runs in.
         m_bus.start(tool(QStringLiteral("dbus-daemon")),
@@ -163,9 +163,9 @@ StartupTimes launchOnce(const QString& program, const TrayDesktop& desktop)
         if (times.storeReady > 1e8 && logSays(ready))
             times.storeReady = clock.nsecsElapsed() / 1e9;
         if (clock.elapsed() > launchTimeoutMs || tavrin.process().state() == QProcess::NotRunning)
-            bench::fail(times.trayIconShown > 1e8 ? QStringLiteral("the program's icon never showed in the tray")
-                                                  : QStringLiteral("the program never reported \"%1\"")
-                                                        .arg(QString::fromUtf8(ready)));
+            bench::fail(times.trayIconShown > 1e8
+                            ? QStringLiteral("the program's icon never showed in the tray")
+                            : QStringLiteral("the program never reported \"%1\"").arg(QString::fromUtf8(ready)));
         QThread::msleep(1);
     }
     tavrin.end();
@@ -218,11 +218,12 @@ int main(int argc, char** argv)
     const QString root = home + QStringLiteral("/Projects");
     const qint64 expected = prepareProjects(root);
 
-    bench::header(QStringLiteral(
-        "app_startup: the system starts the tray application on a virtual display with a system tray (Xvfb, "
-        "trayer), shows its icon in the tray, finds 1,000 repositories in its watch folder and decodes each record "
-        "into its project cache; jq only parses each record and picks one number out of it. Best of %1 each")
-                      .arg(launches));
+    bench::header(
+        QStringLiteral(
+            "app_startup: the system starts the tray application on a virtual display with a system tray (Xvfb, "
+            "trayer), shows its icon in the tray, finds 1,000 repositories in its watch folder and decodes each record "
+            "into its project cache; jq only parses each record and picks one number out of it. Best of %1 each")
+            .arg(launches));
     const QString program = QStringLiteral(TAVRIN_BUILD_DIR) + QStringLiteral("/Tavrin/Tavrin");
     const TrayDesktop desktop;
     StartupTimes best;
@@ -237,7 +238,8 @@ int main(int argc, char** argv)
     QByteArray peerSum;
     const double peer = bench::timeShell(launches, peerCommand, &peerSum);
     if (peerSum.trimmed().toLongLong() != expected)
-        bench::fail(QStringLiteral("jq gem sum %1, expected %2").arg(QString::fromUtf8(peerSum.trimmed())).arg(expected));
+        bench::fail(
+            QStringLiteral("jq gem sum %1, expected %2").arg(QString::fromUtf8(peerSum.trimmed())).arg(expected));
     bench::report(QStringLiteral("app_startup (1,000 projects) to the icon in the tray"), best.trayIconShown, peer,
                   QStringLiteral("jq summing the gem scores of the same records"), QStringLiteral("at most 2"));
     bench::report(QStringLiteral("app_startup (1,000 projects) to every record in the store"), best.storeReady, peer,

@@ -45,13 +45,13 @@ int main()
     using namespace tavrin;
     const QString root = QDir(bench::scratchDir()).filePath(QStringLiteral("tree"));
     makeTree(root);
-    const QString peerCommand =
-        QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root);
-    bench::header(QStringLiteral(
-        "fingerprint_walk: the system walks 100,000 entries to depth 3 (one stat each, build folders skipped) and "
-        "asks git for HEAD and its time (two git runs, which fail here: no repository); the peer is find printing "
-        "every modification time, sorted, the newest kept. Best of %1 alternating rounds each")
-                      .arg(rounds));
+    const QString peerCommand = QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root);
+    bench::header(
+        QStringLiteral(
+            "fingerprint_walk: the system walks 100,000 entries to depth 3 (one stat each, build folders skipped) and "
+            "asks git for HEAD and its time (two git runs, which fail here: no repository); the peer is find printing "
+            "every modification time, sorted, the newest kept. Best of %1 alternating rounds each")
+            .arg(rounds));
 
     Fingerprint fingerprint;
     QByteArray newest;

@@ -105,12 +105,13 @@ QStringList lastSlugs(const QByteArray& output, int count)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::header(QStringLiteral(
-        "GitHub inventory: 500 repositories in 5 pages through the fake gh, parsed with their open work and merged "
-        "with 300 local projects, %1 times in this process; peer: jq reading the same pages written %1 times and "
-        "printing the repository nodes, its start (jq over an empty input) taken off. Best of %2 each")
-                      .arg(passes)
-                      .arg(repeats));
+    bench::header(
+        QStringLiteral(
+            "GitHub inventory: 500 repositories in 5 pages through the fake gh, parsed with their open work and merged "
+            "with 300 local projects, %1 times in this process; peer: jq reading the same pages written %1 times and "
+            "printing the repository nodes, its start (jq over an empty input) taken off. Best of %2 each")
+            .arg(passes)
+            .arg(repeats));
 
     const QString scratch = bench::scratchDir();
     const QString fakeFolder = scratch + QStringLiteral("/gh");
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
         }
     });
     if (parsedSlugs.size() != repositories || remote != repositories - localProjects)
-        bench::fail(QStringLiteral("the inventory read %1 repositories, %2 remote-only").arg(parsedSlugs.size()).arg(remote));
+        bench::fail(
+            QStringLiteral("the inventory read %1 repositories, %2 remote-only").arg(parsedSlugs.size()).arg(remote));
 
     const QString repeatedPages = fakeFolder + QStringLiteral("/pages-repeated.jsonl");
     writeFile(repeatedPages, pageLines.repeated(passes));
@@ -158,8 +160,8 @@ int main(int argc, char** argv)
     QByteArray jqOutput;
     const double jqWhole = bench::timeShell(repeats, jq.arg(repeatedPages), &jqOutput);
     if (jqOutput.count('\n') != repositories * passes || lastSlugs(jqOutput, repositories) != parsedSlugs)
-        bench::fail(QStringLiteral("jq printed %1 lines, not the repositories the system read")
-                        .arg(jqOutput.count('\n')));
+        bench::fail(
+            QStringLiteral("jq printed %1 lines, not the repositories the system read").arg(jqOutput.count('\n')));
     const double jqStart = bench::timeShell(repeats, jq.arg(fakeFolder + QStringLiteral("/empty.jsonl")));
     const double peer = std::max(jqWhole - jqStart, 1e-6);
 

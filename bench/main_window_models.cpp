@@ -103,10 +103,11 @@ Counts linearCounts(const MainListInputs& inputs)
 {
     Counts counts{};
     for (const SteeringItem& row : inputs.items) {
-        const auto verdict = row.decision ? std::optional(row.decision->verdict) : std::nullopt;
-        counts[0] += verdict == Verdict::Weiter && !row.frozen;
-        counts[1] += verdict == Verdict::Park && !row.frozen;
-        counts[2] += verdict == Verdict::Stopp || verdict == Verdict::Merge;
+        const bool decided = row.decision.has_value();
+        const Verdict verdict = decided ? row.decision->verdict : Verdict::Weiter;
+        counts[0] += decided && verdict == Verdict::Weiter && !row.frozen;
+        counts[1] += decided && verdict == Verdict::Park && !row.frozen;
+        counts[2] += decided && (verdict == Verdict::Stopp || verdict == Verdict::Merge);
         counts[3] += !row.hasDecision(now) && !row.legacyDecided;
         ++counts[4];
     }
@@ -168,8 +169,15 @@ int main(int argc, char** argv)
     });
     if (counts != peerCounts)
         bench::fail(QStringLiteral("the badges count %1/%2/%3/%4/%5 rows, the linear pass %6/%7/%8/%9/%10")
-                        .arg(counts[0]).arg(counts[1]).arg(counts[2]).arg(counts[3]).arg(counts[4])
-                        .arg(peerCounts[0]).arg(peerCounts[1]).arg(peerCounts[2]).arg(peerCounts[3])
+                        .arg(counts[0])
+                        .arg(counts[1])
+                        .arg(counts[2])
+                        .arg(counts[3])
+                        .arg(counts[4])
+                        .arg(peerCounts[0])
+                        .arg(peerCounts[1])
+                        .arg(peerCounts[2])
+                        .arg(peerCounts[3])
                         .arg(peerCounts[4]));
     bench::report(QStringLiteral("main_window_models: badges and today model (%1 projects)").arg(projects),
                   system / recomputations, peer / recomputations,

@@ -31,7 +31,8 @@ double handshake(int repeats, const QString& program, const QStringList& argumen
         const QByteArray answer = server.request(bench::initializeRequest(1));
         best = std::min(best, timer.nsecsElapsed() / 1e9);
         if (!answer.contains("\"protocolVersion\""))
-            bench::fail(QStringLiteral("unexpected answer from %1: %2").arg(program, QString::fromUtf8(answer.left(300))));
+            bench::fail(
+                QStringLiteral("unexpected answer from %1: %2").arg(program, QString::fromUtf8(answer.left(300))));
     }
     return best;
 }
@@ -49,12 +50,14 @@ int main(int argc, char** argv)
     }
     const QString folder = bench::scratchDir();
     const QString reference = bench::mcpClientPackages() + "/@modelcontextprotocol/server-filesystem/dist/index.js";
-    bench::header(QStringLiteral(
-        "mcp_handshake: process start plus the initialize round trip over a pipe, best of %1 each: brummholt-mcp "
-        "against the reference filesystem server under node (node's own start counted, as the server's is)")
-                      .arg(repeats));
+    bench::header(
+        QStringLiteral(
+            "mcp_handshake: process start plus the initialize round trip over a pipe, best of %1 each: brummholt-mcp "
+            "against the reference filesystem server under node (node's own start counted, as the server's is)")
+            .arg(repeats));
     // The first start of each warms the file cache; the best counts.
-    const double system = handshake(repeats, bench::brummholtServer(), {"--root", folder, "--domain", "org.example.Bench"});
+    const double system = handshake(repeats, bench::brummholtServer(),
+                                    {"--root", folder, "--domain", "org.example.Bench"});
     const double peer = handshake(repeats, node, {reference, folder});
     bench::report("MCP process start + initialize", system, peer, "reference filesystem server under node",
                   "at most 0.1");

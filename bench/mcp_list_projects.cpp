@@ -101,9 +101,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral(
-        "list_projects: the server reads and decodes every record, orders the projects and renders a markdown "
-        "listing inside a JSON-RPC answer over a pipe; jq prints one tab-separated row per file, unordered, "
-        "with no server, protocol or rendering."));
+        "list_projects: the server reads and decodes every record (side by side on the machine's cores), orders "
+        "the projects and renders a markdown listing inside a JSON-RPC answer over a pipe; jq reads the files one "
+        "after another and prints one tab-separated row per file, unordered, with no server, protocol or "
+        "rendering. Best of 7 each"));
     QStringList perProject;
     for (const int count : {100, 500, 2000}) {
         // Without a limit the listing stops at 50 rows; jq prints them all.

@@ -269,8 +269,7 @@ int main(int argc, char** argv)
     if (!kept || !sameProposals(*kept, rebuiltRows))
         bench::fail(QStringLiteral("the kept rows differ from rebuilt ones"));
     bench::report(QStringLiteral("steering_rows read (%1 reads, generation unchanged)").arg(reads), cached, rebuilt,
-                  QStringLiteral("a rebuild on every read"),
-                  QStringLiteral("at most 0.1 ms per read"));
+                  QStringLiteral("a rebuild on every read"), QStringLiteral("at most 0.1 ms per read"));
     std::printf("rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms)\n", rebuild * 1000,
                 plain * 1000, cached * 1000 / reads, rebuilt * 1000 / reads);
     return 0;

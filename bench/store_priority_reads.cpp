@@ -88,7 +88,8 @@ int main(int argc, char** argv)
         }
     });
     if (checksum != peerChecksum || checksum <= 0)
-        bench::fail(QStringLiteral("the kept list's sum %1 differs from the fresh lists' %2").arg(checksum).arg(peerChecksum));
+        bench::fail(
+            QStringLiteral("the kept list's sum %1 differs from the fresh lists' %2").arg(checksum).arg(peerChecksum));
     if (store.prioritizedProjects() != priorityList::prioritized(store.state().cachedFolders, store.state().config)
         || store.prioritizedProjects().size() != size_t(projects))
         bench::fail(QStringLiteral("the kept list differs from a fresh one"));

@@ -26,11 +26,12 @@ void launchTrueRepeatedly()
 int main()
 {
     using namespace tavrin;
-    bench::header(QStringLiteral(
-        "subprocess_launch: 1,000 runs of /bin/true through the gated runner (a gate permit, pipes for the three "
-        "streams, its own process group, output collected) against the same 1,000 in a /bin/sh loop (fork, exec, "
-        "wait; the shell's own start counted); rounds alternate, best of %1 each")
-                      .arg(rounds));
+    bench::header(
+        QStringLiteral(
+            "subprocess_launch: 1,000 runs of /bin/true through the gated runner (a gate permit, pipes for the three "
+            "streams, its own process group, output collected) against the same 1,000 in a /bin/sh loop (fork, exec, "
+            "wait; the shell's own start counted); rounds alternate, best of %1 each")
+            .arg(rounds));
     const QString loop = QStringLiteral("i=0; while [ $i -lt 1000 ]; do /bin/true; i=$((i+1)); done");
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();

@@ -61,12 +61,11 @@ QString gitFactsCommands()
     QStringList secretQuery;
     for (const QString& argument : tavrin::GitFacts::secretFileQuery())
         secretQuery << shellQuoted(argument);
-    return QStringLiteral(
-               "git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
-               "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
-               "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
-               "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
-               "git -C \"$d\" ")
+    return QStringLiteral("git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
+                          "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
+                          "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
+                          "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
+                          "git -C \"$d\" ")
         + secretQuery.join(QLatin1Char(' '));
 }
 
