@@ -1,6 +1,6 @@
 #include "Tavrin/DesignKit/WorkStepButtons.h"
 
-#include "Tavrin/DesignKit/Layouts.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 
 #include <QBoxLayout>
@@ -54,7 +54,7 @@ WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(
 void WorkStepButtons::setState(const State& state)
 {
     QLayout* row = layout();
-    Layouts::clearLater(row);
+    WidgetSwap::clear(*row);
     for (const Button& button : buttons(state)) {
         auto* shown = new LinkButton(button.label);
         shown->setEnabled(button.enabled);

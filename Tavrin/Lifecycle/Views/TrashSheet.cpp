@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
@@ -113,8 +114,7 @@ void TrashSheet::rebuild()
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         layout->addWidget(cancel, 0, Qt::AlignRight);
     }
-    if (m_view)
-        m_view->deleteLater();
+    WidgetSwap::retire(m_view);
     m_view = view;
     m_layout->addWidget(m_view);
 }

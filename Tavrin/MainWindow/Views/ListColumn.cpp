@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/HeaderActions.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -50,11 +51,11 @@ ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // shown whenever there is more to see
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addLayout(header);
-    column->addWidget(m_scroll, 1);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addLayout(header);
+    m_column->addWidget(m_scroll, 1);
     showList(m_list);
     showHeader();
 }
@@ -69,9 +70,17 @@ void ListColumn::refresh()
 void ListColumn::showList(MainList list)
 {
     m_list = list;
-    delete m_scroll->takeWidget();
+    // The old list may be the one whose click switched lists: it goes once that click is over.
+    WidgetSwap::replaceContent(*m_scroll, nullptr);
+    if (m_listWidget && m_listWidget->parentWidget() == this)
+        WidgetSwap::retire(m_listWidget);
     m_listWidget = m_registry.makeList(list, m_store);
-    if (!m_listWidget)
+    // A list that scrolls itself fills the column; any other scrolls inside the column's area.
+    const bool scrollsItself = qobject_cast<QAbstractScrollArea*>(m_listWidget.data());
+    m_scroll->setVisible(!scrollsItself);
+    if (scrollsItself)
+        m_column->addWidget(m_listWidget, 1);
+    if (!m_listWidget || scrollsItself)
         return;
     auto* holder = new QWidget;
     auto* padding = new QVBoxLayout(holder);
@@ -93,12 +102,8 @@ void ListColumn::showHeader()
         labels << action.label;
     if (labels != m_actionLabels) {
         m_actionLabels = labels;
-        while (QLayoutItem* item = m_actionRow->takeAt(0)) {
-            // A button may be the one being clicked: it goes once its click has been handled.
-            item->widget()->hide();
-            item->widget()->deleteLater();
-            delete item;
-        }
+        // A button may be the one being clicked: it goes once its click has been handled.
+        WidgetSwap::clear(*m_actionRow);
         for (qsizetype i = 0; i < labels.size(); ++i) {
             if (i > 0)
                 m_actionRow->addWidget(shellLabels::label(m_actions, QStringLiteral("·"), 12, QFont::Normal,

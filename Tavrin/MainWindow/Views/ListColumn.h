@@ -13,6 +13,7 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tavrin {
 
@@ -52,6 +53,7 @@ private:
     QWidget* m_actions;
     QHBoxLayout* m_actionRow;
     QLabel* m_subtitle;
+    QVBoxLayout* m_column = nullptr;
     QScrollArea* m_scroll;
     QPointer<QWidget> m_listWidget;
     QStringList m_actionLabels;

@@ -1,6 +1,7 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
@@ -158,7 +159,7 @@ void MainWindowView::refresh()
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
             m_wideRoute = key;
-            delete m_widePage;
+            WidgetSwap::retire(m_widePage);
             m_widePage = m_registry.makePage(route.kind, m_store, route.parameter);
             if (m_widePage)
                 m_wideHost->layout()->addWidget(m_widePage);
@@ -169,7 +170,8 @@ void MainWindowView::refresh()
         return;
     }
     m_wideRoute.clear();
-    delete m_widePage;
+    WidgetSwap::retire(m_widePage);
+    m_widePage = nullptr;
     m_list->refresh();
     m_detail->refresh();
 }

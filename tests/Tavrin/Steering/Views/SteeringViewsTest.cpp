@@ -1,9 +1,9 @@
-#include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -244,13 +244,18 @@ private Q_SLOTS:
         Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
                  folder(QStringLiteral("c"), scanned(100, 62))});
         VerdictList page(*v.steering, MainList::Unentschieden);
-        // Rows a, b, c in that order: the quick buttons of the last one.
-        const auto quick = page.findChildren<QuickVerdicts*>();
-        QCOMPARE(quick.size(), 3);
-        Q_EMIT quick.last()->chosen(Verdict::Stopp, std::nullopt);
+        page.resize(420, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Rows a, b, c in that order: a click on a quick button of the last one.
+        const QRect stop = page.quickButtonRect(VerdictListRows::keyOf(v.row(QStringLiteral("c")).id), Verdict::Stopp);
+        QVERIFY(!stop.isEmpty());
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, stop.center());
         QCOMPARE(v.store().state().mainSelection,
                  v.row(QStringLiteral("b")).id.toString(QUuid::WithoutBraces).toUpper());
         QTRY_VERIFY(v.stored(QStringLiteral("c")).has_value());
+        QCOMPARE(v.stored(QStringLiteral("c"))->verdict, Verdict::Stopp);
+        QCOMPARE(page.selectedRoute(), v.store().state().mainSelection);
     }
 
     void allProjectsFollowTheSearch()
