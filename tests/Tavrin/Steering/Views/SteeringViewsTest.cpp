@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/RowSelection.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -272,6 +273,65 @@ private Q_SLOTS:
         QVERIFY(page.texts().contains(QStringLiteral("rest")));
         QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
         QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
+    }
+
+    // Only a change of what the list shows reaches its views: a status line changes nothing,
+    // the search (navigation) does.
+    void aListSignalsOnlyWhatItShows()
+    {
+        Views v(listPortfolio());
+        VerdictList page(*v.steering, MainList::Alle);
+        QStringList signalled;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(&page.rows(), signal, &page, [&signalled] { signalled << QStringLiteral("rows"); });
+        connect(&page.rows(), &QAbstractItemModel::dataChanged, &page, [&signalled] { signalled << QStringLiteral("data"); });
+        connect(&page.rows(), &QAbstractItemModel::layoutChanged, &page, [&signalled] { signalled << QStringLiteral("layout"); });
+        connect(&page.rows(), &QAbstractItemModel::modelReset, &page, [&signalled] { signalled << QStringLiteral("reset"); });
+        v.store().setStatusMessage(QStringLiteral("Scanning 6 projects"));
+        v.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
+        QCOMPARE(signalled, QStringList());
+        v.store().set(&StoreState::mainSearch, QStringLiteral("alpha"));
+        QCOMPARE(page.texts().mid(0, 1), QStringList{"alpha"});
+        QCOMPARE(signalled, QStringList{"rows"});
+    }
+
+    void theNeighbourIsTheNextRowElseTheOneBefore_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // "#" stands for a heading
+        QTest::addColumn<QString>("decided");
+        QTest::addColumn<QString>("neighbour"); // empty: none
+        QTest::newRow("in the middle") << QStringList{"a", "b", "c"} << "b" << "c";
+        QTest::newRow("the last") << QStringList{"a", "b", "c"} << "c" << "b";
+        QTest::newRow("across a heading") << QStringList{"#", "a", "#", "b"} << "a" << "b";
+        QTest::newRow("alone") << QStringList{"#", "a"} << "a" << "";
+        QTest::newRow("not listed") << QStringList{"a"} << "x" << "";
+    }
+    void theNeighbourIsTheNextRowElseTheOneBefore()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, decided);
+        QFETCH(QString, neighbour);
+        std::vector<ListRow> lines;
+        for (const QString& name : rows)
+            lines.push_back(name == u'#' ? ListRow::section(QString::number(lines.size()), QStringLiteral("Heading"))
+                                         : ListRow::item(u"row:" + name, name, {}, std::nullopt, name));
+        const auto found = VerdictListRows::neighbourRoute(lines, u"row:" + decided);
+        QCOMPARE(found.value_or(QString()), neighbour);
+    }
+
+    void stoppedPreselectsARowStillInTheFolder()
+    {
+        Views v({folder(QStringLiteral("frozen"),
+                        [](WibbeltData& d) {
+                            scanned(400, 20, decided(Verdict::Stopp))(d);
+                            d.frozen = true;
+                        }),
+                 folder(QStringLiteral("gone"), scanned(400, 20, decided(Verdict::Stopp)))});
+        VerdictList stopped(*v.steering, MainList::Stopp);
+        QCOMPARE(stopped.texts().mid(0, 2), (QStringList{"Still in the folder", "gone"}));
+        QCOMPARE(stopped.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("gone")).id));
+        VerdictList all(*v.steering, MainList::Alle);
+        QCOMPARE(all.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("frozen")).id));
     }
 
     void theArchiveSheetConfirmsThenShowsTheBalance()
