@@ -20,6 +20,7 @@ namespace {
 constexpr double rowRadius = 8;
 constexpr double buttonRadius = 5;
 constexpr double statusDot = 8;
+constexpr qsizetype maxMeasured = 4096;
 
 ListRow rowOf(const QModelIndex& index)
 {
@@ -92,7 +93,9 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     painter->save();
     switch (row.kind) {
     case ListRow::Kind::row:
-        paintItem(*painter, option, index, layout);
+        paintItem(*painter, index, row, layout,
+                  {fonts, palette, option.state.testFlag(QStyle::State_Selected),
+                   m_hoverIndex.isValid() && m_hoverIndex == index});
         break;
     case ListRow::Kind::section:
         paintText(*painter, layout.title, fonts.section, Color::secondary(palette), layout.titleText);
@@ -111,44 +114,39 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     painter->restore();
 }
 
-void RowDelegate::paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                            const RowLayout& layout) const
+void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                            const Look& look) const
 {
-    const ListRow row = rowOf(index);
-    const RowFonts fonts = RowFonts::of(option.widget);
-    const QPalette palette = activePalette(option);
-    const bool hovered = m_hoverIndex.isValid() && m_hoverIndex == index;
-    if (option.state & QStyle::State_Selected)
+    const QPalette& palette = look.palette;
+    if (look.selected)
         Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternary(palette));
-    else if (hovered && row.selectable())
+    else if (look.hovered && row.selectable())
         Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternaryFill(palette));
     if (row.mark)
         paintMark(painter, layout.mark, *row.mark, palette);
-    paintText(painter, layout.title, fonts.title, Color::primary(palette), layout.titleText);
+    paintText(painter, layout.title, look.fonts.title, Color::primary(palette), layout.titleText);
     if (!layout.subtitleText.isEmpty())
-        paintText(painter, layout.subtitle, fonts.subtitle, Color::secondary(palette), layout.subtitleText,
+        paintText(painter, layout.subtitle, look.fonts.subtitle, Color::secondary(palette), layout.subtitleText,
                   Qt::AlignLeft | Qt::AlignTop);
     for (const RowLayout::Pill& pill : layout.pills) {
         Shapes::rounded(painter, QRectF(pill.rect), pill.rect.height() / 2.0, Color::quaternaryFill(palette),
                         Shapes::Stroke{Color::quaternary(palette), 0.5});
-        paintText(painter, pill.rect, fonts.pill, Color::primary(palette, 0.8), pill.text,
+        paintText(painter, pill.rect, look.fonts.pill, Color::primary(palette, 0.8), pill.text,
                   Qt::AlignCenter | Qt::TextSingleLine);
     }
-    paintButtons(painter, option, index, layout);
+    paintButtons(painter, index, layout, look);
 }
 
 // Quiet text while the pointer is elsewhere; buttons while it is on the row, the one under it
 // (and the one held down) stronger.
-void RowDelegate::paintButtons(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                               const RowLayout& layout) const
+void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout,
+                               const Look& look) const
 {
-    const RowFonts fonts = RowFonts::of(option.widget);
-    const QPalette palette = activePalette(option);
-    const bool rowHovered = m_hoverIndex.isValid() && m_hoverIndex == index;
+    const QPalette& palette = look.palette;
     for (const RowLayout::Button& button : layout.buttons) {
         const QColor tint = VerdictLook::color(button.choice.verdict);
-        if (!rowHovered) {
-            paintText(painter, button.rect, fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
+        if (!look.hovered) {
+            paintText(painter, button.rect, look.fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
                       button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
             continue;
         }
@@ -161,15 +159,27 @@ void RowDelegate::paintButtons(QPainter& painter, const QStyleOptionViewItem& op
             fill = button.choice.tinted ? tint.darker(110) : Color::quaternary(palette);
         Shapes::rounded(painter, QRectF(button.rect), buttonRadius, fill,
                         Shapes::Stroke{Color::quaternary(palette), 0.5});
-        paintText(painter, button.rect, fonts.button, button.choice.tinted ? QColor(Qt::white) : Color::primary(palette),
-                  button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
+        paintText(painter, button.rect, look.fonts.button,
+                  button.choice.tinted ? QColor(Qt::white) : Color::primary(palette), button.choice.title,
+                  Qt::AlignCenter | Qt::TextSingleLine);
     }
 }
 
+// Lines of one shape are equally tall: each shape is measured once per width and text size, so
+// that laying out a long list measures its few distinct subtitles, not every row.
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int width = layoutWidth(option);
-    return QSize(width, RowLayout::height(rowOf(index), width, RowFonts::of(option.widget)));
+    const RowFonts fonts = RowFonts::of(option.widget);
+    const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + QString::number(width) + u'/'
+        + QString::number(fonts.title.pointSizeF());
+    auto height = m_heights.constFind(key);
+    if (height == m_heights.cend()) {
+        if (m_heights.size() > maxMeasured)
+            m_heights.clear();
+        height = m_heights.insert(key, RowLayout::height(rowOf(index), width, fonts));
+    }
+    return QSize(width, *height);
 }
 
 bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

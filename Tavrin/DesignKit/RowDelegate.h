@@ -9,6 +9,7 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
@@ -40,16 +41,25 @@ Q_SIGNALS:
     void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
 private:
-    void paintItem(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                   const RowLayout& layout) const;
-    void paintButtons(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
-                      const RowLayout& layout) const;
+    // How an item is painted besides its layout.
+    struct Look {
+        const RowFonts& fonts;
+        const QPalette& palette;
+        bool selected = false;
+        bool hovered = false;
+    };
+
+    void paintItem(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                   const Look& look) const;
+    void paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout, const Look& look) const;
 
     QPersistentModelIndex m_hoverIndex;
     QPoint m_hoverPoint;
     // The button pressed and not yet released: its row and its verdict.
     QPersistentModelIndex m_pressedIndex;
     std::optional<PortfolioDecision::Verdict> m_pressedVerdict;
+    // Heights by shape, width and text size.
+    mutable QHash<QString, int> m_heights;
 };
 
 } // namespace tavrin

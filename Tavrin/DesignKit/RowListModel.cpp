@@ -1,5 +1,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 
+#include "Tavrin/DesignKit/DesignKitLog.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -35,8 +37,11 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
 {
     QSet<QString> seen;
     std::erase_if(rows, [&seen](const ListRow& row) {
-        if (seen.contains(row.key))
+        if (seen.contains(row.key)) {
+            qCWarning(lcDesignKit).noquote() << QStringLiteral("List row key given twice, the later row dropped: ")
+                    + row.key;
             return true;
+        }
         seen.insert(row.key);
         return false;
     });

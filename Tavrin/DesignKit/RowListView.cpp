@@ -125,6 +125,14 @@ void RowListView::selectionChanged(const QItemSelection& selected, const QItemSe
     Q_EMIT routeChosen(route);
 }
 
+// The store's selection knows no "nothing picked here": a row is picked or the selection stays,
+// also under a Ctrl-click on the selected row.
+QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : command;
+}
+
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     QListView::dataChanged(topLeft, bottomRight, roles);

@@ -12,11 +12,13 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
 {
     WibbeltStore& store = steering.store();
     connect(&steering, &SteeringStore::changed, this, &VerdictList::refresh);
-    if (list == MainList::Alle) // the search is navigation
+    if (list == MainList::Alle) { // the search text is navigation; the documents it matches, the search's
         connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
             if (aspects.testFlag(StoreAspect::Navigation))
                 refresh();
         });
+        connect(&store.search(), &SearchStore::changed, this, &VerdictList::refresh);
+    }
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
     refresh();
     mainSelection::follow(*this, store);

@@ -4,7 +4,8 @@
 // the four verdict lists) and All Projects. Each shows project rows under section headings;
 // due parks and undecided rows carry quick decision buttons, and after a quick decision on the
 // Undecided list the selection moves on to the neighbouring project. The rows follow the
-// steering slice; the search (All Projects) and the selection follow the store's navigation.
+// steering slice; the search text (All Projects) and the selection follow the store's
+// navigation, the documents the search matches follow the search slice.
 
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/MainList.h"

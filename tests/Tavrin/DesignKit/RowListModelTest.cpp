@@ -115,6 +115,9 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(rowsOf(before));
         SignalLog log(model);
+        const QStringList keys = after.split(u' ', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(u":.*"_qs), {});
+        if (QSet<QString>(keys.begin(), keys.end()).size() < keys.size())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"given twice"_qs));
         model.setRows(rowsOf(after));
         QCOMPARE(log.lines, signals);
         // What the model holds is the new rows, data and all (a repeated key keeps its first row).

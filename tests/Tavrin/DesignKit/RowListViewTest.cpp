@@ -132,8 +132,9 @@ private Q_SLOTS:
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:a"_qs));
         list.click(list.centreOf(u"section:now"_qs)); // a heading is no choice
         list.click(list.centreOf(u"row:a"_qs)); // nor is the row already chosen
+        QTest::mouseClick(list.view.viewport(), Qt::LeftButton, Qt::ControlModifier, list.centreOf(u"row:a"_qs));
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:a"_qs));
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:a"_qs)); // not even taken back
         // The keys move on to the next row that can be chosen.
         QTest::keyClick(list.view.viewport(), Qt::Key_Down);
         QCOMPARE(chosen.size(), 2);

@@ -135,13 +135,16 @@ private Q_SLOTS:
         store.setStatusMessage(u"Something else changed"_qs);
         QCOMPARE(detail.page(), first.data());
         store.setMainSelection(u"cf:zone:b"_qs);
-        QVERIFY(!first); // the old page is gone
+        // The old page leaves the window at once and is deleted once its event is over.
+        QVERIFY(!first || first->window() != MainWindow::window());
+        QTRY_VERIFY(!first);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::CloudflareZone, u"b"_qs));
 
         store.setMainSelection(projectRoute);
         QPointer<QWidget> overview = detail.page();
         store.set(&StoreState::mainTab, ProjectTab::Readme);
-        QVERIFY(!overview);
+        QVERIFY(!overview || overview->window() != MainWindow::window());
+        QTRY_VERIFY(!overview);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::Project, projectRoute, u"README"_qs));
         // The same project in lower case is the same project.
         store.setMainSelection(projectRoute.toLower());
