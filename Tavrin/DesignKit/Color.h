@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+class QWidget;
+
 namespace tavrin::Color {
 
 // "#1E90FF", " 1e90ff " → that opaque sRGB colour. Everything but letters, marks and digits
@@ -31,5 +33,11 @@ QColor quaternary(const QPalette& palette);
 QColor quaternaryFill(const QPalette& palette);
 // The colour at an opacity (0…1) times its own.
 QColor withOpacity(QColor color, double opacity);
+
+// The colour as a style sheet writes it, its opacity included: "rgba(255, 149, 0, 0.07)".
+QString css(const QColor& color);
+// The colour the widget draws its text in (a label's, a button's, a field's), for a colour
+// from the palette where a style sheet would fix one that a dark theme cannot read.
+void setTextColor(QWidget* widget, const QColor& color);
 
 } // namespace tavrin::Color

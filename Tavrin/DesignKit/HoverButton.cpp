@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Shapes.h"
 
 #include <QPainter>
@@ -40,10 +41,11 @@ void HoverButton::resizeEvent(QResizeEvent*)
 
 void HoverButton::paintEvent(QPaintEvent*)
 {
-    if (!underMouse() && !isDown())
-        return;
     QPainter painter(this);
-    Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+    if (underMouse() || isDown())
+        Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, QRectF(rect()), 6, FocusRing::colour(palette()));
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
 
 #include <QBoxLayout>
@@ -50,9 +51,7 @@ QuickVerdicts::QuickVerdicts(Verdict proposed, const std::optional<QString>& mer
         auto* button = new QPushButton(choice.title);
         button->setToolTip(choice.tooltip);
         button->setAccessibleName(choice.title);
-        QFont small = button->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        button->setFont(small);
+        button->setFont(Typography::resized(button->font(), 0.85));
         if (choice.tinted) {
             QPalette tinted = button->palette();
             tinted.setColor(QPalette::Button, VerdictLook::color(choice.verdict));

@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
@@ -72,7 +74,9 @@ void SidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(box, 6, 6);
         painter.fillPath(shape, shellPalette::accent());
     }
-    const QColor text = m_selected ? QColor(Qt::white) : shellPalette::primaryText();
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, box, 6, m_selected ? QColor(Qt::white) : FocusRing::colour(palette()));
+    const QColor text = m_selected ? QColor(Qt::white) : Color::primary(palette(), 0.85);
     const QRectF icon(8, (box.height() - 16) / 2, 18, 16);
     if (!m_leading)
         Icons::paint(painter, icon, m_symbol, m_selected ? QColor(Qt::white) : m_colour);
@@ -81,7 +85,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     if (!m_trailing.isEmpty()) {
         QFont small = bfont(this, 11);
         painter.setFont(small);
-        painter.setPen(m_selected ? QColor(Qt::white) : shellPalette::secondaryText());
+        painter.setPen(m_selected ? QColor(Qt::white) : Color::secondary(palette()));
         const double width = QFontMetricsF(small).horizontalAdvance(m_trailing);
         painter.drawText(QRectF(right - width, 0, width, box.height()), Qt::AlignVCenter | Qt::AlignRight, m_trailing);
         right -= width + 4;

@@ -1,6 +1,9 @@
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
@@ -12,7 +15,7 @@ namespace tavrin {
 
 SidebarTile::SidebarTile(MainList list, QWidget* parent) : QAbstractButton(parent), m_list(list)
 {
-    setText(sidebarGroups::sidebarTitle(list));
+    setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
     setAccessibleName(text());
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(64);
@@ -49,7 +52,9 @@ void SidebarTile::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 10, 10);
-    painter.fillPath(shape, m_selected ? shellPalette::accent() : shellPalette::quaternaryFill());
+    painter.fillPath(shape, m_selected ? shellPalette::accent() : Color::quaternaryFill(palette()));
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, QRectF(rect()), 10, m_selected ? QColor(Qt::white) : FocusRing::colour(palette()));
 
     const QRectF circle(10, 9, 26, 26);
     painter.setPen(Qt::NoPen);
@@ -61,7 +66,7 @@ void SidebarTile::paintEvent(QPaintEvent*)
         painter.setFont(bfont(this, 11, QFont::DemiBold));
         const QColor colour = m_selected ? QColor(Qt::white)
             : m_badge->alert             ? shellPalette::orange()
-                                         : shellPalette::secondaryText();
+                                         : Color::secondary(palette());
         painter.setPen(colour);
         painter.drawText(QRectF(circle.right() + 4, circle.top(), width() - circle.right() - 14, circle.height()),
                          Qt::AlignVCenter | Qt::AlignRight, m_badge->text);
@@ -70,9 +75,9 @@ void SidebarTile::paintEvent(QPaintEvent*)
     const QRectF titleBox(10, circle.bottom() + 4, width() - 20, height() - circle.bottom() - 8);
     QFont title = bfont(this, 13, QFont::DemiBold);
     for (int step = 0; step < 3 && QFontMetricsF(title).horizontalAdvance(text()) > titleBox.width(); ++step)
-        title.setPointSizeF(title.pointSizeF() - 1);
+        title.setPixelSize(title.pixelSize() - 1);
     painter.setFont(title);
-    painter.setPen(m_selected ? QColor(Qt::white) : shellPalette::primaryText());
+    painter.setPen(m_selected ? QColor(Qt::white) : Color::primary(palette(), 0.85));
     painter.drawText(titleBox, Qt::AlignTop | Qt::AlignLeft,
                      QFontMetrics(title).elidedText(text(), Qt::ElideRight, int(titleBox.width())));
 }

@@ -59,9 +59,9 @@ private Q_SLOTS:
         const auto* titleLabel = prompt.findChild<QLabel*>(u"promptTitle"_qs);
         const auto* textLabel = prompt.findChild<QLabel*>(u"promptText"_qs);
         QCOMPARE(titleLabel->text(), u"Pick the folders your projects live in"_qs);
-        QCOMPARE(titleLabel->font().pointSize(), title);
+        QCOMPARE(titleLabel->font().pixelSize(), title);
         QCOMPARE(titleLabel->font().weight(), QFont::DemiBold);
-        QCOMPARE(textLabel->font().pointSize(), text);
+        QCOMPARE(textLabel->font().pixelSize(), text);
         QVERIFY(textLabel->wordWrap());
         QSignalSpy choose(&prompt, &ChooseFolderPrompt::chooseFolderRequested);
         prompt.findChild<QPushButton*>()->click();

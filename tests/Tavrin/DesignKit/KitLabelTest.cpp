@@ -28,14 +28,14 @@ private Q_SLOTS:
         layout->addWidget(styled);
         layout->addWidget(icon);
         layout->addWidget(plainIcon);
-        QCOMPARE(label->font().pointSize(), 13);
+        QCOMPARE(label->font().pixelSize(), 13);
         QCOMPARE(label->font().weight(), QFont::DemiBold);
 
         Typography::apply(&root, 1.3);
-        QCOMPARE(label->font().pointSize(), Typography::scaledPointSize(13, 1.3));
+        QCOMPARE(label->font().pixelSize(), Typography::scaledPixelSize(13, 1.3));
         QCOMPARE(label->font().weight(), QFont::DemiBold);
-        QCOMPARE(styled->font().pointSize(),
-                 Typography::scaledPointSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.3));
+        QCOMPARE(styled->font().pixelSize(),
+                 Typography::scaledPixelSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.3));
         QCOMPARE(styled->font().weight(), QFont::Medium);
         QCOMPARE(icon->sizeHint(), QSize(26, 26));
         QCOMPARE(plainIcon->sizeHint(), QSize(20, 20));

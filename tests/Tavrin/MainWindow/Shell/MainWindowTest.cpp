@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -17,11 +18,12 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "common/Defaults.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,7 +60,11 @@ QString shownPage(const MainWindowView& window)
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        for (const QString& key : {u"sidebar.toggled"_qs, MainWindowView::frameKey()})
+            Defaults::standard().remove(key);
+    }
 
     void entryPointsSetTheNavigationAndShowThePage_data()
     {
@@ -120,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(shownPage(*window), page);
         if (!window->isWide())
-            QCOMPARE(window->listColumn().title(), mainLists::title(list));
+            QCOMPARE(window->listColumn().title(), PlatformText::shown(mainLists::title(list)));
     }
 
     void aNewRouteBuildsAFreshPageAndTheSameRouteKeepsIt()
@@ -227,8 +233,10 @@ private Q_SLOTS:
             QVERIFY(sidebar.groupHeader(u"PARA"_qs)->isOpen());
             QCOMPARE(sidebar.rowTitles(u"Steering"_qs), QStringList());
         }
-        QSettings().sync();
-        QCOMPARE(QSettings().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        // Kept with the application's defaults, not in a settings file of an unnamed organisation.
+        QCOMPARE(Defaults::standard().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(!QFileInfo::exists(config + u"/Unknown Organization"_qs));
         // A new store and window, as after a restart.
         ShellFixture fixture;
         MainWindow::show();
@@ -259,7 +267,7 @@ private Q_SLOTS:
 
     void sidebarRowsTilesAndToolsNavigate()
     {
-        QSettings().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
+        Defaults::standard().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
         MainWindow::show(MainList::Heute, u"advice"_qs);
@@ -467,6 +475,7 @@ private Q_SLOTS:
         first->resize(1200, 800);
         first->close();
         QVERIFY(!first->isVisible());
+        QVERIFY(Defaults::standard().value(MainWindowView::frameKey()).isString());
         MainWindow::show();
         MainWindowView* second = MainWindow::window();
         QVERIFY(second != first.data());
