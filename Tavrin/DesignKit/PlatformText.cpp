@@ -13,9 +13,8 @@ struct Word {
 
 // Whole words only: "This Machine" and "Finders" stay as they are.
 constexpr Word words[] = {
-    {u"Finder", u"Files"},       {u"This Mac", u"This Computer"}, {u"this Mac", u"this computer"},
-    {u"Menu Bar", u"Tray"},      {u"Menu bar", u"Tray"},          {u"menu bar", u"tray"},
-    {u"menu-bar", u"tray"},
+    {u"Finder", u"Files"},  {u"This Mac", u"This Computer"}, {u"this Mac", u"this computer"}, {u"Menu Bar", u"Tray"},
+    {u"Menu bar", u"Tray"}, {u"menu bar", u"tray"},          {u"menu-bar", u"tray"},
 };
 
 struct Modifier {
@@ -27,9 +26,8 @@ struct Modifier {
 constexpr Modifier modifiers[] = {{u'⌘', u"Ctrl"}, {u'⌃', u"Ctrl"}, {u'⌥', u"Alt"}, {u'⇧', u"Shift"}};
 
 // Keys the Mac writes as symbols; other keys are written as themselves, letters in capitals.
-constexpr Word keys[] = {{u"↩", u"Enter"}, {u"⌫", u"Backspace"}, {u"⌦", u"Del"},  {u"⎋", u"Esc"},
-                         {u"⇥", u"Tab"},   {u"←", u"Left"},      {u"→", u"Right"}, {u"↑", u"Up"},
-                         {u"↓", u"Down"},  {u"␣", u"Space"}};
+constexpr Word keys[] = {{u"↩", u"Enter"}, {u"⌫", u"Backspace"}, {u"⌦", u"Del"}, {u"⎋", u"Esc"},  {u"⇥", u"Tab"},
+                         {u"←", u"Left"},  {u"→", u"Right"},     {u"↑", u"Up"},  {u"↓", u"Down"}, {u"␣", u"Space"}};
 
 // A run of modifier symbols and the key they hold: a function key or one character.
 const QRegularExpression& shortcutPattern()
@@ -96,7 +94,12 @@ QString shown(const QString& text)
 
 QString onControl(const QString& text)
 {
-    return shown(text).replace(u'&', QStringLiteral("&&"));
+    return literalOnControl(shown(text));
+}
+
+QString literalOnControl(const QString& text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
 }
 
 } // namespace tavrin::PlatformText

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
 
@@ -48,7 +49,7 @@ QuickVerdicts::QuickVerdicts(Verdict proposed, const std::optional<QString>& mer
     layout->setContentsMargins(0, 1, 0, 0);
     layout->setSpacing(4);
     for (const Choice& choice : m_choices) {
-        auto* button = new QPushButton(choice.title);
+        auto* button = new QPushButton(PlatformText::literalOnControl(choice.title));
         button->setToolTip(choice.tooltip);
         button->setAccessibleName(choice.title);
         button->setFont(Typography::resized(button->font(), 0.85));

@@ -11,8 +11,8 @@ namespace tavrin {
 DetailEmptyState::DetailEmptyState(QWidget* parent)
     : QWidget(parent),
       m_icon(new QLabel(this)),
-      m_title(shellLabels::label(this, QStringLiteral("Nothing selected"), 13, QFont::DemiBold,
-                                 KitLabel::Tone::secondary)),
+      m_title(
+          shellLabels::label(this, QStringLiteral("Nothing selected"), 13, QFont::DemiBold, KitLabel::Tone::secondary)),
       m_hint(shellLabels::label(this, QStringLiteral("Pick an item in the list — it opens here."), 12, QFont::Normal,
                                 KitLabel::Tone::tertiary))
 {

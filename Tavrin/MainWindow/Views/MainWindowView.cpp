@@ -105,7 +105,8 @@ void MainWindowView::buildToolbar()
         }
     });
     tip(evening, QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
-    QAction* goals = bar->addAction(icon("calendar"), shown(QStringLiteral("Goals")), this, [] { MainWindow::showGoals(); });
+    QAction* goals = bar->addAction(icon("calendar"), shown(QStringLiteral("Goals")), this,
+                                    [] { MainWindow::showGoals(); });
     tip(goals, QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())

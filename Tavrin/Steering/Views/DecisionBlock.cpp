@@ -1,5 +1,6 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
@@ -111,7 +112,7 @@ void DecisionBlock::buildChoices()
         auto* button = new QPushButton(SteeringTexts::choiceLabel(verdict));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setShortcut(shortcut(verdict));
-        button->setToolTip(SteeringTexts::choiceHelp(verdict, proposed));
+        button->setToolTip(PlatformText::shown(SteeringTexts::choiceHelp(verdict, proposed)));
         button->setStyleSheet(tinted(VerdictLook::color(verdict), proposed));
         connect(button, &QPushButton::clicked, this, [this, verdict] { choose(verdict); });
         row->addWidget(button);

@@ -31,8 +31,8 @@ private Q_SLOTS:
         // Places.
         QTest::newRow("Finder") << u"Show in Finder"_qs << u"Show in Files"_qs;
         QTest::newRow("This Mac") << u"This Mac"_qs << u"This Computer"_qs;
-        QTest::newRow("this Mac in a sentence") << u"Every session on this Mac, first"_qs
-                                                << u"Every session on this computer, first"_qs;
+        QTest::newRow("this Mac in a sentence")
+            << u"Every session on this Mac, first"_qs << u"Every session on this computer, first"_qs;
         QTest::newRow("menu bar") << u"in your menu bar, so this window"_qs << u"in your tray, so this window"_qs;
         QTest::newRow("Menu Bar") << u"Menu Bar Panel"_qs << u"Tray Panel"_qs;
         // Only whole words; everything else word for word.
@@ -63,6 +63,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, control);
         QCOMPARE(PlatformText::onControl(text), control);
+    }
+
+    void namesOnControlsStayWordForWord()
+    {
+        QCOMPARE(PlatformText::literalOnControl(u"Merge into Finder & Co"_qs), u"Merge into Finder && Co"_qs);
+        QCOMPARE(PlatformText::literalOnControl(u"This Mac ⌘K"_qs), u"This Mac ⌘K"_qs);
     }
 };
 

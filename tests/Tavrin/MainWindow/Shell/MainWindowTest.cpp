@@ -15,10 +15,10 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "common/Defaults.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
-#include "common/Defaults.h"
 
 #include <QAction>
 #include <QLineEdit>
