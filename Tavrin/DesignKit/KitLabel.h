@@ -2,8 +2,8 @@
 
 // A label whose font is given in the design kit's terms (design points at scale 1, which are
 // logical pixels, or a text style) and which takes the interface text size of its window root,
-// again whenever it changes.
-// Its colour is a fixed colour or one of the hierarchical styles of its palette. (The interface
+// again whenever it changes. Its colour is a fixed colour or one of the hierarchical styles of
+// its palette, made no fainter than reads on its window in any desktop theme. (The interface
 // fonts draw digits of equal width already, so figures need no font feature of their own.)
 
 #include "Tavrin/DesignKit/FontDesign.h"

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
@@ -56,7 +57,7 @@ QuickVerdicts::QuickVerdicts(Verdict proposed, const std::optional<QString>& mer
         if (choice.tinted) {
             QPalette tinted = button->palette();
             tinted.setColor(QPalette::Button, VerdictLook::color(choice.verdict));
-            tinted.setColor(QPalette::ButtonText, Qt::white);
+            tinted.setColor(QPalette::ButtonText, Color::onFill(VerdictLook::color(choice.verdict)));
             button->setPalette(tinted);
         }
         connect(button, &QPushButton::clicked, this,

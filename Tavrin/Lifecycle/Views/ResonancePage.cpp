@@ -203,6 +203,7 @@ QWidget* ResonancePage::buildCards()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame); // the page's own area, not a box within it
     auto* column = new QWidget(scroll);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(22, 22, 22, 62);

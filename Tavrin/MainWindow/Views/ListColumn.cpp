@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Layouts.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -99,7 +100,7 @@ void ListColumn::showList(MainList list)
 void ListColumn::showHeader()
 {
     m_title->setText(PlatformText::shown(mainLists::title(m_list)));
-    m_title->color(shellPalette::titleColour(m_list));
+    m_title->color(Color::legible(shellPalette::titleColour(m_list), palette().color(QPalette::Window)));
     m_subtitle->setText(PlatformText::shown(m_texts.subtitle(m_list)));
 
     const std::vector<HeaderAction> actions = headerActions::of(m_store, m_list);

@@ -32,6 +32,13 @@
 #include <QVBoxLayout>
 
 namespace tavrin {
+namespace {
+
+// The columns' widths at the default size: room for every sidebar title and list title.
+constexpr int sidebarWidth = 280;
+constexpr int listWidth = 460;
+
+} // namespace
 
 MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
                                QWidget* parent)
@@ -61,12 +68,16 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
         m_splitter->addWidget(column);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setSizes({252, 420, 768, 0});
+    // A change of the window's width goes to the list and detail columns; the sidebar keeps its
+    // width, so that its titles stay whole.
+    for (const auto& [index, stretch] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 1}})
+        m_splitter->setStretchFactor(index, stretch);
     m_wideHost->hide();
     setCentralWidget(m_splitter);
     buildToolbar();
     addWindowKeys();
     restoreFrame();
+    placeColumns(sidebarWidth);
     // A window root of the interface text size: every font below follows the setting.
     Typography::apply(this, TextSize::storedScale());
 
@@ -225,12 +236,20 @@ void MainWindowView::showWide(bool wide)
     if (wide == m_wideShown)
         return;
     m_wideShown = wide;
-    const QList<int> sizes = m_splitter->sizes();
+    // The sidebar keeps the width the user gave it; before the window is first laid out the
+    // splitter knows no widths yet.
+    const int sidebar = m_splitter->isVisible() ? m_splitter->sizes().at(0) : sidebarWidth;
     m_list->setVisible(!wide);
     m_detail->setVisible(!wide);
     m_wideHost->setVisible(wide);
-    const int rest = width() - sizes.at(0);
-    m_splitter->setSizes(wide ? QList<int>{sizes.at(0), 0, 0, rest} : QList<int>{sizes.at(0), 420, rest - 420, 0});
+    placeColumns(sidebar);
+}
+
+void MainWindowView::placeColumns(int sidebar)
+{
+    const int rest = width() - sidebar;
+    m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest}
+                                     : QList<int>{sidebar, listWidth, rest - listWidth, 0});
 }
 
 QString MainWindowView::screenName() const

@@ -57,6 +57,7 @@ private:
     QWidget* shownPage() const;
     void leaveSearchForPage();
     void showWide(bool wide);
+    void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
 

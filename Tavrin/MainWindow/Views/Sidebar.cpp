@@ -123,7 +123,7 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a low window shows the groups below
     m_groupsLayout->setContentsMargins(0, 0, 0, 0);
     m_groupsLayout->setSpacing(6);
     scroll->setWidget(m_groupsHolder);
