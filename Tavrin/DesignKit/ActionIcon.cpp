@@ -17,6 +17,7 @@ ActionIcon::ActionIcon(const QString& icon, const QString& tip, bool disabled, Q
     setAccessibleName(PlatformText::shown(tip));
     setEnabled(!disabled);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

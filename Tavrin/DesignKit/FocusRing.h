@@ -13,6 +13,9 @@ class QWidget;
 
 namespace tavrin::FocusRing {
 
+// Follows how `widget` gets its focus, so that shown() can tell the keyboard from a click;
+// called once by the widget's constructor.
+void track(QWidget* widget);
 // True while `widget` has the focus and it came from the keyboard.
 bool shown(const QWidget* widget);
 // The ring's colour on an ordinary background.

@@ -15,6 +15,7 @@ HoverButton::HoverButton(QWidget* content, int inset, QWidget* parent)
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     setAccessibleName(content->accessibleName());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

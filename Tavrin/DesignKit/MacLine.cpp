@@ -34,6 +34,7 @@ MacLine::MacLine(std::function<Inputs()> source, QWidget* parent)
 {
     setAccessibleName(PlatformText::shown(QStringLiteral("Open This Mac")));
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     m_text->points(11).tone(KitLabel::Tone::secondary).wrapping();
     m_text->setTextFormat(Qt::RichText);
     // At most two lines.

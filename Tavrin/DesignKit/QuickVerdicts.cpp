@@ -54,6 +54,8 @@ QuickVerdicts::QuickVerdicts(Verdict proposed, const std::optional<QString>& mer
         button->setToolTip(choice.tooltip);
         button->setAccessibleName(choice.title);
         button->setFont(Typography::resized(button->font(), 0.85));
+        // As wide as its word: the platform's minimum push-button width would crowd the row's text.
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 8px; }"));
         if (choice.tinted) {
             QPalette tinted = button->palette();
             tinted.setColor(QPalette::Button, VerdictLook::color(choice.verdict));

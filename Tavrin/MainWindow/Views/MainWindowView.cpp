@@ -31,12 +31,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 namespace {
 
 // The columns' widths at the default size: room for every sidebar title and list title.
 constexpr int sidebarWidth = 280;
 constexpr int listWidth = 460;
+constexpr QSize defaultSize(1440, 900);
 
 } // namespace
 
@@ -55,7 +58,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
 {
     setWindowTitle(QStringLiteral("Tavrin"));
     setMinimumSize(1100, 700);
-    resize(1440, 900);
+    resize(defaultSize);
 
     m_sidebar->setMinimumWidth(230);
     m_sidebar->setMaximumWidth(300);
@@ -70,7 +73,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     m_splitter->setChildrenCollapsible(false);
     // A change of the window's width goes to the list and detail columns; the sidebar keeps its
     // width, so that its titles stay whole.
-    for (const auto& [index, stretch] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 1}})
+    for (const auto& [index, stretch] : {std::pair{0, 0}, {1, 1}, {2, 5}, {3, 1}})
         m_splitter->setStretchFactor(index, stretch);
     m_wideHost->hide();
     setCentralWidget(m_splitter);
@@ -245,11 +248,13 @@ void MainWindowView::showWide(bool wide)
     placeColumns(sidebar);
 }
 
+// A window narrower than the default takes a sixth of the difference from the list column and
+// the rest from the detail column, as resizing it would.
 void MainWindowView::placeColumns(int sidebar)
 {
     const int rest = width() - sidebar;
-    m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest}
-                                     : QList<int>{sidebar, listWidth, rest - listWidth, 0});
+    const int list = std::clamp(listWidth - (defaultSize.width() - width()) / 6, m_list->minimumWidth(), listWidth);
+    m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest} : QList<int>{sidebar, list, rest - list, 0});
 }
 
 QString MainWindowView::screenName() const

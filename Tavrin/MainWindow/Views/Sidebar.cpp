@@ -205,6 +205,23 @@ void Sidebar::buildGroups()
         m_groups.push_back({std::move(group), header, rows});
     }
     m_groupsLayout->addStretch(1);
+    orderTabs();
+}
+
+// Tab goes top to bottom, as the sidebar reads: search, tiles, groups, machine line, Settings.
+void Sidebar::orderTabs()
+{
+    QList<QWidget*> order{m_search, m_clear};
+    for (SidebarTile* tile : m_tiles)
+        order << tile;
+    for (const Group& group : m_groups) {
+        order << group.header;
+        for (QAbstractButton* row : group.rows->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            order << row;
+    }
+    order << m_macLine << m_settingsRow;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QString Sidebar::toggled()

@@ -53,6 +53,7 @@ protected:
 
 private:
     void buildGroups();
+    void orderTabs();
     void selectPage(MainList list);
     void toggleGroup(const QString& title);
     void searchChanged(const QString& text);

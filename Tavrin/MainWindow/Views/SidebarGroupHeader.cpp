@@ -13,6 +13,7 @@ SidebarGroupHeader::SidebarGroupHeader(const QString& title, QWidget* parent) : 
 {
     setText(title);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

@@ -25,6 +25,7 @@ SidebarTile::SidebarTile(MainList list, QWidget* parent) : QAbstractButton(paren
     setAccessibleName(text());
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(64);
+    FocusRing::track(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -74,8 +75,9 @@ void SidebarTile::paintEvent(QPaintEvent*)
             : m_badge->alert             ? Color::legible(shellPalette::orange(), palette().color(QPalette::Window))
                                          : Color::secondary(palette());
         painter.setPen(colour);
-        painter.drawText(QRectF(circle.right() + 4, circle.top(), width() - circle.right() - 4 - inset, circle.height()),
-                         Qt::AlignVCenter | Qt::AlignRight, m_badge->text);
+        painter.drawText(
+            QRectF(circle.right() + 4, circle.top(), width() - circle.right() - 4 - inset, circle.height()),
+            Qt::AlignVCenter | Qt::AlignRight, m_badge->text);
     }
     const QRectF box = titleBox();
     const QFont title = titleFont();

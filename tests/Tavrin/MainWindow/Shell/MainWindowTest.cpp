@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include "Tavrin/Analyses/CalibrationStore.h"
+#include "Tavrin/Analyses/Views/CalibrationView.h"
+
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -21,8 +24,10 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -496,6 +501,106 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         MainWindow::toggleFromShortcut();
         QVERIFY(MainWindow::window()->isVisible());
+    }
+
+    void windowKeysFindCloseAndQuit()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit& search = window->sidebar().searchField();
+        window->listColumn().setFocus();
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search.hasFocus());
+
+        auto* quit = window->findChild<QAction*>(u"quitApplication"_qs);
+        QVERIFY(quit);
+        QSignalSpy quitting(quit, &QAction::triggered);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quitting.size(), 1);
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void keyboardFocusIsShownAndAClickShowsNone()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        SidebarTile* tile = window->sidebar().tile(MainList::Heute);
+        SidebarRow* row = window->sidebar().row(MainList::Park);
+        const QImage tileUnfocused = tile->grab().toImage();
+        const QImage rowUnfocused = row->grab().toImage();
+        // From the search field, Tab reaches the first tile and rings it.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile);
+        QVERIFY(tile->grab().toImage() != tileUnfocused);
+        // A click moves the focus without a ring.
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), row);
+        QCOMPARE(tile->grab().toImage(), tileUnfocused);
+        QVERIFY(row->isSelected());
+        row->setSelected(false);
+        QCOMPARE(row->grab().toImage(), rowUnfocused);
+    }
+
+    void menuTextsShowTheirAmpersand()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        QStringList shown;
+        for (const QAction* action : MainWindow::window()->findChildren<QAction*>())
+            shown << action->iconText();
+        QVERIFY2(shown.contains(u"My Reports & Notes…"_qs), qPrintable(shown.join(u", "_qs)));
+    }
+
+    // ← and → choose on the calibration page, also when the search field had the focus.
+    void theSearchFieldLeavesAPageItsArrowKeys_data()
+    {
+        QTest::addColumn<QString>("searched");
+        QTest::newRow("empty field") << QString();
+        QTest::newRow("field with a search") << u"at"_qs;
+    }
+    void theSearchFieldLeavesAPageItsArrowKeys()
+    {
+        QFETCH(QString, searched);
+        QFile::remove(TasteCalibration::defaultPath());
+        ShellFixture fixture;
+        fixture.store().attach<CalibrationStore>();
+        for (int i = 0; i < 6; ++i) {
+            WibbeltData record;
+            record.report = ReEntryReport{};
+            record.report->vision = u"What p%1 is for"_qs.arg(i);
+            record.scoring.impact = 15 * i;
+            fixture.addProject(QUuid::createUuid(), u"p%1"_qs.arg(i), record);
+        }
+        fixture.registry().addPage(RouteKind::Tool, [](WibbeltStore& store, const QString&) -> QWidget* {
+            return new CalibrationView(store);
+        });
+        MainWindow::show(MainList::Alle);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit& search = window->sidebar().searchField();
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(&search, searched);
+        MainWindow::showTool(MainTool::Calibrate);
+        auto* page = qobject_cast<CalibrationView*>(window->widePage());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->pairs().empty());
+        // The field clicked into again keeps its text but not the page's keys while empty.
+        if (searched.isEmpty())
+            search.setFocus(Qt::MouseFocusReason);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_Left);
+        QCOMPARE(page->index(), 1);
+        QTest::keyClick(focused, Qt::Key_Right);
+        QCOMPARE(page->index(), 2);
+        QCOMPARE(search.text(), searched);
+        QTRY_VERIFY(!fixture.store().slice<CalibrationStore>().busy());
     }
 
     void screenshotsOfTheWindow()
