@@ -5,6 +5,7 @@
 
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -25,7 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -501,6 +505,49 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         MainWindow::toggleFromShortcut();
         QVERIFY(MainWindow::window()->isVisible());
+    }
+
+    // An item view scrolls by itself: it stands in the column as it is and takes its height.
+    void aListViewFillsTheColumnWithoutAScrollAreaAround()
+    {
+        ShellFixture fixture;
+        fixture.registry().addList(MainList::Park, [](WibbeltStore&, MainList) -> QWidget* {
+            auto* list = new QListWidget;
+            for (int i = 0; i < 200; ++i)
+                list->addItem(u"Row %1"_qs.arg(i));
+            return list;
+        });
+        MainWindow::show(MainList::Park);
+        MainWindowView* window = MainWindow::window();
+        window->resize(1440, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ListColumn& column = window->listColumn();
+        QWidget* list = column.listWidget();
+        QCOMPARE(column.listArea(), list);
+        for (QWidget* above = list->parentWidget(); above != &column; above = above->parentWidget())
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(above), above->metaObject()->className());
+        const QRect shown(list->mapTo(&column, QPoint(0, 0)), list->size());
+        QCOMPARE(shown.bottom(), column.height() - 1);
+        QVERIFY2(shown.height() > column.height() * 3 / 4, qPrintable(QString::number(shown.height())));
+
+        // Any other widget gets one scroll area of its own.
+        MainWindow::show(MainList::Weiter);
+        QVERIFY(qobject_cast<QScrollArea*>(column.listArea()));
+        QVERIFY(column.listArea()->isAncestorOf(column.listWidget()));
+    }
+
+    void theWindowFollowsTheInterfaceTextSize()
+    {
+        QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"large"_qs));
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        ListColumn& column = MainWindow::window()->listColumn();
+        const auto* title = column.findChild<QLabel*>();
+        QCOMPARE(title->text(), u"Continuing"_qs);
+        QCOMPARE(title->font().pixelSize(), 28); // 24 at 1.15
+        QVERIFY(Defaults::standard().remove(TextSize::settingKey()));
+        Typography::applyStoredScaleEverywhere();
+        QCOMPARE(title->font().pixelSize(), 24);
     }
 
     void windowKeysFindCloseAndQuit()
