@@ -40,19 +40,17 @@ BugReportApp BugReportApp::from(const std::optional<QString>& bundleIdentifier,
     const bool overridden = environmentOverride && !environmentOverride->trimmed().isEmpty();
     return BugReportApp{bundleIdentifier.value_or(QStringLiteral("unknown.bundle")),
                         displayName ? *displayName : name.value_or(QStringLiteral("UnknownApp")),
-                        version.value_or(QStringLiteral("0")),
-                        build.value_or(QStringLiteral("0")),
+                        version.value_or(QStringLiteral("0")), build.value_or(QStringLiteral("0")),
                         overridden ? *environmentOverride : QStringLiteral("release")};
 }
 
 BugReportApp BugReportApp::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader reader(value);
-    return BugReportApp{reader.required<QString>(QStringLiteral("bundleIdentifier")),
-                        reader.required<QString>(QStringLiteral("appName")),
-                        reader.required<QString>(QStringLiteral("version")),
-                        reader.required<QString>(QStringLiteral("build")),
-                        reader.required<QString>(QStringLiteral("environment"))};
+    return BugReportApp{
+        reader.required<QString>(QStringLiteral("bundleIdentifier")),
+        reader.required<QString>(QStringLiteral("appName")), reader.required<QString>(QStringLiteral("version")),
+        reader.required<QString>(QStringLiteral("build")), reader.required<QString>(QStringLiteral("environment"))};
 }
 
 QJsonObject BugReportApp::toJson() const

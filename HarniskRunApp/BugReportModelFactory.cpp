@@ -30,8 +30,8 @@ BugReport recoveredCrash(const QString& header, const QString& stackTrace,
     const QDateTime firstSeen = dates::now();
     const QDateTime lastSeen = dates::now();
     return report(BugReportError{hash, header, QStringLiteral("RecoveredCrash"), ErrorSource::signal, stackTrace,
-                                 QStringLiteral("Recovered from previous session crash file"), 1, firstSeen,
-                                 lastSeen, true},
+                                 QStringLiteral("Recovered from previous session crash file"), 1, firstSeen, lastSeen,
+                                 true},
                   environmentOverride);
 }
 

@@ -7,10 +7,9 @@ namespace tavrin::runapp {
 BugReportQueueItem BugReportQueueItem::fromJson(const QJsonValue& value)
 {
     const json::ObjectReader reader(value);
-    return BugReportQueueItem{reader.required<BugReport>(QStringLiteral("report")),
-                              reader.required<int>(QStringLiteral("attempts")),
-                              reader.requiredIsoDate(QStringLiteral("nextAttemptAt")),
-                              reader.optional<QString>(QStringLiteral("lastError"))};
+    return BugReportQueueItem{
+        reader.required<BugReport>(QStringLiteral("report")), reader.required<int>(QStringLiteral("attempts")),
+        reader.requiredIsoDate(QStringLiteral("nextAttemptAt")), reader.optional<QString>(QStringLiteral("lastError"))};
 }
 
 QJsonObject BugReportQueueItem::toJson() const

@@ -71,8 +71,7 @@ std::shared_ptr<BugReportService> BugReportService::create(HarniskRunAppConfig c
 }
 
 BugReportService::BugReportService(HarniskRunAppConfig config, std::optional<QString> queueFilePath)
-    : m_config(std::move(config))
-    , m_queueFilePath(std::move(queueFilePath))
+    : m_config(std::move(config)), m_queueFilePath(std::move(queueFilePath))
 {
     loadQueue();
 }
@@ -144,9 +143,9 @@ QString BugReportService::makeTelegramMessage(const BugReport& report)
     const QString message = shortened(QString(report.error.message).replace(QLatin1Char('\n'), QLatin1Char(' ')), 220);
     QString text = QStringLiteral("HarniskRunApp Crash Alert\nApp: ") + report.app.appName
         + QStringLiteral("\nBundle: ") + report.app.bundleIdentifier + QStringLiteral("\nVersion: ")
-        + report.app.version + QStringLiteral(" (") + report.app.build + QStringLiteral(") [")
-        + report.app.environment + QStringLiteral("]\nError: ") + report.error.type + QStringLiteral("\nMessage: ")
-        + message + QStringLiteral("\nHash: ") + report.error.hash + QStringLiteral("\nCount: ")
+        + report.app.version + QStringLiteral(" (") + report.app.build + QStringLiteral(") [") + report.app.environment
+        + QStringLiteral("]\nError: ") + report.error.type + QStringLiteral("\nMessage: ") + message
+        + QStringLiteral("\nHash: ") + report.error.hash + QStringLiteral("\nCount: ")
         + QString::number(report.error.count);
     if (report.error.recoveredFromPreviousSession)
         text += QStringLiteral("\nRecovered: true");
@@ -172,8 +171,8 @@ void BugReportService::loadQueue()
         items = json::ObjectReader(json::parseObject(*bytes)).required<QJsonArray>(QStringLiteral("pending"));
     } catch (const json::DecodeError&) {
         m_queueFileUnread = true;
-        qCWarning(lcRunApp).noquote() << QStringLiteral("bug report queue %1 does not read; starting empty")
-                                             .arg(*m_queueFilePath);
+        qCWarning(lcRunApp).noquote()
+            << QStringLiteral("bug report queue %1 does not read; starting empty").arg(*m_queueFilePath);
         return;
     }
     // One item that does not decode costs only itself.
@@ -297,9 +296,10 @@ void BugReportService::drainIfNeeded(bool force)
         {
             const std::lock_guard lock(m_mutex);
             const QDateTime now = dates::now();
-            const auto item = force ? m_pending.begin()
-                                    : std::find_if(m_pending.begin(), m_pending.end(),
-                                                   [&now](const BugReportQueueItem& i) { return i.nextAttemptAt <= now; });
+            const auto item = force
+                ? m_pending.begin()
+                : std::find_if(m_pending.begin(), m_pending.end(),
+                               [&now](const BugReportQueueItem& i) { return i.nextAttemptAt <= now; });
             if (item == m_pending.end()) {
                 if (!m_pending.empty()) {
                     const auto earliest = std::min_element(

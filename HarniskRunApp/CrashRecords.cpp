@@ -20,8 +20,8 @@ void setAside(const QString& path, const QString& why)
 {
     const auto copy = files::copyAside(path);
     if (!copy) {
-        qCWarning(lcRunApp).noquote() << QStringLiteral("crash file %1 %2 and cannot be copied aside: %3")
-                                             .arg(path, why, copy.error());
+        qCWarning(lcRunApp).noquote()
+            << QStringLiteral("crash file %1 %2 and cannot be copied aside: %3").arg(path, why, copy.error());
         return;
     }
     QFile::remove(path);

@@ -5,9 +5,7 @@
 namespace tavrin::runapp {
 
 DebugServer::DebugServer(quint16 port, QString serviceName)
-    : m_port(port)
-    , m_serviceName(std::move(serviceName))
-    , m_startTime(dates::now())
+    : m_port(port), m_serviceName(std::move(serviceName)), m_startTime(dates::now())
 {
 }
 

@@ -9,9 +9,7 @@
 namespace tavrin::runapp {
 
 ErrorBucket::ErrorBucket(double deduplicationWindow, int maxEntries, Clock clock)
-    : m_deduplicationWindow(deduplicationWindow)
-    , m_maxEntries(maxEntries)
-    , m_clock(std::move(clock))
+    : m_deduplicationWindow(deduplicationWindow), m_maxEntries(maxEntries), m_clock(std::move(clock))
 {
 }
 
@@ -70,7 +68,8 @@ std::optional<ErrorEntry> ErrorBucket::add(const ReportedError& error, const QSt
     } else if (m_entries.size() >= m_maxEntries) {
         evictOldestLocked();
     }
-    ErrorEntry entry{QUuid::createUuid(), hash, error.message, error.type, stackTrace, source, diagnostics, now, now, 1};
+    ErrorEntry entry{QUuid::createUuid(), hash, error.message, error.type, stackTrace, source,
+                     diagnostics,         now,  now,           1};
     m_entries.insert(hash, Stored{entry, ++m_made});
     return entry;
 }

@@ -15,12 +15,12 @@ ErrorCatcher::ErrorCatcher(std::shared_ptr<ErrorBucket> bucket, ErrorObserver& o
                            std::shared_ptr<ErrorConsoleLogger> consoleLogger,
                            std::shared_ptr<ErrorFileLogger> fileLogger, std::shared_ptr<BugReportService> bugReporter,
                            ErrorCallback onError)
-    : m_bucket(std::move(bucket))
-    , m_observer(observer)
-    , m_consoleLogger(std::move(consoleLogger))
-    , m_fileLogger(std::move(fileLogger))
-    , m_bugReporter(std::move(bugReporter))
-    , m_onError(std::move(onError))
+    : m_bucket(std::move(bucket)),
+      m_observer(observer),
+      m_consoleLogger(std::move(consoleLogger)),
+      m_fileLogger(std::move(fileLogger)),
+      m_bugReporter(std::move(bugReporter)),
+      m_onError(std::move(onError))
 {
 }
 

@@ -17,9 +17,7 @@ QString frameLine(QChar corner, const QString& title, int dashes)
 } // namespace
 
 ErrorConsoleLogger::ErrorConsoleLogger(const QLoggingCategory& category, int burstThreshold, Clock clock)
-    : m_category(category)
-    , m_burstThreshold(burstThreshold)
-    , m_clock(std::move(clock))
+    : m_category(category), m_burstThreshold(burstThreshold), m_clock(std::move(clock))
 {
 }
 

@@ -29,8 +29,7 @@ QString ErrorFileLogger::defaultFilePath()
 }
 
 ErrorFileLogger::ErrorFileLogger(QString filePath, qint64 maxFileSize)
-    : m_filePath(std::move(filePath))
-    , m_maxFileSize(maxFileSize)
+    : m_filePath(std::move(filePath)), m_maxFileSize(maxFileSize)
 {
 }
 

@@ -11,20 +11,20 @@ namespace tavrin::runapp {
 
 namespace {
 
-template <typename T, typename Signal>
-void update(ErrorObserver* observer, T& field, T value, Signal changed)
+// Stores `value`; true when that changed the field.
+template <typename T>
+bool store(T& field, T value)
 {
     if (field == value)
-        return;
+        return false;
     field = std::move(value);
-    Q_EMIT(observer->*changed)();
+    return true;
 }
 
 } // namespace
 
 ErrorObserver::ErrorObserver(std::shared_ptr<ErrorBucket> bucket, QObject* parent)
-    : QObject(parent)
-    , m_bucket(std::move(bucket))
+    : QObject(parent), m_bucket(std::move(bucket))
 {
 }
 
@@ -33,14 +33,24 @@ void ErrorObserver::refresh()
     ErrorBucket::Snapshot snapshot = m_bucket->snapshot();
     // Entries compare by id: a list whose entries only counted up stays "unchanged", but the
     // new counts are stored all the same.
-    const bool sameEntries = m_errors == snapshot.sortedEntries;
+    const bool listChanged = !(m_errors == snapshot.sortedEntries);
     m_errors = std::move(snapshot.sortedEntries);
-    if (!sameEntries)
+    const bool totalChanged = store(m_totalErrorCount, snapshot.totalCount);
+    const bool uniqueChanged = store(m_uniqueErrorCount, snapshot.uniqueCount);
+    const bool hasChanged = store(m_hasErrors, snapshot.uniqueCount != 0);
+    const bool pauseChanged = store(m_isPaused, snapshot.paused);
+    // Every field is stored before anyone hears of it: a listener that pauses or clears the
+    // bucket in its slot is not overwritten by the rest of this refresh.
+    if (listChanged)
         Q_EMIT errorsChanged();
-    update(this, m_totalErrorCount, snapshot.totalCount, &ErrorObserver::totalErrorCountChanged);
-    update(this, m_uniqueErrorCount, snapshot.uniqueCount, &ErrorObserver::uniqueErrorCountChanged);
-    update(this, m_hasErrors, snapshot.uniqueCount != 0, &ErrorObserver::hasErrorsChanged);
-    setPaused(snapshot.paused);
+    if (totalChanged)
+        Q_EMIT totalErrorCountChanged();
+    if (uniqueChanged)
+        Q_EMIT uniqueErrorCountChanged();
+    if (hasChanged)
+        Q_EMIT hasErrorsChanged();
+    if (pauseChanged)
+        Q_EMIT pausedChanged();
 }
 
 void ErrorObserver::clearErrors()
@@ -79,7 +89,8 @@ void ErrorObserver::onErrorAdded()
 
 void ErrorObserver::setPaused(bool paused)
 {
-    update(this, m_isPaused, paused, &ErrorObserver::pausedChanged);
+    if (store(m_isPaused, paused))
+        Q_EMIT pausedChanged();
 }
 
 void ErrorObserver::announceNewest() const

@@ -73,14 +73,14 @@ HarniskRunApp::HarniskRunApp(HarniskRunAppConfig config, std::shared_ptr<ErrorBu
                              std::unique_ptr<ErrorObserver> observer, std::shared_ptr<ErrorConsoleLogger> consoleLogger,
                              std::shared_ptr<ErrorFileLogger> fileLogger,
                              std::shared_ptr<BugReportService> bugReportService, ErrorCallback onError)
-    : m_config(std::move(config))
-    , m_bucket(std::move(bucket))
-    , m_observer(std::move(observer))
-    , m_consoleLogger(std::move(consoleLogger))
-    , m_fileLogger(std::move(fileLogger))
-    , m_bugReportService(std::move(bugReportService))
-    , m_catcher(std::make_unique<ErrorCatcher>(m_bucket, *m_observer, m_consoleLogger, m_fileLogger,
-                                               m_bugReportService, std::move(onError)))
+    : m_config(std::move(config)),
+      m_bucket(std::move(bucket)),
+      m_observer(std::move(observer)),
+      m_consoleLogger(std::move(consoleLogger)),
+      m_fileLogger(std::move(fileLogger)),
+      m_bugReportService(std::move(bugReportService)),
+      m_catcher(std::make_unique<ErrorCatcher>(m_bucket, *m_observer, m_consoleLogger, m_fileLogger, m_bugReportService,
+                                               std::move(onError)))
 {
 }
 

@@ -43,9 +43,8 @@ QStringList keptStackLines(const QString& stackText)
 
 QStringList hashedStackLines(const QString& stackText)
 {
-    return linesWithContent(stackText, [](QChar c) {
-        return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-    });
+    return linesWithContent(stackText,
+                            [](QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; });
 }
 
 } // namespace tavrin::runapp

@@ -20,9 +20,16 @@ using Text = std::optional<QString>;
 ErrorEntry sampleEntry(std::optional<QString> diagnostics = std::nullopt)
 {
     const QDateTime first(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc());
-    return ErrorEntry{QUuid::createUuid(), QStringLiteral("1a47e90b"), QStringLiteral("disk full"),
-                      QStringLiteral("WriteError"), QStringLiteral("/usr/lib/libfoo.so(+0x1)\nf2"),
-                      ErrorSource::task, std::move(diagnostics), first, first.addSecs(3), 4};
+    return ErrorEntry{QUuid::createUuid(),
+                      QStringLiteral("1a47e90b"),
+                      QStringLiteral("disk full"),
+                      QStringLiteral("WriteError"),
+                      QStringLiteral("/usr/lib/libfoo.so(+0x1)\nf2"),
+                      ErrorSource::task,
+                      std::move(diagnostics),
+                      first,
+                      first.addSecs(3),
+                      4};
 }
 
 } // namespace
@@ -92,14 +99,16 @@ private Q_SLOTS:
         QTest::newRow("the same") << "[t] [Signal] SIGSEGV" << stack400 << true;
         QTest::newRow("differs after 400") << "[t] [Signal] SIGSEGV" << stack400 + "different tail" << true;
         QTest::newRow("header differs") << "[t] [Signal] SIGSEGX" << stack400 << false;
-        QTest::newRow("differs within 400") << "[t] [Signal] SIGSEGV" << "x" + stack400.mid(1) << false;
+        QTest::newRow("differs within 400") << "[t] [Signal] SIGSEGV"
+                                            << "x" + stack400.mid(1) << false;
     }
     void recoveredCrashHashesHeaderAndStackStart()
     {
         QFETCH(QString, header);
         QFETCH(QString, stack);
         QFETCH(bool, sameAsReference);
-        const QString reference = shortStableHash(QStringLiteral("[t] [Signal] SIGSEGV\n") + QString(400, QLatin1Char('s')));
+        const QString reference = shortStableHash(QStringLiteral("[t] [Signal] SIGSEGV\n")
+                                                  + QString(400, QLatin1Char('s')));
         const BugReport report = BugReportModelFactory::recoveredCrash(header, stack, QStringLiteral("ci"));
         QCOMPARE(report.error.hash == reference, sameAsReference);
         QCOMPARE(report.error.stackTrace, stack);
@@ -139,7 +148,8 @@ private Q_SLOTS:
         QVERIFY(wire.contains(capturedAt));
         QVERIFY(wire.indexOf("\"app\"") < wire.indexOf("\"capturedAt\"")
                 && wire.indexOf("\"capturedAt\"") < wire.indexOf("\"error\"")
-                && wire.indexOf("\"error\"") < wire.indexOf("\"id\"") && wire.indexOf("\"id\"") < wire.indexOf("\"runtime\""));
+                && wire.indexOf("\"error\"") < wire.indexOf("\"id\"")
+                && wire.indexOf("\"id\"") < wire.indexOf("\"runtime\""));
         QVERIFY(wire.contains("\\/usr\\/lib\\/libfoo.so"));
         QVERIFY(!wire.contains('\n') && !wire.contains("\": ") && !wire.contains(", "));
         QCOMPARE(BugReport::fromJson(json::parseValue(wire)).toJson(), report.toJson());
@@ -157,9 +167,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<Text>("diagnostics");
         QTest::addColumn<QByteArray>("keys");
-        QTest::newRow("without diagnostics") << Text() << QByteArray("count,error,errorType,firstSeen,hash,id,lastSeen,source,stackTrace");
-        QTest::newRow("with diagnostics") << Text(QStringLiteral("d"))
-                                          << QByteArray("count,diagnostics,error,errorType,firstSeen,hash,id,lastSeen,source,stackTrace");
+        QTest::newRow("without diagnostics")
+            << Text() << QByteArray("count,error,errorType,firstSeen,hash,id,lastSeen,source,stackTrace");
+        QTest::newRow("with diagnostics")
+            << Text(QStringLiteral("d"))
+            << QByteArray("count,diagnostics,error,errorType,firstSeen,hash,id,lastSeen,source,stackTrace");
     }
     void debugEventForm()
     {

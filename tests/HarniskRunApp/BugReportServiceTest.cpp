@@ -1,5 +1,5 @@
-#include "HarniskRunApp/BugReportModelFactory.h"
 #include "HarniskRunApp/BugReportService.h"
+#include "HarniskRunApp/BugReportModelFactory.h"
 #include "HarniskRunApp/ErrorBucket.h"
 #include "HarniskRunApp/KitFiles.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
@@ -22,8 +22,15 @@ namespace {
 ErrorEntry entry(const QString& message, qint64 count = 1, const QString& stack = QStringLiteral("f1\nf2"))
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    return ErrorEntry{QUuid::createUuid(), ErrorBucket::computeHash(QStringLiteral("WriteError"), message, stack),
-                      message, QStringLiteral("WriteError"), stack, ErrorSource::manual, std::nullopt, now, now,
+    return ErrorEntry{QUuid::createUuid(),
+                      ErrorBucket::computeHash(QStringLiteral("WriteError"), message, stack),
+                      message,
+                      QStringLiteral("WriteError"),
+                      stack,
+                      ErrorSource::manual,
+                      std::nullopt,
+                      now,
+                      now,
                       count};
 }
 
@@ -159,8 +166,8 @@ private Q_SLOTS:
     {
         HarniskRunAppConfig config = test::kitConfig();
         config.bugReportingEnabled = true;
-        config.bugReportEndpoint
-            = QUrl(QStringLiteral("http://reporter:hunter2@127.0.0.1:%1/reports?token=tok-99").arg(closedPort()));
+        config.bugReportEndpoint = QUrl(
+            QStringLiteral("http://reporter:hunter2@127.0.0.1:%1/reports?token=tok-99").arg(closedPort()));
         config.bugReportAPIKey = QStringLiteral("key-77");
         const auto reports = service(config);
         reports->capture(entry(QStringLiteral("disk full")));
@@ -238,8 +245,10 @@ private Q_SLOTS:
         QCOMPARE(notice.value(QStringLiteral("chat_id")).toString(), QStringLiteral("42"));
         QCOMPARE(notice.value(QStringLiteral("disable_notification")).toBool(), true);
         QVERIFY(notice.value(QStringLiteral("text")).toString().contains(QStringLiteral("\nMessage: disk full\n")));
-        QVERIFY(json::parseObject(requests[1].body).value(QStringLiteral("text")).toString().endsWith(
-            QStringLiteral("\nRecovered: true")));
+        QVERIFY(json::parseObject(requests[1].body)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .endsWith(QStringLiteral("\nRecovered: true")));
         QCOMPARE(reports->recent().size(), std::size_t(4));
         QVERIFY(!QFileInfo::exists(kitfiles::bugReportQueuePath()));
         QVERIFY(reports->status().telegramConfigured);
@@ -268,9 +277,14 @@ private Q_SLOTS:
         report.error.hash = QStringLiteral("1a47e90b");
         report.error.count = 3;
         report.error.recoveredFromPreviousSession = recovered;
-        QStringList lines{"HarniskRunApp Crash Alert", "App: Tavrin",      "Bundle: org.tavrin.Tavrin",
-                          "Version: 1.2 (7) [release]", "Error: WriteError", "Message: " + messageLine,
-                          "Hash: 1a47e90b",            "Count: 3"};
+        QStringList lines{"HarniskRunApp Crash Alert",
+                          "App: Tavrin",
+                          "Bundle: org.tavrin.Tavrin",
+                          "Version: 1.2 (7) [release]",
+                          "Error: WriteError",
+                          "Message: " + messageLine,
+                          "Hash: 1a47e90b",
+                          "Count: 3"};
         if (recovered)
             lines << QStringLiteral("Recovered: true");
         QCOMPARE(BugReportService::makeTelegramMessage(report), lines.join(QLatin1Char('\n')));
@@ -343,9 +357,10 @@ private Q_SLOTS:
         const BugReport first = BugReportModelFactory::build(entry(QStringLiteral("first")), std::nullopt);
         const BugReport second = BugReportModelFactory::build(entry(QStringLiteral("second")), std::nullopt);
         const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-60);
-        test::writeFile(kitfiles::bugReportQueuePath(),
-                        json::compact(QJsonObject{{QStringLiteral("pending"),
-                                                   QJsonArray{queuedItem(first, 3, past), queuedItem(second, 0, past)}}}));
+        test::writeFile(
+            kitfiles::bugReportQueuePath(),
+            json::compact(QJsonObject{
+                {QStringLiteral("pending"), QJsonArray{queuedItem(first, 3, past), queuedItem(second, 0, past)}}}));
         const auto reports = service(endpointConfig(stub.port()));
         QCOMPARE(reports->pending().size(), std::size_t(2));
         QElapsedTimer clock;
@@ -370,10 +385,9 @@ private Q_SLOTS:
         broken.remove(QStringLiteral("attempts"));
         QTest::newRow("not JSON") << QByteArray("{\"pending\":[") << 0;
         QTest::newRow("no list") << QByteArray("{\"items\":[]}") << 0;
-        QTest::newRow("one bad item among good ones")
-            << json::compact(QJsonObject{{QStringLiteral("pending"),
-                                          QJsonArray{queuedItem(kept, 1, past), broken, queuedItem(kept, 2, past)}}})
-            << 2;
+        QTest::newRow("one bad item among good ones") << json::compact(QJsonObject{
+            {QStringLiteral("pending"), QJsonArray{queuedItem(kept, 1, past), broken, queuedItem(kept, 2, past)}}})
+                                                      << 2;
     }
     void aQueueFileThatDoesNotReadIsSetAside()
     {
@@ -386,8 +400,8 @@ private Q_SLOTS:
         QCOMPARE(int(reports->pending().size()), loaded);
         QCOMPARE(recorder.texts().filter(QStringLiteral("bug report queue")).size(), 1);
         reports->capture(entry(QStringLiteral("new")));
-        const QStringList copies = QDir(kitfiles::folder())
-                                       .entryList({QStringLiteral("bug_report_queue.v1.json.unreadable-*")}, QDir::Files);
+        const QStringList copies =
+            QDir(kitfiles::folder()).entryList({QStringLiteral("bug_report_queue.v1.json.unreadable-*")}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(test::readFile(kitfiles::folder() + u'/' + copies.first()), content);
         QCOMPARE(queueFile().value(QStringLiteral("pending")).toArray().size(), loaded + 1);

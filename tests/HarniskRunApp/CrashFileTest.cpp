@@ -1,5 +1,5 @@
-#include "HarniskRunApp/BugReportService.h"
 #include "HarniskRunApp/CrashFile.h"
+#include "HarniskRunApp/BugReportService.h"
 #include "HarniskRunApp/CrashRecords.h"
 #include "HarniskRunApp/ErrorConsoleLogger.h"
 #include "HarniskRunApp/ErrorObserver.h"
@@ -42,10 +42,7 @@ struct Recovery {
     std::shared_ptr<test::RecordingForwarder> forwarder = std::make_shared<test::RecordingForwarder>();
     std::shared_ptr<BugReportService> service;
 
-    Recovery()
-    {
-        service = BugReportService::create(test::forwardingConfig(forwarder), std::nullopt);
-    }
+    Recovery() { service = BugReportService::create(test::forwardingConfig(forwarder), std::nullopt); }
 };
 
 } // namespace
@@ -115,8 +112,9 @@ private Q_SLOTS:
             << Records{{"[2026-01-31T09:05:00Z] [Exception] E: first", "second\nf1"}};
         QTest::newRow("no frames") << "[2026-01-31T09:05:00Z] [Signal] SIGBUS\n\n---\n"
                                    << Records{{"[2026-01-31T09:05:00Z] [Signal] SIGBUS", ""}};
-        QTest::newRow("a record cut short by the crash") << "[2026-01-31T09:05:00Z] [Signal] SIGSEGV\nf1\nf"
-                                                        << Records{{"[2026-01-31T09:05:00Z] [Signal] SIGSEGV", "f1\nf"}};
+        QTest::newRow("a record cut short by the crash")
+            << "[2026-01-31T09:05:00Z] [Signal] SIGSEGV\nf1\nf"
+            << Records{{"[2026-01-31T09:05:00Z] [Signal] SIGSEGV", "f1\nf"}};
     }
     void recordsAreReadBack()
     {
@@ -148,8 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("records");
         QTest::addColumn<bool>("setAside");
-        QTest::newRow("two records") << QByteArray("[t] [Exception] E: x\nf1\n---\n[t] [Signal] SIGABRT\ng\n---\n")
-                                     << 2 << false;
+        QTest::newRow("two records") << QByteArray("[t] [Exception] E: x\nf1\n---\n[t] [Signal] SIGABRT\ng\n---\n") << 2
+                                     << false;
         QTest::newRow("separators only") << QByteArray("---\n\n---\n") << 0 << false;
         QTest::newRow("empty") << QByteArray() << 0 << true;
         QTest::newRow("not UTF-8") << QByteArray("[t] [Signal] SIGSEGV\n\xff\xfe\n---\n") << 0 << true;

@@ -129,14 +129,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stackTrace");
         QTest::addColumn<bool>("same");
         const QString base = QStringLiteral("a\nb\nc\nd");
-        QTest::newRow("identical") << "WriteError" << "disk full" << base << true;
-        QTest::newRow("blank lines between") << "WriteError" << "disk full" << "\na\n   \nb\n\t\nc\nd" << true;
-        QTest::newRow("no-break spaces only") << "WriteError" << "disk full" << "a\n\u00A0\u2003\nb\nc" << true;
-        QTest::newRow("fourth line differs") << "WriteError" << "disk full" << "a\nb\nc\nsomething else" << true;
-        QTest::newRow("third line differs") << "WriteError" << "disk full" << "a\nb\nx\nd" << false;
-        QTest::newRow("other message") << "WriteError" << "disk gone" << base << false;
-        QTest::newRow("other type") << "ReadError" << "disk full" << base << false;
-        QTest::newRow("lines kept untrimmed") << "WriteError" << "disk full" << " a\nb\nc" << false;
+        QTest::newRow("identical") << "WriteError"
+                                   << "disk full" << base << true;
+        QTest::newRow("blank lines between") << "WriteError"
+                                             << "disk full"
+                                             << "\na\n   \nb\n\t\nc\nd" << true;
+        QTest::newRow("no-break spaces only") << "WriteError"
+                                              << "disk full"
+                                              << "a\n\u00A0\u2003\nb\nc" << true;
+        QTest::newRow("fourth line differs") << "WriteError"
+                                             << "disk full"
+                                             << "a\nb\nc\nsomething else" << true;
+        QTest::newRow("third line differs") << "WriteError"
+                                            << "disk full"
+                                            << "a\nb\nx\nd" << false;
+        QTest::newRow("other message") << "WriteError"
+                                       << "disk gone" << base << false;
+        QTest::newRow("other type") << "ReadError"
+                                    << "disk full" << base << false;
+        QTest::newRow("lines kept untrimmed") << "WriteError"
+                                              << "disk full"
+                                              << " a\nb\nc" << false;
     }
     void theHashReadsTypeMessageAndThreeStackLines()
     {
@@ -144,8 +157,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, stackTrace);
         QFETCH(bool, same);
-        const QString reference
-            = ErrorBucket::computeHash(QStringLiteral("WriteError"), QStringLiteral("disk full"), QStringLiteral("a\nb\nc\nd"));
+        const QString reference = ErrorBucket::computeHash(QStringLiteral("WriteError"), QStringLiteral("disk full"),
+                                                           QStringLiteral("a\nb\nc\nd"));
         QCOMPARE(ErrorBucket::computeHash(type, message, stackTrace) == reference, same);
         QCOMPARE(reference, shortStableHash(QStringLiteral("WriteError::disk full::a|b|c")));
     }
@@ -154,10 +167,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("hash");
-        QTest::newRow("abc") << "abc" << "1a47e90b";
-        QTest::newRow("empty: the offset basis") << "" << "811c9dc5";
-        QTest::newRow("a value below 2^28 is filled behind") << "k2225" << "6da19300";
-        QTest::newRow("UTF-8 bytes") << "é" << "1e9de8c1";
+        QTest::newRow("abc") << "abc"
+                             << "1a47e90b";
+        QTest::newRow("empty: the offset basis") << ""
+                                                 << "811c9dc5";
+        QTest::newRow("a value below 2^28 is filled behind") << "k2225"
+                                                             << "6da19300";
+        QTest::newRow("UTF-8 bytes") << "é"
+                                     << "1e9de8c1";
     }
     void shortHashIsFnv1aFilledBehind()
     {

@@ -1,6 +1,6 @@
+#include "HarniskRunApp/ErrorObserver.h"
 #include "HarniskRunApp/DebugEvent.h"
 #include "HarniskRunApp/DebugServer.h"
-#include "HarniskRunApp/ErrorObserver.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
 #include "tests/support/TestRegistry.h"
@@ -28,11 +28,11 @@ public:
 
 struct Spies {
     explicit Spies(ErrorObserver& observer)
-        : errors(&observer, &ErrorObserver::errorsChanged)
-        , total(&observer, &ErrorObserver::totalErrorCountChanged)
-        , unique(&observer, &ErrorObserver::uniqueErrorCountChanged)
-        , has(&observer, &ErrorObserver::hasErrorsChanged)
-        , paused(&observer, &ErrorObserver::pausedChanged)
+        : errors(&observer, &ErrorObserver::errorsChanged),
+          total(&observer, &ErrorObserver::totalErrorCountChanged),
+          unique(&observer, &ErrorObserver::uniqueErrorCountChanged),
+          has(&observer, &ErrorObserver::hasErrorsChanged),
+          paused(&observer, &ErrorObserver::pausedChanged)
     {
     }
     QSignalSpy errors, total, unique, has, paused;
@@ -122,6 +122,21 @@ private Q_SLOTS:
         observer.resume();
         QVERIFY(!observer.isPaused() && !bucket->isPaused());
         QCOMPARE(spies.paused.count(), 2);
+    }
+
+    void aListenerThatPausesKeepsItsPause()
+    {
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
+        ErrorObserver observer(bucket);
+        // As the error overlay does when its screen appears.
+        connect(&observer, &ErrorObserver::hasErrorsChanged, &observer, [&observer] {
+            if (observer.hasErrors())
+                observer.pause();
+        });
+        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        observer.refresh();
+        QVERIFY(observer.isPaused());
+        QVERIFY(bucket->isPaused());
     }
 
     void debugClientsHearOfTheNewestEntry()

@@ -1,8 +1,8 @@
+#include "HarniskRunApp/HarniskRunApp.h"
 #include "HarniskRunApp/BugReportService.h"
 #include "HarniskRunApp/CrashFile.h"
 #include "HarniskRunApp/ErrorFileLogger.h"
 #include "HarniskRunApp/ErrorObserver.h"
-#include "HarniskRunApp/HarniskRunApp.h"
 #include "HarniskRunApp/HarniskTask.h"
 #include "HarniskRunApp/KitFiles.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
@@ -178,10 +178,12 @@ private Q_SLOTS:
             counts << report.error.count;
         std::sort(counts.begin(), counts.end());
         QCOMPARE(counts, (QList<qint64>{1, 2, 3}));
-        QCOMPARE(sinks.forwarder->reports().front().error.diagnostics, std::optional<QString>(QStringLiteral("while saving")));
+        QCOMPARE(sinks.forwarder->reports().front().error.diagnostics,
+                 std::optional<QString>(QStringLiteral("while saving")));
         QCOMPARE(sinks.forwarder->reports().front().error.source, ErrorSource::manual);
         QCOMPARE(sinks.recorder.texts().filter(QStringLiteral("│ WriteError: again")).size(), 1);
-        const QStringList lines = QString::fromUtf8(test::readFile(kitfiles::errorLogPath())).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(test::readFile(kitfiles::errorLogPath())).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY(lines[i].contains(QStringLiteral("[manual] WriteError: again (count: %1)").arg(i + 1)));
@@ -217,7 +219,8 @@ private Q_SLOTS:
         worker.join();
         QTRY_COMPARE(calls->errors.size(), 1);
         QCOMPARE(handledOn, QThread::currentThread());
-        QCOMPARE(calls->errors.front(), (ReportedError{QStringLiteral("runtime_error"), QStringLiteral("from a worker")}));
+        QCOMPARE(calls->errors.front(),
+                 (ReportedError{QStringLiteral("runtime_error"), QStringLiteral("from a worker")}));
     }
 
     void tasksHandBackTheirValue()

@@ -16,8 +16,7 @@ QList<LoggedMessage> recorded;
 
 } // namespace
 
-ManualClock::ManualClock()
-    : m_now(std::make_shared<QDateTime>(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc()))
+ManualClock::ManualClock() : m_now(std::make_shared<QDateTime>(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc()))
 {
 }
 

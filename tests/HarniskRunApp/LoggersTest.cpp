@@ -33,7 +33,7 @@ QString shapes(const QList<test::LoggedMessage>& messages)
 {
     QString out;
     for (const test::LoggedMessage& message : messages)
-        out += message.text.startsWith(QChar(0x250C)) ? QLatin1Char('F')
+        out += message.text.startsWith(QChar(0x250C))           ? QLatin1Char('F')
             : message.text == ErrorConsoleLogger::burstNotice() ? QLatin1Char('B')
                                                                 : QLatin1Char('C');
     return out;
@@ -53,8 +53,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shape");
         QTest::newRow("seven within a second") << 5 << QList<double>(7, 0.1) << "FFFFFBCC";
         QTest::newRow("threshold 0") << 0 << QList<double>{0, 0.5} << "BCC";
-        QTest::newRow("a new window after 3 s") << 5 << QList<double>{0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.6}
-                                                << "FFFFFBCCF";
+        QTest::newRow("a new window after 3 s")
+            << 5 << QList<double>{0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.6} << "FFFFFBCCF";
         // The window runs from the burst's first error, not the latest.
         QTest::newRow("window does not slide") << 1 << QList<double>{0, 2.9, 0.2} << "FBCF";
         QTest::newRow("3 s exactly is still inside") << 1 << QList<double>{0, 3.0} << "FBC";
@@ -91,16 +91,17 @@ private Q_SLOTS:
 
     void fullBlockFrame()
     {
-        const QString block = ErrorConsoleLogger::fullForm(entry(QStringLiteral("disk full"), 1, "\n a\n\n\tb\n c\n d\n e\n f\n"));
+        const QString block = ErrorConsoleLogger::fullForm(
+            entry(QStringLiteral("disk full"), 1, "\n a\n\n\tb\n c\n d\n e\n f\n"));
         const QStringList lines = block.split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("┌─ harnisk_runapp ") + QString(29, QChar(0x2500)));
         QCOMPARE(lines.mid(1, 3),
                  (QStringList{QStringLiteral("│ WriteError: disk full"), QStringLiteral("│ source: manual"),
                               QStringLiteral("│ time: 2026-01-31T09:05:00Z")}));
         // Five kept frames, as they stand.
-        QCOMPARE(lines.mid(4, 5), (QStringList{QStringLiteral("│    a"), QStringLiteral("│   \tb"),
-                                               QStringLiteral("│    c"), QStringLiteral("│    d"),
-                                               QStringLiteral("│    e")}));
+        QCOMPARE(lines.mid(4, 5),
+                 (QStringList{QStringLiteral("│    a"), QStringLiteral("│   \tb"), QStringLiteral("│    c"),
+                              QStringLiteral("│    d"), QStringLiteral("│    e")}));
         QCOMPARE(lines.last(), QStringLiteral("└") + QString(46, QChar(0x2500)));
         QCOMPARE(lines.size(), 10);
         QVERIFY(!block.endsWith(QLatin1Char('\n')));
@@ -128,8 +129,9 @@ private Q_SLOTS:
                  QStringLiteral("│ WriteError: ") + expected(fullKept));
         QCOMPARE(ErrorConsoleLogger::compressedForm(e),
                  QStringLiteral("│ [manual] WriteError: ") + expected(compressedKept) + QStringLiteral(" @ f1"));
-        QCOMPARE(ErrorFileLogger::line(e), QStringLiteral("[2026-01-31T09:05:00Z] [manual] WriteError: ") + expected(fullKept)
-                                              + QStringLiteral(" (count: 1) f1 | f2 | f3\n"));
+        QCOMPARE(ErrorFileLogger::line(e),
+                 QStringLiteral("[2026-01-31T09:05:00Z] [manual] WriteError: ") + expected(fullKept)
+                     + QStringLiteral(" (count: 1) f1 | f2 | f3\n"));
     }
 
     void blankStacksLeaveNoFrames()
