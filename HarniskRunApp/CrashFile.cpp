@@ -1,5 +1,7 @@
 #include "HarniskRunApp/CrashFile.h"
 
+#include "HarniskRunApp/StackTrace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,6 @@ namespace tavrin::runapp::crashfile {
 namespace {
 
 constexpr int fatalSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP};
-constexpr int maxFrames = 64;
 
 // Written by setup() before the handlers are installed, only read by them.
 char crashPath[4096];
@@ -99,8 +100,8 @@ void appendHexFrame(Buffer& buffer, const void* frame)
 // (backtrace_symbols() would allocate); bare addresses when no pipe can be had.
 void appendFrames(Buffer& buffer)
 {
-    void* frames[maxFrames];
-    const int count = backtrace(frames, maxFrames);
+    void* frames[maxStackFrames];
+    const int count = backtrace(frames, maxStackFrames);
     if (count <= 0)
         return;
     const std::size_t before = buffer.length;
@@ -153,8 +154,8 @@ void appendRecordInPieces(int fd, const char* type, const char* message)
     Buffer buffer{header, sizeof header};
     appendHeader(buffer, type, message);
     writeAll(fd, buffer.data, buffer.length);
-    void* frames[maxFrames];
-    const int count = backtrace(frames, maxFrames);
+    void* frames[maxStackFrames];
+    const int count = backtrace(frames, maxStackFrames);
     if (count > 0)
         backtrace_symbols_fd(frames, count, fd);
     writeAll(fd, count > 0 ? "---\n" : "\n---\n", count > 0 ? 4 : 5);

@@ -13,7 +13,6 @@
 #include "common/IoThreadPool.h"
 #include "common/PoolJob.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace tavrin::runapp {

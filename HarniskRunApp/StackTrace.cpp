@@ -9,8 +9,6 @@ namespace tavrin::runapp {
 
 namespace {
 
-constexpr int maxFrames = 64;
-
 template <typename IsBlank>
 QStringList linesWithContent(const QString& stackText, IsBlank isBlank)
 {
@@ -25,8 +23,8 @@ QStringList linesWithContent(const QString& stackText, IsBlank isBlank)
 
 QString currentStackText()
 {
-    void* frames[maxFrames];
-    const int count = backtrace(frames, maxFrames);
+    void* frames[maxStackFrames];
+    const int count = backtrace(frames, maxStackFrames);
     const std::unique_ptr<char*, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
     if (!symbols)
         return {};

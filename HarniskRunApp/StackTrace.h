@@ -7,6 +7,9 @@
 
 namespace tavrin::runapp {
 
+// The most frames a stack text holds.
+inline constexpr int maxStackFrames = 64;
+
 // The frames of the calling thread, as the C library names them, joined with "\n".
 QString currentStackText();
 

@@ -4,7 +4,6 @@
 #include "HarniskRunApp/Views/ErrorScreenLayout.h"
 #include "HarniskRunApp/Views/StormCanvas.h"
 
-
 #include <numbers>
 
 namespace tavrin::runapp {
