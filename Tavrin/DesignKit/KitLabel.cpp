@@ -110,14 +110,17 @@ void KitLabel::applyColor()
     QPalette own = palette();
     own.setColor(QPalette::WindowText, chosen);
     own.setColor(QPalette::Text, chosen);
+    m_applyingColor = true;
     setPalette(own);
+    m_applyingColor = false;
 }
 
 bool KitLabel::event(QEvent* event)
 {
     if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
         applyFont();
-    if (event->type() == QEvent::ParentChange)
+    // A new desktop theme reaches the label as a palette change; its own colour is one too.
+    if (event->type() == QEvent::ParentChange || (event->type() == QEvent::PaletteChange && !m_applyingColor))
         applyColor();
     return QLabel::event(event);
 }

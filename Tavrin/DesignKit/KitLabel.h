@@ -56,6 +56,7 @@ private:
     double m_opacity = 1.0;
     std::optional<QColor> m_color;
     int m_maxLines = 0;
+    bool m_applyingColor = false;
 };
 
 } // namespace tavrin

@@ -52,6 +52,22 @@ private Q_SLOTS:
         QCOMPARE(label->palette().color(label->foregroundRole()), Color::secondary(button.palette()));
     }
 
+    void aToneFollowsADarkThemeAndStaysReadable()
+    {
+        QWidget window;
+        auto* label = new KitLabel(u"hint"_qs, &window);
+        label->tone(KitLabel::Tone::tertiary);
+        QPalette dark = window.palette();
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+        window.setPalette(dark);
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        QCOMPARE(ink.red(), 238);
+        // The tertiary style's opacity, raised until the text reads on the dark window.
+        QVERIFY(ink.alphaF() > Color::tertiary(dark).alphaF());
+        QVERIFY(Color::contrast(ink, dark.color(QPalette::Window)) >= 3.0);
+    }
+
     void aCutLabelStopsAtItsLineLimit()
     {
         KitLabel label(QString(u"word "_qs).repeated(80));
