@@ -107,7 +107,8 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListRow::Kind::warning:
-        paintText(*painter, layout.title, fonts.message, Color::systemRed(), layout.titleText,
+        paintText(*painter, layout.title, fonts.message,
+                  Color::legible(Color::systemRed(), palette.color(QPalette::Window)), layout.titleText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     }
@@ -160,7 +161,7 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
         Shapes::rounded(painter, QRectF(button.rect), buttonRadius, fill,
                         Shapes::Stroke{Color::quaternary(palette), 0.5});
         paintText(painter, button.rect, look.fonts.button,
-                  button.choice.tinted ? QColor(Qt::white) : Color::primary(palette), button.choice.title,
+                  button.choice.tinted ? Color::onFill(fill) : Color::primary(palette), button.choice.title,
                   Qt::AlignCenter | Qt::TextSingleLine);
     }
 }
@@ -172,7 +173,7 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
     const int width = layoutWidth(option);
     const RowFonts fonts = RowFonts::of(option.widget);
     const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + QString::number(width) + u'/'
-        + QString::number(fonts.title.pointSizeF());
+        + fonts.title.key();
     auto height = m_heights.constFind(key);
     if (height == m_heights.cend()) {
         if (m_heights.size() > maxMeasured)
@@ -222,7 +223,8 @@ bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QS
     QString tip;
     if (const RowLayout::Button* button = layout.buttonAt(event->pos()))
         tip = button->choice.tooltip;
-    else if (layout.titleText != row.title || layout.subtitleText.endsWith(QChar(0x2026)))
+    else if (row.kind == ListRow::Kind::row
+             && (layout.titleText != row.title || layout.subtitleText.endsWith(QChar(0x2026))))
         tip = index.data(Qt::ToolTipRole).toString(); // only what was cut needs telling
     if (tip.isEmpty()) {
         QToolTip::hideText();

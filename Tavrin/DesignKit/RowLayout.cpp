@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/RowLayout.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QFontMetrics>
@@ -61,9 +62,7 @@ QStringList wrapped(const QFont& font, const QString& text, int width, int limit
 
 int wrappedHeight(const QFont& font, const QString& text, int width)
 {
-    return QFontMetrics(font)
-        .boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX), Qt::TextWordWrap, text)
-        .height();
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX), Qt::TextWordWrap, text).height();
 }
 
 // The buttons laid out from `origin`, wrapping at `right`.
@@ -127,7 +126,8 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     if (!row.subtitle.isEmpty()) {
         const int width = std::max(right - left, 1);
         const QStringList lines = wrapped(fonts.subtitle, row.subtitle, width, subtitleLines);
-        layout.subtitle = QRect(left, bottom + lineGap, width, int(lines.size()) * QFontMetrics(fonts.subtitle).lineSpacing());
+        layout.subtitle = QRect(left, bottom + lineGap, width,
+                                int(lines.size()) * QFontMetrics(fonts.subtitle).lineSpacing());
         layout.subtitleText = lines.join(u'\n');
         bottom = layout.subtitle.bottom() + 1;
     }
@@ -149,8 +149,8 @@ RowLayout messageLayout(const ListRow& row, const QRect& rect, const RowFonts& f
         left += iconSide + iconGap;
     }
     const int width = std::max(rect.right() - messagePadding + 1 - left, 1);
-    layout.title = QRect(left, top, width, wrappedHeight(fonts.message, row.title, width));
-    layout.titleText = row.title;
+    layout.titleText = PlatformText::shown(row.title);
+    layout.title = QRect(left, top, width, wrappedHeight(fonts.message, layout.titleText, width));
     return layout;
 }
 
@@ -160,7 +160,7 @@ RowFonts RowFonts::of(const QWidget* context)
 {
     return {bfont(context, 13, QFont::DemiBold), bfont(context, 12),
             bfont(context, 11, QFont::DemiBold), bfont(context, 13),
-            bfont(context, 11, QFont::Medium),     bfont(context, TextStyle::caption)};
+            bfont(context, 11, QFont::Medium),   bfont(context, TextStyle::caption)};
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)
@@ -172,8 +172,10 @@ RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& f
         RowLayout layout;
         layout.background = rect;
         const int height = QFontMetrics(fonts.section).height();
-        layout.title = QRect(rect.left() + side, rect.top() + sectionAbove, std::max(rect.width() - 2 * side, 0), height);
-        layout.titleText = QFontMetrics(fonts.section).elidedText(row.title, Qt::ElideRight, layout.title.width());
+        layout.title = QRect(rect.left() + side, rect.top() + sectionAbove, std::max(rect.width() - 2 * side, 0),
+                             height);
+        layout.titleText = QFontMetrics(fonts.section)
+                               .elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
         return layout;
     }
     case ListRow::Kind::empty:

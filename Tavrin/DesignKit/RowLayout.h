@@ -5,6 +5,7 @@
 // is clicked exactly where it is drawn. The title is cut with an ellipsis only when it does not
 // fit beside the pills; the subtitle wraps onto a second line and is cut at its end; empty and
 // warning lines wrap; quick verdict buttons flow onto further lines when they do not fit on one.
+// Headings, empty and warning lines are interface texts, shown in this desktop's words.
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"

@@ -38,8 +38,8 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
     QSet<QString> seen;
     std::erase_if(rows, [&seen](const ListRow& row) {
         if (seen.contains(row.key)) {
-            qCWarning(lcDesignKit).noquote() << QStringLiteral("List row key given twice, the later row dropped: ")
-                    + row.key;
+            qCWarning(lcDesignKit).noquote()
+                << QStringLiteral("List row key given twice, the later row dropped: ") + row.key;
             return true;
         }
         seen.insert(row.key);
@@ -243,7 +243,8 @@ QModelIndex RowListModel::indexOfRoute(const QString& route) const
 {
     if (route.isEmpty())
         return {};
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const ListRow& row) { return row.route == route; });
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [&](const ListRow& row) { return row.route == route; });
     return found == m_rows.end() ? QModelIndex() : index(int(found - m_rows.begin()));
 }
 
@@ -330,9 +331,12 @@ QHash<int, QByteArray> RowListModel::roleNames() const
 {
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     const std::pair<Role, const char*> own[] = {
-        {RowRole, "row"},       {KeyRole, "key"},       {KindRole, "kind"},   {SubtitleRole, "subtitle"},
-        {MarkRole, "mark"},     {PillsRole, "pills"},   {IconRole, "icon"},   {QuickRole, "quick"},
-        {RouteRole, "route"},   {SelectableRole, "selectable"}, {ShapeRole, "shape"},
+        {RowRole, "row"},     {KeyRole, "key"},
+        {KindRole, "kind"},   {SubtitleRole, "subtitle"},
+        {MarkRole, "mark"},   {PillsRole, "pills"},
+        {IconRole, "icon"},   {QuickRole, "quick"},
+        {RouteRole, "route"}, {SelectableRole, "selectable"},
+        {ShapeRole, "shape"},
     };
     for (const auto& [role, name] : own)
         names.insert(role, name);

@@ -9,12 +9,6 @@
 
 namespace tavrin {
 
-namespace {
-
-constexpr int sideMargin = 10;
-
-} // namespace
-
 RowListView::RowListView(QWidget* parent)
     : QListView(parent), m_rows(new RowListModel(this)), m_delegate(new RowDelegate(this))
 {
@@ -29,7 +23,6 @@ RowListView::RowListView(QWidget* parent)
     // Rows take the visible width: a new width lays them out again (lines that wrap grow).
     setResizeMode(QListView::Adjust);
     setFrameShape(QFrame::NoFrame);
-    setViewportMargins(sideMargin, 0, sideMargin, 0);
     setBackgroundRole(QPalette::Window);
     viewport()->setBackgroundRole(QPalette::Window);
     setMouseTracking(true);

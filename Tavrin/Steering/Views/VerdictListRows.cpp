@@ -25,8 +25,8 @@ ListRow projectRow(const SteeringItem& item, const RowMark& mark, const QString&
 }
 
 // The rows that pass `test` first, the others after, each group in the given order.
-std::pair<std::vector<SteeringItem>, std::vector<SteeringItem>> split(const std::vector<SteeringItem>& items,
-                                                                        const std::function<bool(const SteeringItem&)>& test)
+std::pair<std::vector<SteeringItem>, std::vector<SteeringItem>>
+split(const std::vector<SteeringItem>& items, const std::function<bool(const SteeringItem&)>& test)
 {
     std::pair<std::vector<SteeringItem>, std::vector<SteeringItem>> groups;
     for (const SteeringItem& item : items)
@@ -195,7 +195,8 @@ std::optional<QString> firstRoute(MainList list, const std::vector<ListRow>& row
 std::optional<QString> neighbourRoute(const std::vector<ListRow>& rows, const QString& key)
 {
     const std::vector<const ListRow*> projects = projectRows(rows);
-    const auto at = std::find_if(projects.begin(), projects.end(), [&key](const ListRow* row) { return row->key == key; });
+    const auto at = std::find_if(projects.begin(), projects.end(),
+                                 [&key](const ListRow* row) { return row->key == key; });
     if (at == projects.end())
         return std::nullopt;
     if (std::next(at) != projects.end())

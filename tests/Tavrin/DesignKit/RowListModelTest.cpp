@@ -52,12 +52,10 @@ class SignalLog final : public QObject {
 public:
     explicit SignalLog(RowListModel& model)
     {
-        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
-            lines << u"insert %1-%2"_qs.arg(first).arg(last);
-        });
-        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-            lines << u"remove %1-%2"_qs.arg(first).arg(last);
-        });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int first, int last) { lines << u"insert %1-%2"_qs.arg(first).arg(last); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) { lines << u"remove %1-%2"_qs.arg(first).arg(last); });
         connect(&model, &QAbstractItemModel::rowsAboutToBeMoved, this,
                 [this](const QModelIndex&, int first, int, const QModelIndex&, int before) {
                     lines << u"move %1->%2"_qs.arg(first).arg(before);
@@ -104,7 +102,8 @@ private Q_SLOTS:
             << u"a b c"_qs << u"c:C a b"_qs << QStringList{u"move 2->0"_qs, u"data 0-0 a11y,row,tip,title"_qs};
         QTest::newRow("removed, moved and inserted")
             << u"a b c d"_qs << u"d x a c"_qs << QStringList{u"remove 1-1"_qs, u"move 2->0"_qs, u"insert 1-1"_qs};
-        QTest::newRow("a repeated key keeps its first row") << u"a"_qs << u"a b b:second"_qs << QStringList{u"insert 1-1"_qs};
+        QTest::newRow("a repeated key keeps its first row")
+            << u"a"_qs << u"a b b:second"_qs << QStringList{u"insert 1-1"_qs};
     }
     void updatesSignalExactlyWhatChanged()
     {
@@ -115,7 +114,8 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setRows(rowsOf(before));
         SignalLog log(model);
-        const QStringList keys = after.split(u' ', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(u":.*"_qs), {});
+        const QStringList keys =
+            after.split(u' ', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(u":.*"_qs), {});
         if (QSet<QString>(keys.begin(), keys.end()).size() < keys.size())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"given twice"_qs));
         model.setRows(rowsOf(after));
@@ -189,8 +189,8 @@ private Q_SLOTS:
         rows.insert(rows.end(), items.begin(), items.end());
         rows.push_back(ListRow::item(u"plain"_qs, u"No route"_qs, {}, std::nullopt, {}));
         model.setRows(rows);
-        QCOMPARE(model.texts(), (QStringList{u"⚠ too many"_qs, u"Now · 2"_qs, u"Alpha"_qs, u"first"_qs, u"Beta"_qs,
-                                             u"No route"_qs}));
+        QCOMPARE(model.texts(),
+                 (QStringList{u"⚠ too many"_qs, u"Now · 2"_qs, u"Alpha"_qs, u"first"_qs, u"Beta"_qs, u"No route"_qs}));
         QCOMPARE(model.indexOfRoute(u"route:b"_qs).row(), 3);
         QVERIFY(!model.indexOfRoute(QString()).isValid());
         QCOMPARE(model.flags(model.index(1)), Qt::NoItemFlags);

@@ -1,6 +1,6 @@
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
-#include "Tavrin/DesignKit/RowListView.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -63,8 +63,8 @@ private Q_SLOTS:
         QTest::newRow("a list column") << longName << 420 << QStringList{} << false;
         QTest::newRow("a narrow strip") << longName << 140 << QStringList{} << true;
         QTest::newRow("beside a pill") << u"atlas-service"_qs << 420 << QStringList{u"Swift"_qs} << false;
-        QTest::newRow("beside long pills") << longName << 420 << QStringList{u"a long pill"_qs, u"another one"_qs}
-                                           << true;
+        QTest::newRow("beside long pills")
+            << longName << 420 << QStringList{u"a long pill"_qs, u"another one"_qs} << true;
     }
     void titlesAreCutOnlyWhenTheyDoNotFit()
     {

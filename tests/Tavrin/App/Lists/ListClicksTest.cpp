@@ -106,9 +106,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(steering().steeringItems().size(), portfolio().size(), 20000);
         PromptLibraryStore& prompts = m_app->store().slice<PromptLibraryStore>();
         for (const char* name : {"review", "waterfall"})
-            QVERIFY(!QCoro::waitFor(prompts.savePrompt({QString::fromUtf8(name), u"Where do we stand?"_qs,
-                                                        u"Status, goal and finish date."_qs},
-                                                       std::nullopt)));
+            QVERIFY(!QCoro::waitFor(prompts.savePrompt(
+                {QString::fromUtf8(name), u"Where do we stand?"_qs, u"Status, goal and finish date."_qs},
+                std::nullopt)));
         m_app->showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QCOMPARE(window()->size(), QSize(1440, 900));
@@ -201,7 +201,8 @@ private Q_SLOTS:
         // A status line, and a decision that changes another row's mark and subtitle.
         m_app->store().setStatusMessage(u"Scanning 31 projects"_qs);
         const SteeringItem& atlas = itemNamed(u"atlas"_qs);
-        QCoro::waitFor(steering().decide(atlas.id, Verdict::Park, std::nullopt, u"Later"_qs, PortfolioDecision::Source::User));
+        QCoro::waitFor(
+            steering().decide(atlas.id, Verdict::Park, std::nullopt, u"Later"_qs, PortfolioDecision::Source::User));
         QTRY_VERIFY(decisionOf(u"atlas"_qs) == std::optional(Verdict::Park));
         QCoreApplication::processEvents();
 
@@ -245,7 +246,8 @@ private:
     const SteeringItem& itemNamed(const QString& name) const
     {
         const auto& items = steering().steeringItems();
-        return *std::find_if(items.begin(), items.end(), [&name](const SteeringItem& item) { return item.name == name; });
+        return *std::find_if(items.begin(), items.end(),
+                             [&name](const SteeringItem& item) { return item.name == name; });
     }
 
     std::optional<Verdict> decisionOf(const QString& name) const

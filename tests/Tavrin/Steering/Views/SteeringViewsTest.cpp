@@ -87,8 +87,8 @@ private Q_SLOTS:
         DecisionBlock block(*v.steering, item);
         block.show();
         QCOMPARE(block.titleText(), QStringLiteral("Proposal: Merge → ?"));
-        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — ⌘⇧Z"));
-        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — ⌘⇧P"));
+        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — Ctrl+Shift+Z"));
+        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — Ctrl+Shift+P"));
         QVERIFY(!block.undoButton());
         QVERIFY(!test::screenshot(block, QStringLiteral("DecisionBlock-proposal"), QSize(620, 0)).isNull());
 
@@ -284,9 +284,12 @@ private Q_SLOTS:
         QStringList signalled;
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
             connect(&page.rows(), signal, &page, [&signalled] { signalled << QStringLiteral("rows"); });
-        connect(&page.rows(), &QAbstractItemModel::dataChanged, &page, [&signalled] { signalled << QStringLiteral("data"); });
-        connect(&page.rows(), &QAbstractItemModel::layoutChanged, &page, [&signalled] { signalled << QStringLiteral("layout"); });
-        connect(&page.rows(), &QAbstractItemModel::modelReset, &page, [&signalled] { signalled << QStringLiteral("reset"); });
+        connect(&page.rows(), &QAbstractItemModel::dataChanged, &page,
+                [&signalled] { signalled << QStringLiteral("data"); });
+        connect(&page.rows(), &QAbstractItemModel::layoutChanged, &page,
+                [&signalled] { signalled << QStringLiteral("layout"); });
+        connect(&page.rows(), &QAbstractItemModel::modelReset, &page,
+                [&signalled] { signalled << QStringLiteral("reset"); });
         v.store().setStatusMessage(QStringLiteral("Scanning 6 projects"));
         v.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
         QCOMPARE(signalled, QStringList());
@@ -300,11 +303,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows"); // "#" stands for a heading
         QTest::addColumn<QString>("decided");
         QTest::addColumn<QString>("neighbour"); // empty: none
-        QTest::newRow("in the middle") << QStringList{"a", "b", "c"} << "b" << "c";
-        QTest::newRow("the last") << QStringList{"a", "b", "c"} << "c" << "b";
-        QTest::newRow("across a heading") << QStringList{"#", "a", "#", "b"} << "a" << "b";
-        QTest::newRow("alone") << QStringList{"#", "a"} << "a" << "";
-        QTest::newRow("not listed") << QStringList{"a"} << "x" << "";
+        QTest::newRow("in the middle") << QStringList{"a", "b", "c"} << "b"
+                                       << "c";
+        QTest::newRow("the last") << QStringList{"a", "b", "c"} << "c"
+                                  << "b";
+        QTest::newRow("across a heading") << QStringList{"#", "a", "#", "b"} << "a"
+                                          << "b";
+        QTest::newRow("alone") << QStringList{"#", "a"} << "a"
+                               << "";
+        QTest::newRow("not listed") << QStringList{"a"} << "x"
+                                    << "";
     }
     void theNeighbourIsTheNextRowElseTheOneBefore()
     {
