@@ -106,7 +106,7 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     if (!force && m_state.doormanCheckedAt && m_state.doormanCheckedAt->secsTo(now) < doormanInterval)
         co_return;
     m_state.doormanChecking = true;
-    Q_EMIT changed();
+    Q_EMIT matchesChanged();
 
     QSet<QString> decided;
     QSet<QString> closed;
@@ -135,7 +135,7 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     m_state.doormanMatches = std::move(found);
     m_state.doormanCheckedAt = m_peers.now();
     m_state.doormanChecking = false;
-    Q_EMIT changed();
+    Q_EMIT matchesChanged();
 }
 
 std::vector<Doorman::Match> DoormanStore::doormanOpen() const
@@ -177,8 +177,8 @@ QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
     co_await m_peers.chooseMerge(match.newId, match.otherName);
     if (!self)
         co_return;
-    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
-    Q_EMIT changed();
+    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
+        Q_EMIT matchesChanged();
     setStatus(match.newName + QStringLiteral(" → merge into ") + match.otherName);
 }
 
@@ -189,8 +189,8 @@ void DoormanStore::doormanDismiss(const Doorman::Match& match)
             config.doormanDismissed.append(match.newPath);
     });
     m_store.saveConfig();
-    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
-    Q_EMIT changed();
+    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
+        Q_EMIT matchesChanged();
 }
 
 std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
@@ -234,7 +234,7 @@ QCoro::Task<> DoormanStore::refreshSessions()
         co_return;
     if (found != m_state.sessions) {
         m_state.sessions = std::move(found);
-        Q_EMIT changed();
+        Q_EMIT sessionsChanged();
     }
 }
 
@@ -268,8 +268,10 @@ QCoro::Task<> DoormanStore::refreshFleet()
     std::optional<DoormanPeers::FleetReport> fleet = co_await runOnIoPool(load);
     if (!self)
         co_return;
-    m_state.fleet = fleet;
-    Q_EMIT changed();
+    if (fleet != m_state.fleet) {
+        m_state.fleet = fleet;
+        Q_EMIT fleetChanged();
+    }
     // A secure address, once found, stays.
     if (m_state.fleetLeitstand && m_state.fleetLeitstand->scheme() == QStringLiteral("https"))
         co_return;
@@ -281,8 +283,10 @@ QCoro::Task<> DoormanStore::refreshFleet()
     std::optional<QUrl> address = co_await runOnIoPool(lookUp);
     if (!self)
         co_return;
-    m_state.fleetLeitstand = address;
-    Q_EMIT changed();
+    if (address != m_state.fleetLeitstand) {
+        m_state.fleetLeitstand = address;
+        Q_EMIT fleetChanged();
+    }
 }
 
 void DoormanStore::openLeitstand()
@@ -344,7 +348,7 @@ QCoro::Task<> DoormanStore::refreshRunning()
     if (!m_peers.snapshot)
         co_return;
     m_state.runningRefreshing = true;
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     do {
         m_runningRefreshAgain = false;
@@ -354,12 +358,16 @@ QCoro::Task<> DoormanStore::refreshRunning()
         Abraeumer::Snapshot taken = co_await runOnIoPool(sweep);
         if (!self)
             co_return;
+        QSet<QString> touched = touchedTodayPaths(m_peers.now());
+        const bool differs = taken != m_state.running || touched != m_state.runningTouchedToday;
         m_state.running = std::move(taken);
-        m_state.runningTouchedToday = touchedTodayPaths(m_peers.now());
-        Q_EMIT changed();
+        m_state.runningTouchedToday = std::move(touched);
+        // The last pass tells its findings together with its end.
+        if (differs && m_runningRefreshAgain)
+            Q_EMIT runningChanged();
     } while (m_runningRefreshAgain);
     m_state.runningRefreshing = false;
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
 }
 
 QCoro::Task<> DoormanStore::checkEvening()
@@ -369,7 +377,7 @@ QCoro::Task<> DoormanStore::checkEvening()
         co_return;
     }
     m_state.eveningChecking = true;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
     QPointer self(this);
     do {
         m_eveningCheckAgain = false;
@@ -395,11 +403,14 @@ QCoro::Task<> DoormanStore::checkEvening()
         Feierabend::Report report = co_await runOnIoPool(check);
         if (!self)
             co_return;
+        const bool differs = report != m_state.eveningReport;
         m_state.eveningReport = std::move(report);
-        Q_EMIT changed();
+        // The last pass tells its report together with its end.
+        if (differs && m_eveningCheckAgain)
+            Q_EMIT eveningChanged();
     } while (m_eveningCheckAgain);
     m_state.eveningChecking = false;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
 }
 
 void DoormanStore::refreshDashboardChecks()
@@ -415,14 +426,14 @@ QCoro::Task<bool> DoormanStore::stopServer(Abraeumer::Server server, bool refres
 {
     const QString key = QStringLiteral("pid-") + QString::number(server.pid);
     m_state.stopping.insert(key);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> stop = [stopServer = m_peers.stopServer, server] { return stopServer(server); };
     const bool stopped = co_await runOnIoPool(stop);
     if (!self)
         co_return stopped;
     m_state.stopping.remove(key);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     const QString what = server.projectName + QStringLiteral(": ") + server.name;
     setStatus(stopped ? QString(what + QStringLiteral(" stopped"))
                       : QString(QStringLiteral("⚠️ ") + what + QStringLiteral(" could not be stopped")));
@@ -442,7 +453,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
         co_return true;
     for (const Abraeumer::Container& container : containers)
         m_state.stopping.insert(container.id);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> stop = [stopContainers = m_peers.stopContainers, containers] {
         return stopContainers(containers);
@@ -452,7 +463,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
         co_return stopped;
     for (const Abraeumer::Container& container : containers)
         m_state.stopping.remove(container.id);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     const QString project = containers.front().projectName;
     const qint64 count = qint64(containers.size());
     setStatus(stopped
@@ -467,7 +478,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
 QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
 {
     m_state.stopping.insert(simulator.udid);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> shutdown = [shutdownSimulator = m_peers.shutdownSimulator, simulator] {
         return shutdownSimulator(simulator);
@@ -476,7 +487,7 @@ QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
     if (!self)
         co_return;
     m_state.stopping.remove(simulator.udid);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     setStatus(done ? QString(QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" shut down"))
                    : QString(QStringLiteral("⚠️ Simulator ") + simulator.name
                              + QStringLiteral(" could not be shut down")));
@@ -565,7 +576,7 @@ void DoormanStore::setEveningRequested(bool requested)
     if (m_state.eveningRequested == requested)
         return;
     m_state.eveningRequested = requested;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
 }
 
 std::optional<QString> DoormanStore::steeringLabel(const QString& path) const

@@ -72,7 +72,12 @@ public:
     std::optional<QString> steeringLabel(const QString& path) const;
 
 Q_SIGNALS:
-    void changed();
+    // One per area of the state, each once a change of it has finished.
+    void matchesChanged(); // look-alike matches, when checked, whether a check runs
+    void sessionsChanged(); // agent sessions
+    void fleetChanged(); // the fleet and its control room's address
+    void runningChanged(); // running work, its refresh, what is touched today and being stopped
+    void eveningChanged(); // the end-of-day report, its check and whether it was asked for
 
 private:
     QCoro::Task<> afterStop();

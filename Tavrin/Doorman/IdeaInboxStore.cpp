@@ -34,8 +34,10 @@ IdeaInboxStore::IdeaInboxStore(WibbeltStore& store) : m_store(store)
 
 void IdeaInboxStore::setSyncing(bool syncing)
 {
+    if (syncing == m_syncing)
+        return;
     m_syncing = syncing;
-    Q_EMIT changed();
+    Q_EMIT syncingChanged();
 }
 
 QCoro::Task<> IdeaInboxStore::syncIdeaInbox()

@@ -23,7 +23,8 @@ public:
     QCoro::Task<> syncIdeaInbox();
 
 Q_SIGNALS:
-    void changed();
+    // syncing() changed.
+    void syncingChanged();
 
 private:
     QCoro::Task<> sync();

@@ -142,10 +142,16 @@ QCoro::Task<> LifecycleStore::reload()
     co_await m_store.refreshCache();
 }
 
-void LifecycleStore::setFlag(bool LifecycleState::*flag, bool value)
+void LifecycleStore::setInventoryLoading(bool loading)
 {
-    m_state.*flag = value;
-    Q_EMIT changed();
+    m_state.inventoryLoading = loading;
+    Q_EMIT inventoryChanged();
+}
+
+void LifecycleStore::setRemoteArchiveRunning(bool running)
+{
+    m_state.remoteArchiveRunning = running;
+    Q_EMIT remoteArchiveChanged();
 }
 
 QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChange change, QString saved, QString what)
@@ -388,7 +394,7 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
         co_return;
     if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_clock()) < inventoryMaxAgeSeconds)
         co_return;
-    setFlag(&LifecycleState::inventoryLoading, true);
+    setInventoryLoading(true);
     QPointer self(this);
     const std::function<std::vector<GitHubRepo>()> fetch = [username = m_store.state().config.githubUsername,
                                                             orgs = m_store.state().config.githubOrgs] {
@@ -402,7 +408,7 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
         m_state.githubInventory = std::move(repos);
         m_state.inventoryDate = m_clock();
     }
-    setFlag(&LifecycleState::inventoryLoading, false);
+    setInventoryLoading(false);
 }
 
 QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
@@ -414,7 +420,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
     }
     if (slugs.isEmpty() || m_state.remoteArchiveRunning)
         co_return;
-    setFlag(&LifecycleState::remoteArchiveRunning, true);
+    setRemoteArchiveRunning(true);
     const qsizetype total = slugs.size();
     m_store.setStatusMessage(QStringLiteral("📦 Archiving %1 repos on GitHub…").arg(total));
     QPointer self(this);
@@ -456,7 +462,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
     if (!failed.isEmpty())
         parts << QStringLiteral("⚠️ failed: ") + failed.join(QStringLiteral(", "));
     m_store.setStatusMessage(parts.join(separator));
-    setFlag(&LifecycleState::remoteArchiveRunning, false);
+    setRemoteArchiveRunning(false);
 }
 
 QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)

@@ -71,7 +71,10 @@ public:
     QCoro::Task<> cloneRemote(QString slug);
 
 Q_SIGNALS:
-    void changed();
+    // The GitHub inventory, its date, or whether it is being loaded.
+    void inventoryChanged();
+    // Whether an archive run on GitHub is under way.
+    void remoteArchiveChanged();
 
 private:
     std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;
@@ -85,7 +88,8 @@ private:
     // Runs a record write on a worker; the error's text when it failed.
     QCoro::Task<std::optional<QString>> writeRecord(std::function<void()> write);
     QCoro::Task<> reload();
-    void setFlag(bool LifecycleState::*flag, bool value);
+    void setInventoryLoading(bool loading);
+    void setRemoteArchiveRunning(bool running);
 
     WibbeltStore& m_store;
     LifecycleState m_state;

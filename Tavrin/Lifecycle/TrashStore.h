@@ -38,9 +38,6 @@ public:
     // Moves the rows that their fresh check lets go (or ticked ones a tick may take along).
     QCoro::Task<TrashBalance> trash(std::vector<TrashItem> items, QSet<QUuid> ticked);
 
-Q_SIGNALS:
-    void changed();
-
 private:
     bool isWatchFolder(const QString& path) const;
     std::optional<QString> recordGithubUrl(const QUuid& id) const;

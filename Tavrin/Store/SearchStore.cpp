@@ -48,10 +48,10 @@ QCoro::Task<> SearchStore::buildDocs(qint64 generation, std::vector<SearchSource
         [sources = std::move(sources), read = m_readDocs] { return portfolioSearch::buildDocs(sources, read); };
     QHash<QString, ProjectSearch::Doc> docs = co_await runOnIoPool(build);
     // A newer request came in while this one was built: its own build publishes.
-    if (!self || m_state.searchDocsGeneration != generation)
+    if (!self || m_state.searchDocsGeneration != generation || docs == m_state.searchDocs)
         co_return;
     m_state.searchDocs = std::move(docs);
-    Q_EMIT changed();
+    Q_EMIT docsChanged();
 }
 
 // The AI search
@@ -65,12 +65,12 @@ void SearchStore::aiSearch(const QString& query)
     const auto cached = m_state.aiSearchCache.constFind(trimmed);
     if (cached != m_state.aiSearchCache.constEnd()) {
         m_state.aiSearchHits = *cached;
-        Q_EMIT changed();
+        Q_EMIT aiSearchChanged();
         return;
     }
     m_state.aiSearching = true;
     m_state.aiSearchHits.clear();
-    Q_EMIT changed();
+    Q_EMIT aiSearchChanged();
     runAISearch(trimmed, portfolioSearch::sourcesOf(m_store.state().cachedFolders)); // detached
 }
 
@@ -145,7 +145,7 @@ void SearchStore::applyAnswer(const QString& query, const QString& answer)
 void SearchStore::endAISearch()
 {
     m_state.aiSearching = false;
-    Q_EMIT changed();
+    Q_EMIT aiSearchChanged();
 }
 
 std::vector<AISearchHit> SearchStore::aiHits(const QString& query) const

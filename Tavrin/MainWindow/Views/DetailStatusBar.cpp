@@ -47,6 +47,10 @@ DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
         row->addWidget(part);
     row->addStretch(1);
     connect(m_scan, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("tool:scan")); });
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Status | StoreAspect::Scan | StoreAspect::Provider | StoreAspect::Config))
+            refresh();
+    });
     refresh();
 }
 

@@ -13,7 +13,9 @@
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCloseEvent>
@@ -62,7 +64,8 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     buildToolbar();
     restoreFrame();
 
-    connect(&store, &WibbeltStore::changed, this, &MainWindowView::refresh);
+    connect(&store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
+    connectTextInputs();
     refresh();
 }
 
@@ -87,8 +90,11 @@ void MainWindowView::buildToolbar()
     bar->addWidget(spacer);
 
     QAction* evening = bar->addAction(icon("moon"), QStringLiteral("End of Day"), this, [this] {
-        m_store.set(&StoreState::mainList, MainList::Feierabend);
-        m_store.setMainSelection(std::nullopt);
+        {
+            const WibbeltStore::Batch batch(m_store);
+            m_store.set(&StoreState::mainList, MainList::Feierabend);
+            m_store.setMainSelection(std::nullopt);
+        }
         if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
             doorman->setEveningRequested(true);
             headerActions::runningThenEvening(doorman); // runs on by itself
@@ -149,11 +155,66 @@ void MainWindowView::buildToolbar()
 
 void MainWindowView::refresh()
 {
+    readTexts();
+    showRoute(true);
+}
+
+void MainWindowView::storeChanged(StoreAspects aspects)
+{
     const StoreState& state = m_store.state();
+    const bool navigation = aspects.testFlag(StoreAspect::Navigation);
+    if ((aspects & (StoreAspect::Config | StoreAspect::Projects | StoreAspect::Limits))
+        || (navigation && (state.mainSearch != m_textsSearch || state.arbeitDays != m_textsDays)))
+        textsMayHaveChanged();
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config))
+        m_sidebar->showNavigation();
+    // The empty states read the watch folders; a project's page waits for its project.
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config | StoreAspect::Projects))
+        showRoute(navigation);
+}
+
+void MainWindowView::connectTextInputs()
+{
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &MainWindowView::textsMayHaveChanged);
+    connect(&m_store.search(), &SearchStore::docsChanged, this, &MainWindowView::textsMayHaveChanged);
+    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+        for (const auto signal : {&DoormanStore::matchesChanged, &DoormanStore::sessionsChanged,
+                                  &DoormanStore::runningChanged, &DoormanStore::eveningChanged})
+            connect(doorman, signal, this, &MainWindowView::textsMayHaveChanged);
+    }
+}
+
+void MainWindowView::textsMayHaveChanged()
+{
+    if (std::exchange(m_textsDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_textsDue)
+                readTexts();
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindowView::readTexts()
+{
+    m_textsDue = false;
+    ++m_textReads;
+    m_textsSearch = m_store.state().mainSearch;
+    m_textsDays = m_store.state().arbeitDays;
     m_texts.prepare();
+    m_sidebar->refresh();
+    if (!m_wideShown)
+        m_list->refresh();
+}
+
+void MainWindowView::showRoute(bool navigated)
+{
+    const StoreState& state = m_store.state();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
-    m_sidebar->refresh();
     if (route.isWide()) {
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
@@ -170,7 +231,8 @@ void MainWindowView::refresh()
     }
     m_wideRoute.clear();
     delete m_widePage;
-    m_list->refresh();
+    if (navigated)
+        m_list->refresh();
     m_detail->refresh();
 }
 

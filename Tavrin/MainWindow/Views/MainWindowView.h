@@ -4,8 +4,14 @@
 // project table, the calendar and the tool pages, one full-width page. What it shows follows
 // the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
 // comes back when the window is built again, also after a restart.
+//
+// Each part re-reads only when what it reads changed: the route (wide page, list, detail page)
+// on the navigation; the badges, subtitles and hints once per turn of the event loop in which
+// one of their inputs changed (configuration, project cache, limits, search text and work
+// days, steering rows, search documents, the doorman's findings); the status bar by itself.
 
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
+#include "Tavrin/Store/StoreAspect.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,8 +36,10 @@ public:
                    QWidget* parent = nullptr);
     ~MainWindowView() override;
 
-    // Reads the store again.
+    // Reads the store again, every part of the window.
     void refresh();
+    // How often the badges, subtitles and hints were read since the window was built.
+    qint64 textReads() const { return m_textReads; }
 
     Sidebar& sidebar() const { return *m_sidebar; }
     ListColumn& listColumn() const { return *m_list; }
@@ -50,6 +58,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void storeChanged(StoreAspects aspects);
+    void connectTextInputs();
+    // Reads the texts at the end of this turn of the event loop, once for every input that moved.
+    void textsMayHaveChanged();
+    void readTexts();
+    // The wide page or the list and detail columns; the list column only after `navigated`.
+    void showRoute(bool navigated);
     void buildToolbar();
     void showWide(bool wide);
     void saveFrame() const;
@@ -67,6 +82,11 @@ private:
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;
+    // The search text and work days the texts were last read with.
+    QString m_textsSearch;
+    qint64 m_textsDays = 0;
+    bool m_textsDue = false;
+    qint64 m_textReads = 0;
 };
 
 } // namespace tavrin

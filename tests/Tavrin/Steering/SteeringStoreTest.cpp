@@ -237,7 +237,12 @@ private Q_SLOTS:
         p.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 3; });
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 1);
-        p.steering->setGitHubInventory({});
+        const std::vector<InventoryRepo> inventory{{QStringLiteral("a"), QStringLiteral("me/a"),
+                                                    QStringLiteral("https://github.com/me/a")}};
+        p.steering->setGitHubInventory(inventory);
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.steering->setGitHubInventory(inventory); // the same inventory changes nothing
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 2);
         p.now = p.now.addSecs(59);
