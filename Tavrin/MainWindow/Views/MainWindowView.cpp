@@ -201,7 +201,6 @@ void MainWindowView::textsMayHaveChanged()
 void MainWindowView::readTexts()
 {
     m_textsDue = false;
-    ++m_textReads;
     m_textsSearch = m_store.state().mainSearch;
     m_textsDays = m_store.state().arbeitDays;
     m_texts.prepare();

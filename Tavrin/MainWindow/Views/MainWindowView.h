@@ -38,8 +38,6 @@ public:
 
     // Reads the store again, every part of the window.
     void refresh();
-    // How often the badges, subtitles and hints were read since the window was built.
-    qint64 textReads() const { return m_textReads; }
 
     Sidebar& sidebar() const { return *m_sidebar; }
     ListColumn& listColumn() const { return *m_list; }
@@ -86,7 +84,6 @@ private:
     QString m_textsSearch;
     qint64 m_textsDays = 0;
     bool m_textsDue = false;
-    qint64 m_textReads = 0;
 };
 
 } // namespace tavrin
