@@ -3,6 +3,7 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
@@ -50,9 +51,10 @@ std::vector<DoormanInput> doormanInputs(const std::vector<FolderCache>& rows)
 }
 
 // The part of the check that reads files and runs git, off the GUI thread.
+// A stop request ends it with Cancelled.
 std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed,
                                         const QSet<QString>& decided, const QSet<QString>& closed, const QDateTime& now,
-                                        const Doorman::Measures& measures)
+                                        const Doorman::Measures& measures, const std::stop_token& stop)
 {
     std::vector<Doorman::Doc> docs;
     for (const DoormanInput& input : inputs)
@@ -64,13 +66,14 @@ std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs,
     };
     std::vector<Doorman::Doc> fresh;
     for (const Doorman::Doc& doc : docs) {
+        throwIfCancelled(stop);
         if (dismissed.contains(doc.path) || decided.contains(doc.path))
             continue;
         const std::optional<QDateTime> gitCreated = DoormanStore::creationDate(doc.path + QStringLiteral("/.git"));
         // git runs only for folders made in the last two weeks.
         if (!recent(DoormanStore::creationDate(doc.path)) && !recent(gitCreated))
             continue;
-        if (Doorman::isNew(DoormanStore::firstCommit(doc.path), gitCreated, now))
+        if (Doorman::isNew(DoormanStore::firstCommit(doc.path, stop), gitCreated, now))
             fresh.push_back(doc);
     }
     std::vector<Doorman::Doc> comparable;
@@ -88,6 +91,11 @@ QString pluralS(qint64 count)
 
 DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(store), m_peers(std::move(peers))
 {
+}
+
+DoormanStore::~DoormanStore()
+{
+    m_stop.request_stop();
 }
 
 void DoormanStore::setStatus(const QString& message)
@@ -121,11 +129,14 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     const QSet<QString> dismissed(dismissedList.begin(), dismissedList.end());
     const std::function<std::vector<Doorman::Match>()> check =
         [inputs = doormanInputs(m_store.state().cachedFolders), dismissed, decided, closed, now,
-         measures = m_peers.measures] { return findMatches(inputs, dismissed, decided, closed, now, measures); };
+         measures = m_peers.measures,
+         stop = m_stop.get_token()] { return findMatches(inputs, dismissed, decided, closed, now, measures, stop); };
     QPointer self(this);
     std::vector<Doorman::Match> found;
     try {
         found = co_await runOnIoPool(check);
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcDoorman(), QtWarningMsg,
                              QStringLiteral("Doorman check failed: ") + QString::fromUtf8(error.what()));
@@ -202,12 +213,13 @@ std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
     return born.isValid() ? std::optional(born.toUTC()) : std::nullopt;
 }
 
-std::optional<QDateTime> DoormanStore::firstCommit(const QString& path)
+std::optional<QDateTime> DoormanStore::firstCommit(const QString& path, std::stop_token stop)
 {
     try {
         ProcessRequest request = GitRequest::make(
             path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
         request.timeout = firstCommitTimeout;
+        request.stop = std::move(stop);
         const ProcessResult result = ProcessRunner::run(request);
         if (!result.succeeded())
             return std::nullopt;
@@ -397,9 +409,8 @@ QCoro::Task<> DoormanStore::checkEvening()
                 paths.insert(entry.path);
         }
         const std::function<Feierabend::Report()> check =
-            [candidates = Feierabend::touchedToday(eveningCandidates(), paths, now), counts, now] {
-                return Feierabend::report(candidates, counts, now);
-            };
+            [candidates = Feierabend::touchedToday(eveningCandidates(), paths, now), counts, now,
+             stop = m_stop.get_token()] { return Feierabend::report(candidates, counts, now, stop); };
         Feierabend::Report report = co_await runOnIoPool(check);
         if (!self)
             co_return;

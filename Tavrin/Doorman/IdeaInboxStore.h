@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include <stop_token>
+
 namespace tavrin {
 
 class WibbeltStore;
@@ -18,6 +20,8 @@ class IdeaInboxStore final : public QObject {
 
 public:
     explicit IdeaInboxStore(WibbeltStore& store);
+    // Ends the gh run under way; the sync goes no further.
+    ~IdeaInboxStore() override;
 
     bool syncing() const { return m_syncing; }
     QCoro::Task<> syncIdeaInbox();
@@ -32,6 +36,7 @@ private:
 
     WibbeltStore& m_store;
     bool m_syncing = false;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -32,6 +33,8 @@ public:
     static constexpr qint64 inventoryMaxAgeSeconds = 3600;
 
     explicit LifecycleStore(WibbeltStore& store, QObject* parent = nullptr);
+    // Ends the gh runs under way; an archive run moves no further folder.
+    ~LifecycleStore() override;
 
     const LifecycleState& state() const { return m_state; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -94,6 +97,7 @@ private:
     WibbeltStore& m_store;
     LifecycleState m_state;
     Clock m_clock;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

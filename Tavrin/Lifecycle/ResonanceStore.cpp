@@ -265,8 +265,8 @@ QCoro::Task<> ResonanceStore::resonanceVerdict(ResonanceCluster cluster)
 void ResonanceStore::dismissResonance(const QUuid& id)
 {
     m_state.dismissedResonanceIds.insert(id);
-    const auto removed =
-        std::erase_if(m_state.resonanceClusters, [&id](const ResonanceCluster& cluster) { return cluster.id == id; });
+    const auto removed = std::erase_if(m_state.resonanceClusters,
+                                       [&id](const ResonanceCluster& cluster) { return cluster.id == id; });
     persistResonances();
     if (removed > 0)
         Q_EMIT clustersChanged();

@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -22,12 +23,19 @@ std::optional<QString> slugOf(const std::optional<QString>& url)
 }
 
 // The hold reason of every slug, asked of GitHub all at once. Blocking.
-QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me)
+QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me, const std::stop_token& stop)
 {
     QList<QFuture<std::optional<QString>>> asked;
     for (const QString& slug : slugs)
-        asked << QtConcurrent::run(
-            &ioThreadPool(), [slug, me] { return RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
+        asked << QtConcurrent::run(&ioThreadPool(), [slug, me, stop] {
+            std::optional<RepoOpenWork> work;
+            try {
+                work = GitHubInventory::openWork(slug, me, stop);
+            } catch (const Cancelled&) {
+                // Stopped: as unknown as a question that failed, which holds the repository.
+            }
+            return RepoOpenWork::holdReason(work);
+        });
     QHash<QString, QString> reasons;
     for (qsizetype i = 0; i < slugs.size(); ++i)
         if (const auto reason = asked[i].result())
@@ -59,6 +67,11 @@ struct TrashMove {
 TrashStore::TrashStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_sessions([](const QString&) { return QStringList(); })
 {
+}
+
+TrashStore::~TrashStore()
+{
+    m_stop.request_stop();
 }
 
 bool TrashStore::isWatchFolder(const QString& path) const
@@ -109,8 +122,9 @@ QCoro::Task<std::vector<TrashCheck>> TrashStore::trashChecks(std::vector<TrashIt
     QPointer self(this);
     QHash<QString, QString> reasons;
     if (!slugs.isEmpty()) {
-        const std::function<QHash<QString, QString>()> ask = [slugs, me = m_store.state().config.githubUsername] {
-            return holdReasons(slugs, me);
+        const std::function<QHash<QString, QString>()> ask = [slugs, me = m_store.state().config.githubUsername,
+                                                              stop = m_stop.get_token()] {
+            return holdReasons(slugs, me, stop);
         };
         reasons = co_await runOnIoPool(ask);
         if (!self)

@@ -7,6 +7,7 @@
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -45,7 +46,10 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
     m_ageCheck.start();
 }
 
-SteeringStore::~SteeringStore() = default;
+SteeringStore::~SteeringStore()
+{
+    m_activityStop.request_stop();
+}
 
 // Rows -------------------------------------------------------------------------------------
 
@@ -122,15 +126,25 @@ QCoro::Task<> SteeringStore::refreshClaudeActivity()
 {
     QPointer self(this);
     const quint64 run = ++m_activityRun;
+    // A read still under way is superseded: it may stop.
+    m_activityStop.request_stop();
+    m_activityStop = std::stop_source();
     QStringList paths;
     for (const FolderCache& row : m_store.state().cachedFolders)
         paths << row.path;
-    const std::function<QHash<QString, QDateTime>()> read = [paths, root = m_activityRoot] {
-        return ClaudeActivity::lastSessions(paths, root);
+    const std::function<std::optional<QHash<QString, QDateTime>>()> reading =
+        [paths, root = m_activityRoot,
+         stop = m_activityStop.get_token()]() -> std::optional<QHash<QString, QDateTime>> {
+        try {
+            return ClaudeActivity::lastSessions(paths, root, stop);
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        }
     };
-    QHash<QString, QDateTime> sessions = co_await runOnIoPool(read);
-    if (!self || run != m_activityRun)
-        co_return; // superseded by a newer read
+    std::optional<QHash<QString, QDateTime>> read = co_await runOnIoPool(reading);
+    if (!self || !read || run != m_activityRun)
+        co_return; // superseded by a newer read, or the slice is going
+    QHash<QString, QDateTime> sessions = std::move(*read);
     if (m_inputs.claudeActivityLoaded && sessions == m_inputs.claudeActivity)
         co_return;
     m_inputs.claudeActivity = std::move(sessions);

@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -151,6 +152,7 @@ private:
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
     quint64 m_activityRun = 0;
+    std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;
     QHash<QUuid, QString> m_lastBulkStamps;
     QSet<QUuid> m_writing;

@@ -3,6 +3,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -30,6 +31,7 @@ SearchStore::SearchStore(WibbeltStore& store)
 SearchStore::~SearchStore()
 {
     m_stop.request_stop();
+    m_buildStop.request_stop();
 }
 
 // The local search documents
@@ -44,13 +46,23 @@ void SearchStore::rebuildSearchDocs()
 QCoro::Task<> SearchStore::buildDocs(qint64 generation, std::vector<SearchSource> sources)
 {
     QPointer self(this);
-    const std::function<QHash<QString, ProjectSearch::Doc>()> build =
-        [sources = std::move(sources), read = m_readDocs] { return portfolioSearch::buildDocs(sources, read); };
-    QHash<QString, ProjectSearch::Doc> docs = co_await runOnIoPool(build);
+    // A build still reading documents for an older request is of no use any more.
+    m_buildStop.request_stop();
+    m_buildStop = std::stop_source();
+    const std::function<std::optional<QHash<QString, ProjectSearch::Doc>>()> build =
+        [sources = std::move(sources), read = m_readDocs,
+         stop = m_buildStop.get_token()]() -> std::optional<QHash<QString, ProjectSearch::Doc>> {
+        try {
+            return portfolioSearch::buildDocs(sources, read, stop);
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        }
+    };
+    std::optional<QHash<QString, ProjectSearch::Doc>> docs = co_await runOnIoPool(build);
     // A newer request came in while this one was built: its own build publishes.
-    if (!self || m_state.searchDocsGeneration != generation || docs == m_state.searchDocs)
+    if (!self || !docs || m_state.searchDocsGeneration != generation || *docs == m_state.searchDocs)
         co_return;
-    m_state.searchDocs = std::move(docs);
+    m_state.searchDocs = std::move(*docs);
     Q_EMIT docsChanged();
 }
 

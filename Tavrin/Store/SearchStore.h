@@ -72,7 +72,9 @@ private:
     QTimer m_rebuildTimer;
     std::vector<SearchSource> m_pendingSources;
     portfolioSearch::DocReader m_readDocs;
+    // The AI search's; the build of the documents has its own, replaced by each new build.
     std::stop_source m_stop;
+    std::stop_source m_buildStop;
 };
 
 } // namespace tavrin

@@ -110,7 +110,8 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     connect(&m_resonance, &ResonanceStore::mergePlansChanged, this, &ResonancePage::refresh);
     // Of the store it reads the focus, the members' cached rows and the date of the last computation.
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        const bool focusMoved = aspects.testFlag(StoreAspect::Navigation) && m_store.state().resonanceFocus != m_seenFocus;
+        const bool focusMoved = aspects.testFlag(StoreAspect::Navigation)
+            && m_store.state().resonanceFocus != m_seenFocus;
         if (focusMoved || (aspects & (StoreAspect::Projects | StoreAspect::Config)))
             storeChanged();
     });

@@ -41,7 +41,6 @@ public:
     void setTrailing(QWidget* trailing);
 
 private:
-
     WibbeltStore& m_store;
     Content m_content;
     MainRow* m_row;

@@ -238,8 +238,8 @@ private Q_SLOTS:
         p.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 3; });
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 1);
-        const std::vector<InventoryRepo> inventory{{QStringLiteral("a"), QStringLiteral("me/a"),
-                                                    QStringLiteral("https://github.com/me/a")}};
+        const std::vector<InventoryRepo> inventory{
+            {QStringLiteral("a"), QStringLiteral("me/a"), QStringLiteral("https://github.com/me/a")}};
         p.steering->setGitHubInventory(inventory);
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 2);
@@ -268,13 +268,13 @@ private Q_SLOTS:
         QCOMPARE(rows.count(), 0);
 
         // A decision re-reads its project: the rows differ, and that is told once.
-        p.fixture.await(p.steering->decide(p.row(QStringLiteral("a")).id, Verdict::Park, std::nullopt, std::nullopt,
-                                           Source::User));
+        p.fixture.await(
+            p.steering->decide(p.row(QStringLiteral("a")).id, Verdict::Park, std::nullopt, std::nullopt, Source::User));
         QCOMPARE(rows.count(), 1);
         QCOMPARE(p.row(QStringLiteral("a")).decision->verdict, Verdict::Park);
 
-        const std::vector<InventoryRepo> inventory{{QStringLiteral("b"), QStringLiteral("me/b"),
-                                                    QStringLiteral("https://github.com/me/b")}};
+        const std::vector<InventoryRepo> inventory{
+            {QStringLiteral("b"), QStringLiteral("me/b"), QStringLiteral("https://github.com/me/b")}};
         p.steering->setGitHubInventory(inventory);
         QCOMPARE(rows.count(), 2);
         p.steering->setGitHubInventory(inventory);

@@ -58,8 +58,8 @@ private Q_SLOTS:
         std::vector<Change> changes;
         QObject context;
         connect(&store, &WibbeltStore::changed, &context, [&](StoreAspects aspects) {
-            changes.push_back({aspects, store.state().isScanning, store.state().scanCompleted,
-                               store.state().statusMessage});
+            changes.push_back(
+                {aspects, store.state().isScanning, store.state().scanCompleted, store.state().statusMessage});
         });
         store.scans().gitScanOnly();
         QVERIFY(fixture.settle());

@@ -1,12 +1,12 @@
 #include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/ProjectRow.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace tavrin;
