@@ -6,13 +6,12 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "common/Cancelled.h"
-#include "common/IoThreadPool.h"
+#include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 namespace {
@@ -25,9 +24,9 @@ std::optional<QString> slugOf(const std::optional<QString>& url)
 // The hold reason of every slug, asked of GitHub all at once. Blocking.
 QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me, const std::stop_token& stop)
 {
-    QList<QFuture<std::optional<QString>>> asked;
+    std::vector<std::function<std::optional<QString>()>> questions;
     for (const QString& slug : slugs)
-        asked << QtConcurrent::run(&ioThreadPool(), [slug, me, stop] {
+        questions.push_back([slug, me, stop] {
             std::optional<RepoOpenWork> work;
             try {
                 work = GitHubInventory::openWork(slug, me, stop);
@@ -36,9 +35,10 @@ QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me,
             }
             return RepoOpenWork::holdReason(work);
         });
+    const std::vector<std::optional<QString>> asked = concurrently(std::move(questions));
     QHash<QString, QString> reasons;
     for (qsizetype i = 0; i < slugs.size(); ++i)
-        if (const auto reason = asked[i].result())
+        if (const auto& reason = asked[std::size_t(i)])
             reasons.insert(slugs[i], *reason);
     return reasons;
 }
@@ -50,8 +50,7 @@ std::optional<QString> ownRepositoryUrl(const std::optional<QString>& url, const
     const auto slug = slugOf(url);
     if (!slug)
         return url;
-    const auto standing = OwnForkCheck::freshStanding(*slug, me, orgs);
-    if (standing && !standing->notYours() && standing->origin != RepoOrigin::Local)
+    if (OwnForkCheck::confirmOwnRepository(*slug, me, orgs) == OwnForkCheck::Confirmation::Own)
         return url;
     return std::nullopt;
 }
