@@ -6,6 +6,9 @@
 #include "MailKit/Stuecke.h"
 #include "common/Cancelled.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace tavrin::mail {
 
 namespace {
@@ -127,6 +130,7 @@ QList<ImapResponse> ImapClient::run(const ImapCommand& cmd)
         case ImapResponse::Kind::Unreadable:
             ++m_unreadable;
             break;
+        case ImapResponse::Kind::StateNews: // news of a change, no answer to this command
         case ImapResponse::Kind::Other:
             break;
         }
@@ -224,12 +228,24 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
     for (const Item& item : items)
         itemArgs.push_back(ImapArg::fetchItem(item.wireText()));
     QList<ImapFetchRow> rows;
+    QHash<qint64, qsizetype> rowOfUid;
     for (const QList<qint64>& part : stuecke(uids, piece)) {
         throwIfCancelled(m_stop);
+        const QSet<qint64> asked(part.begin(), part.end());
         const auto responses = run(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
-        for (const ImapResponse& response : responses)
-            if (response.kind == ImapResponse::Kind::Fetch)
+        for (const ImapResponse& response : responses) {
+            // The server also tells of other mails (a change another client made): only the
+            // UIDs asked for are answers, and a second answer for one of them adds to the first.
+            if (response.kind != ImapResponse::Kind::Fetch || !asked.contains(response.row.uid))
+                continue;
+            const auto known = rowOfUid.constFind(response.row.uid);
+            if (known != rowOfUid.constEnd()) {
+                rows[*known].merge(response.row);
+            } else {
+                rowOfUid.insert(response.row.uid, rows.size());
                 rows.append(response.row);
+            }
+        }
     }
     return rows;
 }

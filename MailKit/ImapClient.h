@@ -71,6 +71,8 @@ public:
     std::pair<qint64, qint64> status(const QString& mailbox); // (messages, unseen)
     void alleOeffnen(); // All Mail, read-only
     QList<qint64> treffer(const QString& gmailQuery);
+    // One row per UID asked for that the server answered, in the order of the first answers;
+    // rows of UIDs not asked for are left out.
     QList<ImapFetchRow> fetch(const QList<qint64>& uids, const QList<Item>& items, qsizetype piece);
     void entwurfAblegen(const QString& ordner, const QByteArray& roh);
     QList<ImapMailbox> alleSchreibbarOeffnen(); // All Mail, writable; the whole listing

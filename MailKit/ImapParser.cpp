@@ -60,10 +60,15 @@ QList<ImapAddress> addresses(const ImapValue* value)
     for (const ImapValue& element : value->list) {
         if (!element.isList() || element.list.size() <= 3)
             continue;
+        // A NIL host marks group syntax: the start of a group ("Team:", its name where the
+        // mailbox stands) or, with a NIL mailbox too, its end (";"). Only the members between
+        // the two are addresses.
+        if (element.list[3].isNone())
+            continue;
         const QString mailbox = textOrEmpty(&element.list[2]);
         const QString host = textOrEmpty(&element.list[3]);
         if (mailbox.isEmpty() && host.isEmpty())
-            continue; // the end of an address group
+            continue;
         ImapAddress address;
         address.name = decodeWords(textOrEmpty(&element.list[0]));
         address.address = mailbox.isEmpty() ? host : host.isEmpty() ? mailbox : mailbox + QLatin1Char('@') + host;
@@ -142,6 +147,7 @@ QStringList textsOf(const ImapValue& value)
 
 std::optional<ImapFetchRow> fetchRow(const Values& items)
 {
+    using Part = ImapFetchRow::Part;
     if (items.size() < 2)
         return std::nullopt;
     ImapFetchRow row;
@@ -156,29 +162,52 @@ std::optional<ImapFetchRow> fetchRow(const Values& items)
         } else if (key == QLatin1String("FLAGS")) {
             const QStringList flags = textsOf(value);
             row.flags = QSet<QString>(flags.begin(), flags.end());
+            row.parts |= Part::Flags;
         } else if (key == QLatin1String("X-GM-LABELS")) {
             row.labels = textsOf(value);
+            row.parts |= Part::Labels;
         } else if (key == QLatin1String("X-GM-THRID")) {
             row.thread = value.text();
+            row.parts |= Part::Thread;
         } else if (key == QLatin1String("X-GM-MSGID")) {
             row.msgId = value.text();
+            row.parts |= Part::MsgId;
         } else if (key == QLatin1String("INTERNALDATE")) {
             const auto text = value.text();
             row.internalDate = text ? internalDate(*text) : std::nullopt;
+            row.parts |= Part::InternalDate;
         } else if (key == QLatin1String("ENVELOPE")) {
             row.envelope = value.isList() ? envelope(value.list) : std::nullopt;
+            row.parts |= Part::Envelope;
         } else if (key == QLatin1String("BODYSTRUCTURE")) {
             row.body = value.isList() ? bodyNode(value.list, 0) : nullptr;
+            row.parts |= Part::Body;
         } else if (key.startsWith(QLatin1String("BODY[HEADER"))) {
             const auto bytes = value.data();
             row.headers = bytes ? decodeBytes(*bytes) : QString();
+            row.parts |= Part::Headers;
         } else if (key.startsWith(QLatin1String("BODY[]"))) {
             row.source = value.data();
+            row.parts |= Part::Source;
         }
     }
     if (row.uid < 1)
         return std::nullopt;
     return row;
+}
+
+// An untagged FETCH without a UID that tells only of a message's state: the server's news of a
+// change (made by another client, say), by sequence number. It answers no UID FETCH.
+bool isStateNews(const Values& items)
+{
+    if (items.empty() || items.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < items.size(); i += 2) {
+        const QString key = items[i].text().value_or(QString()).toUpper();
+        if (key != QLatin1String("FLAGS") && key != QLatin1String("MODSEQ") && key != QLatin1String("X-GM-LABELS"))
+            return false;
+    }
+    return true;
 }
 
 ImapResponse ofKind(ImapResponse::Kind kind)
@@ -250,6 +279,8 @@ ImapResponse untagged(const QByteArray& line)
     const auto values = tokenize(line, afterSecond);
     if (!values || values->empty() || !values->front().isList())
         return ofKind(ImapResponse::Kind::Unreadable);
+    if (isStateNews(values->front().list))
+        return ofKind(ImapResponse::Kind::StateNews);
     auto row = fetchRow(values->front().list);
     if (!row)
         return ofKind(ImapResponse::Kind::Unreadable);

@@ -119,6 +119,22 @@ QString decodeWords(const QString& text)
     return out;
 }
 
+QString unfoldHeaders(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    const auto blankAt = [&](qsizetype at) { return at < size && (text.at(at) == u' ' || text.at(at) == u'\t'); };
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n' && blankAt(i + 2))
+            ++i; // CR and LF go, the blank after them stays
+        else if (!(c == u'\n' && blankAt(i + 1)))
+            out.append(c);
+    }
+    return out;
+}
+
 QByteArray base64Lenient(const QByteArray& data)
 {
     // Written through a pointer: a per-byte append costs more than the decoding itself.
