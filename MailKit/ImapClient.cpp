@@ -101,25 +101,35 @@ ImapResponse ImapClient::nextResponse()
 
 QList<ImapResponse> ImapClient::run(const ImapCommand& cmd)
 {
+    return finish(start(cmd));
+}
+
+ImapClient::Sent ImapClient::start(const ImapCommand& cmd)
+{
     ImapGuard::check(cmd, m_mode, m_entwurfOrdner, m_alleMail, m_papierkorb);
     const QString tag = QLatin1Char('B') + QString::number(++m_tagNumber);
-    const QList<QByteArray> chunks = ImapGuard::encode(cmd, tag);
-    m_transport->send(chunks.first(), m_stop);
-    qsizetype nextChunk = 1;
+    QList<QByteArray> chunks = ImapGuard::encode(cmd, tag);
+    m_transport->send(chunks.takeFirst(), m_stop);
+    return {tag, std::move(chunks)};
+}
+
+QList<ImapResponse> ImapClient::finish(const Sent& sent)
+{
+    qsizetype nextChunk = 0;
     QList<ImapResponse> gathered;
     while (true) {
         ImapResponse response = nextResponse();
         switch (response.kind) {
         case ImapResponse::Kind::Tagged:
-            if (response.tag != tag)
+            if (response.tag != sent.tag)
                 break; // another command's completion
             if (!response.ok)
                 throw ImapError::rejected(response.text);
             return gathered;
         case ImapResponse::Kind::Continuation:
-            if (nextChunk >= chunks.size())
+            if (nextChunk >= sent.chunks.size())
                 throw ImapError::malformed();
-            m_transport->send(chunks.at(nextChunk++), m_stop);
+            m_transport->send(sent.chunks.at(nextChunk++), m_stop);
             break;
         case ImapResponse::Kind::Fetch:
         case ImapResponse::Kind::Search:
@@ -227,13 +237,22 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
     std::vector<ImapArg> itemArgs;
     for (const Item& item : items)
         itemArgs.push_back(ImapArg::fetchItem(item.wireText()));
+    const QList<QList<qint64>> parts = stuecke(uids, piece);
+    QSet<qint64> asked;
+    const auto ask = [&](const QList<qint64>& part) {
+        throwIfCancelled(m_stop);
+        asked.unite(QSet<qint64>(part.begin(), part.end()));
+        return start(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
+    };
     QList<ImapFetchRow> rows;
     QHash<qint64, qsizetype> rowOfUid;
-    for (const QList<qint64>& part : stuecke(uids, piece)) {
-        throwIfCancelled(m_stop);
-        const QSet<qint64> asked(part.begin(), part.end());
-        const auto responses = run(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
-        for (const ImapResponse& response : responses) {
+    std::optional<Sent> next = parts.isEmpty() ? std::nullopt : std::optional<Sent>(ask(parts.first()));
+    for (qsizetype index = 0; next; ++index) {
+        const Sent current = std::move(*next);
+        next.reset();
+        if (index + 1 < parts.size())
+            next = ask(parts.at(index + 1));
+        for (ImapResponse& response : finish(current)) {
             // The server also tells of other mails (a change another client made): only the
             // UIDs asked for are answers, and a second answer for one of them adds to the first.
             if (response.kind != ImapResponse::Kind::Fetch || !asked.contains(response.row.uid))
@@ -243,7 +262,7 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
                 rows[*known].merge(response.row);
             } else {
                 rowOfUid.insert(response.row.uid, rows.size());
-                rows.append(response.row);
+                rows.append(std::move(response.row));
             }
         }
     }

@@ -72,7 +72,8 @@ public:
     void alleOeffnen(); // All Mail, read-only
     QList<qint64> treffer(const QString& gmailQuery);
     // One row per UID asked for that the server answered, in the order of the first answers;
-    // rows of UIDs not asked for are left out.
+    // rows of UIDs not asked for are left out. Each piece is asked for before the answers to
+    // the one before are read, so that the server prepares it meanwhile.
     QList<ImapFetchRow> fetch(const QList<qint64>& uids, const QList<Item>& items, qsizetype piece);
     void entwurfAblegen(const QString& ordner, const QByteArray& roh);
     QList<ImapMailbox> alleSchreibbarOeffnen(); // All Mail, writable; the whole listing
@@ -85,6 +86,16 @@ public:
     void labelsZurueck(qint64 uid, const QStringList& labels);
 
 private:
+    // A command whose first chunk is on the wire: its tag and the chunks still to send, each
+    // after a continuation request.
+    struct Sent {
+        QString tag;
+        QList<QByteArray> chunks;
+    };
+
+    Sent start(const ImapCommand& command);
+    // The command's untagged answers until its completion (other commands' completions skipped).
+    QList<ImapResponse> finish(const Sent& sent);
     ImapResponse nextResponse();
     QList<qint64> searchUids(const std::vector<ImapArg>& args);
     // The first All Mail folder of the listing, or ImapError::noAllMail.

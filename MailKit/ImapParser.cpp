@@ -4,9 +4,10 @@
 #include "MailKit/ImapTokenizer.h"
 #include "MailKit/MailTextDecoding.h"
 
-#include <limits>
+#include <QStringTokenizer>
 
 #include <array>
+#include <limits>
 
 namespace tavrin::mail::ImapParser {
 
@@ -289,44 +290,59 @@ ImapResponse untagged(const QByteArray& line)
     return response;
 }
 
-std::optional<int> int32(const QString& text)
+std::optional<int> int32(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<int> month(const QString& abbreviation)
+std::optional<int> month(QStringView abbreviation)
 {
     static const std::array<QLatin1String, 12> months = {
         QLatin1String("JAN"), QLatin1String("FEB"), QLatin1String("MAR"), QLatin1String("APR"),
         QLatin1String("MAY"), QLatin1String("JUN"), QLatin1String("JUL"), QLatin1String("AUG"),
         QLatin1String("SEP"), QLatin1String("OCT"), QLatin1String("NOV"), QLatin1String("DEC")};
-    const QString upper = abbreviation.toUpper();
     for (size_t i = 0; i < months.size(); ++i)
-        if (upper == months[i])
+        if (abbreviation.compare(months[i], Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
     return std::nullopt;
+}
+
+// Exactly N pieces of `text` between separators, without copying (every row has a date).
+template <size_t N>
+std::optional<std::array<QStringView, N>> piecesOf(QStringView text, QChar separator, Qt::SplitBehavior behavior)
+{
+    std::array<QStringView, N> pieces;
+    size_t count = 0;
+    for (const QStringView piece : qTokenize(text, separator, behavior)) {
+        if (count == N)
+            return std::nullopt;
+        pieces[count++] = piece;
+    }
+    if (count != N)
+        return std::nullopt;
+    return pieces;
 }
 
 } // namespace
 
 std::optional<QDateTime> internalDate(const QString& text)
 {
-    const QStringList pieces = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (pieces.size() != 3)
+    const auto pieces = piecesOf<3>(QStringView(text).trimmed(), u' ', Qt::SkipEmptyParts);
+    if (!pieces)
         return std::nullopt;
-    const QStringList date = pieces[0].split(QLatin1Char('-'));
-    const QStringList time = pieces[1].split(QLatin1Char(':'));
-    const QString& zone = pieces[2];
-    if (date.size() != 3 || time.size() != 3 || zone.size() != 5)
+    const auto date = piecesOf<3>((*pieces)[0], u'-', Qt::KeepEmptyParts);
+    const auto time = piecesOf<3>((*pieces)[1], u':', Qt::KeepEmptyParts);
+    const QStringView zone = (*pieces)[2];
+    if (!date || !time || zone.size() != 5)
         return std::nullopt;
-    const auto day = int32(date[0]);
-    const auto monthNumber = month(date[1]);
-    const auto year = int32(date[2]);
-    const auto hour = int32(time[0]);
-    const auto minute = int32(time[1]);
-    const auto second = int32(time[2]);
+    const auto day = int32((*date)[0]);
+    const auto monthNumber = month((*date)[1]);
+    const auto year = int32((*date)[2]);
+    const auto hour = int32((*time)[0]);
+    const auto minute = int32((*time)[1]);
+    const auto second = int32((*time)[2]);
     const auto hhmm = int32(zone.mid(1));
     if (!day || !monthNumber || !year || !hour || !minute || !second || !hhmm)
         return std::nullopt;

@@ -62,20 +62,23 @@ std::vector<ImapValue> ImapTokenizer::values(bool inList, int depth)
 
 ImapValue ImapTokenizer::quoted()
 {
+    // Copied a run at a time: only a backslash interrupts a run.
     QByteArray bytes;
+    const char* data = m_line.constData();
     const qsizetype size = m_line.size();
-    ++m_position; // the opening quote
-    while (m_position < size) {
-        const char c = m_line[m_position++];
-        if (c == '"')
+    qsizetype runStart = m_position + 1; // after the opening quote
+    for (qsizetype at = runStart; at < size; ++at) {
+        if (data[at] == '"') {
+            bytes.append(data + runStart, at - runStart);
+            m_position = at + 1;
             return ImapValue::makeString(bytes);
-        if (c == '\\') {
-            if (m_position >= size)
-                break;
-            bytes.append(m_line[m_position++]);
-            continue;
         }
-        bytes.append(c);
+        if (data[at] == '\\') {
+            if (at + 1 >= size)
+                break;
+            bytes.append(data + runStart, at - runStart);
+            runStart = ++at; // the escaped character starts the next run
+        }
     }
     throw ImapError::malformed();
 }

@@ -84,10 +84,11 @@ QList<QByteArray> rawAnswers(const FakeGmailServer& server, const QList<QByteArr
 
 // A transport that plays back server bytes and records what was sent, for the exact framing
 // cases a real server does not produce on demand.
+// With `reads`, it notes in `sent` where each chunk was read: "<read>".
 class ScriptedTransport final : public ImapTransport {
 public:
-    explicit ScriptedTransport(QList<QByteArray> chunks, QList<QByteArray>* sent)
-        : m_chunks(std::move(chunks)), m_sent(sent)
+    explicit ScriptedTransport(QList<QByteArray> chunks, QList<QByteArray>* sent, bool reads = false)
+        : m_chunks(std::move(chunks)), m_sent(sent), m_reads(reads)
     {
     }
     void open(std::stop_token) override {}
@@ -96,6 +97,8 @@ public:
     {
         if (m_chunks.isEmpty())
             throw ImapError::closed();
+        if (m_reads)
+            m_sent->append("<read>");
         return m_chunks.takeFirst();
     }
     void close() noexcept override { m_sent->append("<closed>"); }
@@ -103,6 +106,7 @@ public:
 private:
     QList<QByteArray> m_chunks;
     QList<QByteArray>* m_sent;
+    bool m_reads;
 };
 
 } // namespace
@@ -195,9 +199,10 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 1);
         QVERIFY(rows[0].envelope);
         QVERIFY(rows[0].envelope->to.isEmpty());
-        QCOMPARE(rows[0].envelope->cc, (QList<ImapAddress>{{QStringLiteral("Ann"), QStringLiteral("ann@example.org")},
-                                                           {QStringLiteral("Bo, B."), QStringLiteral("bo@example.net")},
-                                                           {QString(), QStringLiteral("carl@example.com")}}));
+        QCOMPARE(rows[0].envelope->cc,
+                 (QList<ImapAddress>{{QStringLiteral("Ann"), QStringLiteral("ann@example.org")},
+                                     {QStringLiteral("Bo, B."), QStringLiteral("bo@example.net")},
+                                     {QString(), QStringLiteral("carl@example.com")}}));
     }
 
     void fetchesAThread()
@@ -481,10 +486,9 @@ private Q_SLOTS:
         const QByteArray row = "* 2 FETCH (UID 5 FLAGS () X-GM-LABELS (\\Inbox))\r\n";
         QTest::newRow("another mail before") << "* 1 FETCH (UID 9 FLAGS (\\Seen))\r\n" + row << QSet<QString>();
         QTest::newRow("another mail after") << row + "* 7 FETCH (UID 9 FLAGS (\\Seen))\r\n" << QSet<QString>();
-        QTest::newRow("another mail without its uid")
-            << "* 1 FETCH (FLAGS (\\Seen))\r\n" + row << QSet<QString>();
-        QTest::newRow("news of the mail after its row")
-            << row + "* 2 FETCH (UID 5 FLAGS (\\Seen))\r\n" << QSet<QString>{QStringLiteral("\\Seen")};
+        QTest::newRow("another mail without its uid") << "* 1 FETCH (FLAGS (\\Seen))\r\n" + row << QSet<QString>();
+        QTest::newRow("news of the mail after its row") << row + "* 2 FETCH (UID 5 FLAGS (\\Seen))\r\n"
+                                                        << QSet<QString>{QStringLiteral("\\Seen")};
         QTest::newRow("news of the mail before its row")
             << "* 2 FETCH (FLAGS (\\Seen) UID 5)\r\n" + row << QSet<QString>();
     }
@@ -498,14 +502,40 @@ private Q_SLOTS:
                           ImapMode::nurLesen());
         client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
         using Item = ImapClient::Item;
-        const auto rows = client.fetch({5}, {Item::of(Item::Kind::Uid), Item::of(Item::Kind::Flags),
-                                             Item::of(Item::Kind::Labels)}, 10);
+        const auto rows = client.fetch(
+            {5}, {Item::of(Item::Kind::Uid), Item::of(Item::Kind::Flags), Item::of(Item::Kind::Labels)}, 10);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].uid, 5);
         QCOMPARE(rows[0].flags, flags);
         QCOMPARE(rows[0].labels, QStringList{QStringLiteral("\\Inbox")});
         QCOMPARE(client.unreadable(), 0);
         QCOMPARE(sent.at(1), QByteArray("B2 UID FETCH 5 (UID FLAGS X-GM-LABELS)\r\n"));
+    }
+
+    // The next piece goes out before the answers to the one before are read, and a row of it
+    // that comes early (a server may run the two at once) still counts.
+    void fetchAsksForTheNextPieceFirst_data()
+    {
+        QTest::addColumn<QByteArray>("answers");
+        QTest::newRow("one after the other")
+            << QByteArray("* 1 FETCH (UID 7 FLAGS ())\r\nB2 OK\r\n* 2 FETCH (UID 8 FLAGS ())\r\nB3 OK\r\n");
+        QTest::newRow("second piece's row first")
+            << QByteArray("* 2 FETCH (UID 8 FLAGS ())\r\n* 1 FETCH (UID 7 FLAGS ())\r\nB2 OK\r\nB3 OK\r\n");
+    }
+    void fetchAsksForTheNextPieceFirst()
+    {
+        QFETCH(QByteArray, answers);
+        QList<QByteArray> sent;
+        ImapClient client(
+            std::make_unique<ScriptedTransport>(QList<QByteArray>{"* OK\r\nB1 OK\r\n", answers}, &sent, true),
+            ImapMode::nurLesen());
+        client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
+        const auto rows = client.fetch({7, 8}, {ImapClient::Item::of(ImapClient::Item::Kind::Flags)}, 1);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(QSet<qint64>({rows[0].uid, rows[1].uid}), (QSet<qint64>{7, 8}));
+        QCOMPARE(sent,
+                 (QList<QByteArray>{"<read>", "B1 LOGIN \"u\" \"p\"\r\n", "B2 UID FETCH 7 (FLAGS)\r\n",
+                                    "B3 UID FETCH 8 (FLAGS)\r\n", "<read>"}));
     }
 
     // The fake server refuses what Gmail would not parse, so that a client typo fails a test.
@@ -515,7 +545,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("fetch items") << QByteArray(
             "UID FETCH 11 (UID FLAGS ENVELOPE INTERNALDATE X-GM-LABELS X-GM-THRID X-GM-MSGID BODYSTRUCTURE "
-            "RFC822.SIZE BODY.PEEK[HEADER.FIELDS (LIST-ID X-A)] BODY.PEEK[]<0.10>)") << QByteArray("OK");
+            "RFC822.SIZE BODY.PEEK[HEADER.FIELDS (LIST-ID X-A)] BODY.PEEK[]<0.10>)")
+                                     << QByteArray("OK");
         QTest::newRow("fetch item misspelt") << QByteArray("UID FETCH 11 (UID FLAG)") << QByteArray("BAD");
         QTest::newRow("fetch of no header field")
             << QByteArray("UID FETCH 11 (BODY.PEEK[HEADER.FIELDS ()])") << QByteArray("BAD");

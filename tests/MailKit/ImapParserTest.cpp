@@ -188,8 +188,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, to);
         QFETCH(QStringList, addresses);
-        const auto response =
-            ImapParser::parse("* 1 FETCH (UID 5 ENVELOPE (NIL \"s\" NIL NIL NIL " + to + " NIL NIL NIL NIL))");
+        const auto response = ImapParser::parse("* 1 FETCH (UID 5 ENVELOPE (NIL \"s\" NIL NIL NIL " + to
+                                                + " NIL NIL NIL NIL))");
         QVERIFY(response.row.envelope);
         QStringList read;
         for (const ImapAddress& address : response.row.envelope->to)

@@ -147,7 +147,8 @@ private Q_SLOTS:
         const FakeGmailState after = server.state();
         QCOMPARE(mailOf(after, "Note 24"), mailOf(state, "Note 24"));
         if (MailAktion(aktion) == MailAktion::Erledigt)
-            QVERIFY(mailOf(after, "Note 22").flags.contains(kSeen) && !mailOf(after, "Note 22").labels.contains(kInbox));
+            QVERIFY(mailOf(after, "Note 22").flags.contains(kSeen)
+                    && !mailOf(after, "Note 22").labels.contains(kInbox));
         else
             QVERIFY(mailOf(after, "Note 22").inTrash);
     }

@@ -42,8 +42,9 @@ MailActionEntry actionEntry(const QString& writer, int number)
 
 SortLogEntry sortEntry(const QString& writer, int number)
 {
-    return SortLogEntry{writer, QStringLiteral("2026-12-01T10:00:05Z"), QStringLiteral("privat"), number + 1,
-                        QStringLiteral("Automatisch/Werbung"), std::nullopt, std::nullopt};
+    return SortLogEntry{writer,      QStringLiteral("2026-12-01T10:00:05Z"), QStringLiteral("privat"),
+                        number + 1,  QStringLiteral("Automatisch/Werbung"),  std::nullopt,
+                        std::nullopt};
 }
 
 void appendOne(LogKind kind, const QString& path, const QString& writer, int number)
@@ -184,9 +185,10 @@ private:
             environment.insert(QString::fromLatin1(kChildWriter), writer);
             child->setProcessEnvironment(environment);
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("MailLogAppendTest"),
-                          QStringLiteral("concurrentAppendsLoseNothing:") + QString::fromUtf8(QTest::currentDataTag())});
+            child->start(
+                QCoreApplication::applicationFilePath(),
+                {QStringLiteral("MailLogAppendTest"),
+                 QStringLiteral("concurrentAppendsLoseNothing:") + QString::fromUtf8(QTest::currentDataTag())});
             children.push_back(std::move(child));
         }
         for (const auto& child : children) {

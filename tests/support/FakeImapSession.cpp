@@ -2,11 +2,13 @@
 
 #include "tests/support/FakeGmailServer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSslSocket>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavrin::mail {
 
@@ -253,6 +255,19 @@ QByteArray envelope(const QByteArray& raw)
         + envelopeAddresses(from) + ' ' + envelopeAddresses(replyTo.isEmpty() ? from : replyTo) + ' '
         + envelopeAddresses(header(raw, "To")) + ' ' + envelopeAddresses(header(raw, "Cc")) + " NIL "
         + nilOr(header(raw, "In-Reply-To")) + ' ' + nilOr(header(raw, "Message-ID")) + ')';
+}
+
+// An answer built from a message's text, kept per text and kind of answer: a large mailbox is
+// fetched again and again (the benchmarks), and its mails rarely change. Each server has a thread
+// of its own and so a store of its own.
+QByteArray remembered(const QByteArray& raw, const QByteArray& kind, const std::function<QByteArray()>& build)
+{
+    thread_local QHash<std::pair<QByteArray, QByteArray>, QByteArray> answers;
+    const std::pair<QByteArray, QByteArray> key{raw, kind};
+    auto found = answers.constFind(key);
+    if (found == answers.constEnd())
+        found = answers.insert(key, build());
+    return *found;
 }
 
 QByteArray internalDate(const QDateTime& date)
@@ -679,7 +694,7 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
                 } else if (item == QLatin1String("RFC822.SIZE")) {
                     row += " RFC822.SIZE " + QByteArray::number(mail.raw.size());
                 } else if (item == QLatin1String("ENVELOPE")) {
-                    row += " ENVELOPE " + envelope(mail.raw);
+                    row += " ENVELOPE " + remembered(mail.raw, "ENVELOPE", [&] { return envelope(mail.raw); });
                 } else if (item == QLatin1String("BODYSTRUCTURE")) {
                     row += " BODYSTRUCTURE "
                         + (mail.bodyStructure.isEmpty()
@@ -690,7 +705,8 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
                     const qsizetype open = item.indexOf(QLatin1Char('(')) + 1;
                     const QStringList names =
                         item.mid(open, item.indexOf(QLatin1Char(')')) - open).split(QLatin1Char(' '));
-                    const QByteArray fields = headerFields(mail.raw, names);
+                    const QByteArray fields = remembered(mail.raw, names.join(QLatin1Char(' ')).toLatin1(),
+                                                         [&] { return headerFields(mail.raw, names); });
                     row += " BODY[HEADER.FIELDS (" + names.join(QLatin1Char(' ')).toLatin1() + ")] {"
                         + QByteArray::number(fields.size()) + "}\r\n" + fields;
                 } else if (item.startsWith(QLatin1String("BODY.PEEK[]")) || item.startsWith(QLatin1String("BODY[]"))) {
