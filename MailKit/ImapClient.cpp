@@ -101,7 +101,9 @@ ImapResponse ImapClient::nextResponse()
 
 QList<ImapResponse> ImapClient::run(const ImapCommand& cmd)
 {
-    return finish(start(cmd));
+    QList<ImapResponse> gathered;
+    finish(start(cmd), [&](ImapResponse&& response) { gathered.append(std::move(response)); });
+    return gathered;
 }
 
 ImapClient::Sent ImapClient::start(const ImapCommand& cmd)
@@ -113,10 +115,9 @@ ImapClient::Sent ImapClient::start(const ImapCommand& cmd)
     return {tag, std::move(chunks)};
 }
 
-QList<ImapResponse> ImapClient::finish(const Sent& sent)
+void ImapClient::finish(const Sent& sent, const std::function<void(ImapResponse&&)>& take)
 {
     qsizetype nextChunk = 0;
-    QList<ImapResponse> gathered;
     while (true) {
         ImapResponse response = nextResponse();
         switch (response.kind) {
@@ -125,7 +126,7 @@ QList<ImapResponse> ImapClient::finish(const Sent& sent)
                 break; // another command's completion
             if (!response.ok)
                 throw ImapError::rejected(response.text);
-            return gathered;
+            return;
         case ImapResponse::Kind::Continuation:
             if (nextChunk >= sent.chunks.size())
                 throw ImapError::malformed();
@@ -135,7 +136,7 @@ QList<ImapResponse> ImapClient::finish(const Sent& sent)
         case ImapResponse::Kind::Search:
         case ImapResponse::Kind::List:
         case ImapResponse::Kind::Status:
-            gathered.append(std::move(response));
+            take(std::move(response));
             break;
         case ImapResponse::Kind::Unreadable:
             ++m_unreadable;
@@ -245,18 +246,20 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
         return start(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
     };
     QList<ImapFetchRow> rows;
+    rows.reserve(uids.size());
     QHash<qint64, qsizetype> rowOfUid;
+    rowOfUid.reserve(uids.size());
     std::optional<Sent> next = parts.isEmpty() ? std::nullopt : std::optional<Sent>(ask(parts.first()));
     for (qsizetype index = 0; next; ++index) {
         const Sent current = std::move(*next);
         next.reset();
         if (index + 1 < parts.size())
             next = ask(parts.at(index + 1));
-        for (ImapResponse& response : finish(current)) {
+        finish(current, [&](ImapResponse&& response) {
             // The server also tells of other mails (a change another client made): only the
             // UIDs asked for are answers, and a second answer for one of them adds to the first.
             if (response.kind != ImapResponse::Kind::Fetch || !asked.contains(response.row.uid))
-                continue;
+                return;
             const auto known = rowOfUid.constFind(response.row.uid);
             if (known != rowOfUid.constEnd()) {
                 rows[*known].merge(response.row);
@@ -264,7 +267,7 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
                 rowOfUid.insert(response.row.uid, rows.size());
                 rows.append(std::move(response.row));
             }
-        }
+        });
     }
     return rows;
 }

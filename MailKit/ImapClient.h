@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -94,8 +95,9 @@ private:
     };
 
     Sent start(const ImapCommand& command);
-    // The command's untagged answers until its completion (other commands' completions skipped).
-    QList<ImapResponse> finish(const Sent& sent);
+    // Reads up to the command's completion (other commands' completions skipped) and hands
+    // each untagged FETCH, SEARCH, LIST and STATUS answer to `take` as it comes.
+    void finish(const Sent& sent, const std::function<void(ImapResponse&&)>& take);
     ImapResponse nextResponse();
     QList<qint64> searchUids(const std::vector<ImapArg>& args);
     // The first All Mail folder of the listing, or ImapError::noAllMail.

@@ -69,7 +69,10 @@ ImapValue ImapTokenizer::quoted()
     qsizetype runStart = m_position + 1; // after the opening quote
     for (qsizetype at = runStart; at < size; ++at) {
         if (data[at] == '"') {
-            bytes.append(data + runStart, at - runStart);
+            if (bytes.isNull())
+                bytes = QByteArray(data + runStart, at - runStart); // no escape: one copy
+            else
+                bytes.append(data + runStart, at - runStart);
             m_position = at + 1;
             return ImapValue::makeString(bytes);
         }
@@ -121,10 +124,10 @@ ImapValue ImapTokenizer::atom()
             break;
         ++m_position;
     }
-    const QString text = QString::fromUtf8(m_line.constData() + begin, m_position - begin);
-    if (text.compare(QLatin1String("NIL"), Qt::CaseInsensitive) == 0)
+    const QByteArrayView bytes(m_line.constData() + begin, m_position - begin);
+    if (bytes.compare("NIL", Qt::CaseInsensitive) == 0)
         return ImapValue::makeNone();
-    return ImapValue::makeAtom(text);
+    return ImapValue::makeAtom(QString::fromUtf8(bytes));
 }
 
 } // namespace tavrin::mail

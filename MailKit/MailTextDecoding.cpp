@@ -63,6 +63,9 @@ struct PendingWord {
 
 QString decodeBytes(const QByteArray& data)
 {
+    // Plain ASCII (most header text) reads the same in UTF-8 and in Latin-1, which is cheaper.
+    if (std::all_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(data);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     if (const auto text = decodeStrictly(data, utf8))
         return *text;
