@@ -2,8 +2,9 @@
 
 // The main window itself: the sidebar beside either the list and detail columns or, for the
 // project table, the calendar and the tool pages, one full-width page. What it shows follows
-// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
-// comes back when the window is built again, also after a restart.
+// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the view state and
+// comes back when the window is built again, also after a restart. It is a window root of the
+// interface text size; Ctrl+W closes it and Ctrl+Q quits the application.
 
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 
@@ -51,7 +52,12 @@ protected:
 
 private:
     void buildToolbar();
+    void addWindowKeys();
+    void showRoute();
+    QWidget* shownPage() const;
+    void leaveSearchForPage();
     void showWide(bool wide);
+    void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
 

@@ -3,7 +3,8 @@
 // The left column: the search field, four tiles, the folding groups of page rows (with the
 // tool rows in "Tools") and the Settings row. It owns no navigation: a click writes the
 // store's list and clears the selection, and the highlight follows the store's list. Its own
-// state is which groups the user folded, kept in the settings ("sidebar.toggled").
+// state is which groups the user folded, kept in the view state ("sidebar.toggled"). Ctrl+F
+// puts the focus into the search field.
 
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
@@ -47,8 +48,12 @@ public:
     // The stored folding.
     static QString toggled();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildGroups();
+    void orderTabs();
     void selectPage(MainList list);
     void toggleGroup(const QString& title);
     void searchChanged(const QString& text);
