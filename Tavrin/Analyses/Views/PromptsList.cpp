@@ -10,7 +10,7 @@ namespace tavrin {
 PromptsList::PromptsList(WibbeltStore& store, QWidget* parent)
     : RowListView(parent), m_store(store), m_prompts(store.slice<PromptLibraryStore>())
 {
-    connect(&m_prompts, &PromptLibraryStore::changed, this, &PromptsList::refresh);
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, &PromptsList::refresh);
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
             selectFirstWhenNothingIs();

@@ -19,7 +19,9 @@
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>
@@ -85,7 +87,8 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     // A window root of the interface text size: every font below follows the setting.
     Typography::apply(this, TextSize::storedScale());
 
-    connect(&store, &WibbeltStore::changed, this, &MainWindowView::refresh);
+    connect(&store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
+    connectTextInputs();
     refresh();
 }
 
@@ -112,8 +115,11 @@ void MainWindowView::buildToolbar()
     bar->addWidget(spacer);
 
     QAction* evening = bar->addAction(icon("moon"), shown(QStringLiteral("End of Day")), this, [this] {
-        m_store.set(&StoreState::mainList, MainList::Feierabend);
-        m_store.setMainSelection(std::nullopt);
+        {
+            const WibbeltStore::Batch batch(m_store);
+            m_store.set(&StoreState::mainList, MainList::Feierabend);
+            m_store.setMainSelection(std::nullopt);
+        }
         if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
             doorman->setEveningRequested(true);
             headerActions::runningThenEvening(doorman); // runs on by itself
@@ -189,10 +195,8 @@ void MainWindowView::addWindowKeys()
 
 void MainWindowView::refresh()
 {
-    const QPointer<QWidget> before = shownPage();
-    showRoute();
-    if (shownPage() && shownPage() != before)
-        leaveSearchForPage();
+    readTexts();
+    showRoute(true);
 }
 
 QWidget* MainWindowView::shownPage() const
@@ -208,13 +212,69 @@ void MainWindowView::leaveSearchForPage()
         m_sidebar->searchField().clearFocus();
 }
 
-void MainWindowView::showRoute()
+void MainWindowView::storeChanged(StoreAspects aspects)
 {
     const StoreState& state = m_store.state();
+    const bool navigation = aspects.testFlag(StoreAspect::Navigation);
+    if ((aspects & (StoreAspect::Config | StoreAspect::Projects | StoreAspect::Limits))
+        || (navigation && (state.mainSearch != m_textsSearch || state.arbeitDays != m_textsDays)))
+        textsMayHaveChanged();
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config))
+        m_sidebar->showNavigation();
+    // The empty states read the watch folders; a project's page waits for its project.
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config | StoreAspect::Projects))
+        showRoute(navigation);
+}
+
+void MainWindowView::connectTextInputs()
+{
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &MainWindowView::textsMayHaveChanged);
+    connect(&m_store.search(), &SearchStore::docsChanged, this, &MainWindowView::textsMayHaveChanged);
+    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+        for (const auto signal : {&DoormanStore::matchesChanged, &DoormanStore::sessionsChanged,
+                                  &DoormanStore::runningChanged, &DoormanStore::eveningChanged})
+            connect(doorman, signal, this, &MainWindowView::textsMayHaveChanged);
+    }
+}
+
+void MainWindowView::textsMayHaveChanged()
+{
+    if (std::exchange(m_textsDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_textsDue)
+                readTexts();
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindowView::readTexts()
+{
+    m_textsDue = false;
+    m_textsSearch = m_store.state().mainSearch;
+    m_textsDays = m_store.state().arbeitDays;
     m_texts.prepare();
+    m_sidebar->refresh();
+    if (!m_wideShown)
+        m_list->refresh();
+}
+
+void MainWindowView::showRoute(bool navigated)
+{
+    const QPointer<QWidget> before = shownPage();
+    placeRoute(navigated);
+    if (shownPage() && shownPage() != before)
+        leaveSearchForPage();
+}
+
+void MainWindowView::placeRoute(bool navigated)
+{
+    const StoreState& state = m_store.state();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
-    m_sidebar->refresh();
     if (route.isWide()) {
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
@@ -232,7 +292,8 @@ void MainWindowView::showRoute()
     m_wideRoute.clear();
     WidgetSwap::retire(m_widePage);
     m_widePage = nullptr;
-    m_list->refresh();
+    if (navigated)
+        m_list->refresh();
     m_detail->refresh();
 }
 

@@ -31,8 +31,11 @@ class Sidebar final : public QWidget {
 public:
     Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent = nullptr);
 
-    // Reads the store again; a new search text may switch to the list of all projects.
+    // Reads the badges and the store again; a new search text may switch to the list of all projects.
     void refresh();
+    // Reads the store alone, without the badges: the groups (the mail switch), the search text
+    // and which list is highlighted.
+    void showNavigation();
 
     QLineEdit& searchField() const { return *m_search; }
     // The visible group titles, in order, and whether each is open.
@@ -54,6 +57,8 @@ protected:
 private:
     void buildGroups();
     void orderTabs();
+    // Folds the groups as the settings say, with the badges of the open ones' rows.
+    void showGroups();
     void selectPage(MainList list);
     void toggleGroup(const QString& title);
     void searchChanged(const QString& text);

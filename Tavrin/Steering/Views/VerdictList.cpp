@@ -11,23 +11,35 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
     : RowListView(parent), m_steering(steering), m_list(list)
 {
     WibbeltStore& store = steering.store();
-    connect(&steering, &SteeringStore::changed, this, &VerdictList::refresh);
-    if (list == MainList::Alle) { // the search text is navigation; the documents it matches, the search's
-        connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-            if (aspects.testFlag(StoreAspect::Navigation))
-                refresh();
-        });
-        connect(&store.search(), &SearchStore::changed, this, &VerdictList::refresh);
-    }
+    connect(&steering, &SteeringStore::rowsChanged, this, &VerdictList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &VerdictList::storeChanged);
+    // All Projects matches the search text against the search documents too.
+    if (list == MainList::Alle)
+        connect(&store.search(), &SearchStore::docsChanged, this, &VerdictList::refresh);
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
     refresh();
     mainSelection::follow(*this, store);
+}
+
+// Of the store the rows read the search text (All Projects) and the limit of active projects
+// (Continuing); the selection follows by itself (mainSelection::follow).
+void VerdictList::storeChanged(StoreAspects aspects)
+{
+    const StoreState& state = m_steering.store().state();
+    const bool searchMoved = m_list == MainList::Alle && aspects.testFlag(StoreAspect::Navigation)
+        && state.mainSearch != m_shownSearch;
+    const bool limitMoved = m_list == MainList::Weiter && aspects.testFlag(StoreAspect::Config)
+        && state.config.maxActiveProjects != m_shownLimit;
+    if (searchMoved || limitMoved)
+        refresh();
 }
 
 void VerdictList::refresh()
 {
     const auto& items = m_steering.steeringItems();
     const StoreState& state = m_steering.store().state();
+    m_shownSearch = state.mainSearch;
+    m_shownLimit = state.config.maxActiveProjects;
     const VerdictListRows::Inputs inputs{items, m_steering.now(), state.config.maxActiveProjects, state.mainSearch,
                                          m_steering.store().search().state().searchDocs};
     rows().setRows(VerdictListRows::rows(m_list, inputs));

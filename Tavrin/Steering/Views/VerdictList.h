@@ -4,11 +4,12 @@
 // the four verdict lists) and All Projects. Each shows project rows under section headings;
 // due parks and undecided rows carry quick decision buttons, and after a quick decision on the
 // Undecided list the selection moves on to the neighbouring project. The rows follow the
-// steering slice; the search text (All Projects) and the selection follow the store's
-// navigation, the documents the search matches follow the search slice.
+// steering slice's rows; of the store, the search text (All Projects), the limit of active
+// projects (Continuing) and the selection; the documents the search matches, the search's.
 
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/StoreAspect.h"
 
 #include <optional>
 
@@ -30,11 +31,14 @@ public:
     void refresh();
 
 private:
+    void storeChanged(StoreAspects aspects);
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
     SteeringStore& m_steering;
     MainList m_list;
     std::optional<QString> m_firstRow;
+    QString m_shownSearch;
+    qint64 m_shownLimit = 0;
 };
 
 } // namespace tavrin

@@ -19,6 +19,8 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "common/Dates.h"
 #include "common/Defaults.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +65,27 @@ QString shownPage(const MainWindowView& window)
     const QWidget* page = window.isWide() ? window.widePage() : window.detailColumn().page();
     return page ? page->objectName() : u"empty"_qs;
 }
+
+// Counts the widgets that get a parent anywhere in the application while it lives: a part of the
+// window that is built anew shows up here.
+class WidgetBirths final : public QObject {
+public:
+    WidgetBirths() { qApp->installEventFilter(this); }
+    ~WidgetBirths() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(WidgetBirths)
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -476,6 +500,52 @@ private Q_SLOTS:
         QVERIFY(scan);
         scan->click();
         QCOMPARE(store.state().mainSelection, std::optional(u"tool:scan"_qs));
+    }
+
+    void aStatusLineChangeTouchesOnlyTheStatusLine()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.attach<SteeringStore>();
+        fixture.registry().addList(MainList::Alle, [](WibbeltStore& shared, MainList list) -> QWidget* {
+            return new VerdictList(shared.slice<SteeringStore>(), list);
+        });
+        fixture.addProject(project, u"alpha"_qs);
+        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        // The badges, subtitles and hints of the store, counting how often they are read.
+        auto reads = std::make_shared<int>(0);
+        ShellTexts texts = storeTexts(store, [] { return dates::now(); });
+        texts.prepare = [prepare = texts.prepare, reads] {
+            ++*reads;
+            prepare();
+        };
+        MainWindow::setTexts(texts);
+        MainWindow::show(MainList::Alle, projectRoute);
+        QCoreApplication::processEvents();
+        MainWindowView& window = *MainWindow::window();
+        const QPointer<QWidget> page = window.detailColumn().page();
+        const QPointer<QWidget> list = window.listColumn().listWidget();
+        QVERIFY(page && list);
+        const int readsBefore = *reads;
+
+        const WidgetBirths births;
+        store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.detailColumn().statusBar().messageText(), u"🔍 Git: 1/2 local"_qs);
+        QCOMPARE(births.count(), 0);
+        QCOMPARE(*reads, readsBefore);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
+
+        // A new project is read by the badges and the list (once, however many parts tell it):
+        // a row of the list's model, no widget; the detail page of the same route stays.
+        fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, readsBefore + 1);
+        QCOMPARE(births.count(), 0);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
+        QVERIFY(static_cast<VerdictList*>(list.data())->texts().contains(u"gamma"_qs));
     }
 
     void aClosedWindowIsRebuiltAtTheSavedFrame()

@@ -5,6 +5,7 @@
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -265,11 +267,9 @@ private Q_SLOTS:
         VerdictList page(*v.steering, MainList::Alle);
         QCOMPARE(page.texts().mid(0, 2), (QStringList{"alpha", "Continue · Decided by you"}));
         v.store().set(&StoreState::mainSearch, QStringLiteral("zzz"));
-        page.refresh();
         QCOMPARE(page.texts(), QStringList{"Nothing matches “zzz”."});
         QCOMPARE(page.firstRow(), std::nullopt);
         v.store().set(&StoreState::mainSearch, QStringLiteral(" park "));
-        page.refresh();
         QVERIFY(page.texts().contains(QStringLiteral("rest")));
         QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
         QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
@@ -300,27 +300,22 @@ private Q_SLOTS:
 
     void theNeighbourIsTheNextRowElseTheOneBefore_data()
     {
-        QTest::addColumn<QStringList>("rows"); // "#" stands for a heading
+        QTest::addColumn<QString>("rows"); // "#" stands for a heading
         QTest::addColumn<QString>("decided");
         QTest::addColumn<QString>("neighbour"); // empty: none
-        QTest::newRow("in the middle") << QStringList{"a", "b", "c"} << "b"
-                                       << "c";
-        QTest::newRow("the last") << QStringList{"a", "b", "c"} << "c"
-                                  << "b";
-        QTest::newRow("across a heading") << QStringList{"#", "a", "#", "b"} << "a"
-                                          << "b";
-        QTest::newRow("alone") << QStringList{"#", "a"} << "a"
-                               << "";
-        QTest::newRow("not listed") << QStringList{"a"} << "x"
-                                    << "";
+        QTest::newRow("in the middle") << QStringLiteral("a b c") << QStringLiteral("b") << QStringLiteral("c");
+        QTest::newRow("the last") << QStringLiteral("a b c") << QStringLiteral("c") << QStringLiteral("b");
+        QTest::newRow("across a heading") << QStringLiteral("# a # b") << QStringLiteral("a") << QStringLiteral("b");
+        QTest::newRow("alone") << QStringLiteral("# a") << QStringLiteral("a") << QString();
+        QTest::newRow("not listed") << QStringLiteral("a") << QStringLiteral("x") << QString();
     }
     void theNeighbourIsTheNextRowElseTheOneBefore()
     {
-        QFETCH(QStringList, rows);
+        QFETCH(QString, rows);
         QFETCH(QString, decided);
         QFETCH(QString, neighbour);
         std::vector<ListRow> lines;
-        for (const QString& name : rows)
+        for (const QString& name : rows.split(u' '))
             lines.push_back(name == u'#' ? ListRow::section(QString::number(lines.size()), QStringLiteral("Heading"))
                                          : ListRow::item(u"row:" + name, name, {}, std::nullopt, name));
         const auto found = VerdictListRows::neighbourRoute(lines, u"row:" + decided);
@@ -340,6 +335,37 @@ private Q_SLOTS:
         QCOMPARE(stopped.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("gone")).id));
         VerdictList all(*v.steering, MainList::Alle);
         QCOMPARE(all.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("frozen")).id));
+    }
+
+    void allProjectsShowNewMatchesOnceTheSearchDocumentsAreBuilt()
+    {
+        Views v(listPortfolio());
+        test::writeFile(v.row(QStringLiteral("alpha")).path + QStringLiteral("/README.md"),
+                        "Charts the tides of the harbour");
+        SearchStore& search = v.store().search();
+        search.setRebuildDelay(std::chrono::milliseconds(0));
+        VerdictList page(*v.steering, MainList::Alle);
+        v.store().set(&StoreState::mainSearch, QStringLiteral("harbour"));
+        QCOMPARE(page.texts(), QStringList{"Nothing matches “harbour”."});
+        search.rebuildSearchDocs();
+        QTRY_VERIFY(!search.state().searchDocs.isEmpty());
+        QCOMPARE(page.texts().value(0), QStringLiteral("alpha"));
+        QCOMPARE(page.firstRow(), v.row(QStringLiteral("alpha")).id.toString(QUuid::WithoutBraces).toUpper());
+    }
+
+    void theRowsFollowTheSelectionWithoutARebuild()
+    {
+        Views v(listPortfolio());
+        VerdictList page(*v.steering, MainList::Alle);
+        QSignalSpy changed(&page.rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&page.rows(), &QAbstractItemModel::rowsRemoved);
+        QCOMPARE(page.selectedRoute(), std::nullopt);
+        const QString rest = RowSelection::routeOf(v.row(QStringLiteral("rest")).id);
+        v.store().setMainSelection(rest);
+        QCOMPARE(page.selectedRoute(), std::optional(rest));
+        v.store().setMainSelection(std::nullopt);
+        QCOMPARE(page.selectedRoute(), std::nullopt);
+        QCOMPARE(changed.size() + removed.size(), 0); // the same rows, highlighted afresh
     }
 
     void theArchiveSheetConfirmsThenShowsTheBalance()
