@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
@@ -50,7 +52,7 @@ DetailColumn::DetailColumn(WibbeltStore& store, const PageRegistry& registry, QW
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgba(60, 60, 67, 40);"));
+    Color::setTextColor(divider, Color::primary(palette(), 0.12));
     column->addWidget(divider);
     column->addWidget(m_statusBar);
     refresh();
@@ -86,12 +88,12 @@ QWidget* DetailColumn::buildPage(const MainRoute& route) const
 void DetailColumn::refresh()
 {
     const StoreState& state = m_store.state();
-    m_statusBar->refresh();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     const QString identity = this->identity(route);
     if (identity != m_identity || (!identity.isEmpty() && !m_page)) {
         m_identity = identity;
-        delete m_scroll->takeWidget();
+        // The old page may be the one whose click changed the route.
+        WidgetSwap::replaceContent(*m_scroll, nullptr);
         m_page = buildPage(route);
         if (m_page) {
             m_scroll->setWidget(framedPage(m_page));

@@ -26,11 +26,14 @@ class DetailColumn final : public QWidget {
 public:
     DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent = nullptr);
 
-    // Reads the store again; rebuilds the page only when its identity changed.
+    // Reads the route again; rebuilds the page only when its identity changed. The status bar
+    // follows the store by itself.
     void refresh();
 
     // The page shown, nullptr while the empty state shows.
     QWidget* page() const { return m_page; }
+    // What the column shows: the route (a project's id in braces and its tab); empty for none.
+    const QString& shownIdentity() const { return m_identity; }
     QScrollArea* scrollArea() const { return m_scroll; }
     DetailEmptyState& emptyState() const { return *m_empty; }
     DetailStatusBar& statusBar() const { return *m_statusBar; }
