@@ -39,9 +39,9 @@ int main(int argc, char** argv)
     bench::header(
         QStringLiteral(
             "record_git_scan: git facts of %1 repositories, %2 at once: the record store runs the git commands of "
-            "each through the gated runner (three of them side by side), parses them and writes each record; the "
-            "peers run the same git commands in /bin/sh, one repository after another and %2 at once (xargs -P %2), "
-            "writing their output to one file. Best of %3 alternating rounds each")
+            "each through the gated runner (after the repository test all at once), parses them and writes each "
+            "record; the peers run the same git commands in /bin/sh, one repository after another and %2 at once "
+            "(xargs -P %2), writing their output to one file. Best of %3 alternating rounds each")
             .arg(repositories)
             .arg(gatePermits)
             .arg(rounds));
