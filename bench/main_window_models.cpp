@@ -5,9 +5,9 @@
 // row's name and search document. The peers skip what the system adds on top: the day's
 // queue and its order, name sorting, word matching on folded text and the other badges.
 
-#include "Tavrin/MainWindow/HeuteModel.h"
-#include "Tavrin/MainWindow/MainListInputs.h"
-#include "Tavrin/MainWindow/SidebarHint.h"
+#include "Tavrin/Doorman/DoormanLists.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/VerdictRows.h"
 #include "bench/support/BenchSupport.h"
 
@@ -51,9 +51,18 @@ SteeringItem item(int n)
     return row;
 }
 
-MainListInputs portfolio()
+// What the badges read: the steering rows, their search documents, the limit of active
+// projects and the doorman's inputs of the today model.
+struct Inputs {
+    std::vector<SteeringItem> items;
+    QHash<QString, ProjectSearch::Doc> searchDocs;
+    qint64 maxActiveProjects = 7;
+    DoormanLists::Inputs doorman;
+};
+
+Inputs portfolio()
 {
-    MainListInputs inputs;
+    Inputs inputs;
     for (int n = 0; n < projects; ++n) {
         inputs.items.push_back(item(n));
         const SteeringItem& row = inputs.items.back();
@@ -65,28 +74,33 @@ MainListInputs portfolio()
     }
     for (int n = 0; n < 20; ++n) {
         const SteeringItem& row = inputs.items[size_t(n * 37)];
-        inputs.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(), QStringLiteral("older"),
+        inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(), QStringLiteral("older"),
                                                0.7, QStringLiteral("same name")});
     }
     for (int n = 0; n < 5; ++n)
-        inputs.today.overdueGoals.push_back({QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
-    inputs.today.goPick = inputs.items[7];
+        inputs.doorman.today.overdueGoals.push_back({QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
+    inputs.doorman.today.goPick = inputs.items[7];
     inputs.maxActiveProjects = 7;
     return inputs;
 }
 
-// Every badge and the today model, as one redraw of the sidebar and the today list reads them.
-qsizetype recompute(const MainListInputs& inputs)
+// Every badge of the steering and doorman lists and the today model, as the main window reads
+// them when each of those lists is read anew.
+qsizetype recompute(const Inputs& inputs)
 {
-    qsizetype seen = qsizetype(HeuteModel::build(inputs.items, inputs.today, now).rowIds().size());
-    for (const MainList list : mainLists::all()) {
-        if (const auto hint = SidebarHint::forList(list, inputs, now))
+    qsizetype seen = qsizetype(HeuteModel::build(inputs.items, inputs.doorman.today, now).rowIds().size());
+    for (const MainList list : SteeringLists::lists()) {
+        if (const auto hint = SteeringLists::badge(list, inputs.items, inputs.maxActiveProjects, now))
+            seen += hint->text.size();
+    }
+    for (const MainList list : DoormanLists::lists()) {
+        if (const auto hint = DoormanLists::badge(list, inputs.items, inputs.doorman, now))
             seen += hint->text.size();
     }
     return seen;
 }
 
-qsizetype linearCounts(const MainListInputs& inputs)
+qsizetype linearCounts(const Inputs& inputs)
 {
     std::array<qsizetype, 5> counts{};
     for (const SteeringItem& row : inputs.items) {
@@ -101,7 +115,7 @@ qsizetype linearCounts(const MainListInputs& inputs)
     return seen;
 }
 
-qsizetype linearSearch(const MainListInputs& inputs, const QString& typed)
+qsizetype linearSearch(const Inputs& inputs, const QString& typed)
 {
     qsizetype kept = 0;
     for (const SteeringItem& row : inputs.items) {
@@ -122,7 +136,7 @@ int main(int argc, char** argv)
                                  "the verdict lists' rows, and a substring test of each row's name and document")
                       .arg(projects)
                       .arg(recomputations));
-    const MainListInputs inputs = portfolio();
+    const Inputs inputs = portfolio();
 
     qsizetype checksum = 0;
     const double system = bench::timeBest(3, [&] {

@@ -1,9 +1,9 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 
-#include "Tavrin/MainWindow/Views/HeaderActions.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -14,7 +14,7 @@
 
 namespace tavrin {
 
-ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts, QWidget* parent)
+ListColumn::ListColumn(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_registry(registry),
@@ -57,6 +57,10 @@ ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const 
     column->addWidget(m_scroll, 1);
     showList(m_list);
     showHeader();
+    connect(&texts, &ShellTexts::listChanged, this, [this](MainList list) {
+        if (list == m_list)
+            showHeader();
+    });
 }
 
 void ListColumn::refresh()
@@ -70,7 +74,7 @@ void ListColumn::showList(MainList list)
 {
     m_list = list;
     delete m_scroll->takeWidget();
-    m_listWidget = m_registry.makeList(list, m_store);
+    m_listWidget = m_registry.makeList(list);
     if (!m_listWidget)
         return;
     auto* holder = new QWidget;
@@ -87,7 +91,7 @@ void ListColumn::showHeader()
     shellLabels::setColour(m_title, shellPalette::titleColour(m_list));
     m_subtitle->setText(m_texts.subtitle(m_list));
 
-    const std::vector<HeaderAction> actions = headerActions::of(m_store, m_list);
+    const std::vector<HeaderAction> actions = m_registry.headerActions(m_list);
     QStringList labels;
     for (const HeaderAction& action : actions)
         labels << action.label;
@@ -120,7 +124,7 @@ void ListColumn::showHeader()
 bool ListColumn::trigger(const QString& label)
 {
     // The store may move on between drawing and the click: the action is looked up afresh.
-    for (const HeaderAction& action : headerActions::of(m_store, m_list)) {
+    for (const HeaderAction& action : m_registry.headerActions(m_list)) {
         if (action.label == label) {
             action.run();
             return true;

@@ -3,7 +3,6 @@
 // The middle column: the list's title in its colour, its header actions or (without any) its
 // hint, one sentence of subtitle, and below them the list widget registered for the list.
 
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/MainList.h"
 
 #include <QPointer>
@@ -16,14 +15,15 @@ class QScrollArea;
 
 namespace tavrin {
 
-class PageRegistry;
+class MainRegistry;
+class ShellTexts;
 class WibbeltStore;
 
 class ListColumn final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListColumn)
 public:
-    ListColumn(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
+    ListColumn(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
 
     // Reads the store again; a change of list builds the new list's widget.
     void refresh();
@@ -44,7 +44,7 @@ private:
     void showHeader();
 
     WibbeltStore& m_store;
-    const PageRegistry& m_registry;
+    const MainRegistry& m_registry;
     const ShellTexts& m_texts;
     MainList m_list;
     QLabel* m_title;

@@ -1,20 +1,20 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
-#include "Tavrin/MainWindow/Views/HeaderActions.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -28,16 +28,24 @@
 
 namespace tavrin {
 
-MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
-                               QWidget* parent)
+namespace {
+
+QIcon icon(const QString& symbol)
+{
+    return QIcon(Icons::pixmap(symbol, 16, shellPalette::secondaryText()));
+}
+
+} // namespace
+
+MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     : QMainWindow(parent),
-      m_store(store),
+      m_store(registry.store()),
       m_registry(registry),
-      m_texts(texts),
+      m_texts(new ShellTexts(registry, [] { return dates::now(); }, this)),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
-      m_sidebar(new Sidebar(store, texts)),
-      m_list(new ListColumn(store, registry, texts)),
-      m_detail(new DetailColumn(store, registry)),
+      m_sidebar(new Sidebar(m_store, registry, *m_texts)),
+      m_list(new ListColumn(m_store, registry, *m_texts)),
+      m_detail(new DetailColumn(m_store, registry)),
       m_wideHost(new QWidget),
       m_wideEmpty(new DetailEmptyState(m_wideHost))
 {
@@ -62,7 +70,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     buildToolbar();
     restoreFrame();
 
-    connect(&store, &WibbeltStore::changed, this, &MainWindowView::refresh);
+    connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::refresh);
     refresh();
 }
 
@@ -79,78 +87,69 @@ void MainWindowView::buildToolbar()
     bar->setObjectName(QStringLiteral("mainToolbar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto icon = [](const char* symbol) {
-        return QIcon(Icons::pixmap(QString::fromUtf8(symbol), 16, shellPalette::secondaryText()));
-    };
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
 
-    QAction* evening = bar->addAction(icon("moon"), QStringLiteral("End of Day"), this, [this] {
-        m_store.set(&StoreState::mainList, MainList::Feierabend);
-        m_store.setMainSelection(std::nullopt);
-        if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
-            doorman->setEveningRequested(true);
-            headerActions::runningThenEvening(doorman); // runs on by itself
-        }
-    });
-    evening->setToolTip(QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
-    QAction* goals = bar->addAction(icon("calendar"), QStringLiteral("Goals"), this, [] { MainWindow::showGoals(); });
+    // The features' own actions first.
+    for (const ToolbarEntry& entry : m_registry.toolbarActions()) {
+        QAction* action = bar->addAction(icon(entry.symbol), entry.title, this, entry.run);
+        action->setToolTip(entry.tip);
+    }
+    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), QStringLiteral("Goals"), this, [] { MainWindow::showGoals(); });
     goals->setToolTip(QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())
         assistant = QStringLiteral("Zorvan");
-    QAction* chat = bar->addAction(icon("bubble.left.and.bubble.right"), QStringLiteral("Chat"), this,
+    QAction* chat = bar->addAction(icon(QStringLiteral("bubble.left.and.bubble.right")), QStringLiteral("Chat"), this,
                                    [] { MainWindow::showTool(MainTool::Chat); });
     chat->setToolTip(QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
 
-    auto* tools = new QMenu(QStringLiteral("Tools"), this);
-    const struct {
-        const char* title;
-        const char* symbol;
-        const char* tip;
-        MainTool tool;
-    } toolEntries[] = {
-        {"Idea Brain", "point.3.connected.trianglepath.dotted",
-         "Projects, ideas, themes and technology as a map and a list", MainTool::Brain},
-        {"Portfolio Knowledge", "lightbulb", "What your projects can do — across all of them", MainTool::Portfolio},
-        {"Resonances", "circle.hexagongrid", "Projects that overlap", MainTool::Resonanz},
-        {"Calibrate", "scalemass", "Compare pairs: Tavrin learns your standard", MainTool::Calibrate},
-    };
-    for (const auto& entry : toolEntries) {
-        const MainTool tool = entry.tool;
-        QAction* action = tools->addAction(icon(entry.symbol), QString::fromUtf8(entry.title), this,
-                                           [tool] { MainWindow::showTool(tool); });
-        action->setToolTip(QString::fromUtf8(entry.tip));
-    }
-    tools->setToolTipsVisible(true);
+    QMenu* tools = buildToolsMenu();
     QAction* toolsAction = tools->menuAction();
-    toolsAction->setIcon(icon("wrench.and.screwdriver"));
-    toolsAction->setToolTip(QStringLiteral("Idea Brain, Portfolio Knowledge, Resonances, Calibrate"));
+    toolsAction->setIcon(icon(QStringLiteral("wrench.and.screwdriver")));
     bar->addAction(toolsAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(toolsAction)))
         button->setPopupMode(QToolButton::InstantPopup);
 
-    QAction* scan = bar->addAction(icon("viewfinder"), QStringLiteral("Scan"), this,
+    QAction* scan = bar->addAction(icon(QStringLiteral("viewfinder")), QStringLiteral("Scan"), this,
                                    [this] { m_store.scans().aiScan(); });
     scan->setToolTip(QStringLiteral("Rate new and changed projects — only those cost an AI call"));
-    QAction* help = bar->addAction(icon("questionmark.circle"), QStringLiteral("Help"), this,
+    QAction* help = bar->addAction(icon(QStringLiteral("questionmark.circle")), QStringLiteral("Help"), this,
                                    [] { MainWindow::showTool(MainTool::Hilfe); });
     help->setToolTip(QStringLiteral("What Tavrin can do: search, discover, what’s new"));
 
     auto* more = new QMenu(QStringLiteral("More"), this);
     more->addAction(QStringLiteral("My Reports & Notes…"), this, [] { MainWindow::showTool(MainTool::Inbox); });
     QAction* moreAction = more->menuAction();
-    moreAction->setIcon(icon("ellipsis.circle"));
+    moreAction->setIcon(icon(QStringLiteral("ellipsis.circle")));
     bar->addAction(moreAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(moreAction)))
         button->setPopupMode(QToolButton::InstantPopup);
 }
 
+// The registered tools that ask for a menu entry, in catalogue order; the menu's tooltip names them.
+QMenu* MainWindowView::buildToolsMenu()
+{
+    auto* tools = new QMenu(QStringLiteral("Tools"), this);
+    QStringList titles;
+    for (const auto& [tool, entry] : m_registry.tools()) {
+        if (!entry->toolsMenu)
+            continue;
+        const MainTool chosen = tool;
+        QAction* action =
+            tools->addAction(icon(entry->symbol), mainTools::title(tool), this, [chosen] { MainWindow::showTool(chosen); });
+        action->setToolTip(entry->tip);
+        titles << mainTools::title(tool);
+    }
+    tools->setToolTipsVisible(true);
+    tools->menuAction()->setToolTip(titles.join(QStringLiteral(", ")));
+    return tools;
+}
+
 void MainWindowView::refresh()
 {
     const StoreState& state = m_store.state();
-    m_texts.prepare();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
     m_sidebar->refresh();
@@ -159,7 +158,7 @@ void MainWindowView::refresh()
         if (key != m_wideRoute) { // a fresh page for every wide route
             m_wideRoute = key;
             delete m_widePage;
-            m_widePage = m_registry.makePage(route.kind, m_store, route.parameter);
+            m_widePage = m_registry.makePage(route.kind, route.parameter);
             if (m_widePage)
                 m_wideHost->layout()->addWidget(m_widePage);
         }

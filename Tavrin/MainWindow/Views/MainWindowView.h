@@ -5,11 +5,10 @@
 // the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
 // comes back when the window is built again, also after a restart.
 
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
-
 #include <QMainWindow>
 #include <QPointer>
 
+class QMenu;
 class QSplitter;
 class QToolBar;
 
@@ -18,7 +17,8 @@ namespace tavrin {
 class DetailColumn;
 class DetailEmptyState;
 class ListColumn;
-class PageRegistry;
+class MainRegistry;
+class ShellTexts;
 class Sidebar;
 class WibbeltStore;
 
@@ -26,13 +26,14 @@ class MainWindowView final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindowView)
 public:
-    MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
-                   QWidget* parent = nullptr);
+    explicit MainWindowView(const MainRegistry& registry, QWidget* parent = nullptr);
     ~MainWindowView() override;
 
     // Reads the store again.
     void refresh();
 
+    // The badges and live subtitles of the lists.
+    ShellTexts& texts() const { return *m_texts; }
     Sidebar& sidebar() const { return *m_sidebar; }
     ListColumn& listColumn() const { return *m_list; }
     DetailColumn& detailColumn() const { return *m_detail; }
@@ -51,13 +52,14 @@ protected:
 
 private:
     void buildToolbar();
+    QMenu* buildToolsMenu();
     void showWide(bool wide);
     void saveFrame() const;
     void restoreFrame();
 
     WibbeltStore& m_store;
-    const PageRegistry& m_registry;
-    const ShellTexts& m_texts;
+    const MainRegistry& m_registry;
+    ShellTexts* m_texts;
     QSplitter* m_splitter;
     Sidebar* m_sidebar;
     ListColumn* m_list;

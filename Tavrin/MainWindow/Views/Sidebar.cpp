@@ -3,11 +3,12 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
@@ -27,36 +28,12 @@ namespace {
 
 const QString toggledKey = QStringLiteral("sidebar.toggled");
 
-struct ToolRow {
-    MainTool tool;
-    const char16_t* symbol;
-};
-constexpr ToolRow toolRows[] = {
-    {MainTool::Chat, u"bubble.left.and.bubble.right"},
-    {MainTool::Brain, u"point.3.connected.trianglepath.dotted"},
-    {MainTool::Karte, u"map"},
-};
-
-// weiter, park and stopp show their verdict's glyph rather than the catalogue icon.
-std::optional<PortfolioDecision::Verdict> rowVerdict(MainList list)
-{
-    switch (list) {
-    case MainList::Weiter:
-        return PortfolioDecision::Verdict::Weiter;
-    case MainList::Park:
-        return PortfolioDecision::Verdict::Park;
-    case MainList::Stopp:
-        return PortfolioDecision::Verdict::Stopp;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
+Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
+      m_registry(registry),
       m_texts(texts),
       m_search(new QLineEdit(this)),
       m_clear(new QToolButton(this)),
@@ -145,6 +122,7 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
 
     buildGroups();
     refresh();
+    connect(&texts, &ShellTexts::listChanged, this, &Sidebar::showBadges);
 }
 
 void Sidebar::buildGroups()
@@ -159,7 +137,10 @@ void Sidebar::buildGroups()
     delete stretch;
 
     m_mailShown = m_store.state().config.mail.enabled;
-    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown)) {
+    std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools();
+    std::erase_if(tools, [](const auto& tool) { return !tool.second->sidebarRow; });
+    for (SidebarGroup& group :
+         sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
         auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
         const QString title = group.title;
         connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });
@@ -170,20 +151,21 @@ void Sidebar::buildGroups()
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
             row->setText(sidebarGroups::sidebarTitle(list));
-            if (const auto verdict = rowVerdict(list))
-                row->setLeading(new VerdictGlyph(*verdict, 14));
+            const MainListEntry* entry = m_registry.list(list);
+            if (entry && entry->sidebarMark)
+                row->setLeading(entry->sidebarMark());
             else
                 row->setSymbol(mainLists::icon(list), shellPalette::pageColour(list));
             connect(row, &SidebarRow::clicked, this, [this, list] { selectPage(list); });
             rowsLayout->addWidget(row);
             m_rows[list] = row;
         }
-        if (group.title == u"Tools") {
-            for (const ToolRow& tool : toolRows) {
+        if (group.section == SidebarSection::Tools) {
+            for (const auto& [tool, entry] : tools) {
                 auto* row = new SidebarRow(rows);
-                row->setText(mainTools::title(tool.tool));
-                row->setSymbol(QString::fromUtf16(tool.symbol), shellPalette::secondaryText());
-                const MainTool chosen = tool.tool;
+                row->setText(mainTools::title(tool));
+                row->setSymbol(entry->symbol, shellPalette::secondaryText());
+                const MainTool chosen = tool;
                 connect(row, &SidebarRow::clicked, this, [chosen] { MainWindow::showTool(chosen); });
                 rowsLayout->addWidget(row);
             }
@@ -218,6 +200,15 @@ void Sidebar::refresh()
         tile->setSelected(tile->list() == current);
         tile->setBadge(m_texts.hint(tile->list()));
     }
+    showGroups();
+    for (const auto& [list, row] : m_rows)
+        row->setSelected(list == current);
+    m_macLine->setSelected(current == MainList::Mac);
+    m_macLine->refresh();
+}
+
+void Sidebar::showGroups()
+{
     const QString folding = toggled();
     for (const Group& group : m_groups) {
         const bool open = sidebarGroups::isOpen(group.group, folding);
@@ -230,10 +221,15 @@ void Sidebar::refresh()
             m_rows[list]->setTrailing(badge ? badge->text : QString());
         }
     }
-    for (const auto& [list, row] : m_rows)
-        row->setSelected(list == current);
-    m_macLine->setSelected(current == MainList::Mac);
-    m_macLine->refresh();
+}
+
+void Sidebar::showBadges(MainList list)
+{
+    if (SidebarTile* shown = tile(list))
+        shown->setBadge(m_texts.hint(list));
+    showGroups();
+    if (list == MainList::Mac)
+        m_macLine->refresh();
 }
 
 void Sidebar::selectPage(MainList list)

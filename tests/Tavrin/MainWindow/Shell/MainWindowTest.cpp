@@ -2,26 +2,28 @@
 
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -303,103 +305,26 @@ private Q_SLOTS:
         QVERIFY(!MainWindow::window()->isWide());
     }
 
-    void tableActionsOpenTheTableWithTheirFilters_data()
-    {
-        QTest::addColumn<MainList>("list");
-        QTest::addColumn<QString>("search");
-        QTest::addColumn<SteeringFilter>("steering");
-        QTest::addColumn<QString>("tableSearch");
-        QTest::newRow("continuing") << MainList::Weiter << u""_qs << SteeringFilter::Aktiv << u""_qs;
-        QTest::newRow("parked") << MainList::Park << u""_qs << SteeringFilter::Entschieden << u"Park"_qs;
-        QTest::newRow("stopped") << MainList::Stopp << u""_qs << SteeringFilter::Entschieden << u"Stop"_qs;
-        QTest::newRow("all carries the search") << MainList::Alle << u"kit"_qs << SteeringFilter::None << u"kit"_qs;
-    }
-    void tableActionsOpenTheTableWithTheirFilters()
-    {
-        QFETCH(MainList, list);
-        QFETCH(QString, search);
-        QFETCH(SteeringFilter, steering);
-        QFETCH(QString, tableSearch);
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        store.set(&StoreState::mainSearch, search);
-        MainWindow::show(list);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
-        QVERIFY(column.trigger(u"Table"_qs));
-        QCOMPARE(store.state().mainTable.steering, steering);
-        QCOMPARE(store.state().mainTable.search, tableSearch);
-        QCOMPARE(store.state().mainTable.source, SourceFilter::Local);
-        QVERIFY(!store.state().mainTable.verdict);
-        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
-        QVERIFY(MainWindow::window()->isWide());
-        QCOMPARE(shownPage(*MainWindow::window()), ShellFixture::pageName(RouteKind::Table, {}));
-    }
-
-    void runningWorkAndEndOfDayChecksStartFromTheWindow()
-    {
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        auto sweeps = std::make_shared<std::atomic<int>>(0);
-        DoormanPeers peers;
-        peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&) {
-            ++*sweeps;
-            return Abraeumer::Snapshot();
-        };
-        DoormanStore& doorman = store.attach<DoormanStore>(peers);
-
-        MainWindow::show(MainList::Laeuft);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
-        QVERIFY(column.trigger(u"Check Again"_qs));
-        QTRY_COMPARE(sweeps->load(), 1);
-
-        MainWindow::show(MainList::Feierabend);
-        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
-        QCOMPARE(MainWindow::window()->listColumn().title(), u"End of Day"_qs);
-
-        // The toolbar's End of Day asks for the review and checks the running work first.
-        MainWindow::show(MainList::Mac, u"advice"_qs);
-        const auto actions = MainWindow::window()->findChildren<QAction*>();
-        const auto evening = std::ranges::find_if(actions, [](QAction* a) { return a->text() == u"End of Day"; });
-        QVERIFY(evening != actions.end());
-        (*evening)->trigger();
-        QCOMPARE(store.state().mainList, MainList::Feierabend);
-        QCOMPARE(store.state().mainSelection, std::nullopt);
-        QVERIFY(doorman.state().eveningRequested);
-        QTRY_COMPARE(sweeps->load(), 2);
-        QTRY_VERIFY(!doorman.state().eveningChecking);
-    }
-
-    void stoppedProjectsReadyToArchiveOpenTheArchiveSlice()
-    {
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        store.attach<SteeringStore>();
-        WibbeltData record;
-        PortfolioDecision stop;
-        stop.verdict = PortfolioDecision::Verdict::Stopp;
-        stop.source = PortfolioDecision::Source::User;
-        stop.decidedAt = u"2026-12-01T10:00:00Z"_qs;
-        record.decision = stop;
-        fixture.addProject(project, u"alpha"_qs, record);
-        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
-        MainWindow::show(MainList::Stopp);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Archive 1…"_qs});
-        QVERIFY(column.trigger(u"Archive 1…"_qs));
-        QCOMPARE(store.state().mainTable.steering, SteeringFilter::Archivieren);
-        QCOMPARE(store.state().mainTable.search, QString());
-        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
-    }
-
     void theHintStandsOnlyWhereNoActionIs()
     {
-        ShellFixture fixture;
-        ShellTexts texts;
-        texts.hint = [](MainList) { return std::optional(ShellBadge{u"3"_qs, true}); };
-        texts.subtitle = [](MainList list) -> QString { return u"Live "_qs + mainLists::rawValue(list); };
-        MainWindow::setTexts(texts);
+        ShellFixture fixture(ShellFixture::Features::None);
+        for (MainList list : {MainList::Heute, MainList::Weiter, MainList::Park}) {
+            MainListEntry entry;
+            if (list != MainList::Heute)
+                entry.section = SidebarSection::Steering;
+            entry.text = [list](const QDateTime&) {
+                return ListText{SidebarHint{u"3"_qs, true}, u"Live "_qs + mainLists::rawValue(list)};
+            };
+            if (list == MainList::Weiter) {
+                entry.headerActions = [] { return std::vector<HeaderAction>{{u"Table"_qs, [] {}}}; };
+                entry.widget = [] {
+                    auto* widget = new QLabel(u"Rows"_qs);
+                    widget->setObjectName(u"weiter"_qs);
+                    return widget;
+                };
+            }
+            fixture.registry().addList(list, std::move(entry));
+        }
         MainWindow::show(MainList::Heute);
         ListColumn& column = MainWindow::window()->listColumn();
         QCOMPARE(column.hint(), u"3"_qs);
@@ -409,23 +334,125 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
         QVERIFY(column.listWidget());
         QCOMPARE(column.listWidget()->objectName(), u"weiter"_qs);
+        // A list nobody registered: no badge, the catalogue's subtitle, no widget.
+        MainWindow::show(MainList::OhneGit);
+        QCOMPARE(column.hint(), QString());
+        QCOMPARE(column.subtitle(), mainLists::subtitle(MainList::OhneGit));
+        QCOMPARE(column.listWidget(), nullptr);
         // A closed group sums up the first two badges of its pages.
         QTest::mouseClick(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs), Qt::LeftButton);
         QCOMPARE(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs)->summary(), u"Continuing 3 · Parked 3"_qs);
-        MainWindow::setTexts({});
     }
 
-    void theWorkListLooksBackAWeekOrAMonth()
+    // A list's badge and subtitle are read again when a signal its feature named fires, and
+    // only then; the header actions with them.
+    void badgesFollowTheSignalsTheirListWatches()
     {
-        ShellFixture fixture;
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        auto reads = std::make_shared<int>(0);
+        MainListEntry entry{.section = SidebarSection::Today};
+        entry.text = [&store, reads](const QDateTime&) {
+            ++*reads;
+            const qint64 most = store.state().config.maxActiveProjects;
+            return ListText{SidebarHint{QString::number(most), false}, u"At most "_qs + QString::number(most)};
+        };
+        entry.headerActions = [&store] {
+            return std::vector<HeaderAction>{{QString::number(store.state().config.maxActiveProjects), [] {}}};
+        };
+        entry.watch.store(StoreAspect::Config);
+        fixture.registry().addList(MainList::Arbeit, std::move(entry));
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 4; });
+
         MainWindow::show(MainList::Arbeit);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
         ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"7 Days"_qs});
-        QVERIFY(column.trigger(u"7 Days"_qs));
-        QCOMPARE(fixture.store().state().arbeitDays, 30);
-        QCOMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
-        QVERIFY(column.trigger(u"30 Days"_qs));
-        QCOMPARE(fixture.store().state().arbeitDays, 7);
+        QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"4"_qs);
+        const int shown = *reads;
+
+        store.setStatusMessage(u"Something else"_qs); // an area the list does not watch
+        QCOMPARE(*reads, shown);
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 9; });
+        QCOMPARE(*reads, shown + 1);
+        QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"9"_qs);
+        QCOMPARE(column.subtitle(), u"At most 9"_qs);
+        QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
+    }
+
+    // The store's readings of the lists still to come: the machine's agent limit, the report
+    // list's rows, the calendar of goals and to-dos, mail's actions once mail has an account.
+    void plannedListsReadTheStore()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        const MainRegistry& registry = fixture.registry();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QCOMPARE(registry.text(MainList::Mac, now).badge, std::optional(SidebarHint{u"calm"_qs, false}));
+        store.changeConfig([](WibbeltConfig& config) {
+            config.maintenance.enabled = false;
+            config.maintenance.portfolioSummary = u"fine"_qs;
+        });
+        QCOMPARE(registry.rowCount(MainList::Bericht, now), qsizetype(2));
+        QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
+        QCOMPARE(registry.text(MainList::Eingang, now), ListText());
+
+        MainWindow::show(MainList::Mail);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList());
+        store.changeConfig([](WibbeltConfig& config) {
+            config.mail.enabled = true;
+            config.mail.accounts.push_back(MailSettings::Account{});
+        });
+        QCOMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
+
+        store.set(&StoreState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 97, now, now}}}));
+        QCOMPARE(MainWindow::window()->texts().hint(MainList::Mac), std::optional(SidebarHint{u"Claude 97%"_qs, true}));
+
+        MainWindow::show(MainList::Todos);
+        QVERIFY(column.trigger(u"Calendar…"_qs));
+        QCOMPARE(store.state().mainSelection, std::optional(u"calendar"_qs));
+    }
+
+    // The features' toolbar actions stand before the window's own; the Tools menu lists the
+    // registered tools that ask for it, in catalogue order, and a tool's page opens full width.
+    void toolbarAndToolsFollowTheRegistry()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        MainRegistry& registry = fixture.registry();
+        registry.addToolbarAction({u"moon"_qs, u"Early"_qs, u"Tip"_qs,
+                                   [&store] { store.setStatusMessage(u"early"_qs); }});
+        registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs,
+                                               .toolsMenu = true,
+                                               .page = [] {
+                                                   auto* page = new QLabel(u"Calibrate"_qs);
+                                                   page->setObjectName(u"calibrate"_qs);
+                                                   return page;
+                                               }});
+        MainWindow::show();
+        const auto* bar = MainWindow::window()->findChild<QToolBar*>(u"mainToolbar"_qs);
+        QVERIFY(bar);
+        QList<QAction*> actions = bar->actions();
+        actions.removeIf([](QAction* action) { return action->text().isEmpty(); }); // the spacer
+        QStringList titles;
+        for (QAction* action : actions)
+            titles << action->text();
+        QCOMPARE(titles.mid(0, 3), QStringList({u"Early"_qs, u"Goals"_qs, u"Chat"_qs}));
+        actions.front()->trigger();
+        QCOMPARE(store.state().statusMessage, u"early"_qs);
+
+        const auto menus = MainWindow::window()->findChildren<QMenu*>();
+        const auto tools = std::ranges::find_if(menus, [](QMenu* menu) { return menu->title() == u"Tools"; });
+        QVERIFY(tools != menus.end());
+        QStringList entries;
+        for (QAction* action : (*tools)->actions())
+            entries << action->text();
+        QCOMPARE(entries, QStringList({u"Idea Brain"_qs, u"Portfolio Knowledge"_qs, u"Calibrate"_qs}));
+        QCOMPARE((*tools)->menuAction()->toolTip(), u"Idea Brain, Portfolio Knowledge, Calibrate"_qs);
+        (*tools)->actions().last()->trigger();
+        QVERIFY(MainWindow::window()->isWide());
+        QCOMPARE(shownPage(*MainWindow::window()), u"calibrate"_qs);
     }
 
     void theStatusBarTellsReadinessScanAndMessage()
