@@ -8,6 +8,7 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/Text.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -380,8 +381,8 @@ QString GemNotices::displayTitle(const Find& find)
     title.replace(QLatin1String("\r\n"), QLatin1String(" "));
     title.replace(QLatin1Char('\n'), QLatin1Char(' '));
     title.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (title.size() > titleLength)
-        title = title.left(titleLength) + QStringLiteral("…");
+    if (text::graphemeCount(title) > titleLength)
+        title = text::graphemePrefix(title, titleLength) + QStringLiteral("…");
     return title;
 }
 

@@ -17,6 +17,17 @@ using IdeaInbox::Issue;
 
 namespace {
 
+// The search the inbox must send for one owner, written out: the fake gh answers only this line.
+QStringList searchLine(const QString& owner)
+{
+    return {u"search"_qs,  u"issues"_qs,
+            u"--label"_qs, u"brummholt-idee"_qs,
+            u"--state"_qs, u"open"_qs,
+            u"--owner"_qs, owner,
+            u"--json"_qs,  u"number,title,body,url,repository,author,authorAssociation"_qs,
+            u"--limit"_qs, u"100"_qs};
+}
+
 QJsonObject issueJson(qint64 number, const QString& slug, const QString& author, const QString& association,
                       const QString& title = QStringLiteral("An idea"))
 {
@@ -189,8 +200,8 @@ private Q_SLOTS:
         QJsonArray annas{issueJson(100, QStringLiteral("anna/notes"), QStringLiteral("eve"), QStringLiteral("NONE"))};
         for (int i = 1; i <= trusted; ++i)
             annas.append(issueJson(i, QStringLiteral("anna/notes"), QStringLiteral("anna"), QStringLiteral("OWNER")));
-        f.gh.answer(IdeaInbox::searchArguments(QStringLiteral("anna")), answer(annas));
-        f.gh.answer(IdeaInbox::searchArguments(QStringLiteral("Org")), QString(), 1, QStringLiteral("HTTP 401"));
+        f.gh.answer(searchLine(QStringLiteral("anna")), answer(annas));
+        f.gh.answer(searchLine(QStringLiteral("Org")), QString(), 1, QStringLiteral("HTTP 401"));
         f.fixture.await(f.inbox->syncIdeaInbox());
         QCOMPARE(f.status(), status);
         QVERIFY(!f.inbox->syncing());
@@ -224,9 +235,9 @@ private Q_SLOTS:
         QTemporaryDir folder;
         InboxFixture f(folder.path());
         f.gh.answer(
-            IdeaInbox::searchArguments(QStringLiteral("anna")),
+            searchLine(QStringLiteral("anna")),
             answer({issueJson(1, QStringLiteral("anna/notes"), QStringLiteral("anna"), QStringLiteral("OWNER"))}));
-        f.gh.answer(IdeaInbox::searchArguments(QStringLiteral("Org")), answer({}));
+        f.gh.answer(searchLine(QStringLiteral("Org")), answer({}));
         f.fixture.await(f.inbox->syncIdeaInbox());
         QVERIFY(f.comments().isEmpty());
         QCOMPARE(f.status(), QStringLiteral("⚠️ Added 0 new ideas from GitHub · 1 not saved"));

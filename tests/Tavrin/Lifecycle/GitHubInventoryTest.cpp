@@ -239,7 +239,10 @@ private Q_SLOTS:
         fork.openWork.reset();
         QCOMPARE(fork.remoteProposal(now)->reason, QString("Couldn’t read what’s open on GitHub — your decision"));
         fork.openWork = RepoOpenWork{};
-        QCOMPARE(fork.remoteProposal(now), SteeringEngine::proposeRemote(200, true));
+        QCOMPARE(fork.remoteProposal(now),
+                 (SteeringEngine::RemoteProposal{SteeringEngine::RemoteProposal::Verdict::Archive,
+                                                 SteeringEngine::Confidence::Klar,
+                                                 QStringLiteral("Fork, no push for 200 days")}));
         fork.isArchived = true;
         QCOMPARE(fork.remoteProposal(now), std::nullopt);
     }

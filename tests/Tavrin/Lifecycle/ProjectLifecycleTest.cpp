@@ -426,6 +426,14 @@ private Q_SLOTS:
         QCOMPARE(OwnForkCheck::ownForkCheck("me/repo", "me", {}), ForkLookup::unknown());
     }
 
+    // Written out, so that the fake gh, which answers this filter only, checks what is sent.
+    void factsFilterAsksForTheForkFacts()
+    {
+        QCOMPARE(OwnForkCheck::factsFilter(),
+                 QString(R"([.fork, .owner.login, (.parent.full_name // ""), .default_branch, )"
+                         R"((.parent.default_branch // "")] | @tsv)"));
+    }
+
     void pullRequestFilterQuotesTheLogin()
     {
         QCOMPARE(OwnForkCheck::openPullRequestFilter("me"),

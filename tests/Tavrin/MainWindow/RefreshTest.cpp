@@ -64,10 +64,14 @@ private Q_SLOTS:
         QTest::addColumn<Showings>("showings");
         QTest::addColumn<QStringList>("finishedAfterFirst");
         QTest::addColumn<QString>("started");
-        const QString all = RefreshPlan::steps().join(u',');
-        QStringList withoutLoad = RefreshPlan::steps();
-        withoutLoad.removeAll(RefreshPlan::loadSnapshotStep);
-        const QStringList everything = RefreshPlan::steps();
+        // The checks in the order a showing starts them, written out.
+        const QStringList everything{
+            u"refreshClaudeActivity"_qs,     u"refreshDashboardChecks"_qs,      u"scanCosts"_qs,
+            u"refreshSessionsAndDoorman"_qs, u"refreshAndSyncVault"_qs,         u"checkDisk"_qs,
+            u"takeLoadSnapshot"_qs,          u"refreshClaudeLimitsAndTokens"_qs};
+        const QString all = everything.join(u',');
+        QStringList withoutLoad = everything;
+        withoutLoad.removeAll(u"takeLoadSnapshot"_qs);
         const Showings twiceQuickly{{0, true}, {2, true}};
         const Showings twiceApart{{0, true}, {6, true}};
 

@@ -42,8 +42,9 @@ private Q_SLOTS:
     {
         const QString busDaemon = QStandardPaths::findExecutable("dbus-daemon");
         const QString keyringDaemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        if (busDaemon.isEmpty() || keyringDaemon.isEmpty())
-            QSKIP("dbus-daemon and gnome-keyring-daemon are needed for the Secret Service");
+        // scripts/install-deps installs both: a machine without them is not set up.
+        QVERIFY2(!busDaemon.isEmpty() && !keyringDaemon.isEmpty(),
+                 "dbus-daemon and gnome-keyring-daemon are missing: run scripts/install-deps");
         test::PrivateSessionBus::start();
 
         m_keyring.start(keyringDaemon, {"--foreground", "--unlock", "--components=secrets"});

@@ -229,7 +229,7 @@ private Q_SLOTS:
         const Find stored = *callouts.stored(find.id);
         QCOMPARE(stored.status, after);
         QVERIFY(stored.reviewAt);
-        QVERIFY(qAbs(start.secsTo(*stored.reviewAt) - CalloutActions::snoozeSeconds) < 5);
+        QVERIFY(qAbs(start.secsTo(*stored.reviewAt) - 7 * 24 * 3600) < 5); // a week later
         QCOMPARE(callouts.status(), QStringLiteral("🔖 Reminder set for later"));
     }
 

@@ -373,6 +373,32 @@ private Q_SLOTS:
         QCOMPARE(due, (QStringList{QStringLiteral("review yesterday"), QStringLiteral("three days")}));
     }
 
+    // Titles are cut after 48 characters as a reader counts them: an emoji or an accented
+    // letter at the cut is kept whole, never split into half a surrogate pair.
+    void displayTitlesCutWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        const QString x47(47, QLatin1Char('x'));
+        const QString family = QStringLiteral("👨‍👩‍👧");
+        QTest::newRow("48 stays") << QString(48, QLatin1Char('x')) << QString(48, QLatin1Char('x'));
+        QTest::newRow("emoji at the cut") << x47 + QStringLiteral("🚀🚀") << x47 + QStringLiteral("🚀…");
+        QTest::newRow("emoji last stays") << x47 + QStringLiteral("🚀") << x47 + QStringLiteral("🚀");
+        QTest::newRow("joined emoji at the cut")
+            << x47 + family + QStringLiteral("y") << x47 + family + QStringLiteral("…");
+        QTest::newRow("combining accent") << x47 + QStringLiteral("e\u0301z") << x47 + QStringLiteral("e\u0301…");
+        QTest::newRow("line breaks become spaces") << QStringLiteral("a\r\nb\nc") << QStringLiteral("a b c");
+    }
+    void displayTitlesCutWholeCharacters()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        Find find;
+        find.rawValue = QStringLiteral("raw");
+        find.title = title;
+        QCOMPARE(GemNotices::displayTitle(find), shown);
+    }
+
     void theReviewReminderNamesTheTopCallout()
     {
         Notices notices;

@@ -72,11 +72,25 @@ QString kindOfProvider(const std::shared_ptr<AIProvider>& provider)
 
 class ProviderSetupTest final : public QObject {
     Q_OBJECT
+    // The tool path the run started with: each case sets its own, and the next test class of
+    // this executable must find the one it started with.
+    const std::optional<QByteArray> m_toolPath = qEnvironmentVariableIsSet("TAVRIN_TOOL_PATH")
+        ? std::optional(qgetenv("TAVRIN_TOOL_PATH"))
+        : std::nullopt;
+
 private Q_SLOTS:
     void initTestCase()
     {
         Keychain::install(std::make_shared<MemoryKeychain>());
         OpenAIKeychain::resetCache();
+    }
+
+    void cleanup()
+    {
+        if (m_toolPath)
+            qputenv("TAVRIN_TOOL_PATH", *m_toolPath);
+        else
+            qunsetenv("TAVRIN_TOOL_PATH");
     }
 
     void eachChoiceBuildsItsBackEnd_data()
