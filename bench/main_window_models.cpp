@@ -74,11 +74,12 @@ Inputs portfolio()
     }
     for (int n = 0; n < 20; ++n) {
         const SteeringItem& row = inputs.items[size_t(n * 37)];
-        inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(), QStringLiteral("older"),
-                                               0.7, QStringLiteral("same name")});
+        inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(),
+                                                       QStringLiteral("older"), 0.7, QStringLiteral("same name")});
     }
     for (int n = 0; n < 5; ++n)
-        inputs.doorman.today.overdueGoals.push_back({QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
+        inputs.doorman.today.overdueGoals.push_back(
+            {QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
     inputs.doorman.today.goPick = inputs.items[7];
     inputs.maxActiveProjects = 7;
     return inputs;

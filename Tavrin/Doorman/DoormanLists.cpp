@@ -120,8 +120,8 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
 
 const std::array<MainList, 5>& lists()
 {
-    static const std::array<MainList, 5> lists{MainList::Heute, MainList::Laeuft, MainList::Arbeit,
-                                               MainList::Sessions, MainList::Feierabend};
+    static const std::array<MainList, 5> lists{MainList::Heute, MainList::Laeuft, MainList::Arbeit, MainList::Sessions,
+                                               MainList::Feierabend};
     return lists;
 }
 

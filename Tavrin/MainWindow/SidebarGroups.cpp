@@ -12,14 +12,13 @@ const std::vector<MainList>& tiles()
     return tiles;
 }
 
-std::vector<SidebarGroup> visible(bool mailEnabled, const std::map<MainList, SidebarSection>& placed,
-                                  bool toolRows)
+std::vector<SidebarGroup> visible(bool mailEnabled, const std::map<MainList, SidebarSection>& placed, bool toolRows)
 {
     using enum SidebarSection;
     std::vector<SidebarGroup> groups = {
-        {Today, QStringLiteral("Today"), {}, true},      {Steering, QStringLiteral("Steering"), {}, true},
-        {Para, QStringLiteral("PARA"), {}, false},       {CleanUp, QStringLiteral("Clean Up"), {}, false},
-        {Cloud, QStringLiteral("Cloud"), {}, false},     {Mail, QStringLiteral("Mail"), {}, true},
+        {Today, QStringLiteral("Today"), {}, true},  {Steering, QStringLiteral("Steering"), {}, true},
+        {Para, QStringLiteral("PARA"), {}, false},   {CleanUp, QStringLiteral("Clean Up"), {}, false},
+        {Cloud, QStringLiteral("Cloud"), {}, false}, {Mail, QStringLiteral("Mail"), {}, true},
         {Tools, QStringLiteral("Tools"), {}, false},
     };
     for (MainList list : mainLists::all()) { // the catalogue's order

@@ -33,8 +33,7 @@ const std::vector<MainList>& tiles();
 // Today, Steering, PARA, Clean Up, Cloud, Mail, Tools, each with the lists placed in it in
 // catalogue order. "Mail" only while mail is switched on; a group with no list is left out,
 // but for "Tools" while it has tool rows.
-std::vector<SidebarGroup> visible(bool mailEnabled, const std::map<MainList, SidebarSection>& placed,
-                                  bool toolRows);
+std::vector<SidebarGroup> visible(bool mailEnabled, const std::map<MainList, SidebarSection>& placed, bool toolRows);
 // The non-empty pieces of the stored text.
 QSet<QString> toggledSet(const QString& toggled);
 bool isOpen(const SidebarGroup& group, const QString& toggled);

@@ -3,7 +3,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/VerdictRows.h"
 
-
 namespace tavrin::SteeringLists {
 
 namespace {
@@ -52,7 +51,8 @@ std::optional<QString> subtitle(MainList list, qint64 maxActiveProjects, const Q
     if (list == MainList::Weiter)
         return QStringLiteral("What you want to go on with — at most ") + QString::number(maxActiveProjects) + u'.';
     if (list == MainList::Alle && !search.isEmpty())
-        return QStringLiteral("Search: “") + search + QStringLiteral("” — in names, descriptions, READMEs and verdicts.");
+        return QStringLiteral("Search: “") + search
+            + QStringLiteral("” — in names, descriptions, READMEs and verdicts.");
     return std::nullopt;
 }
 

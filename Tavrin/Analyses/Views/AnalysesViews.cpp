@@ -26,14 +26,16 @@ void registerAnalysesViews(MainRegistry& registry)
     };
     registry.addList(MainList::Prompts, std::move(prompts));
 
-    registry.addPage(RouteKind::Prompt, [&store](const QString& name) -> QWidget* { return new PromptPage(store, name); });
+    registry.addPage(RouteKind::Prompt,
+                     [&store](const QString& name) -> QWidget* { return new PromptPage(store, name); });
     registry.addPage(RouteKind::Command,
                      [&store](const QString& name) -> QWidget* { return new CommandPage(store, name); });
 
-    registry.addTool(MainTool::Calibrate, {.symbol = QStringLiteral("scalemass"),
-                                           .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
-                                           .toolsMenu = true,
-                                           .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
+    registry.addTool(MainTool::Calibrate,
+                     {.symbol = QStringLiteral("scalemass"),
+                      .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
+                      .toolsMenu = true,
+                      .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
 }
 
 } // namespace tavrin

@@ -60,9 +60,8 @@ std::vector<HeaderAction> doormanActions(WibbeltStore& store, MainList list)
 // The work list looks back a week or a month.
 std::vector<HeaderAction> arbeitActions(WibbeltStore& store)
 {
-    return {{QString::number(store.state().arbeitDays) + QStringLiteral(" Days"), [&store] {
-                 store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7));
-             }}};
+    return {{QString::number(store.state().arbeitDays) + QStringLiteral(" Days"),
+             [&store] { store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7)); }}};
 }
 
 MainListEntry listEntry(WibbeltStore& store, MainList list)

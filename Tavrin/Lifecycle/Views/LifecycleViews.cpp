@@ -10,11 +10,12 @@ void registerLifecycleViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     // Opens on the group the store names, when it names one.
-    registry.addTool(MainTool::Resonanz,
-                     {.symbol = QStringLiteral("circle.hexagongrid"),
-                      .tip = QStringLiteral("Projects that overlap"),
-                      .toolsMenu = true,
-                      .page = [&store]() -> QWidget* { return new ResonancePage(store, store.state().resonanzCluster); }});
+    registry.addTool(
+        MainTool::Resonanz,
+        {.symbol = QStringLiteral("circle.hexagongrid"),
+         .tip = QStringLiteral("Projects that overlap"),
+         .toolsMenu = true,
+         .page = [&store]() -> QWidget* { return new ResonancePage(store, store.state().resonanzCluster); }});
 }
 
 } // namespace tavrin

@@ -31,8 +31,8 @@ void MainRegistry::addPage(RouteKind kind, PageFactory factory)
 {
     Q_ASSERT_X(kind != RouteKind::Tool, "MainRegistry::addPage", "tool pages are registered with addTool");
     if (m_pages.contains(kind))
-        qCWarning(lcMainWindow).noquote() << QStringLiteral("Route kind %1 registered twice: the later one stands")
-                                                 .arg(int(kind));
+        qCWarning(lcMainWindow).noquote()
+            << QStringLiteral("Route kind %1 registered twice: the later one stands").arg(int(kind));
     m_pages.insert(kind, std::move(factory));
 }
 

@@ -41,7 +41,8 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     : QMainWindow(parent),
       m_store(registry.store()),
       m_registry(registry),
-      m_texts(new ShellTexts(registry, [] { return dates::now(); }, this)),
+      m_texts(new ShellTexts(
+          registry, [] { return dates::now(); }, this)),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
       m_sidebar(new Sidebar(m_store, registry, *m_texts)),
       m_list(new ListColumn(m_store, registry, *m_texts)),
@@ -96,7 +97,8 @@ void MainWindowView::buildToolbar()
         QAction* action = bar->addAction(icon(entry.symbol), entry.title, this, entry.run);
         action->setToolTip(entry.tip);
     }
-    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), QStringLiteral("Goals"), this, [] { MainWindow::showGoals(); });
+    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), QStringLiteral("Goals"), this,
+                                    [] { MainWindow::showGoals(); });
     goals->setToolTip(QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())
@@ -137,8 +139,8 @@ QMenu* MainWindowView::buildToolsMenu()
         if (!entry->toolsMenu)
             continue;
         const MainTool chosen = tool;
-        QAction* action =
-            tools->addAction(icon(entry->symbol), mainTools::title(tool), this, [chosen] { MainWindow::showTool(chosen); });
+        QAction* action = tools->addAction(icon(entry->symbol), mainTools::title(tool), this,
+                                           [chosen] { MainWindow::showTool(chosen); });
         action->setToolTip(entry->tip);
         titles << mainTools::title(tool);
     }

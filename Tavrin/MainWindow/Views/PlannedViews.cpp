@@ -22,12 +22,10 @@ void placeRows(Entries& entries)
 {
     using enum MainList;
     const std::pair<MainList, SidebarSection> rows[] = {
-        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},
-        {Eingang, SidebarSection::Para},      {ParaProjekte, SidebarSection::Para},
-        {Bereiche, SidebarSection::Para},     {Ressourcen, SidebarSection::Para},
-        {Archiv, SidebarSection::Para},       {Kosten, SidebarSection::CleanUp},
-        {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp},
-        {Cloudflare, SidebarSection::Cloud},  {Mail, SidebarSection::Mail},
+        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},    {Eingang, SidebarSection::Para},
+        {ParaProjekte, SidebarSection::Para}, {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},
+        {Archiv, SidebarSection::Para},       {Kosten, SidebarSection::CleanUp},   {Abraeumen, SidebarSection::CleanUp},
+        {OhneGit, SidebarSection::CleanUp},   {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
     };
     for (const auto& [list, section] : rows)
         entries[list].section = section;
@@ -76,14 +74,16 @@ void addTools(MainRegistry& registry)
 {
     const QString brain = QStringLiteral("point.3.connected.trianglepath.dotted");
     registry.addTool(MainTool::Chat, {.symbol = QStringLiteral("bubble.left.and.bubble.right"), .sidebarRow = true});
-    registry.addTool(MainTool::Brain, {.symbol = brain,
-                                       .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
-                                       .sidebarRow = true,
-                                       .toolsMenu = true});
+    registry.addTool(MainTool::Brain,
+                     {.symbol = brain,
+                      .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
+                      .sidebarRow = true,
+                      .toolsMenu = true});
     registry.addTool(MainTool::Karte, {.symbol = QStringLiteral("map"), .sidebarRow = true});
-    registry.addTool(MainTool::Portfolio, {.symbol = QStringLiteral("lightbulb"),
-                                           .tip = QStringLiteral("What your projects can do — across all of them"),
-                                           .toolsMenu = true});
+    registry.addTool(MainTool::Portfolio,
+                     {.symbol = QStringLiteral("lightbulb"),
+                      .tip = QStringLiteral("What your projects can do — across all of them"),
+                      .toolsMenu = true});
 }
 
 } // namespace

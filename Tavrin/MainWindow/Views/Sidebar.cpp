@@ -139,8 +139,7 @@ void Sidebar::buildGroups()
     m_mailShown = m_store.state().config.mail.enabled;
     std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools();
     std::erase_if(tools, [](const auto& tool) { return !tool.second->sidebarRow; });
-    for (SidebarGroup& group :
-         sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
+    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
         auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
         const QString title = group.title;
         connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });

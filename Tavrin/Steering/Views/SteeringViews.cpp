@@ -55,7 +55,9 @@ std::vector<HeaderAction> tableActions(WibbeltStore& store, MainList list)
 std::function<QWidget*()> verdictMark(MainList list)
 {
     using Verdict = PortfolioDecision::Verdict;
-    const auto glyph = [](Verdict verdict) { return [verdict]() -> QWidget* { return new VerdictGlyph(verdict, 14); }; };
+    const auto glyph = [](Verdict verdict) {
+        return [verdict]() -> QWidget* { return new VerdictGlyph(verdict, 14); };
+    };
     switch (list) {
     case MainList::Weiter:
         return glyph(Verdict::Weiter);

@@ -48,8 +48,9 @@ private Q_SLOTS:
         std::vector<QString> groups;
         for (const SidebarGroup& group : sidebarGroups::visible(true, assembled.registry->sidebarSections(), true))
             groups.push_back(group.title);
-        QCOMPARE(groups, (std::vector<QString>{u"Today"_qs, u"Steering"_qs, u"PARA"_qs, u"Clean Up"_qs, u"Cloud"_qs,
-                                               u"Mail"_qs, u"Tools"_qs}));
+        QCOMPARE(groups,
+                 (std::vector<QString>{u"Today"_qs, u"Steering"_qs, u"PARA"_qs, u"Clean Up"_qs, u"Cloud"_qs, u"Mail"_qs,
+                                       u"Tools"_qs}));
     }
 
     // The built lists have their widgets and pages; the tools their rows, menu entries and pages.

@@ -48,7 +48,6 @@ SteeringItem continued(int n)
     return Row(QStringLiteral("c%1").arg(n)).decided(decision(Verdict::Weiter));
 }
 
-
 Doorman::Match twin()
 {
     return {QUuid::createUuid(),        QStringLiteral("new"), QStringLiteral("/new"),
@@ -97,9 +96,13 @@ private Q_SLOTS:
         };
         using L = MainList;
 
-        row("heute: nothing", L::Heute, [](Case&) {}, std::nullopt);
         row(
-            "heute: two questions", L::Heute, [](Case& c) { c.items = {question(u"a"_qs), question(u"b"_qs)}; },
+            "heute: nothing", L::Heute, [](Case&) {}, std::nullopt);
+        row(
+            "heute: two questions", L::Heute,
+            [](Case& c) {
+                c.items = {question(u"a"_qs), question(u"b"_qs)};
+            },
             hint("2"));
         row(
             "heute: an overdue goal and a twin", L::Heute,
@@ -117,31 +120,39 @@ private Q_SLOTS:
             },
             hint("2 + 2"));
 
-        row("laeuft: no snapshot", L::Laeuft, [](Case&) {}, std::nullopt);
+        row(
+            "laeuft: no snapshot", L::Laeuft, [](Case&) {}, std::nullopt);
         row(
             "laeuft: server and container of one project", L::Laeuft,
             [](Case& c) { c.in.running = running({u"/a"_qs}, {u"/a"_qs}, 0); }, hint("1"));
         row(
-            "laeuft: simulators alone", L::Laeuft, [](Case& c) { c.in.running = running({}, {}, 2); },
-            hint("2 sim."));
+            "laeuft: simulators alone", L::Laeuft, [](Case& c) { c.in.running = running({}, {}, 2); }, hint("2 sim."));
         row(
             "laeuft: projects and a simulator", L::Laeuft,
-            [](Case& c) { c.in.running = running({u"/a"_qs, u"/a"_qs}, {u"/b"_qs}, 1); }, hint("2 · 1 sim."));
+            [](Case& c) {
+                c.in.running = running({u"/a"_qs, u"/a"_qs}, {u"/b"_qs}, 1);
+            },
+            hint("2 · 1 sim."));
         row(
             "laeuft: nothing runs", L::Laeuft, [](Case& c) { c.in.running = running({}, {}, 0); }, std::nullopt);
 
         row(
             "arbeit: two projects", L::Arbeit,
-            [](Case& c) { c.in.workingProjects = {{u"/a"_qs, u"a"_qs, {}}, {u"/b"_qs, u"b"_qs, {}}}; },
+            [](Case& c) {
+                c.in.workingProjects = {{u"/a"_qs, u"a"_qs, {}}, {u"/b"_qs, u"b"_qs, {}}};
+            },
             hint("2 open"));
-        row("arbeit: none", L::Arbeit, [](Case&) {}, std::nullopt);
         row(
-            "sessions: three waiting", L::Sessions, [](Case& c) { c.in.sessionsWaiting = 3; },
-            hint("3 waiting", true));
-        row("sessions: none waiting", L::Sessions, [](Case& c) { c.in.sessionsWaiting = 0; }, std::nullopt);
-        row("sessions: not read", L::Sessions, [](Case&) {}, std::nullopt);
+            "arbeit: none", L::Arbeit, [](Case&) {}, std::nullopt);
+        row(
+            "sessions: three waiting", L::Sessions, [](Case& c) { c.in.sessionsWaiting = 3; }, hint("3 waiting", true));
+        row(
+            "sessions: none waiting", L::Sessions, [](Case& c) { c.in.sessionsWaiting = 0; }, std::nullopt);
+        row(
+            "sessions: not read", L::Sessions, [](Case&) {}, std::nullopt);
 
-        row("feierabend: no report yet", L::Feierabend, [](Case&) {}, hint("from 17:00"));
+        row(
+            "feierabend: no report yet", L::Feierabend, [](Case&) {}, hint("from 17:00"));
         row(
             "feierabend: two open", L::Feierabend,
             [](Case& c) {
@@ -150,7 +161,10 @@ private Q_SLOTS:
             hint("2", true));
         row(
             "feierabend: all saved", L::Feierabend,
-            [](Case& c) { c.in.eveningReport = Feierabend::Report{now, {evening(false)}}; }, hint("from 17:00"));
+            [](Case& c) {
+                c.in.eveningReport = Feierabend::Report{now, {evening(false)}};
+            },
+            hint("from 17:00"));
         row(
             "another list: never", L::Weiter, [](Case& c) { c.items = {continued(1)}; }, std::nullopt);
     }

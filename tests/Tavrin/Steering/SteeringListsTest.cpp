@@ -20,7 +20,6 @@ namespace {
 // Noon local time, after the fixture rows' due review dates.
 const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
 
-
 Rows continuing(int count)
 {
     Rows rows;

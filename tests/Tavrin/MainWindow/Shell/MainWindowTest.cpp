@@ -421,11 +421,9 @@ private Q_SLOTS:
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
         MainRegistry& registry = fixture.registry();
-        registry.addToolbarAction({u"moon"_qs, u"Early"_qs, u"Tip"_qs,
-                                   [&store] { store.setStatusMessage(u"early"_qs); }});
-        registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs,
-                                               .toolsMenu = true,
-                                               .page = [] {
+        registry.addToolbarAction(
+            {u"moon"_qs, u"Early"_qs, u"Tip"_qs, [&store] { store.setStatusMessage(u"early"_qs); }});
+        registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs, .toolsMenu = true, .page = [] {
                                                    auto* page = new QLabel(u"Calibrate"_qs);
                                                    page->setObjectName(u"calibrate"_qs);
                                                    return page;
