@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -202,6 +203,7 @@ QWidget* ResonancePage::buildCards()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame); // the page's own area, not a box within it
     auto* column = new QWidget(scroll);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(22, 22, 22, 62);
@@ -384,7 +386,8 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     buttons->addWidget(planButton);
     if (target) {
         auto* retireRest = new QPushButton(
-            QStringLiteral("Retire the Rest (Except ") + target->displayName + QStringLiteral(")"), detail);
+            PlatformText::literalOnControl(QStringLiteral("Retire the Rest (Except ") + target->displayName + u')'),
+            detail);
         connect(retireRest, &QPushButton::clicked, this, [this, cluster, rows, target] {
             QMessageBox confirm(QMessageBox::Warning,
                                 ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),

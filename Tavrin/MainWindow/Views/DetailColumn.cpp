@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -49,7 +50,7 @@ DetailColumn::DetailColumn(WibbeltStore& store, const MainRegistry& registry, QW
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgba(60, 60, 67, 40);"));
+    Color::setTextColor(divider, Color::primary(palette(), 0.12));
     column->addWidget(divider);
     column->addWidget(m_statusBar);
     refresh();

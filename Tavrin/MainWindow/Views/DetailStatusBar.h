@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class KitLabel;
 class WibbeltStore;
 
 class DetailStatusBar final : public QWidget {
@@ -32,7 +33,7 @@ private:
     QLabel* m_scanDot;
     QPushButton* m_scan;
     QLabel* m_messageDot;
-    QLabel* m_message;
+    KitLabel* m_message;
     bool m_aiReady = false;
 };
 

@@ -1,6 +1,11 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
@@ -16,24 +21,25 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tavrin {
+#include <algorithm>
 
+namespace tavrin {
 namespace {
 
-QIcon icon(const QString& symbol)
-{
-    return QIcon(Icons::pixmap(symbol, 16, shellPalette::secondaryText()));
-}
+// The columns' widths at the default size: room for every sidebar title and list title.
+constexpr int sidebarWidth = 280;
+constexpr int listWidth = 460;
+constexpr QSize defaultSize(1440, 900);
 
 } // namespace
 
@@ -52,7 +58,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Tavrin"));
     setMinimumSize(1100, 700);
-    resize(1440, 900);
+    resize(defaultSize);
 
     m_sidebar->setMinimumWidth(230);
     m_sidebar->setMaximumWidth(300);
@@ -65,11 +71,18 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
         m_splitter->addWidget(column);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setSizes({252, 420, 768, 0});
+    // A change of the window's width goes to the list and detail columns; the sidebar keeps its
+    // width, so that its titles stay whole.
+    for (const auto& [index, stretch] : {std::pair{0, 0}, {1, 1}, {2, 5}, {3, 1}})
+        m_splitter->setStretchFactor(index, stretch);
     m_wideHost->hide();
     setCentralWidget(m_splitter);
     buildToolbar();
+    addWindowKeys();
     restoreFrame();
+    placeColumns(sidebarWidth);
+    // A window root of the interface text size: every font below follows the setting.
+    Typography::apply(this, TextSize::storedScale());
 
     connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::refresh);
     refresh();
@@ -88,41 +101,44 @@ void MainWindowView::buildToolbar()
     bar->setObjectName(QStringLiteral("mainToolbar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const QColor ink = Color::secondary(palette());
+    const auto icon = [ink](const QString& symbol) { return QIcon(Icons::pixmap(symbol, 16, ink)); };
+    // What a button or menu shows: this platform's words, an "&" as itself.
+    const auto shown = [](const QString& text) { return PlatformText::onControl(text); };
+    const auto tip = [](QAction* action, const QString& text) { action->setToolTip(PlatformText::shown(text)); };
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
 
     // The features' own actions first.
-    for (const ToolbarEntry& entry : m_registry.toolbarActions()) {
-        QAction* action = bar->addAction(icon(entry.symbol), entry.title, this, entry.run);
-        action->setToolTip(entry.tip);
-    }
-    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), QStringLiteral("Goals"), this,
+    for (const ToolbarEntry& entry : m_registry.toolbarActions())
+        tip(bar->addAction(icon(entry.symbol), shown(entry.title), this, entry.run), entry.tip);
+    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), shown(QStringLiteral("Goals")), this,
                                     [] { MainWindow::showGoals(); });
-    goals->setToolTip(QStringLiteral("Goals — what each project should reach, and by when"));
+    tip(goals, QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())
         assistant = QStringLiteral("Zorvan");
-    QAction* chat = bar->addAction(icon(QStringLiteral("bubble.left.and.bubble.right")), QStringLiteral("Chat"), this,
-                                   [] { MainWindow::showTool(MainTool::Chat); });
-    chat->setToolTip(QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
+    QAction* chat = bar->addAction(icon(QStringLiteral("bubble.left.and.bubble.right")), shown(QStringLiteral("Chat")),
+                                   this, [] { MainWindow::showTool(MainTool::Chat); });
+    tip(chat, QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
 
-    QMenu* tools = buildToolsMenu();
+    QMenu* tools = buildToolsMenu(ink);
     QAction* toolsAction = tools->menuAction();
     toolsAction->setIcon(icon(QStringLiteral("wrench.and.screwdriver")));
     bar->addAction(toolsAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(toolsAction)))
         button->setPopupMode(QToolButton::InstantPopup);
 
-    QAction* scan = bar->addAction(icon(QStringLiteral("viewfinder")), QStringLiteral("Scan"), this,
+    QAction* scan = bar->addAction(icon(QStringLiteral("viewfinder")), shown(QStringLiteral("Scan")), this,
                                    [this] { m_store.scans().aiScan(); });
-    scan->setToolTip(QStringLiteral("Rate new and changed projects — only those cost an AI call"));
-    QAction* help = bar->addAction(icon(QStringLiteral("questionmark.circle")), QStringLiteral("Help"), this,
+    tip(scan, QStringLiteral("Rate new and changed projects — only those cost an AI call"));
+    QAction* help = bar->addAction(icon(QStringLiteral("questionmark.circle")), shown(QStringLiteral("Help")), this,
                                    [] { MainWindow::showTool(MainTool::Hilfe); });
-    help->setToolTip(QStringLiteral("What Tavrin can do: search, discover, what’s new"));
+    tip(help, QStringLiteral("What Tavrin can do: search, discover, what’s new"));
 
-    auto* more = new QMenu(QStringLiteral("More"), this);
-    more->addAction(QStringLiteral("My Reports & Notes…"), this, [] { MainWindow::showTool(MainTool::Inbox); });
+    auto* more = new QMenu(shown(QStringLiteral("More")), this);
+    more->addAction(shown(QStringLiteral("My Reports & Notes…")), this, [] { MainWindow::showTool(MainTool::Inbox); });
     QAction* moreAction = more->menuAction();
     moreAction->setIcon(icon(QStringLiteral("ellipsis.circle")));
     bar->addAction(moreAction);
@@ -131,25 +147,61 @@ void MainWindowView::buildToolbar()
 }
 
 // The registered tools that ask for a menu entry, in catalogue order; the menu's tooltip names them.
-QMenu* MainWindowView::buildToolsMenu()
+QMenu* MainWindowView::buildToolsMenu(const QColor& ink)
 {
-    auto* tools = new QMenu(QStringLiteral("Tools"), this);
+    auto* tools = new QMenu(PlatformText::onControl(QStringLiteral("Tools")), this);
     QStringList titles;
     for (const auto& [tool, entry] : m_registry.tools()) {
         if (!entry->toolsMenu)
             continue;
         const MainTool chosen = tool;
-        QAction* action = tools->addAction(icon(entry->symbol), mainTools::title(tool), this,
+        QAction* action = tools->addAction(QIcon(Icons::pixmap(entry->symbol, 16, ink)),
+                                           PlatformText::onControl(mainTools::title(tool)), this,
                                            [chosen] { MainWindow::showTool(chosen); });
-        action->setToolTip(entry->tip);
+        action->setToolTip(PlatformText::shown(entry->tip));
         titles << mainTools::title(tool);
     }
     tools->setToolTipsVisible(true);
-    tools->menuAction()->setToolTip(titles.join(QStringLiteral(", ")));
+    tools->menuAction()->setToolTip(PlatformText::shown(titles.join(QStringLiteral(", "))));
     return tools;
 }
 
+// Ctrl+W closes the window (the application stays in the tray), Ctrl+Q quits the application.
+void MainWindowView::addWindowKeys()
+{
+    auto* closeAction = new QAction(QStringLiteral("Close Window"), this);
+    closeAction->setObjectName(QStringLiteral("closeWindow"));
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    auto* quitAction = new QAction(QStringLiteral("Quit Tavrin"), this);
+    quitAction->setObjectName(QStringLiteral("quitApplication"));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    addActions({closeAction, quitAction});
+}
+
 void MainWindowView::refresh()
+{
+    const QPointer<QWidget> before = shownPage();
+    showRoute();
+    if (shownPage() && shownPage() != before)
+        leaveSearchForPage();
+}
+
+QWidget* MainWindowView::shownPage() const
+{
+    return m_wideShown ? m_widePage.data() : m_detail->page();
+}
+
+// A page just shown may take keys that a text field keeps for itself (the arrows of a choice):
+// the search field lets go of the focus it still holds from before.
+void MainWindowView::leaveSearchForPage()
+{
+    if (m_sidebar->searchField().hasFocus())
+        m_sidebar->searchField().clearFocus();
+}
+
+void MainWindowView::showRoute()
 {
     const StoreState& state = m_store.state();
     const MainRoute route = MainRoute::parse(state.mainSelection);
@@ -180,12 +232,22 @@ void MainWindowView::showWide(bool wide)
     if (wide == m_wideShown)
         return;
     m_wideShown = wide;
-    const QList<int> sizes = m_splitter->sizes();
+    // The sidebar keeps the width the user gave it; before the window is first laid out the
+    // splitter knows no widths yet.
+    const int sidebar = m_splitter->isVisible() ? m_splitter->sizes().at(0) : sidebarWidth;
     m_list->setVisible(!wide);
     m_detail->setVisible(!wide);
     m_wideHost->setVisible(wide);
-    const int rest = width() - sizes.at(0);
-    m_splitter->setSizes(wide ? QList<int>{sizes.at(0), 0, 0, rest} : QList<int>{sizes.at(0), 420, rest - 420, 0});
+    placeColumns(sidebar);
+}
+
+// A window narrower than the default takes a sixth of the difference from the list column and
+// the rest from the detail column, as resizing it would.
+void MainWindowView::placeColumns(int sidebar)
+{
+    const int rest = width() - sidebar;
+    const int list = std::clamp(listWidth - (defaultSize.width() - width()) / 6, m_list->minimumWidth(), listWidth);
+    m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest} : QList<int>{sidebar, list, rest - list, 0});
 }
 
 QString MainWindowView::screenName() const
@@ -208,7 +270,7 @@ void MainWindowView::hideEvent(QHideEvent* event)
 
 void MainWindowView::saveFrame() const
 {
-    QSettings().setValue(frameKey(), saveGeometry());
+    ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
 }
 
 // Centred on the screen; a saved frame takes over.
@@ -219,7 +281,7 @@ void MainWindowView::restoreFrame()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    const QByteArray saved = QSettings().value(frameKey()).toByteArray();
+    const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
     if (!saved.isEmpty())
         restoreGeometry(saved);
 }

@@ -2,12 +2,14 @@
 
 // The main window itself: the sidebar beside either the list and detail columns or, for the
 // project table, the calendar and the tool pages, one full-width page. What it shows follows
-// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
-// comes back when the window is built again, also after a restart.
+// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the view state and
+// comes back when the window is built again, also after a restart. It is a window root of the
+// interface text size; Ctrl+W closes it and Ctrl+Q quits the application.
 
 #include <QMainWindow>
 #include <QPointer>
 
+class QColor;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -52,8 +54,13 @@ protected:
 
 private:
     void buildToolbar();
-    QMenu* buildToolsMenu();
+    QMenu* buildToolsMenu(const QColor& ink);
+    void addWindowKeys();
+    void showRoute();
+    QWidget* shownPage() const;
+    void leaveSearchForPage();
     void showWide(bool wide);
+    void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
 

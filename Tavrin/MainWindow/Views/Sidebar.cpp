@@ -1,8 +1,11 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -16,10 +19,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -49,19 +52,21 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     // The search field.
     auto* searchBox = new QWidget(this);
     searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: rgba(116, 116, 128, 16); border-radius: 7px; }"));
+    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: %1; border-radius: 7px; }")
+                                 .arg(Color::css(Color::quaternaryFill(palette()))));
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 5, 8, 5);
     searchRow->setSpacing(6);
     searchRow->addWidget(
-        shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, shellPalette::secondaryText()));
+        shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, Color::secondary(palette())));
     m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->installEventFilter(this);
     m_search->setFrame(false);
     m_search->setFont(bfont(this, 13));
     m_search->setText(m_lastSearch);
     m_search->setStyleSheet(QStringLiteral("background: transparent;"));
     searchRow->addWidget(m_search, 1);
-    m_clear->setIcon(QIcon(Icons::pixmap(QStringLiteral("xmark.circle.fill"), 14, shellPalette::secondaryText())));
+    m_clear->setIcon(QIcon(Icons::pixmap(QStringLiteral("xmark.circle.fill"), 14, Color::secondary(palette()))));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(QStringLiteral("Clear search"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
@@ -70,6 +75,13 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_store.set(&StoreState::mainSearch, text); });
     connect(m_clear, &QToolButton::clicked, this, [this] { m_store.set(&StoreState::mainSearch, QString()); });
+    // Ctrl+F goes to the search field wherever the focus is in the window.
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    findKey->setContext(Qt::WindowShortcut);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
 
     // The tiles.
     auto* grid = new QGridLayout;
@@ -88,7 +100,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a low window shows the groups below
     m_groupsLayout->setContentsMargins(0, 0, 0, 0);
     m_groupsLayout->setSpacing(6);
     scroll->setWidget(m_groupsHolder);
@@ -109,7 +121,7 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
     column->addWidget(m_macLine);
 
     // The Settings row; Ctrl+, selects it wherever the focus is in the window.
-    m_settingsRow->setText(sidebarGroups::sidebarTitle(MainList::Einstellungen));
+    m_settingsRow->setText(PlatformText::shown(sidebarGroups::sidebarTitle(MainList::Einstellungen)));
     m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen),
                              shellPalette::pageColour(MainList::Einstellungen));
     m_settingsRow->setTrailing(QStringLiteral("Ctrl+,"));
@@ -149,7 +161,7 @@ void Sidebar::buildGroups()
         rowsLayout->setSpacing(1);
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
-            row->setText(sidebarGroups::sidebarTitle(list));
+            row->setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
             const MainListEntry* entry = m_registry.list(list);
             if (entry && entry->sidebarMark)
                 row->setLeading(entry->sidebarMark());
@@ -162,8 +174,8 @@ void Sidebar::buildGroups()
         if (group.section == SidebarSection::Tools) {
             for (const auto& [tool, entry] : tools) {
                 auto* row = new SidebarRow(rows);
-                row->setText(mainTools::title(tool));
-                row->setSymbol(entry->symbol, shellPalette::secondaryText());
+                row->setText(PlatformText::shown(mainTools::title(tool)));
+                row->setSymbol(entry->symbol, Color::secondary(palette()));
                 const MainTool chosen = tool;
                 connect(row, &SidebarRow::clicked, this, [chosen] { MainWindow::showTool(chosen); });
                 rowsLayout->addWidget(row);
@@ -174,11 +186,28 @@ void Sidebar::buildGroups()
         m_groups.push_back({std::move(group), header, rows});
     }
     m_groupsLayout->addStretch(1);
+    orderTabs();
+}
+
+// Tab goes top to bottom, as the sidebar reads: search, tiles, groups, machine line, Settings.
+void Sidebar::orderTabs()
+{
+    QList<QWidget*> order{m_search, m_clear};
+    for (SidebarTile* tile : m_tiles)
+        order << tile;
+    for (const Group& group : m_groups) {
+        order << group.header;
+        for (QAbstractButton* row : group.rows->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            order << row;
+    }
+    order << m_macLine << m_settingsRow;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QString Sidebar::toggled()
 {
-    return QSettings().value(toggledKey).toString();
+    return ViewState::value(toggledKey).toString();
 }
 
 void Sidebar::refresh()
@@ -239,7 +268,7 @@ void Sidebar::selectPage(MainList list)
 
 void Sidebar::toggleGroup(const QString& title)
 {
-    QSettings().setValue(toggledKey, sidebarGroups::toggle(toggled(), title));
+    ViewState::store(toggledKey, sidebarGroups::toggle(toggled(), title));
     refresh();
 }
 
@@ -258,6 +287,28 @@ void Sidebar::searchChanged(const QString& text)
         m_store.setMainSelection(std::nullopt);
 }
 
+// While the field is empty, the keys that would move nothing in it (arrows, space, Return)
+// reach the window's shortcuts, such as a page's choice by arrow key.
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::ShortcutOverride && m_search->text().isEmpty()) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QString Sidebar::foldedSummary(const std::vector<MainList>& pages) const
 {
     QStringList parts;
@@ -265,7 +316,7 @@ QString Sidebar::foldedSummary(const std::vector<MainList>& pages) const
         if (parts.size() == 2)
             break;
         if (const auto badge = m_texts.hint(list))
-            parts << sidebarGroups::sidebarTitle(list) + u' ' + badge->text;
+            parts << PlatformText::shown(sidebarGroups::sidebarTitle(list) + u' ' + badge->text);
     }
     return parts.join(QStringLiteral(" · "));
 }

@@ -4,7 +4,8 @@
 // tool rows in "Tools") and the Settings row. The rows, their marks and the tool rows are the
 // ones the features registered. It owns no navigation: a click writes the store's list and
 // clears the selection, and the highlight follows the store's list. Its own state is which
-// groups the user folded, kept in the settings ("sidebar.toggled").
+// groups the user folded, kept in the view state ("sidebar.toggled"). Ctrl+F puts the focus
+// into the search field.
 
 #include "Tavrin/MainWindow/SidebarGroups.h"
 
@@ -49,8 +50,12 @@ public:
     // The stored folding.
     static QString toggled();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildGroups();
+    void orderTabs();
     // The groups' folding and the badges of their rows.
     void showGroups();
     // The badges again, after the texts of `list` were read anew.

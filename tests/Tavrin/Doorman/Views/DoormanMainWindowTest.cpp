@@ -8,12 +8,12 @@
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "common/Defaults.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
 #include <QDir>
-#include <QSettings>
 #include <QtTest>
 
 #include <atomic>
@@ -61,7 +61,7 @@ struct DoormanShell {
 class DoormanMainWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QSettings().clear(); }
+    void init() { Defaults::standard().remove(u"sidebar.toggled"_qs); }
 
     // Showing the window refreshes what runs once within the debounce, and the badges read it.
     void showingTheWindowRefreshesWhatRuns()

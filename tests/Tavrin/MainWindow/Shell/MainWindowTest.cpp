@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
 #include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
@@ -13,16 +15,21 @@
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "common/Defaults.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -60,7 +67,11 @@ QString shownPage(const MainWindowView& window)
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        for (const QString& key : {u"sidebar.toggled"_qs, MainWindowView::frameKey()})
+            Defaults::standard().remove(key);
+    }
 
     void entryPointsSetTheNavigationAndShowThePage_data()
     {
@@ -122,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(shownPage(*window), page);
         if (!window->isWide())
-            QCOMPARE(window->listColumn().title(), mainLists::title(list));
+            QCOMPARE(window->listColumn().title(), PlatformText::shown(mainLists::title(list)));
     }
 
     void aNewRouteBuildsAFreshPageAndTheSameRouteKeepsIt()
@@ -229,8 +240,10 @@ private Q_SLOTS:
             QVERIFY(sidebar.groupHeader(u"PARA"_qs)->isOpen());
             QCOMPARE(sidebar.rowTitles(u"Steering"_qs), QStringList());
         }
-        QSettings().sync();
-        QCOMPARE(QSettings().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        // Kept with the application's defaults, not in a settings file of an unnamed organisation.
+        QCOMPARE(Defaults::standard().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(!QFileInfo::exists(config + u"/Unknown Organization"_qs));
         // A new store and window, as after a restart.
         ShellFixture fixture;
         MainWindow::show();
@@ -261,7 +274,7 @@ private Q_SLOTS:
 
     void sidebarRowsTilesAndToolsNavigate()
     {
-        QSettings().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
+        Defaults::standard().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
         MainWindow::show(MainList::Heute, u"advice"_qs);
@@ -492,6 +505,7 @@ private Q_SLOTS:
         first->resize(1200, 800);
         first->close();
         QVERIFY(!first->isVisible());
+        QVERIFY(Defaults::standard().value(MainWindowView::frameKey()).isString());
         MainWindow::show();
         MainWindowView* second = MainWindow::window();
         QVERIFY(second != first.data());
@@ -512,6 +526,109 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         MainWindow::toggleFromShortcut();
         QVERIFY(MainWindow::window()->isVisible());
+    }
+
+    // An item view scrolls by itself: it stands in the column as it is and takes its height.
+    void aListViewFillsTheColumnWithoutAScrollAreaAround()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        MainListEntry park{.section = SidebarSection::Steering};
+        park.widget = [] {
+            auto* list = new QListWidget;
+            for (int i = 0; i < 200; ++i)
+                list->addItem(u"Row %1"_qs.arg(i));
+            return list;
+        };
+        fixture.registry().addList(MainList::Park, std::move(park));
+        MainListEntry weiter{.section = SidebarSection::Steering};
+        weiter.widget = [] { return new QLabel(u"Rows"_qs); };
+        fixture.registry().addList(MainList::Weiter, std::move(weiter));
+        MainWindow::show(MainList::Park);
+        MainWindowView* window = MainWindow::window();
+        window->resize(1440, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ListColumn& column = window->listColumn();
+        QWidget* list = column.listWidget();
+        QCOMPARE(column.listArea(), list);
+        for (QWidget* above = list->parentWidget(); above != &column; above = above->parentWidget())
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(above), above->metaObject()->className());
+        const QRect shown(list->mapTo(&column, QPoint(0, 0)), list->size());
+        QCOMPARE(shown.bottom(), column.height() - 1);
+        QVERIFY2(shown.height() > column.height() * 3 / 4, qPrintable(QString::number(shown.height())));
+
+        // Any other widget gets one scroll area of its own.
+        MainWindow::show(MainList::Weiter);
+        QVERIFY(qobject_cast<QScrollArea*>(column.listArea()));
+        QVERIFY(column.listArea()->isAncestorOf(column.listWidget()));
+    }
+
+    void theWindowFollowsTheInterfaceTextSize()
+    {
+        QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"large"_qs));
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        ListColumn& column = MainWindow::window()->listColumn();
+        const auto* title = column.findChild<QLabel*>();
+        QCOMPARE(title->text(), u"Continuing"_qs);
+        QCOMPARE(title->font().pixelSize(), 28); // 24 at 1.15
+        QVERIFY(Defaults::standard().remove(TextSize::settingKey()));
+        Typography::applyStoredScaleEverywhere();
+        QCOMPARE(title->font().pixelSize(), 24);
+    }
+
+    void windowKeysFindCloseAndQuit()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit& search = window->sidebar().searchField();
+        window->listColumn().setFocus();
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search.hasFocus());
+
+        auto* quit = window->findChild<QAction*>(u"quitApplication"_qs);
+        QVERIFY(quit);
+        QSignalSpy quitting(quit, &QAction::triggered);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quitting.size(), 1);
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void keyboardFocusIsShownAndAClickShowsNone()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        SidebarTile* tile = window->sidebar().tile(MainList::Heute);
+        SidebarRow* row = window->sidebar().row(MainList::Park);
+        const QImage tileUnfocused = tile->grab().toImage();
+        const QImage rowUnfocused = row->grab().toImage();
+        // From the search field, Tab reaches the first tile and rings it.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile);
+        QVERIFY(tile->grab().toImage() != tileUnfocused);
+        // A click moves the focus without a ring.
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), row);
+        QCOMPARE(tile->grab().toImage(), tileUnfocused);
+        QVERIFY(row->isSelected());
+        row->setSelected(false);
+        QCOMPARE(row->grab().toImage(), rowUnfocused);
+    }
+
+    void menuTextsShowTheirAmpersand()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        QStringList shown;
+        for (const QAction* action : MainWindow::window()->findChildren<QAction*>())
+            shown << action->iconText();
+        QVERIFY2(shown.contains(u"My Reports & Notes…"_qs), qPrintable(shown.join(u", "_qs)));
     }
 
     void screenshotsOfTheWindow()

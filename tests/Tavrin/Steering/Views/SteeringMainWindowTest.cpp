@@ -8,11 +8,11 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "common/Defaults.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QtTest>
 
 using namespace tavrin;
@@ -51,7 +51,7 @@ struct SteeringShell {
 class SteeringMainWindowTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QSettings().clear(); }
+    void init() { Defaults::standard().remove(u"sidebar.toggled"_qs); }
 
     void theListsStandInTheSteeringGroup()
     {

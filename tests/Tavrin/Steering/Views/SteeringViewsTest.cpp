@@ -86,8 +86,8 @@ private Q_SLOTS:
         DecisionBlock block(*v.steering, item);
         block.show();
         QCOMPARE(block.titleText(), QStringLiteral("Proposal: Merge → ?"));
-        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — ⌘⇧Z"));
-        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — ⌘⇧P"));
+        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — Ctrl+Shift+Z"));
+        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — Ctrl+Shift+P"));
         QVERIFY(!block.undoButton());
         QVERIFY(!test::screenshot(block, QStringLiteral("DecisionBlock-proposal"), QSize(620, 0)).isNull());
 
