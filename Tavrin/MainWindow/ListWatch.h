@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tavrin {
@@ -21,6 +22,22 @@ public:
 
     // A write to one of these areas of the store's state.
     ListWatch& store(StoreAspects aspects);
+    // A change of this one value of the store's state (a write of its area that leaves it as it
+    // was is passed over).
+    template <class T>
+    ListWatch& storeValue(T StoreState::*field)
+    {
+        m_connectors.push_back([field](WibbeltStore& store, QObject* context, const Reread& reread) {
+            auto last = std::make_shared<T>(store.state().*field);
+            QObject::connect(&store, &WibbeltStore::changed, context, [&store, field, last, reread] {
+                if (store.state().*field == *last)
+                    return;
+                *last = store.state().*field;
+                reread();
+            });
+        });
+        return *this;
+    }
     // This signal of the attached slice of its class, whatever it carries.
     template <class Slice, class... Args>
     ListWatch& slice(void (Slice::*signal)(Args...))

@@ -71,7 +71,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
         if (const auto found = command())
             revealFile(found->path, this);
     });
-    connect(&m_prompts, &PromptLibraryStore::changed, this, [this] {
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, [this] {
         fillFromStore(); // a command not found at first is tried again
         refresh();
     });

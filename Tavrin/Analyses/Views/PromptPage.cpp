@@ -103,7 +103,7 @@ PromptPage::PromptPage(WibbeltStore& store, QString name, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_copy, &QPushButton::clicked, this, &PromptPage::copyText);
     connect(m_delete, &QPushButton::clicked, this, &PromptPage::askToDelete);
-    connect(&m_prompts, &PromptLibraryStore::changed, this, &PromptPage::refresh);
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, &PromptPage::refresh);
     refresh();
 }
 

@@ -64,6 +64,33 @@ std::vector<HeaderAction> arbeitActions(WibbeltStore& store)
              [&store] { store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7)); }}};
 }
 
+// The signals after which a list reads differently: the doorman's area it shows, and for
+// Decide Today and the work list the steering rows too.
+void watchInputs(ListWatch& watch, MainList list)
+{
+    switch (list) {
+    case MainList::Heute:
+        watch.slice(&DoormanStore::matchesChanged).slice(&SteeringStore::rowsChanged);
+        break;
+    case MainList::Laeuft:
+        watch.slice(&DoormanStore::runningChanged);
+        break;
+    case MainList::Arbeit:
+        watch.slice(&DoormanStore::sessionsChanged)
+            .slice(&SteeringStore::rowsChanged)
+            .storeValue(&StoreState::arbeitDays);
+        break;
+    case MainList::Sessions:
+        watch.slice(&DoormanStore::sessionsChanged);
+        break;
+    case MainList::Feierabend:
+        watch.slice(&DoormanStore::eveningChanged);
+        break;
+    default:
+        break;
+    }
+}
+
 MainListEntry listEntry(WibbeltStore& store, MainList list)
 {
     MainListEntry entry;
@@ -77,16 +104,11 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     entry.headerActions = [&store, list] {
         return list == MainList::Arbeit ? arbeitActions(store) : doormanActions(store, list);
     };
-    entry.watch.slice(&DoormanStore::changed);
-    // Decide Today and the work list read the steering rows too; the work list its look-back.
-    if (list == MainList::Heute || list == MainList::Arbeit)
-        entry.watch.slice(&SteeringStore::changed);
-    if (list == MainList::Arbeit) {
-        entry.watch.store(StoreAspect::Navigation);
+    watchInputs(entry.watch, list);
+    if (list == MainList::Arbeit)
         entry.rowCount = [&store](const QDateTime& now) {
             return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
-    }
     return entry;
 }
 
@@ -95,8 +117,11 @@ ToolbarEntry endOfDay(WibbeltStore& store)
 {
     return {QStringLiteral("moon"), QStringLiteral("End of Day"),
             QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"), [&store] {
-                store.set(&StoreState::mainList, MainList::Feierabend);
-                store.setMainSelection(std::nullopt);
+                {
+                    const WibbeltStore::Batch batch(store);
+                    store.set(&StoreState::mainList, MainList::Feierabend);
+                    store.setMainSelection(std::nullopt);
+                }
                 if (DoormanStore* doorman = store.findSlice<DoormanStore>()) {
                     doorman->setEveningRequested(true);
                     runningThenEvening(doorman); // runs on by itself

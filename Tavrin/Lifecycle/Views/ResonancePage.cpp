@@ -107,8 +107,15 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     m_bodyLayout = new QVBoxLayout;
     layout->addLayout(m_bodyLayout, 1);
 
-    connect(&m_resonance, &ResonanceStore::changed, this, &ResonancePage::refresh);
-    connect(&m_store, &WibbeltStore::changed, this, &ResonancePage::storeChanged);
+    connect(&m_resonance, &ResonanceStore::clustersChanged, this, &ResonancePage::refresh);
+    connect(&m_resonance, &ResonanceStore::mergePlansChanged, this, &ResonancePage::refresh);
+    // Of the store it reads the focus, the members' cached rows and the date of the last computation.
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        const bool focusMoved = aspects.testFlag(StoreAspect::Navigation)
+            && m_store.state().resonanceFocus != m_seenFocus;
+        if (focusMoved || (aspects & (StoreAspect::Projects | StoreAspect::Config)))
+            storeChanged();
+    });
     refresh();
 }
 

@@ -84,7 +84,6 @@ QWidget* DetailColumn::buildPage(const MainRoute& route) const
 void DetailColumn::refresh()
 {
     const StoreState& state = m_store.state();
-    m_statusBar->refresh();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     const QString identity = this->identity(route);
     if (identity != m_identity || (!identity.isEmpty() && !m_page)) {

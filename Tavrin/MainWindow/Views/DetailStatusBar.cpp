@@ -50,6 +50,10 @@ DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
           static_cast<QWidget*>(m_scan), static_cast<QWidget*>(m_messageDot), static_cast<QWidget*>(m_message)})
         row->addWidget(part, part == m_message ? 1 : 0);
     connect(m_scan, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("tool:scan")); });
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Status | StoreAspect::Scan | StoreAspect::Provider | StoreAspect::Config))
+            refresh();
+    });
     refresh();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The line along the bottom of the detail column: whether the AI is ready, the running scan
-// (a click opens its page) and the store's status message.
+// (a click opens its page) and the store's status message. It follows the store's status, scan,
+// AI back end and configuration by itself.
 
 #include <QWidget>
 

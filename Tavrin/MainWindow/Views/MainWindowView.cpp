@@ -84,7 +84,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     // A window root of the interface text size: every font below follows the setting.
     Typography::apply(this, TextSize::storedScale());
 
-    connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::refresh);
+    connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
     refresh();
 }
 
@@ -182,10 +182,8 @@ void MainWindowView::addWindowKeys()
 
 void MainWindowView::refresh()
 {
-    const QPointer<QWidget> before = shownPage();
-    showRoute();
-    if (shownPage() && shownPage() != before)
-        leaveSearchForPage();
+    m_sidebar->refresh();
+    showRoute(true);
 }
 
 QWidget* MainWindowView::shownPage() const
@@ -201,12 +199,29 @@ void MainWindowView::leaveSearchForPage()
         m_sidebar->searchField().clearFocus();
 }
 
-void MainWindowView::showRoute()
+void MainWindowView::storeChanged(StoreAspects aspects)
+{
+    const bool navigation = aspects.testFlag(StoreAspect::Navigation);
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config))
+        m_sidebar->showNavigation();
+    // The empty states read the watch folders; a project's page waits for its project.
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config | StoreAspect::Projects))
+        showRoute(navigation);
+}
+
+void MainWindowView::showRoute(bool navigated)
+{
+    const QPointer<QWidget> before = shownPage();
+    placeRoute(navigated);
+    if (shownPage() && shownPage() != before)
+        leaveSearchForPage();
+}
+
+void MainWindowView::placeRoute(bool navigated)
 {
     const StoreState& state = m_store.state();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
-    m_sidebar->refresh();
     if (route.isWide()) {
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
@@ -223,7 +238,8 @@ void MainWindowView::showRoute()
     }
     m_wideRoute.clear();
     delete m_widePage;
-    m_list->refresh();
+    if (navigated)
+        m_list->refresh();
     m_detail->refresh();
 }
 

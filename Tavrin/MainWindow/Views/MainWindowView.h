@@ -5,6 +5,12 @@
 // the store's mainList, mainSelection and mainTab alone. Its frame is kept in the view state and
 // comes back when the window is built again, also after a restart. It is a window root of the
 // interface text size; Ctrl+W closes it and Ctrl+Q quits the application.
+//
+// Each part re-reads only when what it reads changed: the route (wide page, list, detail page)
+// on the navigation; a list's badge, subtitle and header actions once per turn of the event loop
+// in which one of the signals its feature named fired (ShellTexts); the status bar by itself.
+
+#include "Tavrin/Store/StoreAspect.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,7 +37,7 @@ public:
     explicit MainWindowView(const MainRegistry& registry, QWidget* parent = nullptr);
     ~MainWindowView() override;
 
-    // Reads the store again.
+    // Reads the store again, every part of the window.
     void refresh();
 
     // The badges and live subtitles of the lists.
@@ -53,10 +59,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void storeChanged(StoreAspects aspects);
+    // The wide page or the list and detail columns; the list column only after `navigated`.
+    void showRoute(bool navigated);
+    void placeRoute(bool navigated);
     void buildToolbar();
     QMenu* buildToolsMenu(const QColor& ink);
     void addWindowKeys();
-    void showRoute();
     QWidget* shownPage() const;
     void leaveSearchForPage();
     void showWide(bool wide);

@@ -9,7 +9,7 @@ ShellTexts::ShellTexts(const MainRegistry& registry, std::function<QDateTime()> 
 {
     for (MainList list : registry.lists()) {
         m_texts[list] = registry.text(list, m_now());
-        registry.list(list)->watch.connect(registry.store(), this, [this, list] { reread(list); });
+        registry.list(list)->watch.connect(registry.store(), this, [this, list] { rereadLater(list); });
     }
 }
 
@@ -29,7 +29,22 @@ QString ShellTexts::subtitle(MainList list) const
 
 void ShellTexts::rereadAll()
 {
+    m_due.clear();
     for (MainList list : m_registry.lists())
+        reread(list);
+}
+
+void ShellTexts::rereadLater(MainList list)
+{
+    const bool scheduled = !m_due.empty();
+    m_due.insert(list);
+    if (!scheduled)
+        QMetaObject::invokeMethod(this, &ShellTexts::rereadDue, Qt::QueuedConnection);
+}
+
+void ShellTexts::rereadDue()
+{
+    for (MainList list : std::exchange(m_due, {}))
         reread(list);
 }
 

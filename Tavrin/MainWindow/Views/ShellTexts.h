@@ -1,8 +1,9 @@
 #pragma once
 
 // The badges and live subtitles of the lists as the sidebar and the list column draw them: read
-// from the registry once per list and kept, and read again for one list when one of the signals
-// its feature named fires. A list nobody registered has no badge and its catalogue subtitle.
+// from the registry once per list and kept. When one of the signals a list's feature named
+// fires, that list is read again at the end of the turn of the event loop, once however many
+// of its signals fired. A list nobody registered has no badge and its catalogue subtitle.
 
 #include "Tavrin/MainWindow/ListText.h"
 #include "Tavrin/Store/MainList.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace tavrin {
 
@@ -30,7 +32,7 @@ public:
 
     std::optional<ShellBadge> hint(MainList list) const;
     QString subtitle(MainList list) const;
-    // Reads every list again: the window is shown, and the time has moved on.
+    // Reads every list again now: the window is shown, and the time has moved on.
     void rereadAll();
 
 Q_SIGNALS:
@@ -38,11 +40,14 @@ Q_SIGNALS:
     void listChanged(tavrin::MainList list);
 
 private:
+    void rereadLater(MainList list);
+    void rereadDue();
     void reread(MainList list);
 
     const MainRegistry& m_registry;
     std::function<QDateTime()> m_now;
     std::map<MainList, ListText> m_texts;
+    std::set<MainList> m_due; // to read at the end of this turn of the event loop
 };
 
 } // namespace tavrin

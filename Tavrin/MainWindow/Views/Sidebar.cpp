@@ -212,26 +212,10 @@ QString Sidebar::toggled()
 
 void Sidebar::refresh()
 {
-    const StoreState& state = m_store.state();
-    if (state.config.mail.enabled != m_mailShown)
-        buildGroups();
-    if (state.mainSearch != m_lastSearch) {
-        m_lastSearch = state.mainSearch;
-        if (m_search->text() != state.mainSearch)
-            m_search->setText(state.mainSearch);
-        searchChanged(state.mainSearch);
-    }
-    m_clear->setVisible(!state.mainSearch.isEmpty());
-
-    const MainList current = m_store.state().mainList;
-    for (SidebarTile* tile : m_tiles) {
-        tile->setSelected(tile->list() == current);
+    showNavigation();
+    for (SidebarTile* tile : m_tiles)
         tile->setBadge(m_texts.hint(tile->list()));
-    }
     showGroups();
-    for (const auto& [list, row] : m_rows)
-        row->setSelected(list == current);
-    m_macLine->setSelected(current == MainList::Mac);
     m_macLine->refresh();
 }
 
@@ -260,8 +244,32 @@ void Sidebar::showBadges(MainList list)
         m_macLine->refresh();
 }
 
+void Sidebar::showNavigation()
+{
+    const StoreState& state = m_store.state();
+    if (state.config.mail.enabled != m_mailShown) {
+        buildGroups();
+        showGroups();
+    }
+    if (state.mainSearch != m_lastSearch) {
+        m_lastSearch = state.mainSearch;
+        if (m_search->text() != state.mainSearch)
+            m_search->setText(state.mainSearch);
+        searchChanged(state.mainSearch);
+    }
+    m_clear->setVisible(!state.mainSearch.isEmpty());
+
+    const MainList current = m_store.state().mainList;
+    for (SidebarTile* tile : m_tiles)
+        tile->setSelected(tile->list() == current);
+    for (const auto& [list, row] : m_rows)
+        row->setSelected(list == current);
+    m_macLine->setSelected(current == MainList::Mac);
+}
+
 void Sidebar::selectPage(MainList list)
 {
+    const WibbeltStore::Batch batch(m_store);
     m_store.set(&StoreState::mainList, list);
     m_store.setMainSelection(std::nullopt);
 }

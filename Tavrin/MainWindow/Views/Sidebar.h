@@ -33,8 +33,11 @@ class Sidebar final : public QWidget {
 public:
     Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
 
-    // Reads the store again; a new search text may switch to the list of all projects.
+    // Reads the badges and the store again; a new search text may switch to the list of all projects.
     void refresh();
+    // Reads the store alone, without the badges: the groups (the mail switch), the search text
+    // and which list is highlighted.
+    void showNavigation();
 
     QLineEdit& searchField() const { return *m_search; }
     // The visible group titles, in order, and whether each is open.
@@ -56,7 +59,7 @@ protected:
 private:
     void buildGroups();
     void orderTabs();
-    // The groups' folding and the badges of their rows.
+    // Folds the groups as the settings say, with the badges of the open ones' rows.
     void showGroups();
     // The badges again, after the texts of `list` were read anew.
     void showBadges(MainList list);

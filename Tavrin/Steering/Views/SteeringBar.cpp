@@ -40,7 +40,13 @@ SteeringBar::SteeringBar(SteeringStore& steering, QWidget* parent) : QWidget(par
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
-    connect(&steering, &SteeringStore::changed, this, &SteeringBar::refresh);
+    // The rows come through setRows(); of the slice the bar reads the last batch, of the store
+    // the limit of active projects, the running scan and the ticks.
+    connect(&steering, &SteeringStore::lastBulkChanged, this, &SteeringBar::refresh);
+    connect(&steering.store(), &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Config | StoreAspect::Scan | StoreAspect::Ticks))
+            refresh();
+    });
     refresh();
 }
 

@@ -86,7 +86,8 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
                                        store.search().state().searchDocs, now);
     };
     entry.headerActions = [&store, list] { return tableActions(store, list); };
-    entry.watch.slice(&SteeringStore::changed).store(StoreAspect::Config | StoreAspect::Navigation);
+    // The rows, the limit of active projects (configuration) and the search text.
+    entry.watch.slice(&SteeringStore::rowsChanged).store(StoreAspect::Config).storeValue(&StoreState::mainSearch);
     return entry;
 }
 

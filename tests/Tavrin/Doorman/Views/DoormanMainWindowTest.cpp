@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shell.doorman.state().running.has_value());
         QTRY_VERIFY(!window.refreshing(QStringLiteral("refreshSessionsAndDoorman")));
         QCOMPARE(shell.sweeps->load(), 1);
-        QCOMPARE(texts.hint(MainList::Laeuft), std::optional(SidebarHint{u"1 · 1 sim."_qs, false}));
+        QTRY_COMPARE(texts.hint(MainList::Laeuft), std::optional(SidebarHint{u"1 · 1 sim."_qs, false}));
         QCOMPARE(MainWindow::window()->sidebar().groups().front().first, u"Today"_qs);
         QCOMPARE(texts.subtitle(MainList::Arbeit).startsWith(u"The last 7 days"),
                  shell.doorman.state().sessions.empty());
@@ -119,8 +119,8 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"7 Days"_qs});
         QVERIFY(column.trigger(u"7 Days"_qs));
         QCOMPARE(shell.fixture.store().state().arbeitDays, 30);
-        QCOMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
-        QCOMPARE(column.subtitle(), u"The last 30 days: commits, GitHub pushes and Claude sessions."_qs);
+        QTRY_COMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
+        QTRY_COMPARE(column.subtitle(), u"The last 30 days: commits, GitHub pushes and Claude sessions."_qs);
         QVERIFY(column.trigger(u"30 Days"_qs));
         QCOMPARE(shell.fixture.store().state().arbeitDays, 7);
     }

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +61,27 @@ QString shownPage(const MainWindowView& window)
     const QWidget* page = window.isWide() ? window.widePage() : window.detailColumn().page();
     return page ? page->objectName() : u"empty"_qs;
 }
+
+// Counts the widgets that get a parent anywhere in the application while it lives: a part of the
+// window that is built anew shows up here.
+class WidgetBirths final : public QObject {
+public:
+    WidgetBirths() { qApp->installEventFilter(this); }
+    ~WidgetBirths() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(WidgetBirths)
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -384,8 +406,11 @@ private Q_SLOTS:
         const int shown = *reads;
 
         store.setStatusMessage(u"Something else"_qs); // an area the list does not watch
+        QCoreApplication::processEvents();
         QCOMPARE(*reads, shown);
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 9; });
+        QCOMPARE(*reads, shown); // read once at the end of this turn of the event loop
+        QCoreApplication::processEvents();
         QCOMPARE(*reads, shown + 1);
         QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"9"_qs);
         QCOMPARE(column.subtitle(), u"At most 9"_qs);
@@ -416,11 +441,12 @@ private Q_SLOTS:
             config.mail.enabled = true;
             config.mail.accounts.push_back(MailSettings::Account{});
         });
-        QCOMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
+        QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
 
         store.set(&StoreState::claudeLimits,
                   std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 97, now, now}}}));
-        QCOMPARE(MainWindow::window()->texts().hint(MainList::Mac), std::optional(SidebarHint{u"Claude 97%"_qs, true}));
+        QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Mac),
+                     std::optional(SidebarHint{u"Claude 97%"_qs, true}));
 
         MainWindow::show(MainList::Todos);
         QVERIFY(column.trigger(u"Calendar…"_qs));
@@ -494,6 +520,50 @@ private Q_SLOTS:
         QVERIFY(scan);
         scan->click();
         QCOMPARE(store.state().mainSelection, std::optional(u"tool:scan"_qs));
+    }
+
+    void aStatusLineChangeTouchesOnlyTheStatusLine()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        // A list whose badge counts the projects, counting how often its texts are read; two of
+        // its watches tell the same change of the project cache.
+        auto reads = std::make_shared<int>(0);
+        MainListEntry entry{.section = SidebarSection::Steering};
+        entry.widget = [] { return new QLabel(u"Rows"_qs); };
+        entry.text = [&store, reads](const QDateTime&) {
+            ++*reads;
+            return ListText{SidebarHint{QString::number(store.state().cachedFolders.size()), false}, std::nullopt};
+        };
+        entry.watch.store(StoreAspect::Projects).store(StoreAspect::Projects | StoreAspect::Config);
+        fixture.registry().addList(MainList::Alle, std::move(entry));
+        fixture.addProject(project, u"alpha"_qs);
+        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        MainWindow::show(MainList::Alle, projectRoute);
+        QCoreApplication::processEvents();
+        MainWindowView& window = *MainWindow::window();
+        const QPointer<QWidget> page = window.detailColumn().page();
+        const QPointer<QWidget> list = window.listColumn().listWidget();
+        QVERIFY(page && list);
+        const int readsBefore = *reads;
+
+        const WidgetBirths births;
+        store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.detailColumn().statusBar().messageText(), u"🔍 Git: 1/2 local"_qs);
+        QCOMPARE(births.count(), 0);
+        QCOMPARE(*reads, readsBefore);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
+
+        // A new project is read by the badge once, however many watches tell it, and the list
+        // and the detail page of the same route stay.
+        fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, readsBefore + 1);
+        QCOMPARE(window.sidebar().row(MainList::Alle)->trailing(), u"3"_qs);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
     }
 
     void aClosedWindowIsRebuiltAtTheSavedFrame()

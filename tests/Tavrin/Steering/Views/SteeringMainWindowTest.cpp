@@ -133,17 +133,17 @@ private Q_SLOTS:
 
         // A fourth continuing project goes over the limit; a lower limit reads anew.
         shell.fixture.addProject(QUuid::createUuid(), u"d"_qs, decided(Verdict::Weiter));
-        QCOMPARE(sidebar.row(MainList::Weiter)->trailing(), u"4"_qs);
+        QTRY_COMPARE(sidebar.row(MainList::Weiter)->trailing(), u"4"_qs);
         QCOMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, true}));
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 5; });
-        QCOMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, false}));
+        QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, false}));
         QCOMPARE(column.subtitle(), u"What you want to go on with — at most 5."_qs);
 
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(5));
         store.set(&StoreState::mainSearch, u"blog"_qs);
         QCOMPARE(store.state().mainList, MainList::Alle); // the search shows all projects
-        QCOMPARE(column.subtitle(), u"Search: “blog” — in names, descriptions, READMEs and verdicts."_qs);
+        QTRY_COMPARE(column.subtitle(), u"Search: “blog” — in names, descriptions, READMEs and verdicts."_qs);
         QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(1));
         QCOMPARE(sidebar.row(MainList::Alle)->trailing(), u"5"_qs);
     }
