@@ -1,0 +1,17 @@
+#pragma once
+
+// The topology nodes of one window: the window, each visible widget in it and each visible index
+// of its item views, depth first in child order.
+
+#include "HarniskRunApp/Bridge/UITopologyNode.h"
+
+#include <vector>
+
+class QWidget;
+
+namespace tavrin::WidgetNodes {
+
+// `id` names the window; its descendants' ids extend it.
+void collect(QWidget* window, const QString& id, std::vector<UITopologyNode>& out);
+
+} // namespace tavrin::WidgetNodes
