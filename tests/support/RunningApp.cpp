@@ -87,7 +87,8 @@ void RunningApp::writePortfolio()
 {
     for (const QString& name : m_options.repositories) {
         if (!QFile::exists(projectPath(name) + QStringLiteral("/.git")))
-            GitRepo(projectPath(name)).commit(QStringLiteral("README.md"), "# " + name.toUtf8() + "\n", u"Start "_qs + name);
+            GitRepo(projectPath(name))
+                .commit(QStringLiteral("README.md"), "# " + name.toUtf8() + "\n", u"Start "_qs + name);
     }
     // Saved in the program's own defaults domain, where it reads its configuration.
     locations::setBundleIdentifier(bundleOf(m_options.program));
@@ -131,8 +132,9 @@ bool RunningApp::start(int timeoutMs)
         }
         QThread::msleep(100);
     }
-    if (!waitForState(QStringLiteral("app.started"), [](const QString& v) { return v == QStringLiteral("true"); },
-                      int(deadline.remainingTime()))) {
+    if (!waitForState(
+            QStringLiteral("app.started"), [](const QString& v) { return v == QStringLiteral("true"); },
+            int(deadline.remainingTime()))) {
         m_error = QStringLiteral("the start-up did not end\n") + errorOutput();
         return false;
     }
@@ -144,12 +146,21 @@ bool RunningApp::stop()
     m_connection.reset();
     if (m_process.state() == QProcess::NotRunning)
         return true;
+    // The program takes SIGTERM's default action, so ending by that signal is a clean end.
     m_process.terminate();
     if (m_process.waitForFinished(10000))
-        return m_process.exitStatus() == QProcess::NormalExit;
+        return m_process.exitStatus() == QProcess::NormalExit || m_process.exitCode() == SIGTERM;
     m_process.kill();
     m_process.waitForFinished(5000);
     return false;
+}
+
+QString RunningApp::exitInfo() const
+{
+    if (running())
+        return QStringLiteral("running");
+    return (m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, code ") : QStringLiteral("exit "))
+        + QString::number(m_process.exitCode());
 }
 
 QString RunningApp::errorOutput()
@@ -200,7 +211,8 @@ std::vector<UITopologyNode> RunningApp::topology()
     const auto answer = request(BridgeConnection::plainRequest(QStringLiteral("topology")));
     if (!answer)
         return nodes;
-    for (const QJsonValue& node : answer->value(QStringLiteral("snapshot")).toObject().value(QStringLiteral("nodes")).toArray())
+    for (const QJsonValue& node :
+         answer->value(QStringLiteral("snapshot")).toObject().value(QStringLiteral("nodes")).toArray())
         nodes.push_back(UITopologyNode::fromJson(node));
     return nodes;
 }
@@ -232,10 +244,12 @@ bool RunningApp::waitForState(const QString& key, const std::function<bool(const
 
 bool RunningApp::click(const UITopologyNode& node)
 {
-    const int x = node.metadata.value(QStringLiteral("x")).toInt() + node.metadata.value(QStringLiteral("w")).toInt() / 2;
-    const int y = node.metadata.value(QStringLiteral("y")).toInt() + node.metadata.value(QStringLiteral("h")).toInt() / 2;
-    return m_display.xdotool(
-        {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    const int x = node.metadata.value(QStringLiteral("x")).toInt()
+        + node.metadata.value(QStringLiteral("w")).toInt() / 2;
+    const int y = node.metadata.value(QStringLiteral("y")).toInt()
+        + node.metadata.value(QStringLiteral("h")).toInt() / 2;
+    return m_display.xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                              QStringLiteral("click"), QStringLiteral("1")});
 }
 
 } // namespace tavrin::test

@@ -44,10 +44,13 @@ public:
     // Starts the program and waits until its start-up has ended; false (with the reason in
     // error()) when it did not within the time.
     bool start(int timeoutMs = 30000);
-    // Ends the program as the desktop would (SIGTERM) and waits for it.
+    // Ends the program as the desktop would (SIGTERM) and waits for it; false when it had
+    // crashed before or did not end.
     bool stop();
     bool running() const { return m_process.state() == QProcess::Running; }
     const QString& error() const { return m_error; }
+    // How the program ended: exit status or signal.
+    QString exitInfo() const;
 
     QString watchFolder() const;
     QString projectPath(const QString& name) const;
