@@ -360,7 +360,7 @@ ReEntryReport AgentOrchestrator::analyze(const AnalysisInput& input, const QStri
             std::optional<PartialResult> result;
             try {
                 result = analyzeLane(lane, context, gitSummary, input.workingStyle, model);
-            } catch (const std::exception&) {
+            } catch (...) { // whatever a lane throws fails that lane only
             }
             // The last thing a lane does: once every lane has pushed, none holds `finished`.
             finished.push(lane, std::move(result));

@@ -2,14 +2,12 @@
 
 #include "Tavrin/Doorman/NameOrder.h"
 #include "Tavrin/Records/GitFacts.h"
+#include "common/Concurrently.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <mutex>
 
 namespace tavrin::Feierabend {
 
@@ -107,36 +105,28 @@ qint64 uncommittedCount(const QString& porcelain)
 
 Entry check(const Candidate& candidate, qint64 servers)
 {
-    auto uncommitted = std::async(std::launch::async, [path = candidate.path] { return uncommittedOf(path); });
-    const GitFacts::LocalTraces traces = GitFacts::localTraces(candidate.path);
-    return Entry{candidate.id,    candidate.name, candidate.path, uncommitted.get(),
-                 traces.unpushed, traces.stashes, servers};
+    std::optional<qint64> uncommitted;
+    GitFacts::LocalTraces traces;
+    runConcurrently({[&] { uncommitted = uncommittedOf(candidate.path); },
+                     [&] { traces = GitFacts::localTraces(candidate.path); }});
+    return Entry{candidate.id, candidate.name, candidate.path, uncommitted, traces.unpushed, traces.stashes, servers};
 }
 
 Report report(const std::vector<Candidate>& candidates, const QHash<QString, qint64>& servers, const QDateTime& now,
               std::stop_token stop, const Check& checkOne)
 {
+    // At most `parallelChecks` checks at once; once stopped, the checks not yet begun are left out.
+    std::vector<std::function<std::optional<Entry>()>> checks;
+    for (const Candidate& candidate : candidates)
+        checks.push_back([&]() -> std::optional<Entry> {
+            if (stop.stop_requested())
+                return std::nullopt;
+            return checkOne(candidate, servers.value(candidate.path, 0));
+        });
     std::vector<Entry> entries;
-    std::mutex entriesLock;
-    std::atomic<std::size_t> next{0};
-    // Each worker takes the next candidate when its check ends, so at most `parallelChecks` run.
-    const auto work = [&] {
-        while (!stop.stop_requested()) {
-            const std::size_t index = next.fetch_add(1);
-            if (index >= candidates.size())
-                return;
-            const Candidate& candidate = candidates[index];
-            Entry entry = checkOne(candidate, servers.value(candidate.path, 0));
-            const std::lock_guard lock(entriesLock);
-            entries.push_back(std::move(entry));
-        }
-    };
-    const std::size_t workers = std::min<std::size_t>(parallelChecks, candidates.size());
-    std::vector<std::future<void>> running;
-    for (std::size_t i = 0; i < workers; ++i)
-        running.push_back(std::async(std::launch::async, work));
-    for (auto& worker : running)
-        worker.get();
+    for (std::optional<Entry>& entry : concurrently(std::move(checks), parallelChecks))
+        if (entry)
+            entries.push_back(std::move(*entry));
 
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.isOpen() != b.isOpen())

@@ -3,6 +3,7 @@
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
+#include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Steering/ArchiveRule.h"
 #include "common/Dates.h"
@@ -57,11 +58,49 @@ struct ArchiveStep {
 
 namespace {
 
-// Asks GitHub what waits (a question that fails holds the repository too), then moves the
-// folder and archives what may be archived. Blocking.
-ArchiveStep archiveStep(const QString& path, const QString& name, std::optional<QString> url, const QString& me)
+// The address an archive or a deletion may act on at GitHub: only a repository GitHub confirms
+// now as the user's own and no fork, whatever the last inventory said (it may be old, or not
+// loaded at all). Blocking.
+struct ConfirmedRemote {
+    std::optional<QString> url;
+    // GitHub could not tell; the repository is left alone.
+    bool unconfirmed = false;
+};
+
+ConfirmedRemote confirmRemote(const std::optional<QString>& url, const QString& me, const QStringList& orgs)
+{
+    const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt;
+    if (!slug)
+        return {url, false};
+    switch (OwnForkCheck::confirmOwnRepository(*slug, me, orgs)) {
+    case OwnForkCheck::Confirmation::Own:
+        return {url, false};
+    case OwnForkCheck::Confirmation::NotOwn:
+        return {std::nullopt, false};
+    case OwnForkCheck::Confirmation::Unknown:
+        break;
+    }
+    return {std::nullopt, true};
+}
+
+// Deletes the folder and, where GitHub confirms it as the user's own and no fork (or the
+// user ticked it), the repository. What GitHub cannot confirm deletes nothing at all, so that
+// the user can try again with both still there. Blocking.
+LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QString>& githubUrl, bool confirm,
+                                 const QString& me, const QStringList& orgs);
+
+const QString unconfirmedReason = QStringLiteral("GitHub didn’t confirm it is yours and no fork");
+
+// Confirms the repository, asks GitHub what waits (a question that fails holds the repository
+// too), then moves the folder and archives what may be archived. Blocking.
+ArchiveStep archiveStep(const QString& path, const QString& name, const std::optional<QString>& recordUrl,
+                        const QString& me, const QStringList& orgs)
 {
     ArchiveStep step;
+    const ConfirmedRemote remote = confirmRemote(recordUrl, me, orgs);
+    std::optional<QString> url = remote.url;
+    if (remote.unconfirmed)
+        step.heldBy = unconfirmedReason;
     if (const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt) {
         step.heldBy = RepoOpenWork::holdReason(GitHubInventory::openWork(*slug, me));
         if (step.heldBy)
@@ -69,6 +108,23 @@ ArchiveStep archiveStep(const QString& path, const QString& name, std::optional<
     }
     step.outcome = ProjectLifecycle::archive(path, name, url);
     return step;
+}
+
+LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QString>& githubUrl, bool confirm,
+                                 const QString& me, const QStringList& orgs)
+{
+    if (!confirm)
+        return ProjectLifecycle::deleteProject(path, githubUrl);
+    const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
+    if (!remote.unconfirmed)
+        return ProjectLifecycle::deleteProject(path, remote.url);
+    // gh's own word (missing, signed out, no delete right) says more than an unanswered question.
+    if (const auto blocker = ProjectLifecycle::githubDeleteBlocker())
+        return {false, QStringLiteral("Nothing deleted: ") + *blocker, std::nullopt};
+    return {false,
+            QStringLiteral("Nothing deleted: GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
+                + QStringLiteral(" — ") + unconfirmedReason,
+            std::nullopt};
 }
 
 } // namespace
@@ -269,8 +325,14 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (retireFailure)
         log(QtWarningMsg,
             QStringLiteral("archive ") + found->name + QStringLiteral(": not retired: ") + *retireFailure);
-    const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl] {
-        return ProjectLifecycle::archive(path, name, githubUrl);
+    const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl,
+                                                    me = config.githubUsername, orgs = config.githubOrgs] {
+        const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
+        LifecycleOutcome outcome = ProjectLifecycle::archive(path, name, remote.url);
+        if (outcome.ok && remote.unconfirmed)
+            outcome.message += separator + QStringLiteral("⚠️ GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
+                + QStringLiteral(" left alone: ") + unconfirmedReason;
+        return outcome;
     };
     const LifecycleOutcome outcome = co_await runOnIoPool(move);
     if (!self)
@@ -287,7 +349,6 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
 
 QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork)
 {
-    Q_UNUSED(isOwnFork) // decides the Docker clean-up, which this slice does not do yet
     const auto found = project(id);
     if (!found)
         co_return;
@@ -296,16 +357,20 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
                                  + QStringLiteral(" is a watched folder — it can’t be deleted"));
         co_return;
     }
-    const bool foreign = standing(id).notYours();
+    // A fork found by the dialog's lookup or listed by the inventory, or someone else's
+    // repository, stays on GitHub unless the user ticked that very fork for deletion.
+    const bool notYours = isOwnFork || standing(id).notYours();
     const std::optional<QString> recordUrl = recordGithubUrl(id);
     const auto recordSlug = recordUrl ? RepoOwnership::repoSlug(*recordUrl) : std::nullopt;
     const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
-    const std::optional<QString> githubUrl = !foreign || forkMatch ? recordUrl : std::nullopt;
+    const std::optional<QString> githubUrl = !notYours || forkMatch ? recordUrl : std::nullopt;
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
 
     QPointer self(this);
-    const std::function<LifecycleOutcome()> remove = [path = found->path, githubUrl] {
-        return ProjectLifecycle::deleteProject(path, githubUrl);
+    const WibbeltConfig& config = m_store.state().config;
+    const std::function<LifecycleOutcome()> remove = [path = found->path, githubUrl, confirm = !forkMatch,
+                                                      me = config.githubUsername, orgs = config.githubOrgs] {
+        return deleteConfirmed(path, githubUrl, confirm, me, orgs);
     };
     const LifecycleOutcome outcome = co_await runOnIoPool(remove);
     if (!self)
@@ -353,8 +418,8 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     QPointer self(this);
     for (const auto& [target, url] : targets) {
         const std::function<ArchiveStep()> step = [path = target.path, name = target.name, url,
-                                                   me = config.githubUsername] {
-            return archiveStep(path, name, url, me);
+                                                   me = config.githubUsername, orgs = config.githubOrgs] {
+            return archiveStep(path, name, url, me, orgs);
         };
         const ArchiveStep done = co_await runOnIoPool(step);
         if (!self)

@@ -2,12 +2,11 @@
 
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
-#include "common/IoThreadPool.h"
+#include "common/Concurrently.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin::OwnForkCheck {
 namespace {
@@ -80,6 +79,14 @@ std::optional<RepoStanding> freshStanding(const QString& slug, const QString& us
     return RepoStanding{RepoOwnership::classify(info->owner, username, orgs), info->fork};
 }
 
+Confirmation confirmOwnRepository(const QString& slug, const QString& username, const QStringList& orgs)
+{
+    const auto standing = freshStanding(slug, username, orgs);
+    if (!standing)
+        return Confirmation::Unknown;
+    return !standing->notYours() && standing->origin != RepoOrigin::Local ? Confirmation::Own : Confirmation::NotOwn;
+}
+
 ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStringList& orgs)
 {
     const auto gh = GhCommand::ghPath();
@@ -96,18 +103,23 @@ ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStr
     const QString comparePath = QStringLiteral("repos/") + parent + QStringLiteral("/compare/")
         + info->parentBranch.value_or(info->branch) + QStringLiteral("...") + info->owner + QLatin1Char(':')
         + info->branch;
-    QFuture<std::optional<qint64>> ahead = QtConcurrent::run(&ioThreadPool(), [gh = *gh, comparePath] {
-        return GhCommand::integerOutput(GhCommand::run(
-            gh, {QStringLiteral("api"), comparePath, QStringLiteral("--jq"), QStringLiteral(".ahead_by")},
-            aheadTimeout));
+    // The commits ahead and the open pull requests, asked side by side.
+    const std::vector<std::optional<qint64>> counts = concurrently<std::optional<qint64>>({
+        [&] {
+            return GhCommand::integerOutput(GhCommand::run(
+                *gh, {QStringLiteral("api"), comparePath, QStringLiteral("--jq"), QStringLiteral(".ahead_by")},
+                aheadTimeout));
+        },
+        [&] {
+            return GhCommand::integerOutput(GhCommand::run(
+                *gh,
+                {QStringLiteral("pr"), QStringLiteral("list"), QStringLiteral("-R"), parent, QStringLiteral("--state"),
+                 QStringLiteral("open"), QStringLiteral("--limit"), QStringLiteral("5000"), QStringLiteral("--json"),
+                 QStringLiteral("headRepositoryOwner"), QStringLiteral("--jq"), openPullRequestFilter(info->owner)},
+                pullRequestTimeout));
+        },
     });
-    const std::optional<qint64> openPRs = GhCommand::integerOutput(GhCommand::run(
-        *gh,
-        {QStringLiteral("pr"), QStringLiteral("list"), QStringLiteral("-R"), parent, QStringLiteral("--state"),
-         QStringLiteral("open"), QStringLiteral("--limit"), QStringLiteral("5000"), QStringLiteral("--json"),
-         QStringLiteral("headRepositoryOwner"), QStringLiteral("--jq"), openPullRequestFilter(info->owner)},
-        pullRequestTimeout));
-    return ForkLookup::own(OwnFork{slug, parent, ahead.result(), openPRs});
+    return ForkLookup::own(OwnFork{slug, parent, counts[0], counts[1]});
 }
 
 } // namespace tavrin::OwnForkCheck

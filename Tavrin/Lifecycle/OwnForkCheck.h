@@ -38,4 +38,10 @@ ForkLookup ownForkCheck(const QString& slug, const QString& username, const QStr
 // absent when gh is missing or the answer is unreadable.
 std::optional<RepoStanding> freshStanding(const QString& slug, const QString& username, const QStringList& orgs);
 
+// What GitHub says now of a repository about to be archived or deleted there: the user's own
+// (personal or one of their organisations') and no fork, someone else's or a fork, or nothing
+// readable (gh missing, signed out, offline). Only `Own` lets anything happen on GitHub.
+enum class Confirmation { Own, NotOwn, Unknown };
+Confirmation confirmOwnRepository(const QString& slug, const QString& username, const QStringList& orgs);
+
 } // namespace tavrin::OwnForkCheck

@@ -5,13 +5,12 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
-#include "common/IoThreadPool.h"
+#include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tavrin {
 namespace {
@@ -24,13 +23,13 @@ std::optional<QString> slugOf(const std::optional<QString>& url)
 // The hold reason of every slug, asked of GitHub all at once. Blocking.
 QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me)
 {
-    QList<QFuture<std::optional<QString>>> asked;
+    std::vector<std::function<std::optional<QString>()>> questions;
     for (const QString& slug : slugs)
-        asked << QtConcurrent::run(
-            &ioThreadPool(), [slug, me] { return RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
+        questions.push_back([slug, me] { return RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
+    const std::vector<std::optional<QString>> asked = concurrently(std::move(questions));
     QHash<QString, QString> reasons;
     for (qsizetype i = 0; i < slugs.size(); ++i)
-        if (const auto reason = asked[i].result())
+        if (const auto& reason = asked[std::size_t(i)])
             reasons.insert(slugs[i], *reason);
     return reasons;
 }
@@ -42,8 +41,7 @@ std::optional<QString> ownRepositoryUrl(const std::optional<QString>& url, const
     const auto slug = slugOf(url);
     if (!slug)
         return url;
-    const auto standing = OwnForkCheck::freshStanding(*slug, me, orgs);
-    if (standing && !standing->notYours() && standing->origin != RepoOrigin::Local)
+    if (OwnForkCheck::confirmOwnRepository(*slug, me, orgs) == OwnForkCheck::Confirmation::Own)
         return url;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "Tavrin/Records/GitFacts.h"
 
 #include "Tavrin/Records/ScanError.h"
+#include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <future>
 
 namespace tavrin::GitFacts {
 
@@ -143,19 +143,23 @@ GitSummary analyzeGit(const QString& folder)
 
 LocalTraces localTraces(const QString& folder)
 {
-    auto unpushed = std::async(std::launch::async, [&] {
-        return firstLineNumber(
-            traceLines(folder,
-                       {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD"),
-                        QStringLiteral("--branches"), QStringLiteral("--not"), QStringLiteral("--remotes")}));
-    });
-    auto stashes = std::async(std::launch::async, [&] {
-        return lineCount(traceLines(folder, {QStringLiteral("stash"), QStringLiteral("list")}));
+    // Three independent git questions, asked side by side.
+    const std::vector<std::optional<qint64>> counts = concurrently<std::optional<qint64>>({
+        [&] {
+            return firstLineNumber(
+                traceLines(folder,
+                           {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD"),
+                            QStringLiteral("--branches"), QStringLiteral("--not"), QStringLiteral("--remotes")}));
+        },
+        [&] {
+            return lineCount(traceLines(folder, {QStringLiteral("stash"), QStringLiteral("list")}));
+        },
+        [&] { return lineCount(traceLines(folder, secretFileQuery())); },
     });
     LocalTraces traces;
-    traces.secrets = lineCount(traceLines(folder, secretFileQuery()));
-    traces.unpushed = unpushed.get();
-    traces.stashes = stashes.get();
+    traces.unpushed = counts[0];
+    traces.stashes = counts[1];
+    traces.secrets = counts[2];
     return traces;
 }
 

@@ -1,5 +1,8 @@
 #include "Tavrin/Store/BoundedTaskGroup.h"
 
+#include "Tavrin/Store/StoreLog.h"
+#include "common/WibbeltLogger.h"
+
 #include <QCoro/QCoroSignal>
 
 namespace tavrin {
@@ -33,8 +36,16 @@ void BoundedTaskGroup::startNext()
 
 QCoro::Task<> BoundedTaskGroup::runOne(Job job)
 {
-    QCoro::Task<> task = job();
-    co_await task;
+    // A job that throws after all still ends: the group goes on and run() still returns.
+    try {
+        QCoro::Task<> task = job();
+        co_await task;
+    } catch (const std::exception& error) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg,
+                             QStringLiteral("A grouped job failed: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        WibbeltLogger::write(lcStore(), QtCriticalMsg, QStringLiteral("A grouped job failed"));
+    }
     --m_running;
     if (!m_waiting.empty() && m_startMore())
         startNext();

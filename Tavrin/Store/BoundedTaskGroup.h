@@ -4,7 +4,7 @@
 // ones start at once, and each one that ends starts the next, in the order they were added,
 // unless the group has been told to start no more. run() ends when none is under way.
 // A job folds its own result into the caller's state when it ends (it runs on the GUI
-// thread between its awaits) and must not throw.
+// thread between its awaits); one that throws is logged and counts as ended.
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -3,6 +3,7 @@
 
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -76,6 +77,16 @@ QStringList listing(const QString& owner)
 {
     return GitHubInventory::listingArguments(owner);
 }
+
+// GitHub's facts of one repository (fork, owner, upstream, branches), asked before anything
+// is archived or deleted there.
+QStringList factsQuery(const QString& slug)
+{
+    return {"api", QString("repos/" + slug), "--jq", OwnForkCheck::factsFilter()};
+}
+
+const QString ownFacts = QStringLiteral("false\tme\t\tmain\t\n");
+const QString forkFacts = QStringLiteral("true\tme\tup/p00\tmain\tmain\n");
 
 QStringList openWorkQuery(const QString& slug)
 {
@@ -176,23 +187,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("remote");
         QTest::addColumn<bool>("listedAsFork");
+        QTest::addColumn<QString>("facts"); // what GitHub says of the repository now; empty: no answer
         QTest::addColumn<QString>("githubText");
-        QTest::newRow("own repository") << "git@github.com:me/p00.git" << false << " · GitHub repo me/p00 archived";
-        QTest::newRow("organisation repository")
-            << "https://github.com/ACME/p00" << false << " · GitHub repo ACME/p00 archived";
-        QTest::newRow("someone else's") << "https://github.com/other/p00" << false << "";
-        QTest::newRow("own fork") << "https://github.com/me/p00" << true << "";
-        QTest::newRow("no GitHub remote") << "https://example.com/me/p00" << false << "";
+        QTest::newRow("own repository") << "git@github.com:me/p00.git" << false << ownFacts
+                                        << " · GitHub repo me/p00 archived";
+        QTest::newRow("organisation repository") << "https://github.com/ACME/p00" << false << "false\tACME\t\tmain\t\n"
+                                                 << " · GitHub repo ACME/p00 archived";
+        QTest::newRow("someone else's") << "https://github.com/other/p00" << false << ""
+                                        << "";
+        QTest::newRow("own fork in the inventory") << "https://github.com/me/p00" << true << forkFacts << "";
+        QTest::newRow("own fork the inventory doesn't know") << "https://github.com/me/p00" << false << forkFacts << "";
+        QTest::newRow("GitHub doesn't answer")
+            << "https://github.com/me/p00" << false << ""
+            << " · ⚠️ GitHub repo me/p00 left alone: GitHub didn’t confirm it is yours and no fork";
+        QTest::newRow("no GitHub remote") << "https://example.com/me/p00" << false << ""
+                                          << "";
     }
     void archiveMovesAndArchivesOnlyOwnRepositories()
     {
         QFETCH(QString, remote);
         QFETCH(bool, listedAsFork);
+        QFETCH(QString, facts);
         QFETCH(QString, githubText);
         test::FakeGh gh;
         gh.answerPrefix({"repo", "archive"}, "");
         gh.answer(listing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
         gh.answer(listing("acme"), "");
+        if (const auto slug = RepoOwnership::repoSlug(remote); slug && !facts.isEmpty())
+            gh.answer(factsQuery(*slug), facts);
         Fixture fixture({remote});
         if (listedAsFork) // the fork flag comes from the inventory
             fixture.await(fixture.lifecycle->refreshGitHubInventory(true));
@@ -202,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.status(), "📦 p00 archived — Folder → " + target + githubText);
         QVERIFY(QFileInfo::exists(target + "/README.md"));
         QCOMPARE(StoreFixture::record(target)->retired, true);
-        QCOMPARE(gh.callsStartingWith({"repo", "archive"}).size(), githubText.isEmpty() ? 0 : 1);
+        QCOMPARE(gh.callsStartingWith({"repo", "archive"}).size(), githubText.contains(" archived") ? 1 : 0);
         QVERIFY(fixture.store().state().discoveredProjects.empty());
     }
 
@@ -222,45 +244,71 @@ private Q_SLOTS:
         QVERIFY(!fixture.lifecycle->isWatchFolder(path + "/"));
     }
 
+    // Every combination that matters of whose repository it is, whether it is a fork (as the
+    // dialog's lookup, the inventory or GitHub now says) and whether the user ticked the fork.
     void deleteHandsOnOnlyWhatIsTheUsers_data()
     {
         QTest::addColumn<QString>("remote");
-        QTest::addColumn<bool>("ownFork"); // the user chose to delete the matching fork as well
+        QTest::addColumn<QString>("facts"); // what GitHub says of the repository now; empty: no answer
+        QTest::addColumn<QString>("ticked"); // the own fork the user chose to delete as well
+        QTest::addColumn<bool>("isOwnFork"); // the dialog's lookup found an own fork
         QTest::addColumn<int>("deleteExit");
         QTest::addColumn<QString>("status");
-        QTest::newRow("own repository") << "git@github.com:me/p00.git" << false << 0
-                                        << "🗑 p00 deleted — Folder in the Trash · GitHub repo me/p00 deleted";
-        QTest::newRow("someone else's stays")
-            << "https://github.com/other/p00" << false << 0 << "🗑 p00 deleted — Folder in the Trash";
+        const QString deleted = "🗑 p00 deleted — Folder in the Trash";
+        QTest::newRow("own repository") << "git@github.com:me/p00.git" << ownFacts << "" << false << 0
+                                        << deleted + " · GitHub repo me/p00 deleted";
+        QTest::newRow("own fork, not ticked, stays")
+            << "https://github.com/me/p00" << forkFacts << "" << true << 0 << deleted;
+        QTest::newRow("own fork, ticked") << "https://github.com/me/p00" << forkFacts << "me/p00" << true << 0
+                                          << deleted + " · GitHub repo me/p00 deleted";
+        QTest::newRow("fork nobody had looked up stays")
+            << "https://github.com/me/p00" << forkFacts << "" << false << 0 << deleted;
+        QTest::newRow("someone else's stays") << "https://github.com/other/p00"
+                                              << ""
+                                              << "" << false << 0 << deleted;
+        QTest::newRow("someone else's fork stays") << "https://github.com/other/p00"
+                                                   << "true\tother\tup/p00\tmain\tmain\n"
+                                                   << "" << false << 0 << deleted;
         QTest::newRow("matching own fork of someone else's")
-            << "https://github.com/other/p00" << true << 0
-            << "🗑 p00 deleted — Folder in the Trash · GitHub repo "
-               "other/p00 deleted";
+            << "https://github.com/other/p00"
+            << ""
+            << "Other/P00" << true << 0 << deleted + " · GitHub repo other/p00 deleted";
+        QTest::newRow("GitHub doesn't answer: nothing deleted")
+            << "git@github.com:me/p00.git"
+            << ""
+            << "" << false << 0
+            << "⚠️ p00: Nothing deleted: GitHub repo me/p00 — GitHub didn’t confirm it is yours and no fork";
         QTest::newRow("refused: only half deleted")
-            << "git@github.com:me/p00.git" << false << 1
+            << "git@github.com:me/p00.git" << ownFacts << "" << false << 1
             << "⚠️ p00 only half deleted — Folder in the Trash · ⚠️ GitHub "
                "repo me/p00 still exists: HTTP 502";
     }
     void deleteHandsOnOnlyWhatIsTheUsers()
     {
         QFETCH(QString, remote);
-        QFETCH(bool, ownFork);
+        QFETCH(QString, facts);
+        QFETCH(QString, ticked);
+        QFETCH(bool, isOwnFork);
         QFETCH(int, deleteExit);
         QFETCH(QString, status);
         test::FakeGh gh;
         gh.answerPrefix({"auth", "status"}, "", 0, signedIn);
         gh.answerPrefix({"repo", "delete"}, "", deleteExit, "HTTP 502");
+        if (!facts.isEmpty())
+            gh.answer(factsQuery(*RepoOwnership::repoSlug(remote)), facts);
         Fixture fixture({remote});
         const qint64 deletedBefore = fixture.store().state().config.deletedProjects;
         std::optional<OwnFork> fork;
-        if (ownFork)
-            fork = OwnFork{"Other/P00", "up/p00", 0, 0};
-        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, fork, ownFork));
+        if (!ticked.isEmpty())
+            fork = OwnFork{ticked, "up/p00", 0, 0};
+        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, fork, isOwnFork));
         QCOMPARE(fixture.status(), status);
-        QVERIFY(!QFileInfo::exists(fixture.path("p00")));
-        QVERIFY(QFileInfo::exists(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash/files/p00/README.md"));
-        QCOMPARE(fixture.store().state().config.deletedProjects, deletedBefore + 1);
-        const bool handedOn = status.contains("GitHub");
+        const bool folderGone = !status.contains("Nothing deleted");
+        QCOMPARE(QFileInfo::exists(fixture.path("p00")), !folderGone);
+        QCOMPARE(QFileInfo::exists(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash/files/p00/README.md"),
+                 folderGone);
+        QCOMPARE(fixture.store().state().config.deletedProjects, deletedBefore + (folderGone ? 1 : 0));
+        const bool handedOn = status.contains("GitHub repo") && !status.contains("Nothing deleted");
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
@@ -277,6 +325,8 @@ private Q_SLOTS:
         gh.answerPrefix(openWorkQuery("me/p00"), QString::fromUtf8(node("me/p00", false)));
         gh.answerPrefix(openWorkQuery("me/p02"), QString::fromUtf8(node("me/p02", false, 1)));
         gh.answerPrefix({"repo", "archive"}, "");
+        gh.answer(factsQuery("me/p00"), ownFacts);
+        gh.answer(factsQuery("me/p02"), "false\tme\t\tmain\t\n");
         Fixture fixture({"git@github.com:me/p00.git", "https://github.com/other/p01", "https://github.com/me/p02"});
         PortfolioDecision stop;
         stop.verdict = PortfolioDecision::Verdict::Stopp;
