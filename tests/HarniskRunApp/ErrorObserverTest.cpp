@@ -1,0 +1,173 @@
+#include "HarniskRunApp/ErrorObserver.h"
+#include "HarniskRunApp/DebugEvent.h"
+#include "HarniskRunApp/DebugServer.h"
+#include "HarniskRunApp/HarniskRunApp.h"
+#include "tests/HarniskRunApp/KitTestSupport.h"
+#include "tests/support/TestRegistry.h"
+
+#include "common/Json.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::runapp;
+
+namespace {
+
+ReportedError failure(const QString& message)
+{
+    return {QStringLiteral("WriteError"), message};
+}
+
+class RecordingClient final : public DebugClient {
+public:
+    void send(const QByteArray& message) override { messages << message; }
+    QList<QByteArray> messages;
+};
+
+struct Spies {
+    explicit Spies(ErrorObserver& observer)
+        : errors(&observer, &ErrorObserver::errorsChanged),
+          total(&observer, &ErrorObserver::totalErrorCountChanged),
+          unique(&observer, &ErrorObserver::uniqueErrorCountChanged),
+          has(&observer, &ErrorObserver::hasErrorsChanged),
+          paused(&observer, &ErrorObserver::pausedChanged)
+    {
+    }
+    QSignalSpy errors, total, unique, has, paused;
+};
+
+} // namespace
+
+class ErrorObserverTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { HarniskRunApp::resetForTests(); }
+    void cleanup() { HarniskRunApp::resetForTests(); }
+
+    void errorsOfOneTurnShareOneRefresh()
+    {
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
+        ErrorObserver observer(bucket);
+        Spies spies(observer);
+        for (int i = 0; i < 10; ++i) {
+            bucket->add(failure(QString::number(i)), QString(), ErrorSource::manual, std::nullopt);
+            observer.onErrorAdded();
+        }
+        QVERIFY(!observer.hasErrors()); // not before the event loop turns
+        QTRY_COMPARE(spies.errors.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(spies.errors.count(), 1);
+        QCOMPARE(observer.uniqueErrorCount(), qsizetype(10));
+        QCOMPARE(observer.totalErrorCount(), qint64(10));
+        QCOMPARE(observer.errors().size(), std::size_t(10));
+        QVERIFY(observer.hasErrors());
+        // A later error schedules a refresh of its own.
+        bucket->add(failure(QStringLiteral("later")), QString(), ErrorSource::manual, std::nullopt);
+        observer.onErrorAdded();
+        QTRY_COMPARE(observer.uniqueErrorCount(), qsizetype(11));
+    }
+
+    void countsAndOrder()
+    {
+        test::ManualClock clock;
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50, clock.clock());
+        for (int i = 0; i < 3; ++i)
+            bucket->add(failure(QStringLiteral("old")), QString(), ErrorSource::manual, std::nullopt);
+        clock.advance(1);
+        bucket->add(failure(QStringLiteral("new")), QString(), ErrorSource::manual, std::nullopt);
+        ErrorObserver observer(bucket);
+        observer.refresh();
+        QCOMPARE(observer.totalErrorCount(), qint64(4));
+        QCOMPARE(observer.uniqueErrorCount(), qsizetype(2));
+        QVERIFY(observer.hasErrors());
+        QCOMPARE(observer.errors().front().error, QStringLiteral("old"));
+        QCOMPARE(observer.errors().back().error, QStringLiteral("new"));
+    }
+
+    void aRepeatChangesCountsButNotTheList()
+    {
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
+        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        ErrorObserver observer(bucket);
+        observer.refresh();
+        Spies spies(observer);
+        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        observer.refresh();
+        QCOMPARE(spies.errors.count(), 0);
+        QCOMPARE(spies.total.count(), 1);
+        QCOMPARE(spies.unique.count(), 0);
+        QCOMPARE(spies.has.count(), 0);
+        QCOMPARE(observer.errors().front().count, qint64(2));
+    }
+
+    void clearingKeepsThePause()
+    {
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
+        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        ErrorObserver observer(bucket);
+        observer.refresh();
+        Spies spies(observer);
+        observer.pause();
+        observer.pause();
+        QCOMPARE(spies.paused.count(), 1);
+        QVERIFY(observer.isPaused() && bucket->isPaused());
+        observer.clearErrors();
+        QVERIFY(observer.errors().empty());
+        QCOMPARE(observer.totalErrorCount(), qint64(0));
+        QCOMPARE(observer.uniqueErrorCount(), qsizetype(0));
+        QVERIFY(!observer.hasErrors());
+        QVERIFY(observer.isPaused());
+        observer.resume();
+        QVERIFY(!observer.isPaused() && !bucket->isPaused());
+        QCOMPARE(spies.paused.count(), 2);
+    }
+
+    void aListenerThatPausesKeepsItsPause()
+    {
+        auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
+        ErrorObserver observer(bucket);
+        // As the error overlay does when its screen appears.
+        connect(&observer, &ErrorObserver::hasErrorsChanged, &observer, [&observer] {
+            if (observer.hasErrors())
+                observer.pause();
+        });
+        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        observer.refresh();
+        QVERIFY(observer.isPaused());
+        QVERIFY(bucket->isPaused());
+    }
+
+    void debugClientsHearOfTheNewestEntry()
+    {
+        HarniskRunAppConfig config = test::kitConfig();
+        config.deduplicationWindow = 600; // the repeat below must count into its entry
+        HarniskRunApp& kit = HarniskRunApp::configure(config);
+        // Without a server, or with one without clients, nothing is sent.
+        kit.report(failure(QStringLiteral("unheard")));
+        QTRY_VERIFY(kit.observer().hasErrors());
+        auto server = std::make_unique<DebugServer>(9333, QStringLiteral("Tavrin"));
+        DebugServer& installed = *server;
+        kit.installDebugServer(std::move(server));
+        kit.report(failure(QStringLiteral("still unheard")));
+        QTRY_COMPARE(kit.observer().uniqueErrorCount(), qsizetype(2));
+
+        auto client = std::make_shared<RecordingClient>();
+        installed.clientRegistry().add(QUuid::createUuid(), client);
+        kit.report(failure(QStringLiteral("newest")));
+        QTRY_COMPARE(client->messages.size(), 1);
+        DebugEvent event = DebugEvent::fromJson(json::parseValue(client->messages[0]));
+        QCOMPARE(event.event, QStringLiteral("error_added"));
+        QCOMPARE(event.entry.error, QStringLiteral("newest"));
+        // A repeat of an older error announces the entry first seen most recently.
+        kit.report(failure(QStringLiteral("unheard")));
+        QTRY_COMPARE(client->messages.size(), 2);
+        event = DebugEvent::fromJson(json::parseValue(client->messages[1]));
+        QCOMPARE(event.entry.error, QStringLiteral("newest"));
+    }
+};
+
+TAVRIN_TEST(ErrorObserverTest)
+
+#include "ErrorObserverTest.moc"
