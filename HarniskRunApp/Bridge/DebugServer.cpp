@@ -69,7 +69,7 @@ std::optional<QString> clearStaleSocket(const QString& path)
 
 } // namespace
 
-DebugServer::DebugServer(quint16 port, QString serviceName, Providers providers, QObject* parent)
+DebugServer::DebugServer(quint16 port, QString serviceName, DebugProviders providers, QObject* parent)
     : QObject(parent),
       m_port(port),
       m_serviceName(std::move(serviceName)),
@@ -127,8 +127,17 @@ void DebugServer::disconnected(DebugClient* client)
 void DebugServer::readLines(DebugClient* client)
 {
     QLocalSocket& socket = client->connection();
+    if (client->closed()) {
+        socket.readAll();
+        return;
+    }
     while (socket.canReadLine()) {
+        // A whole line that came at once is bounded like one that is still coming.
         const QByteArray line = socket.readLine().trimmed();
+        if (line.size() > maxLineBytes) {
+            dropForTooLongLine(client);
+            return;
+        }
         if (line.isEmpty())
             continue;
         auto parsed = BridgeRequest::parse(line);
@@ -137,11 +146,18 @@ void DebugServer::readLines(DebugClient* client)
         else
             answer(client, std::get<BridgeRequest>(std::move(parsed))); // runs on by itself
     }
-    if (socket.bytesAvailable() > maxLineBytes) {
-        reply(client, errorAnswer(QStringLiteral("request line too long")), QJsonValue::Undefined);
-        socket.flush();
-        socket.disconnectFromServer();
-    }
+    if (socket.bytesAvailable() > maxLineBytes)
+        dropForTooLongLine(client);
+}
+
+void DebugServer::dropForTooLongLine(DebugClient* client)
+{
+    reply(client, errorAnswer(QStringLiteral("request line too long")), QJsonValue::Undefined);
+    // Nothing more is read from this client; what it still sends is thrown away with it.
+    client->markClosed();
+    QLocalSocket& socket = client->connection();
+    socket.flush();
+    socket.disconnectFromServer();
 }
 
 QCoro::Task<> DebugServer::answer(QPointer<DebugClient> client, BridgeRequest request)

@@ -7,13 +7,9 @@
 // Everything runs on the GUI thread; a request that waits lets other requests run meanwhile, so
 // each answer carries the request's id.
 
-#include "HarniskRunApp/Bridge/ActionProvider.h"
-#include "HarniskRunApp/Bridge/AppStateProvider.h"
 #include "HarniskRunApp/Bridge/BridgeRequest.h"
 #include "HarniskRunApp/Bridge/ClientRegistry.h"
-#include "HarniskRunApp/Bridge/NavigationProvider.h"
-#include "HarniskRunApp/Bridge/ScreenshotProvider.h"
-#include "HarniskRunApp/Bridge/TopologyProvider.h"
+#include "HarniskRunApp/Bridge/DebugProviders.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -33,17 +29,10 @@ class DebugServer final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DebugServer)
 public:
-    struct Providers {
-        std::shared_ptr<AppStateProvider> state;
-        std::shared_ptr<ScreenshotProvider> screenshot;
-        std::shared_ptr<NavigationProvider> navigation;
-        std::shared_ptr<TopologyProvider> topology;
-        std::shared_ptr<ActionProvider> action;
-    };
     // The longest request line; a longer one is answered with an error and the client dropped.
     static constexpr qsizetype maxLineBytes = 1 << 20;
 
-    DebugServer(quint16 port, QString serviceName, Providers providers, QObject* parent = nullptr);
+    DebugServer(quint16 port, QString serviceName, DebugProviders providers, QObject* parent = nullptr);
     ~DebugServer() override;
 
     // Listens at `path`, replacing a stale socket left there; absent on success, else the reason.
@@ -57,6 +46,7 @@ public:
 private:
     void accept();
     void readLines(DebugClient* client);
+    void dropForTooLongLine(DebugClient* client);
     void disconnected(DebugClient* client);
     QCoro::Task<> answer(QPointer<DebugClient> client, BridgeRequest request);
     QCoro::Task<QJsonObject> answerOf(BridgeRequest request);
@@ -67,7 +57,7 @@ private:
     QString m_serviceName;
     QLocalServer* m_listener = nullptr;
     ClientRegistry m_clientRegistry;
-    Providers m_providers;
+    DebugProviders m_providers;
     QDateTime m_startTime;
 };
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Automation/AutomationBridge.h"
 
 #include "HarniskRunApp/Bridge/DebugServer.h"
+#include "HarniskRunApp/HarniskRunApp.h"
 #include "Tavrin/Automation/AutomationLog.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
@@ -47,6 +48,30 @@ std::optional<quint16> parsePort(const QString& text)
     return quint16(value);
 }
 
+runapp::HarniskRunAppConfig kitConfig(const QProcessEnvironment& environment)
+{
+    runapp::HarniskRunAppConfig config;
+    config.deduplicationWindow = 2.0;
+    config.maxLoggedErrors = 50;
+    config.logToFile = false;
+    config.logFilePath = std::nullopt;
+    config.releaseScreenVariant = runapp::ReleaseScreenVariant::friendly;
+    config.burstThreshold = 5;
+    config.debugServerEnabled = true;
+    config.debugServerPort = parsePort(environment.value(QStringLiteral("WIBBELT_BRIDGE_PORT"))).value_or(defaultPort);
+    config.debugServerName = QStringLiteral("Tavrin");
+    config.bugReportingEnabled = false;
+    config.bugReportEndpoint = std::nullopt;
+    config.bugReportAPIKey = std::nullopt;
+    config.bugReportEnvironment = std::nullopt;
+    config.telegramBotToken = std::nullopt;
+    config.telegramChatID = std::nullopt;
+    config.telegramDisableNotification = true;
+    config.sentryDSN = std::nullopt;
+    config.bugReportForwarder = nullptr;
+    return config;
+}
+
 void start(WibbeltStore& store, AppHooks hooks)
 {
     Bridge& state = bridge();
@@ -55,23 +80,27 @@ void start(WibbeltStore& store, AppHooks hooks)
     state.store = &store;
     state.hooks = std::move(hooks);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const quint16 port = parsePort(environment.value(QStringLiteral("WIBBELT_BRIDGE_PORT"))).value_or(defaultPort);
-    DebugServer::Providers providers{
+    const runapp::HarniskRunAppConfig config = kitConfig(environment);
+    const DebugProviders providers{
         std::make_shared<WibbeltStateProvider>(store), std::make_shared<WibbeltScreenshotProvider>(),
         std::make_shared<WibbeltNavigationProvider>(store), std::make_shared<WidgetTopologyProvider>(),
         std::make_shared<WibbeltActionProvider>(store)};
+    runapp::HarniskRunApp& kit = runapp::HarniskRunApp::configure(config, providers);
     const QString socket = environment.value(QStringLiteral("WIBBELT_BRIDGE_SOCKET"));
     if (socket.isEmpty()) {
         qCInfo(lcAutomation).noquote() << QStringLiteral("Automation bridge on, without a socket");
         return;
     }
-    auto* server = new DebugServer(port, QStringLiteral("Tavrin"), std::move(providers), QCoreApplication::instance());
+    auto* server = new DebugServer(config.debugServerPort, config.debugServerName.value_or(QString()), providers,
+                                   QCoreApplication::instance());
     if (const std::optional<QString> problem = server->listen(socket)) {
         qCWarning(lcAutomation).noquote() << QStringLiteral("Automation bridge: no socket: ") + *problem;
         delete server;
         return;
     }
     state.server = server;
+    // The kit's error events go to the same clients as the answers.
+    kit.installDebugServer(server);
     qCInfo(lcAutomation).noquote() << QStringLiteral("Automation bridge listens at ") + socket;
 }
 

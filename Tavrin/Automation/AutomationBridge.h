@@ -1,11 +1,12 @@
 #pragma once
 
 // The application's automation bridge: started once at launch when WIBBELT_BRIDGE is exactly
-// "1", it makes the state, navigation, action, screenshot and topology providers and, when
-// WIBBELT_BRIDGE_SOCKET names a socket path, serves them there for debug clients (tests, the
-// tavrin-bridge command). It also finds projects by their display name for the routes and
-// actions.
+// "1", it configures the run-time kit, makes the state, navigation, action, screenshot and
+// topology providers and, when WIBBELT_BRIDGE_SOCKET names a socket path, serves them there for
+// debug clients (tests, the tavrin-bridge command); the kit's "error_added" events go to the
+// same clients. It also finds projects by their display name for the routes and actions.
 
+#include "HarniskRunApp/HarniskRunAppConfig.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class QProcessEnvironment;
 class QWidget;
 
 namespace tavrin {
@@ -35,6 +37,8 @@ struct AppHooks {
 inline constexpr quint16 defaultPort = 9333;
 // A decimal 16-bit number with an optional sign ("-" only for zero); absent otherwise.
 std::optional<quint16> parsePort(const QString& text);
+// The run-time kit's configuration in bridge mode: fixed but for the debug server's port.
+runapp::HarniskRunAppConfig kitConfig(const QProcessEnvironment& environment);
 
 // Called once by the application's launch; does nothing unless the bridge is switched on.
 void start(WibbeltStore& store, AppHooks hooks);
