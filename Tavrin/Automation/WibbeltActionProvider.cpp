@@ -1,5 +1,6 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
+#include "HarniskRunApp/HarniskRunApp.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/TestBundle.h"
@@ -39,6 +40,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
         {u"tickRows"_qs, {&Self::tickRows}},
         {u"reloadCaches"_qs, {&Self::reloadCaches}},
+        {u"reportError"_qs, {&Self::reportError, true}},
         {u"doormanCheck"_qs, {&Self::doormanCheck}},
         {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
@@ -176,6 +178,18 @@ ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);
+}
+
+ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)
+{
+    runapp::HarniskRunApp* kit = runapp::HarniskRunApp::shared();
+    if (!kit)
+        return ActionResult::failed(u"the run-time kit is not configured"_qs);
+    const QString message = parameters.value(u"message"_qs, u"automation test error"_qs);
+    const auto diagnostics = parameters.constFind(u"diagnostics"_qs);
+    kit->report(runapp::ReportedError{u"AutomationError"_qs, message},
+                diagnostics == parameters.cend() ? std::nullopt : std::optional(*diagnostics));
+    return ActionResult::ok(u"reported: "_qs + message);
 }
 
 } // namespace tavrin

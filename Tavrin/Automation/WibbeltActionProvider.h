@@ -47,6 +47,8 @@ private:
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
+    // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
+    ActionResult reportError(const Parameters& parameters);
 
     // Steering, the Trash, resonances and the doorman.
     ActionResult steeringAccept(const Parameters& parameters);

@@ -147,6 +147,9 @@ private Q_SLOTS:
         const ActionResult refused = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY(!refused.success);
         QCOMPARE(refused.message, u"archiveProject runs only in the rovivotest bundle"_qs);
+        const ActionResult noError = m_app->action(u"reportError"_qs);
+        QVERIFY(!noError.success);
+        QCOMPARE(noError.message, u"reportError runs only in the rovivotest bundle"_qs);
         QVERIFY(QFile::exists(m_app->projectPath(u"atlas"_qs)));
         m_app.reset();
 
@@ -157,6 +160,35 @@ private Q_SLOTS:
         const ActionResult archived = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY2(archived.success, qPrintable(archived.message));
         QCOMPARE(archived.message, u"archiveProject: atlas"_qs);
+    }
+
+    // The run-time kit's error events reach the bridge's clients: an error reported in the
+    // program comes to every connected client as one "error_added" event with the kit's entry,
+    // and a repeat within the kit's two seconds counts into that entry.
+    void reportedErrorsReachTheBridgeClients()
+    {
+        startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs);
+        BridgeConnection second(m_app->socketPath());
+        QVERIFY2(second.connectToServer(5000), qPrintable(second.error()));
+        const ActionResult reported = m_app->action(
+            u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}, {u"diagnostics"_qs, u"while saving /tmp/x"_qs}});
+        QVERIFY2(reported.success, qPrintable(reported.message));
+        for (BridgeConnection* client : {&m_app->connection(), &second}) {
+            const auto event = client->nextEvent(10000);
+            QVERIFY2(event, qPrintable(client->error()));
+            QCOMPARE(event->value(u"event"_qs).toString(), u"error_added"_qs);
+            const QJsonObject entry = event->value(u"entry"_qs).toObject();
+            QCOMPARE(entry.value(u"error"_qs).toString(), u"disk full"_qs);
+            QCOMPARE(entry.value(u"errorType"_qs).toString(), u"AutomationError"_qs);
+            QCOMPARE(entry.value(u"source"_qs).toString(), u"manual"_qs);
+            QCOMPARE(entry.value(u"diagnostics"_qs).toString(), u"while saving /tmp/x"_qs);
+            QCOMPARE(entry.value(u"count"_qs).toInt(), 1);
+        }
+        QVERIFY(m_app->action(u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}}).success);
+        const auto repeat = second.nextEvent(10000);
+        QVERIFY2(repeat, qPrintable(second.error()));
+        QCOMPARE(repeat->value(u"entry"_qs).toObject().value(u"count"_qs).toInt(), 2);
+        QVERIFY(m_app->running());
     }
 
     // A malformed line gets an error answer and the program goes on answering.
