@@ -46,7 +46,7 @@ UITopologySnapshot WidgetTopologyProvider::take() const
         const QString name = QString::fromLatin1(window->metaObject()->className());
         WidgetNodes::collect(window, name + u'#' + QString::number(seen[name]++), snapshot.nodes);
     }
-    snapshot.metadata.insert(QStringLiteral("windows"), QString::number(seen.size()));
+    snapshot.metadata.insert(QStringLiteral("windows"), QString::number(windows.size()));
     return snapshot;
 }
 
