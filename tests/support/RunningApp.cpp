@@ -27,7 +27,12 @@ QString bundleOf(const QString& program)
 
 } // namespace
 
-RunningApp::RunningApp(const XvfbDisplay& display, Options options) : m_display(display), m_options(std::move(options))
+RunningApp::RunningApp(const XvfbDisplay& display, Options options) : RunningApp(std::move(options))
+{
+    m_display = &display;
+}
+
+RunningApp::RunningApp(Options options) : m_display(nullptr), m_options(std::move(options))
 {
     QDir().mkpath(watchFolder());
     QDir().mkpath(claudeScript());
@@ -92,9 +97,16 @@ void RunningApp::writePortfolio()
     }
     // Saved in the program's own defaults domain, where it reads its configuration.
     locations::setBundleIdentifier(bundleOf(m_options.program));
+    // A configuration the program saved since (a restart's) is left as it is.
     WibbeltConfig config = WibbeltConfig::load();
-    if (config.watchedFolders.empty()) {
-        config.watchedFolders.push_back(WatchFolder::create(watchFolder()));
+    const bool named = !config.watchedFolders.empty();
+    if (m_options.watch == Watch::none ? named : !named) {
+        config.watchedFolders.clear();
+        if (m_options.watch != Watch::none) {
+            WatchFolder folder = WatchFolder::create(watchFolder());
+            folder.enabled = m_options.watch == Watch::enabled;
+            config.watchedFolders.push_back(folder);
+        }
         if (!config.save())
             m_error = QStringLiteral("the configuration could not be saved");
     }
@@ -104,8 +116,12 @@ void RunningApp::writePortfolio()
 bool RunningApp::start(int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X11 platform on the virtual display
-    environment.insert(QStringLiteral("DISPLAY"), m_display.display());
+    if (m_display) {
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X11 platform on the virtual display
+        environment.insert(QStringLiteral("DISPLAY"), m_display->display());
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     environment.insert(QStringLiteral("WIBBELT_BRIDGE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), socketPath());
     const QString tools = homeDir() + QStringLiteral("/fake-tools");
@@ -248,8 +264,9 @@ bool RunningApp::click(const UITopologyNode& node)
         + node.metadata.value(QStringLiteral("w")).toInt() / 2;
     const int y = node.metadata.value(QStringLiteral("y")).toInt()
         + node.metadata.value(QStringLiteral("h")).toInt() / 2;
-    return m_display.xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                              QStringLiteral("click"), QStringLiteral("1")});
+    return m_display
+        && m_display->xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                               QStringLiteral("click"), QStringLiteral("1")});
 }
 
 } // namespace tavrin::test

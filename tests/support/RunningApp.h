@@ -1,10 +1,11 @@
 #pragma once
 
 // The real Tavrin program driven through its automation bridge, as a user's machine would run
-// it: on the test's virtual display (XvfbDisplay) and private session bus, on the test's fresh
-// HOME, with a watch folder of real git repositories, the fake agent tools of tests/fixtures/bin
-// first on its tool search path, and the bridge socket in a folder of its own. start() returns
-// once the snapshot says the start-up has ended. The program dies with the test process.
+// it: on the test's virtual display (XvfbDisplay), or drawn offscreen without one, and on its
+// private session bus, on the test's fresh HOME, with a watch folder of real git repositories,
+// the fake agent tools of tests/fixtures/bin first on its tool search path, and the bridge socket
+// in a folder of its own. start() returns once the snapshot says the start-up has ended. The
+// program dies with the test process.
 
 #include "HarniskRunApp/Bridge/ActionResult.h"
 #include "HarniskRunApp/Bridge/BridgeConnection.h"
@@ -27,16 +28,22 @@ class XvfbDisplay;
 
 class RunningApp final {
 public:
+    // How the configuration names the watch folder: enabled, disabled (it counts all the same)
+    // or not at all, as on a first run.
+    enum class Watch { enabled, disabled, none };
     struct Options {
         // "Tavrin", or "Tavrin-rovivotest" for the test bundle.
         QString program = QStringLiteral("Tavrin");
         // Repositories made below the watch folder, one commit each.
         QStringList repositories;
+        Watch watch = Watch::enabled;
         // Further environment of the program.
         QMap<QString, QString> environment;
     };
 
     RunningApp(const XvfbDisplay& display, Options options);
+    // Drawn offscreen: no clicks, no screenshots of the screen.
+    explicit RunningApp(Options options);
     ~RunningApp();
     RunningApp(const RunningApp&) = delete;
     RunningApp& operator=(const RunningApp&) = delete;
@@ -71,7 +78,7 @@ public:
     // Waits until the snapshot's `key` satisfies `matches`; the last value seen is kept.
     bool waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs = 20000);
     QString lastState(const QString& key) const { return m_lastSnapshot.value(key); }
-    // A real click with the mouse at the centre of the node's rectangle.
+    // A real click with the mouse at the centre of the node's rectangle; false offscreen.
     bool click(const UITopologyNode& node);
 
     BridgeConnection& connection() { return *m_connection; }
@@ -81,7 +88,7 @@ private:
     void writePortfolio();
     void linkFakeTools();
 
-    const XvfbDisplay& m_display;
+    const XvfbDisplay* m_display;
     Options m_options;
     QTemporaryDir m_socketFolder;
     QProcess m_process;

@@ -193,8 +193,7 @@ private Q_SLOTS:
         QTest::addColumn<Candidates>("windows");
         QTest::addColumn<Position>("chosen");
         QTest::newRow("none") << Candidates() << Position();
-        QTest::newRow("none visible") << Candidates{C{false, true, large, 1}, C{false, false, large, 2}}
-                                      << Position();
+        QTest::newRow("none visible") << Candidates{C{false, true, large, 1}, C{false, false, large, 2}} << Position();
         QTest::newRow("the large key window, though another is newer")
             << Candidates{C{true, false, large, 9}, C{true, true, large, 1}} << Position(1);
         QTest::newRow("a small key window gives way to the newest large one")
@@ -234,10 +233,9 @@ private Q_SLOTS:
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         QVERIFY(!AutomationBridge::findProject(store, name));
-        store.setCachedFolders(std::vector<FolderCache>{project(first, QStringLiteral("atlas")),
-                                           project(second, QStringLiteral("Atlas")),
-                                           project(third, QStringLiteral("atlas")),
-                                           project(fourth, QStringLiteral("caf\u00e9"))});
+        store.setCachedFolders(std::vector<FolderCache>{
+            project(first, QStringLiteral("atlas")), project(second, QStringLiteral("Atlas")),
+            project(third, QStringLiteral("atlas")), project(fourth, QStringLiteral("caf\u00e9"))});
         const std::optional<FolderCache> found = AutomationBridge::findProject(store, name);
         QCOMPARE(found ? found->id : QUuid(), id);
         if (found)

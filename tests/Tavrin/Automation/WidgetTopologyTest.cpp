@@ -129,9 +129,8 @@ private Q_SLOTS:
         // The window's children in child order; the hidden button and the layout are not among
         // them, and unnamed widgets count by class.
         QCOMPARE(idsBelow(nodes, root),
-                 (QStringList{root + "/park#0", root + "/QPushButton#0", root + "/QCheckBox#0",
-                              root + "/QLineEdit#0", root + "/QLabel#0", root + "/QWidget#0",
-                              root + "/projects#0", root + "/tree#0"}));
+                 (QStringList{root + "/park#0", root + "/QPushButton#0", root + "/QCheckBox#0", root + "/QLineEdit#0",
+                              root + "/QLabel#0", root + "/QWidget#0", root + "/projects#0", root + "/tree#0"}));
 
         const UITopologyNode* park = nodeWithId(nodes, root + "/park#0");
         QVERIFY(park);
@@ -202,8 +201,8 @@ private Q_SLOTS:
             if (node.kind == QStringLiteral("item") && node.parentNodeID == treeId)
                 treeItems << node.id + u'=' + node.label.value_or(QString());
         }
-        QCOMPARE(treeItems, (QStringList{treeId + "/item:0:0=Group", treeId + "/item:0.0:0=child",
-                                         treeId + "/item:1:0=closed"}));
+        QCOMPARE(treeItems,
+                 (QStringList{treeId + "/item:0:0=Group", treeId + "/item:0.0:0=child", treeId + "/item:1:0=closed"}));
     }
 
     void aDisabledViewDisablesItsItems()
