@@ -1,5 +1,6 @@
 #include "tests/support/RunningApp.h"
 
+#include "HarniskRunApp/KitFiles.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Locations.h"
 #include "tests/support/GitRepo.h"
@@ -175,8 +176,14 @@ QString RunningApp::exitInfo() const
 {
     if (running())
         return QStringLiteral("running");
-    return (m_process.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, code ") : QStringLiteral("exit "))
-        + QString::number(m_process.exitCode());
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed, code ") + QString::number(m_process.exitCode()) + u'\n' + crashRecords();
+    return QStringLiteral("exit ") + QString::number(m_process.exitCode());
+}
+
+QString RunningApp::crashRecords()
+{
+    return QString::fromUtf8(readFile(runapp::kitfiles::crashFilePath()));
 }
 
 QString RunningApp::errorOutput()

@@ -56,8 +56,11 @@ public:
     bool stop();
     bool running() const { return m_process.state() == QProcess::Running; }
     const QString& error() const { return m_error; }
-    // How the program ended: exit status or signal.
+    // How the program ended: exit status or signal, and after a crash the run-time kit's record
+    // of it.
     QString exitInfo() const;
+    // What the run-time kit's crash handlers wrote as the program died; empty when nothing.
+    static QString crashRecords();
 
     QString watchFolder() const;
     QString projectPath(const QString& name) const;
