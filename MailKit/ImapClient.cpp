@@ -6,6 +6,9 @@
 #include "MailKit/Stuecke.h"
 #include "common/Cancelled.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace tavrin::mail {
 
 namespace {
@@ -98,35 +101,47 @@ ImapResponse ImapClient::nextResponse()
 
 QList<ImapResponse> ImapClient::run(const ImapCommand& cmd)
 {
+    QList<ImapResponse> gathered;
+    finish(start(cmd), [&](ImapResponse&& response) { gathered.append(std::move(response)); });
+    return gathered;
+}
+
+ImapClient::Sent ImapClient::start(const ImapCommand& cmd)
+{
     ImapGuard::check(cmd, m_mode, m_entwurfOrdner, m_alleMail, m_papierkorb);
     const QString tag = QLatin1Char('B') + QString::number(++m_tagNumber);
-    const QList<QByteArray> chunks = ImapGuard::encode(cmd, tag);
-    m_transport->send(chunks.first(), m_stop);
-    qsizetype nextChunk = 1;
-    QList<ImapResponse> gathered;
+    QList<QByteArray> chunks = ImapGuard::encode(cmd, tag);
+    m_transport->send(chunks.takeFirst(), m_stop);
+    return {tag, std::move(chunks)};
+}
+
+void ImapClient::finish(const Sent& sent, const std::function<void(ImapResponse&&)>& take)
+{
+    qsizetype nextChunk = 0;
     while (true) {
         ImapResponse response = nextResponse();
         switch (response.kind) {
         case ImapResponse::Kind::Tagged:
-            if (response.tag != tag)
+            if (response.tag != sent.tag)
                 break; // another command's completion
             if (!response.ok)
                 throw ImapError::rejected(response.text);
-            return gathered;
+            return;
         case ImapResponse::Kind::Continuation:
-            if (nextChunk >= chunks.size())
+            if (nextChunk >= sent.chunks.size())
                 throw ImapError::malformed();
-            m_transport->send(chunks.at(nextChunk++), m_stop);
+            m_transport->send(sent.chunks.at(nextChunk++), m_stop);
             break;
         case ImapResponse::Kind::Fetch:
         case ImapResponse::Kind::Search:
         case ImapResponse::Kind::List:
         case ImapResponse::Kind::Status:
-            gathered.append(std::move(response));
+            take(std::move(response));
             break;
         case ImapResponse::Kind::Unreadable:
             ++m_unreadable;
             break;
+        case ImapResponse::Kind::StateNews: // news of a change, no answer to this command
         case ImapResponse::Kind::Other:
             break;
         }
@@ -223,13 +238,36 @@ QList<ImapFetchRow> ImapClient::fetch(const QList<qint64>& uids, const QList<Ite
     std::vector<ImapArg> itemArgs;
     for (const Item& item : items)
         itemArgs.push_back(ImapArg::fetchItem(item.wireText()));
-    QList<ImapFetchRow> rows;
-    for (const QList<qint64>& part : stuecke(uids, piece)) {
+    const QList<QList<qint64>> parts = stuecke(uids, piece);
+    QSet<qint64> asked;
+    const auto ask = [&](const QList<qint64>& part) {
         throwIfCancelled(m_stop);
-        const auto responses = run(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
-        for (const ImapResponse& response : responses)
-            if (response.kind == ImapResponse::Kind::Fetch)
-                rows.append(response.row);
+        asked.unite(QSet<qint64>(part.begin(), part.end()));
+        return start(command("UID FETCH", {ImapGuard::uidSet(part), ImapArg::makeList(itemArgs)}));
+    };
+    QList<ImapFetchRow> rows;
+    rows.reserve(uids.size());
+    QHash<qint64, qsizetype> rowOfUid;
+    rowOfUid.reserve(uids.size());
+    std::optional<Sent> next = parts.isEmpty() ? std::nullopt : std::optional<Sent>(ask(parts.first()));
+    for (qsizetype index = 0; next; ++index) {
+        const Sent current = std::move(*next);
+        next.reset();
+        if (index + 1 < parts.size())
+            next = ask(parts.at(index + 1));
+        finish(current, [&](ImapResponse&& response) {
+            // The server also tells of other mails (a change another client made): only the
+            // UIDs asked for are answers, and a second answer for one of them adds to the first.
+            if (response.kind != ImapResponse::Kind::Fetch || !asked.contains(response.row.uid))
+                return;
+            const auto known = rowOfUid.constFind(response.row.uid);
+            if (known != rowOfUid.constEnd()) {
+                rows[*known].merge(response.row);
+            } else {
+                rowOfUid.insert(response.row.uid, rows.size());
+                rows.append(std::move(response.row));
+            }
+        });
     }
     return rows;
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -71,6 +72,9 @@ public:
     std::pair<qint64, qint64> status(const QString& mailbox); // (messages, unseen)
     void alleOeffnen(); // All Mail, read-only
     QList<qint64> treffer(const QString& gmailQuery);
+    // One row per UID asked for that the server answered, in the order of the first answers;
+    // rows of UIDs not asked for are left out. Each piece is asked for before the answers to
+    // the one before are read, so that the server prepares it meanwhile.
     QList<ImapFetchRow> fetch(const QList<qint64>& uids, const QList<Item>& items, qsizetype piece);
     void entwurfAblegen(const QString& ordner, const QByteArray& roh);
     QList<ImapMailbox> alleSchreibbarOeffnen(); // All Mail, writable; the whole listing
@@ -83,6 +87,17 @@ public:
     void labelsZurueck(qint64 uid, const QStringList& labels);
 
 private:
+    // A command whose first chunk is on the wire: its tag and the chunks still to send, each
+    // after a continuation request.
+    struct Sent {
+        QString tag;
+        QList<QByteArray> chunks;
+    };
+
+    Sent start(const ImapCommand& command);
+    // Reads up to the command's completion (other commands' completions skipped) and hands
+    // each untagged FETCH, SEARCH, LIST and STATUS answer to `take` as it comes.
+    void finish(const Sent& sent, const std::function<void(ImapResponse&&)>& take);
     ImapResponse nextResponse();
     QList<qint64> searchUids(const std::vector<ImapArg>& args);
     // The first All Mail folder of the listing, or ImapError::noAllMail.

@@ -4,9 +4,10 @@
 #include "MailKit/ImapTokenizer.h"
 #include "MailKit/MailTextDecoding.h"
 
-#include <limits>
+#include <QStringTokenizer>
 
 #include <array>
+#include <limits>
 
 namespace tavrin::mail::ImapParser {
 
@@ -60,10 +61,15 @@ QList<ImapAddress> addresses(const ImapValue* value)
     for (const ImapValue& element : value->list) {
         if (!element.isList() || element.list.size() <= 3)
             continue;
+        // A NIL host marks group syntax: the start of a group ("Team:", its name where the
+        // mailbox stands) or, with a NIL mailbox too, its end (";"). Only the members between
+        // the two are addresses.
+        if (element.list[3].isNone())
+            continue;
         const QString mailbox = textOrEmpty(&element.list[2]);
         const QString host = textOrEmpty(&element.list[3]);
         if (mailbox.isEmpty() && host.isEmpty())
-            continue; // the end of an address group
+            continue;
         ImapAddress address;
         address.name = decodeWords(textOrEmpty(&element.list[0]));
         address.address = mailbox.isEmpty() ? host : host.isEmpty() ? mailbox : mailbox + QLatin1Char('@') + host;
@@ -142,6 +148,7 @@ QStringList textsOf(const ImapValue& value)
 
 std::optional<ImapFetchRow> fetchRow(const Values& items)
 {
+    using Part = ImapFetchRow::Part;
     if (items.size() < 2)
         return std::nullopt;
     ImapFetchRow row;
@@ -156,29 +163,52 @@ std::optional<ImapFetchRow> fetchRow(const Values& items)
         } else if (key == QLatin1String("FLAGS")) {
             const QStringList flags = textsOf(value);
             row.flags = QSet<QString>(flags.begin(), flags.end());
+            row.parts |= Part::Flags;
         } else if (key == QLatin1String("X-GM-LABELS")) {
             row.labels = textsOf(value);
+            row.parts |= Part::Labels;
         } else if (key == QLatin1String("X-GM-THRID")) {
             row.thread = value.text();
+            row.parts |= Part::Thread;
         } else if (key == QLatin1String("X-GM-MSGID")) {
             row.msgId = value.text();
+            row.parts |= Part::MsgId;
         } else if (key == QLatin1String("INTERNALDATE")) {
             const auto text = value.text();
             row.internalDate = text ? internalDate(*text) : std::nullopt;
+            row.parts |= Part::InternalDate;
         } else if (key == QLatin1String("ENVELOPE")) {
             row.envelope = value.isList() ? envelope(value.list) : std::nullopt;
+            row.parts |= Part::Envelope;
         } else if (key == QLatin1String("BODYSTRUCTURE")) {
             row.body = value.isList() ? bodyNode(value.list, 0) : nullptr;
+            row.parts |= Part::Body;
         } else if (key.startsWith(QLatin1String("BODY[HEADER"))) {
             const auto bytes = value.data();
             row.headers = bytes ? decodeBytes(*bytes) : QString();
+            row.parts |= Part::Headers;
         } else if (key.startsWith(QLatin1String("BODY[]"))) {
             row.source = value.data();
+            row.parts |= Part::Source;
         }
     }
     if (row.uid < 1)
         return std::nullopt;
     return row;
+}
+
+// An untagged FETCH without a UID that tells only of a message's state: the server's news of a
+// change (made by another client, say), by sequence number. It answers no UID FETCH.
+bool isStateNews(const Values& items)
+{
+    if (items.empty() || items.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < items.size(); i += 2) {
+        const QString key = items[i].text().value_or(QString()).toUpper();
+        if (key != QLatin1String("FLAGS") && key != QLatin1String("MODSEQ") && key != QLatin1String("X-GM-LABELS"))
+            return false;
+    }
+    return true;
 }
 
 ImapResponse ofKind(ImapResponse::Kind kind)
@@ -250,6 +280,8 @@ ImapResponse untagged(const QByteArray& line)
     const auto values = tokenize(line, afterSecond);
     if (!values || values->empty() || !values->front().isList())
         return ofKind(ImapResponse::Kind::Unreadable);
+    if (isStateNews(values->front().list))
+        return ofKind(ImapResponse::Kind::StateNews);
     auto row = fetchRow(values->front().list);
     if (!row)
         return ofKind(ImapResponse::Kind::Unreadable);
@@ -258,44 +290,59 @@ ImapResponse untagged(const QByteArray& line)
     return response;
 }
 
-std::optional<int> int32(const QString& text)
+std::optional<int> int32(QStringView text)
 {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<int> month(const QString& abbreviation)
+std::optional<int> month(QStringView abbreviation)
 {
     static const std::array<QLatin1String, 12> months = {
         QLatin1String("JAN"), QLatin1String("FEB"), QLatin1String("MAR"), QLatin1String("APR"),
         QLatin1String("MAY"), QLatin1String("JUN"), QLatin1String("JUL"), QLatin1String("AUG"),
         QLatin1String("SEP"), QLatin1String("OCT"), QLatin1String("NOV"), QLatin1String("DEC")};
-    const QString upper = abbreviation.toUpper();
     for (size_t i = 0; i < months.size(); ++i)
-        if (upper == months[i])
+        if (abbreviation.compare(months[i], Qt::CaseInsensitive) == 0)
             return static_cast<int>(i) + 1;
     return std::nullopt;
+}
+
+// Exactly N pieces of `text` between separators, without copying (every row has a date).
+template <size_t N>
+std::optional<std::array<QStringView, N>> piecesOf(QStringView text, QChar separator, Qt::SplitBehavior behavior)
+{
+    std::array<QStringView, N> pieces;
+    size_t count = 0;
+    for (const QStringView piece : qTokenize(text, separator, behavior)) {
+        if (count == N)
+            return std::nullopt;
+        pieces[count++] = piece;
+    }
+    if (count != N)
+        return std::nullopt;
+    return pieces;
 }
 
 } // namespace
 
 std::optional<QDateTime> internalDate(const QString& text)
 {
-    const QStringList pieces = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (pieces.size() != 3)
+    const auto pieces = piecesOf<3>(QStringView(text).trimmed(), u' ', Qt::SkipEmptyParts);
+    if (!pieces)
         return std::nullopt;
-    const QStringList date = pieces[0].split(QLatin1Char('-'));
-    const QStringList time = pieces[1].split(QLatin1Char(':'));
-    const QString& zone = pieces[2];
-    if (date.size() != 3 || time.size() != 3 || zone.size() != 5)
+    const auto date = piecesOf<3>((*pieces)[0], u'-', Qt::KeepEmptyParts);
+    const auto time = piecesOf<3>((*pieces)[1], u':', Qt::KeepEmptyParts);
+    const QStringView zone = (*pieces)[2];
+    if (!date || !time || zone.size() != 5)
         return std::nullopt;
-    const auto day = int32(date[0]);
-    const auto monthNumber = month(date[1]);
-    const auto year = int32(date[2]);
-    const auto hour = int32(time[0]);
-    const auto minute = int32(time[1]);
-    const auto second = int32(time[2]);
+    const auto day = int32((*date)[0]);
+    const auto monthNumber = month((*date)[1]);
+    const auto year = int32((*date)[2]);
+    const auto hour = int32((*time)[0]);
+    const auto minute = int32((*time)[1]);
+    const auto second = int32((*time)[2]);
     const auto hhmm = int32(zone.mid(1));
     if (!day || !monthNumber || !year || !hour || !minute || !second || !hhmm)
         return std::nullopt;

@@ -17,6 +17,7 @@ struct ImapResponse {
         List, // an untagged LIST: mailbox
         Status, // an untagged STATUS: messages, unseen
         Continuation, // "+"
+        StateNews, // an untagged FETCH without a UID of only flags, labels or mod-sequence
         Other, // any other line that was read
         Unreadable, // a LIST, STATUS or FETCH whose structure could not be read
     };

@@ -62,20 +62,26 @@ std::vector<ImapValue> ImapTokenizer::values(bool inList, int depth)
 
 ImapValue ImapTokenizer::quoted()
 {
+    // Copied a run at a time: only a backslash interrupts a run.
     QByteArray bytes;
+    const char* data = m_line.constData();
     const qsizetype size = m_line.size();
-    ++m_position; // the opening quote
-    while (m_position < size) {
-        const char c = m_line[m_position++];
-        if (c == '"')
+    qsizetype runStart = m_position + 1; // after the opening quote
+    for (qsizetype at = runStart; at < size; ++at) {
+        if (data[at] == '"') {
+            if (bytes.isNull())
+                bytes = QByteArray(data + runStart, at - runStart); // no escape: one copy
+            else
+                bytes.append(data + runStart, at - runStart);
+            m_position = at + 1;
             return ImapValue::makeString(bytes);
-        if (c == '\\') {
-            if (m_position >= size)
-                break;
-            bytes.append(m_line[m_position++]);
-            continue;
         }
-        bytes.append(c);
+        if (data[at] == '\\') {
+            if (at + 1 >= size)
+                break;
+            bytes.append(data + runStart, at - runStart);
+            runStart = ++at; // the escaped character starts the next run
+        }
     }
     throw ImapError::malformed();
 }
@@ -118,10 +124,10 @@ ImapValue ImapTokenizer::atom()
             break;
         ++m_position;
     }
-    const QString text = QString::fromUtf8(m_line.constData() + begin, m_position - begin);
-    if (text.compare(QLatin1String("NIL"), Qt::CaseInsensitive) == 0)
+    const QByteArrayView bytes(m_line.constData() + begin, m_position - begin);
+    if (bytes.compare("NIL", Qt::CaseInsensitive) == 0)
         return ImapValue::makeNone();
-    return ImapValue::makeAtom(text);
+    return ImapValue::makeAtom(QString::fromUtf8(bytes));
 }
 
 } // namespace tavrin::mail

@@ -1,17 +1,11 @@
 #include "MailKit/MailActionLog.h"
 
 #include "MailKit/MailFileError.h"
+#include "MailKit/MailFiles.h"
 #include "common/AtomicFile.h"
-#include "common/FileDescriptor.h"
 #include "common/Json.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 
 namespace tavrin::mail {
 
@@ -42,19 +36,9 @@ QList<MailActionEntry> MailActionLog::entries() const
 
 void MailActionLog::append(const MailActionEntry& entry) const
 {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw MailFileError(QStringLiteral("Could not create the folder %1.").arg(folder));
-    const QByteArray line = json::compact(entry.toJson()) + '\n';
-    const QByteArray path = QFile::encodeName(m_path);
-    const FileDescriptor file(::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-    if (!file.isOpen())
-        throw MailFileError(QStringLiteral("Could not open the mail action log %1: %2")
-                                .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
-    const ssize_t written = ::write(file.get(), line.constData(), static_cast<size_t>(line.size()));
-    if (written != line.size())
-        throw MailFileError(QStringLiteral("Could not write the mail action log %1: %2")
-                                .arg(m_path, QString::fromLocal8Bit(std::strerror(errno))));
+    const auto appended = files::appendMailLines(m_path, json::compact(entry.toJson()) + '\n');
+    if (!appended)
+        throw MailFileError(QStringLiteral("Could not write the mail action log %1: %2").arg(m_path, appended.error()));
 }
 
 } // namespace tavrin::mail

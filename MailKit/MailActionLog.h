@@ -20,8 +20,9 @@ public:
     // Never fails: a missing or unreadable file reads as empty, an unreadable line is skipped.
     QList<MailActionEntry> entries() const;
 
-    // Appends one line with a single write in append mode, so lines of concurrent runs never
-    // interleave; a new file is made readable by its owner only. Throws MailFileError.
+    // Appends one line (files::appendMailLines): lines of concurrent runs never mix, and after
+    // a last line cut short the entry starts a line of its own. A new file is made readable by
+    // its owner only. Throws MailFileError.
     void append(const MailActionEntry& entry) const;
 
 private:

@@ -5,6 +5,7 @@
 #include "MailKit/InboxRules.h"
 #include "MailKit/MailPatterns.h"
 #include "MailKit/MailText.h"
+#include "MailKit/MailTextDecoding.h"
 #include "MailKit/SortRules.h"
 #include "common/Dates.h"
 
@@ -22,12 +23,6 @@ using Kind = ImapClient::Item::Kind;
 constexpr qsizetype kFetchPiece = 500;
 const QStringList kKategorien = {QStringLiteral("promotions"), QStringLiteral("social"), QStringLiteral("forums"),
                                  QStringLiteral("updates")};
-
-const QRegularExpression& faltung()
-{
-    static const QRegularExpression pattern = compileMailPattern(QStringLiteral("\\r?\\n[ \\t]+"));
-    return pattern;
-}
 
 // One compiled pattern per header name, built on first use and kept for the process. Only
 // blanks may stand between the colon and the value: an empty field must not read the next line.
@@ -182,8 +177,7 @@ const QStringList& kopfNamen()
 
 QString kopfWert(const QString& headers, const QString& name)
 {
-    QString unfolded = headers;
-    unfolded.replace(faltung(), QStringLiteral(" "));
+    const QString unfolded = unfoldHeaders(headers);
     const auto match = headerPattern(name).match(unfolded);
     if (!match.hasMatch() || match.capturedStart(1) < 0)
         return {};

@@ -63,6 +63,9 @@ struct PendingWord {
 
 QString decodeBytes(const QByteArray& data)
 {
+    // Plain ASCII (most header text) reads the same in UTF-8 and in Latin-1, which is cheaper.
+    if (std::all_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(data);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     if (const auto text = decodeStrictly(data, utf8))
         return *text;
@@ -116,6 +119,22 @@ QString decodeWords(const QString& text)
     }
     flush();
     out += text.mid(literalStart);
+    return out;
+}
+
+QString unfoldHeaders(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    const auto blankAt = [&](qsizetype at) { return at < size && (text.at(at) == u' ' || text.at(at) == u'\t'); };
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n' && blankAt(i + 2))
+            ++i; // CR and LF go, the blank after them stays
+        else if (!(c == u'\n' && blankAt(i + 1)))
+            out.append(c);
+    }
     return out;
 }
 

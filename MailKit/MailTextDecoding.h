@@ -19,6 +19,10 @@ QString decodeCharset(const QByteArray& data, const QString& charset);
 // bytes before decoding, so a character split across two words comes out whole.
 QString decodeWords(const QString& text);
 
+// Header text unfolded as RFC 5322 §2.2.3 says: every line break (CR LF or a bare LF) that a
+// space or tab follows is removed, and the space or tab stays.
+QString unfoldHeaders(const QString& text);
+
 // Base64 that ignores everything but the alphabet and does not need its padding; empty bytes
 // when even that cannot be decoded.
 QByteArray base64Lenient(const QByteArray& data);

@@ -59,10 +59,10 @@ std::pair<QByteArray, QByteArray> split(const QByteArray& raw)
     return {slice(raw, 0, crlf), slice(raw, crlf + 4)};
 }
 
-// Lower-cased names to values; the first header of a name wins, folded lines are joined.
+// Lower-cased names to values; the first header of a name wins, folded lines are unfolded.
 HeaderMap headers(const QByteArray& head)
 {
-    QString text = decodeBytes(head);
+    QString text = unfoldHeaders(decodeBytes(head));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     HeaderMap map;
     std::optional<QString> name;
@@ -78,7 +78,7 @@ HeaderMap headers(const QByteArray& head)
             name.reset();
             value.clear();
         } else if (line.front() == u' ' || line.front() == u'\t') {
-            value += u' ' + trimmedOfBlanks(line);
+            value += line; // only the head's first line can still start with a blank
         } else {
             commit();
             const qsizetype colon = line.indexOf(u':');

@@ -5,7 +5,6 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 
@@ -55,19 +54,12 @@ std::vector<SortLogEntry> SortLog::entries() const
 
 void SortLog::append(const std::vector<SortLogEntry>& entries) const
 {
-    const auto current = files::readMailFile(m_path);
-    const bool exists = QFileInfo::exists(m_path);
-    if (entries.empty() && exists)
-        return;
-    QByteArray data = current.value_or(QByteArray());
-    // A last line cut short must not swallow the first new one.
-    if (!data.isEmpty() && !data.endsWith('\n'))
-        data += '\n';
+    QByteArray lines;
     for (const SortLogEntry& entry : entries)
-        data += entry.toLine() + '\n';
-    const auto written = files::writeMailFile(m_path, data, current.has_value());
-    if (!written)
-        throw MailFileError(QStringLiteral("The sort log %1 could not be written: %2").arg(m_path, written.error()));
+        lines += entry.toLine() + '\n';
+    const auto appended = files::appendMailLines(m_path, lines);
+    if (!appended)
+        throw MailFileError(QStringLiteral("The sort log %1 could not be written: %2").arg(m_path, appended.error()));
 }
 
 QSet<QString> SortLog::schonEinsortiert() const

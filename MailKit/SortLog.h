@@ -22,7 +22,8 @@ public:
     // All readable lines in file order; damaged lines are skipped. Never fails.
     std::vector<SortLogEntry> entries() const;
 
-    // Appends the entries, one line each, all or none. Throws MailFileError.
+    // Appends the entries, one line each, in one write (files::appendMailLines): lines of
+    // concurrent runs never mix, and none is lost. Throws MailFileError.
     void append(const std::vector<SortLogEntry>& entries) const;
 
     // Ids ("konto:uid") of mails that were sorted and not aborted in that run.

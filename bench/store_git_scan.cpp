@@ -1,7 +1,8 @@
 // A git scan of 1,000 generated repositories through the store, as the settings window
 // starts it: one project after another, each one's facts written into its record and its
 // cache row re-read, against a shell loop running the same git commands one repository
-// after another. A timer on the GUI thread measures the longest stall while the scan runs.
+// after another. A timer on the GUI thread measures the longest stall while the scan runs,
+// and the store's change signals are counted: each one makes the views that listen re-read.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     QCoro::waitFor(store.rediscoverProjects());
     QCoro::waitFor(store.refreshCache());
 
+    qint64 changes = 0;
+    QObject::connect(&store, &WibbeltStore::changed, &app, [&changes] { ++changes; });
     bench::StallMeter stalls;
     stalls.start();
     const double system = bench::timeBest(1, [&] {
@@ -76,5 +79,7 @@ int main(int argc, char** argv)
                   QStringLiteral("the same git commands in a /bin/sh loop"), QStringLiteral("ratio <= 1.20"));
     std::printf("longest GUI-thread stall during the scan: %lld ms, %.1f s into it (aim: under 50 ms)\n", longestStall,
                 double(stalls.longestAt()) / 1000);
+    std::printf("store changes told during the scan: %lld for %d projects (aim: at most one per project and a few)\n",
+                changes, repositories);
     return 0;
 }

@@ -101,11 +101,14 @@ std::optional<AnalysisStore::DiscoveredProject> AnalysisStore::findProject(const
 
 void AnalysisStore::setMark(Marks marks, const QUuid& id, bool on)
 {
+    QSet<QUuid>& marked = m_state.*marks;
+    if (marked.contains(id) == on)
+        return;
     if (on)
-        (m_state.*marks).insert(id);
+        marked.insert(id);
     else
-        (m_state.*marks).remove(id);
-    Q_EMIT changed();
+        marked.remove(id);
+    Q_EMIT runsChanged();
 }
 
 void AnalysisStore::startTask(QCoro::Task<> task)
@@ -171,8 +174,10 @@ void AnalysisStore::installProgress(AIProvider& provider, const QUuid& id)
     const ProgressRelay<QString> relay(this, [this, id](const QString& line) {
         if (!m_state.deepAnalyzingIds.contains(id))
             return;
+        if (m_state.acpProgress.value(id) == line)
+            return;
         m_state.acpProgress.insert(id, line);
-        Q_EMIT changed();
+        Q_EMIT runsChanged();
     });
     const auto handler = [relay](const QString& line) { relay(line); };
     if (auto* claude = dynamic_cast<ClaudeBridge*>(&provider))
@@ -668,7 +673,7 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
     for (size_t index = 0; index < steps.size(); ++index) {
         const QString stepText = QStringLiteral("%1/%2: ").arg(index + 1).arg(steps.size()) + steps[index].first;
         m_state.fullAnalysisStep.insert(project.id, stepText);
-        Q_EMIT changed();
+        Q_EMIT runsChanged();
         m_store.setStatusMessage(QStringLiteral("🧠 Full analysis ") + stepText + QStringLiteral("…"));
         QCoro::Task<bool> step = steps[index].second();
         const bool ok = co_await step;
@@ -686,11 +691,13 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
                                      .arg(steps.size()));
     else
         m_store.setStatusMessage(QStringLiteral("❌ Full analysis failed: ") + project.name);
+    // The step, the done time and the mark end together, as one change.
     m_state.fullAnalysisStep.remove(project.id);
     // The done time tells that the chain brought something new; a chain of failures sets none.
     if (succeeded > 0)
         m_state.fullAnalysisDoneAt.insert(project.id, dates::now());
-    setMark(&AnalysisState::fullAnalysisIds, project.id, false);
+    m_state.fullAnalysisIds.remove(project.id);
+    Q_EMIT runsChanged();
     co_await m_store.refreshOne(project);
 }
 

@@ -84,7 +84,8 @@ public:
     void setSetupConfirmation(SetupConfirmation confirmation) { m_confirmSetup = std::move(confirmation); }
 
 Q_SIGNALS:
-    void changed();
+    // What runs changed: the projects each kind works on, a progress line or a chain's step.
+    void runsChanged();
 
 private:
     template <typename Result>

@@ -153,8 +153,10 @@ QCoro::Task<> CalibrationStore::takePendingAnswers()
 
 void CalibrationStore::setTaste(TasteCalibration taste)
 {
+    if (m_state.taste == taste)
+        return;
     m_state.taste = std::move(taste);
-    Q_EMIT changed();
+    Q_EMIT tasteChanged();
 }
 
 QCoro::Task<> CalibrationStore::saveTaste()

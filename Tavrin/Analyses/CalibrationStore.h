@@ -69,7 +69,8 @@ public:
     bool busy() const { return m_loading || m_saving; }
 
 Q_SIGNALS:
-    void changed();
+    // The calibration in memory (taste()) changed.
+    void tasteChanged();
     // The read of loadTaste() has ended.
     void tasteLoaded();
 

@@ -165,10 +165,13 @@ void PromptLibraryStore::apply(Listing listing)
     if (listing.sequence <= m_appliedSequence)
         return; // a later change has listed already
     m_appliedSequence = listing.sequence;
+    if (listing.prompts == m_state.prompts && listing.commands == m_state.claudeCommands
+        && listing.links == m_state.links)
+        return;
     m_state.prompts = std::move(listing.prompts);
     m_state.claudeCommands = std::move(listing.commands);
     m_state.links = std::move(listing.links);
-    Q_EMIT changed();
+    Q_EMIT listingChanged();
 }
 
 } // namespace tavrin

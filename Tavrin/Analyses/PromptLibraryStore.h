@@ -49,7 +49,8 @@ public:
     struct Listing;
 
 Q_SIGNALS:
-    void changed();
+    // The listings (prompts, the agent's commands, the prompts' links) changed.
+    void listingChanged();
 
 private:
     struct Lane;

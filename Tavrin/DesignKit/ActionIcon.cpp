@@ -1,7 +1,9 @@
 #include "Tavrin/DesignKit/ActionIcon.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Shapes.h"
 
 #include <QPainter>
@@ -11,10 +13,11 @@ namespace tavrin {
 ActionIcon::ActionIcon(const QString& icon, const QString& tip, bool disabled, QWidget* parent)
     : QAbstractButton(parent), m_icon(icon)
 {
-    setToolTip(tip);
-    setAccessibleName(tip);
+    setToolTip(PlatformText::shown(tip));
+    setAccessibleName(PlatformText::shown(tip));
     setEnabled(!disabled);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -30,6 +33,8 @@ void ActionIcon::paintEvent(QPaintEvent*)
     const QColor ink = isEnabled() ? Color::primary(palette()) : Color::tertiary(palette());
     const QRectF glyph(QRectF(rect()).center() - QPointF(8, 8), QSizeF(16, 16));
     Icons::paint(painter, glyph, m_icon, isDown() ? Color::secondary(palette()) : ink);
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, QRectF(rect()), 6, FocusRing::colour(palette()));
 }
 
 } // namespace tavrin

@@ -1,16 +1,13 @@
 #include "Tavrin/DesignKit/FoldingSection.h"
 
-#include "Tavrin/DesignKit/DesignKitLog.h"
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "common/Defaults.h"
+#include "Tavrin/DesignKit/ViewState.h"
 
 #include <QBoxLayout>
 #include <QVariantAnimation>
-
-#include <exception>
 
 namespace tavrin {
 
@@ -52,7 +49,7 @@ QString FoldingSection::headerText(const QString& title, std::optional<int> coun
 
 bool FoldingSection::storedOpen(const QString& key, bool openByDefault)
 {
-    const QJsonValue stored = Defaults::standard().value(key);
+    const QJsonValue stored = ViewState::value(key);
     return stored.isBool() ? stored.toBool() : openByDefault;
 }
 
@@ -82,13 +79,7 @@ void FoldingSection::setCount(std::optional<int> count)
 void FoldingSection::toggle()
 {
     m_open = !m_open;
-    try {
-        if (!Defaults::standard().setValue(m_key, m_open))
-            qCWarning(lcDesignKit).noquote() << "could not store the open state of" << m_key;
-    } catch (const std::exception& error) {
-        qCWarning(lcDesignKit).noquote() << "could not store the open state of" << m_key << ":"
-                                         << QString::fromUtf8(error.what());
-    }
+    ViewState::store(m_key, m_open);
     showState();
     turnChevron();
     Q_EMIT openChanged(m_open);

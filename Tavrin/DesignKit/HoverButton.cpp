@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Shapes.h"
 
 #include <QPainter>
@@ -14,6 +15,7 @@ HoverButton::HoverButton(QWidget* content, int inset, QWidget* parent)
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     setAccessibleName(content->accessibleName());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -40,10 +42,11 @@ void HoverButton::resizeEvent(QResizeEvent*)
 
 void HoverButton::paintEvent(QPaintEvent*)
 {
-    if (!underMouse() && !isDown())
-        return;
     QPainter painter(this);
-    Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+    if (underMouse() || isDown())
+        Shapes::rounded(painter, QRectF(rect()), 6, Color::quaternaryFill(palette()));
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, QRectF(rect()), 6, FocusRing::colour(palette()));
 }
 
 } // namespace tavrin

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -102,17 +104,23 @@ void KitLabel::applyColor()
             break;
         }
     }
+    // Whatever the theme, a text stays readable on its window.
+    if (!m_color)
+        chosen = Color::legible(chosen, palette().color(QPalette::Window));
     QPalette own = palette();
     own.setColor(QPalette::WindowText, chosen);
     own.setColor(QPalette::Text, chosen);
+    m_applyingColor = true;
     setPalette(own);
+    m_applyingColor = false;
 }
 
 bool KitLabel::event(QEvent* event)
 {
     if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
         applyFont();
-    if (event->type() == QEvent::ParentChange)
+    // A new desktop theme reaches the label as a palette change; its own colour is one too.
+    if (event->type() == QEvent::ParentChange || (event->type() == QEvent::PaletteChange && !m_applyingColor))
         applyColor();
     return QLabel::event(event);
 }
@@ -167,7 +175,13 @@ void KitLabel::paintEvent(QPaintEvent* event)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    // Placed in the label as its alignment says, as an unlimited label would be.
     double y = area.top();
+    const int spare = std::max(0, area.height() - limitedHeight(area.width()));
+    if (alignment() & Qt::AlignVCenter)
+        y += spare / 2;
+    else if (alignment() & Qt::AlignBottom)
+        y += spare;
     for (int lines = 0; lines < m_maxLines; ++lines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())

@@ -1,8 +1,9 @@
 #pragma once
 
-// A label whose font is given in the design kit's terms (points at scale 1 or a text style)
-// and which takes the interface text size of its window root, again whenever it changes.
-// Its colour is a fixed colour or one of the hierarchical styles of its palette. (The interface
+// A label whose font is given in the design kit's terms (design points at scale 1, which are
+// logical pixels, or a text style) and which takes the interface text size of its window root,
+// again whenever it changes. Its colour is a fixed colour or one of the hierarchical styles of
+// its palette, made no fainter than reads on its window in any desktop theme. (The interface
 // fonts draw digits of equal width already, so figures need no font feature of their own.)
 
 #include "Tavrin/DesignKit/FontDesign.h"
@@ -23,7 +24,7 @@ public:
 
     explicit KitLabel(const QString& text = {}, QWidget* parent = nullptr);
 
-    // Points at scale 1, with weight and design.
+    // Design points (logical pixels) at scale 1, with weight and design.
     KitLabel& points(double size, QFont::Weight weight = QFont::Normal, FontDesign design = FontDesign::standard);
     // A text style, with a weight of its own when given.
     KitLabel& style(TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);
@@ -55,6 +56,7 @@ private:
     double m_opacity = 1.0;
     std::optional<QColor> m_color;
     int m_maxLines = 0;
+    bool m_applyingColor = false;
 };
 
 } // namespace tavrin

@@ -12,13 +12,18 @@ LinkButton::LinkButton(const QString& text, double points, QWidget* parent)
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached by Tab, not taken by a click, so that the ring shows only for the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     applyLook();
 }
 
 void LinkButton::applyLook()
 {
     setFont(bfont(this, m_points));
-    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"
+    // The transparent border keeps the size when the focus ring takes its place.
+    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid transparent; border-radius: 3px; padding: 0 1px; "
+                                 "color: palette(link); }"
+                                 "QPushButton:focus { border-color: palette(highlight); }"
                                  "QPushButton:disabled { color: palette(mid); }"));
 }
 

@@ -2,7 +2,9 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Dot.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Shapes.h"
 
 #include <QBoxLayout>
@@ -30,8 +32,9 @@ MacLine::MacLine(std::function<Inputs()> source, QWidget* parent)
       m_text(new KitLabel),
       m_timer(new QTimer(this))
 {
-    setAccessibleName(QStringLiteral("Open This Mac"));
+    setAccessibleName(PlatformText::shown(QStringLiteral("Open This Mac")));
     setCursor(Qt::PointingHandCursor);
+    FocusRing::track(this);
     m_text->points(11).tone(KitLabel::Tone::secondary).wrapping();
     m_text->setTextFormat(Qt::RichText);
     // At most two lines.
@@ -72,9 +75,10 @@ void MacLine::refresh()
     const bool alert = inputs.badge && inputs.alert;
     m_dot->setColor(alert ? Color::systemRed() : Color::withOpacity(Color::secondary(palette()), 0.6));
     const QString primary = Color::primary(palette()).name(QColor::HexArgb);
-    m_text->setText(QStringLiteral("<span style=\"font-weight:600; color:%1\">This Mac </span>%2")
-                        .arg(primary, line(inputs).toHtmlEscaped()));
-    m_text->setAccessibleName(QStringLiteral("This Mac ") + line(inputs));
+    const QString name = PlatformText::shown(QStringLiteral("This Mac"));
+    m_text->setText(QStringLiteral("<span style=\"font-weight:600; color:%1\">%2 </span>%3")
+                        .arg(primary, name.toHtmlEscaped(), line(inputs).toHtmlEscaped()));
+    m_text->setAccessibleName(name + u' ' + line(inputs));
 }
 
 QString MacLine::text() const
@@ -92,6 +96,8 @@ void MacLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor border = m_selected ? palette().color(QPalette::Highlight) : Color::primary(palette(), 0.12);
     Shapes::rounded(painter, QRectF(rect()), 9, Qt::transparent, Shapes::Stroke{border, 1});
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, QRectF(rect()), 9, FocusRing::colour(palette()));
 }
 
 } // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 
 #include <QBoxLayout>
 
@@ -18,7 +19,7 @@ PageHeading::PageHeading(const QString& text, const std::optional<QString>& trai
     layout->addWidget(heading, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     if (trailing && action) {
-        auto* button = new LinkButton(*trailing);
+        auto* button = new LinkButton(PlatformText::onControl(*trailing));
         connect(button, &LinkButton::clicked, this, [action = std::move(action)] { action(); });
         layout->addWidget(button, 0, Qt::AlignVCenter);
     }

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -34,7 +35,7 @@ PageLine::PageLine(Content content, QWidget* parent) : QWidget(parent)
         layout->addWidget(note, 0, Qt::AlignVCenter);
     }
     if (content.action && content.perform) {
-        auto* button = new LinkButton(*content.action);
+        auto* button = new LinkButton(PlatformText::onControl(*content.action));
         connect(button, &LinkButton::clicked, this, [perform = std::move(content.perform)] { perform(); });
         layout->addWidget(button, 0, Qt::AlignVCenter);
     }

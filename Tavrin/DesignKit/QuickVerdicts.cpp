@@ -1,5 +1,8 @@
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
 
 #include <QBoxLayout>
@@ -47,16 +50,16 @@ QuickVerdicts::QuickVerdicts(Verdict proposed, const std::optional<QString>& mer
     layout->setContentsMargins(0, 1, 0, 0);
     layout->setSpacing(4);
     for (const Choice& choice : m_choices) {
-        auto* button = new QPushButton(choice.title);
+        auto* button = new QPushButton(PlatformText::literalOnControl(choice.title));
         button->setToolTip(choice.tooltip);
         button->setAccessibleName(choice.title);
-        QFont small = button->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        button->setFont(small);
+        button->setFont(Typography::resized(button->font(), 0.85));
+        // As wide as its word: the platform's minimum push-button width would crowd the row's text.
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 2px 8px; }"));
         if (choice.tinted) {
             QPalette tinted = button->palette();
             tinted.setColor(QPalette::Button, VerdictLook::color(choice.verdict));
-            tinted.setColor(QPalette::ButtonText, Qt::white);
+            tinted.setColor(QPalette::ButtonText, Color::onFill(VerdictLook::color(choice.verdict)));
             button->setPalette(tinted);
         }
         connect(button, &QPushButton::clicked, this,

@@ -1,7 +1,8 @@
 #pragma once
 
 // The named text styles of the interface. Linux has no preferred text styles, so each style
-// has a fixed point size and weight at the standard text size.
+// has a fixed size and weight at the standard text size. Sizes are design points, which are
+// logical pixels (see Typography.h).
 
 namespace tavrin {
 
@@ -28,7 +29,7 @@ struct TextStyleMetrics {
 
 namespace TextStyles {
 
-// The point size at scale 1 and whether the style is bold.
+// The size at scale 1 (logical pixels) and whether the style is bold.
 TextStyleMetrics metrics(TextStyle style);
 
 } // namespace TextStyles

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin {
@@ -33,9 +34,18 @@ QString familyOf(FontDesign design)
 
 namespace Typography {
 
-int scaledPointSize(double size, double scale)
+int scaledPixelSize(double size, double scale)
 {
     return static_cast<int>(std::round(size * scale));
+}
+
+QFont resized(QFont font, double factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, scaledPixelSize(font.pixelSize(), factor)));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
 }
 
 QFont font(double size, QFont::Weight weight, FontDesign design, double scale)
@@ -45,7 +55,7 @@ QFont font(double size, QFont::Weight weight, FontDesign design, double scale)
         result.setStyleHint(QFont::Monospace);
     else if (design == FontDesign::serif)
         result.setStyleHint(QFont::Serif);
-    result.setPointSize(scaledPointSize(size, scale));
+    result.setPixelSize(scaledPixelSize(size, scale));
     result.setWeight(weight);
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Layouts.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QSet>
@@ -56,7 +57,7 @@ void WorkStepButtons::setState(const State& state)
     QLayout* row = layout();
     Layouts::clearLater(row);
     for (const Button& button : buttons(state)) {
-        auto* shown = new LinkButton(button.label);
+        auto* shown = new LinkButton(PlatformText::onControl(button.label));
         shown->setEnabled(button.enabled);
         shown->setToolTip(button.tooltip);
         connect(shown, &LinkButton::clicked, this, [this, step = button.step] { emitStep(step); });

@@ -3,6 +3,7 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
@@ -50,9 +51,10 @@ std::vector<DoormanInput> doormanInputs(const std::vector<FolderCache>& rows)
 }
 
 // The part of the check that reads files and runs git, off the GUI thread.
+// A stop request ends it with Cancelled.
 std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs, const QSet<QString>& dismissed,
                                         const QSet<QString>& decided, const QSet<QString>& closed, const QDateTime& now,
-                                        const Doorman::Measures& measures)
+                                        const Doorman::Measures& measures, const std::stop_token& stop)
 {
     std::vector<Doorman::Doc> docs;
     for (const DoormanInput& input : inputs)
@@ -64,13 +66,14 @@ std::vector<Doorman::Match> findMatches(const std::vector<DoormanInput>& inputs,
     };
     std::vector<Doorman::Doc> fresh;
     for (const Doorman::Doc& doc : docs) {
+        throwIfCancelled(stop);
         if (dismissed.contains(doc.path) || decided.contains(doc.path))
             continue;
         const std::optional<QDateTime> gitCreated = DoormanStore::creationDate(doc.path + QStringLiteral("/.git"));
         // git runs only for folders made in the last two weeks.
         if (!recent(DoormanStore::creationDate(doc.path)) && !recent(gitCreated))
             continue;
-        if (Doorman::isNew(DoormanStore::firstCommit(doc.path), gitCreated, now))
+        if (Doorman::isNew(DoormanStore::firstCommit(doc.path, stop), gitCreated, now))
             fresh.push_back(doc);
     }
     std::vector<Doorman::Doc> comparable;
@@ -90,6 +93,11 @@ DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(st
 {
 }
 
+DoormanStore::~DoormanStore()
+{
+    m_stop.request_stop();
+}
+
 void DoormanStore::setStatus(const QString& message)
 {
     m_store.setStatusMessage(message);
@@ -106,7 +114,7 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     if (!force && m_state.doormanCheckedAt && m_state.doormanCheckedAt->secsTo(now) < doormanInterval)
         co_return;
     m_state.doormanChecking = true;
-    Q_EMIT changed();
+    Q_EMIT matchesChanged();
 
     QSet<QString> decided;
     QSet<QString> closed;
@@ -121,11 +129,14 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     const QSet<QString> dismissed(dismissedList.begin(), dismissedList.end());
     const std::function<std::vector<Doorman::Match>()> check =
         [inputs = doormanInputs(m_store.state().cachedFolders), dismissed, decided, closed, now,
-         measures = m_peers.measures] { return findMatches(inputs, dismissed, decided, closed, now, measures); };
+         measures = m_peers.measures,
+         stop = m_stop.get_token()] { return findMatches(inputs, dismissed, decided, closed, now, measures, stop); };
     QPointer self(this);
     std::vector<Doorman::Match> found;
     try {
         found = co_await runOnIoPool(check);
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcDoorman(), QtWarningMsg,
                              QStringLiteral("Doorman check failed: ") + QString::fromUtf8(error.what()));
@@ -135,7 +146,7 @@ QCoro::Task<> DoormanStore::checkDoorman(bool force)
     m_state.doormanMatches = std::move(found);
     m_state.doormanCheckedAt = m_peers.now();
     m_state.doormanChecking = false;
-    Q_EMIT changed();
+    Q_EMIT matchesChanged();
 }
 
 std::vector<Doorman::Match> DoormanStore::doormanOpen() const
@@ -177,8 +188,8 @@ QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
     co_await m_peers.chooseMerge(match.newId, match.otherName);
     if (!self)
         co_return;
-    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
-    Q_EMIT changed();
+    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
+        Q_EMIT matchesChanged();
     setStatus(match.newName + QStringLiteral(" → merge into ") + match.otherName);
 }
 
@@ -189,8 +200,8 @@ void DoormanStore::doormanDismiss(const Doorman::Match& match)
             config.doormanDismissed.append(match.newPath);
     });
     m_store.saveConfig();
-    std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; });
-    Q_EMIT changed();
+    if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
+        Q_EMIT matchesChanged();
 }
 
 std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
@@ -202,12 +213,13 @@ std::optional<QDateTime> DoormanStore::creationDate(const QString& path)
     return born.isValid() ? std::optional(born.toUTC()) : std::nullopt;
 }
 
-std::optional<QDateTime> DoormanStore::firstCommit(const QString& path)
+std::optional<QDateTime> DoormanStore::firstCommit(const QString& path, std::stop_token stop)
 {
     try {
         ProcessRequest request = GitRequest::make(
             path, {QStringLiteral("log"), QStringLiteral("--reverse"), QStringLiteral("--format=%ct")});
         request.timeout = firstCommitTimeout;
+        request.stop = std::move(stop);
         const ProcessResult result = ProcessRunner::run(request);
         if (!result.succeeded())
             return std::nullopt;
@@ -234,7 +246,7 @@ QCoro::Task<> DoormanStore::refreshSessions()
         co_return;
     if (found != m_state.sessions) {
         m_state.sessions = std::move(found);
-        Q_EMIT changed();
+        Q_EMIT sessionsChanged();
     }
 }
 
@@ -268,8 +280,10 @@ QCoro::Task<> DoormanStore::refreshFleet()
     std::optional<DoormanPeers::FleetReport> fleet = co_await runOnIoPool(load);
     if (!self)
         co_return;
-    m_state.fleet = fleet;
-    Q_EMIT changed();
+    if (fleet != m_state.fleet) {
+        m_state.fleet = fleet;
+        Q_EMIT fleetChanged();
+    }
     // A secure address, once found, stays.
     if (m_state.fleetLeitstand && m_state.fleetLeitstand->scheme() == QStringLiteral("https"))
         co_return;
@@ -281,8 +295,10 @@ QCoro::Task<> DoormanStore::refreshFleet()
     std::optional<QUrl> address = co_await runOnIoPool(lookUp);
     if (!self)
         co_return;
-    m_state.fleetLeitstand = address;
-    Q_EMIT changed();
+    if (address != m_state.fleetLeitstand) {
+        m_state.fleetLeitstand = address;
+        Q_EMIT fleetChanged();
+    }
 }
 
 void DoormanStore::openLeitstand()
@@ -344,7 +360,7 @@ QCoro::Task<> DoormanStore::refreshRunning()
     if (!m_peers.snapshot)
         co_return;
     m_state.runningRefreshing = true;
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     do {
         m_runningRefreshAgain = false;
@@ -354,12 +370,16 @@ QCoro::Task<> DoormanStore::refreshRunning()
         Abraeumer::Snapshot taken = co_await runOnIoPool(sweep);
         if (!self)
             co_return;
+        QSet<QString> touched = touchedTodayPaths(m_peers.now());
+        const bool differs = taken != m_state.running || touched != m_state.runningTouchedToday;
         m_state.running = std::move(taken);
-        m_state.runningTouchedToday = touchedTodayPaths(m_peers.now());
-        Q_EMIT changed();
+        m_state.runningTouchedToday = std::move(touched);
+        // The last pass tells its findings together with its end.
+        if (differs && m_runningRefreshAgain)
+            Q_EMIT runningChanged();
     } while (m_runningRefreshAgain);
     m_state.runningRefreshing = false;
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
 }
 
 QCoro::Task<> DoormanStore::checkEvening()
@@ -369,7 +389,7 @@ QCoro::Task<> DoormanStore::checkEvening()
         co_return;
     }
     m_state.eveningChecking = true;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
     QPointer self(this);
     do {
         m_eveningCheckAgain = false;
@@ -389,17 +409,19 @@ QCoro::Task<> DoormanStore::checkEvening()
                 paths.insert(entry.path);
         }
         const std::function<Feierabend::Report()> check =
-            [candidates = Feierabend::touchedToday(eveningCandidates(), paths, now), counts, now] {
-                return Feierabend::report(candidates, counts, now);
-            };
+            [candidates = Feierabend::touchedToday(eveningCandidates(), paths, now), counts, now,
+             stop = m_stop.get_token()] { return Feierabend::report(candidates, counts, now, stop); };
         Feierabend::Report report = co_await runOnIoPool(check);
         if (!self)
             co_return;
+        const bool differs = report != m_state.eveningReport;
         m_state.eveningReport = std::move(report);
-        Q_EMIT changed();
+        // The last pass tells its report together with its end.
+        if (differs && m_eveningCheckAgain)
+            Q_EMIT eveningChanged();
     } while (m_eveningCheckAgain);
     m_state.eveningChecking = false;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
 }
 
 void DoormanStore::refreshDashboardChecks()
@@ -415,14 +437,14 @@ QCoro::Task<bool> DoormanStore::stopServer(Abraeumer::Server server, bool refres
 {
     const QString key = QStringLiteral("pid-") + QString::number(server.pid);
     m_state.stopping.insert(key);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> stop = [stopServer = m_peers.stopServer, server] { return stopServer(server); };
     const bool stopped = co_await runOnIoPool(stop);
     if (!self)
         co_return stopped;
     m_state.stopping.remove(key);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     const QString what = server.projectName + QStringLiteral(": ") + server.name;
     setStatus(stopped ? QString(what + QStringLiteral(" stopped"))
                       : QString(QStringLiteral("⚠️ ") + what + QStringLiteral(" could not be stopped")));
@@ -442,7 +464,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
         co_return true;
     for (const Abraeumer::Container& container : containers)
         m_state.stopping.insert(container.id);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> stop = [stopContainers = m_peers.stopContainers, containers] {
         return stopContainers(containers);
@@ -452,7 +474,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
         co_return stopped;
     for (const Abraeumer::Container& container : containers)
         m_state.stopping.remove(container.id);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     const QString project = containers.front().projectName;
     const qint64 count = qint64(containers.size());
     setStatus(stopped
@@ -467,7 +489,7 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
 QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
 {
     m_state.stopping.insert(simulator.udid);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     QPointer self(this);
     const std::function<bool()> shutdown = [shutdownSimulator = m_peers.shutdownSimulator, simulator] {
         return shutdownSimulator(simulator);
@@ -476,7 +498,7 @@ QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
     if (!self)
         co_return;
     m_state.stopping.remove(simulator.udid);
-    Q_EMIT changed();
+    Q_EMIT runningChanged();
     setStatus(done ? QString(QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" shut down"))
                    : QString(QStringLiteral("⚠️ Simulator ") + simulator.name
                              + QStringLiteral(" could not be shut down")));
@@ -565,7 +587,7 @@ void DoormanStore::setEveningRequested(bool requested)
     if (m_state.eveningRequested == requested)
         return;
     m_state.eveningRequested = requested;
-    Q_EMIT changed();
+    Q_EMIT eveningChanged();
 }
 
 std::optional<QString> DoormanStore::steeringLabel(const QString& path) const

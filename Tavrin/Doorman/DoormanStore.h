@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include <stop_token>
 #include <utility>
 
 namespace tavrin {
@@ -30,6 +31,8 @@ public:
     static constexpr int eveningHour = 17;
 
     DoormanStore(WibbeltStore& store, DoormanPeers peers);
+    // Stops the checks under way: their git runs end and no further one starts.
+    ~DoormanStore() override;
 
     const DoormanState& state() const { return m_state; }
     DoormanPeers& peers() { return m_peers; }
@@ -44,8 +47,9 @@ public:
     void doormanDismiss(const Doorman::Match& match);
     // The file system's creation time of a file or folder.
     static std::optional<QDateTime> creationDate(const QString& path);
-    // The time of the oldest commit; none when git fails. Blocking.
-    static std::optional<QDateTime> firstCommit(const QString& path);
+    // The time of the oldest commit; none when git fails. Blocking; a stop request ends git and
+    // throws Cancelled.
+    static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
 
     // Agents at work.
     QCoro::Task<> refreshSessions();
@@ -72,7 +76,12 @@ public:
     std::optional<QString> steeringLabel(const QString& path) const;
 
 Q_SIGNALS:
-    void changed();
+    // One per area of the state, each once a change of it has finished.
+    void matchesChanged(); // look-alike matches, when checked, whether a check runs
+    void sessionsChanged(); // agent sessions
+    void fleetChanged(); // the fleet and its control room's address
+    void runningChanged(); // running work, its refresh, what is touched today and being stopped
+    void eveningChanged(); // the end-of-day report, its check and whether it was asked for
 
 private:
     QCoro::Task<> afterStop();
@@ -87,6 +96,8 @@ private:
     DoormanState m_state;
     bool m_runningRefreshAgain = false;
     bool m_eveningCheckAgain = false;
+    // The look-alike and end-of-day checks run single-flight; this stops them with the slice.
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

@@ -6,6 +6,7 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -32,10 +33,17 @@ IdeaInboxStore::IdeaInboxStore(WibbeltStore& store) : m_store(store)
 {
 }
 
+IdeaInboxStore::~IdeaInboxStore()
+{
+    m_stop.request_stop();
+}
+
 void IdeaInboxStore::setSyncing(bool syncing)
 {
+    if (syncing == m_syncing)
+        return;
     m_syncing = syncing;
-    Q_EMIT changed();
+    Q_EMIT syncingChanged();
 }
 
 QCoro::Task<> IdeaInboxStore::syncIdeaInbox()
@@ -44,7 +52,12 @@ QCoro::Task<> IdeaInboxStore::syncIdeaInbox()
         co_return;
     setSyncing(true);
     QPointer self(this);
-    co_await sync();
+    try {
+        QCoro::Task<> syncing = sync();
+        co_await syncing;
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
+    }
     if (self)
         setSyncing(false);
 }
@@ -67,8 +80,8 @@ QCoro::Task<> IdeaInboxStore::sync()
     QPointer self(this);
     std::vector<IdeaInbox::Issue> found;
     for (const QString& owner : owners) {
-        const std::function<std::optional<ProcessResult>()> search = [gh = *gh, owner] {
-            return GhCommand::run(gh, IdeaInbox::searchArguments(owner), searchTimeout);
+        const std::function<std::optional<ProcessResult>()> search = [gh = *gh, owner, stop = m_stop.get_token()] {
+            return GhCommand::run(gh, IdeaInbox::searchArguments(owner), searchTimeout, {}, stop);
         };
         const std::optional<ProcessResult> result = co_await runOnIoPool(search);
         if (!self)
@@ -120,11 +133,12 @@ QCoro::Task<> IdeaInboxStore::sync()
         if (!saved)
             continue; // not commented: the next sync tries it again
         ++stored;
-        const std::function<std::optional<ProcessResult>()> comment = [gh = *gh, url = issue.url] {
+        const std::function<std::optional<ProcessResult>()> comment = [gh = *gh, url = issue.url,
+                                                                       stop = m_stop.get_token()] {
             return GhCommand::run(gh,
                                   {QStringLiteral("issue"), QStringLiteral("comment"), url, QStringLiteral("--body"),
                                    QString::fromUtf8(IdeaInbox::commentBody)},
-                                  commentTimeout);
+                                  commentTimeout, {}, stop);
         };
         co_await runOnIoPool(comment);
         if (!self)

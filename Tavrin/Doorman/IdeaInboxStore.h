@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 
+#include <stop_token>
+
 namespace tavrin {
 
 class WibbeltStore;
@@ -18,12 +20,15 @@ class IdeaInboxStore final : public QObject {
 
 public:
     explicit IdeaInboxStore(WibbeltStore& store);
+    // Ends the gh run under way; the sync goes no further.
+    ~IdeaInboxStore() override;
 
     bool syncing() const { return m_syncing; }
     QCoro::Task<> syncIdeaInbox();
 
 Q_SIGNALS:
-    void changed();
+    // syncing() changed.
+    void syncingChanged();
 
 private:
     QCoro::Task<> sync();
@@ -31,6 +36,7 @@ private:
 
     WibbeltStore& m_store;
     bool m_syncing = false;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

@@ -130,7 +130,7 @@ QStringList listingArguments(const QString& owner)
             QStringLiteral(".data.repositoryOwner.repositories.nodes[]")};
 }
 
-std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs)
+std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs, std::stop_token stop)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh) {
@@ -139,7 +139,7 @@ std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs)
     }
     std::vector<GitHubRepo> all;
     for (const QString& owner : uniqueOwners(username, orgs)) {
-        const auto result = GhCommand::run(*gh, listingArguments(owner), listingTimeout);
+        const auto result = GhCommand::run(*gh, listingArguments(owner), listingTimeout, {}, stop);
         if (!result || !result->succeeded()) {
             qCWarning(lcLifecycle).noquote() << QStringLiteral("GitHubInventory: repo list failed for ") + owner
                     + QStringLiteral(": ") + GhCommand::failureDetail(result, failureCharacters);
@@ -260,7 +260,7 @@ std::optional<RepoOpenWork> openWork(const QJsonObject& node, const QString& me)
     return work;
 }
 
-std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me)
+std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me, std::stop_token stop)
 {
     const QStringList pieces = slug.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.size() != 2)
@@ -275,7 +275,7 @@ std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me)
         {QStringLiteral("api"), QStringLiteral("graphql"), QStringLiteral("-f"), QStringLiteral("owner=") + pieces[0],
          QStringLiteral("-f"), QStringLiteral("name=") + pieces[1], QStringLiteral("-f"),
          QStringLiteral("query=") + query, QStringLiteral("--jq"), QStringLiteral(".data.repository")},
-        openWorkTimeout);
+        openWorkTimeout, {}, std::move(stop));
     if (!result || !result->succeeded())
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(result->output.toUtf8());

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,8 @@ QStringList listingArguments(const QString& owner);
 
 // The repositories of the user and of each organisation, one paginated gh run per owner,
 // owners in order; an owner whose listing fails is logged and contributes nothing. Empty
-// without gh or without owners.
-std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs);
+// without gh or without owners. A stop request ends gh and throws Cancelled.
+std::vector<GitHubRepo> fetch(const QString& username, const QStringList& orgs, std::stop_token stop = {});
 // One repository per line of gh's output (compact JSON objects); unreadable lines are skipped.
 std::vector<GitHubRepo> parse(const QString& output, const QString& me);
 // Without later repositories whose slug equals an earlier one ignoring case.
@@ -47,7 +48,8 @@ std::vector<GitHubRepo> remoteOnly(const std::vector<GitHubRepo>& repos, const s
 // The open work of one repository node of the GraphQL answer; absent when the node lacks the
 // pull-request or issue connection.
 std::optional<RepoOpenWork> openWork(const QJsonObject& node, const QString& me);
-// Asks GitHub for one repository's open work now; absent on any failure.
-std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me);
+// Asks GitHub for one repository's open work now; absent on any failure. A stop request ends gh
+// and throws Cancelled.
+std::optional<RepoOpenWork> openWork(const QString& slug, const QString& me, std::stop_token stop = {});
 
 } // namespace tavrin::GitHubInventory

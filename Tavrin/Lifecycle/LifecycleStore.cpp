@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Steering/ArchiveRule.h"
+#include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -58,6 +59,17 @@ struct ArchiveStep {
 
 namespace {
 
+// gh for the slice's actions; a run its stop source ended reads as one that could not start.
+std::optional<ProcessResult> runGh(const QString& gh, const QStringList& arguments, std::chrono::seconds timeout,
+                                   const std::stop_token& stop, const QString& folder = {})
+{
+    try {
+        return GhCommand::run(gh, arguments, timeout, folder, stop);
+    } catch (const Cancelled&) {
+        return std::nullopt;
+    }
+}
+
 // The address an archive or a deletion may act on at GitHub: only a repository GitHub confirms
 // now as the user's own and no fork, whatever the last inventory said (it may be old, or not
 // loaded at all). Blocking.
@@ -92,19 +104,27 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
 const QString unconfirmedReason = QStringLiteral("GitHub didn’t confirm it is yours and no fork");
 
 // Confirms the repository, asks GitHub what waits (a question that fails holds the repository
-// too), then moves the folder and archives what may be archived. Blocking.
-ArchiveStep archiveStep(const QString& path, const QString& name, const std::optional<QString>& recordUrl,
-                        const QString& me, const QStringList& orgs)
+// too), then moves the folder and archives what may be archived. Nothing when stopped before
+// the move. Blocking.
+std::optional<ArchiveStep> archiveStep(const QString& path, const QString& name,
+                                       const std::optional<QString>& recordUrl, const QString& me,
+                                       const QStringList& orgs, const std::stop_token& stop)
 {
     ArchiveStep step;
-    const ConfirmedRemote remote = confirmRemote(recordUrl, me, orgs);
-    std::optional<QString> url = remote.url;
-    if (remote.unconfirmed)
-        step.heldBy = unconfirmedReason;
-    if (const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt) {
-        step.heldBy = RepoOpenWork::holdReason(GitHubInventory::openWork(*slug, me));
-        if (step.heldBy)
-            url.reset();
+    std::optional<QString> url;
+    try {
+        const ConfirmedRemote remote = confirmRemote(recordUrl, me, orgs);
+        url = remote.url;
+        if (remote.unconfirmed)
+            step.heldBy = unconfirmedReason;
+        if (const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt) {
+            step.heldBy = RepoOpenWork::holdReason(GitHubInventory::openWork(*slug, me, stop));
+            if (step.heldBy)
+                url.reset();
+        }
+        throwIfCancelled(stop);
+    } catch (const Cancelled&) {
+        return std::nullopt;
     }
     step.outcome = ProjectLifecycle::archive(path, name, url);
     return step;
@@ -132,6 +152,11 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
 LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
 {
+}
+
+LifecycleStore::~LifecycleStore()
+{
+    m_stop.request_stop();
 }
 
 bool LifecycleStore::isWatchFolder(const QString& path) const
@@ -198,10 +223,16 @@ QCoro::Task<> LifecycleStore::reload()
     co_await m_store.refreshCache();
 }
 
-void LifecycleStore::setFlag(bool LifecycleState::*flag, bool value)
+void LifecycleStore::setInventoryLoading(bool loading)
 {
-    m_state.*flag = value;
-    Q_EMIT changed();
+    m_state.inventoryLoading = loading;
+    Q_EMIT inventoryChanged();
+}
+
+void LifecycleStore::setRemoteArchiveRunning(bool running)
+{
+    m_state.remoteArchiveRunning = running;
+    Q_EMIT remoteArchiveChanged();
 }
 
 QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChange change, QString saved, QString what)
@@ -417,13 +448,13 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     m_store.setStatusMessage(QStringLiteral("Archiving %1 projects…").arg(targets.size()));
     QPointer self(this);
     for (const auto& [target, url] : targets) {
-        const std::function<ArchiveStep()> step = [path = target.path, name = target.name, url,
-                                                   me = config.githubUsername, orgs = config.githubOrgs] {
-            return archiveStep(path, name, url, me, orgs);
-        };
-        const ArchiveStep done = co_await runOnIoPool(step);
-        if (!self)
+        const std::function<std::optional<ArchiveStep>()> step =
+            [path = target.path, name = target.name, url, me = config.githubUsername, orgs = config.githubOrgs,
+             stop = m_stop.get_token()] { return archiveStep(path, name, url, me, orgs, stop); };
+        const std::optional<ArchiveStep> stepped = co_await runOnIoPool(step);
+        if (!self || !stepped)
             co_return balance;
+        const ArchiveStep& done = *stepped;
         if (done.heldBy)
             balance.keptOnGitHub << target.name + QStringLiteral(" (") + *done.heldBy + QStringLiteral(")");
         const QString line = QStringLiteral("steering archive ") + target.name + QStringLiteral(": ")
@@ -453,11 +484,16 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
         co_return;
     if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_clock()) < inventoryMaxAgeSeconds)
         co_return;
-    setFlag(&LifecycleState::inventoryLoading, true);
+    setInventoryLoading(true);
     QPointer self(this);
     const std::function<std::vector<GitHubRepo>()> fetch = [username = m_store.state().config.githubUsername,
-                                                            orgs = m_store.state().config.githubOrgs] {
-        return GitHubInventory::fetch(username, orgs);
+                                                            orgs = m_store.state().config.githubOrgs,
+                                                            stop = m_stop.get_token()]() -> std::vector<GitHubRepo> {
+        try {
+            return GitHubInventory::fetch(username, orgs, stop);
+        } catch (const Cancelled&) {
+            return {};
+        }
     };
     std::vector<GitHubRepo> repos = co_await runOnIoPool(fetch);
     if (!self)
@@ -467,7 +503,7 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
         m_state.githubInventory = std::move(repos);
         m_state.inventoryDate = m_clock();
     }
-    setFlag(&LifecycleState::inventoryLoading, false);
+    setInventoryLoading(false);
 }
 
 QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
@@ -479,7 +515,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
     }
     if (slugs.isEmpty() || m_state.remoteArchiveRunning)
         co_return;
-    setFlag(&LifecycleState::remoteArchiveRunning, true);
+    setRemoteArchiveRunning(true);
     const qsizetype total = slugs.size();
     m_store.setStatusMessage(QStringLiteral("📦 Archiving %1 repos on GitHub…").arg(total));
     QPointer self(this);
@@ -490,12 +526,15 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
         const QString slug = slugs[index];
         m_store.setStatusMessage(QStringLiteral("📦 Archiving on GitHub: %1 of %2 — ").arg(index + 1).arg(total) + slug);
         const std::function<std::optional<std::optional<ProcessResult>>()> archiveUnlessOpen =
-            [gh = *gh, slug, me]() -> std::optional<std::optional<ProcessResult>> {
-            const auto work = GitHubInventory::openWork(slug, me);
-            if (RepoOpenWork::holdReason(work))
+            [gh = *gh, slug, me, stop = m_stop.get_token()]() -> std::optional<std::optional<ProcessResult>> {
+            try {
+                if (RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me, stop)))
+                    return std::nullopt;
+            } catch (const Cancelled&) {
                 return std::nullopt;
-            return GhCommand::run(
-                gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")}, changeTimeout);
+            }
+            return runGh(gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")},
+                         changeTimeout, stop);
         };
         const auto ran = co_await runOnIoPool(archiveUnlessOpen);
         if (!self)
@@ -521,7 +560,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
     if (!failed.isEmpty())
         parts << QStringLiteral("⚠️ failed: ") + failed.join(QStringLiteral(", "));
     m_store.setStatusMessage(parts.join(separator));
-    setFlag(&LifecycleState::remoteArchiveRunning, false);
+    setRemoteArchiveRunning(false);
 }
 
 QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
@@ -533,9 +572,9 @@ QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
     }
     m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + slug + QStringLiteral("…"));
     QPointer self(this);
-    const std::function<std::optional<ProcessResult>()> archive = [gh = *gh, slug] {
-        return GhCommand::run(gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")},
-                              changeTimeout);
+    const std::function<std::optional<ProcessResult>()> archive = [gh = *gh, slug, stop = m_stop.get_token()] {
+        return runGh(gh, {QStringLiteral("repo"), QStringLiteral("archive"), slug, QStringLiteral("--yes")},
+                     changeTimeout, stop);
     };
     const auto result = co_await runOnIoPool(archive);
     if (!self)
@@ -558,12 +597,12 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + slug + QStringLiteral("…"));
     QPointer self(this);
     using Answer = RemoteDeletion;
-    const std::function<Answer()> remove = [gh = *gh, slug]() -> Answer {
+    const std::function<Answer()> remove = [gh = *gh, slug, stop = m_stop.get_token()]() -> Answer {
         if (auto blocker = ProjectLifecycle::githubDeleteBlocker())
             return {std::move(blocker), std::nullopt};
         return {std::nullopt,
-                GhCommand::run(gh, {QStringLiteral("repo"), QStringLiteral("delete"), slug, QStringLiteral("--yes")},
-                               changeTimeout)};
+                runGh(gh, {QStringLiteral("repo"), QStringLiteral("delete"), slug, QStringLiteral("--yes")},
+                      changeTimeout, stop)};
     };
     const Answer answer = co_await runOnIoPool(remove);
     if (!self)
@@ -603,11 +642,12 @@ QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
     }
     m_store.setStatusMessage(QStringLiteral("⬇️ Cloning ") + slug + QStringLiteral("…"));
     QPointer self(this);
-    const std::function<std::optional<ProcessResult>()> clone = [gh = *gh, slug, folder = *target] {
-        return GhCommand::run(
+    const std::function<std::optional<ProcessResult>()> clone = [gh = *gh, slug, folder = *target,
+                                                                 stop = m_stop.get_token()] {
+        return runGh(
             gh,
             {QStringLiteral("repo"), QStringLiteral("clone"), slug, QStringLiteral("--"), QStringLiteral("--quiet")},
-            cloneTimeout, folder);
+            cloneTimeout, stop, folder);
     };
     const auto result = co_await runOnIoPool(clone);
     if (!self)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 namespace tavrin {
 
@@ -32,6 +33,8 @@ public:
     static constexpr qint64 inventoryMaxAgeSeconds = 3600;
 
     explicit LifecycleStore(WibbeltStore& store, QObject* parent = nullptr);
+    // Ends the gh runs under way; an archive run moves no further folder.
+    ~LifecycleStore() override;
 
     const LifecycleState& state() const { return m_state; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -71,7 +74,10 @@ public:
     QCoro::Task<> cloneRemote(QString slug);
 
 Q_SIGNALS:
-    void changed();
+    // The GitHub inventory, its date, or whether it is being loaded.
+    void inventoryChanged();
+    // Whether an archive run on GitHub is under way.
+    void remoteArchiveChanged();
 
 private:
     std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;
@@ -85,11 +91,13 @@ private:
     // Runs a record write on a worker; the error's text when it failed.
     QCoro::Task<std::optional<QString>> writeRecord(std::function<void()> write);
     QCoro::Task<> reload();
-    void setFlag(bool LifecycleState::*flag, bool value);
+    void setInventoryLoading(bool loading);
+    void setRemoteArchiveRunning(bool running);
 
     WibbeltStore& m_store;
     LifecycleState m_state;
     Clock m_clock;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

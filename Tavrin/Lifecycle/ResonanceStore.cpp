@@ -120,7 +120,7 @@ void ResonanceStore::loadResonanceCache()
     ResonanceCache::Restored restored = cache->restore(ids);
     m_state.resonanceClusters = std::move(restored.clusters);
     m_state.resonanceVerdicts = std::move(restored.verdicts);
-    Q_EMIT changed();
+    Q_EMIT clustersChanged();
 }
 
 void ResonanceStore::persistResonances()
@@ -183,7 +183,7 @@ QCoro::Task<> ResonanceStore::computeResonances()
     if (m_state.computingResonances)
         co_return;
     m_state.computingResonances = true;
-    Q_EMIT changed();
+    Q_EMIT clustersChanged();
     QPointer self(this);
     co_await m_store.setupProvider();
     if (!self)
@@ -210,7 +210,7 @@ QCoro::Task<> ResonanceStore::computeResonances()
             co_return;
     }
     m_state.computingResonances = false;
-    Q_EMIT changed();
+    Q_EMIT clustersChanged();
 }
 
 QCoro::Task<> ResonanceStore::jaccardResonances()
@@ -237,7 +237,6 @@ QCoro::Task<> ResonanceStore::jaccardResonances()
             kept.insert(cluster.id, m_state.resonanceVerdicts.value(cluster.id));
     setClusters(std::move(clusters));
     m_state.resonanceVerdicts = std::move(kept);
-    Q_EMIT changed();
 }
 
 QCoro::Task<> ResonanceStore::resonanceVerdict(ResonanceCluster cluster)
@@ -245,7 +244,7 @@ QCoro::Task<> ResonanceStore::resonanceVerdict(ResonanceCluster cluster)
     if (m_state.resonanceVerdicts.contains(cluster.id) || m_state.verdictLoading.contains(cluster.id))
         co_return;
     m_state.verdictLoading.insert(cluster.id);
-    Q_EMIT changed();
+    Q_EMIT clustersChanged();
     QPointer self(this);
     const std::vector<FolderCache> members = cachedMembers(cluster);
     const std::optional<QString> answer = co_await ask(ResonancePrompts::verdict(cluster, members));
@@ -260,15 +259,17 @@ QCoro::Task<> ResonanceStore::resonanceVerdict(ResonanceCluster cluster)
         persistResonances();
     }
     m_state.verdictLoading.remove(cluster.id);
-    Q_EMIT changed();
+    Q_EMIT clustersChanged();
 }
 
 void ResonanceStore::dismissResonance(const QUuid& id)
 {
     m_state.dismissedResonanceIds.insert(id);
-    std::erase_if(m_state.resonanceClusters, [&id](const ResonanceCluster& cluster) { return cluster.id == id; });
+    const auto removed = std::erase_if(m_state.resonanceClusters,
+                                       [&id](const ResonanceCluster& cluster) { return cluster.id == id; });
     persistResonances();
-    Q_EMIT changed();
+    if (removed > 0)
+        Q_EMIT clustersChanged();
 }
 
 std::optional<FolderCache> ResonanceStore::mergeTarget(const ResonanceCluster& cluster) const
@@ -317,7 +318,7 @@ QCoro::Task<> ResonanceStore::mergePlan(ResonanceCluster cluster)
     if (m_state.mergePlanLoading.contains(cluster.id))
         co_return;
     m_state.mergePlanLoading.insert(cluster.id);
-    Q_EMIT changed();
+    Q_EMIT mergePlansChanged();
     QPointer self(this);
     const std::vector<FolderCache> members = cachedMembers(cluster);
     const auto verdict = m_state.resonanceVerdicts.contains(cluster.id)
@@ -333,7 +334,7 @@ QCoro::Task<> ResonanceStore::mergePlan(ResonanceCluster cluster)
     if (!plan.isEmpty())
         m_state.mergePlans.insert(cluster.id, plan);
     m_state.mergePlanLoading.remove(cluster.id);
-    Q_EMIT changed();
+    Q_EMIT mergePlansChanged();
 }
 
 } // namespace tavrin

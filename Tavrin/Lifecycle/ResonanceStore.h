@@ -44,7 +44,10 @@ public:
     QCoro::Task<> retireMember(QUuid id);
 
 Q_SIGNALS:
-    void changed();
+    // The clusters, their verdicts, or whether a computation or a verdict request runs.
+    void clustersChanged();
+    // The merge plans, or which of them are being asked for.
+    void mergePlansChanged();
 
 private:
     std::vector<FolderCache> candidates() const;

@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "common/Cancelled.h"
 #include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -21,11 +22,19 @@ std::optional<QString> slugOf(const std::optional<QString>& url)
 }
 
 // The hold reason of every slug, asked of GitHub all at once. Blocking.
-QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me)
+QHash<QString, QString> holdReasons(const QStringList& slugs, const QString& me, const std::stop_token& stop)
 {
     std::vector<std::function<std::optional<QString>()>> questions;
     for (const QString& slug : slugs)
-        questions.push_back([slug, me] { return RepoOpenWork::holdReason(GitHubInventory::openWork(slug, me)); });
+        questions.push_back([slug, me, stop] {
+            std::optional<RepoOpenWork> work;
+            try {
+                work = GitHubInventory::openWork(slug, me, stop);
+            } catch (const Cancelled&) {
+                // Stopped: as unknown as a question that failed, which holds the repository.
+            }
+            return RepoOpenWork::holdReason(work);
+        });
     const std::vector<std::optional<QString>> asked = concurrently(std::move(questions));
     QHash<QString, QString> reasons;
     for (qsizetype i = 0; i < slugs.size(); ++i)
@@ -57,6 +66,11 @@ struct TrashMove {
 TrashStore::TrashStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_sessions([](const QString&) { return QStringList(); })
 {
+}
+
+TrashStore::~TrashStore()
+{
+    m_stop.request_stop();
 }
 
 bool TrashStore::isWatchFolder(const QString& path) const
@@ -107,8 +121,9 @@ QCoro::Task<std::vector<TrashCheck>> TrashStore::trashChecks(std::vector<TrashIt
     QPointer self(this);
     QHash<QString, QString> reasons;
     if (!slugs.isEmpty()) {
-        const std::function<QHash<QString, QString>()> ask = [slugs, me = m_store.state().config.githubUsername] {
-            return holdReasons(slugs, me);
+        const std::function<QHash<QString, QString>()> ask = [slugs, me = m_store.state().config.githubUsername,
+                                                              stop = m_stop.get_token()] {
+            return holdReasons(slugs, me, stop);
         };
         reasons = co_await runOnIoPool(ask);
         if (!self)

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <functional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -28,6 +29,8 @@ public:
     using SessionLookup = std::function<QStringList(const QString& path)>;
 
     explicit TrashStore(WibbeltStore& store, QObject* parent = nullptr);
+    // Ends the questions to GitHub under way; a run moves no further project.
+    ~TrashStore() override;
 
     void setSessionLookup(SessionLookup lookup) { m_sessions = std::move(lookup); }
 
@@ -38,15 +41,13 @@ public:
     // Moves the rows that their fresh check lets go (or ticked ones a tick may take along).
     QCoro::Task<TrashBalance> trash(std::vector<TrashItem> items, QSet<QUuid> ticked);
 
-Q_SIGNALS:
-    void changed();
-
 private:
     bool isWatchFolder(const QString& path) const;
     std::optional<QString> recordGithubUrl(const QUuid& id) const;
 
     WibbeltStore& m_store;
     SessionLookup m_sessions;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

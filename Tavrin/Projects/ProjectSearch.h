@@ -17,6 +17,7 @@ struct Doc {
     static Doc fromNormalized(const QString& normalizedText);
     // True when every query word occurs in `text`, or failing that in `squashed`.
     bool matches(const QStringList& queryWords) const;
+    bool operator==(const Doc&) const = default;
 };
 
 // Read in this order, relative to the project folder.

@@ -1,5 +1,7 @@
 #include "Tavrin/Steering/ClaudeActivity.h"
 
+#include "common/Cancelled.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,10 +19,11 @@ QString encodedDirName(const QString& path)
     return name;
 }
 
-QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& root)
+QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& root, std::stop_token stop)
 {
     QHash<QString, QDateTime> newest;
     for (const QString& path : paths) {
+        throwIfCancelled(stop);
         const QDir folder(root + u'/' + encodedDirName(path));
         const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files);
         for (const QFileInfo& file : files) {

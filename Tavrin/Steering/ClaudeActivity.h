@@ -8,14 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 namespace tavrin::ClaudeActivity {
 
 // The agent's folder name for a project path: every character that is not an ASCII letter
 // or digit becomes "-".
 QString encodedDirName(const QString& path);
 // Per path, the newest modification time of a non-hidden "*.jsonl" in root/<encoded path>;
-// paths without one are left out, an unreadable folder contributes nothing.
-QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& root);
+// paths without one are left out, an unreadable folder contributes nothing. A stop request
+// ends it between two paths with Cancelled.
+QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& root, std::stop_token stop = {});
 // <home>/.claude/projects
 QString defaultRoot();
 

@@ -7,11 +7,13 @@
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroSignal>
+#include <QMetaMethod>
 #include <QPointer>
 
 namespace tavrin {
@@ -23,6 +25,9 @@ QString errorText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// How often the rows' age is looked at while somebody listens.
+constexpr std::chrono::seconds ageCheckInterval{15};
+
 } // namespace
 
 SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
@@ -32,20 +37,34 @@ SteeringStore::SteeringStore(WibbeltStore& store, QObject* parent)
     // Read once the projects are known; the start-up does not wait for the read.
     store.startup().insertAfter(QStringLiteral("refreshCache"), QStringLiteral("refreshClaudeActivity"),
                                 [this] { return startActivityRead(); });
-    connect(&store, &WibbeltStore::changed, this, &SteeringStore::changed);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Config | StoreAspect::Projects))
+            rowsMayHaveChanged();
+    });
+    m_ageCheck.setInterval(ageCheckInterval);
+    connect(&m_ageCheck, &QTimer::timeout, this, &SteeringStore::rowsMayHaveChanged);
+    m_ageCheck.start();
 }
 
-SteeringStore::~SteeringStore() = default;
+SteeringStore::~SteeringStore()
+{
+    m_activityStop.request_stop();
+}
 
 // Rows -------------------------------------------------------------------------------------
 
+bool SteeringStore::rowsCurrent() const
+{
+    return m_cache.storeGeneration == m_store.steeringGeneration() && m_cache.inputsGeneration == m_inputsGeneration
+        && m_cache.builtAt.secsTo(m_clock()) < cacheSeconds;
+}
+
 const std::vector<SteeringItem>& SteeringStore::steeringItems() const
 {
+    if (rowsCurrent())
+        return m_cache.rows;
     const QDateTime now = m_clock();
     const qint64 storeGeneration = m_store.steeringGeneration();
-    if (m_cache.storeGeneration == storeGeneration && m_cache.inputsGeneration == m_inputsGeneration
-        && m_cache.builtAt.secsTo(now) < cacheSeconds)
-        return m_cache.rows;
     const WibbeltConfig& config = m_store.state().config;
     SteeringInputs inputs = m_inputs;
     inputs.githubUsername = config.githubUsername;
@@ -57,20 +76,35 @@ const std::vector<SteeringItem>& SteeringStore::steeringItems() const
     return m_cache.rows;
 }
 
+void SteeringStore::rowsMayHaveChanged()
+{
+    if (rowsCurrent() || !isSignalConnected(QMetaMethod::fromSignal(&SteeringStore::rowsChanged)))
+        return;
+    const std::vector<SteeringItem> before = std::move(m_cache.rows);
+    if (steeringItems() != before)
+        Q_EMIT rowsChanged();
+}
+
+// The activity feed reads the inputs beside the rows: a new input is told even when the rows
+// come out the same.
 void SteeringStore::inputsChanged()
 {
     ++m_inputsGeneration;
-    Q_EMIT changed();
+    Q_EMIT rowsChanged();
 }
 
 void SteeringStore::setGitHubInventory(std::vector<InventoryRepo> repos)
 {
+    if (repos == m_inputs.githubInventory)
+        return;
     m_inputs.githubInventory = std::move(repos);
     inputsChanged();
 }
 
 void SteeringStore::setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets)
 {
+    if (clusters == m_inputs.resonanceClusters && mergeTargets == m_inputs.resonanceMergeTargets)
+        return;
     m_inputs.resonanceClusters = std::move(clusters);
     m_inputs.resonanceMergeTargets = std::move(mergeTargets);
     inputsChanged();
@@ -92,15 +126,27 @@ QCoro::Task<> SteeringStore::refreshClaudeActivity()
 {
     QPointer self(this);
     const quint64 run = ++m_activityRun;
+    // A read still under way is superseded: it may stop.
+    m_activityStop.request_stop();
+    m_activityStop = std::stop_source();
     QStringList paths;
     for (const FolderCache& row : m_store.state().cachedFolders)
         paths << row.path;
-    const std::function<QHash<QString, QDateTime>()> read = [paths, root = m_activityRoot] {
-        return ClaudeActivity::lastSessions(paths, root);
+    const std::function<std::optional<QHash<QString, QDateTime>>()> reading =
+        [paths, root = m_activityRoot,
+         stop = m_activityStop.get_token()]() -> std::optional<QHash<QString, QDateTime>> {
+        try {
+            return ClaudeActivity::lastSessions(paths, root, stop);
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        }
     };
-    QHash<QString, QDateTime> sessions = co_await runOnIoPool(read);
-    if (!self || run != m_activityRun)
-        co_return; // superseded by a newer read
+    std::optional<QHash<QString, QDateTime>> read = co_await runOnIoPool(reading);
+    if (!self || !read || run != m_activityRun)
+        co_return; // superseded by a newer read, or the slice is going
+    QHash<QString, QDateTime> sessions = std::move(*read);
+    if (m_inputs.claudeActivityLoaded && sessions == m_inputs.claudeActivity)
+        co_return;
     m_inputs.claudeActivity = std::move(sessions);
     m_inputs.claudeActivityLoaded = true;
     inputsChanged();
@@ -426,13 +472,25 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
     if (!failed.isEmpty())
         text += QStringLiteral(" · ⚠️ not saved: ") + failed.join(QStringLiteral(", "));
     setStatus(text);
-    Q_EMIT changed();
+    if (pairs.size() > 1)
+        Q_EMIT lastBulkChanged();
 }
 
 void SteeringStore::hideLastBulk()
 {
+    if (m_lastBulkIds.empty())
+        return;
     m_lastBulkIds.clear();
-    Q_EMIT changed();
+    Q_EMIT lastBulkChanged();
+}
+
+void SteeringStore::clearLastBulk()
+{
+    if (m_lastBulkIds.empty() && m_lastBulkStamps.isEmpty())
+        return;
+    m_lastBulkIds.clear();
+    m_lastBulkStamps.clear();
+    Q_EMIT lastBulkChanged();
 }
 
 QCoro::Task<> SteeringStore::undoLastBulk()
@@ -447,9 +505,7 @@ QCoro::Task<> SteeringStore::undoLastBulk()
             continue; // decided again since the batch, or gone
         works.push_back({*project, stamp});
     }
-    m_lastBulkIds.clear();
-    m_lastBulkStamps.clear();
-    Q_EMIT changed();
+    clearLastBulk();
     if (works.empty())
         co_return;
     setStatus(QStringLiteral("Undoing ") + QString::number(works.size()) + QStringLiteral(" decisions…"));
@@ -497,7 +553,7 @@ QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
     scans.gitScanOnly();
     QPointer<ScanStore> scanner(&scans);
     while (scanner && scanner->scanTaskRunning()) {
-        co_await qCoro(scanner.data(), &ScanStore::changed);
+        co_await qCoro(scanner.data(), &ScanStore::scanTaskRunningChanged);
         if (!self)
             co_return;
     }

@@ -9,6 +9,10 @@
 // from the record as the previous write left it, so two quick clicks both land in the undo
 // chain, in the order they were made. Every write reports on the status line only once it has
 // succeeded; a failure says "⚠️ … not saved" and is logged.
+//
+// The rows follow the store's configuration and project cache (the steering generation), the
+// inputs handed in here and the clock. rowsChanged() tells when they differ from the rows last
+// built: while anybody listens, each change of those rebuilds the rows at once and compares.
 
 #include "Tavrin/Steering/ActivityLocal.h"
 #include "Tavrin/Steering/SteeringInputs.h"
@@ -20,10 +24,12 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -52,7 +58,7 @@ public:
     const std::vector<SteeringItem>& steeringItems() const;
     qint64 steeringBuilds() const { return m_builds; }
 
-    // Inputs handed in by the features that own them; each write rebuilds the rows.
+    // Inputs handed in by the features that own them; each write that changes one rebuilds the rows.
     const SteeringInputs& inputs() const { return m_inputs; }
     void setGitHubInventory(std::vector<InventoryRepo> repos);
     void setResonances(std::vector<ResonanceGroup> clusters, QHash<QUuid, QString> mergeTargets);
@@ -95,7 +101,10 @@ public:
     bool writing(const QUuid& id) const { return m_writing.contains(id); }
 
 Q_SIGNALS:
-    void changed();
+    // The rows, or the inputs they are built from, differ from what was last told.
+    void rowsChanged();
+    // The last batch (lastBulkIds and its stamps) was recorded, hidden or undone.
+    void lastBulkChanged();
     // A project's write has ended; the next one waiting for it goes on.
     void released();
 
@@ -112,6 +121,11 @@ private:
     std::optional<DiscoveredProject> discovered(const QUuid& id) const;
     std::optional<PortfolioDecision> cachedDecision(const QUuid& id) const;
     void inputsChanged();
+    bool rowsCurrent() const;
+    // Rebuilds the rows that are out of date and tells when they differ; without a listener
+    // they wait until somebody asks.
+    void rowsMayHaveChanged();
+    void clearLastBulk();
     QCoro::Task<> startActivityRead();
     void setStatus(const QString& text);
     void logError(const QString& text);
@@ -138,6 +152,7 @@ private:
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
     quint64 m_activityRun = 0;
+    std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;
     QHash<QUuid, QString> m_lastBulkStamps;
     QSet<QUuid> m_writing;
@@ -149,6 +164,8 @@ private:
     };
     mutable Cache m_cache;
     mutable qint64 m_builds = 0;
+    // Rows that depend on the date go out of date by themselves: looked at now and then.
+    QTimer m_ageCheck;
 };
 
 } // namespace tavrin

@@ -59,7 +59,7 @@ QCoro::Task<> LedgerRestore::reconcile()
     for (const FolderCache& row : m_store.state().cachedFolders)
         if (row.data)
             files.push_back({row.path, row.data->decision, row.data->inProgressSince});
-    m_reconciling = true;
+    changeWork([this] { ++m_reconciling; });
     // The ledger file is read and written on a worker; projects in a git operation wait.
     const std::function<std::vector<DecisionLedger::Repair>()> reconcileLedger = [ledger = &m_store.ledger(), files] {
         const auto reconciliation = DecisionLedger::repairs(files, ledger->snapshot());
@@ -73,19 +73,26 @@ QCoro::Task<> LedgerRestore::reconcile()
     std::vector<DecisionLedger::Repair> ready = co_await runOnIoPool(reconcileLedger);
     if (!self)
         co_return;
-    m_reconciling = false;
     std::vector<DecisionLedger::Repair> selected;
-    for (const auto& repair : ready) {
-        if (m_restoring.contains(repair.path))
-            continue;
-        m_restoring.insert(repair.path);
-        selected.push_back(repair);
-    }
-    if (selected.empty()) {
-        Q_EMIT changed();
-        co_return;
-    }
-    co_await write(std::move(selected));
+    changeWork([&] {
+        --m_reconciling;
+        for (const auto& repair : ready) {
+            if (m_restoring.contains(repair.path))
+                continue;
+            m_restoring.insert(repair.path);
+            selected.push_back(repair);
+        }
+    });
+    if (!selected.empty())
+        co_await write(std::move(selected));
+}
+
+void LedgerRestore::changeWork(const std::function<void()>& change)
+{
+    const bool wasIdle = idle();
+    change();
+    if (idle() != wasIdle)
+        Q_EMIT idleChanged();
 }
 
 QCoro::Task<> LedgerRestore::write(std::vector<DecisionLedger::Repair> repairs)
@@ -97,9 +104,10 @@ QCoro::Task<> LedgerRestore::write(std::vector<DecisionLedger::Repair> repairs)
         if (!self)
             co_return;
     }
-    for (const auto& repair : repairs)
-        m_restoring.remove(repair.path);
-    Q_EMIT changed();
+    changeWork([&] {
+        for (const auto& repair : repairs)
+            m_restoring.remove(repair.path);
+    });
 }
 
 QCoro::Task<> LedgerRestore::writeOne(DecisionLedger::Repair repair)

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 namespace tavrin {
@@ -31,22 +33,25 @@ public:
     QCoro::Task<> reconcile();
     // Paths whose repair is under way.
     const QSet<QString>& ledgerRestoring() const { return m_restoring; }
-    bool idle() const { return m_restoring.isEmpty() && !m_reconciling; }
+    bool idle() const { return m_restoring.isEmpty() && m_reconciling == 0; }
 
     static bool gitOperationUnderWay(const QString& projectPath);
     // "decision “Park” and In Progress"
     static QString describe(const DecisionLedger::Repair& repair);
 
 Q_SIGNALS:
-    void changed();
+    // idle() changed.
+    void idleChanged();
 
 private:
     QCoro::Task<> write(std::vector<DecisionLedger::Repair> repairs);
     QCoro::Task<> writeOne(DecisionLedger::Repair repair);
+    // Runs `change` and tells whether it made the slice idle or busy.
+    void changeWork(const std::function<void()>& change);
 
     WibbeltStore& m_store;
     QSet<QString> m_restoring;
-    bool m_reconciling = false;
+    int m_reconciling = 0; // reconciliations under way
 };
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 #include "Tavrin/AI/JSONRepair.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "common/Cancelled.h"
 #include "common/Text.h"
 
 namespace tavrin::portfolioSearch {
@@ -79,11 +80,14 @@ ProjectSearch::Doc documentOf(const SearchSource& source, const QString& docsTex
     return ProjectSearch::Doc::fromNormalized(ProjectSearch::normalize(parts.join(QLatin1Char(' '))));
 }
 
-QHash<QString, ProjectSearch::Doc> buildDocs(const std::vector<SearchSource>& sources, const DocReader& read)
+QHash<QString, ProjectSearch::Doc> buildDocs(const std::vector<SearchSource>& sources, const DocReader& read,
+                                             std::stop_token stop)
 {
     QHash<QString, ProjectSearch::Doc> docs;
-    for (const SearchSource& source : sources)
+    for (const SearchSource& source : sources) {
+        throwIfCancelled(stop);
         docs.insert(source.path, documentOf(source, read(source.path, docLimit)));
+    }
     return docs;
 }
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -41,7 +42,9 @@ std::vector<SearchSource> sourcesOf(const std::vector<FolderCache>& cache);
 // Display name, path, pieces and documents joined by single spaces, then folded.
 ProjectSearch::Doc documentOf(const SearchSource& source, const QString& docsText);
 // One document per path; a later source with the same path replaces an earlier one.
-QHash<QString, ProjectSearch::Doc> buildDocs(const std::vector<SearchSource>& sources, const DocReader& read);
+// A stop request ends it between two projects with Cancelled.
+QHash<QString, ProjectSearch::Doc> buildDocs(const std::vector<SearchSource>& sources, const DocReader& read,
+                                             std::stop_token stop = {});
 
 // "- name: summary | Docs: documents", the documents on one line and both texts shortened.
 QString promptLine(const SearchSource& source, const QString& docsText);

@@ -48,6 +48,7 @@ void ScanStore::startScanTask(ScanBody body)
         return;
     m_stop = std::stop_source();
     m_taskRunning = true;
+    Q_EMIT scanTaskRunningChanged();
     runScanTask(std::move(body), m_stop.get_token()); // detached; it clears m_taskRunning itself
 }
 
@@ -61,7 +62,7 @@ QCoro::Task<> ScanStore::runScanTask(ScanBody body, std::stop_token stop)
     m_taskRunning = false;
     // A pass started later outside a scan task (the maintenance run) must not begin stopped.
     m_stop = std::stop_source();
-    Q_EMIT changed();
+    Q_EMIT scanTaskRunningChanged();
 }
 
 void ScanStore::gitScan()
@@ -113,6 +114,7 @@ void ScanStore::cancelScan()
 
 void ScanStore::closeScan(bool keepCompleted)
 {
+    const WibbeltStore::Batch batch(m_store);
     m_store.set(&StoreState::isScanning, false);
     m_store.set(&StoreState::currentScanProject, std::optional<QString>());
     m_store.set(&StoreState::scanTotal, qint64(0));
@@ -126,54 +128,71 @@ void ScanStore::closeScan(bool keepCompleted)
 QCoro::Task<> ScanStore::runGitScan()
 {
     QPointer self(this);
-    m_store.set(&StoreState::isScanning, true);
-    m_store.set(&StoreState::scanMode, ScanMode::Git);
     const std::vector<DiscoveredProject> projects = m_store.selectedProjects();
-    m_store.set(&StoreState::scanTotal, qint64(projects.size()));
-    m_store.set(&StoreState::scanCompleted, qint64(0));
-    m_store.setStatusMessage(
-        QStringLiteral("🔍 Git: %1 local projects (GitHub repos are not scanned)…").arg(projects.size()));
-    for (const DiscoveredProject& project : projects) {
-        if (stopRequested())
-            break;
-        m_store.set(&StoreState::currentScanProject, std::optional(project.name));
-        co_await gitScanOne(project);
+    {
+        const WibbeltStore::Batch batch(m_store);
+        m_store.set(&StoreState::isScanning, true);
+        m_store.set(&StoreState::scanMode, ScanMode::Git);
+        m_store.set(&StoreState::scanTotal, qint64(projects.size()));
+        m_store.set(&StoreState::scanCompleted, qint64(0));
+        m_store.setStatusMessage(
+            QStringLiteral("🔍 Git: %1 local projects (GitHub repos are not scanned)…").arg(projects.size()));
+        if (!projects.empty())
+            m_store.set(&StoreState::currentScanProject, std::optional(projects.front().name));
+    }
+    for (size_t index = 0; index < projects.size() && !stopRequested(); ++index) {
+        QCoro::Task<GitOutcome> scanning = gitScanOne(projects[index]);
+        GitOutcome outcome = co_await scanning;
         if (!self)
             co_return;
+        const bool more = index + 1 < projects.size() && !stopRequested();
+        takeGitOutcome(projects[index], std::move(outcome),
+                       more ? std::optional(projects[index + 1].name) : std::nullopt);
     }
-    const StoreState& state = m_store.state();
-    m_store.setStatusMessage(QStringLiteral("✅ Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
-    closeScan(true);
+    {
+        const WibbeltStore::Batch batch(m_store);
+        const StoreState& state = m_store.state();
+        m_store.setStatusMessage(QStringLiteral("✅ Git: %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
+        closeScan(true);
+    }
     co_await m_store.refreshCache();
 }
 
-QCoro::Task<> ScanStore::gitScanOne(DiscoveredProject project)
+QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject project)
 {
-    QPointer self(this);
-    const std::function<void()> scan = [scanner = m_store.scanner(), project] {
-        scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+    // The facts, the stamp and the re-read row in one job: the store hears of the project once.
+    const std::function<GitOutcome()> scan = [scanner = m_store.scanner(), project,
+                                              folders = m_store.state().config.watchedFolders]() -> GitOutcome {
+        try {
+            scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+        } catch (const std::exception& error) {
+            return {std::nullopt, QString::fromUtf8(error.what())};
+        }
         try {
             scanner->recordTier(ScanTier::Git, project);
         } catch (const std::exception&) {
             // The facts are stored; a missing stamp only means the next check looks again.
         }
+        return {FolderCache::read(project, folders), {}};
     };
-    try {
-        co_await runOnIoPool(scan);
-    } catch (const std::exception& error) {
-        if (self)
-            m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ")
-                                     + text::graphemePrefix(QString::fromUtf8(error.what()), 40));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_store.set(&StoreState::scanCompleted, m_store.state().scanCompleted + 1);
-    // The one project changed: re-reading it alone keeps a long scan from re-reading all.
-    co_await m_store.refreshOne(project);
-    if (self)
+    co_return co_await runOnIoPool(scan);
+}
+
+void ScanStore::takeGitOutcome(const DiscoveredProject& project, GitOutcome outcome, std::optional<QString> next)
+{
+    const WibbeltStore::Batch batch(m_store);
+    if (outcome.row) {
+        m_store.set(&StoreState::scanCompleted, m_store.state().scanCompleted + 1);
+        // The one project changed: re-reading it alone keeps a long scan from re-reading all.
+        m_store.replaceRow(std::move(*outcome.row));
         m_store.setStatusMessage(
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
+    } else {
+        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ")
+                                 + text::graphemePrefix(outcome.error, 40));
+    }
+    if (next)
+        m_store.set(&StoreState::currentScanProject, std::move(next));
 }
 
 // The fast AI triage
@@ -304,8 +323,13 @@ QCoro::Task<ScanStore::Tally> ScanStore::rateAll(std::vector<DiscoveredProject> 
             const FastResult result = co_await rating;
             if (!self)
                 co_return;
+            QCoro::Task<FolderCache> reading = m_store.readRow(project);
+            FolderCache row = co_await reading;
+            if (!self)
+                co_return;
+            const WibbeltStore::Batch batch(m_store);
             count(result, *tally);
-            co_await m_store.refreshOne(project);
+            m_store.replaceRow(std::move(row));
         });
     }
     const std::function<bool()> startMore = [stop] { return !stop.stop_requested(); };

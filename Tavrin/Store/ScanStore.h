@@ -5,6 +5,10 @@
 // missing or out of date. One scan runs at a time; its state (running flag, kind, counters,
 // current project) lives in the store's shared state, where the views read it.
 //
+// A scan tells the store at most one change per project: what a project's scan found (its
+// re-read cache row, the counters, the status line and the next project's name) is written as
+// one batch, so that a scan of many projects does not make the views re-read for every field.
+//
 // A cancelled scan keeps its state until its task has really ended, so that no second scan
 // starts beside one that is still finishing its project, and a cancelled git scan starts no
 // triage afterwards. Two fast passes (a scan and a maintenance run) never rate the same
@@ -12,6 +16,7 @@
 
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FastResult.h"
+#include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/GemEntry.h"
 
 #include <QCoro/QCoroTask>
@@ -68,10 +73,16 @@ public:
     static QString modelFor(const WibbeltConfig& config, bool deep);
 
 Q_SIGNALS:
-    void changed();
+    // A scan task started or ended; scanTaskRunning() tells which.
+    void scanTaskRunningChanged();
 
 private:
     using ScanBody = std::function<QCoro::Task<>(std::stop_token)>;
+    // What one project's git scan hands back: its row read afresh, or why it failed.
+    struct GitOutcome {
+        std::optional<FolderCache> row;
+        QString error;
+    };
     // The counts of one fast pass.
     struct Tally {
         qint64 rated = 0;
@@ -80,7 +91,9 @@ private:
     };
     void startScanTask(ScanBody body);
     QCoro::Task<> runScanTask(ScanBody body, std::stop_token stop);
-    QCoro::Task<> gitScanOne(DiscoveredProject project);
+    QCoro::Task<GitOutcome> gitScanOne(DiscoveredProject project);
+    // Writes what the project's scan found and names the next project, as one change.
+    void takeGitOutcome(const DiscoveredProject& project, GitOutcome outcome, std::optional<QString> next);
     // Marks the projects no other pass has claimed as this pass's; returns those.
     std::vector<DiscoveredProject> claim(const std::vector<DiscoveredProject>& projects);
     void release(const std::vector<DiscoveredProject>& projects);

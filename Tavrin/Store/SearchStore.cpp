@@ -3,6 +3,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
@@ -30,6 +31,7 @@ SearchStore::SearchStore(WibbeltStore& store)
 SearchStore::~SearchStore()
 {
     m_stop.request_stop();
+    m_buildStop.request_stop();
 }
 
 // The local search documents
@@ -44,14 +46,24 @@ void SearchStore::rebuildSearchDocs()
 QCoro::Task<> SearchStore::buildDocs(qint64 generation, std::vector<SearchSource> sources)
 {
     QPointer self(this);
-    const std::function<QHash<QString, ProjectSearch::Doc>()> build =
-        [sources = std::move(sources), read = m_readDocs] { return portfolioSearch::buildDocs(sources, read); };
-    QHash<QString, ProjectSearch::Doc> docs = co_await runOnIoPool(build);
+    // A build still reading documents for an older request is of no use any more.
+    m_buildStop.request_stop();
+    m_buildStop = std::stop_source();
+    const std::function<std::optional<QHash<QString, ProjectSearch::Doc>>()> build =
+        [sources = std::move(sources), read = m_readDocs,
+         stop = m_buildStop.get_token()]() -> std::optional<QHash<QString, ProjectSearch::Doc>> {
+        try {
+            return portfolioSearch::buildDocs(sources, read, stop);
+        } catch (const Cancelled&) {
+            return std::nullopt;
+        }
+    };
+    std::optional<QHash<QString, ProjectSearch::Doc>> docs = co_await runOnIoPool(build);
     // A newer request came in while this one was built: its own build publishes.
-    if (!self || m_state.searchDocsGeneration != generation)
+    if (!self || !docs || m_state.searchDocsGeneration != generation || *docs == m_state.searchDocs)
         co_return;
-    m_state.searchDocs = std::move(docs);
-    Q_EMIT changed();
+    m_state.searchDocs = std::move(*docs);
+    Q_EMIT docsChanged();
 }
 
 // The AI search
@@ -65,12 +77,12 @@ void SearchStore::aiSearch(const QString& query)
     const auto cached = m_state.aiSearchCache.constFind(trimmed);
     if (cached != m_state.aiSearchCache.constEnd()) {
         m_state.aiSearchHits = *cached;
-        Q_EMIT changed();
+        Q_EMIT aiSearchChanged();
         return;
     }
     m_state.aiSearching = true;
     m_state.aiSearchHits.clear();
-    Q_EMIT changed();
+    Q_EMIT aiSearchChanged();
     runAISearch(trimmed, portfolioSearch::sourcesOf(m_store.state().cachedFolders)); // detached
 }
 
@@ -145,7 +157,7 @@ void SearchStore::applyAnswer(const QString& query, const QString& answer)
 void SearchStore::endAISearch()
 {
     m_state.aiSearching = false;
-    Q_EMIT changed();
+    Q_EMIT aiSearchChanged();
 }
 
 std::vector<AISearchHit> SearchStore::aiHits(const QString& query) const

@@ -7,8 +7,9 @@
 // hits per query for the rest of the run. Nothing here is written to disk.
 //
 // A burst of rebuild requests leads to one build of the latest state: each request moves the
-// generation on, and a build publishes only while its generation is still the latest. One AI
-// search runs at a time; a second request while one runs is dropped, not queued.
+// generation on, and a build publishes only while its generation is still the latest, and only
+// when the documents differ from those it replaces. One AI search runs at a time; a second
+// request while one runs is dropped, not queued.
 
 #include "Tavrin/Store/PortfolioSearch.h"
 #include "Tavrin/Store/SearchState.h"
@@ -49,7 +50,10 @@ public:
     void setDocReader(portfolioSearch::DocReader reader) { m_readDocs = std::move(reader); }
 
 Q_SIGNALS:
-    void changed();
+    // The local search documents were replaced by different ones.
+    void docsChanged();
+    // The AI search started, ended, or shows other hits.
+    void aiSearchChanged();
 
 private:
     QCoro::Task<> buildDocs(qint64 generation, std::vector<SearchSource> sources);
@@ -68,7 +72,9 @@ private:
     QTimer m_rebuildTimer;
     std::vector<SearchSource> m_pendingSources;
     portfolioSearch::DocReader m_readDocs;
+    // The AI search's; the build of the documents has its own, replaced by each new build.
     std::stop_source m_stop;
+    std::stop_source m_buildStop;
 };
 
 } // namespace tavrin

@@ -65,6 +65,7 @@ void WibbeltStore::setMainSelection(std::optional<QString> route)
 
 void WibbeltStore::selectProject(const QUuid& project, ProjectTab tab)
 {
+    const Batch batch(*this);
     // The selection first: a new route brings the tab back to the overview.
     setMainSelection(project.toString(QUuid::WithoutBraces).toUpper());
     if (m_state.mainTab != tab)
@@ -104,12 +105,31 @@ QCoro::Task<> WibbeltStore::start()
         m_onFoldersChanged();
 }
 
+WibbeltStore::Batch::Batch(WibbeltStore& store) : m_store(store)
+{
+    ++m_store.m_batches;
+}
+
+WibbeltStore::Batch::~Batch()
+{
+    if (--m_store.m_batches == 0)
+        m_store.touched({});
+}
+
 void WibbeltStore::afterWrite(const void* field, bool differs)
 {
     if (field == &m_state.config || field == &m_state.cachedFolders)
         steeringInputChanged();
     if (differs)
-        Q_EMIT changed(aspectOf(field));
+        touched(aspectOf(field));
+}
+
+void WibbeltStore::touched(StoreAspects aspects)
+{
+    m_pending |= aspects;
+    if (m_batches > 0 || !m_pending)
+        return;
+    Q_EMIT changed(std::exchange(m_pending, {}));
 }
 
 StoreAspects WibbeltStore::aspectOf(const void* field) const
@@ -189,7 +209,7 @@ void WibbeltStore::setAIProvider(std::shared_ptr<AIProvider> provider)
     const bool differs = provider != m_aiProvider;
     m_aiProvider = std::move(provider);
     if (differs)
-        Q_EMIT changed(StoreAspect::Provider);
+        touched(StoreAspect::Provider);
 }
 
 QCoro::Task<> WibbeltStore::setupProvider()
@@ -305,15 +325,26 @@ QCoro::Task<> WibbeltStore::refreshCache()
 QCoro::Task<> WibbeltStore::refreshOne(DiscoveredProject project)
 {
     QPointer self(this);
+    QCoro::Task<FolderCache> reading = readRow(std::move(project));
+    FolderCache row = co_await reading;
+    if (self)
+        replaceRow(std::move(row));
+}
+
+QCoro::Task<FolderCache> WibbeltStore::readRow(DiscoveredProject project)
+{
     const std::function<FolderCache()> read = [project, folders = m_state.config.watchedFolders] {
         return FolderCache::read(project, folders);
     };
-    FolderCache row = co_await runOnIoPool(read);
-    if (!self)
-        co_return;
+    co_return co_await runOnIoPool(read);
+}
+
+void WibbeltStore::replaceRow(FolderCache row)
+{
+    const QUuid id = row.id;
     std::vector<FolderCache> cache = std::move(m_state.cachedFolders);
     orderings::insertOrReplace(cache, std::move(row));
-    m_rowWrittenAt.insert(project.id, ++m_cacheClock);
+    m_rowWrittenAt.insert(id, ++m_cacheClock);
     setCachedFolders(std::move(cache));
     foldersChanged();
     for (const Hook& hook : m_projectRefreshHooks)

@@ -59,6 +59,18 @@ public:
         m_state.*field = std::move(value);
         afterWrite(&(m_state.*field), differs);
     }
+    // Gathers the writes made while it lives into one change: the outermost batch emits one
+    // changed() naming every area they touched. Batches nest. Never keep one across a co_await:
+    // other writes made meanwhile would wait for it too.
+    class Batch final {
+    public:
+        explicit Batch(WibbeltStore& store);
+        ~Batch();
+        Q_DISABLE_COPY_MOVE(Batch)
+
+    private:
+        WibbeltStore& m_store;
+    };
     void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
     // A different route opens its page on the overview tab; the same route changes nothing.
     void setMainSelection(std::optional<QString> route);
@@ -70,6 +82,8 @@ public:
     bool saveConfig();
     // The cache has no cheap equality: every write notifies.
     void setCachedFolders(std::vector<FolderCache> folders);
+    // Puts a project's freshly read row into the cache, as refreshOne() does once it has read it.
+    void replaceRow(FolderCache row);
 
     // Moves on with every write of a steering input (configuration, project cache); caches
     // built from them compare it. Views do not observe it.
@@ -145,6 +159,8 @@ public:
     // The project cache. refreshCache() re-reads every discovered project, refreshOne() one.
     QCoro::Task<> refreshCache();
     QCoro::Task<> refreshOne(DiscoveredProject project);
+    // The project's row as its files say now, read on a worker; replaceRow() puts it in.
+    QCoro::Task<FolderCache> readRow(DiscoveredProject project);
     void setOnFoldersChanged(Hook hook);
     // Runs the hook set above, for answers that change what the project lists show.
     void foldersChanged();
@@ -196,9 +212,14 @@ private:
     void registerStartupSteps();
     void afterWrite(const void* field, bool differs);
     StoreAspects aspectOf(const void* field) const;
+    // Notes the areas a finished write touched and emits them unless a batch is open.
+    void touched(StoreAspects aspects);
     void steeringInputChanged();
 
     StoreState m_state;
+    // The areas written since the last changed(), and how many batches are open.
+    StoreAspects m_pending;
+    int m_batches = 0;
     DecisionLedgerStore& m_ledger;
     std::shared_ptr<ProjectScanner> m_scanner;
     std::shared_ptr<AIProvider> m_aiProvider;

@@ -1,4 +1,5 @@
 #include "MailKit/ImapClient.h"
+#include "MailKit/ImapAssembler.h"
 #include "MailKit/ImapConnectionError.h"
 #include "MailKit/ImapError.h"
 #include "MailKit/ImapNetworkTransport.h"
@@ -53,12 +54,41 @@ QList<QByteArray> commandsAfterLogin(const FakeGmailServer& server)
     return commands;
 }
 
+// The fake server's answer word (OK, NO, BAD) to each raw line, sent past the client's guard
+// on a session logged in with All Mail selected for writing.
+QList<QByteArray> rawAnswers(const FakeGmailServer& server, const QList<QByteArray>& lines)
+{
+    const auto transport = transportTo(server);
+    transport->open({});
+    ImapAssembler assembler;
+    const auto answerTo = [&](const QByteArray& tag, const QByteArray& line) {
+        if (!line.isEmpty())
+            transport->send(tag + ' ' + line + "\r\n", {});
+        while (true) {
+            while (const auto received = assembler.next())
+                if (line.isEmpty() || received->startsWith(QByteArray(tag + ' ')))
+                    return received->mid(tag.size() + 1).split(' ').first();
+            assembler.feed(transport->receive({}));
+        }
+    };
+    const FakeGmailState state = server.state();
+    answerTo("*", {}); // the greeting
+    answerTo("a1", "LOGIN " + state.user.toUtf8() + " \"" + state.password.toUtf8() + '"');
+    answerTo("a2", "SELECT \"[Gmail]/All Mail\"");
+    QList<QByteArray> answers;
+    for (const QByteArray& line : lines)
+        answers.append(answerTo("b" + QByteArray::number(answers.size()), line));
+    transport->close();
+    return answers;
+}
+
 // A transport that plays back server bytes and records what was sent, for the exact framing
 // cases a real server does not produce on demand.
+// With `reads`, it notes in `sent` where each chunk was read: "<read>".
 class ScriptedTransport final : public ImapTransport {
 public:
-    explicit ScriptedTransport(QList<QByteArray> chunks, QList<QByteArray>* sent)
-        : m_chunks(std::move(chunks)), m_sent(sent)
+    explicit ScriptedTransport(QList<QByteArray> chunks, QList<QByteArray>* sent, bool reads = false)
+        : m_chunks(std::move(chunks)), m_sent(sent), m_reads(reads)
     {
     }
     void open(std::stop_token) override {}
@@ -67,6 +97,8 @@ public:
     {
         if (m_chunks.isEmpty())
             throw ImapError::closed();
+        if (m_reads)
+            m_sent->append("<read>");
         return m_chunks.takeFirst();
     }
     void close() noexcept override { m_sent->append("<closed>"); }
@@ -74,6 +106,7 @@ public:
 private:
     QList<QByteArray> m_chunks;
     QList<QByteArray>* m_sent;
+    bool m_reads;
 };
 
 } // namespace
@@ -150,6 +183,26 @@ private Q_SLOTS:
         // Non-ASCII goes as a literal after CHARSET, sent after the server's continuation.
         QVERIFY(commands.contains("B5 UID SEARCH CHARSET UTF-8 X-GM-RAW {5}\r\nK\xc3\xb6ln"));
         QVERIFY(!server.state().mails[0].flags.contains(QStringLiteral("\\Seen"))); // peeks only
+    }
+
+    void groupNamesAreNoAddresses()
+    {
+        FakeGmailState state = mailbox();
+        FakeGmailMail& mail = state.mails[0];
+        mail.raw.replace("To: Owner <owner@example.org>\r\n",
+                         "To: undisclosed-recipients:;\r\n"
+                         "Cc: Team: Ann <ann@example.org>, \"Bo, B.\" <bo@example.net>;, carl@example.com\r\n");
+        FakeGmailServer server(state);
+        const auto reader = readerOn(server);
+        const auto rows = reader->fetch({11}, {ImapClient::Item::of(ImapClient::Item::Kind::Envelope)}, 10);
+        reader->logout();
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0].envelope);
+        QVERIFY(rows[0].envelope->to.isEmpty());
+        QCOMPARE(rows[0].envelope->cc,
+                 (QList<ImapAddress>{{QStringLiteral("Ann"), QStringLiteral("ann@example.org")},
+                                     {QStringLiteral("Bo, B."), QStringLiteral("bo@example.net")},
+                                     {QString(), QStringLiteral("carl@example.com")}}));
     }
 
     void fetchesAThread()
@@ -400,8 +453,10 @@ private Q_SLOTS:
         QList<QByteArray> sent;
         auto transport = std::make_unique<ScriptedTransport>(
             QList<QByteArray>{"* OK hi\r\n", "B1 OK logged in\r\n",
-                              // an old tag, an unreadable FETCH, a search and the completion
-                              "B0 NO old\r\n* 1 FETCH (FLAGS ())\r\n* SEARCH 3 4\r\nB2 OK\r\n",
+                              // an old tag, news of flags, an unreadable FETCH, a search and the
+                              // completion
+                              "B0 NO old\r\n* 1 FETCH (FLAGS ())\r\n* 2 FETCH (BODY[] NIL)\r\n* SEARCH 3 4\r\n"
+                              "B2 OK\r\n",
                               "B3 OK no status line\r\n"},
             &sent);
         ImapClient client(std::move(transport), ImapMode::nurLesen());
@@ -420,6 +475,102 @@ private Q_SLOTS:
         QCOMPARE(sent,
                  (QList<QByteArray>{"B1 LOGIN \"u\" \"p\"\r\n", "B2 UID SEARCH X-GM-RAW \"x\"\r\n",
                                     "B3 STATUS \"INBOX\" (MESSAGES UNSEEN)\r\n", "B5 LOGOUT\r\n", "<closed>"}));
+    }
+
+    // A server also tells of mails nobody asked for (another client changed them) and may
+    // answer for one mail twice; the rows are the UIDs asked for, one each.
+    void fetchGivesOneRowPerAskedUid_data()
+    {
+        QTest::addColumn<QByteArray>("answers");
+        QTest::addColumn<QSet<QString>>("flags");
+        const QByteArray row = "* 2 FETCH (UID 5 FLAGS () X-GM-LABELS (\\Inbox))\r\n";
+        QTest::newRow("another mail before") << "* 1 FETCH (UID 9 FLAGS (\\Seen))\r\n" + row << QSet<QString>();
+        QTest::newRow("another mail after") << row + "* 7 FETCH (UID 9 FLAGS (\\Seen))\r\n" << QSet<QString>();
+        QTest::newRow("another mail without its uid") << "* 1 FETCH (FLAGS (\\Seen))\r\n" + row << QSet<QString>();
+        QTest::newRow("news of the mail after its row") << row + "* 2 FETCH (UID 5 FLAGS (\\Seen))\r\n"
+                                                        << QSet<QString>{QStringLiteral("\\Seen")};
+        QTest::newRow("news of the mail before its row")
+            << "* 2 FETCH (FLAGS (\\Seen) UID 5)\r\n" + row << QSet<QString>();
+    }
+    void fetchGivesOneRowPerAskedUid()
+    {
+        QFETCH(QByteArray, answers);
+        QFETCH(QSet<QString>, flags);
+        QList<QByteArray> sent;
+        ImapClient client(std::make_unique<ScriptedTransport>(
+                              QList<QByteArray>{"* OK\r\n", "B1 OK\r\n", answers + "B2 OK\r\n"}, &sent),
+                          ImapMode::nurLesen());
+        client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
+        using Item = ImapClient::Item;
+        const auto rows = client.fetch(
+            {5}, {Item::of(Item::Kind::Uid), Item::of(Item::Kind::Flags), Item::of(Item::Kind::Labels)}, 10);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].uid, 5);
+        QCOMPARE(rows[0].flags, flags);
+        QCOMPARE(rows[0].labels, QStringList{QStringLiteral("\\Inbox")});
+        QCOMPARE(client.unreadable(), 0);
+        QCOMPARE(sent.at(1), QByteArray("B2 UID FETCH 5 (UID FLAGS X-GM-LABELS)\r\n"));
+    }
+
+    // The next piece goes out before the answers to the one before are read, and a row of it
+    // that comes early (a server may run the two at once) still counts.
+    void fetchAsksForTheNextPieceFirst_data()
+    {
+        QTest::addColumn<QByteArray>("answers");
+        QTest::newRow("one after the other")
+            << QByteArray("* 1 FETCH (UID 7 FLAGS ())\r\nB2 OK\r\n* 2 FETCH (UID 8 FLAGS ())\r\nB3 OK\r\n");
+        QTest::newRow("second piece's row first")
+            << QByteArray("* 2 FETCH (UID 8 FLAGS ())\r\n* 1 FETCH (UID 7 FLAGS ())\r\nB2 OK\r\nB3 OK\r\n");
+    }
+    void fetchAsksForTheNextPieceFirst()
+    {
+        QFETCH(QByteArray, answers);
+        QList<QByteArray> sent;
+        ImapClient client(
+            std::make_unique<ScriptedTransport>(QList<QByteArray>{"* OK\r\nB1 OK\r\n", answers}, &sent, true),
+            ImapMode::nurLesen());
+        client.connect({QStringLiteral("privat"), QStringLiteral("u"), QStringLiteral("p")});
+        const auto rows = client.fetch({7, 8}, {ImapClient::Item::of(ImapClient::Item::Kind::Flags)}, 1);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(QSet<qint64>({rows[0].uid, rows[1].uid}), (QSet<qint64>{7, 8}));
+        QCOMPARE(sent,
+                 (QList<QByteArray>{"<read>", "B1 LOGIN \"u\" \"p\"\r\n", "B2 UID FETCH 7 (FLAGS)\r\n",
+                                    "B3 UID FETCH 8 (FLAGS)\r\n", "<read>"}));
+    }
+
+    // The fake server refuses what Gmail would not parse, so that a client typo fails a test.
+    void fakeServerRefusesUnknownWords_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("fetch items") << QByteArray(
+            "UID FETCH 11 (UID FLAGS ENVELOPE INTERNALDATE X-GM-LABELS X-GM-THRID X-GM-MSGID BODYSTRUCTURE "
+            "RFC822.SIZE BODY.PEEK[HEADER.FIELDS (LIST-ID X-A)] BODY.PEEK[]<0.10>)")
+                                     << QByteArray("OK");
+        QTest::newRow("fetch item misspelt") << QByteArray("UID FETCH 11 (UID FLAG)") << QByteArray("BAD");
+        QTest::newRow("fetch of no header field")
+            << QByteArray("UID FETCH 11 (BODY.PEEK[HEADER.FIELDS ()])") << QByteArray("BAD");
+        QTest::newRow("fetch of a body part") << QByteArray("UID FETCH 11 (BODY.PEEK[TEXT])") << QByteArray("BAD");
+        QTest::newRow("fetch of nothing") << QByteArray("UID FETCH 11 ()") << QByteArray("BAD");
+        QTest::newRow("search keys") << QByteArray("UID SEARCH X-GM-THRID 501") << QByteArray("OK");
+        QTest::newRow("search key misspelt") << QByteArray("UID SEARCH X-GM-RAWW \"in:inbox\"") << QByteArray("BAD");
+        QTest::newRow("search key of IMAP itself") << QByteArray("UID SEARCH UNSEEN ALL") << QByteArray("BAD");
+        QTest::newRow("store flags") << QByteArray("UID STORE 11 +FLAGS (\\Flagged)") << QByteArray("OK");
+        QTest::newRow("store silently") << QByteArray("UID STORE 11 -FLAGS.SILENT (\\Flagged)") << QByteArray("OK");
+        QTest::newRow("store labels in place")
+            << QByteArray("UID STORE 14 X-GM-LABELS (\\Inbox Reisen)") << QByteArray("OK");
+        QTest::newRow("store operation misspelt") << QByteArray("UID STORE 11 +FLAG (\\Seen)") << QByteArray("BAD");
+        QTest::newRow("store of labels misspelt")
+            << QByteArray("UID STORE 11 -X-GM-LABEL (\\Inbox)") << QByteArray("BAD");
+    }
+    void fakeServerRefusesUnknownWords()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, answer);
+        FakeGmailServer server(mailbox());
+        QCOMPARE(rawAnswers(server, {line}), QList<QByteArray>{answer});
+        if (answer == "BAD")
+            QCOMPARE(server.state().mails, mailbox().mails);
     }
 
     void continuationBeyondLiteralsIsMalformed()

@@ -23,7 +23,14 @@ private Q_SLOTS:
         QTest::newRow("expunge") << QByteArray("* 3 EXPUNGE") << Kind::Other;
         QTest::newRow("bye") << QByteArray("* BYE going away") << Kind::Other;
         QTest::newRow("capability") << QByteArray("* CAPABILITY IMAP4rev1 X-GM-EXT-1") << Kind::Other;
-        QTest::newRow("fetch without uid") << QByteArray("* 1 FETCH (FLAGS (\\Seen))") << Kind::Unreadable;
+        // Without a UID a FETCH of only state is the server's news of a change, not a row.
+        QTest::newRow("flag news") << QByteArray("* 1 FETCH (FLAGS (\\Seen))") << Kind::StateNews;
+        QTest::newRow("flag news with mod-sequence")
+            << QByteArray("* 9 FETCH (MODSEQ (12) FLAGS ())") << Kind::StateNews;
+        QTest::newRow("label news") << QByteArray("* 2 fetch (X-GM-LABELS (\\Inbox))") << Kind::StateNews;
+        QTest::newRow("data without uid") << QByteArray("* 1 FETCH (FLAGS () ENVELOPE NIL)") << Kind::Unreadable;
+        QTest::newRow("flags without value") << QByteArray("* 1 FETCH (FLAGS)") << Kind::Unreadable;
+        QTest::newRow("fetch of nothing") << QByteArray("* 1 FETCH ()") << Kind::Unreadable;
         QTest::newRow("fetch uid 0") << QByteArray("* 1 FETCH (UID 0 FLAGS ())") << Kind::Unreadable;
         QTest::newRow("fetch sequence not a number") << QByteArray("* x FETCH (UID 4)") << Kind::Other;
         QTest::newRow("fetch not a list") << QByteArray("* 1 FETCH UID 4") << Kind::Unreadable;
@@ -124,7 +131,7 @@ private Q_SLOTS:
             "INTERNALDATE \" 5-Mar-2024 09:03:00 +0100\" "
             "ENVELOPE (\"Tue, 5 Mar 2024 09:03:00 +0100\" \"=?utf-8?B?R3LDvMOfZQ==?=\" "
             "((\"Ann\" NIL \"ann\" \"example.org\")) NIL ((NIL NIL \"reply\" \"example.org\")) "
-            "((NIL NIL \"me\" \"example.com\")) ((\"Team\" NIL \"team\" NIL)(NIL NIL NIL NIL)) NIL "
+            "((NIL NIL \"me\" \"example.com\")) ((\"Team\" NIL \"team\" \"\")(NIL NIL NIL NIL)) NIL "
             "NIL \"<id-1@example.org>\") "
             "BODY[HEADER.FIELDS (LIST-ID)] {15}\r\nList-Id: <x.y>\n "
             "BODY[]<0> {5}\r\nhello)";
@@ -155,6 +162,39 @@ private Q_SLOTS:
         QCOMPARE(response.kind, Kind::Fetch);
         QVERIFY(response.row.labels.isEmpty());
         QVERIFY(!response.row.thread);
+    }
+
+    // Group syntax: a NIL host starts a group (its name in the mailbox place) or, with a NIL
+    // mailbox, ends it; the members are the addresses, the group name is none.
+    void envelopeGroups_data()
+    {
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QStringList>("addresses");
+        QTest::newRow("plain") << QByteArray("((NIL NIL \"a\" \"x.org\"))") << QStringList{"a@x.org"};
+        QTest::newRow("undisclosed recipients")
+            << QByteArray("((NIL NIL \"undisclosed-recipients\" NIL)(NIL NIL NIL NIL))") << QStringList();
+        QTest::newRow("group with members")
+            << QByteArray("((NIL NIL \"Team\" NIL)(\"Ann\" NIL \"a\" \"x.org\")(NIL NIL \"b\" \"y.org\")"
+                          "(NIL NIL NIL NIL))")
+            << QStringList{"Ann a@x.org", "b@y.org"};
+        QTest::newRow("group between addresses")
+            << QByteArray("((NIL NIL \"c\" \"z.org\")(NIL NIL \"Team\" NIL)(NIL NIL \"a\" \"x.org\")"
+                          "(NIL NIL NIL NIL)(NIL NIL \"d\" \"z.org\"))")
+            << QStringList{"c@z.org", "a@x.org", "d@z.org"};
+        QTest::newRow("group end only") << QByteArray("((NIL NIL NIL NIL))") << QStringList();
+        QTest::newRow("mailbox without host") << QByteArray("((NIL NIL \"root\" \"\"))") << QStringList{"root"};
+    }
+    void envelopeGroups()
+    {
+        QFETCH(QByteArray, to);
+        QFETCH(QStringList, addresses);
+        const auto response = ImapParser::parse("* 1 FETCH (UID 5 ENVELOPE (NIL \"s\" NIL NIL NIL " + to
+                                                + " NIL NIL NIL NIL))");
+        QVERIFY(response.row.envelope);
+        QStringList read;
+        for (const ImapAddress& address : response.row.envelope->to)
+            read.append((address.name.isEmpty() ? QString() : address.name + QLatin1Char(' ')) + address.address);
+        QCOMPARE(read, addresses);
     }
 
     void envelopeOfNineIsNone()

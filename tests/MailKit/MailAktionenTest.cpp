@@ -109,6 +109,50 @@ private Q_SLOTS:
         QCOMPARE(logLines(log).size(), 6);
     }
 
+    // The server also tells of mails nobody asked for, with or without their UID, and may tell
+    // of the asked mail twice: the action changes and logs the asked mail alone, once.
+    void actsOnlyOnTheAskedMail_data()
+    {
+        QTest::addColumn<int>("aktion");
+        QTest::addColumn<qint64>("newsUid");
+        QTest::addColumn<bool>("withUid");
+        QTest::addColumn<bool>("beforeRows");
+        const int done = int(MailAktion::Erledigt);
+        const int trash = int(MailAktion::Papierkorb);
+        QTest::newRow("done, another mail after") << done << qint64(24) << true << false;
+        QTest::newRow("done, another mail before") << done << qint64(24) << true << true;
+        QTest::newRow("done, another mail without its uid") << done << qint64(24) << false << false;
+        QTest::newRow("done, the mail itself after") << done << qint64(22) << true << false;
+        QTest::newRow("done, the mail itself before") << done << qint64(22) << true << true;
+        QTest::newRow("trash, another mail after") << trash << qint64(24) << true << false;
+        QTest::newRow("trash, the mail itself after") << trash << qint64(22) << true << false;
+    }
+    void actsOnlyOnTheAskedMail()
+    {
+        QFETCH(int, aktion);
+        QFETCH(qint64, newsUid);
+        QFETCH(bool, withUid);
+        QFETCH(bool, beforeRows);
+        FakeGmailState state = mailbox();
+        state.faults.flagNews = {{newsUid, withUid, beforeRows}};
+        FakeGmailServer server(state);
+        const MailActionLog log(logPath());
+        const auto entries = MailAktionen::ausfuehren(MailAktion(aktion), zugangFor(state), {22}, log,
+                                                      transportsTo(server));
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].uid, 22);
+        QVERIFY(entries[0].warUngelesen && entries[0].imEingang);
+        QCOMPARE(entries[0].msgid, QStringLiteral("1790000000000000022"));
+        QCOMPARE(logLines(log).size(), 1);
+        const FakeGmailState after = server.state();
+        QCOMPARE(mailOf(after, "Note 24"), mailOf(state, "Note 24"));
+        if (MailAktion(aktion) == MailAktion::Erledigt)
+            QVERIFY(mailOf(after, "Note 22").flags.contains(kSeen)
+                    && !mailOf(after, "Note 22").labels.contains(kInbox));
+        else
+            QVERIFY(mailOf(after, "Note 22").inTrash);
+    }
+
     void nothingFoundTouchesNothing()
     {
         FakeGmailServer server(mailbox());

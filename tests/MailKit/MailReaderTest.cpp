@@ -111,6 +111,38 @@ private Q_SLOTS:
         QVERIFY(after.commands.contains("B5 UID SEARCH X-GM-RAW \"in:inbox newer_than:30d\""));
     }
 
+    // News of flags during the fetch (another client read a mail) is neither a row nor
+    // unreadable, with or without the mail's UID.
+    void flagNewsAreNoRows_data()
+    {
+        QTest::addColumn<qint64>("uid");
+        QTest::addColumn<bool>("withUid");
+        QTest::addColumn<bool>("beforeRows");
+        QTest::newRow("read mail, no uid, before") << qint64(41) << false << true;
+        QTest::newRow("read mail, no uid, after") << qint64(42) << false << false;
+        QTest::newRow("old mail, no uid") << qint64(44) << false << false;
+        QTest::newRow("old mail, with its uid") << qint64(44) << true << false;
+        QTest::newRow("read mail, with its uid") << qint64(43) << true << true;
+    }
+    void flagNewsAreNoRows()
+    {
+        QFETCH(qint64, uid);
+        QFETCH(bool, withUid);
+        QFETCH(bool, beforeRows);
+        FakeGmailState state = mailbox();
+        state.faults.flagNews = {{uid, withUid, beforeRows}};
+        FakeGmailServer server(state);
+        const MailProfile profile = MailProfile::fromAccounts({QStringLiteral("owner@example.org")});
+        const KontoStand stand = MailReader::kontoLesen(zugangFor(state), profile, 30, transportsTo(server));
+        QCOMPARE(stand.unlesbar, 0);
+        QList<qint64> uids;
+        for (const MailKopf& record : stand.koepfe)
+            uids.append(record.uid);
+        std::sort(uids.begin(), uids.end());
+        QCOMPARE(uids, (QList<qint64>{41, 42, 43, 45}));
+        QCOMPARE(recordOf(stand, 42).listeEigen, true); // the row kept its header fields
+    }
+
     void searches()
     {
         FakeGmailServer server(mailbox());
@@ -148,9 +180,15 @@ private Q_SLOTS:
         QTest::newRow("plain") << "List-Id: <a.b>\r\n"
                                << "list-id"
                                << "<a.b>";
-        QTest::newRow("folded") << "Subject: one\r\n \t two\r\nX: y\r\n"
+        QTest::newRow("folded") << "Subject: one\r\n two\r\nX: y\r\n"
                                 << "SUBJECT"
                                 << "one two";
+        QTest::newRow("folded, blanks kept") << "Subject: one\r\n \t two\r\n   three\r\nX: y\r\n"
+                                             << "subject"
+                                             << "one \t two   three";
+        QTest::newRow("folded with line feeds") << "Subject: a\n  b\nX: y\n"
+                                                << "subject"
+                                                << "a  b";
         QTest::newRow("first of two") << "Authentication-Results: first\r\nAuthentication-Results: second\r\n"
                                       << "authentication-results"
                                       << "first";

@@ -40,6 +40,30 @@ private Q_SLOTS:
         QCOMPARE(message.klartext(), message.text);
     }
 
+    // Unfolding removes the line break only: the blanks after it stay as they were.
+    void foldedHeadersKeepTheirBlanks_data()
+    {
+        QTest::addColumn<QByteArray>("subject");
+        QTest::addColumn<QString>("betreff");
+        QTest::newRow("one space") << QByteArray("a\r\n b") << QStringLiteral("a b");
+        QTest::newRow("two spaces") << QByteArray("a\r\n  b") << QStringLiteral("a  b");
+        QTest::newRow("tab") << QByteArray("a\r\n\tb") << QStringLiteral("a\tb");
+        QTest::newRow("space before the fold") << QByteArray("a \r\n b") << QStringLiteral("a  b");
+        QTest::newRow("two folds") << QByteArray("a\r\n  b\r\n   c") << QStringLiteral("a  b   c");
+        QTest::newRow("bare line feeds") << QByteArray("a\n  b") << QStringLiteral("a  b");
+        QTest::newRow("value on the next line") << QByteArray("\r\n  a") << QStringLiteral("a");
+        QTest::newRow("encoded words across a fold")
+            << QByteArray("=?utf-8?Q?J=C3=BC?=\r\n  =?utf-8?Q?rgen?= x") << QStringLiteral("Jürgen x");
+    }
+    void foldedHeadersKeepTheirBlanks()
+    {
+        QFETCH(QByteArray, subject);
+        QFETCH(QString, betreff);
+        const auto message = MimeMessage::fromRaw("Subject: " + subject + "\r\nTo: a@example.org\r\n\r\nBody\r\n");
+        QCOMPARE(message.betreff, betreff);
+        QCOMPARE(message.an, QStringLiteral("a@example.org"));
+    }
+
     void messageIdRules_data()
     {
         QTest::addColumn<QByteArray>("header");

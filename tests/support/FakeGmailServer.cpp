@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <condition_variable>
+
 namespace tavrin::mail {
 
 namespace {
@@ -47,20 +49,15 @@ private:
 
 } // namespace
 
-FakeGmailServer::FakeGmailServer(FakeGmailState initial) : m_state(std::move(initial))
+FakeGmailServer::FakeGmailServer(FakeGmailState initial)
+    : m_state(std::move(initial)), m_thread(QStringLiteral("fake-gmail"))
 {
-    m_thread.setObjectName(QStringLiteral("fake-gmail"));
-    m_thread.start();
-    auto* listener = new TlsListener(*this);
-    listener->moveToThread(&m_thread);
-    m_listener.reset(listener);
-    QMetaObject::invokeMethod(
-        listener,
-        [this, listener] {
-            listener->listen(QHostAddress::LocalHost, 0);
+    runOnServerThread([this] {
+        auto* listener = new TlsListener(*this);
+        m_listener = listener;
+        if (listener->listen(QHostAddress::LocalHost, 0))
             m_port = listener->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    });
     if (m_port == 0)
         qFatal("The fake mail server could not listen on 127.0.0.1");
 }
@@ -68,11 +65,22 @@ FakeGmailServer::FakeGmailServer(FakeGmailState initial) : m_state(std::move(ini
 FakeGmailServer::~FakeGmailServer()
 {
     // The listener and its sessions go on their own thread, before it ends.
-    QObject* listener = m_listener.release();
-    QMetaObject::invokeMethod(
-        listener, [listener] { delete listener; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    runOnServerThread([this] { delete m_listener; });
+}
+
+void FakeGmailServer::runOnServerThread(const std::function<void()>& work)
+{
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    m_thread.post([&] {
+        work();
+        const std::lock_guard lock(doneMutex);
+        done = true;
+        doneSignal.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
 }
 
 QList<QSslCertificate> FakeGmailServer::authority()

@@ -9,12 +9,12 @@
 
 #include "tests/support/FakeGmailState.h"
 
+#include "common/EventLoopThread.h"
+
 #include <QList>
 #include <QSslCertificate>
-#include <QThread>
 
 #include <functional>
-#include <memory>
 #include <mutex>
 
 namespace tavrin::mail {
@@ -35,11 +35,14 @@ public:
     void update(const std::function<void(FakeGmailState&)>& change);
 
 private:
-    QThread m_thread;
-    std::unique_ptr<QObject> m_listener; // lives on m_thread
-    quint16 m_port = 0;
+    // Runs `work` on the server's thread and returns when it has run.
+    void runOnServerThread(const std::function<void()>& work);
+
     mutable std::mutex m_mutex;
     FakeGmailState m_state;
+    QObject* m_listener = nullptr; // made, used and deleted on m_thread only
+    quint16 m_port = 0;
+    EventLoopThread m_thread; // last, so that it ends first
 };
 
 } // namespace tavrin::mail

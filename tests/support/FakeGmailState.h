@@ -31,6 +31,15 @@ struct FakeGmailState {
         QString stallOn; // an upper-case verb ("UID FETCH") the server reads and never answers
         bool dropMidLiteral = false; // a FETCH of a whole message closes the connection half-way
         bool stallMidLiteral = false; // … or stops sending half-way
+        // News of a mail's flags that every UID FETCH also sends, as a server does after another
+        // client changed them: with the mail's UID or by sequence number only, before or after
+        // the rows asked for.
+        struct FlagNews {
+            qint64 uid = 0;
+            bool withUid = true;
+            bool beforeRows = false;
+        };
+        QList<FlagNews> flagNews;
     } faults;
 
     // What happened, for the tests to check.

@@ -2,10 +2,13 @@
 
 #include "tests/support/FakeGmailServer.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSslSocket>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavrin::mail {
 
@@ -187,29 +190,60 @@ QByteArray header(const QByteArray& raw, const char* name)
     if (colon < 0)
         return {};
     QByteArray value = fields.mid(colon + 1);
-    value.replace("\r\n ", " ").replace("\r\n\t", " ");
+    value.replace("\r\n ", " ").replace("\r\n\t", "\t");
     return value.trimmed();
 }
 
+QByteArray envelopeAddress(QByteArray entry)
+{
+    entry = entry.trimmed();
+    QByteArray name;
+    QByteArray address = entry;
+    const qsizetype open = entry.indexOf('<');
+    if (open >= 0) {
+        name = entry.left(open).trimmed();
+        if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
+            name = name.mid(1, name.size() - 2);
+        address = entry.mid(open + 1, entry.indexOf('>') - open - 1);
+    }
+    const qsizetype at = address.indexOf('@');
+    return '(' + nilOr(name) + " NIL " + quote(address.left(at)) + ' ' + quote(address.mid(at + 1)) + ')';
+}
+
+// An address list as an envelope gives it; group syntax ("Team: a@x, b@y;") as a group start
+// (the name in the mailbox place, host NIL), the members and a group end (all NIL).
 QByteArray envelopeAddresses(const QByteArray& value)
 {
     if (value.isEmpty())
         return "NIL";
     QByteArray result = "(";
-    for (QByteArray entry : value.split(',')) {
-        entry = entry.trimmed();
-        QByteArray name;
-        QByteArray address = entry;
-        const qsizetype open = entry.indexOf('<');
-        if (open >= 0) {
-            name = entry.left(open).trimmed();
-            if (name.startsWith('"') && name.endsWith('"') && name.size() >= 2)
-                name = name.mid(1, name.size() - 2);
-            address = entry.mid(open + 1, entry.indexOf('>') - open - 1);
+    QByteArray entry;
+    bool quoted = false;
+    bool angled = false;
+    const auto flush = [&] {
+        if (!entry.trimmed().isEmpty())
+            result += envelopeAddress(entry);
+        entry.clear();
+    };
+    for (const char c : value) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '<' || c == '>'))
+            angled = c == '<';
+        if (quoted || angled || (c != ',' && c != ':' && c != ';')) {
+            entry += c;
+            continue;
         }
-        const qsizetype at = address.indexOf('@');
-        result += '(' + nilOr(name) + " NIL " + quote(address.left(at)) + ' ' + quote(address.mid(at + 1)) + ')';
+        if (c == ':') {
+            result += "(NIL NIL " + quote(entry.trimmed()) + " NIL)";
+            entry.clear();
+            continue;
+        }
+        flush();
+        if (c == ';')
+            result += "(NIL NIL NIL NIL)";
     }
+    flush();
     return result + ')';
 }
 
@@ -223,9 +257,39 @@ QByteArray envelope(const QByteArray& raw)
         + nilOr(header(raw, "In-Reply-To")) + ' ' + nilOr(header(raw, "Message-ID")) + ')';
 }
 
+// An answer built from a message's text, kept per text and kind of answer: a large mailbox is
+// fetched again and again (the benchmarks), and its mails rarely change. Each server has a thread
+// of its own and so a store of its own.
+QByteArray remembered(const QByteArray& raw, const QByteArray& kind, const std::function<QByteArray()>& build)
+{
+    thread_local QHash<std::pair<QByteArray, QByteArray>, QByteArray> answers;
+    const std::pair<QByteArray, QByteArray> key{raw, kind};
+    auto found = answers.constFind(key);
+    if (found == answers.constEnd())
+        found = answers.insert(key, build());
+    return *found;
+}
+
 QByteArray internalDate(const QDateTime& date)
 {
     return '"' + QLocale::c().toString(date.toUTC(), QStringLiteral("dd-MMM-yyyy HH:mm:ss")).toLatin1() + " +0000\"";
+}
+
+QByteArray flagList(const FakeGmailMail& mail)
+{
+    QStringList flags(mail.flags.begin(), mail.flags.end());
+    flags.sort();
+    return listOf(flags, false);
+}
+
+// The FETCH data items the server knows; any other is a client fault (BAD).
+bool isFetchItem(const QString& item)
+{
+    static const QRegularExpression known(QStringLiteral(
+        "^(?:UID|FLAGS|X-GM-LABELS|X-GM-THRID|X-GM-MSGID|INTERNALDATE|RFC822\\.SIZE|ENVELOPE|BODYSTRUCTURE"
+        "|BODY(?:\\.PEEK)?\\[HEADER\\.FIELDS \\([A-Z0-9-]+(?: [A-Z0-9-]+)*\\)\\]"
+        "|BODY(?:\\.PEEK)?\\[\\](?:<0\\.[0-9]+>)?)$"));
+    return known.match(item.toUpper()).hasMatch();
 }
 
 // --- Searching ----------------------------------------------------------------------------
@@ -539,13 +603,18 @@ void FakeImapSession::search(const QByteArray& tag, const QList<Token>& args)
     }
     const QString key = textOf(rest[0]).toUpper();
     const QString value = textOf(rest[1]);
+    static const QStringList keys = {QStringLiteral("X-GM-RAW"), QStringLiteral("X-GM-MSGID"),
+                                     QStringLiteral("X-GM-THRID")};
+    if (!keys.contains(key)) {
+        sendLine(tag + " BAD Could not parse command");
+        return;
+    }
     QByteArray numbers;
     m_server.update([&](FakeGmailState& state) {
         for (const FakeGmailMail* mail : viewOf(state, m_selected)) {
             const bool hit = key == QLatin1String("X-GM-RAW") ? matchesQuery(*mail, value, state.user)
                 : key == QLatin1String("X-GM-MSGID")          ? mail->msgId == value
-                : key == QLatin1String("X-GM-THRID")          ? mail->thread == value
-                                                              : false;
+                                                              : mail->thread == value;
             if (hit)
                 numbers += ' ' + QByteArray::number(uidIn(*mail, m_selected));
         }
@@ -554,6 +623,31 @@ void FakeImapSession::search(const QByteArray& tag, const QList<Token>& args)
     sendLine(tag + " OK SEARCH completed (Success)");
 }
 
+namespace {
+
+// The flag news the state asks for, as "* seq FETCH (…)" lines: those to send before the rows
+// and those after them.
+std::pair<QByteArray, QByteArray> flagNewsOf(const FakeGmailState& state, const QList<FakeGmailMail*>& view,
+                                             const QString& selected)
+{
+    QByteArray before;
+    QByteArray after;
+    for (const auto& news : state.faults.flagNews) {
+        for (qsizetype seq = 0; seq < view.size(); ++seq) {
+            const qint64 uid = uidIn(*view[seq], selected);
+            if (uid != news.uid)
+                continue;
+            const QByteArray line = "* " + QByteArray::number(seq + 1) + " FETCH ("
+                + (news.withUid ? "UID " + QByteArray::number(uid) + ' ' : QByteArray()) + "FLAGS "
+                + flagList(*view[seq]) + ")\r\n";
+            (news.beforeRows ? before : after) += line;
+        }
+    }
+    return {before, after};
+}
+
+} // namespace
+
 void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
 {
     if (args.size() != 2) {
@@ -561,6 +655,10 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
         return;
     }
     const QStringList items = textsOf(args[1]);
+    if (items.isEmpty() || !std::all_of(items.begin(), items.end(), isFetchItem)) {
+        sendLine(tag + " BAD Could not parse command");
+        return;
+    }
     struct Cut {
         QByteArray before; // up to and with half of the whole message's bytes
         bool drop = false;
@@ -572,6 +670,8 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
         const qint64 highest = view.isEmpty() ? 0 : uidIn(*view.last(), m_selected);
         const QList<qint64> asked = uidsOf(textOf(args[0]), highest);
         const QSet<qint64> wanted(asked.begin(), asked.end()); // a large mailbox is looked up once per mail
+        const auto [newsBefore, newsAfter] = flagNewsOf(state, view, m_selected);
+        out += newsBefore;
         for (qsizetype seq = 0; seq < view.size() && !cut; ++seq) {
             FakeGmailMail& mail = *view[seq];
             const qint64 uid = uidIn(mail, m_selected);
@@ -581,21 +681,20 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
             for (const QString& itemText : items) {
                 const QString item = itemText.toUpper();
                 if (item == QLatin1String("FLAGS")) {
-                    QStringList flags(mail.flags.begin(), mail.flags.end());
-                    flags.sort();
-                    row += " FLAGS " + listOf(flags, false);
+                    row += " FLAGS " + flagList(mail);
                 } else if (item == QLatin1String("X-GM-LABELS")) {
                     row += " X-GM-LABELS " + listOf(mail.labels, true);
                 } else if (item == QLatin1String("X-GM-THRID")) {
                     row += " X-GM-THRID " + mail.thread.toLatin1();
-                } else if (item == QLatin1String("X-GM-MSGID") && !mail.msgId.isEmpty()) {
-                    row += " X-GM-MSGID " + mail.msgId.toLatin1();
+                } else if (item == QLatin1String("X-GM-MSGID")) {
+                    if (!mail.msgId.isEmpty())
+                        row += " X-GM-MSGID " + mail.msgId.toLatin1();
                 } else if (item == QLatin1String("INTERNALDATE")) {
                     row += " INTERNALDATE " + internalDate(mail.internalDate);
                 } else if (item == QLatin1String("RFC822.SIZE")) {
                     row += " RFC822.SIZE " + QByteArray::number(mail.raw.size());
                 } else if (item == QLatin1String("ENVELOPE")) {
-                    row += " ENVELOPE " + envelope(mail.raw);
+                    row += " ENVELOPE " + remembered(mail.raw, "ENVELOPE", [&] { return envelope(mail.raw); });
                 } else if (item == QLatin1String("BODYSTRUCTURE")) {
                     row += " BODYSTRUCTURE "
                         + (mail.bodyStructure.isEmpty()
@@ -606,7 +705,8 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
                     const qsizetype open = item.indexOf(QLatin1Char('(')) + 1;
                     const QStringList names =
                         item.mid(open, item.indexOf(QLatin1Char(')')) - open).split(QLatin1Char(' '));
-                    const QByteArray fields = headerFields(mail.raw, names);
+                    const QByteArray fields = remembered(mail.raw, names.join(QLatin1Char(' ')).toLatin1(),
+                                                         [&] { return headerFields(mail.raw, names); });
                     row += " BODY[HEADER.FIELDS (" + names.join(QLatin1Char(' ')).toLatin1() + ")] {"
                         + QByteArray::number(fields.size()) + "}\r\n" + fields;
                 } else if (item.startsWith(QLatin1String("BODY.PEEK[]")) || item.startsWith(QLatin1String("BODY[]"))) {
@@ -626,6 +726,7 @@ void FakeImapSession::fetch(const QByteArray& tag, const QList<Token>& args)
             }
             out += row + ")\r\n";
         }
+        out += newsAfter;
     });
     if (cut) {
         send(cut->before);
@@ -648,15 +749,18 @@ void FakeImapSession::store(const QByteArray& tag, const QList<Token>& args)
         sendLine(tag + " NO STORE attempt on READ-ONLY folder (Failure)");
         return;
     }
-    ++m_stores;
-    const QString operation = textOf(args[1]).toUpper();
-    const QStringList values = textsOf(args[2]);
-    const bool add = operation.startsWith(QLatin1Char('+'));
-    const bool labels = operation.contains(QLatin1String("X-GM-LABELS"));
-    if (!add && !operation.startsWith(QLatin1Char('-'))) {
+    // "+FLAGS", "-X-GM-LABELS.SILENT", "FLAGS" (replace) …; any other operation is a client fault.
+    static const QRegularExpression operations(QStringLiteral("^([+-]?)(FLAGS|X-GM-LABELS)(\\.SILENT)?$"));
+    const QRegularExpressionMatch operation = operations.match(textOf(args[1]).toUpper());
+    if (!operation.hasMatch()) {
         sendLine(tag + " BAD Could not parse command");
         return;
     }
+    ++m_stores;
+    const QString sign = operation.captured(1);
+    const bool labels = operation.captured(2) == QLatin1String("X-GM-LABELS");
+    const bool silent = operation.hasCaptured(3) && !operation.captured(3).isEmpty();
+    const QStringList values = textsOf(args[2]);
     bool refused = false;
     QByteArray out;
     m_server.update([&](FakeGmailState& state) {
@@ -672,22 +776,27 @@ void FakeImapSession::store(const QByteArray& tag, const QList<Token>& args)
             const qint64 uid = uidIn(mail, m_selected);
             if (!wanted.contains(uid) || state.faults.vanishedUids.contains(uid))
                 continue;
-            for (const QString& value : state.faults.storesNotApplied ? QStringList() : values) {
-                if (labels && add && !mail.labels.contains(value))
-                    mail.labels.append(value);
-                else if (labels && !add)
-                    mail.labels.removeAll(value);
-                else if (!labels && add)
-                    mail.flags.insert(value);
-                else if (!labels)
-                    mail.flags.remove(value);
+            if (!state.faults.storesNotApplied) {
+                if (sign.isEmpty() && labels)
+                    mail.labels.clear();
+                else if (sign.isEmpty())
+                    mail.flags.clear();
+                for (const QString& value : values) {
+                    if (labels && sign != QLatin1String("-") && !mail.labels.contains(value))
+                        mail.labels.append(value);
+                    else if (labels && sign == QLatin1String("-"))
+                        mail.labels.removeAll(value);
+                    else if (!labels && sign != QLatin1String("-"))
+                        mail.flags.insert(value);
+                    else if (!labels)
+                        mail.flags.remove(value);
+                }
             }
-            QStringList flags(mail.flags.begin(), mail.flags.end());
-            flags.sort();
-            out += "* " + QByteArray::number(seq + 1) + " FETCH (UID " + QByteArray::number(uid)
-                + (labels ? QByteArray(" X-GM-LABELS " + listOf(mail.labels, true))
-                          : QByteArray(" FLAGS " + listOf(flags, false)))
-                + ")\r\n";
+            if (!silent)
+                out += "* " + QByteArray::number(seq + 1) + " FETCH (UID " + QByteArray::number(uid)
+                    + (labels ? QByteArray(" X-GM-LABELS " + listOf(mail.labels, true))
+                              : QByteArray(" FLAGS " + flagList(mail)))
+                    + ")\r\n";
         }
     });
     if (refused) {

@@ -4,6 +4,7 @@
 #include "Tavrin/AI/EndpointTestResult.h"
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/RunOnIoPool.h"
 
@@ -44,11 +45,11 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
       m_keyField(field(QStringLiteral("Optional — not needed for Ollama or LM Studio"), 300, this)),
       m_testButton(new QPushButton(QStringLiteral("Test Connection"), this)),
       m_result(new QLabel(this)),
-      m_note(new QLabel(QStringLiteral("Tavrin sends the project context — README, manifest, file tree and a "
-                                       "git-log summary — to this address and nowhere else. The key is kept in your "
-                                       "Keychain and travels only over https or to this Mac. The endpoint can’t read "
-                                       "the repo itself, so reports rest on that context; missions and work runs "
-                                       "still need Claude Code."),
+      m_note(new QLabel(PlatformText::shown(QStringLiteral(
+                            "Tavrin sends the project context — README, manifest, file tree and a git-log summary — "
+                            "to this address and nowhere else. The key is kept in your Keychain and travels only "
+                            "over https or to this Mac. The endpoint can’t read the repo itself, so reports rest on "
+                            "that context; missions and work runs still need Claude Code.")),
                         this)),
       m_keyWriteDelay(new QTimer(this))
 {
@@ -226,7 +227,7 @@ void OpenAIEndpointSettings::refresh()
     QMenu* menu = m_pick->menu();
     menu->clear();
     for (const QString& model : std::as_const(m_offered))
-        menu->addAction(model, this, [this, model] { pick(model); });
+        menu->addAction(PlatformText::literalOnControl(model), this, [this, model] { pick(model); });
     m_pick->setVisible(!m_offered.isEmpty());
 }
 

@@ -76,7 +76,7 @@ CalibrationView::CalibrationView(WibbeltStore& store, QWidget* parent)
     connect(m_morePairs, &QPushButton::clicked, this, &CalibrationView::newRound);
     connect(m_startOver, &QPushButton::clicked, this, &CalibrationView::askToStartOver);
     // Answers reach the calibration a moment after the pick; the result card follows them.
-    connect(&m_calibration, &CalibrationStore::changed, this, [this] {
+    connect(&m_calibration, &CalibrationStore::tasteChanged, this, [this] {
         if (showsResult())
             renderResult();
     });

@@ -5,6 +5,7 @@
 #include "Tavrin/Analyses/Views/DetailHeader.h"
 #include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -25,7 +26,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
       m_header(new DetailHeader(this)),
       m_editor(new QPlainTextEdit(this)),
       m_save(new QPushButton(QStringLiteral("Save"), this)),
-      m_reveal(new QPushButton(QStringLiteral("Show in Finder"), this)),
+      m_reveal(new QPushButton(PlatformText::onControl(QStringLiteral("Show in Finder")), this)),
       m_messageLabel(new QLabel(this))
 {
     m_editor->setMinimumHeight(320);
@@ -70,7 +71,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
         if (const auto found = command())
             revealFile(found->path, this);
     });
-    connect(&m_prompts, &PromptLibraryStore::changed, this, [this] {
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, [this] {
         fillFromStore(); // a command not found at first is tried again
         refresh();
     });

@@ -6,6 +6,7 @@
 #include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -102,7 +103,7 @@ PromptPage::PromptPage(WibbeltStore& store, QString name, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_copy, &QPushButton::clicked, this, &PromptPage::copyText);
     connect(m_delete, &QPushButton::clicked, this, &PromptPage::askToDelete);
-    connect(&m_prompts, &PromptLibraryStore::changed, this, &PromptPage::refresh);
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, &PromptPage::refresh);
     refresh();
 }
 
@@ -224,7 +225,7 @@ QWidget* PromptPage::linksBlock()
         line->setWordWrap(true);
         line->setForegroundRole(QPalette::PlaceholderText);
     }
-    auto* reveal = new QPushButton(QStringLiteral("Show in Finder"), m_links);
+    auto* reveal = new QPushButton(PlatformText::onControl(QStringLiteral("Show in Finder")), m_links);
     reveal->setFlat(true);
     reveal->setCursor(Qt::PointingHandCursor);
     m_fonts.add(reveal, 12);
@@ -261,7 +262,7 @@ void PromptPage::refresh()
     m_save->setEnabled(!m_busy && promptTexts::canSave(isDirty, m_draft));
     m_copy->setEnabled(!m_draft.body.isEmpty());
     m_delete->setEnabled(!m_busy && original().has_value());
-    m_messageLabel->setText(m_message.value_or(QString()));
+    m_messageLabel->setText(PlatformText::shown(m_message.value_or(QString())));
     m_messageLabel->setVisible(m_message.has_value());
     if (!m_links)
         return;

@@ -23,9 +23,9 @@ PromptsList::PromptsList(WibbeltStore& store, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_rows);
     layout->addStretch();
-    connect(&m_prompts, &PromptLibraryStore::changed, this, &PromptsList::refresh);
-    connect(&m_store, &WibbeltStore::changed, this, [this] {
-        if (m_store.state().mainSelection != m_shownSelection)
+    connect(&m_prompts, &PromptLibraryStore::listingChanged, this, &PromptsList::refresh);
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation) && m_store.state().mainSelection != m_shownSelection)
             refresh();
     });
     refresh();

@@ -1,5 +1,6 @@
 #include "Tavrin/App/Views/ChooseFolderPrompt.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QHBoxLayout>
@@ -14,8 +15,9 @@ ChooseFolderPrompt::ChooseFolderPrompt(QWidget* parent)
     : QWidget(parent),
       m_icon(new QLabel(this)),
       m_title(new QLabel(QStringLiteral("Pick the folders your projects live in"), this)),
-      m_text(new QLabel(QStringLiteral("Tavrin finds the Git repos inside and proposes what to do with each. It lives "
-                                       "in your menu bar, so this window can close any time."),
+      m_text(new QLabel(PlatformText::shown(QStringLiteral("Tavrin finds the Git repos inside and proposes what to do "
+                                                           "with each. It lives in your menu bar, so this window can "
+                                                           "close any time.")),
                         this)),
       m_choose(new QPushButton(QStringLiteral("Choose Folder…"), this))
 {

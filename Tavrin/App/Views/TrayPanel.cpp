@@ -1,6 +1,7 @@
 #include "Tavrin/App/Views/TrayPanel.h"
 
 #include "Tavrin/App/PanelPlacement.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ TrayPanel::TrayPanel(QWidget* parent)
 
 void TrayPanel::setStatus(const QString& status)
 {
-    m_status->setText(status);
+    m_status->setText(PlatformText::shown(status));
 }
 
 QString TrayPanel::status() const

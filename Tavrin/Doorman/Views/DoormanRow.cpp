@@ -1,5 +1,6 @@
 #include "Tavrin/Doorman/Views/DoormanRow.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 
@@ -18,7 +19,7 @@ constexpr int lineSpacing = 2;
 // A button drawn as its text alone.
 QPushButton* plainButton(const QString& title, const QString& help, const QFont& font, QWidget* parent)
 {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new QPushButton(PlatformText::literalOnControl(title), parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(help);

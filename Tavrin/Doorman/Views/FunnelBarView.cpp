@@ -74,7 +74,11 @@ FunnelBarView::FunnelBarView(WibbeltStore& store, std::function<std::vector<Prio
             deepen();
     });
     connect(m_hideRetired, &QCheckBox::toggled, this, &FunnelBarView::hideRetiredChanged);
-    connect(&m_store, &WibbeltStore::changed, this, &FunnelBarView::refresh);
+    // The counts follow the cached projects (ranked by the configuration); the buttons, the scan.
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Projects | StoreAspect::Config | StoreAspect::Scan))
+            refresh();
+    });
     refresh();
 }
 

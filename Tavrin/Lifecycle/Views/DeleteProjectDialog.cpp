@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 
@@ -21,14 +22,15 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
     QGuiApplication::clipboard()->setText(m_projectName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(lifecycleViews::styledLabel(warning.message, TextStyle::headline, this));
-    layout->addWidget(lifecycleViews::styledLabel(warning.lines.join(QLatin1Char('\n')), TextStyle::callout, this));
+    layout->addWidget(lifecycleViews::styledLabel(PlatformText::shown(warning.message), TextStyle::headline, this));
+    layout->addWidget(lifecycleViews::styledLabel(PlatformText::shown(warning.lines.join(QLatin1Char('\n'))),
+                                                  TextStyle::callout, this));
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(QStringLiteral("Project name to confirm"));
     m_name->setFixedWidth(280);
     layout->addWidget(m_name);
     if (warning.forkCheckbox) {
-        m_forkBox = new QCheckBox(*warning.forkCheckbox, this);
+        m_forkBox = new QCheckBox(PlatformText::literalOnControl(*warning.forkCheckbox), this);
         m_forkBox->setChecked(true);
         layout->addWidget(m_forkBox);
     }
@@ -37,7 +39,7 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    m_delete = new QPushButton(warning.deleteButton, this);
+    m_delete = new QPushButton(PlatformText::literalOnControl(warning.deleteButton), this);
     m_delete->setEnabled(false);
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -106,8 +107,15 @@ ResonancePage::ResonancePage(WibbeltStore& store, std::optional<int> initialClus
     m_bodyLayout = new QVBoxLayout;
     layout->addLayout(m_bodyLayout, 1);
 
-    connect(&m_resonance, &ResonanceStore::changed, this, &ResonancePage::refresh);
-    connect(&m_store, &WibbeltStore::changed, this, &ResonancePage::storeChanged);
+    connect(&m_resonance, &ResonanceStore::clustersChanged, this, &ResonancePage::refresh);
+    connect(&m_resonance, &ResonanceStore::mergePlansChanged, this, &ResonancePage::refresh);
+    // Of the store it reads the focus, the members' cached rows and the date of the last computation.
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        const bool focusMoved = aspects.testFlag(StoreAspect::Navigation)
+            && m_store.state().resonanceFocus != m_seenFocus;
+        if (focusMoved || (aspects & (StoreAspect::Projects | StoreAspect::Config)))
+            storeChanged();
+    });
     refresh();
 }
 
@@ -202,6 +210,7 @@ QWidget* ResonancePage::buildCards()
 {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame); // the page's own area, not a box within it
     auto* column = new QWidget(scroll);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(22, 22, 22, 62);
@@ -384,7 +393,8 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
     buttons->addWidget(planButton);
     if (target) {
         auto* retireRest = new QPushButton(
-            QStringLiteral("Retire the Rest (Except ") + target->displayName + QStringLiteral(")"), detail);
+            PlatformText::literalOnControl(QStringLiteral("Retire the Rest (Except ") + target->displayName + u')'),
+            detail);
         connect(retireRest, &QPushButton::clicked, this, [this, cluster, rows, target] {
             QMessageBox confirm(QMessageBox::Warning,
                                 ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),

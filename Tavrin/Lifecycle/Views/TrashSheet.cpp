@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
@@ -145,7 +146,7 @@ QWidget* TrashSheet::choiceView()
         rows->addWidget(row(check.item.name, TrashSheetModel::detail(check.item), list));
     const std::vector<TrashCheck> tickable = TrashSheetModel::tickable(checks);
     if (!tickable.empty()) {
-        auto* all = new QPushButton(TrashSheetModel::tickAllLabel(tickable, m_ticked), list);
+        auto* all = new QPushButton(PlatformText::onControl(TrashSheetModel::tickAllLabel(tickable, m_ticked)), list);
         all->setFlat(true);
         connect(all, &QPushButton::clicked, this, [this, tickable] {
             const bool everyTicked = std::all_of(tickable.begin(), tickable.end(), [this](const TrashCheck& check) {
@@ -160,12 +161,15 @@ QWidget* TrashSheet::choiceView()
         });
         rows->addWidget(all, 0, Qt::AlignLeft);
         rows->addWidget(styledLabel(
-            QStringLiteral("Work only on this Mac, or still open on GitHub. Tick to take it along: the folder stays in "
-                           "the Trash until you empty it, and the repo becomes read-only for everyone."),
+            PlatformText::shown(QStringLiteral(
+                "Work only on this Mac, or still open on GitHub. Tick to take it along: the folder stays in the "
+                "Trash until you empty it, and the repo becomes read-only for everyone.")),
             TextStyle::caption, list, true));
         for (const TrashCheck& check : tickable) {
-            auto* box = new QCheckBox(check.item.name + QStringLiteral(" — ") + check.blocker.value_or(QString()),
-                                      list);
+            auto* box = new QCheckBox(
+                PlatformText::literalOnControl(check.item.name)
+                    + PlatformText::onControl(QStringLiteral(" — ") + check.blocker.value_or(QString())),
+                list);
             box->setChecked(m_ticked.contains(check.item.id));
             connect(box, &QCheckBox::toggled, this, [this, id = check.item.id](bool on) { setTicked(id, on); });
             rows->addWidget(box);

@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
@@ -50,7 +51,7 @@ DetailColumn::DetailColumn(WibbeltStore& store, const PageRegistry& registry, QW
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: rgba(60, 60, 67, 40);"));
+    Color::setTextColor(divider, Color::primary(palette(), 0.12));
     column->addWidget(divider);
     column->addWidget(m_statusBar);
     refresh();
@@ -86,7 +87,6 @@ QWidget* DetailColumn::buildPage(const MainRoute& route) const
 void DetailColumn::refresh()
 {
     const StoreState& state = m_store.state();
-    m_statusBar->refresh();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     const QString identity = this->identity(route);
     if (identity != m_identity || (!identity.isEmpty() && !m_page)) {

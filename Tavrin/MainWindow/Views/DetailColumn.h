@@ -26,7 +26,8 @@ class DetailColumn final : public QWidget {
 public:
     DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent = nullptr);
 
-    // Reads the store again; rebuilds the page only when its identity changed.
+    // Reads the route again; rebuilds the page only when its identity changed. The status bar
+    // follows the store by itself.
     void refresh();
 
     // The page shown, nullptr while the empty state shows.

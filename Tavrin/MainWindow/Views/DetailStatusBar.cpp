@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -30,13 +32,15 @@ DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_dot(new QLabel(this)),
-      m_readiness(shellLabels::label(this, {}, 11, QFont::Normal, shellPalette::secondaryText())),
-      m_scanDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, shellPalette::tertiaryText())),
-      m_scan(shellLabels::linkButton(this, {}, 11)),
-      m_messageDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, shellPalette::tertiaryText())),
-      m_message(shellLabels::label(this, {}, 11, QFont::Normal, shellPalette::secondaryText()))
+      m_readiness(shellLabels::label(this, {}, 11, QFont::Normal, KitLabel::Tone::secondary)),
+      m_scanDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, KitLabel::Tone::tertiary)),
+      m_scan(new LinkButton({}, 11, this)),
+      m_messageDot(shellLabels::label(this, QStringLiteral("·"), 11, QFont::Normal, KitLabel::Tone::tertiary)),
+      m_message(shellLabels::label(this, {}, 11, QFont::Normal, KitLabel::Tone::secondary))
 {
     setFixedHeight(26);
+    m_message->maxLines(1); // a long message ends in an ellipsis rather than widening the window
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
@@ -44,9 +48,12 @@ DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
     for (QWidget* part :
          {static_cast<QWidget*>(m_dot), static_cast<QWidget*>(m_readiness), static_cast<QWidget*>(m_scanDot),
           static_cast<QWidget*>(m_scan), static_cast<QWidget*>(m_messageDot), static_cast<QWidget*>(m_message)})
-        row->addWidget(part);
-    row->addStretch(1);
+        row->addWidget(part, part == m_message ? 1 : 0);
     connect(m_scan, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("tool:scan")); });
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Status | StoreAspect::Scan | StoreAspect::Provider | StoreAspect::Config))
+            refresh();
+    });
     refresh();
 }
 
@@ -69,7 +76,7 @@ void DetailStatusBar::refresh()
     const bool showMessage = !state.statusMessage.isEmpty() && state.statusMessage != readiness;
     m_messageDot->setVisible(showMessage);
     m_message->setVisible(showMessage);
-    m_message->setText(state.statusMessage);
+    m_message->setText(PlatformText::shown(state.statusMessage));
 }
 
 QString DetailStatusBar::readinessText() const

@@ -1,7 +1,8 @@
 #pragma once
 
 // The line along the bottom of the detail column: whether the AI is ready, the running scan
-// (a click opens its page) and the store's status message.
+// (a click opens its page) and the store's status message. It follows the store's status, scan,
+// AI back end and configuration by itself.
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class KitLabel;
 class WibbeltStore;
 
 class DetailStatusBar final : public QWidget {
@@ -32,7 +34,7 @@ private:
     QLabel* m_scanDot;
     QPushButton* m_scan;
     QLabel* m_messageDot;
-    QLabel* m_message;
+    KitLabel* m_message;
     bool m_aiReady = false;
 };
 

@@ -1,5 +1,9 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Layouts.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/HeaderActions.h"
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -7,7 +11,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -20,23 +23,23 @@ ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const 
       m_registry(registry),
       m_texts(texts),
       m_list(store.state().mainList),
-      m_title(shellLabels::label(this, {}, 24, QFont::Bold, Qt::black)),
-      m_hint(shellLabels::label(this, {}, 12, QFont::Normal, shellPalette::secondaryText())),
+      m_title(shellLabels::label(this, {}, 24, QFont::Bold, KitLabel::Tone::primary)),
+      m_hint(shellLabels::label(this, {}, 12, QFont::Normal, KitLabel::Tone::secondary)),
       m_actions(new QWidget(this)),
       m_actionRow(new QHBoxLayout(m_actions)),
-      m_subtitle(shellLabels::label(this, {}, 12, QFont::Normal, shellPalette::secondaryText())),
-      m_scroll(new QScrollArea(this))
+      m_subtitle(shellLabels::label(this, {}, 12, QFont::Normal, KitLabel::Tone::secondary)),
+      m_body(new QVBoxLayout)
 {
     m_actionRow->setContentsMargins(0, 0, 0, 0);
     m_actionRow->setSpacing(6);
-    m_subtitle->setWordWrap(true);
-    const int lineHeight = m_subtitle->fontMetrics().lineSpacing();
-    m_subtitle->setMaximumHeight(3 * lineHeight + 2); // at most three lines
+    // A title too long for a narrow column ends in an ellipsis; the subtitle takes three lines.
+    m_title->maxLines(1);
+    m_subtitle->maxLines(3);
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(m_title, 0, Qt::AlignBaseline);
+    titleRow->addWidget(m_title, 1, Qt::AlignBaseline);
     titleRow->addSpacing(8);
-    titleRow->addStretch(1);
     titleRow->addWidget(m_hint, 0, Qt::AlignBaseline);
     titleRow->addWidget(m_actions, 0, Qt::AlignBaseline);
 
@@ -46,15 +49,12 @@ ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const 
     header->addLayout(titleRow);
     header->addWidget(m_subtitle);
 
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // shown whenever there is more to see
-
+    m_body->setContentsMargins(10, 0, 10, 0);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(header);
-    column->addWidget(m_scroll, 1);
+    column->addLayout(m_body, 1);
     showList(m_list);
     showHeader();
 }
@@ -66,26 +66,42 @@ void ListColumn::refresh()
     showHeader();
 }
 
+// An item view scrolls by itself and stands as it is; any other list widget gets the one
+// scroll area, at its natural height with the room below it left empty.
+QWidget* ListColumn::scrolling(QWidget* list)
+{
+    if (qobject_cast<QAbstractScrollArea*>(list))
+        return list;
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* holder = new QWidget;
+    auto* padding = new QVBoxLayout(holder);
+    padding->setContentsMargins(0, 0, 0, 16);
+    padding->addWidget(list);
+    padding->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
 void ListColumn::showList(MainList list)
 {
     m_list = list;
-    delete m_scroll->takeWidget();
+    Layouts::clearLater(m_body);
     m_listWidget = m_registry.makeList(list, m_store);
-    if (!m_listWidget)
-        return;
-    auto* holder = new QWidget;
-    auto* padding = new QVBoxLayout(holder);
-    padding->setContentsMargins(10, 0, 10, 16);
-    padding->addWidget(m_listWidget);
-    padding->addStretch(1);
-    m_scroll->setWidget(holder);
+    m_listArea = m_listWidget ? scrolling(m_listWidget) : nullptr;
+    if (m_listArea)
+        m_body->addWidget(m_listArea, 1);
+    else
+        m_body->addStretch(1);
 }
 
 void ListColumn::showHeader()
 {
-    m_title->setText(mainLists::title(m_list));
-    shellLabels::setColour(m_title, shellPalette::titleColour(m_list));
-    m_subtitle->setText(m_texts.subtitle(m_list));
+    m_title->setText(PlatformText::shown(mainLists::title(m_list)));
+    m_title->color(Color::legible(shellPalette::titleColour(m_list), palette().color(QPalette::Window)));
+    m_subtitle->setText(PlatformText::shown(m_texts.subtitle(m_list)));
 
     const std::vector<HeaderAction> actions = headerActions::of(m_store, m_list);
     QStringList labels;
@@ -93,17 +109,13 @@ void ListColumn::showHeader()
         labels << action.label;
     if (labels != m_actionLabels) {
         m_actionLabels = labels;
-        while (QLayoutItem* item = m_actionRow->takeAt(0)) {
-            // A button may be the one being clicked: it goes once its click has been handled.
-            item->widget()->hide();
-            item->widget()->deleteLater();
-            delete item;
-        }
+        // A button may be the one being clicked: it goes once its click has been handled.
+        Layouts::clearLater(m_actionRow);
         for (qsizetype i = 0; i < labels.size(); ++i) {
             if (i > 0)
-                m_actionRow->addWidget(shellLabels::label(m_actions, QStringLiteral("·"), 12, QFont::Normal,
-                                                          shellPalette::tertiaryText()));
-            QPushButton* button = shellLabels::linkButton(m_actions, labels.at(i), 12);
+                m_actionRow->addWidget(
+                    shellLabels::label(m_actions, QStringLiteral("·"), 12, QFont::Normal, KitLabel::Tone::tertiary));
+            auto* button = new LinkButton(PlatformText::onControl(labels.at(i)), 12, m_actions);
             const QString label = labels.at(i);
             connect(button, &QPushButton::clicked, this, [this, label] { trigger(label); });
             m_actionRow->addWidget(button);
@@ -114,7 +126,7 @@ void ListColumn::showHeader()
     // The hint stands only where there is no action.
     const auto hint = actions.empty() ? m_texts.hint(m_list) : std::nullopt;
     m_hint->setVisible(hint.has_value());
-    m_hint->setText(hint ? hint->text : QString());
+    m_hint->setText(hint ? PlatformText::shown(hint->text) : QString());
 }
 
 bool ListColumn::trigger(const QString& label)

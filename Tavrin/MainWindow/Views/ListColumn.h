@@ -1,7 +1,9 @@
 #pragma once
 
 // The middle column: the list's title in its colour, its header actions or (without any) its
-// hint, one sentence of subtitle, and below them the list widget registered for the list.
+// hint, one sentence of subtitle, and below them the list widget registered for the list,
+// filling the rest of the column's height. A list widget is its own scroll area (an item view);
+// one that is not gets a scroll area here, so that no scroll area ever stands in another.
 
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/MainList.h"
@@ -11,11 +13,11 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
-class QScrollArea;
+class QVBoxLayout;
 
 namespace tavrin {
 
+class KitLabel;
 class PageRegistry;
 class WibbeltStore;
 
@@ -38,8 +40,11 @@ public:
     bool trigger(const QString& label);
     // The registered list widget, nullptr when the list has none yet.
     QWidget* listWidget() const { return m_listWidget; }
+    // What stands below the header: the list widget, or the scroll area that holds it.
+    QWidget* listArea() const { return m_listArea; }
 
 private:
+    static QWidget* scrolling(QWidget* list);
     void showList(MainList list);
     void showHeader();
 
@@ -47,13 +52,14 @@ private:
     const PageRegistry& m_registry;
     const ShellTexts& m_texts;
     MainList m_list;
-    QLabel* m_title;
-    QLabel* m_hint;
+    KitLabel* m_title;
+    KitLabel* m_hint;
     QWidget* m_actions;
     QHBoxLayout* m_actionRow;
-    QLabel* m_subtitle;
-    QScrollArea* m_scroll;
+    KitLabel* m_subtitle;
+    QVBoxLayout* m_body;
     QPointer<QWidget> m_listWidget;
+    QPointer<QWidget> m_listArea;
     QStringList m_actionLabels;
 };
 

@@ -59,6 +59,7 @@ void show(std::optional<MainList> list, std::optional<QString> select)
 {
     WibbeltStore& store = MainWindow::store();
     if (list) {
+        const WibbeltStore::Batch batch(store);
         store.set(&StoreState::mainList, *list);
         store.setMainSelection(std::move(select));
     }

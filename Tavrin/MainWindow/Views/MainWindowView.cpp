@@ -1,6 +1,11 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
@@ -13,20 +18,32 @@
 #include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
+namespace {
+
+// The columns' widths at the default size: room for every sidebar title and list title.
+constexpr int sidebarWidth = 280;
+constexpr int listWidth = 460;
+constexpr QSize defaultSize(1440, 900);
+
+} // namespace
 
 MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
                                QWidget* parent)
@@ -43,7 +60,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
 {
     setWindowTitle(QStringLiteral("Tavrin"));
     setMinimumSize(1100, 700);
-    resize(1440, 900);
+    resize(defaultSize);
 
     m_sidebar->setMinimumWidth(230);
     m_sidebar->setMaximumWidth(300);
@@ -56,13 +73,21 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
         m_splitter->addWidget(column);
     m_splitter->setChildrenCollapsible(false);
-    m_splitter->setSizes({252, 420, 768, 0});
+    // A change of the window's width goes to the list and detail columns; the sidebar keeps its
+    // width, so that its titles stay whole.
+    for (const auto& [index, stretch] : {std::pair{0, 0}, {1, 1}, {2, 5}, {3, 1}})
+        m_splitter->setStretchFactor(index, stretch);
     m_wideHost->hide();
     setCentralWidget(m_splitter);
     buildToolbar();
+    addWindowKeys();
     restoreFrame();
+    placeColumns(sidebarWidth);
+    // A window root of the interface text size: every font below follows the setting.
+    Typography::apply(this, TextSize::storedScale());
 
-    connect(&store, &WibbeltStore::changed, this, &MainWindowView::refresh);
+    connect(&store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
+    connectTextInputs();
     refresh();
 }
 
@@ -79,32 +104,38 @@ void MainWindowView::buildToolbar()
     bar->setObjectName(QStringLiteral("mainToolbar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto icon = [](const char* symbol) {
-        return QIcon(Icons::pixmap(QString::fromUtf8(symbol), 16, shellPalette::secondaryText()));
-    };
+    const QColor ink = Color::secondary(palette());
+    const auto icon = [ink](const char* symbol) { return QIcon(Icons::pixmap(QString::fromUtf8(symbol), 16, ink)); };
+    // What a button or menu shows: this platform's words, an "&" as itself.
+    const auto shown = [](const QString& text) { return PlatformText::onControl(text); };
+    const auto tip = [](QAction* action, const QString& text) { action->setToolTip(PlatformText::shown(text)); };
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
 
-    QAction* evening = bar->addAction(icon("moon"), QStringLiteral("End of Day"), this, [this] {
-        m_store.set(&StoreState::mainList, MainList::Feierabend);
-        m_store.setMainSelection(std::nullopt);
+    QAction* evening = bar->addAction(icon("moon"), shown(QStringLiteral("End of Day")), this, [this] {
+        {
+            const WibbeltStore::Batch batch(m_store);
+            m_store.set(&StoreState::mainList, MainList::Feierabend);
+            m_store.setMainSelection(std::nullopt);
+        }
         if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
             doorman->setEveningRequested(true);
             headerActions::runningThenEvening(doorman); // runs on by itself
         }
     });
-    evening->setToolTip(QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
-    QAction* goals = bar->addAction(icon("calendar"), QStringLiteral("Goals"), this, [] { MainWindow::showGoals(); });
-    goals->setToolTip(QStringLiteral("Goals — what each project should reach, and by when"));
+    tip(evening, QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
+    QAction* goals = bar->addAction(icon("calendar"), shown(QStringLiteral("Goals")), this,
+                                    [] { MainWindow::showGoals(); });
+    tip(goals, QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())
         assistant = QStringLiteral("Zorvan");
-    QAction* chat = bar->addAction(icon("bubble.left.and.bubble.right"), QStringLiteral("Chat"), this,
+    QAction* chat = bar->addAction(icon("bubble.left.and.bubble.right"), shown(QStringLiteral("Chat")), this,
                                    [] { MainWindow::showTool(MainTool::Chat); });
-    chat->setToolTip(QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
+    tip(chat, QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
 
-    auto* tools = new QMenu(QStringLiteral("Tools"), this);
+    auto* tools = new QMenu(shown(QStringLiteral("Tools")), this);
     const struct {
         const char* title;
         const char* symbol;
@@ -119,27 +150,27 @@ void MainWindowView::buildToolbar()
     };
     for (const auto& entry : toolEntries) {
         const MainTool tool = entry.tool;
-        QAction* action = tools->addAction(icon(entry.symbol), QString::fromUtf8(entry.title), this,
+        QAction* action = tools->addAction(icon(entry.symbol), shown(QString::fromUtf8(entry.title)), this,
                                            [tool] { MainWindow::showTool(tool); });
-        action->setToolTip(QString::fromUtf8(entry.tip));
+        tip(action, QString::fromUtf8(entry.tip));
     }
     tools->setToolTipsVisible(true);
     QAction* toolsAction = tools->menuAction();
     toolsAction->setIcon(icon("wrench.and.screwdriver"));
-    toolsAction->setToolTip(QStringLiteral("Idea Brain, Portfolio Knowledge, Resonances, Calibrate"));
+    tip(toolsAction, QStringLiteral("Idea Brain, Portfolio Knowledge, Resonances, Calibrate"));
     bar->addAction(toolsAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(toolsAction)))
         button->setPopupMode(QToolButton::InstantPopup);
 
-    QAction* scan = bar->addAction(icon("viewfinder"), QStringLiteral("Scan"), this,
+    QAction* scan = bar->addAction(icon("viewfinder"), shown(QStringLiteral("Scan")), this,
                                    [this] { m_store.scans().aiScan(); });
-    scan->setToolTip(QStringLiteral("Rate new and changed projects — only those cost an AI call"));
-    QAction* help = bar->addAction(icon("questionmark.circle"), QStringLiteral("Help"), this,
+    tip(scan, QStringLiteral("Rate new and changed projects — only those cost an AI call"));
+    QAction* help = bar->addAction(icon("questionmark.circle"), shown(QStringLiteral("Help")), this,
                                    [] { MainWindow::showTool(MainTool::Hilfe); });
-    help->setToolTip(QStringLiteral("What Tavrin can do: search, discover, what’s new"));
+    tip(help, QStringLiteral("What Tavrin can do: search, discover, what’s new"));
 
-    auto* more = new QMenu(QStringLiteral("More"), this);
-    more->addAction(QStringLiteral("My Reports & Notes…"), this, [] { MainWindow::showTool(MainTool::Inbox); });
+    auto* more = new QMenu(shown(QStringLiteral("More")), this);
+    more->addAction(shown(QStringLiteral("My Reports & Notes…")), this, [] { MainWindow::showTool(MainTool::Inbox); });
     QAction* moreAction = more->menuAction();
     moreAction->setIcon(icon("ellipsis.circle"));
     bar->addAction(moreAction);
@@ -147,13 +178,102 @@ void MainWindowView::buildToolbar()
         button->setPopupMode(QToolButton::InstantPopup);
 }
 
+// Ctrl+W closes the window (the application stays in the tray), Ctrl+Q quits the application.
+void MainWindowView::addWindowKeys()
+{
+    auto* closeAction = new QAction(QStringLiteral("Close Window"), this);
+    closeAction->setObjectName(QStringLiteral("closeWindow"));
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    auto* quitAction = new QAction(QStringLiteral("Quit Tavrin"), this);
+    quitAction->setObjectName(QStringLiteral("quitApplication"));
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    addActions({closeAction, quitAction});
+}
+
 void MainWindowView::refresh()
 {
+    readTexts();
+    showRoute(true);
+}
+
+QWidget* MainWindowView::shownPage() const
+{
+    return m_wideShown ? m_widePage.data() : m_detail->page();
+}
+
+// A page just shown may take keys that a text field keeps for itself (the arrows of a choice):
+// the search field lets go of the focus it still holds from before.
+void MainWindowView::leaveSearchForPage()
+{
+    if (m_sidebar->searchField().hasFocus())
+        m_sidebar->searchField().clearFocus();
+}
+
+void MainWindowView::storeChanged(StoreAspects aspects)
+{
     const StoreState& state = m_store.state();
+    const bool navigation = aspects.testFlag(StoreAspect::Navigation);
+    if ((aspects & (StoreAspect::Config | StoreAspect::Projects | StoreAspect::Limits))
+        || (navigation && (state.mainSearch != m_textsSearch || state.arbeitDays != m_textsDays)))
+        textsMayHaveChanged();
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config))
+        m_sidebar->showNavigation();
+    // The empty states read the watch folders; a project's page waits for its project.
+    if (aspects & (StoreAspect::Navigation | StoreAspect::Config | StoreAspect::Projects))
+        showRoute(navigation);
+}
+
+void MainWindowView::connectTextInputs()
+{
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &MainWindowView::textsMayHaveChanged);
+    connect(&m_store.search(), &SearchStore::docsChanged, this, &MainWindowView::textsMayHaveChanged);
+    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+        for (const auto signal : {&DoormanStore::matchesChanged, &DoormanStore::sessionsChanged,
+                                  &DoormanStore::runningChanged, &DoormanStore::eveningChanged})
+            connect(doorman, signal, this, &MainWindowView::textsMayHaveChanged);
+    }
+}
+
+void MainWindowView::textsMayHaveChanged()
+{
+    if (std::exchange(m_textsDue, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_textsDue)
+                readTexts();
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindowView::readTexts()
+{
+    m_textsDue = false;
+    m_textsSearch = m_store.state().mainSearch;
+    m_textsDays = m_store.state().arbeitDays;
     m_texts.prepare();
+    m_sidebar->refresh();
+    if (!m_wideShown)
+        m_list->refresh();
+}
+
+void MainWindowView::showRoute(bool navigated)
+{
+    const QPointer<QWidget> before = shownPage();
+    placeRoute(navigated);
+    if (shownPage() && shownPage() != before)
+        leaveSearchForPage();
+}
+
+void MainWindowView::placeRoute(bool navigated)
+{
+    const StoreState& state = m_store.state();
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
-    m_sidebar->refresh();
     if (route.isWide()) {
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
@@ -170,7 +290,8 @@ void MainWindowView::refresh()
     }
     m_wideRoute.clear();
     delete m_widePage;
-    m_list->refresh();
+    if (navigated)
+        m_list->refresh();
     m_detail->refresh();
 }
 
@@ -179,12 +300,22 @@ void MainWindowView::showWide(bool wide)
     if (wide == m_wideShown)
         return;
     m_wideShown = wide;
-    const QList<int> sizes = m_splitter->sizes();
+    // The sidebar keeps the width the user gave it; before the window is first laid out the
+    // splitter knows no widths yet.
+    const int sidebar = m_splitter->isVisible() ? m_splitter->sizes().at(0) : sidebarWidth;
     m_list->setVisible(!wide);
     m_detail->setVisible(!wide);
     m_wideHost->setVisible(wide);
-    const int rest = width() - sizes.at(0);
-    m_splitter->setSizes(wide ? QList<int>{sizes.at(0), 0, 0, rest} : QList<int>{sizes.at(0), 420, rest - 420, 0});
+    placeColumns(sidebar);
+}
+
+// A window narrower than the default takes a sixth of the difference from the list column and
+// the rest from the detail column, as resizing it would.
+void MainWindowView::placeColumns(int sidebar)
+{
+    const int rest = width() - sidebar;
+    const int list = std::clamp(listWidth - (defaultSize.width() - width()) / 6, m_list->minimumWidth(), listWidth);
+    m_splitter->setSizes(m_wideShown ? QList<int>{sidebar, 0, 0, rest} : QList<int>{sidebar, list, rest - list, 0});
 }
 
 QString MainWindowView::screenName() const
@@ -207,7 +338,7 @@ void MainWindowView::hideEvent(QHideEvent* event)
 
 void MainWindowView::saveFrame() const
 {
-    QSettings().setValue(frameKey(), saveGeometry());
+    ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
 }
 
 // Centred on the screen; a saved frame takes over.
@@ -218,7 +349,7 @@ void MainWindowView::restoreFrame()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    const QByteArray saved = QSettings().value(frameKey()).toByteArray();
+    const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
     if (!saved.isEmpty())
         restoreGeometry(saved);
 }

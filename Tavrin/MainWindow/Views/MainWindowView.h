@@ -2,10 +2,17 @@
 
 // The main window itself: the sidebar beside either the list and detail columns or, for the
 // project table, the calendar and the tool pages, one full-width page. What it shows follows
-// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the settings and
-// comes back when the window is built again, also after a restart.
+// the store's mainList, mainSelection and mainTab alone. Its frame is kept in the view state and
+// comes back when the window is built again, also after a restart. It is a window root of the
+// interface text size; Ctrl+W closes it and Ctrl+Q quits the application.
+//
+// Each part re-reads only when what it reads changed: the route (wide page, list, detail page)
+// on the navigation; the badges, subtitles and hints once per turn of the event loop in which
+// one of their inputs changed (configuration, project cache, limits, search text and work
+// days, steering rows, search documents, the doorman's findings); the status bar by itself.
 
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
+#include "Tavrin/Store/StoreAspect.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,7 +37,7 @@ public:
                    QWidget* parent = nullptr);
     ~MainWindowView() override;
 
-    // Reads the store again.
+    // Reads the store again, every part of the window.
     void refresh();
 
     Sidebar& sidebar() const { return *m_sidebar; }
@@ -50,8 +57,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void storeChanged(StoreAspects aspects);
+    void connectTextInputs();
+    // Reads the texts at the end of this turn of the event loop, once for every input that moved.
+    void textsMayHaveChanged();
+    void readTexts();
+    // The wide page or the list and detail columns; the list column only after `navigated`.
+    void showRoute(bool navigated);
+    void placeRoute(bool navigated);
     void buildToolbar();
+    void addWindowKeys();
+    QWidget* shownPage() const;
+    void leaveSearchForPage();
     void showWide(bool wide);
+    void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
 
@@ -67,6 +86,10 @@ private:
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;
+    // The search text and work days the texts were last read with.
+    QString m_textsSearch;
+    qint64 m_textsDays = 0;
+    bool m_textsDue = false;
 };
 
 } // namespace tavrin

@@ -37,23 +37,6 @@ QColor accent()
     return blue();
 }
 
-QColor primaryText()
-{
-    return QColor(0, 0, 0, 217);
-}
-QColor secondaryText()
-{
-    return QColor(60, 60, 67, 153);
-}
-QColor tertiaryText()
-{
-    return QColor(60, 60, 67, 76);
-}
-QColor quaternaryFill()
-{
-    return QColor(116, 116, 128, 26);
-}
-
 QColor pageColour(MainList list)
 {
     using enum MainList;

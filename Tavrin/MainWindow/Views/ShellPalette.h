@@ -1,7 +1,8 @@
 #pragma once
 
 // The named system colours of the window's lists: a page's colour in the sidebar and its
-// title colour in the list column.
+// title colour in the list column. Texts and fills take their colours from the palette (the
+// design kit's hierarchical styles), so that they follow a light or dark desktop theme.
 
 #include "Tavrin/Store/MainList.h"
 
@@ -17,11 +18,6 @@ QColor indigo();
 QColor gray();
 QColor red();
 QColor accent();
-// The hierarchical text and fill styles.
-QColor primaryText();
-QColor secondaryText();
-QColor tertiaryText();
-QColor quaternaryFill();
 // The circle of a tile and the icon of an unselected row.
 QColor pageColour(MainList list);
 // The list column's title.

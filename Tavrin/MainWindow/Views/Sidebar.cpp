@@ -1,9 +1,12 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -15,10 +18,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QSettings>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -72,19 +75,21 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     // The search field.
     auto* searchBox = new QWidget(this);
     searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: rgba(116, 116, 128, 16); border-radius: 7px; }"));
+    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: %1; border-radius: 7px; }")
+                                 .arg(Color::css(Color::quaternaryFill(palette()))));
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 5, 8, 5);
     searchRow->setSpacing(6);
     searchRow->addWidget(
-        shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, shellPalette::secondaryText()));
+        shellLabels::symbol(searchBox, QStringLiteral("magnifyingglass"), 14, Color::secondary(palette())));
     m_search->setPlaceholderText(QStringLiteral("Search"));
+    m_search->installEventFilter(this);
     m_search->setFrame(false);
     m_search->setFont(bfont(this, 13));
     m_search->setText(m_lastSearch);
     m_search->setStyleSheet(QStringLiteral("background: transparent;"));
     searchRow->addWidget(m_search, 1);
-    m_clear->setIcon(QIcon(Icons::pixmap(QStringLiteral("xmark.circle.fill"), 14, shellPalette::secondaryText())));
+    m_clear->setIcon(QIcon(Icons::pixmap(QStringLiteral("xmark.circle.fill"), 14, Color::secondary(palette()))));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(QStringLiteral("Clear search"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
@@ -93,6 +98,13 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     connect(m_search, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_store.set(&StoreState::mainSearch, text); });
     connect(m_clear, &QToolButton::clicked, this, [this] { m_store.set(&StoreState::mainSearch, QString()); });
+    // Ctrl+F goes to the search field wherever the focus is in the window.
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    findKey->setContext(Qt::WindowShortcut);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
 
     // The tiles.
     auto* grid = new QGridLayout;
@@ -111,7 +123,7 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded); // a low window shows the groups below
     m_groupsLayout->setContentsMargins(0, 0, 0, 0);
     m_groupsLayout->setSpacing(6);
     scroll->setWidget(m_groupsHolder);
@@ -132,7 +144,7 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
     column->addWidget(m_macLine);
 
     // The Settings row; Ctrl+, selects it wherever the focus is in the window.
-    m_settingsRow->setText(sidebarGroups::sidebarTitle(MainList::Einstellungen));
+    m_settingsRow->setText(PlatformText::shown(sidebarGroups::sidebarTitle(MainList::Einstellungen)));
     m_settingsRow->setSymbol(mainLists::icon(MainList::Einstellungen),
                              shellPalette::pageColour(MainList::Einstellungen));
     m_settingsRow->setTrailing(QStringLiteral("Ctrl+,"));
@@ -169,7 +181,7 @@ void Sidebar::buildGroups()
         rowsLayout->setSpacing(1);
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
-            row->setText(sidebarGroups::sidebarTitle(list));
+            row->setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
             if (const auto verdict = rowVerdict(list))
                 row->setLeading(new VerdictGlyph(*verdict, 14));
             else
@@ -181,8 +193,8 @@ void Sidebar::buildGroups()
         if (group.title == u"Tools") {
             for (const ToolRow& tool : toolRows) {
                 auto* row = new SidebarRow(rows);
-                row->setText(mainTools::title(tool.tool));
-                row->setSymbol(QString::fromUtf16(tool.symbol), shellPalette::secondaryText());
+                row->setText(PlatformText::shown(mainTools::title(tool.tool)));
+                row->setSymbol(QString::fromUtf16(tool.symbol), Color::secondary(palette()));
                 const MainTool chosen = tool.tool;
                 connect(row, &SidebarRow::clicked, this, [chosen] { MainWindow::showTool(chosen); });
                 rowsLayout->addWidget(row);
@@ -193,31 +205,41 @@ void Sidebar::buildGroups()
         m_groups.push_back({std::move(group), header, rows});
     }
     m_groupsLayout->addStretch(1);
+    orderTabs();
+}
+
+// Tab goes top to bottom, as the sidebar reads: search, tiles, groups, machine line, Settings.
+void Sidebar::orderTabs()
+{
+    QList<QWidget*> order{m_search, m_clear};
+    for (SidebarTile* tile : m_tiles)
+        order << tile;
+    for (const Group& group : m_groups) {
+        order << group.header;
+        for (QAbstractButton* row : group.rows->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            order << row;
+    }
+    order << m_macLine << m_settingsRow;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QString Sidebar::toggled()
 {
-    return QSettings().value(toggledKey).toString();
+    return ViewState::value(toggledKey).toString();
 }
 
 void Sidebar::refresh()
 {
-    const StoreState& state = m_store.state();
-    if (state.config.mail.enabled != m_mailShown)
-        buildGroups();
-    if (state.mainSearch != m_lastSearch) {
-        m_lastSearch = state.mainSearch;
-        if (m_search->text() != state.mainSearch)
-            m_search->setText(state.mainSearch);
-        searchChanged(state.mainSearch);
-    }
-    m_clear->setVisible(!state.mainSearch.isEmpty());
-
-    const MainList current = m_store.state().mainList;
-    for (SidebarTile* tile : m_tiles) {
-        tile->setSelected(tile->list() == current);
+    showNavigation();
+    for (SidebarTile* tile : m_tiles)
         tile->setBadge(m_texts.hint(tile->list()));
-    }
+    showGroups();
+    m_macLine->refresh();
+}
+
+void Sidebar::showGroups()
+{
     const QString folding = toggled();
     for (const Group& group : m_groups) {
         const bool open = sidebarGroups::isOpen(group.group, folding);
@@ -230,21 +252,41 @@ void Sidebar::refresh()
             m_rows[list]->setTrailing(badge ? badge->text : QString());
         }
     }
+}
+
+void Sidebar::showNavigation()
+{
+    const StoreState& state = m_store.state();
+    if (state.config.mail.enabled != m_mailShown) {
+        buildGroups();
+        showGroups();
+    }
+    if (state.mainSearch != m_lastSearch) {
+        m_lastSearch = state.mainSearch;
+        if (m_search->text() != state.mainSearch)
+            m_search->setText(state.mainSearch);
+        searchChanged(state.mainSearch);
+    }
+    m_clear->setVisible(!state.mainSearch.isEmpty());
+
+    const MainList current = m_store.state().mainList;
+    for (SidebarTile* tile : m_tiles)
+        tile->setSelected(tile->list() == current);
     for (const auto& [list, row] : m_rows)
         row->setSelected(list == current);
     m_macLine->setSelected(current == MainList::Mac);
-    m_macLine->refresh();
 }
 
 void Sidebar::selectPage(MainList list)
 {
+    const WibbeltStore::Batch batch(m_store);
     m_store.set(&StoreState::mainList, list);
     m_store.setMainSelection(std::nullopt);
 }
 
 void Sidebar::toggleGroup(const QString& title)
 {
-    QSettings().setValue(toggledKey, sidebarGroups::toggle(toggled(), title));
+    ViewState::store(toggledKey, sidebarGroups::toggle(toggled(), title));
     refresh();
 }
 
@@ -263,6 +305,28 @@ void Sidebar::searchChanged(const QString& text)
         m_store.setMainSelection(std::nullopt);
 }
 
+// While the field is empty, the keys that would move nothing in it (arrows, space, Return)
+// reach the window's shortcuts, such as a page's choice by arrow key.
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::ShortcutOverride && m_search->text().isEmpty()) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QString Sidebar::foldedSummary(const std::vector<MainList>& pages) const
 {
     QStringList parts;
@@ -270,7 +334,7 @@ QString Sidebar::foldedSummary(const std::vector<MainList>& pages) const
         if (parts.size() == 2)
             break;
         if (const auto badge = m_texts.hint(list))
-            parts << sidebarGroups::sidebarTitle(list) + u' ' + badge->text;
+            parts << PlatformText::shown(sidebarGroups::sidebarTitle(list) + u' ' + badge->text);
     }
     return parts.join(QStringLiteral(" · "));
 }

@@ -3,7 +3,8 @@
 // The left column: the search field, four tiles, the folding groups of page rows (with the
 // tool rows in "Tools") and the Settings row. It owns no navigation: a click writes the
 // store's list and clears the selection, and the highlight follows the store's list. Its own
-// state is which groups the user folded, kept in the settings ("sidebar.toggled").
+// state is which groups the user folded, kept in the view state ("sidebar.toggled"). Ctrl+F
+// puts the focus into the search field.
 
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
@@ -30,8 +31,11 @@ class Sidebar final : public QWidget {
 public:
     Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent = nullptr);
 
-    // Reads the store again; a new search text may switch to the list of all projects.
+    // Reads the badges and the store again; a new search text may switch to the list of all projects.
     void refresh();
+    // Reads the store alone, without the badges: the groups (the mail switch), the search text
+    // and which list is highlighted.
+    void showNavigation();
 
     QLineEdit& searchField() const { return *m_search; }
     // The visible group titles, in order, and whether each is open.
@@ -47,8 +51,14 @@ public:
     // The stored folding.
     static QString toggled();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildGroups();
+    void orderTabs();
+    // Folds the groups as the settings say, with the badges of the open ones' rows.
+    void showGroups();
     void selectPage(MainList list);
     void toggleGroup(const QString& title);
     void searchChanged(const QString& text);

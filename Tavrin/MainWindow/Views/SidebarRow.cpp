@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
@@ -13,6 +15,7 @@ SidebarRow::SidebarRow(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(28);
+    FocusRing::track(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -72,25 +75,37 @@ void SidebarRow::paintEvent(QPaintEvent*)
         shape.addRoundedRect(box, 6, 6);
         painter.fillPath(shape, shellPalette::accent());
     }
-    const QColor text = m_selected ? QColor(Qt::white) : shellPalette::primaryText();
-    const QRectF icon(8, (box.height() - 16) / 2, 18, 16);
+    if (FocusRing::shown(this))
+        FocusRing::paint(painter, box, 6, m_selected ? QColor(Qt::white) : FocusRing::colour(palette()));
+    const QColor text = m_selected ? QColor(Qt::white) : Color::primary(palette(), 0.85);
+    const QRectF icon(8, (box.height() - 16) / 2, 18, 16); // the title starts 9 after it
     if (!m_leading)
         Icons::paint(painter, icon, m_symbol, m_selected ? QColor(Qt::white) : m_colour);
 
-    double right = box.width() - 8;
     if (!m_trailing.isEmpty()) {
-        QFont small = bfont(this, 11);
-        painter.setFont(small);
-        painter.setPen(m_selected ? QColor(Qt::white) : shellPalette::secondaryText());
-        const double width = QFontMetricsF(small).horizontalAdvance(m_trailing);
-        painter.drawText(QRectF(right - width, 0, width, box.height()), Qt::AlignVCenter | Qt::AlignRight, m_trailing);
-        right -= width + 4;
+        painter.setFont(bfont(this, 11));
+        painter.setPen(m_selected ? QColor(Qt::white) : Color::secondary(palette()));
+        painter.drawText(QRectF(0, 0, box.width() - 8, box.height()), Qt::AlignVCenter | Qt::AlignRight, m_trailing);
     }
     painter.setFont(bfont(this, 13));
     painter.setPen(text);
-    const QRectF titleBox(icon.right() + 9, 0, right - icon.right() - 9, box.height());
-    painter.drawText(titleBox, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(this->text(), Qt::ElideRight, int(titleBox.width())));
+    const QRectF title = titleBox();
+    painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(this->text(), Qt::ElideRight, int(title.width())));
+}
+
+// Between the icon and the trailing text.
+QRectF SidebarRow::titleBox() const
+{
+    double right = width() - 8;
+    if (!m_trailing.isEmpty())
+        right -= QFontMetricsF(bfont(this, 11)).horizontalAdvance(m_trailing) + 4;
+    return {35, 0, right - 35, double(height())};
+}
+
+bool SidebarRow::showsWholeTitle() const
+{
+    return QFontMetricsF(bfont(this, 13)).horizontalAdvance(text()) <= titleBox().width();
 }
 
 } // namespace tavrin

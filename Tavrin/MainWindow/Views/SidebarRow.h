@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QRectF>
 
 #include <functional>
 
@@ -25,12 +26,16 @@ public:
     QString trailing() const { return m_trailing; }
 
     QSize sizeHint() const override;
+    // False while the title is cut short for want of room.
+    bool showsWholeTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRectF titleBox() const;
+
     QWidget* m_leading = nullptr;
     QString m_symbol;
     QColor m_colour;

@@ -6,6 +6,8 @@
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 
 #include <QAbstractButton>
+#include <QFont>
+#include <QRectF>
 
 namespace tavrin {
 
@@ -21,11 +23,17 @@ public:
     MainList list() const { return m_list; }
 
     QSize sizeHint() const override;
+    // False while the title is cut short for want of room.
+    bool showsWholeTitle() const;
+    // The title's font: the design size, a little smaller in a narrow column.
+    QFont titleFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF titleBox() const;
+
     MainList m_list;
     std::optional<ShellBadge> m_badge;
     bool m_selected = false;

@@ -1,5 +1,6 @@
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Steering/RepoOwnership.h"
 
@@ -54,7 +55,7 @@ ArchiveSheet::ArchiveSheet(std::vector<SteeringItem> items, Run run, QWidget* pa
         auto* origin = new QLabel(ArchiveScope::originLabel(item));
         origin->setFixedWidth(150);
         auto* repo = new QLabel(slug.value_or(QStringLiteral("no remote")));
-        repo->setStyleSheet(QStringLiteral("color: gray;"));
+        Color::setTextColor(repo, Color::secondary(palette()));
         row->addWidget(name);
         row->addWidget(origin);
         row->addWidget(repo);

@@ -1,5 +1,7 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
@@ -29,9 +31,9 @@ QString tinted(const QColor& color, bool proposed)
 {
     if (!proposed)
         return {};
-    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid %1; border-radius: 8px; "
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 8px; "
                           "padding: 6px; }")
-        .arg(color.name());
+        .arg(color.name(), Color::onFill(color).name());
 }
 
 } // namespace
@@ -83,7 +85,7 @@ void DecisionBlock::buildHeader()
     m_reasons = new QLabel(header.reasons);
     m_reasons->setWordWrap(true);
     m_reasons->setFont(bfont(this, TextStyle::subheadline));
-    m_reasons->setStyleSheet(QStringLiteral("color: gray;"));
+    Color::setTextColor(m_reasons, Color::secondary(palette()));
     layout()->addWidget(m_reasons);
 }
 
@@ -93,7 +95,7 @@ void DecisionBlock::buildDecided()
     row->setSpacing(10);
     auto* line = new QLabel(SteeringTexts::decidedLine(*m_item.decision));
     line->setFont(bfont(this, TextStyle::subheadline));
-    line->setStyleSheet(QStringLiteral("color: gray;"));
+    Color::setTextColor(line, Color::secondary(palette()));
     m_undo = new QPushButton(QStringLiteral("Undo"));
     connect(m_undo, &QPushButton::clicked, this, [this] { m_steering.undoDecision(m_item.id); });
     row->addWidget(line);
@@ -111,7 +113,7 @@ void DecisionBlock::buildChoices()
         auto* button = new QPushButton(SteeringTexts::choiceLabel(verdict));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setShortcut(shortcut(verdict));
-        button->setToolTip(SteeringTexts::choiceHelp(verdict, proposed));
+        button->setToolTip(PlatformText::shown(SteeringTexts::choiceHelp(verdict, proposed)));
         button->setStyleSheet(tinted(VerdictLook::color(verdict), proposed));
         connect(button, &QPushButton::clicked, this, [this, verdict] { choose(verdict); });
         row->addWidget(button);

@@ -20,8 +20,7 @@ ProjectRow::ProjectRow(WibbeltStore& store, Content content, QWidget* parent)
     layout->addWidget(m_row);
     connect(m_row, &MainRow::selectRequested, this,
             [this] { m_store.setMainSelection(RowSelection::routeOf(m_content.id)); });
-    connect(&m_store, &WibbeltStore::changed, this, &ProjectRow::refresh);
-    refresh();
+    showSelection(m_store.state().mainSelection);
 }
 
 bool ProjectRow::isSelected() const
@@ -34,9 +33,9 @@ void ProjectRow::setTrailing(QWidget* trailing)
     m_row->setTrailing(trailing);
 }
 
-void ProjectRow::refresh()
+void ProjectRow::showSelection(const std::optional<QString>& selection)
 {
-    m_row->setSelected(RowSelection::selects(m_store.state().mainSelection, m_content.id));
+    m_row->setSelected(RowSelection::selects(selection, m_content.id));
 }
 
 } // namespace tavrin

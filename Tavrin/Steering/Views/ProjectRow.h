@@ -3,10 +3,11 @@
 // A project in a list of the main window: the shared row, selected while the main window's
 // selection is the project's identifier, and selecting the project when clicked, so the detail
 // column opens its page. The page that builds it gives the mark, the subtitle and the trailing
-// controls.
+// controls, and tells it when the selection moves (a row does not listen to the store).
 
 #include "Tavrin/DesignKit/RowMark.h"
 
+#include <QString>
 #include <QUuid>
 #include <QWidget>
 
@@ -34,12 +35,12 @@ public:
 
     MainRow& row() const { return *m_row; }
     bool isSelected() const;
+    // Highlights the row when `selection` is its project's route.
+    void showSelection(const std::optional<QString>& selection);
     // The row takes the widget as its trailing controls.
     void setTrailing(QWidget* trailing);
 
 private:
-    void refresh();
-
     WibbeltStore& m_store;
     Content m_content;
     MainRow* m_row;

@@ -1,5 +1,6 @@
 #include "Tavrin/Steering/Views/SteeringBar.h"
 
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -16,6 +17,14 @@ namespace tavrin {
 
 namespace {
 
+// A batch button on its verdict's colour; text that reads on it, a quiet one while disabled.
+QString tinted(const QColor& color)
+{
+    return QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 6px; padding: 3px 8px; }"
+                          "QPushButton:disabled { background: palette(button); color: palette(mid); }")
+        .arg(color.name(), Color::onFill(color).name());
+}
+
 constexpr SteeringFilter chips[] = {SteeringFilter::Klar,  SteeringFilter::Wahrscheinlich,
                                     SteeringFilter::Offen, SteeringFilter::Entschieden,
                                     SteeringFilter::Aktiv, SteeringFilter::Archivieren};
@@ -31,7 +40,13 @@ SteeringBar::SteeringBar(SteeringStore& steering, QWidget* parent) : QWidget(par
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
-    connect(&steering, &SteeringStore::changed, this, &SteeringBar::refresh);
+    // The rows come through setRows(); of the slice the bar reads the last batch, of the store
+    // the limit of active projects, the running scan and the ticks.
+    connect(&steering, &SteeringStore::lastBulkChanged, this, &SteeringBar::refresh);
+    connect(&steering.store(), &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Config | StoreAspect::Scan | StoreAspect::Ticks))
+            refresh();
+    });
     refresh();
 }
 
@@ -83,7 +98,7 @@ void SteeringBar::refresh()
     line->setSpacing(8);
     auto* title = new QLabel(QStringLiteral("Steering"));
     title->setFont(bfont(this, TextStyle::callout));
-    title->setStyleSheet(QStringLiteral("color: gray;"));
+    Color::setTextColor(title, Color::secondary(palette()));
     line->addWidget(title);
     addChips(line);
     if (m_verdict) {
@@ -117,7 +132,7 @@ void SteeringBar::addChips(QHBoxLayout* line)
         chip->setStyleSheet(QStringLiteral("QPushButton { border-radius: 10px; padding: 3px 9px; background: "
                                            "rgba(128,128,128,%1); border: 1px solid %2; }")
                                 .arg(chosen ? QStringLiteral("0.28") : QStringLiteral("0.1"),
-                                     chosen ? QStringLiteral("rgba(0,0,0,0.6)") : QStringLiteral("transparent")));
+                                     chosen ? Color::css(Color::primary(palette(), 0.6)) : QStringLiteral("transparent")));
         if (filter == SteeringFilter::Aktiv && over > 0)
             chip->setAccessibleName(count(n) + QStringLiteral(" Active, ") + count(over)
                                     + QStringLiteral(" over the limit of ") + QString::number(limit));
@@ -138,9 +153,7 @@ void SteeringBar::addActions(QHBoxLayout* line)
                 QStringLiteral("Accept ") + count(qsizetype(stack.items.size())) + u' '
                     + PortfolioDecision::label(stack.verdict),
                 QStringLiteral("Accepts these proposals among the visible rows — “Undo” takes the whole batch back"));
-            accept->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; "
-                                                 "padding: 3px 8px; }")
-                                      .arg(VerdictLook::color(stack.verdict).name()));
+            accept->setStyleSheet(tinted(VerdictLook::color(stack.verdict)));
             connect(accept, &QPushButton::clicked, this,
                     [this, rows = stack.items] { m_steering.acceptProposals(rows); });
         }
@@ -149,7 +162,7 @@ void SteeringBar::addActions(QHBoxLayout* line)
             auto* note = new QLabel(count(continuing) + QStringLiteral(" Continue: one by one"));
             note->setToolTip(
                 QStringLiteral("Taking on work is a look at each project, so Continue never goes in a batch"));
-            note->setStyleSheet(QStringLiteral("color: gray;"));
+            Color::setTextColor(note, Color::secondary(palette()));
             line->addWidget(note);
         }
         break;
@@ -212,7 +225,7 @@ void SteeringBar::addOpenBatch(QHBoxLayout* line)
     m_someNotYoursTicked = notYours > 0;
     if (ticked == 0) {
         auto* hint = new QLabel(QStringLiteral("Tick rows to decide several at once"));
-        hint->setStyleSheet(QStringLiteral("color: gray;"));
+        Color::setTextColor(hint, Color::secondary(palette()));
         line->addWidget(hint);
         return;
     }
@@ -221,9 +234,7 @@ void SteeringBar::addOpenBatch(QHBoxLayout* line)
         QPushButton* decide = addButton(line, PortfolioDecision::label(verdict) + u' ' + count(qsizetype(open.size())),
                                         {});
         decide->setEnabled(!open.empty());
-        decide->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; "
-                                             "padding: 3px 8px; } QPushButton:disabled { background: lightgray; }")
-                                  .arg(VerdictLook::color(verdict).name()));
+        decide->setStyleSheet(tinted(VerdictLook::color(verdict)));
         connect(decide, &QPushButton::clicked, this, [this, open, verdict] { m_steering.decideTicked(open, verdict); });
     }
     if (notYours > 0) {
@@ -255,7 +266,7 @@ void SteeringBar::addBalance()
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     auto* label = new QLabel(QStringLiteral("Last accepted:"));
-    label->setStyleSheet(QStringLiteral("color: gray;"));
+    Color::setTextColor(label, Color::secondary(palette()));
     line->addWidget(label);
     line->addWidget(new QLabel(SteeringTexts::balanceText(balance)));
     if (!archivable.empty()) {

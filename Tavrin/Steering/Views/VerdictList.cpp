@@ -34,8 +34,30 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(&steering, &SteeringStore::changed, this, &VerdictList::refresh);
+    connect(&steering, &SteeringStore::rowsChanged, this, &VerdictList::refresh);
+    connect(&steering.store(), &WibbeltStore::changed, this, &VerdictList::storeChanged);
+    // All Projects matches the search text against the search documents too.
+    if (list == MainList::Alle)
+        connect(&steering.store().search(), &SearchStore::docsChanged, this, &VerdictList::refresh);
     refresh();
+}
+
+// Of the store the list reads the selection, the search text (All Projects) and the limit of
+// active projects (Continuing); the rows themselves come from the steering slice.
+void VerdictList::storeChanged(StoreAspects aspects)
+{
+    const StoreState& state = m_steering.store().state();
+    const bool searchMoved = m_list == MainList::Alle && aspects.testFlag(StoreAspect::Navigation)
+        && state.mainSearch != m_shownSearch;
+    const bool limitMoved = m_list == MainList::Weiter && aspects.testFlag(StoreAspect::Config)
+        && state.config.maxActiveProjects != m_shownLimit;
+    if (searchMoved || limitMoved) {
+        refresh();
+        return;
+    }
+    if (aspects.testFlag(StoreAspect::Navigation))
+        for (ProjectRow* row : m_content->findChildren<ProjectRow*>())
+            row->showSelection(state.mainSelection);
 }
 
 void VerdictList::refresh()
@@ -46,6 +68,8 @@ void VerdictList::refresh()
     m_column->setSpacing(0);
     m_shown.clear();
     m_texts.clear();
+    m_shownSearch = m_steering.store().state().mainSearch;
+    m_shownLimit = m_steering.store().state().config.maxActiveProjects;
     const auto& items = m_steering.steeringItems();
     const QDateTime now = m_steering.now();
     const auto rows = VerdictRows::verdictRows(items, m_list, now);

@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/StoreAspect.h"
 
 #include <QScrollArea>
 
@@ -34,6 +35,7 @@ public:
     void refresh();
 
 private:
+    void storeChanged(StoreAspects aspects);
     void heading(const QString& text);
     void emptyLine(const QString& text, const QString& icon);
     void row(const SteeringItem& item, const RowMark& mark, const QString& subtitle, bool quickButtons);
@@ -52,6 +54,8 @@ private:
     std::vector<SteeringItem> m_shown;
     std::optional<QString> m_firstRow;
     QStringList m_texts;
+    QString m_shownSearch;
+    qint64 m_shownLimit = 0;
 };
 
 } // namespace tavrin

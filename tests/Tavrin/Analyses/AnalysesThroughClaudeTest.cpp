@@ -58,7 +58,7 @@ private Q_SLOTS:
         AnalysisStore& analyses = fixture.analyses();
         const QUuid id = fixture.project(0).id;
         QStringList progress;
-        QObject::connect(&analyses, &AnalysisStore::changed, &analyses, [&] {
+        QObject::connect(&analyses, &AnalysisStore::runsChanged, &analyses, [&] {
             if (const QString line = analyses.state().acpProgress.value(id);
                 !line.isEmpty() && !progress.contains(line))
                 progress << line;

@@ -154,7 +154,7 @@ private Q_SLOTS:
         AnalysisFixture fixture;
         fixture.store().setAIProvider(nullptr);
         bool everMarked = false;
-        QObject::connect(&fixture.analyses(), &AnalysisStore::changed, &fixture.analyses(),
+        QObject::connect(&fixture.analyses(), &AnalysisStore::runsChanged, &fixture.analyses(),
                          [&] { everMarked = everMarked || !fixture.analyses().state().deepAnalyzingIds.isEmpty(); });
         fixture.analyses().deepAnalyze(fixture.project(0).id, true);
         fixture.waitIdle();

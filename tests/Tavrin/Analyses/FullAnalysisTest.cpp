@@ -47,7 +47,7 @@ private Q_SLOTS:
         const QUuid id = fixture.project(0).id;
         answerChain(fixture.fake());
         QStringList steps;
-        QObject::connect(&analyses, &AnalysisStore::changed, &analyses, [&] {
+        QObject::connect(&analyses, &AnalysisStore::runsChanged, &analyses, [&] {
             const QString step = analyses.state().fullAnalysisStep.value(id);
             if (!step.isEmpty() && (steps.isEmpty() || steps.last() != step))
                 steps << step;

@@ -87,7 +87,7 @@ private Q_SLOTS:
         f.save({"b", "B", "y"});
         f.select("prompt:a");
         const auto before = f.prompts.prompts();
-        QSignalSpy changes(&f.prompts, &PromptLibraryStore::changed);
+        QSignalSpy changes(&f.prompts, &PromptLibraryStore::listingChanged);
         QCOMPARE(f.save(prompt, previous), std::optional<QString>(message));
         QCOMPARE(f.prompts.prompts(), before);
         QCOMPARE(changes.count(), 0);

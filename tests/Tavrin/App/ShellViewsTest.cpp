@@ -19,6 +19,8 @@ private Q_SLOTS:
         TrayPanel panel;
         Typography::apply(&panel, 1.0);
         panel.setStatus(u"⚠️ Shortcut ⌥⌘K: Another program already uses this shortcut."_qs);
+        // Shown with this desktop's key names.
+        QCOMPARE(panel.status(), u"⚠️ Shortcut Ctrl+Alt+K: Another program already uses this shortcut."_qs);
         QSignalSpy open(&panel, &TrayPanel::openMainWindowRequested);
         QSignalSpy quit(&panel, &TrayPanel::quitRequested);
         const auto buttons = panel.findChildren<QPushButton*>();
@@ -59,9 +61,10 @@ private Q_SLOTS:
         const auto* titleLabel = prompt.findChild<QLabel*>(u"promptTitle"_qs);
         const auto* textLabel = prompt.findChild<QLabel*>(u"promptText"_qs);
         QCOMPARE(titleLabel->text(), u"Pick the folders your projects live in"_qs);
-        QCOMPARE(titleLabel->font().pointSize(), title);
+        QVERIFY(textLabel->text().endsWith(u"It lives in your tray, so this window can close any time."_qs));
+        QCOMPARE(titleLabel->font().pixelSize(), title);
         QCOMPARE(titleLabel->font().weight(), QFont::DemiBold);
-        QCOMPARE(textLabel->font().pointSize(), text);
+        QCOMPARE(textLabel->font().pixelSize(), text);
         QVERIFY(textLabel->wordWrap());
         QSignalSpy choose(&prompt, &ChooseFolderPrompt::chooseFolderRequested);
         prompt.findChild<QPushButton*>()->click();

@@ -34,6 +34,64 @@ private Q_SLOTS:
         QCOMPARE(parsed, color);
         QCOMPARE(parsed.alpha(), 255);
     }
+
+    void contrast_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("either way round") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("same") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+        QTest::newRow("transparent ink is the background") << QColor(0, 0, 0, 0) << QColor(Qt::white) << 1.0;
+        QTest::newRow("grey on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    }
+    void contrast()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QCOMPARE(std::round(Color::contrast(ink, background) * 100) / 100, ratio);
+    }
+
+    void legibleKeepsTheHueAndReachesTheContrast_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("background");
+        const QColor indigo = Color::hex(u"#5856D6"_qs);
+        QTest::newRow("indigo on a dark window") << indigo << QColor(53, 53, 53);
+        QTest::newRow("grey on a light window") << Color::systemGray() << QColor(239, 239, 239);
+        QTest::newRow("green on white") << Color::systemGreen() << QColor(Qt::white);
+        QTest::newRow("orange on black") << Color::systemOrange() << QColor(Qt::black);
+        QTest::newRow("faint white on a dark window") << QColor(252, 252, 252, 77) << QColor(53, 53, 53);
+        QTest::newRow("faint black on a light window") << QColor(0, 0, 0, 77) << QColor(239, 239, 239);
+    }
+    void legibleKeepsTheHueAndReachesTheContrast()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QColor, background);
+        const QColor shown = Color::legible(color, background);
+        QVERIFY2(Color::contrast(shown, background) >= 3.0, qPrintable(shown.name()));
+        QVERIFY(std::abs(shown.hslHueF() - color.hslHueF()) < 0.01);
+        // A colour that reads already stays as it is.
+        QCOMPARE(Color::legible(shown, background), shown);
+    }
+
+    void textOnAFillIsWhiteWhereItReads_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("blue") << Color::systemBlue() << QColor(Qt::white);
+        QTest::newRow("red") << Color::systemRed() << QColor(Qt::white);
+        QTest::newRow("orange") << Color::systemOrange() << QColor(Qt::black);
+        QTest::newRow("green") << Color::systemGreen() << QColor(Qt::black);
+    }
+    void textOnAFillIsWhiteWhereItReads()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, text);
+        QCOMPARE(Color::onFill(fill), text);
+    }
 };
 
 TAVRIN_TEST(ColorTest)

@@ -188,13 +188,13 @@ private Q_SLOTS:
     {
         MacLine::Inputs inputs;
         MacLine line([&inputs] { return inputs; });
-        QCOMPARE(line.text(), u"This Mac —"_qs);
+        QCOMPARE(line.text(), u"This Computer —"_qs);
         QVERIFY(line.dotColor() != Color::systemRed());
         inputs.badge = u"low"_qs;
         inputs.alert = true;
         line.refresh();
         QCOMPARE(line.dotColor(), Color::systemRed());
-        QCOMPARE(line.text(), u"This Mac low"_qs);
+        QCOMPARE(line.text(), u"This Computer low"_qs);
         QSignalSpy clicked(&line, &MacLine::clicked);
         line.resize(240, 40);
         QTest::mouseClick(&line, Qt::LeftButton);

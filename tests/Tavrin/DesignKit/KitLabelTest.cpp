@@ -28,14 +28,14 @@ private Q_SLOTS:
         layout->addWidget(styled);
         layout->addWidget(icon);
         layout->addWidget(plainIcon);
-        QCOMPARE(label->font().pointSize(), 13);
+        QCOMPARE(label->font().pixelSize(), 13);
         QCOMPARE(label->font().weight(), QFont::DemiBold);
 
         Typography::apply(&root, 1.3);
-        QCOMPARE(label->font().pointSize(), Typography::scaledPointSize(13, 1.3));
+        QCOMPARE(label->font().pixelSize(), Typography::scaledPixelSize(13, 1.3));
         QCOMPARE(label->font().weight(), QFont::DemiBold);
-        QCOMPARE(styled->font().pointSize(),
-                 Typography::scaledPointSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.3));
+        QCOMPARE(styled->font().pixelSize(),
+                 Typography::scaledPixelSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.3));
         QCOMPARE(styled->font().weight(), QFont::Medium);
         QCOMPARE(icon->sizeHint(), QSize(26, 26));
         QCOMPARE(plainIcon->sizeHint(), QSize(20, 20));
@@ -50,6 +50,22 @@ private Q_SLOTS:
         layout->addWidget(label);
         QCOMPARE(label->foregroundRole(), QPalette::WindowText);
         QCOMPARE(label->palette().color(label->foregroundRole()), Color::secondary(button.palette()));
+    }
+
+    void aToneFollowsADarkThemeAndStaysReadable()
+    {
+        QWidget window;
+        auto* label = new KitLabel(u"hint"_qs, &window);
+        label->tone(KitLabel::Tone::tertiary);
+        QPalette dark = window.palette();
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+        window.setPalette(dark);
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        QCOMPARE(ink.red(), 238);
+        // The tertiary style's opacity, raised until the text reads on the dark window.
+        QVERIFY(ink.alphaF() > Color::tertiary(dark).alphaF());
+        QVERIFY(Color::contrast(ink, dark.color(QPalette::Window)) >= 3.0);
     }
 
     void aCutLabelStopsAtItsLineLimit()

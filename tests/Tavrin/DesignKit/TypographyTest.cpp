@@ -44,11 +44,11 @@ private Q_SLOTS:
         QCOMPARE(TextSize::fromString(u"huge"_qs), std::nullopt);
     }
 
-    void pointSizesRoundOnceHalvesUp_data()
+    void pixelSizesRoundOnceHalvesUp_data()
     {
         QTest::addColumn<double>("size");
         QTest::addColumn<double>("scale");
-        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
         QTest::newRow("13 standard") << 13.0 << 1.0 << 13;
         QTest::newRow("13 large 14.95") << 13.0 << 1.15 << 15;
         QTest::newRow("13 extraLarge 16.9") << 13.0 << 1.3 << 17;
@@ -58,20 +58,56 @@ private Q_SLOTS:
         QTest::newRow("15 extraLarge 19.5") << 15.0 << 1.3 << 20;
         QTest::newRow("15 large 17.25") << 15.0 << 1.15 << 17;
     }
-    void pointSizesRoundOnceHalvesUp()
+    void pixelSizesRoundOnceHalvesUp()
     {
         QFETCH(double, size);
         QFETCH(double, scale);
-        QFETCH(int, points);
-        QCOMPARE(Typography::scaledPointSize(size, scale), points);
-        QCOMPARE(Typography::font(size, QFont::Normal, FontDesign::standard, scale).pointSize(), points);
+        QFETCH(int, pixels);
+        QCOMPARE(Typography::scaledPixelSize(size, scale), pixels);
+        QCOMPARE(Typography::font(size, QFont::Normal, FontDesign::standard, scale).pixelSize(), pixels);
+    }
+
+    // A point size would be drawn larger on a denser screen (13 pt is about 17 px at 96 dpi).
+    void aDesignSizeIsDrawnInThatManyPixels()
+    {
+        QLabel label;
+        label.setFont(bfont(&label, 13));
+        QCOMPARE(QFontInfo(label.font()).pixelSize(), 13);
+        QCOMPARE(QFontInfo(bfont(&label, TextStyle::largeTitle)).pixelSize(), 26);
+    }
+
+    void resizingKeepsTheUnitOfTheFont_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<double>("points");
+        QFont pixel;
+        pixel.setPixelSize(13);
+        QFont point;
+        point.setPointSizeF(10);
+        QFont tiny;
+        tiny.setPixelSize(1);
+        QTest::newRow("pixels") << pixel << 0.85 << 11 << -1.0;
+        QTest::newRow("points") << point << 0.85 << -1 << 8.5;
+        QTest::newRow("never below one pixel") << tiny << 0.3 << 1 << -1.0;
+    }
+    void resizingKeepsTheUnitOfTheFont()
+    {
+        QFETCH(QFont, font);
+        QFETCH(double, factor);
+        QFETCH(int, pixels);
+        QFETCH(double, points);
+        const QFont resized = Typography::resized(font, factor);
+        QCOMPARE(resized.pixelSize(), pixels);
+        QCOMPARE(resized.pointSizeF(), points);
     }
 
     void textStyles_data()
     {
         QTest::addColumn<int>("style");
         QTest::addColumn<double>("scale");
-        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("bold");
         QTest::newRow("body") << int(TextStyle::body) << 1.0 << 13 << false;
         QTest::newRow("body extraLarge") << int(TextStyle::body) << 1.3 << 17 << false;
@@ -83,10 +119,10 @@ private Q_SLOTS:
     {
         QFETCH(int, style);
         QFETCH(double, scale);
-        QFETCH(int, points);
+        QFETCH(int, pixels);
         QFETCH(bool, bold);
         const QFont font = Typography::font(TextStyle(style), false, scale);
-        QCOMPARE(font.pointSize(), points);
+        QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.weight() == QFont::Bold, bold);
     }
 
@@ -104,16 +140,16 @@ private Q_SLOTS:
         auto* panel = new QWidget(&root);
         auto* label = new QLabel(panel);
         QLabel outside;
-        QCOMPARE(bfont(label, 13).pointSize(), 13);
+        QCOMPARE(bfont(label, 13).pixelSize(), 13);
 
         Typography::apply(&root, 1.15);
         QCOMPARE(Typography::scaleOf(label), 1.15);
-        QCOMPARE(bfont(label, 13).pointSize(), 15);
-        QCOMPARE(bfont(label, TextStyle::body).pointSize(), 15);
-        QCOMPARE(root.font().pointSize(), 15); // the root's own font is the scaled body style
+        QCOMPARE(bfont(label, 13).pixelSize(), 15);
+        QCOMPARE(bfont(label, TextStyle::body).pixelSize(), 15);
+        QCOMPARE(root.font().pixelSize(), 15); // the root's own font is the scaled body style
         // A widget under no root keeps the standard size.
         QCOMPARE(Typography::scaleOf(&outside), 1.0);
-        QCOMPARE(bfont(&outside, 13).pointSize(), 13);
+        QCOMPARE(bfont(&outside, 13).pixelSize(), 13);
     }
 
     void widgetsBelowARootHearOfAChange()
@@ -154,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"large"_qs));
         QTRY_COMPARE(Typography::scaleOf(&root), 1.15);
         QCOMPARE(watcher.scale(), 1.15);
-        QCOMPARE(root.font().pointSize(), 15);
+        QCOMPARE(root.font().pixelSize(), 15);
     }
 };
 

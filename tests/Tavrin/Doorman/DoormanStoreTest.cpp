@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -198,6 +199,31 @@ private Q_SLOTS:
         QVERIFY(f.doorman->state().doormanMatches.empty());
         f.fixture.await(f.doorman->checkDoorman(true));
         QVERIFY(f.doorman->state().doormanMatches.empty());
+    }
+
+    void eachAreaTellsOnlyItsOwnChanges()
+    {
+        DoormanFixture f;
+        f.doorman->peers().codexSessionsRoot = f.fixture.root() + QStringLiteral("/no-sessions");
+        QSignalSpy matches(f.doorman, &DoormanStore::matchesChanged);
+        QSignalSpy sessions(f.doorman, &DoormanStore::sessionsChanged);
+        QSignalSpy fleet(f.doorman, &DoormanStore::fleetChanged);
+        QSignalSpy running(f.doorman, &DoormanStore::runningChanged);
+        QSignalSpy evening(f.doorman, &DoormanStore::eveningChanged);
+        f.fixture.await(f.doorman->checkDoorman(true));
+        QCOMPARE(matches.count(), 2); // the check begins, and ends with what it found
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        f.doorman->doormanDismiss(match);
+        f.doorman->doormanDismiss(match); // nothing left to take away
+        QCOMPARE(matches.count(), 3);
+        f.doorman->setEveningRequested(true);
+        f.doorman->setEveningRequested(true);
+        QCOMPARE(evening.count(), 1);
+        f.fixture.await(f.doorman->refreshSessions()); // no agent at work, as before
+        QCOMPARE(sessions.count(), 0);
+        QCOMPARE(fleet.count(), 0);
+        QCOMPARE(running.count(), 0);
+        QCOMPARE(matches.count(), 3);
     }
 
     void secondCheckWhileOneRunsChangesNothing()

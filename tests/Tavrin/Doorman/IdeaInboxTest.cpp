@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 
 #include "Tavrin/Store/CalloutActions.h"
+#include "common/IoThreadPool.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/TestRegistry.h"
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tavrin;
@@ -241,6 +243,20 @@ private Q_SLOTS:
         f.fixture.await(f.inbox->syncIdeaInbox());
         QVERIFY(f.comments().isEmpty());
         QCOMPARE(f.status(), QStringLiteral("⚠️ Added 0 new ideas from GitHub · 1 not saved"));
+    }
+
+    void aGoingInboxEndsItsSearch()
+    {
+        InboxFixture f;
+        f.gh.addRule({{"sleep", 60}});
+        auto inbox = std::make_unique<IdeaInboxStore>(f.fixture.store());
+        QSignalSpy syncing(inbox.get(), &IdeaInboxStore::syncingChanged);
+        inbox->syncIdeaInbox(); // runs on by itself
+        QCOMPARE(syncing.count(), 1);
+        QTRY_COMPARE(f.gh.calls().size(), 1);
+        inbox.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(ioThreadPool().activeThreadCount(), 0, 10000);
+        QCOMPARE(f.gh.calls().size(), 1); // no second owner is asked
     }
 
     void withoutAccountOrGhNothingIsAsked()

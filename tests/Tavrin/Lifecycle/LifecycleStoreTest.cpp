@@ -4,12 +4,15 @@
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
+#include "common/IoThreadPool.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -488,7 +491,53 @@ private Q_SLOTS:
     }
 };
 
+// A slice that goes while its gh run waits ends that run, rather than leaving it to run on.
+using StartSlice = std::function<std::unique_ptr<QObject>(WibbeltStore&)>;
+
+class GoingSliceTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void aGoingSliceEndsItsGhRun_data()
+    {
+        QTest::addColumn<StartSlice>("start");
+        QTest::newRow("inventory") << StartSlice([](WibbeltStore& store) -> std::unique_ptr<QObject> {
+            auto lifecycle = std::make_unique<LifecycleStore>(store);
+            lifecycle->refreshGitHubInventory(true); // runs on by itself
+            return lifecycle;
+        });
+        QTest::newRow("archive on GitHub") << StartSlice([](WibbeltStore& store) -> std::unique_ptr<QObject> {
+            auto lifecycle = std::make_unique<LifecycleStore>(store);
+            lifecycle->archiveRemote({QStringLiteral("me/p00")});
+            return lifecycle;
+        });
+        QTest::newRow("trash check") << StartSlice([](WibbeltStore& store) -> std::unique_ptr<QObject> {
+            auto trash = std::make_unique<TrashStore>(store);
+            TrashItem item{QUuid::createUuid(), QStringLiteral("p00"), QDir::homePath()};
+            item.githubUrl = QStringLiteral("https://github.com/me/p00");
+            trash->trashChecks({item});
+            return trash;
+        });
+    }
+    void aGoingSliceEndsItsGhRun()
+    {
+        QFETCH(StartSlice, start);
+        test::FakeGh gh;
+        gh.addRule({{"sleep", 60}});
+        Fixture fixture({});
+        std::unique_ptr<QObject> slice = start(fixture.store());
+        QTRY_COMPARE(gh.calls().size(), 1);
+        QVERIFY(ioThreadPool().activeThreadCount() > 0);
+        slice.reset();
+        QElapsedTimer ended;
+        ended.start();
+        QTRY_COMPARE_WITH_TIMEOUT(ioThreadPool().activeThreadCount(), 0, 10000);
+        QVERIFY(ended.elapsed() < 10000);
+        QCOMPARE(gh.calls().size(), 1); // and nothing further starts
+    }
+};
+
 TAVRIN_TEST(LifecycleStoreTest)
+TAVRIN_TEST(GoingSliceTest)
 TAVRIN_TEST(GitHubOnlyActionsTest)
 TAVRIN_TEST(ArchiveRunTest)
 #include "LifecycleStoreTest.moc"

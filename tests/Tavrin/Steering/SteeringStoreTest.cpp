@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tavrin;
@@ -237,7 +238,12 @@ private Q_SLOTS:
         p.store().changeConfig([](WibbeltConfig& c) { c.maxActiveProjects = 3; });
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 1);
-        p.steering->setGitHubInventory({});
+        const std::vector<InventoryRepo> inventory{
+            {QStringLiteral("a"), QStringLiteral("me/a"), QStringLiteral("https://github.com/me/a")}};
+        p.steering->setGitHubInventory(inventory);
+        p.steering->steeringItems();
+        QCOMPARE(p.steering->steeringBuilds(), builds + 2);
+        p.steering->setGitHubInventory(inventory); // the same inventory changes nothing
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 2);
         p.now = p.now.addSecs(59);
@@ -246,6 +252,46 @@ private Q_SLOTS:
         p.now = p.now.addSecs(1);
         p.steering->steeringItems();
         QCOMPARE(p.steering->steeringBuilds(), builds + 3);
+    }
+
+    void rowsChangedTellsOnlyRowsThatDiffer()
+    {
+        Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
+        QSignalSpy rows(p.steering, &SteeringStore::rowsChanged);
+        p.steering->steeringItems();
+
+        // Writes the rows do not read, and an input written with what it holds, tell nothing.
+        p.store().setStatusMessage(QStringLiteral("Scanning"));
+        p.store().set(&StoreState::mainSearch, QStringLiteral("a"));
+        p.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
+        p.steering->setGitHubInventory({});
+        QCOMPARE(rows.count(), 0);
+
+        // A decision re-reads its project: the rows differ, and that is told once.
+        p.fixture.await(
+            p.steering->decide(p.row(QStringLiteral("a")).id, Verdict::Park, std::nullopt, std::nullopt, Source::User));
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(p.row(QStringLiteral("a")).decision->verdict, Verdict::Park);
+
+        const std::vector<InventoryRepo> inventory{
+            {QStringLiteral("b"), QStringLiteral("me/b"), QStringLiteral("https://github.com/me/b")}};
+        p.steering->setGitHubInventory(inventory);
+        QCOMPARE(rows.count(), 2);
+        p.steering->setGitHubInventory(inventory);
+        QCOMPARE(rows.count(), 2);
+    }
+
+    void theLastBatchTellsWhenItComesAndGoes()
+    {
+        Portfolio p({QStringLiteral("a"), QStringLiteral("b")});
+        QSignalSpy bulk(p.steering, &SteeringStore::lastBulkChanged);
+        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("a"), QStringLiteral("b")}), Verdict::Park));
+        QCOMPARE(bulk.count(), 1);
+        QCOMPARE(p.steering->lastBulkIds().size(), size_t(2));
+        p.steering->hideLastBulk();
+        QCOMPARE(bulk.count(), 2);
+        p.steering->hideLastBulk(); // nothing left to hide
+        QCOMPARE(bulk.count(), 2);
     }
 
     void agentActivityKeepsOnlyTheNewestRead()

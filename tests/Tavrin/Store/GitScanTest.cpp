@@ -44,6 +44,44 @@ private Q_SLOTS:
         QVERIFY(store.state().cachedFolders.front().data->git.isRepo);
     }
 
+    void aGitScanTellsTheStoreOneChangePerProject()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(5)));
+        struct Change {
+            StoreAspects aspects;
+            bool scanning;
+            qint64 completed;
+            QString status;
+        };
+        std::vector<Change> changes;
+        QObject context;
+        connect(&store, &WibbeltStore::changed, &context, [&](StoreAspects aspects) {
+            changes.push_back(
+                {aspects, store.state().isScanning, store.state().scanCompleted, store.state().statusMessage});
+        });
+        store.scans().gitScanOnly();
+        QVERIFY(fixture.settle());
+
+        // The start, one change per project with its row, its count and its progress line, the
+        // end, and the full re-read of the cache after it.
+        QCOMPARE(changes.size(), size_t(5 + 3));
+        QCOMPARE(changes.front().aspects, StoreAspect::Scan | StoreAspect::Status);
+        for (qint64 project = 1; project <= 5; ++project) {
+            const Change& change = changes[size_t(project)];
+            QCOMPARE(change.aspects, StoreAspect::Scan | StoreAspect::Status | StoreAspect::Projects);
+            QVERIFY(change.scanning);
+            QCOMPARE(change.completed, project);
+            QCOMPARE(change.status, QStringLiteral("🔍 Git: %1/5 local").arg(project));
+        }
+        QCOMPARE(changes[6].status, QStringLiteral("✅ Git: 5/5"));
+        QVERIFY(!changes[6].scanning);
+        QCOMPARE(changes[7].aspects, StoreAspects(StoreAspect::Projects));
+        for (const FolderCache& row : store.state().cachedFolders)
+            QVERIFY(row.data && row.data->git.isRepo); // every result is in the cache
+    }
+
     void gitScanWithNothingToScan()
     {
         StoreFixture fixture;

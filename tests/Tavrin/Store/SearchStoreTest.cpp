@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -115,6 +116,27 @@ private Q_SLOTS:
         QTRY_COMPARE(search.state().searchDocs.size(), 2);
         QTest::qWait(300);
         QCOMPARE(reads->load(), 2); // one build: each of the two projects read once
+    }
+
+    void onlyDifferentDocumentsAreTold()
+    {
+        StoreFixture fixture;
+        SearchStore& search = fixture.store().search();
+        cacheTwoProjects(fixture);
+        search.setRebuildDelay(0ms);
+        QSignalSpy docs(&search, &SearchStore::docsChanged);
+        QSignalSpy ai(&search, &SearchStore::aiSearchChanged);
+        search.rebuildSearchDocs();
+        QTRY_COMPARE(docs.count(), 1);
+        // The same files build the same documents: nobody needs to read them again.
+        search.rebuildSearchDocs();
+        QTRY_COMPARE(search.state().searchDocsGeneration, qint64(2));
+        QTest::qWait(100);
+        QCOMPARE(docs.count(), 1);
+        test::writeFile(fixture.root() + QStringLiteral("/projects/tide/README.md"), "# Tides\nSpring and neap");
+        search.rebuildSearchDocs();
+        QTRY_COMPARE(docs.count(), 2);
+        QCOMPARE(ai.count(), 0);
     }
 
     void aSupersededBuildPublishesNothing()

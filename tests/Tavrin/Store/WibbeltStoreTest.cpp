@@ -3,6 +3,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StartupLoad.h"
 #include "common/Json.h"
+#include "tests/support/FakeAIProvider.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -12,6 +13,9 @@
 
 using namespace tavrin;
 using test::StoreFixture;
+
+using Write = std::function<void(WibbeltStore&)>;
+Q_DECLARE_METATYPE(Write)
 
 namespace {
 
@@ -112,6 +116,103 @@ private Q_SLOTS:
         const QStringList copies = QDir(fixture.root()).entryList({QStringLiteral("remote-orders.json.unreadable-*")});
         QCOMPARE(copies.size(), 1);
         QCOMPARE(test::readFile(fixture.root() + QLatin1Char('/') + copies.first()), QByteArray("[\"a\", "));
+    }
+
+    void eachFieldTellsItsOneArea_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<StoreAspects>("aspects");
+        QTest::addColumn<bool>("againNotifies"); // the same value written again
+        const auto field = [](const char* name, auto member, auto value, StoreAspect aspect) {
+            QTest::newRow(name) << Write([member, value](WibbeltStore& store) { store.set(member, value); })
+                                << StoreAspects(aspect) << false;
+        };
+        WibbeltConfig config;
+        config.scanIntervalHours = 12;
+        field("config", &StoreState::config, config, StoreAspect::Config);
+        field("discoveredProjects", &StoreState::discoveredProjects,
+              std::vector<WibbeltStore::DiscoveredProject>{{QUuid::createUuid(), u"a"_qs, u"/a"_qs}},
+              StoreAspect::Projects);
+        field("isScanning", &StoreState::isScanning, true, StoreAspect::Scan);
+        field("statusMessage", &StoreState::statusMessage, u"Scanning"_qs, StoreAspect::Status);
+        field("currentScanProject", &StoreState::currentScanProject, std::optional(u"a"_qs), StoreAspect::Scan);
+        field("selectedProjectIds", &StoreState::selectedProjectIds, QSet<QUuid>{QUuid::createUuid()},
+              StoreAspect::Ticks);
+        field("scanMode", &StoreState::scanMode, ScanMode::Ai, StoreAspect::Scan);
+        field("scanTotal", &StoreState::scanTotal, qint64(3), StoreAspect::Scan);
+        field("scanCompleted", &StoreState::scanCompleted, qint64(2), StoreAspect::Scan);
+        field("agentStatus", &StoreState::agentStatus, std::optional(std::vector<AgentProgress>{{u"claude"_qs}}),
+              StoreAspect::Scan);
+        field("mainList", &StoreState::mainList, MainList::Alle, StoreAspect::Navigation);
+        field("mainSelection", &StoreState::mainSelection, std::optional(u"tool:scan"_qs), StoreAspect::Navigation);
+        field("mainTab", &StoreState::mainTab, ProjectTab::Readme, StoreAspect::Navigation);
+        field("mainTable", &StoreState::mainTable, MainTableSpec{SteeringFilter::None, u"x"_qs},
+              StoreAspect::Navigation);
+        field("mainSearch", &StoreState::mainSearch, u"x"_qs, StoreAspect::Navigation);
+        field("arbeitDays", &StoreState::arbeitDays, qint64(30), StoreAspect::Navigation);
+        field("resonanceFocus", &StoreState::resonanceFocus, std::optional(QUuid::createUuid()),
+              StoreAspect::Navigation);
+        field("resonanzCluster", &StoreState::resonanzCluster, std::optional(1), StoreAspect::Navigation);
+        field("claudeLimits", &StoreState::claudeLimits, std::optional(ClaudeUsage::Limits{}), StoreAspect::Limits);
+        field("codexLimits", &StoreState::codexLimits, std::optional(ClaudeUsage::Limits{}), StoreAspect::Limits);
+        Find find;
+        find.title = u"idea"_qs;
+        field("cachedFinds", &StoreState::cachedFinds, std::vector<Find>{find}, StoreAspect::Callouts);
+        // The cache and the back end are written through their own setters.
+        QTest::newRow("cachedFolders") << Write([](WibbeltStore& store) { store.setCachedFolders({}); })
+                                       << StoreAspects(StoreAspect::Projects) << true;
+        const auto provider = std::make_shared<test::FakeAIProvider>();
+        QTest::newRow("aiProvider") << Write([provider](WibbeltStore& store) { store.setAIProvider(provider); })
+                                    << StoreAspects(StoreAspect::Provider) << false;
+    }
+    void eachFieldTellsItsOneArea()
+    {
+        QFETCH(Write, write);
+        QFETCH(StoreAspects, aspects);
+        QFETCH(bool, againNotifies);
+        StoreFixture fixture;
+        QSignalSpy changed(&fixture.store(), &WibbeltStore::changed);
+        write(fixture.store());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<StoreAspects>(), aspects);
+        write(fixture.store());
+        QCOMPARE(changed.count(), againNotifies ? 2 : 1);
+    }
+
+    void aBatchTellsItsWritesOnceWhenItEnds()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QSignalSpy changed(&store, &WibbeltStore::changed);
+        {
+            const WibbeltStore::Batch batch(store);
+            store.set(&StoreState::scanCompleted, qint64(1));
+            store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+            {
+                const WibbeltStore::Batch inner(store);
+                store.setCachedFolders({});
+            }
+            QCOMPARE(changed.count(), 0); // the inner batch waits for the outer one
+            QCOMPARE(store.state().statusMessage, u"🔍 Git: 1/2 local"_qs); // written at once all the same
+        }
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<StoreAspects>(),
+                 StoreAspect::Scan | StoreAspect::Status | StoreAspect::Projects);
+        {
+            const WibbeltStore::Batch unchanged(store);
+            store.set(&StoreState::scanCompleted, qint64(1));
+        }
+        QCOMPARE(changed.count(), 1); // nothing differed: nothing to tell
+    }
+
+    void selectingAProjectOnATabIsOneChange()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QSignalSpy changed(&store, &WibbeltStore::changed);
+        store.selectProject(QUuid::createUuid(), ProjectTab::Readme);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.state().mainTab, ProjectTab::Readme);
     }
 
     void anEqualConfigurationNotifiesNoViewButRunsTheHooks()

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -162,6 +163,9 @@ private Q_SLOTS:
         button(page, "Copy Text")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Where do we stand?"));
         QCOMPARE(page.message(), std::optional<QString>("Copied — paste it with ⌘V wherever you like."));
+        // Shown with this desktop's key names.
+        QCOMPARE(page.findChild<QLabel*>("message")->text(),
+                 QString("Copied — paste it with Ctrl+V wherever you like."));
     }
 
     void existingPromptRenamesAndShowsItsLinks()
@@ -294,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(header->when(), QString("unsaved"));
         QCOMPARE(header->meta(), std::optional<QString>());
         QVERIFY(!button(page, "Save")->isEnabled());
-        QVERIFY(!button(page, "Show in Finder")->isVisibleTo(&page));
+        QVERIFY(!button(page, "Show in Files")->isVisibleTo(&page));
     }
 };
 

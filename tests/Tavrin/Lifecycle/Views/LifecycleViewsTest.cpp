@@ -179,7 +179,7 @@ private Q_SLOTS:
         const QStringList paths = memberPaths(stores.store(), cluster);
         QCOMPARE(paths.size(), 2);
 
-        const QStringList order{"Open Project Page", "Open in Editor", "Show in Finder", "Retire"};
+        const QStringList order{"Open Project Page", "Open in Editor", "Show in Files", "Retire"};
         QStringList tips;
         for (const ActionIcon* icon : page.findChildren<ActionIcon*>())
             tips << icon->toolTip();
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(page, "resonance-detail-members", QSize(760, 520)).isNull());
 
         QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Open in Editor").at(1), Qt::LeftButton);
-        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Show in Finder").at(0), Qt::LeftButton);
+        QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Show in Files").at(0), Qt::LeftButton);
         QCOMPARE(edited, QStringList{paths.at(1)});
         QCOMPARE(shown, QStringList{paths.at(0)});
 

@@ -1,6 +1,11 @@
 #include "ShellFixture.h"
 
+#include "Tavrin/Analyses/CalibrationStore.h"
+#include "Tavrin/Analyses/Views/CalibrationView.h"
+
 #include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -14,14 +19,23 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "common/Dates.h"
+#include "common/Defaults.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
 #include <QPushButton>
-#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -52,13 +66,38 @@ QString shownPage(const MainWindowView& window)
     return page ? page->objectName() : u"empty"_qs;
 }
 
+// Counts the widgets that get a parent anywhere in the application while it lives: a part of the
+// window that is built anew shows up here.
+class WidgetBirths final : public QObject {
+public:
+    WidgetBirths() { qApp->installEventFilter(this); }
+    ~WidgetBirths() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(WidgetBirths)
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_count = 0;
+};
+
 } // namespace
 
 // The window's entry points, its columns and what the user does in the sidebar, offscreen.
 class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        for (const QString& key : {u"sidebar.toggled"_qs, MainWindowView::frameKey()})
+            Defaults::standard().remove(key);
+    }
 
     void entryPointsSetTheNavigationAndShowThePage_data()
     {
@@ -120,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(shownPage(*window), page);
         if (!window->isWide())
-            QCOMPARE(window->listColumn().title(), mainLists::title(list));
+            QCOMPARE(window->listColumn().title(), PlatformText::shown(mainLists::title(list)));
     }
 
     void aNewRouteBuildsAFreshPageAndTheSameRouteKeepsIt()
@@ -227,8 +266,10 @@ private Q_SLOTS:
             QVERIFY(sidebar.groupHeader(u"PARA"_qs)->isOpen());
             QCOMPARE(sidebar.rowTitles(u"Steering"_qs), QStringList());
         }
-        QSettings().sync();
-        QCOMPARE(QSettings().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        // Kept with the application's defaults, not in a settings file of an unnamed organisation.
+        QCOMPARE(Defaults::standard().value(u"sidebar.toggled"_qs).toString(), u"PARA|Steering"_qs);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QVERIFY(!QFileInfo::exists(config + u"/Unknown Organization"_qs));
         // A new store and window, as after a restart.
         ShellFixture fixture;
         MainWindow::show();
@@ -259,7 +300,7 @@ private Q_SLOTS:
 
     void sidebarRowsTilesAndToolsNavigate()
     {
-        QSettings().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
+        Defaults::standard().setValue(u"sidebar.toggled"_qs, u"Tools"_qs);
         ShellFixture fixture;
         WibbeltStore& store = fixture.store();
         MainWindow::show(MainList::Heute, u"advice"_qs);
@@ -458,6 +499,52 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainSelection, std::optional(u"tool:scan"_qs));
     }
 
+    void aStatusLineChangeTouchesOnlyTheStatusLine()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.attach<SteeringStore>();
+        fixture.registry().addList(MainList::Alle, [](WibbeltStore& shared, MainList list) -> QWidget* {
+            return new VerdictList(shared.slice<SteeringStore>(), list);
+        });
+        fixture.addProject(project, u"alpha"_qs);
+        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        // The badges, subtitles and hints of the store, counting how often they are read.
+        auto reads = std::make_shared<int>(0);
+        ShellTexts texts = storeTexts(store, [] { return dates::now(); });
+        texts.prepare = [prepare = texts.prepare, reads] {
+            ++*reads;
+            prepare();
+        };
+        MainWindow::setTexts(texts);
+        MainWindow::show(MainList::Alle, projectRoute);
+        QCoreApplication::processEvents();
+        MainWindowView& window = *MainWindow::window();
+        const QPointer<QWidget> page = window.detailColumn().page();
+        const QPointer<QWidget> list = window.listColumn().listWidget();
+        QVERIFY(page && list);
+        const int readsBefore = *reads;
+
+        const WidgetBirths births;
+        store.setStatusMessage(u"🔍 Git: 1/2 local"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.detailColumn().statusBar().messageText(), u"🔍 Git: 1/2 local"_qs);
+        QCOMPARE(births.count(), 0);
+        QCOMPARE(*reads, readsBefore);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
+
+        // A new project is read by the badges and the list (once, however many parts tell it),
+        // and the detail page of the same route stays.
+        fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, readsBefore + 1);
+        QVERIFY(births.count() > 0);
+        QCOMPARE(window.detailColumn().page(), page.data());
+        QCOMPARE(window.listColumn().listWidget(), list.data());
+        QVERIFY(static_cast<VerdictList*>(list.data())->texts().contains(u"gamma"_qs));
+    }
+
     void aClosedWindowIsRebuiltAtTheSavedFrame()
     {
         ShellFixture fixture;
@@ -467,6 +554,7 @@ private Q_SLOTS:
         first->resize(1200, 800);
         first->close();
         QVERIFY(!first->isVisible());
+        QVERIFY(Defaults::standard().value(MainWindowView::frameKey()).isString());
         MainWindow::show();
         MainWindowView* second = MainWindow::window();
         QVERIFY(second != first.data());
@@ -487,6 +575,149 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         MainWindow::toggleFromShortcut();
         QVERIFY(MainWindow::window()->isVisible());
+    }
+
+    // An item view scrolls by itself: it stands in the column as it is and takes its height.
+    void aListViewFillsTheColumnWithoutAScrollAreaAround()
+    {
+        ShellFixture fixture;
+        fixture.registry().addList(MainList::Park, [](WibbeltStore&, MainList) -> QWidget* {
+            auto* list = new QListWidget;
+            for (int i = 0; i < 200; ++i)
+                list->addItem(u"Row %1"_qs.arg(i));
+            return list;
+        });
+        MainWindow::show(MainList::Park);
+        MainWindowView* window = MainWindow::window();
+        window->resize(1440, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ListColumn& column = window->listColumn();
+        QWidget* list = column.listWidget();
+        QCOMPARE(column.listArea(), list);
+        for (QWidget* above = list->parentWidget(); above != &column; above = above->parentWidget())
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(above), above->metaObject()->className());
+        const QRect shown(list->mapTo(&column, QPoint(0, 0)), list->size());
+        QCOMPARE(shown.bottom(), column.height() - 1);
+        QVERIFY2(shown.height() > column.height() * 3 / 4, qPrintable(QString::number(shown.height())));
+
+        // Any other widget gets one scroll area of its own.
+        MainWindow::show(MainList::Weiter);
+        QVERIFY(qobject_cast<QScrollArea*>(column.listArea()));
+        QVERIFY(column.listArea()->isAncestorOf(column.listWidget()));
+    }
+
+    void theWindowFollowsTheInterfaceTextSize()
+    {
+        QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"large"_qs));
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        ListColumn& column = MainWindow::window()->listColumn();
+        const auto* title = column.findChild<QLabel*>();
+        QCOMPARE(title->text(), u"Continuing"_qs);
+        QCOMPARE(title->font().pixelSize(), 28); // 24 at 1.15
+        QVERIFY(Defaults::standard().remove(TextSize::settingKey()));
+        Typography::applyStoredScaleEverywhere();
+        QCOMPARE(title->font().pixelSize(), 24);
+    }
+
+    void windowKeysFindCloseAndQuit()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit& search = window->sidebar().searchField();
+        window->listColumn().setFocus();
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(search.hasFocus());
+
+        auto* quit = window->findChild<QAction*>(u"quitApplication"_qs);
+        QVERIFY(quit);
+        QSignalSpy quitting(quit, &QAction::triggered);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(quitting.size(), 1);
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void keyboardFocusIsShownAndAClickShowsNone()
+    {
+        ShellFixture fixture;
+        MainWindow::show(MainList::Weiter);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        SidebarTile* tile = window->sidebar().tile(MainList::Heute);
+        SidebarRow* row = window->sidebar().row(MainList::Park);
+        const QImage tileUnfocused = tile->grab().toImage();
+        const QImage rowUnfocused = row->grab().toImage();
+        // From the search field, Tab reaches the first tile and rings it.
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile);
+        QVERIFY(tile->grab().toImage() != tileUnfocused);
+        // A click moves the focus without a ring.
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), row);
+        QCOMPARE(tile->grab().toImage(), tileUnfocused);
+        QVERIFY(row->isSelected());
+        row->setSelected(false);
+        QCOMPARE(row->grab().toImage(), rowUnfocused);
+    }
+
+    void menuTextsShowTheirAmpersand()
+    {
+        ShellFixture fixture;
+        MainWindow::show();
+        QStringList shown;
+        for (const QAction* action : MainWindow::window()->findChildren<QAction*>())
+            shown << action->iconText();
+        QVERIFY2(shown.contains(u"My Reports & Notes…"_qs), qPrintable(shown.join(u", "_qs)));
+    }
+
+    // ← and → choose on the calibration page, also when the search field had the focus.
+    void theSearchFieldLeavesAPageItsArrowKeys_data()
+    {
+        QTest::addColumn<QString>("searched");
+        QTest::newRow("empty field") << QString();
+        QTest::newRow("field with a search") << u"at"_qs;
+    }
+    void theSearchFieldLeavesAPageItsArrowKeys()
+    {
+        QFETCH(QString, searched);
+        QFile::remove(TasteCalibration::defaultPath());
+        ShellFixture fixture;
+        fixture.store().attach<CalibrationStore>();
+        for (int i = 0; i < 6; ++i) {
+            WibbeltData record;
+            record.report = ReEntryReport{};
+            record.report->vision = u"What p%1 is for"_qs.arg(i);
+            record.scoring.impact = 15 * i;
+            fixture.addProject(QUuid::createUuid(), u"p%1"_qs.arg(i), record);
+        }
+        fixture.registry().addPage(RouteKind::Tool, [](WibbeltStore& store, const QString&) -> QWidget* {
+            return new CalibrationView(store);
+        });
+        MainWindow::show(MainList::Alle);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QLineEdit& search = window->sidebar().searchField();
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(&search, searched);
+        MainWindow::showTool(MainTool::Calibrate);
+        auto* page = qobject_cast<CalibrationView*>(window->widePage());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->pairs().empty());
+        // The field clicked into again keeps its text but not the page's keys while empty.
+        if (searched.isEmpty())
+            search.setFocus(Qt::MouseFocusReason);
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_Left);
+        QCOMPARE(page->index(), 1);
+        QTest::keyClick(focused, Qt::Key_Right);
+        QCOMPARE(page->index(), 2);
+        QCOMPARE(search.text(), searched);
+        QTRY_VERIFY(!fixture.store().slice<CalibrationStore>().busy());
     }
 
     void screenshotsOfTheWindow()

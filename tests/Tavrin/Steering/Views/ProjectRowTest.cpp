@@ -48,22 +48,38 @@ private Q_SLOTS:
         list.resize(360, 200);
         list.show();
 
+        // A row does not listen to the store: its list tells it where the selection went.
+        const auto showSelection = [&] {
+            for (ProjectRow* row : {alpha, beta})
+                row->showSelection(m_store->state().mainSelection);
+        };
         QVERIFY(!alpha->isSelected());
         QVERIFY(!beta->isSelected());
         QTest::mouseClick(&alpha->row(), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(m_store->state().mainSelection, std::optional<QString>(u"11111111-2222-3333-4444-555555555555"_qs));
+        showSelection();
         QVERIFY(alpha->isSelected());
         QVERIFY(!beta->isSelected());
 
         QTest::mouseClick(&beta->row(), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(m_store->state().mainSelection, std::optional<QString>(u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_qs));
+        showSelection();
         QVERIFY(!alpha->isSelected());
         QVERIFY(beta->isSelected());
         QVERIFY(!test::screenshot(list, u"ProjectRows"_qs, QSize(360, 0)).isNull());
 
-        // A selection made elsewhere moves the highlight too.
         m_store->setMainSelection(std::nullopt);
+        showSelection();
         QVERIFY(!beta->isSelected());
+    }
+
+    void aRowStartsWithTheSelectionOfItsTime()
+    {
+        m_store->setMainSelection(u"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"_qs);
+        ProjectRow alpha(*m_store, {alphaId, u"Alpha"_qs, std::nullopt, std::nullopt, QString()});
+        ProjectRow beta(*m_store, {betaId, u"Beta"_qs, std::nullopt, std::nullopt, QString()});
+        QVERIFY(!alpha.isSelected());
+        QVERIFY(beta.isSelected());
     }
 
     void theTitleIsTheNameUnlessGiven()

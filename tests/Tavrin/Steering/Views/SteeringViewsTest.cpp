@@ -1,9 +1,12 @@
+#include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Steering/Views/ProjectRow.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Store/SearchStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -86,8 +90,8 @@ private Q_SLOTS:
         DecisionBlock block(*v.steering, item);
         block.show();
         QCOMPARE(block.titleText(), QStringLiteral("Proposal: Merge → ?"));
-        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — ⌘⇧Z"));
-        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — ⌘⇧P"));
+        QCOMPARE(block.choiceButton(Verdict::Merge)->toolTip(), QStringLiteral("Steering proposal — Ctrl+Shift+Z"));
+        QCOMPARE(block.choiceButton(Verdict::Park)->toolTip(), QStringLiteral("Park — Ctrl+Shift+P"));
         QVERIFY(!block.undoButton());
         QVERIFY(!test::screenshot(block, QStringLiteral("DecisionBlock-proposal"), QSize(620, 0)).isNull());
 
@@ -259,14 +263,51 @@ private Q_SLOTS:
         VerdictList page(*v.steering, MainList::Alle);
         QCOMPARE(page.texts().mid(0, 2), (QStringList{"alpha", "Continue · Decided by you"}));
         v.store().set(&StoreState::mainSearch, QStringLiteral("zzz"));
-        page.refresh();
         QCOMPARE(page.texts(), QStringList{"Nothing matches “zzz”."});
         QCOMPARE(page.firstRow(), std::nullopt);
         v.store().set(&StoreState::mainSearch, QStringLiteral(" park "));
-        page.refresh();
         QVERIFY(page.texts().contains(QStringLiteral("rest")));
         QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
         QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
+    }
+
+    void allProjectsShowNewMatchesOnceTheSearchDocumentsAreBuilt()
+    {
+        Views v(listPortfolio());
+        test::writeFile(v.row(QStringLiteral("alpha")).path + QStringLiteral("/README.md"),
+                        "Charts the tides of the harbour");
+        SearchStore& search = v.store().search();
+        search.setRebuildDelay(std::chrono::milliseconds(0));
+        VerdictList page(*v.steering, MainList::Alle);
+        v.store().set(&StoreState::mainSearch, QStringLiteral("harbour"));
+        QCOMPARE(page.texts(), QStringList{"Nothing matches “harbour”."});
+        search.rebuildSearchDocs();
+        QTRY_VERIFY(!search.state().searchDocs.isEmpty());
+        QCOMPARE(page.texts().value(0), QStringLiteral("alpha"));
+        QCOMPARE(page.firstRow(), v.row(QStringLiteral("alpha")).id.toString(QUuid::WithoutBraces).toUpper());
+    }
+
+    void theRowsFollowTheSelectionWithoutARebuild()
+    {
+        Views v(listPortfolio());
+        VerdictList page(*v.steering, MainList::Alle);
+        const QPointer<QWidget> content = page.widget();
+        const auto selected = [&page] {
+            QStringList titles;
+            for (const ProjectRow* row : page.findChildren<ProjectRow*>())
+                if (row->isSelected())
+                    titles << row->row().content().title;
+            return titles;
+        };
+        QCOMPARE(selected(), QStringList());
+        v.store().setMainSelection(v.row(QStringLiteral("rest")).id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(selected(), QStringList{QStringLiteral("rest")});
+        v.store().setMainSelection(std::nullopt);
+        QCOMPARE(selected(), QStringList());
+        QCOMPARE(page.widget(), content.data()); // the same rows, highlighted afresh
+        // A status line is nothing the list reads.
+        v.store().setStatusMessage(QStringLiteral("Scanning"));
+        QCOMPARE(page.widget(), content.data());
     }
 
     void theArchiveSheetConfirmsThenShowsTheBalance()

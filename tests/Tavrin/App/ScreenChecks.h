@@ -1,0 +1,26 @@
+#pragma once
+
+// What a person would object to in a window as drawn: text too faint against what stands behind
+// it, the Mac's words on another desktop, an ampersand eaten as a mnemonic.
+
+#include <QColor>
+#include <QImage>
+#include <QStringList>
+
+class QWidget;
+
+namespace tavrin::test::screenChecks {
+
+// The colour most pixels of `area` have: what stands behind a text.
+QColor backgroundOf(const QImage& area);
+
+// The visible texts of `window` (labels and the platform's buttons by their palette's colour,
+// the design kit's painted buttons by their strongest pixel) whose contrast in `picture`, the window as drawn, is below `minimum`, each
+// described as "<class> “text”: <ratio> (<ink> on <background>)".
+QStringList faintTexts(const QWidget& window, const QImage& picture, double minimum);
+// Every text the window shows or tells: labels, buttons, tooltips, actions and menu entries.
+QStringList shownTexts(const QWidget& window);
+// Texts of buttons, actions and menus where a single "&" would vanish into a mnemonic.
+QStringList strayMnemonics(const QWidget& window);
+
+} // namespace tavrin::test::screenChecks

@@ -1,0 +1,306 @@
+#include "Tavrin/Analyses/PromptLibrary.h"
+#include "Tavrin/Analyses/Views/CalibrationView.h"
+#include "Tavrin/App/WibbeltApp.h"
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/MainWindow/Views/SidebarRow.h"
+#include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Json.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include "ScreenChecks.h"
+#include "XScreen.h"
+
+#include <QCoro/QCoroTask>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using Verdict = PortfolioDecision::Verdict;
+
+namespace {
+
+constexpr QSize defaultSize(1440, 900);
+constexpr QSize smallestSize(1100, 700);
+
+// The lowest contrast a text may have against what stands behind it (the large-text level of
+// the accessibility guidelines; the faint tertiary texts of the design kit stay above it).
+constexpr double readable = 3.0;
+
+struct Project {
+    const char* name;
+    std::optional<Verdict> verdict;
+    const char* vision;
+    qint64 score;
+};
+
+// Eight repositories: two continuing, one parked, one stopped, the rest undecided; two of them
+// alike enough to resonate, every one rated and described for the calibration pairs.
+const Project portfolio[] = {
+    {"atlas", Verdict::Weiter, "household budget planner with receipts", 82},
+    {"beacon", Verdict::Weiter, "status page for small web services", 64},
+    {"cinder", Verdict::Park, "static site generator for recipes", 47},
+    {"delta", Verdict::Stopp, "command line timer for focus sessions", 21},
+    {"ember", std::nullopt, "household budget planner in the cloud", 76},
+    {"fjord", std::nullopt, "photo backup to an old laptop", 38},
+    {"grove", std::nullopt, "garden planting calendar with frost dates", 55},
+    {"harbor-lights-of-a-rather-long-project-name", std::nullopt, "ferry timetable for a small island", 12},
+};
+
+void writePortfolio()
+{
+    const QString folder = homeDir() + u"/dev"_qs;
+    for (const Project& project : portfolio) {
+        const QString path = folder + u'/' + QString::fromUtf8(project.name);
+        GitRepo(path).commit(u"README.md"_qs, "# " + QByteArray(project.name) + "\n", u"Start"_qs);
+        WibbeltData record = ProjectScanner::newRecord(path);
+        ReEntryReport report;
+        report.vision = QString::fromUtf8(project.vision);
+        record.report = report;
+        record.scoring.overallGemScore = project.score;
+        record.scoring.impact = project.score;
+        if (project.verdict) {
+            PortfolioDecision decision;
+            decision.verdict = *project.verdict;
+            decision.source = PortfolioDecision::Source::User;
+            decision.reason = u"Decided by hand"_qs;
+            decision.decidedAt = u"2025-01-10T09:00:00Z"_qs;
+            if (*project.verdict == Verdict::Park)
+                decision.reviewAt = u"2099-01-01T00:00:00Z"_qs;
+            record.decision = decision;
+        }
+        writeFile(ProjectScanner::recordPath(path), json::prettySorted(record.toJson()));
+    }
+    WibbeltConfig config = WibbeltConfig::load();
+    config.watchedFolders = {WatchFolder::create(folder)};
+    QVERIFY(config.save());
+    PromptLibrary::standard().save({u"standup"_qs, u"Where the project stands & what is next"_qs,
+                                    u"Summarise the last day's commits and name the next step."_qs},
+                                   std::nullopt);
+}
+
+// Breeze Dark of Plasma and the dark Adwaita of GNOME's Qt theme, as far as the window uses them.
+QPalette darkPalette(const QString& theme)
+{
+    const bool breeze = theme == u"breeze-dark";
+    const QColor window = breeze ? QColor(32, 35, 38) : QColor(53, 53, 53);
+    const QColor text = breeze ? QColor(252, 252, 252) : QColor(238, 238, 236);
+    const QColor base = breeze ? QColor(20, 22, 24) : QColor(45, 45, 45);
+    const QColor button = breeze ? QColor(41, 44, 48) : QColor(53, 53, 53);
+    QPalette palette(text, button, button.lighter(140), button.darker(140), button.darker(110), text, text, base,
+                     window);
+    palette.setColor(QPalette::Highlight, breeze ? QColor(61, 174, 233) : QColor(21, 83, 158));
+    palette.setColor(QPalette::HighlightedText, text);
+    palette.setColor(QPalette::Link, breeze ? QColor(29, 153, 243) : QColor(53, 132, 228));
+    palette.setColor(QPalette::PlaceholderText, breeze ? QColor(161, 169, 177) : QColor(145, 145, 144));
+    palette.setColor(QPalette::ToolTipBase, button);
+    palette.setColor(QPalette::ToolTipText, text);
+    return palette;
+}
+
+struct Screen {
+    QString name;
+    MainList list;
+    std::optional<QString> route;
+};
+
+// Every list, then the pages that are built: a prompt, the calibration and resonance tools
+// and a resonance group.
+std::vector<Screen> screens()
+{
+    std::vector<Screen> all;
+    for (MainList list : mainLists::all())
+        all.push_back({mainLists::rawValue(list), list, std::nullopt});
+    all.push_back({u"prompt"_qs, MainList::Prompts, u"prompt:standup"_qs});
+    all.push_back({u"calibrate"_qs, MainList::Prompts, u"tool:calibrate"_qs});
+    all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
+    all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
+    return all;
+}
+
+QString sizeName(QSize size)
+{
+    return QString::number(size.width()) + u'x' + QString::number(size.height());
+}
+
+// The window as the X server shows it.
+QImage picture(MainWindowView& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// As a person goes there: from no page to the list, then to the page (built afresh).
+void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
+{
+    store.setMainSelection(std::nullopt);
+    store.set(&StoreState::resonanzCluster,
+              screen.name == u"resonance-group" ? std::optional<int>(0) : std::optional<int>());
+    store.set(&StoreState::mainList, screen.list);
+    store.setMainSelection(screen.route);
+    QTest::qWait(150);
+    if (auto* calibration = window.findChild<CalibrationView*>())
+        QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
+    QTest::qWait(50);
+}
+
+// Titles a person would find cut short, and columns that leave their height unused.
+QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
+{
+    QStringList faults;
+    Sidebar& sidebar = window.sidebar();
+    for (MainList list : mainLists::all()) {
+        if (const SidebarTile* tile = sidebar.tile(list)) {
+            if (!tile->showsWholeTitle())
+                faults << u"tile cut: "_qs + tile->text();
+            else if (atDefaultSize && tile->titleFont().pixelSize() < bfont(tile, 13).pixelSize())
+                faults << u"tile title smaller than the others: "_qs + tile->text();
+        }
+        const SidebarRow* row = sidebar.row(list);
+        if (atDefaultSize && row && row->isVisibleTo(&sidebar) && !row->showsWholeTitle())
+            faults << u"sidebar row cut: "_qs + row->text();
+    }
+    for (const QToolButton* button : window.findChild<QToolBar*>()->findChildren<QToolButton*>())
+        if (button->isVisibleTo(&window) && button->width() < button->sizeHint().width())
+            faults << u"toolbar button squeezed: "_qs + button->text();
+    if (window.isWide())
+        return faults;
+    ListColumn& column = window.listColumn();
+    const auto* title = column.findChild<QLabel*>();
+    if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
+        faults << u"list title cut: "_qs + title->text();
+    if (const QWidget* area = column.listArea()) {
+        const QRect shown(area->mapTo(&column, QPoint(0, 0)), area->size());
+        if (shown.bottom() < column.height() - 2 || shown.height() < column.height() / 2)
+            faults << u"list leaves the column's height unused: "_qs + QString::number(shown.height()) + u" of "_qs
+                    + QString::number(column.height());
+    }
+    return faults;
+}
+
+QStringList macWords(const QWidget& window)
+{
+    QStringList found;
+    for (const QString& text : screenChecks::shownTexts(window)) {
+        for (const QString& word : {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs,
+                                    u"menu bar"_qs}) {
+            if (text.contains(word))
+                found << text;
+        }
+    }
+    return found;
+}
+
+// Goes to every screen at `size`, saves its picture and collects what a person would object to.
+QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix, bool contrast)
+{
+    window.resize(size);
+    QTest::qWait(100);
+    QStringList faults;
+    for (const Screen& screen : screens()) {
+        show(store, window, screen);
+        const QImage shot = picture(window);
+        if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))
+            faults << u"no picture of "_qs + screen.name;
+        QStringList found = layoutFaults(window, size == defaultSize);
+        found << macWords(window) << screenChecks::strayMnemonics(window);
+        if (contrast)
+            found << screenChecks::faintTexts(window, shot, readable);
+        for (const QString& fault : std::as_const(found))
+            faults << screen.name + u" at "_qs + sizeName(size) + suffix + u": "_qs + fault;
+    }
+    return faults;
+}
+
+} // namespace
+
+// The real window on a fixture portfolio, on a virtual X display, at the default and the
+// smallest size and in two dark themes: every list and every page that is built, each saved as
+// <build>/screenshots/Window-<screen>-<size>[-<theme>].png.
+class WindowTourTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theContrastCheckFindsAFaintText()
+    {
+        QWidget window;
+        window.setPalette(darkPalette(u"breeze-dark"_qs));
+        window.setAutoFillBackground(true);
+        auto* faint = new QLabel(u"black on dark"_qs, &window);
+        QPalette black = faint->palette();
+        black.setColor(QPalette::WindowText, QColor(0, 0, 0, 217));
+        faint->setPalette(black);
+        auto* plain = new QLabel(u"the palette's text"_qs, &window);
+        plain->move(0, 40);
+        window.resize(200, 80);
+        const QImage shot = window.grab().toImage();
+        const QStringList found = screenChecks::faintTexts(window, shot, readable);
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.first().startsWith(u"QLabel “black on dark”: 1."_qs), qPrintable(found.first()));
+    }
+
+    void everyListAndPage()
+    {
+        // The test starts itself again on a virtual display and walks the window there.
+        if (QGuiApplication::platformName() != u"xcb") {
+            XvfbDisplay display(QSize(1600, 1000));
+            QVERIFY(display.running());
+            QProcess walk;
+            xscreen::dieWithTheTest(walk);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+            walk.setProcessEnvironment(environment);
+            walk.setProcessChannelMode(QProcess::ForwardedChannels);
+            walk.start(QCoreApplication::applicationFilePath(), {u"WindowTourTest"_qs, u"everyListAndPage"_qs});
+            QVERIFY(walk.waitForFinished(280000));
+            QCOMPARE(walk.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(walk.exitCode(), 0);
+            return;
+        }
+        PrivateSessionBus::start();
+        const QString noTools = homeDir() + u"/no-tools"_qs;
+        QDir().mkpath(noTools);
+        qputenv("TAVRIN_TOOL_PATH", noTools.toUtf8());
+        writePortfolio();
+        auto app = std::make_unique<WibbeltApp>();
+        QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);
+        WibbeltStore& store = app->store();
+        QCoro::waitFor(store.slice<ResonanceStore>().computeResonances());
+        QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
+
+        QStringList faults;
+        app->showMainWindow();
+        for (QSize size : {defaultSize, smallestSize})
+            faults << tour(store, *MainWindow::window(), size, {}, false);
+        // A window built under a dark desktop theme.
+        const QPalette light = QApplication::palette();
+        for (const QString& theme : {u"breeze-dark"_qs, u"adwaita-dark"_qs}) {
+            MainWindow::release();
+            QApplication::setPalette(darkPalette(theme));
+            app->showMainWindow();
+            faults << tour(store, *MainWindow::window(), defaultSize, u'-' + theme, true);
+        }
+        QApplication::setPalette(light);
+        for (const QString& fault : std::as_const(faults))
+            qWarning().noquote() << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u" faults, listed above"_qs));
+    }
+};
+
+TAVRIN_TEST(WindowTourTest)
+
+#include "WindowTourTest.moc"
