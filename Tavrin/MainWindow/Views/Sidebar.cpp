@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -162,8 +163,8 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
 void Sidebar::buildGroups()
 {
     for (Group& group : m_groups) {
-        delete group.header;
-        delete group.rows;
+        WidgetSwap::retire(group.header);
+        WidgetSwap::retire(group.rows);
     }
     m_groups.clear();
     std::erase_if(m_rows, [this](const auto& entry) { return entry.second != m_settingsRow; });

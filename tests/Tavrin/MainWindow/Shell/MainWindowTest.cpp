@@ -174,13 +174,16 @@ private Q_SLOTS:
         store.setStatusMessage(u"Something else changed"_qs);
         QCOMPARE(detail.page(), first.data());
         store.setMainSelection(u"cf:zone:b"_qs);
-        QVERIFY(!first); // the old page is gone
+        // The old page leaves the window at once and is deleted once its event is over.
+        QVERIFY(!first || first->window() != MainWindow::window());
+        QTRY_VERIFY(!first);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::CloudflareZone, u"b"_qs));
 
         store.setMainSelection(projectRoute);
         QPointer<QWidget> overview = detail.page();
         store.set(&StoreState::mainTab, ProjectTab::Readme);
-        QVERIFY(!overview);
+        QVERIFY(!overview || overview->window() != MainWindow::window());
+        QTRY_VERIFY(!overview);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::Project, projectRoute, u"README"_qs));
         // The same project in lower case is the same project.
         store.setMainSelection(projectRoute.toLower());
@@ -534,12 +537,12 @@ private Q_SLOTS:
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
 
-        // A new project is read by the badges and the list (once, however many parts tell it),
-        // and the detail page of the same route stays.
+        // A new project is read by the badges and the list (once, however many parts tell it):
+        // a row of the list's model, no widget; the detail page of the same route stays.
         fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(*reads, readsBefore + 1);
-        QVERIFY(births.count() > 0);
+        QCOMPARE(births.count(), 0);
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
         QVERIFY(static_cast<VerdictList*>(list.data())->texts().contains(u"gamma"_qs));
