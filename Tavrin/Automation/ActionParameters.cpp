@@ -6,6 +6,12 @@
 
 namespace tavrin::ActionParameters {
 
+std::optional<QString> text(const QMap<QString, QString>& parameters, const QString& key)
+{
+    const auto found = parameters.constFind(key);
+    return found == parameters.cend() ? std::nullopt : std::optional(*found);
+}
+
 std::optional<qint64> wholeNumber(const std::optional<QString>& text)
 {
     static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));

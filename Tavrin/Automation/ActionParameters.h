@@ -3,6 +3,7 @@
 // How routes and actions read their text parameters: whole numbers, decimals, the two kinds of
 // flag and UUIDs. Anything that does not read counts as missing, so the caller's default applies.
 
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -10,6 +11,8 @@
 
 namespace tavrin::ActionParameters {
 
+// The parameter's text unchanged; absent when the key is not there.
+std::optional<QString> text(const QMap<QString, QString>& parameters, const QString& key);
 // Decimal digits with an optional leading sign, within 64 bits.
 std::optional<qint64> wholeNumber(const std::optional<QString>& text);
 // A floating-point number; with `decimalComma` a "," stands for the point.

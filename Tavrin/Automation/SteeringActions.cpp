@@ -20,12 +20,6 @@ namespace {
 using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
-std::optional<QString> valueOf(const QMap<QString, QString>& parameters, const QString& key)
-{
-    const auto found = parameters.constFind(key);
-    return found == parameters.cend() ? std::nullopt : std::optional(*found);
-}
-
 // The confidence whose label, lower-cased, equals the lower-cased text.
 std::optional<Confidence> confidenceOf(const QString& text)
 {
@@ -52,7 +46,7 @@ std::optional<Doorman::Match> openMatch(const DoormanStore& doorman, const std::
 ActionResult WibbeltActionProvider::steeringAccept(const Parameters& parameters)
 {
     Confidence confidence = Confidence::Klar;
-    if (const auto given = valueOf(parameters, u"confidence"_qs)) {
+    if (const auto given = ActionParameters::text(parameters, u"confidence"_qs)) {
         const auto parsed = confidenceOf(*given);
         if (!parsed)
             return ActionResult::failed(u"unknown confidence"_qs);
@@ -60,7 +54,7 @@ ActionResult WibbeltActionProvider::steeringAccept(const Parameters& parameters)
     }
     SteeringStore& steering = m_store.slice<SteeringStore>();
     std::vector<SteeringItem> pending = SteeringSlices::pending(confidence, steering.steeringItems(), steering.now());
-    const auto verdictText = valueOf(parameters, u"verdict"_qs);
+    const auto verdictText = ActionParameters::text(parameters, u"verdict"_qs);
     if (const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt)
         std::erase_if(pending, [&](const SteeringItem& item) { return item.proposal.verdict != *verdict; });
     std::vector<SteeringItem> accepted;
@@ -76,11 +70,11 @@ ActionResult WibbeltActionProvider::steeringDecide(const Parameters& parameters)
     const std::optional<QUuid> id = projectOf(parameters);
     if (!id)
         return ActionResult::failed(u"project not found"_qs);
-    const auto verdictText = valueOf(parameters, u"verdict"_qs);
+    const auto verdictText = ActionParameters::text(parameters, u"verdict"_qs);
     const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt;
     if (!verdict)
         return ActionResult::failed(u"verdict must be weiter|park|stopp|merge"_qs);
-    m_store.slice<SteeringStore>().decide(*id, *verdict, valueOf(parameters, u"into"_qs), std::nullopt,
+    m_store.slice<SteeringStore>().decide(*id, *verdict, ActionParameters::text(parameters, u"into"_qs), std::nullopt,
                                           PortfolioDecision::Source::User); // runs on by itself
     return ActionResult::ok(u"decided "_qs + enumToString(*verdict));
 }
@@ -123,7 +117,7 @@ QCoro::Task<ActionResult> WibbeltActionProvider::steeringTrash(Parameters)
 
 ActionResult WibbeltActionProvider::resonanceVerdict(const Parameters& parameters)
 {
-    const qint64 index = ActionParameters::wholeNumber(valueOf(parameters, u"index"_qs)).value_or(0);
+    const qint64 index = ActionParameters::wholeNumber(ActionParameters::text(parameters, u"index"_qs)).value_or(0);
     ResonanceStore& resonances = m_store.slice<ResonanceStore>();
     const auto& clusters = resonances.state().resonanceClusters;
     if (index < 0 || index >= qint64(clusters.size()))

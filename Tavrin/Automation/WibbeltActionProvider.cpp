@@ -2,6 +2,7 @@
 
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/TestBundle.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -186,9 +187,8 @@ ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)
     if (!kit)
         return ActionResult::failed(u"the run-time kit is not configured"_qs);
     const QString message = parameters.value(u"message"_qs, u"automation test error"_qs);
-    const auto diagnostics = parameters.constFind(u"diagnostics"_qs);
     kit->report(runapp::ReportedError{u"AutomationError"_qs, message},
-                diagnostics == parameters.cend() ? std::nullopt : std::optional(*diagnostics));
+                ActionParameters::text(parameters, u"diagnostics"_qs));
     return ActionResult::ok(u"reported: "_qs + message);
 }
 

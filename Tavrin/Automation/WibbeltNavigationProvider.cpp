@@ -56,12 +56,6 @@ std::optional<SettingsSection> sectionOf(const std::optional<QString>& value)
     return std::nullopt;
 }
 
-std::optional<QString> valueOf(const Parameters& parameters, const QString& key)
-{
-    const auto found = parameters.constFind(key);
-    return found == parameters.cend() ? std::nullopt : std::optional(*found);
-}
-
 } // namespace
 
 QStringList WibbeltNavigationProvider::availableRoutes() const
@@ -84,7 +78,7 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
     if (route == QStringLiteral("list"))
         return openTable(parameters);
     if (route == QStringLiteral("cockpit")) {
-        const std::optional<QString> name = valueOf(parameters, u"project"_qs);
+        const std::optional<QString> name = ActionParameters::text(parameters, u"project"_qs);
         if (const auto id = name ? AutomationBridge::projectId(*name) : std::nullopt) {
             MainWindow::showProject(*id, ProjectTab::Overview);
             return done(u"opened cockpit: "_qs + *name);
@@ -121,19 +115,19 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
 
 NavigationResult WibbeltNavigationProvider::openTable(const Parameters& parameters)
 {
-    m_store.set(
-        &StoreState::mainTable,
-        MainTableSpec{SteeringFilter::None, QString(), sourceOf(valueOf(parameters, u"source"_qs)), std::nullopt});
+    m_store.set(&StoreState::mainTable,
+                MainTableSpec{SteeringFilter::None, QString(),
+                              sourceOf(ActionParameters::text(parameters, u"source"_qs)), std::nullopt});
     MainWindow::show(MainList::Alle, u"table"_qs);
     return done(u"opened project list"_qs);
 }
 
 NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& parameters)
 {
-    const std::optional<QString> filterText = valueOf(parameters, u"filter"_qs);
+    const std::optional<QString> filterText = ActionParameters::text(parameters, u"filter"_qs);
     const SteeringFilter filter =
         (filterText ? enumFromString<SteeringFilter>(*filterText) : std::nullopt).value_or(SteeringFilter::Klar);
-    const std::optional<QString> verdictText = valueOf(parameters, u"verdict"_qs);
+    const std::optional<QString> verdictText = ActionParameters::text(parameters, u"verdict"_qs);
     const auto verdict = verdictText ? enumFromString<PortfolioDecision::Verdict>(*verdictText) : std::nullopt;
     m_store.set(&StoreState::mainTable, MainTableSpec{filter, QString(), SourceFilter::Local, verdict});
     MainWindow::show(MainList::Alle, u"table"_qs);
@@ -142,7 +136,7 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
 
 NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& parameters)
 {
-    const std::optional<SettingsSection> section = sectionOf(valueOf(parameters, u"section"_qs));
+    const std::optional<SettingsSection> section = sectionOf(ActionParameters::text(parameters, u"section"_qs));
     MainWindow::show(MainList::Einstellungen,
                      u"settings:"_qs + enumToString(section.value_or(SettingsSection::Allgemein)));
     return done(section ? u"opened settings: "_qs + enumToString(*section) : u"opened settings"_qs);
@@ -151,17 +145,17 @@ NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& param
 // The help's start tab and query belong to the help feature, which is not built yet.
 NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameters)
 {
-    if (const auto search = valueOf(parameters, u"search"_qs))
+    if (const auto search = ActionParameters::text(parameters, u"search"_qs))
         m_store.set(&StoreState::mainSearch, *search);
-    std::optional<QString> selection = valueOf(parameters, u"select"_qs);
-    if (const auto name = valueOf(parameters, u"project"_qs)) {
+    std::optional<QString> selection = ActionParameters::text(parameters, u"select"_qs);
+    if (const auto name = ActionParameters::text(parameters, u"project"_qs)) {
         if (const auto id = AutomationBridge::projectId(*name))
             selection = id->toString(QUuid::WithoutBraces);
     }
-    const std::optional<QString> listText = valueOf(parameters, u"list"_qs);
+    const std::optional<QString> listText = ActionParameters::text(parameters, u"list"_qs);
     const std::optional<MainList> list = listText ? mainLists::fromRawValue(*listText) : std::nullopt;
     MainWindow::show(list, list ? selection : std::nullopt);
-    if (const auto tabText = valueOf(parameters, u"tab"_qs)) {
+    if (const auto tabText = ActionParameters::text(parameters, u"tab"_qs)) {
         if (const auto tab = ProjectTabName::match(*tabText))
             m_store.set(&StoreState::mainTab, *tab);
     }
@@ -170,7 +164,7 @@ NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameter
 
 NavigationResult WibbeltNavigationProvider::openResonanceCluster(const Parameters& parameters)
 {
-    const qint64 index = ActionParameters::wholeNumber(valueOf(parameters, u"index"_qs)).value_or(0);
+    const qint64 index = ActionParameters::wholeNumber(ActionParameters::text(parameters, u"index"_qs)).value_or(0);
     const auto* resonances = m_store.findSlice<ResonanceStore>();
     const qint64 count = resonances ? qint64(resonances->state().resonanceClusters.size()) : 0;
     if (index < 0 || index >= count)

@@ -1,5 +1,8 @@
 #include "Tavrin/Automation/WidgetNodes.h"
 
+#include "Tavrin/Automation/NodePlace.h"
+#include "Tavrin/Automation/RowListNodes.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -82,14 +85,6 @@ std::vector<QString> capabilitiesOf(const QString& role, const QWidget* widget)
     return {QStringLiteral("click")};
 }
 
-void placeOn(QMap<QString, QString>& metadata, const QRect& global)
-{
-    metadata.insert(QStringLiteral("x"), QString::number(global.x()));
-    metadata.insert(QStringLiteral("y"), QString::number(global.y()));
-    metadata.insert(QStringLiteral("w"), QString::number(global.width()));
-    metadata.insert(QStringLiteral("h"), QString::number(global.height()));
-}
-
 UITopologyNode widgetNode(QWidget* widget, const QString& id, const std::optional<QString>& parent,
                           const QString& screen)
 {
@@ -112,7 +107,7 @@ UITopologyNode widgetNode(QWidget* widget, const QString& id, const std::optiona
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
         node.metadata.insert(QStringLiteral("checked"),
                              button->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
-    placeOn(node.metadata, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+    NodePlace::write(node.metadata, QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
     return node;
 }
 
@@ -153,8 +148,12 @@ void itemNodes(QAbstractItemView* view, const QModelIndex& parent, const QString
                                  view->selectionModel() && view->selectionModel()->isSelected(index)
                                      ? QStringLiteral("true")
                                      : QStringLiteral("false"));
-            placeOn(node.metadata, QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
-            out.push_back(std::move(node));
+            if (!text.isEmpty())
+                node.metadata.insert(QStringLiteral("text"), text.left(maxLabel));
+            NodePlace::write(node.metadata, QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+            RowListNodes::describe(view, index, node);
+            out.push_back(node);
+            RowListNodes::quickButtons(view, index, node, out);
         }
         const QModelIndex first = model->index(row, 0, parent);
         if (tree && tree->isExpanded(first) && !parent.isValid())

@@ -1,7 +1,8 @@
 #pragma once
 
 // The topology nodes of one window: the window, each visible widget in it and each visible index
-// of its item views, depth first in child order.
+// of its item views (with its text in "text"; a main-window list row also with its key, route
+// and quick verdict buttons), depth first in child order.
 
 #include "HarniskRunApp/Bridge/UITopologyNode.h"
 

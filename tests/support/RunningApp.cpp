@@ -254,6 +254,25 @@ std::optional<UITopologyNode> RunningApp::waitForNode(const std::function<bool(c
     return std::nullopt;
 }
 
+std::optional<UITopologyNode> RunningApp::waitForChild(const std::function<bool(const UITopologyNode&)>& parent,
+                                                       const std::function<bool(const UITopologyNode&)>& matches,
+                                                       int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        // Parents come before their children.
+        QSet<QString> parents;
+        for (const UITopologyNode& node : topology()) {
+            if (matches(node) && node.parentNodeID && parents.contains(*node.parentNodeID))
+                return node;
+            if (parent(node))
+                parents.insert(node.id);
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
 bool RunningApp::waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

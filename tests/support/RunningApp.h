@@ -78,6 +78,10 @@ public:
     // The first visible node that `matches`, waiting for the window to show it.
     std::optional<UITopologyNode> waitForNode(const std::function<bool(const UITopologyNode&)>& matches,
                                               int timeoutMs = 10000);
+    // The first visible node that `matches` whose parent node `parent` matches.
+    std::optional<UITopologyNode> waitForChild(const std::function<bool(const UITopologyNode&)>& parent,
+                                               const std::function<bool(const UITopologyNode&)>& matches,
+                                               int timeoutMs = 10000);
     // Waits until the snapshot's `key` satisfies `matches`; the last value seen is kept.
     bool waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs = 20000);
     QString lastState(const QString& key) const { return m_lastSnapshot.value(key); }

@@ -25,9 +25,13 @@ auto contains(const QString& part)
     return [part](const QString& value) { return value.contains(part); };
 }
 
-auto labelled(const QString& label, const QString& role)
+// The item of a main-window list row with this title.
+auto listRow(const QString& title)
 {
-    return [label, role](const UITopologyNode& node) { return node.label == label && node.role == role; };
+    return [title](const UITopologyNode& node) {
+        return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
+            && node.metadata.contains(u"route"_qs);
+    };
 }
 
 } // namespace
@@ -80,28 +84,36 @@ private Q_SLOTS:
             3);
     }
 
-    // A click on the Park button of a row in the Undecided list decides that project alone; the
-    // decision survives a restart, and undoing it does too.
+    // A click on a row of the Undecided list selects its project, and a click on the row's Park
+    // button decides that project alone; the program lives on after both. The decision survives
+    // a restart, and undoing it does too.
     void decideAndUndoByClickingARow()
     {
         startApp({u"atlas"_qs, u"beacon"_qs});
         QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
         QVERIFY(m_app->waitForState(u"main.list"_qs, equals(u"unentschieden"_qs)));
-        const auto row = m_app->waitForNode(labelled(u"atlas"_qs, u"group"_qs));
+        const auto row = m_app->waitForNode(listRow(u"atlas"_qs));
         QVERIFY2(row, "no row for atlas in the Undecided list");
-        const auto park = m_app->waitForNode([&](const UITopologyNode& node) {
-            return node.role == u"button"_qs && node.label == u"Park"_qs && node.id.startsWith(row->id + u'/');
+        const QString route = row->metadata.value(u"route"_qs);
+        QVERIFY(!route.isEmpty());
+        QVERIFY(m_app->click(*row));
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(route)),
+                 qPrintable(m_app->lastState(u"main.selection"_qs) + u" "_qs + m_app->exitInfo()));
+        QTest::qWait(500); // a crash after the click would come now
+        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+
+        const auto park = m_app->waitForChild(listRow(u"atlas"_qs), [](const UITopologyNode& node) {
+            return node.role == u"button"_qs && node.label == u"Park"_qs;
         });
         QVERIFY2(park, "the atlas row shows no Park button");
         QVERIFY(m_app->click(*park));
         QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=park"_qs)),
-                 qPrintable(m_app->lastState(u"steering.atlas"_qs)));
+                 qPrintable(m_app->lastState(u"steering.atlas"_qs) + u" "_qs + m_app->exitInfo()));
         QVERIFY(m_app->lastState(u"steering.beacon"_qs).contains(u"decision=-"_qs));
-        // Known fault: the list may delete the clicked row while Qt still delivers its click, and
-        // the program then crashes; the decision is written all the same.
-        QTest::qWait(1000);
-        if (!m_app->running())
-            qWarning("the program crashed after the click: %s", qPrintable(m_app->exitInfo()));
+        QTest::qWait(500);
+        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+        // Decided, atlas leaves the list.
+        QVERIFY(m_app->waitForState(u"main.rows"_qs, equals(u"1"_qs)));
 
         m_app->stop();
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));

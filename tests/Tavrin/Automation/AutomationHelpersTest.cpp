@@ -98,6 +98,15 @@ private Q_SLOTS:
         QVERIFY(config.telegramDisableNotification);
     }
 
+    void textIsTakenUnchanged()
+    {
+        const QMap<QString, QString> parameters{{QStringLiteral("empty"), QString()},
+                                                {QStringLiteral("name"), QStringLiteral(" atlas ")}};
+        QCOMPARE(ActionParameters::text(parameters, QStringLiteral("name")), Text(QStringLiteral(" atlas ")));
+        QCOMPARE(ActionParameters::text(parameters, QStringLiteral("empty")), Text(QString()));
+        QCOMPARE(ActionParameters::text(parameters, QStringLiteral("missing")), Text());
+    }
+
     void wholeNumber_data()
     {
         QTest::addColumn<Text>("text");

@@ -1,5 +1,6 @@
 #include "HarniskRunApp/Bridge/DebugJSON.h"
 #include "Tavrin/Automation/WidgetTopologyProvider.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -214,6 +215,58 @@ private Q_SLOTS:
         const UITopologyNode* atlas = nodeWithId(nodes, QStringLiteral("QWidget#0/projects#0/item:0:0"));
         QVERIFY(atlas);
         QVERIFY(!atlas->enabled && !atlas->interactable);
+    }
+
+    // A list row's quick verdicts are drawn, not widgets: they are buttons below the row's item,
+    // the proposal first, each where a click finds it.
+    void aListRowShowsItsQuickVerdicts()
+    {
+        using Verdict = PortfolioDecision::Verdict;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new RowListView;
+        list->setObjectName(QStringLiteral("steering"));
+        layout->addWidget(list);
+        ListRow atlas = ListRow::item(QStringLiteral("row:atlas"), QStringLiteral("atlas"), QStringLiteral("Quiet"),
+                                      std::nullopt, QStringLiteral("11111111-1111-4111-8111-111111111111"));
+        atlas.quick = ListRow::Quick{Verdict::Park, std::nullopt};
+        ListRow beacon = ListRow::item(QStringLiteral("row:beacon"), QStringLiteral("beacon"), QString(), std::nullopt,
+                                       QStringLiteral("22222222-2222-4222-8222-222222222222"));
+        beacon.quick = ListRow::Quick{Verdict::Merge, QStringLiteral("atlas")};
+        list->rows().setRows({ListRow::section(QStringLiteral("section:due"), QStringLiteral("Due")), atlas, beacon});
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const std::vector<UITopologyNode> nodes = WidgetTopologyProvider().take().nodes;
+        const QString listId = QStringLiteral("QWidget#0/steering#0");
+        QStringList rows;
+        QStringList buttons;
+        for (const UITopologyNode& node : nodes) {
+            if (node.kind == QStringLiteral("item") && node.parentNodeID == listId)
+                rows << node.metadata.value(QStringLiteral("text"));
+            if (node.role == QStringLiteral("button") && node.parentNodeID
+                && node.parentNodeID->startsWith(listId + QStringLiteral("/item:")))
+                buttons << node.parentNodeID->mid(listId.size()) + u' ' + node.label.value_or(QString()) + u' '
+                        + node.metadata.value(QStringLiteral("proposed"));
+        }
+        QCOMPARE(rows, (QStringList{QStringLiteral("Due"), QStringLiteral("atlas"), QStringLiteral("beacon")}));
+        QCOMPARE(buttons,
+                 (QStringList{QStringLiteral("/item:1:0 Park true"), QStringLiteral("/item:1:0 Continue false"),
+                              QStringLiteral("/item:1:0 Stop false"), QStringLiteral("/item:2:0 Merge into atlas true"),
+                              QStringLiteral("/item:2:0 Continue false"), QStringLiteral("/item:2:0 Park false"),
+                              QStringLiteral("/item:2:0 Stop false")}));
+
+        const UITopologyNode* row = nodeWithId(nodes, listId + QStringLiteral("/item:1:0"));
+        QVERIFY(row);
+        QCOMPARE(row->metadata.value(QStringLiteral("key")), QStringLiteral("row:atlas"));
+        QCOMPARE(row->metadata.value(QStringLiteral("route")), QStringLiteral("11111111-1111-4111-8111-111111111111"));
+        const UITopologyNode* park = nodeWithId(nodes, listId + QStringLiteral("/item:1:0/quick:park"));
+        QVERIFY(park);
+        QVERIFY(park->interactable);
+        const QRect drawn = list->quickButtonRect(QStringLiteral("row:atlas"), Verdict::Park);
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(placeOf(*park), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
     }
 
     // Windows come in a fixed order whatever order Qt keeps them in; hidden ones are left out.
