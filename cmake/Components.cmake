@@ -91,13 +91,15 @@ function(tavrin_add_component name)
   tavrin_unity(${name})
 endfunction()
 
-# tavrin_add_test_area([GUI] LINKS targets...)
+# tavrin_add_test_area([GUI] [XVFB] LINKS targets...)
 # Called from tests/<area>/CMakeLists.txt: builds that folder's .cpp files into one
 # executable and registers one CTest entry per test class (every TAVRIN_TEST(Class) line).
+# XVFB (with GUI): the executable starts an X display of its own (Xvfb) before its application
+# and shows its windows there as real X11 windows, for tests that click like a user (xdotool).
 # Tests find the source and build folders through the environment, so that no absolute path
 # reaches a compile command and a second checkout hits the compiler cache.
 function(tavrin_add_test_area)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "" "LINKS" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(RELATIVE_PATH _area ${PROJECT_SOURCE_DIR}/tests ${_dir})
   string(REPLACE "/" "_" _area ${_area})
@@ -118,6 +120,9 @@ function(tavrin_add_test_area)
     target_link_libraries(${_exe} PRIVATE Qt6::Widgets)
     target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_GUI=1)
     target_precompile_headers(${_exe} PRIVATE ${TAVRIN_PCH_HEADERS} <QtTest/QtTest>)
+    if(ARG_XVFB)
+      target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_XVFB=1)
+    endif()
   else()
     tavrin_use_pch(${_exe} tavrin_test_pch)
   endif()

@@ -18,8 +18,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", missing->toUtf8().constData());
         return 1;
     }
-#ifdef TAVRIN_RELEASE_BUILD
+#if defined(TAVRIN_RELEASE_BUILD)
     locations::setBundleIdentifier(locations::releaseBundleIdentifier());
+#elif defined(TAVRIN_TEST_BUNDLE)
+    // The test bundle, in which the automation bridge's destructive actions run.
+    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest"));
 #else
     locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
 #endif

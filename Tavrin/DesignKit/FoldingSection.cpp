@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QBoxLayout>
 #include <QVariantAnimation>
@@ -60,10 +61,7 @@ QString FoldingSection::headerText() const
 
 void FoldingSection::setContent(QWidget* content)
 {
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->deleteLater();
-    }
+    WidgetSwap::retire(m_content);
     m_content = content;
     if (content)
         m_layout->addWidget(content);

@@ -2,7 +2,7 @@
 
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"
-#include "Tavrin/DesignKit/Layouts.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QBoxLayout>
 #include <QTimer>
@@ -59,7 +59,7 @@ void MacGauges::setInterval(std::chrono::milliseconds interval)
 
 void MacGauges::refresh()
 {
-    Layouts::clearLater(m_column);
+    WidgetSwap::clear(*m_column);
     for (const Gauge& gauge : gauges(m_source())) {
         auto* row = new GaugeRow(gauge.label, gauge.reading);
         if (!m_clickable) {

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace tavrin {
 
 class VerdictGlyph final : public QWidget {
@@ -21,6 +23,10 @@ public:
     void setVerdict(std::optional<PortfolioDecision::Verdict> verdict);
 
     QSize sizeHint() const override;
+
+    // The glyph drawn into `square`, for painters that draw it without a widget (list rows).
+    static void paint(QPainter& painter, const QRectF& square, std::optional<PortfolioDecision::Verdict> verdict,
+                      const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

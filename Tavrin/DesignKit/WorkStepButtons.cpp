@@ -1,8 +1,8 @@
 #include "Tavrin/DesignKit/WorkStepButtons.h"
 
-#include "Tavrin/DesignKit/Layouts.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QBoxLayout>
 #include <QSet>
@@ -55,7 +55,7 @@ WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(
 void WorkStepButtons::setState(const State& state)
 {
     QLayout* row = layout();
-    Layouts::clearLater(row);
+    WidgetSwap::clear(*row);
     for (const Button& button : buttons(state)) {
         auto* shown = new LinkButton(PlatformText::onControl(button.label));
         shown->setEnabled(button.enabled);

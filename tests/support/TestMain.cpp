@@ -12,6 +12,9 @@
 #ifdef TAVRIN_TEST_GUI
 #include <QApplication>
 using TestApplication = QApplication;
+#ifdef TAVRIN_TEST_XVFB
+#include "tests/support/XvfbDisplay.h"
+#endif
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -49,6 +52,16 @@ int main(int argc, char** argv)
         return 1;
     }
     isolateHome(home.path());
+#ifdef TAVRIN_TEST_XVFB
+    // The windows of this area are real X11 windows on a display of its own, so that clicks
+    // sent to the display (xdotool) reach them as a user's would.
+    tavrin::test::XvfbDisplay display(QSize(1600, 1000));
+    if (!display.running()) {
+        std::fprintf(stderr, "Xvfb did not start: run scripts/install-deps\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+#endif
     TestApplication app(argc, argv);
 
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;

@@ -45,7 +45,7 @@ bool XvfbDisplay::running() const
     return m_server->state() == QProcess::Running && !m_display.isEmpty();
 }
 
-bool XvfbDisplay::xdotool(const QStringList& arguments) const
+bool XvfbDisplay::xdotool(const QStringList& arguments)
 {
     QProcess tool;
     tool.start("xdotool", arguments);

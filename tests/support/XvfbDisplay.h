@@ -23,8 +23,8 @@ public:
     const QString& display() const { return m_display; }
     bool running() const;
 
-    // Runs xdotool with `arguments` on this display; true when it succeeded.
-    bool xdotool(const QStringList& arguments) const;
+    // Runs xdotool with `arguments` on the display of DISPLAY; true when it succeeded.
+    static bool xdotool(const QStringList& arguments);
 
 private:
     QProcess* m_server;

@@ -66,9 +66,13 @@ QString PairCard::line() const
 
 void PairCard::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT picked();
-    QFrame::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    // Handled here, before the pick changes what is shown: nothing touches this card afterwards.
+    event->accept();
+    Q_EMIT picked();
 }
 
 void PairCard::paintEvent(QPaintEvent* event)

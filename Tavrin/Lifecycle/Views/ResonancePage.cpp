@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
@@ -171,11 +172,8 @@ void ResonancePage::refresh()
         body = placeholder(QStringLiteral("No Resonances Found"), ResonanceTexts::noResonances(scored));
     else
         body = buildCards();
-    if (m_body) {
-        // Out of sight at once: the old body may still be the sender of the click that got here.
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    // The old body may still be the sender of the click that got here.
+    WidgetSwap::retire(m_body);
     m_body = body;
     m_bodyLayout->addWidget(m_body);
 }
@@ -187,7 +185,7 @@ void ResonancePage::showCount(const QString& text)
     // A pill keeps its text: a new count takes a new pill in the same place.
     auto* pill = new Pill(text, m_count->parentWidget());
     delete m_count->parentWidget()->layout()->replaceWidget(m_count, pill);
-    delete m_count;
+    WidgetSwap::retire(m_count);
     m_count = pill;
 }
 

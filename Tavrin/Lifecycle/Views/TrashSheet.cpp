@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
@@ -114,8 +115,7 @@ void TrashSheet::rebuild()
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         layout->addWidget(cancel, 0, Qt::AlignRight);
     }
-    if (m_view)
-        m_view->deleteLater();
+    WidgetSwap::retire(m_view);
     m_view = view;
     m_layout->addWidget(m_view);
 }

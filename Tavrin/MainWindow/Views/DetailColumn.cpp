@@ -1,6 +1,7 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -88,7 +89,8 @@ void DetailColumn::refresh()
     const QString identity = this->identity(route);
     if (identity != m_identity || (!identity.isEmpty() && !m_page)) {
         m_identity = identity;
-        delete m_scroll->takeWidget();
+        // The old page may be the one whose click changed the route.
+        WidgetSwap::replaceContent(*m_scroll, nullptr);
         m_page = buildPage(route);
         if (m_page) {
             m_scroll->setWidget(framedPage(m_page));

@@ -32,6 +32,8 @@ public:
 
     // The page shown, nullptr while the empty state shows.
     QWidget* page() const { return m_page; }
+    // What the column shows: the route (a project's id in braces and its tab); empty for none.
+    const QString& shownIdentity() const { return m_identity; }
     QScrollArea* scrollArea() const { return m_scroll; }
     DetailEmptyState& emptyState() const { return *m_empty; }
     DetailStatusBar& statusBar() const { return *m_statusBar; }

@@ -1,9 +1,9 @@
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/Layouts.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
@@ -92,7 +92,8 @@ QWidget* ListColumn::scrolling(QWidget* list)
 void ListColumn::showList(MainList list)
 {
     m_list = list;
-    Layouts::clearLater(m_body);
+    // The old list may be the one whose click switched lists: it goes once that click is over.
+    WidgetSwap::clear(*m_body);
     m_listWidget = m_registry.makeList(list);
     m_listArea = m_listWidget ? scrolling(m_listWidget) : nullptr;
     if (m_listArea)
@@ -114,7 +115,7 @@ void ListColumn::showHeader()
     if (labels != m_actionLabels) {
         m_actionLabels = labels;
         // A button may be the one being clicked: it goes once its click has been handled.
-        Layouts::clearLater(m_actionRow);
+        WidgetSwap::clear(*m_actionRow);
         for (qsizetype i = 0; i < labels.size(); ++i) {
             if (i > 0)
                 m_actionRow->addWidget(

@@ -24,6 +24,8 @@ Held& held()
     return state;
 }
 
+} // namespace
+
 const MainRegistry& registry()
 {
     if (!held().registry) {
@@ -32,6 +34,8 @@ const MainRegistry& registry()
     }
     return *held().registry;
 }
+
+namespace {
 
 WibbeltStore& store()
 {

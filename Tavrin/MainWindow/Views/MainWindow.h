@@ -41,6 +41,8 @@ MainWindowView* window();
 // one is given, an empty registry over the shared store (nothing registered: empty states).
 // Setting one lets any held window go.
 void use(const MainRegistry& registry);
+// The registry the entry points work on.
+const MainRegistry& registry();
 // Run on every show, before the window is raised (the window's data refresh).
 void setOnShow(std::function<void()> refresh);
 // Closes and lets go the held window (tests, quitting).

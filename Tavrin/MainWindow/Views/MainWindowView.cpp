@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
@@ -226,7 +227,7 @@ void MainWindowView::placeRoute(bool navigated)
         const QString key = state.mainSelection.value_or(QString());
         if (key != m_wideRoute) { // a fresh page for every wide route
             m_wideRoute = key;
-            delete m_widePage;
+            WidgetSwap::retire(m_widePage);
             m_widePage = m_registry.makePage(route.kind, route.parameter);
             if (m_widePage)
                 m_wideHost->layout()->addWidget(m_widePage);
@@ -237,7 +238,8 @@ void MainWindowView::placeRoute(bool navigated)
         return;
     }
     m_wideRoute.clear();
-    delete m_widePage;
+    WidgetSwap::retire(m_widePage);
+    m_widePage = nullptr;
     if (navigated)
         m_list->refresh();
     m_detail->refresh();

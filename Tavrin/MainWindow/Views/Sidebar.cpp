@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -140,8 +141,8 @@ Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellT
 void Sidebar::buildGroups()
 {
     for (Group& group : m_groups) {
-        delete group.header;
-        delete group.rows;
+        WidgetSwap::retire(group.header);
+        WidgetSwap::retire(group.rows);
     }
     m_groups.clear();
     std::erase_if(m_rows, [this](const auto& entry) { return entry.second != m_settingsRow; });

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -85,10 +86,7 @@ QPushButton* SteeringBar::addButton(QHBoxLayout* line, const QString& text, cons
 void SteeringBar::refresh()
 {
     // Rebuilt from the rows; the old strip goes once the click that asked for this has ended.
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    WidgetSwap::retire(m_content);
     m_content = new QWidget(this);
     layout()->addWidget(m_content);
     auto* column = new QVBoxLayout(m_content);

@@ -11,7 +11,6 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/MacGauges.h"
 #include "Tavrin/DesignKit/MacLine.h"
-#include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/Metric.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -19,7 +18,7 @@
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/DesignKit/QuickVerdicts.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -114,29 +113,38 @@ private Q_SLOTS:
 
     void rowVocabulary()
     {
-        auto* selected = new MainRow({RowMark::verdict(Verdict::Park), u"Selected project"_qs,
-                                      u"Parked · review on Tue, Dec 15"_qs, std::nullopt, true});
-        selected->setTrailing(new QuickVerdicts(Verdict::Park, std::nullopt));
+        const auto item = [](const QString& title, const QString& subtitle, std::optional<RowMark> mark) {
+            return ListRow::item(title, title, subtitle, std::move(mark), title);
+        };
+        ListRow pilled = item(u"With pills"_qs, u"Status and tags on the title line"_qs,
+                              RowMark::status(Color::systemBlue()));
+        pilled.pills = {u"Swift"_qs, u"macOS app"_qs};
+        ListRow parked = item(u"Selected project"_qs, u"Parked · review on Tue, Dec 15"_qs,
+                              RowMark::verdict(Verdict::Park));
+        parked.quick = ListRow::Quick{Verdict::Park, std::nullopt};
+        ListRow merge = item(u"Undecided"_qs, QString(), RowMark::undecided());
+        merge.quick = ListRow::Quick{Verdict::Merge, u"Beta"_qs};
+        auto* list = new RowListView;
+        list->rows().setRows(
+            {ListRow::warningLine(u"⚠ 1 over your limit of 1 — park what is not up right now."_qs),
+             ListRow::section(u"going"_qs, u"CONTINUING"_qs),
+             item(u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs, RowMark::verdict(Verdict::Weiter)), parked,
+             item(u"Without a mark"_qs,
+                  u"A long subtitle that wraps onto a second line rather than being cut off at the edge of the row"_qs,
+                  std::nullopt),
+             pilled, merge, ListRow::emptyLine(u"Nothing is left to clear."_qs, u"checkmark.circle"_qs)});
+        list->showSelection(u"Selected project"_qs);
+        list->setFixedHeight(560);
         auto* closed = new FoldingSection(u"This Week"_qs, 4, u"fold.gallery.closed"_qs, false);
         closed->setContent(new QLabel(u"hidden rows"_qs));
         auto* open = new FoldingSection(u"Today"_qs, 2, u"fold.gallery.open"_qs, true);
-        open->setContent(new MainRow({RowMark::status(Color::systemBlue()), u"Inside a folding section"_qs,
-                                      u"status dot"_qs, std::nullopt, false}));
-        auto page = sheet(
-            {inRow({new VerdictGlyph(Verdict::Weiter, 22), new VerdictGlyph(Verdict::Park, 22),
-                    new VerdictGlyph(Verdict::Stopp, 22), new VerdictGlyph(Verdict::Merge, 22),
-                    new VerdictGlyph(std::nullopt, 22)}),
-             new MainSection(u"CONTINUING"_qs),
-             new MainRow({RowMark::verdict(Verdict::Weiter), u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs,
-                          u"~/Developer/alpha"_qs, false}),
-             selected,
-             new MainRow({std::nullopt, u"Without a mark"_qs,
-                          u"A long subtitle that wraps onto a second line rather than being cut off at the edge"_qs,
-                          u""_qs, false}),
-             new MainRow({RowMark::undecided(), u"Undecided"_qs, QString(), std::nullopt, false}), open, closed,
-             inRow({new QuickVerdicts(Verdict::Merge, u"Beta"_qs)})},
-            0);
-        QVERIFY(showsSomething(test::screenshot(*page, u"DesignKit-rows"_qs, QSize(520, 0))));
+        open->setContent(new QLabel(u"shown rows"_qs));
+        auto page = sheet({inRow({new VerdictGlyph(Verdict::Weiter, 22), new VerdictGlyph(Verdict::Park, 22),
+                                  new VerdictGlyph(Verdict::Stopp, 22), new VerdictGlyph(Verdict::Merge, 22),
+                                  new VerdictGlyph(std::nullopt, 22)}),
+                           new MainSection(u"CONTINUING"_qs), list, open, closed},
+                          0);
+        QVERIFY(showsSomething(test::screenshot(*page, u"DesignKit-rows"_qs, QSize(460, 0))));
     }
 
     void detailPage()

@@ -1,6 +1,5 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "tests/support/TestRegistry.h"

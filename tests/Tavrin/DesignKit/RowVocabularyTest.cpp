@@ -1,7 +1,6 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
-#include "Tavrin/DesignKit/MainRow.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/RowSelection.h"
@@ -11,8 +10,6 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -31,16 +28,6 @@ QuickVerdicts::Choice choice(Verdict verdict, const QString& title, bool tinted,
 {
     const QString tooltip = verdict == Verdict::Merge ? u"Merge → "_qs + mergeInto.value_or(u"?"_qs) : title;
     return QuickVerdicts::Choice{verdict, title, tooltip, tinted, mergeInto};
-}
-
-// The first visible label of a row whose text is `text`.
-QLabel* labelWithText(QWidget& root, const QString& text)
-{
-    for (QLabel* label : root.findChildren<QLabel*>()) {
-        if (label->text() == text)
-            return label;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -62,58 +49,12 @@ private Q_SLOTS:
         QCOMPARE(RowMark::status(Qt::red), RowMark::status(QColor(255, 0, 0)));
         QVERIFY(!(RowMark::status(Qt::red) == RowMark::status(Qt::green)));
         QVERIFY(!(RowMark::undecided() == RowMark::status(Qt::red)));
-        QCOMPARE(MainRow::ringMark(QColor(Qt::blue)), std::optional(RowMark::status(Qt::blue)));
-        QCOMPARE(MainRow::ringMark(std::nullopt), std::nullopt);
     }
 
     void glyphsSpeakTheirVerdict()
     {
         QCOMPARE(VerdictGlyph(Verdict::Merge, 16).accessibleName(), u"Merge"_qs);
         QCOMPARE(VerdictGlyph(std::nullopt, 16).accessibleName(), u"No verdict yet"_qs);
-    }
-
-    void aRowAsksToBeSelectedButItsTrailingControlsDoNot()
-    {
-        MainRow row({RowMark::verdict(Verdict::Weiter), u"Alpha"_qs, u"subtitle"_qs, std::nullopt, false});
-        auto* button = new QPushButton(u"Act"_qs);
-        row.setTrailing(button);
-        row.resize(400, row.sizeHint().height());
-        row.show();
-        QSignalSpy selects(&row, &MainRow::selectRequested);
-        QSignalSpy acts(button, &QPushButton::clicked);
-        QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(30, row.height() / 2));
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(selects.size(), 1);
-        QCOMPARE(acts.size(), 1);
-        QTest::keyClick(&row, Qt::Key_Space);
-        QCOMPARE(selects.size(), 2);
-    }
-
-    void titlesLineUpWithAndWithoutAMark()
-    {
-        QWidget host;
-        MainRow marked({RowMark::undecided(), u"Marked"_qs, u"s"_qs, std::nullopt, false}, &host);
-        MainRow plain({std::nullopt, u"Plain"_qs, u"s"_qs, std::nullopt, false}, &host);
-        marked.resize(300, marked.sizeHint().height());
-        plain.resize(300, plain.sizeHint().height());
-        host.show();
-        QCOMPARE(labelWithText(marked, u"Marked"_qs)->x(), labelWithText(plain, u"Plain"_qs)->x());
-    }
-
-    void anEmptyMonoLineIsNotDrawnAndALongSubtitleWraps()
-    {
-        const QString longText = u"a rather long subtitle that cannot fit on one line of a narrow row at all"_qs;
-        MainRow emptyMono({std::nullopt, u"T"_qs, longText, u""_qs, false});
-        MainRow withMono({std::nullopt, u"T"_qs, longText, u"/path/to/it"_qs, false});
-        emptyMono.resize(200, 400);
-        withMono.resize(200, 400);
-        emptyMono.show();
-        withMono.show();
-        QVERIFY(!labelWithText(emptyMono, QString())->isVisible());
-        QVERIFY(labelWithText(withMono, u"/path/to/it"_qs)->isVisible());
-        QLabel* subtitle = labelWithText(emptyMono, longText);
-        QVERIFY(subtitle->wordWrap());
-        QVERIFY(subtitle->heightForWidth(150) > 2 * subtitle->fontMetrics().height());
     }
 
     void foldingHeaderText_data()
@@ -200,21 +141,6 @@ private Q_SLOTS:
             QCOMPARE(offered[at].tooltip, choices[at].tooltip);
             QVERIFY(offered[at] == choices[at]);
         }
-    }
-
-    void aButtonReportsItsVerdictAndOnlyMergeCarriesTheTarget()
-    {
-        QuickVerdicts buttons(Verdict::Weiter, u"Beta"_qs);
-        QSignalSpy chosen(&buttons, &QuickVerdicts::chosen);
-        const QList<QPushButton*> shown = buttons.findChildren<QPushButton*>();
-        QCOMPARE(shown.size(), 4);
-        QTest::mouseClick(shown.at(3), Qt::LeftButton);
-        QTest::mouseClick(shown.at(1), Qt::LeftButton);
-        QCOMPARE(chosen.size(), 2);
-        QCOMPARE(chosen.at(0).at(0).value<Verdict>(), Verdict::Merge);
-        QCOMPARE(chosen.at(0).at(1).value<std::optional<QString>>(), std::optional<QString>(u"Beta"_qs));
-        QCOMPARE(chosen.at(1).at(0).value<Verdict>(), Verdict::Park);
-        QCOMPARE(chosen.at(1).at(1).value<std::optional<QString>>(), std::nullopt);
     }
 
     void onlyTheSelectedProjectRowIsSelected_data()

@@ -4,8 +4,6 @@
 #include "Tavrin/Analyses/Views/PromptPage.h"
 #include "Tavrin/Analyses/Views/PromptsList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/MainRow.h"
-#include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
@@ -69,6 +67,14 @@ QStringList labelTexts(QWidget& page)
     return texts;
 }
 
+// The rows of the list that can be chosen, top to bottom.
+std::vector<ListRow> selectable(const PromptsList& list)
+{
+    std::vector<ListRow> rows;
+    std::ranges::copy_if(list.rows().rows(), std::back_inserter(rows), &ListRow::selectable);
+    return rows;
+}
+
 void type(QWidget& page, const QString& placeholder, const QString& text)
 {
     QLineEdit* edit = field(page, placeholder);
@@ -99,22 +105,24 @@ private Q_SLOTS:
         f.save({"review", "", QString(120, u'r')});
         test::writeFile(f.commands() + "/Old_Cmd.md", "---\ndescription: \"Mine\"\n---\ntext");
         PromptsList list(f.wibbelt());
+        list.resize(320, 240);
         list.show();
-        QTRY_COMPARE(list.rows().size(), 3);
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_COMPARE(selectable(list).size(), 3);
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:review"));
         QStringList titles, subtitles;
-        for (MainRow* row : list.rows()) {
-            titles << row->content().title;
-            subtitles << row->content().subtitle;
+        for (const ListRow& row : selectable(list)) {
+            titles << row.title;
+            subtitles << row.subtitle;
         }
         QCOMPARE(titles, (QStringList{"/review · $review", "/waterfall · $waterfall", "/Old_Cmd"}));
         QCOMPARE(subtitles, (QStringList{QString(90, u'r'), "Status, goal and finish date", "Mine"}));
-        QVERIFY(list.findChild<MainSection*>());
-        QCOMPARE(list.findChild<MainSection*>()->title(), QString("Already in Claude Code"));
-        QVERIFY(list.rows().at(0)->isSelected());
-        QTest::mouseClick(list.rows().at(2), Qt::LeftButton);
+        QCOMPARE(list.rows().texts().at(4), QString("Already in Claude Code"));
+        QCOMPARE(list.selectedRoute(), std::optional<QString>("prompt:review"));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.rows().indexOfKey("cmd:Old_Cmd")).center());
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("cmd:Old_Cmd"));
-        QTRY_VERIFY(list.rows().at(2)->isSelected());
+        QCOMPARE(list.selectedRoute(), std::optional<QString>("cmd:Old_Cmd"));
         QVERIFY(!test::screenshot(list, "prompts-list", QSize(320, 240)).isNull());
     }
 
@@ -124,8 +132,8 @@ private Q_SLOTS:
         test::writeFile(f.commands() + "/own.md", "own");
         PromptsList list(f.wibbelt());
         list.show();
-        QTRY_COMPARE(list.rows().size(), 1);
-        QVERIFY(labelTexts(list).join('\n').contains("No prompts yet."));
+        QTRY_COMPARE(selectable(list).size(), 1);
+        QVERIFY(list.rows().texts().join('\n').contains("No prompts yet."));
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>());
     }
 

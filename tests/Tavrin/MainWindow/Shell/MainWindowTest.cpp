@@ -170,13 +170,16 @@ private Q_SLOTS:
         store.setStatusMessage(u"Something else changed"_qs);
         QCOMPARE(detail.page(), first.data());
         store.setMainSelection(u"cf:zone:b"_qs);
-        QVERIFY(!first); // the old page is gone
+        // The old page leaves the window at once and is deleted once its event is over.
+        QVERIFY(!first || first->window() != MainWindow::window());
+        QTRY_VERIFY(!first);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::CloudflareZone, u"b"_qs));
 
         store.setMainSelection(projectRoute);
         QPointer<QWidget> overview = detail.page();
         store.set(&StoreState::mainTab, ProjectTab::Readme);
-        QVERIFY(!overview);
+        QVERIFY(!overview || overview->window() != MainWindow::window());
+        QTRY_VERIFY(!overview);
         QCOMPARE(detail.page()->objectName(), ShellFixture::pageName(RouteKind::Project, projectRoute, u"README"_qs));
         // The same project in lower case is the same project.
         store.setMainSelection(projectRoute.toLower());
@@ -556,12 +559,13 @@ private Q_SLOTS:
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
 
-        // A new project is read by the badge once, however many watches tell it, and the list
-        // and the detail page of the same route stay.
+        // A new project is read by the badge once, however many watches tell it, and no widget is
+        // born for it; the list and the detail page of the same route stay.
         fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(*reads, readsBefore + 1);
         QCOMPARE(window.sidebar().row(MainList::Alle)->trailing(), u"3"_qs);
+        QCOMPARE(births.count(), 0);
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
     }

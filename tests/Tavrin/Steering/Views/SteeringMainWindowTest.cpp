@@ -65,6 +65,12 @@ private Q_SLOTS:
         auto* list = qobject_cast<VerdictList*>(MainWindow::window()->listColumn().listWidget());
         QVERIFY(list);
         QVERIFY(list->texts().contains(u"alpha"_qs));
+
+        // A new project reaches the same list and the badge.
+        shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs, decided(Verdict::Park));
+        QTRY_VERIFY(list->texts().contains(u"beta"_qs));
+        QCOMPARE(MainWindow::window()->listColumn().listWidget(), list);
+        QTRY_COMPARE(sidebar.row(MainList::Park)->trailing(), u"2"_qs);
     }
 
     void tableActionsOpenTheTableWithTheirFilters_data()

@@ -1,11 +1,10 @@
-#include "Tavrin/DesignKit/MainRow.h"
-#include "Tavrin/DesignKit/QuickVerdicts.h"
+#include "Tavrin/DesignKit/RowSelection.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
-#include "Tavrin/Steering/Views/ProjectRow.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
@@ -248,13 +247,18 @@ private Q_SLOTS:
         Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
                  folder(QStringLiteral("c"), scanned(100, 62))});
         VerdictList page(*v.steering, MainList::Unentschieden);
-        // Rows a, b, c in that order: the quick buttons of the last one.
-        const auto quick = page.findChildren<QuickVerdicts*>();
-        QCOMPARE(quick.size(), 3);
-        Q_EMIT quick.last()->chosen(Verdict::Stopp, std::nullopt);
+        page.resize(420, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // Rows a, b, c in that order: a click on a quick button of the last one.
+        const QRect stop = page.quickButtonRect(VerdictListRows::keyOf(v.row(QStringLiteral("c")).id), Verdict::Stopp);
+        QVERIFY(!stop.isEmpty());
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, stop.center());
         QCOMPARE(v.store().state().mainSelection,
                  v.row(QStringLiteral("b")).id.toString(QUuid::WithoutBraces).toUpper());
         QTRY_VERIFY(v.stored(QStringLiteral("c")).has_value());
+        QCOMPARE(v.stored(QStringLiteral("c"))->verdict, Verdict::Stopp);
+        QCOMPARE(page.selectedRoute(), v.store().state().mainSelection);
     }
 
     void allProjectsFollowTheSearch()
@@ -269,6 +273,68 @@ private Q_SLOTS:
         QVERIFY(page.texts().contains(QStringLiteral("rest")));
         QVERIFY(!page.texts().contains(QStringLiteral("alpha")));
         QVERIFY(!test::screenshot(page, QStringLiteral("AllProjects-search"), QSize(560, 260)).isNull());
+    }
+
+    // Only a change of what the list shows reaches its views: a status line changes nothing,
+    // the search (navigation) does.
+    void aListSignalsOnlyWhatItShows()
+    {
+        Views v(listPortfolio());
+        VerdictList page(*v.steering, MainList::Alle);
+        QStringList signalled;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(&page.rows(), signal, &page, [&signalled] { signalled << QStringLiteral("rows"); });
+        connect(&page.rows(), &QAbstractItemModel::dataChanged, &page,
+                [&signalled] { signalled << QStringLiteral("data"); });
+        connect(&page.rows(), &QAbstractItemModel::layoutChanged, &page,
+                [&signalled] { signalled << QStringLiteral("layout"); });
+        connect(&page.rows(), &QAbstractItemModel::modelReset, &page,
+                [&signalled] { signalled << QStringLiteral("reset"); });
+        v.store().setStatusMessage(QStringLiteral("Scanning 6 projects"));
+        v.store().changeConfig([](WibbeltConfig& c) { c.scanIntervalHours = 12; });
+        QCOMPARE(signalled, QStringList());
+        v.store().set(&StoreState::mainSearch, QStringLiteral("alpha"));
+        QCOMPARE(page.texts().mid(0, 1), QStringList{"alpha"});
+        QCOMPARE(signalled, QStringList{"rows"});
+    }
+
+    void theNeighbourIsTheNextRowElseTheOneBefore_data()
+    {
+        QTest::addColumn<QString>("rows"); // "#" stands for a heading
+        QTest::addColumn<QString>("decided");
+        QTest::addColumn<QString>("neighbour"); // empty: none
+        QTest::newRow("in the middle") << QStringLiteral("a b c") << QStringLiteral("b") << QStringLiteral("c");
+        QTest::newRow("the last") << QStringLiteral("a b c") << QStringLiteral("c") << QStringLiteral("b");
+        QTest::newRow("across a heading") << QStringLiteral("# a # b") << QStringLiteral("a") << QStringLiteral("b");
+        QTest::newRow("alone") << QStringLiteral("# a") << QStringLiteral("a") << QString();
+        QTest::newRow("not listed") << QStringLiteral("a") << QStringLiteral("x") << QString();
+    }
+    void theNeighbourIsTheNextRowElseTheOneBefore()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, decided);
+        QFETCH(QString, neighbour);
+        std::vector<ListRow> lines;
+        for (const QString& name : rows.split(u' '))
+            lines.push_back(name == u'#' ? ListRow::section(QString::number(lines.size()), QStringLiteral("Heading"))
+                                         : ListRow::item(u"row:" + name, name, {}, std::nullopt, name));
+        const auto found = VerdictListRows::neighbourRoute(lines, u"row:" + decided);
+        QCOMPARE(found.value_or(QString()), neighbour);
+    }
+
+    void stoppedPreselectsARowStillInTheFolder()
+    {
+        Views v({folder(QStringLiteral("frozen"),
+                        [](WibbeltData& d) {
+                            scanned(400, 20, decided(Verdict::Stopp))(d);
+                            d.frozen = true;
+                        }),
+                 folder(QStringLiteral("gone"), scanned(400, 20, decided(Verdict::Stopp)))});
+        VerdictList stopped(*v.steering, MainList::Stopp);
+        QCOMPARE(stopped.texts().mid(0, 2), (QStringList{"Still in the folder", "gone"}));
+        QCOMPARE(stopped.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("gone")).id));
+        VerdictList all(*v.steering, MainList::Alle);
+        QCOMPARE(all.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("frozen")).id));
     }
 
     void allProjectsShowNewMatchesOnceTheSearchDocumentsAreBuilt()
@@ -291,23 +357,15 @@ private Q_SLOTS:
     {
         Views v(listPortfolio());
         VerdictList page(*v.steering, MainList::Alle);
-        const QPointer<QWidget> content = page.widget();
-        const auto selected = [&page] {
-            QStringList titles;
-            for (const ProjectRow* row : page.findChildren<ProjectRow*>())
-                if (row->isSelected())
-                    titles << row->row().content().title;
-            return titles;
-        };
-        QCOMPARE(selected(), QStringList());
-        v.store().setMainSelection(v.row(QStringLiteral("rest")).id.toString(QUuid::WithoutBraces).toUpper());
-        QCOMPARE(selected(), QStringList{QStringLiteral("rest")});
+        QSignalSpy changed(&page.rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&page.rows(), &QAbstractItemModel::rowsRemoved);
+        QCOMPARE(page.selectedRoute(), std::nullopt);
+        const QString rest = RowSelection::routeOf(v.row(QStringLiteral("rest")).id);
+        v.store().setMainSelection(rest);
+        QCOMPARE(page.selectedRoute(), std::optional(rest));
         v.store().setMainSelection(std::nullopt);
-        QCOMPARE(selected(), QStringList());
-        QCOMPARE(page.widget(), content.data()); // the same rows, highlighted afresh
-        // A status line is nothing the list reads.
-        v.store().setStatusMessage(QStringLiteral("Scanning"));
-        QCOMPARE(page.widget(), content.data());
+        QCOMPARE(page.selectedRoute(), std::nullopt);
+        QCOMPARE(changed.size() + removed.size(), 0); // the same rows, highlighted afresh
     }
 
     void theArchiveSheetConfirmsThenShowsTheBalance()

@@ -1,0 +1,58 @@
+#pragma once
+
+// One line of a list of the main window, as its list model holds it: what the delegate draws
+// and what selecting it opens. The key names the line across updates ("row:<UUID>",
+// "section:due", "empty"), so an update can tell a changed line from a new or a moved one;
+// keys are unique within a list.
+
+#include "Tavrin/DesignKit/RowMark.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavrin {
+
+struct ListRow {
+    enum class Kind {
+        row, // a selectable item: mark, title, grey subtitle, pills, quick verdicts
+        section, // a small grey heading above a group of rows
+        empty, // the grey line (with a symbol) a list shows when it has nothing to list
+        warning, // a red line above the rows
+    };
+
+    // The quick verdict buttons a row offers: the proposal first (QuickVerdicts::offered).
+    struct Quick {
+        PortfolioDecision::Verdict proposed = PortfolioDecision::Verdict::Weiter;
+        std::optional<QString> mergeTarget;
+
+        bool operator==(const Quick&) const = default;
+    };
+
+    QString key;
+    Kind kind = Kind::row;
+    QString title;
+    QString subtitle;
+    std::optional<RowMark> mark;
+    // Short texts on capsules at the end of the title line.
+    QStringList pills;
+    // The symbol of an empty line; none draws the text alone.
+    QString icon;
+    std::optional<Quick> quick;
+    // What selecting the row opens; a row without a route cannot be selected.
+    QString route;
+
+    bool selectable() const { return kind == Kind::row && !route.isEmpty(); }
+    bool operator==(const ListRow&) const = default;
+
+    static ListRow item(QString key, QString title, QString subtitle, std::optional<RowMark> mark, QString route);
+    static ListRow section(QString key, QString title);
+    static ListRow emptyLine(QString text, QString icon);
+    static ListRow warningLine(QString text);
+};
+
+} // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ListRow)

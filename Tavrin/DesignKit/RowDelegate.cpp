@@ -1,0 +1,237 @@
+#include "Tavrin/DesignKit/RowDelegate.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DesignKit/Shapes.h"
+#include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "Tavrin/DesignKit/VerdictLook.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace tavrin {
+
+namespace {
+
+constexpr double rowRadius = 8;
+constexpr double buttonRadius = 5;
+constexpr double statusDot = 8;
+constexpr qsizetype maxMeasured = 4096;
+
+ListRow rowOf(const QModelIndex& index)
+{
+    return index.data(RowListModel::RowRole).value<ListRow>();
+}
+
+// The width rows are laid out at: the view's visible width, whatever Qt offers as the rect.
+int layoutWidth(const QStyleOptionViewItem& option)
+{
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width() > 0 ? option.rect.width() : 320;
+}
+
+// Headings and empty lines are not enabled items, so Qt hands them the disabled colours: every
+// line is drawn in the active ones.
+QPalette activePalette(const QStyleOptionViewItem& option)
+{
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    return palette;
+}
+
+void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const QPalette& palette)
+{
+    if (const QColor* color = mark.statusColor()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*color);
+        painter.drawEllipse(QRectF(frame).center(), statusDot / 2, statusDot / 2);
+        painter.restore();
+        return;
+    }
+    const PortfolioDecision::Verdict* verdict = mark.verdictValue();
+    VerdictGlyph::paint(painter, QRectF(frame), verdict ? std::optional(*verdict) : std::nullopt, palette);
+}
+
+void paintText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
+               int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, flags, text);
+}
+
+} // namespace
+
+RowDelegate::RowDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
+
+void RowDelegate::setHover(const QModelIndex& index, const QPoint& point)
+{
+    m_hoverIndex = index;
+    m_hoverPoint = point;
+}
+
+RowLayout RowDelegate::layoutOf(const QModelIndex& index, const QRect& rect, const QWidget* context)
+{
+    return RowLayout::of(rowOf(index), rect, RowFonts::of(context));
+}
+
+void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ListRow row = rowOf(index);
+    const RowFonts fonts = RowFonts::of(option.widget);
+    const RowLayout layout = RowLayout::of(row, option.rect, fonts);
+    const QPalette palette = activePalette(option);
+    painter->save();
+    switch (row.kind) {
+    case ListRow::Kind::row:
+        paintItem(*painter, index, row, layout,
+                  {fonts, palette, option.state.testFlag(QStyle::State_Selected),
+                   m_hoverIndex.isValid() && m_hoverIndex == index});
+        break;
+    case ListRow::Kind::section:
+        paintText(*painter, layout.title, fonts.section, Color::secondary(palette), layout.titleText);
+        break;
+    case ListRow::Kind::empty:
+        if (!layout.icon.isNull())
+            Icons::paint(*painter, QRectF(layout.icon), row.icon, Color::secondary(palette));
+        paintText(*painter, layout.title, fonts.message, Color::secondary(palette), layout.titleText,
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        break;
+    case ListRow::Kind::warning:
+        paintText(*painter, layout.title, fonts.message,
+                  Color::legible(Color::systemRed(), palette.color(QPalette::Window)), layout.titleText,
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+        break;
+    }
+    painter->restore();
+}
+
+void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                            const Look& look) const
+{
+    const QPalette& palette = look.palette;
+    if (look.selected)
+        Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternary(palette));
+    else if (look.hovered && row.selectable())
+        Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternaryFill(palette));
+    if (row.mark)
+        paintMark(painter, layout.mark, *row.mark, palette);
+    paintText(painter, layout.title, look.fonts.title, Color::primary(palette), layout.titleText);
+    if (!layout.subtitleText.isEmpty())
+        paintText(painter, layout.subtitle, look.fonts.subtitle, Color::secondary(palette), layout.subtitleText,
+                  Qt::AlignLeft | Qt::AlignTop);
+    for (const RowLayout::Pill& pill : layout.pills) {
+        Shapes::rounded(painter, QRectF(pill.rect), pill.rect.height() / 2.0, Color::quaternaryFill(palette),
+                        Shapes::Stroke{Color::quaternary(palette), 0.5});
+        paintText(painter, pill.rect, look.fonts.pill, Color::primary(palette, 0.8), pill.text,
+                  Qt::AlignCenter | Qt::TextSingleLine);
+    }
+    paintButtons(painter, index, layout, look);
+}
+
+// Quiet text while the pointer is elsewhere; buttons while it is on the row, the one under it
+// (and the one held down) stronger.
+void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout,
+                               const Look& look) const
+{
+    const QPalette& palette = look.palette;
+    for (const RowLayout::Button& button : layout.buttons) {
+        const QColor tint = VerdictLook::color(button.choice.verdict);
+        if (!look.hovered) {
+            paintText(painter, button.rect, look.fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
+                      button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
+            continue;
+        }
+        const bool under = button.rect.contains(m_hoverPoint);
+        const bool held = m_pressedIndex == index && m_pressedVerdict == button.choice.verdict;
+        QColor fill = button.choice.tinted ? tint : Color::quaternaryFill(palette);
+        if (held)
+            fill = button.choice.tinted ? tint.darker(125) : Color::tertiary(palette);
+        else if (under)
+            fill = button.choice.tinted ? tint.darker(110) : Color::quaternary(palette);
+        Shapes::rounded(painter, QRectF(button.rect), buttonRadius, fill,
+                        Shapes::Stroke{Color::quaternary(palette), 0.5});
+        paintText(painter, button.rect, look.fonts.button,
+                  button.choice.tinted ? Color::onFill(fill) : Color::primary(palette), button.choice.title,
+                  Qt::AlignCenter | Qt::TextSingleLine);
+    }
+}
+
+// Lines of one shape are equally tall: each shape is measured once per width and text size, so
+// that laying out a long list measures its few distinct subtitles, not every row.
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int width = layoutWidth(option);
+    const RowFonts fonts = RowFonts::of(option.widget);
+    const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + QString::number(width) + u'/'
+        + fonts.title.key();
+    auto height = m_heights.constFind(key);
+    if (height == m_heights.cend()) {
+        if (m_heights.size() > maxMeasured)
+            m_heights.clear();
+        height = m_heights.insert(key, RowLayout::height(rowOf(index), width, fonts));
+    }
+    return QSize(width, *height);
+}
+
+bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                              const QModelIndex& index)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const RowLayout layout = RowLayout::of(rowOf(index), option.rect, RowFonts::of(option.widget));
+    const RowLayout::Button* button = layout.buttonAt(mouse->position().toPoint());
+    if (type == QEvent::MouseButtonRelease) {
+        const bool pressedHere = m_pressedIndex == index && button && m_pressedVerdict == button->choice.verdict;
+        m_pressedIndex = QPersistentModelIndex();
+        m_pressedVerdict.reset();
+        if (!pressedHere || mouse->button() != Qt::LeftButton)
+            return button != nullptr;
+        // The choice may change the rows under this very event: it is ours, and handled, first.
+        mouse->accept();
+        const QString key = index.data(RowListModel::KeyRole).toString();
+        Q_EMIT quickChosen(key, button->choice.verdict, button->choice.mergeInto);
+        return true;
+    }
+    if (!button)
+        return false;
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        m_pressedIndex = index;
+        m_pressedVerdict = button->choice.verdict;
+    }
+    return true; // a press on a button selects nothing
+}
+
+bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                            const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const ListRow row = rowOf(index);
+    const RowLayout layout = RowLayout::of(row, option.rect, RowFonts::of(option.widget));
+    QString tip;
+    if (const RowLayout::Button* button = layout.buttonAt(event->pos()))
+        tip = button->choice.tooltip;
+    else if (row.kind == ListRow::Kind::row
+             && (layout.titleText != row.title || layout.subtitleText.endsWith(QChar(0x2026))))
+        tip = index.data(Qt::ToolTipRole).toString(); // only what was cut needs telling
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return false;
+    }
+    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    return true;
+}
+
+} // namespace tavrin

@@ -1,0 +1,65 @@
+#pragma once
+
+// Paints the lines of a RowListModel in the row vocabulary: an item's mark, title, grey
+// subtitle, pills and quick verdict buttons; section headings; empty lines with their symbol;
+// warning lines. Hover and selection are soft fills in the palette's own text colour. Quick
+// verdict buttons are areas of the painted row: they show as text, as buttons while the
+// pointer is on their row, and a click on one reports its verdict instead of selecting the row.
+
+#include "Tavrin/DesignKit/QuickVerdicts.h"
+#include "Tavrin/DesignKit/RowLayout.h"
+
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+namespace tavrin {
+
+class RowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RowDelegate)
+
+public:
+    explicit RowDelegate(QObject* parent = nullptr);
+
+    // Where the pointer is over the view's rows (an invalid index: nowhere); the view tells.
+    void setHover(const QModelIndex& index, const QPoint& point);
+    // The layout of the row at `index` inside `rect`, at the fonts of `context`.
+    static RowLayout layoutOf(const QModelIndex& index, const QRect& rect, const QWidget* context);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+Q_SIGNALS:
+    // A quick verdict button of the row with this key was clicked.
+    void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+
+private:
+    // How an item is painted besides its layout.
+    struct Look {
+        const RowFonts& fonts;
+        const QPalette& palette;
+        bool selected = false;
+        bool hovered = false;
+    };
+
+    void paintItem(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                   const Look& look) const;
+    void paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout, const Look& look) const;
+
+    QPersistentModelIndex m_hoverIndex;
+    QPoint m_hoverPoint;
+    // The button pressed and not yet released: its row and its verdict.
+    QPersistentModelIndex m_pressedIndex;
+    std::optional<PortfolioDecision::Verdict> m_pressedVerdict;
+    // Heights by shape, width and text size.
+    mutable QHash<QString, int> m_heights;
+};
+
+} // namespace tavrin

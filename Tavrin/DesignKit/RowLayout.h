@@ -1,0 +1,60 @@
+#pragma once
+
+// Where each part of a list line goes inside its rectangle, and how tall the line is at a
+// width: one computation for painting, size hints and hit tests, so that a quick verdict button
+// is clicked exactly where it is drawn. The title is cut with an ellipsis only when it does not
+// fit beside the pills; the subtitle wraps onto a second line and is cut at its end; empty and
+// warning lines wrap; quick verdict buttons flow onto further lines when they do not fit on one.
+// Headings, empty and warning lines are interface texts, shown in this desktop's words.
+
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/DesignKit/QuickVerdicts.h"
+
+#include <QFont>
+#include <QRect>
+
+#include <vector>
+
+class QWidget;
+
+namespace tavrin {
+
+struct RowFonts {
+    QFont title;
+    QFont subtitle;
+    QFont section;
+    QFont message; // empty and warning lines
+    QFont button; // quick verdicts
+    QFont pill;
+
+    // At the interface text size of `context`'s window.
+    static RowFonts of(const QWidget* context);
+};
+
+struct RowLayout {
+    struct Button {
+        QRect rect;
+        QuickVerdicts::Choice choice;
+    };
+    struct Pill {
+        QRect rect;
+        QString text;
+    };
+
+    QRect background; // the selection and hover fill
+    QRect mark; // the 16 × 16 frame of the mark
+    QRect icon; // an empty line's symbol
+    QRect title;
+    QString titleText; // elided when it does not fit
+    QRect subtitle;
+    QString subtitleText; // its lines joined by line breaks
+    std::vector<Pill> pills;
+    std::vector<Button> buttons;
+
+    static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);
+    static int height(const ListRow& row, int width, const RowFonts& fonts);
+    // The quick verdict button at `point`, or nullptr.
+    const Button* buttonAt(const QPoint& point) const;
+};
+
+} // namespace tavrin

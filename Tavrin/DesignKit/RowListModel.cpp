@@ -1,0 +1,346 @@
+#include "Tavrin/DesignKit/RowListModel.h"
+
+#include "Tavrin/DesignKit/DesignKitLog.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// The positions (into `sequence`) of one longest strictly increasing run of its values.
+std::vector<size_t> longestIncreasing(const std::vector<int>& sequence)
+{
+    std::vector<size_t> tails; // tails[k]: position of the smallest tail of a run of length k + 1
+    std::vector<size_t> previous(sequence.size(), SIZE_MAX);
+    for (size_t at = 0; at < sequence.size(); ++at) {
+        const auto place = std::lower_bound(tails.begin(), tails.end(), sequence[at],
+                                            [&](size_t tail, int value) { return sequence[tail] < value; });
+        if (place != tails.begin())
+            previous[at] = *std::prev(place);
+        if (place == tails.end())
+            tails.push_back(at);
+        else
+            *place = at;
+    }
+    std::vector<size_t> run;
+    for (size_t at = tails.empty() ? SIZE_MAX : tails.back(); at != SIZE_MAX; at = previous[at])
+        run.push_back(at);
+    std::reverse(run.begin(), run.end());
+    return run;
+}
+
+// Keys occurring twice would make "which row is this" ambiguous: the later ones are dropped.
+std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
+{
+    QSet<QString> seen;
+    std::erase_if(rows, [&seen](const ListRow& row) {
+        if (seen.contains(row.key)) {
+            qCWarning(lcDesignKit).noquote()
+                << QStringLiteral("List row key given twice, the later row dropped: ") + row.key;
+            return true;
+        }
+        seen.insert(row.key);
+        return false;
+    });
+    return rows;
+}
+
+// What a line's height follows: its kind, the texts that wrap (subtitles, empty and warning
+// lines), pills on the title line and the quick verdict buttons.
+QString shapeOf(const ListRow& row)
+{
+    const bool item = row.kind == ListRow::Kind::row;
+    QString shape = QString::number(int(row.kind)) + u'|' + (item ? row.subtitle : row.title);
+    if (row.kind == ListRow::Kind::empty && !row.icon.isEmpty())
+        shape += QStringLiteral("|icon");
+    if (!row.pills.isEmpty())
+        shape += QStringLiteral("|pills");
+    if (row.quick)
+        shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
+    return shape;
+}
+
+} // namespace
+
+RowListModel::RowListModel(QObject* parent) : QAbstractListModel(parent)
+{
+}
+
+void RowListModel::setRows(std::vector<ListRow> rows)
+{
+    rows = withUniqueKeys(std::move(rows));
+    removeGone(rows);
+    placeInOrder(rows);
+    insertNew(rows);
+    updateData(rows);
+}
+
+void RowListModel::removeGone(const std::vector<ListRow>& rows)
+{
+    QSet<QString> kept;
+    for (const ListRow& row : rows)
+        kept.insert(row.key);
+    // From the end, one contiguous run at a time, so that earlier positions stay valid.
+    int last = int(m_rows.size()) - 1;
+    while (last >= 0) {
+        if (kept.contains(m_rows[size_t(last)].key)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !kept.contains(m_rows[size_t(first - 1)].key))
+            --first;
+        beginRemoveRows({}, first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+}
+
+void RowListModel::placeInOrder(const std::vector<ListRow>& rows)
+{
+    QHash<QString, int> target;
+    for (size_t at = 0; at < rows.size(); ++at)
+        target.insert(rows[at].key, int(at));
+    // The rows along the longest run already in order stay; every other one moves.
+    std::vector<int> order;
+    for (const ListRow& row : m_rows)
+        order.push_back(target.value(row.key));
+    QSet<QString> stay;
+    for (size_t at : longestIncreasing(order))
+        stay.insert(m_rows[at].key);
+    const qsizetype moves = qsizetype(m_rows.size()) - stay.size();
+    if (moves == 0)
+        return;
+    if (moves <= maxSingleMoves)
+        moveOneByOne(rows, stay);
+    else
+        reorderAtOnce(rows);
+}
+
+// Each moving row goes right after the row that precedes it in the new order, taken in that
+// order: the rows before it are then in place already.
+void RowListModel::moveOneByOne(const std::vector<ListRow>& rows, const QSet<QString>& stay)
+{
+    const QString* previous = nullptr;
+    for (const ListRow& row : rows) {
+        const int from = positionOf(row.key);
+        if (from < 0)
+            continue; // new: inserted afterwards
+        if (!stay.contains(row.key)) {
+            const int before = previous ? positionOf(*previous) + 1 : 0; // in the numbering before the move
+            if (before != from && before != from + 1) {
+                beginMoveRows({}, from, from, {}, before);
+                ListRow moving = std::move(m_rows[size_t(from)]);
+                m_rows.erase(m_rows.begin() + from);
+                m_rows.insert(m_rows.begin() + (before > from ? before - 1 : before), std::move(moving));
+                endMoveRows();
+            }
+        }
+        previous = &row.key;
+    }
+}
+
+void RowListModel::reorderAtOnce(const std::vector<ListRow>& rows)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QHash<QString, int> oldPosition;
+    for (size_t at = 0; at < m_rows.size(); ++at)
+        oldPosition.insert(m_rows[at].key, int(at));
+    std::vector<ListRow> reordered;
+    reordered.reserve(m_rows.size());
+    QHash<int, int> newPosition;
+    for (const ListRow& row : rows) {
+        const auto found = oldPosition.constFind(row.key);
+        if (found == oldPosition.cend())
+            continue;
+        newPosition.insert(*found, int(reordered.size()));
+        reordered.push_back(std::move(m_rows[size_t(*found)]));
+    }
+    m_rows = std::move(reordered);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& index : before)
+        after << this->index(newPosition.value(index.row()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// The new rows, a contiguous run at a time, after the row that precedes them.
+void RowListModel::insertNew(const std::vector<ListRow>& rows)
+{
+    QSet<QString> present;
+    for (const ListRow& row : m_rows)
+        present.insert(row.key);
+    size_t at = 0;
+    while (at < rows.size()) {
+        if (present.contains(rows[at].key)) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < rows.size() && !present.contains(rows[end].key))
+            ++end;
+        const int first = at == 0 ? 0 : positionOf(rows[at - 1].key) + 1;
+        beginInsertRows({}, first, first + int(end - at) - 1);
+        m_rows.insert(m_rows.begin() + first, rows.begin() + qsizetype(at), rows.begin() + qsizetype(end));
+        endInsertRows();
+        at = end;
+    }
+}
+
+void RowListModel::updateData(const std::vector<ListRow>& rows)
+{
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const QList<int> roles = changedRoles(m_rows[at], rows[at]);
+        if (roles.isEmpty())
+            continue;
+        m_rows[at] = rows[at];
+        const QModelIndex changed = index(int(at));
+        Q_EMIT dataChanged(changed, changed, roles);
+    }
+}
+
+int RowListModel::positionOf(const QString& key) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const ListRow& row) { return row.key == key; });
+    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
+}
+
+QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& after)
+{
+    if (before == after)
+        return {};
+    QList<int> roles{RowRole};
+    const auto differs = [&roles](bool different, std::initializer_list<int> named) {
+        if (different)
+            roles += QList<int>(named);
+    };
+    differs(before.kind != after.kind, {KindRole, SelectableRole});
+    differs(before.title != after.title, {Qt::DisplayRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    differs(before.subtitle != after.subtitle, {SubtitleRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    differs(before.mark != after.mark, {MarkRole});
+    differs(before.pills != after.pills, {PillsRole});
+    differs(before.icon != after.icon, {IconRole});
+    differs(before.quick != after.quick, {QuickRole});
+    differs(before.route != after.route, {RouteRole, SelectableRole});
+    differs(shapeOf(before) != shapeOf(after), {ShapeRole});
+    std::sort(roles.begin(), roles.end());
+    roles.erase(std::unique(roles.begin(), roles.end()), roles.end());
+    return roles;
+}
+
+QModelIndex RowListModel::indexOfKey(const QString& key) const
+{
+    const int at = positionOf(key);
+    return at < 0 ? QModelIndex() : index(at);
+}
+
+QModelIndex RowListModel::indexOfRoute(const QString& route) const
+{
+    if (route.isEmpty())
+        return {};
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [&](const ListRow& row) { return row.route == route; });
+    return found == m_rows.end() ? QModelIndex() : index(int(found - m_rows.begin()));
+}
+
+QStringList RowListModel::texts() const
+{
+    QStringList texts;
+    for (const ListRow& row : m_rows) {
+        texts << row.title;
+        if (!row.subtitle.isEmpty())
+            texts << row.subtitle;
+    }
+    return texts;
+}
+
+bool RowListModel::uniformShapes() const
+{
+    if (m_rows.empty())
+        return false;
+    const QString first = shapeOf(m_rows.front());
+    return std::all_of(m_rows.begin(), m_rows.end(), [&first](const ListRow& row) {
+        return row.kind == ListRow::Kind::row && row.subtitle.isEmpty() && shapeOf(row) == first;
+    });
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ListRow& row = m_rows[size_t(index.row())];
+    const auto both = [&row] { return row.subtitle.isEmpty() ? row.title : row.title + u'\n' + row.subtitle; };
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.title;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        return both();
+    case RowRole:
+        return QVariant::fromValue(row);
+    case KeyRole:
+        return row.key;
+    case KindRole:
+        return int(row.kind);
+    case SubtitleRole:
+        return row.subtitle;
+    case MarkRole:
+        return QVariant::fromValue(row.mark);
+    case PillsRole:
+        return row.pills;
+    case IconRole:
+        return row.icon;
+    case QuickRole:
+        return QVariant::fromValue(row.quick);
+    case RouteRole:
+        return row.route;
+    case SelectableRole:
+        return row.selectable();
+    case ShapeRole:
+        return shapeOf(row);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    const ListRow& row = m_rows[size_t(index.row())];
+    // Headings and empty lines take no part in selection nor in moving through the list by keys.
+    if (row.kind != ListRow::Kind::row)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (row.selectable())
+        flags |= Qt::ItemIsSelectable;
+    return flags;
+}
+
+QHash<int, QByteArray> RowListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    const std::pair<Role, const char*> own[] = {
+        {RowRole, "row"},     {KeyRole, "key"},
+        {KindRole, "kind"},   {SubtitleRole, "subtitle"},
+        {MarkRole, "mark"},   {PillsRole, "pills"},
+        {IconRole, "icon"},   {QuickRole, "quick"},
+        {RouteRole, "route"}, {SelectableRole, "selectable"},
+        {ShapeRole, "shape"},
+    };
+    for (const auto& [role, name] : own)
+        names.insert(role, name);
+    return names;
+}
+
+} // namespace tavrin

@@ -1,0 +1,77 @@
+#pragma once
+
+// The list model of every list of the main window: an ordered set of ListRows, each known by
+// its key. setRows() takes the rows anew and tells the views exactly what changed: removals,
+// moves and insertions by key, then dataChanged for the rows whose data differ, with the roles
+// that differ. Rows equal to the shown ones signal nothing, so selections, the current item
+// and the scroll position stay where they are. A large reorder is one layout change.
+
+#include "Tavrin/DesignKit/ListRow.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace tavrin {
+
+class RowListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RowListModel)
+
+public:
+    // Qt::DisplayRole is the title; Qt::ToolTipRole and Qt::AccessibleTextRole title and subtitle.
+    enum Role : int {
+        RowRole = Qt::UserRole + 1, // the whole ListRow
+        KeyRole,
+        KindRole, // ListRow::Kind as int
+        SubtitleRole,
+        MarkRole, // std::optional<RowMark>
+        PillsRole,
+        IconRole,
+        QuickRole, // std::optional<ListRow::Quick>
+        RouteRole,
+        SelectableRole,
+        // What the row's height follows; a change means the row must be laid out again.
+        ShapeRole,
+    };
+    Q_ENUM(Role)
+
+    // More moves than this in one update become a single layout change.
+    static constexpr int maxSingleMoves = 16;
+
+    explicit RowListModel(QObject* parent = nullptr);
+
+    // Replaces the rows; a key that occurs twice keeps its first row only.
+    void setRows(std::vector<ListRow> rows);
+    const std::vector<ListRow>& rows() const { return m_rows; }
+    const ListRow& rowAt(int row) const { return m_rows.at(size_t(row)); }
+
+    // The row with this key or route; invalid when there is none.
+    QModelIndex indexOfKey(const QString& key) const;
+    QModelIndex indexOfRoute(const QString& route) const;
+    // The texts drawn, top to bottom: each line's title, then its subtitle when it has one.
+    QStringList texts() const;
+    // True when every line is an item of one fixed height: no headings, nothing that wraps.
+    bool uniformShapes() const;
+
+    // The roles whose data differ between two versions of a row; empty when they are equal.
+    static QList<int> changedRoles(const ListRow& before, const ListRow& after);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void removeGone(const std::vector<ListRow>& rows);
+    void placeInOrder(const std::vector<ListRow>& rows);
+    void moveOneByOne(const std::vector<ListRow>& rows, const QSet<QString>& stay);
+    void reorderAtOnce(const std::vector<ListRow>& rows);
+    void insertNew(const std::vector<ListRow>& rows);
+    void updateData(const std::vector<ListRow>& rows);
+    int positionOf(const QString& key) const;
+
+    std::vector<ListRow> m_rows;
+};
+
+} // namespace tavrin

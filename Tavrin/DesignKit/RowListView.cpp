@@ -1,0 +1,144 @@
+#include "Tavrin/DesignKit/RowListView.h"
+
+#include "Tavrin/DesignKit/RowDelegate.h"
+#include "Tavrin/DesignKit/Typography.h"
+
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+namespace tavrin {
+
+RowListView::RowListView(QWidget* parent)
+    : QListView(parent), m_rows(new RowListModel(this)), m_delegate(new RowDelegate(this))
+{
+    setModel(m_rows);
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(20);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Rows take the visible width: a new width lays them out again (lines that wrap grow).
+    setResizeMode(QListView::Adjust);
+    setFrameShape(QFrame::NoFrame);
+    setBackgroundRole(QPalette::Window);
+    viewport()->setBackgroundRole(QPalette::Window);
+    setMouseTracking(true);
+    connect(m_delegate, &RowDelegate::quickChosen, this, &RowListView::quickChosen);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &RowListView::relayout);
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &RowListView::relayout);
+    connect(m_rows, &QAbstractItemModel::rowsMoved, this, &RowListView::relayout);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &RowListView::relayout);
+}
+
+RowListView::~RowListView() = default;
+
+void RowListView::showSelection(const std::optional<QString>& route)
+{
+    m_route = route;
+    applySelection();
+}
+
+// The held route's row selected, or none; without reporting it, and scrolling only to bring a
+// hidden row into sight.
+void RowListView::applySelection()
+{
+    const QModelIndex index = m_route ? m_rows->indexOfRoute(*m_route) : QModelIndex();
+    if (selectedRoute() == (index.isValid() ? m_route : std::nullopt))
+        return;
+    const QScopedValueRollback showing(m_showingSelection, true);
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+}
+
+std::optional<QString> RowListView::selectedRoute() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return selected.first().data(RowListModel::RouteRole).toString();
+}
+
+QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const
+{
+    const QModelIndex index = m_rows->indexOfKey(key);
+    if (!index.isValid())
+        return {};
+    const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
+    for (const RowLayout::Button& button : layout.buttons)
+        if (button.choice.verdict == verdict)
+            return button.rect;
+    return {};
+}
+
+bool RowListView::event(QEvent* event)
+{
+    if (event->type() == Typography::scaleChangedEvent())
+        relayout(); // the fonts, and with them the heights, changed
+    return QListView::event(event);
+}
+
+void RowListView::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverAt(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+void RowListView::leaveEvent(QEvent* event)
+{
+    hoverAt(QPoint(-1, -1));
+    QListView::leaveEvent(event);
+}
+
+void RowListView::hoverAt(const QPoint& point)
+{
+    const QModelIndex index = indexAt(point);
+    if (m_hovered.isValid() && m_hovered != index)
+        viewport()->update(visualRect(m_hovered));
+    m_hovered = index;
+    m_delegate->setHover(index, point);
+    if (index.isValid())
+        viewport()->update(visualRect(index));
+}
+
+void RowListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (m_showingSelection || selected.isEmpty())
+        return;
+    // A selected row that only moved is no new choice.
+    const QString route = selected.indexes().first().data(RowListModel::RouteRole).toString();
+    if (route.isEmpty() || m_route == route)
+        return;
+    m_route = route;
+    Q_EMIT routeChosen(route);
+}
+
+// The store's selection knows no "nothing picked here": a row is picked or the selection stays,
+// also under a Ctrl-click on the selected row.
+QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    return command.testFlag(QItemSelectionModel::Deselect) ? QItemSelectionModel::NoUpdate : command;
+}
+
+void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QListView::dataChanged(topLeft, bottomRight, roles);
+    if (roles.isEmpty() || roles.contains(RowListModel::ShapeRole))
+        relayout();
+}
+
+// After rows came, went or moved: heights may differ now, and the held route's row may be back.
+void RowListView::relayout()
+{
+    setUniformItemSizes(m_rows->uniformShapes());
+    scheduleDelayedItemsLayout();
+    applySelection();
+}
+
+} // namespace tavrin

@@ -1,0 +1,79 @@
+#pragma once
+
+// The list view of every list of the main window: a RowListModel painted by a RowDelegate,
+// scrolled by the pixel, never sideways, in the colours of the window around it. It is its own
+// scroll area. Picking a selectable row (click or arrow keys) reports the row's route; the
+// owner hands it to the store, whose selection comes back through showSelection(), which
+// selects the row without reporting it again and without scrolling it away.
+//
+// A list of a feature is a RowListView whose owner feeds rows():
+//
+//     class UsageList final : public RowListView {
+//         UsageList(UsageStore& usage, WibbeltStore& store) {
+//             mainSelection::follow(*this, store); // picking ↔ the store's selection
+//             connect(&usage, &UsageStore::changed, this, &UsageList::refresh);
+//             refresh();
+//         }
+//         void refresh() { rows().setRows(usageRows(m_usage.state())); }
+//     };
+
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/Records/PortfolioDecision.h"
+
+#include <QListView>
+
+#include <optional>
+
+namespace tavrin {
+
+class RowDelegate;
+
+class RowListView : public QListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RowListView)
+
+public:
+    explicit RowListView(QWidget* parent = nullptr);
+    ~RowListView() override;
+
+    RowListModel& rows() const { return *m_rows; }
+    RowDelegate& delegate() const { return *m_delegate; }
+
+    // Holds this route as the selection and selects its row (none or an unknown one: no row),
+    // without reporting it; a row with the route that comes later is selected then.
+    void showSelection(const std::optional<QString>& route);
+    // The route of the selected row; absent when none is selected.
+    std::optional<QString> selectedRoute() const;
+    // Where the quick verdict button of that verdict stands on the row with that key, in the
+    // viewport's coordinates; empty when the row shows no such button.
+    QRect quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const;
+
+Q_SIGNALS:
+    // The user picked a selectable row.
+    void routeChosen(const QString& route);
+    // The user clicked a quick verdict button of the row with this key.
+    void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+
+protected:
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+
+private:
+    void relayout();
+    void applySelection();
+    void hoverAt(const QPoint& point);
+
+    RowListModel* m_rows;
+    RowDelegate* m_delegate;
+    QPersistentModelIndex m_hovered;
+    // The selection the list holds: shown by the store, or picked here.
+    std::optional<QString> m_route;
+    bool m_showingSelection = false;
+};
+
+} // namespace tavrin

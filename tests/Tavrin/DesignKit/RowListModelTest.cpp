@@ -1,0 +1,208 @@
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <random>
+
+using namespace tavrin;
+
+namespace {
+
+// "a b:B c::sub" → rows keyed a, b, c; a part after the first colon is the title (default:
+// the key), after the second the subtitle.
+std::vector<ListRow> rowsOf(const QString& spec)
+{
+    std::vector<ListRow> rows;
+    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList parts = token.split(u':');
+        const QString title = parts.value(1).isEmpty() ? parts.at(0) : parts.at(1);
+        rows.push_back(ListRow::item(parts.at(0), title, parts.value(2), std::nullopt, u"route:"_qs + parts.at(0)));
+    }
+    return rows;
+}
+
+QStringList keysOf(const RowListModel& model)
+{
+    QStringList keys;
+    for (const ListRow& row : model.rows())
+        keys << row.key;
+    return keys;
+}
+
+QString roleName(int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return u"title"_qs;
+    case Qt::ToolTipRole:
+        return u"tip"_qs;
+    case Qt::AccessibleTextRole:
+        return u"a11y"_qs;
+    default:
+        return QString::fromUtf8(RowListModel().roleNames().value(role));
+    }
+}
+
+// Every structural and data signal of the model, in order, as one line each.
+class SignalLog final : public QObject {
+public:
+    explicit SignalLog(RowListModel& model)
+    {
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int first, int last) { lines << u"insert %1-%2"_qs.arg(first).arg(last); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) { lines << u"remove %1-%2"_qs.arg(first).arg(last); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeMoved, this,
+                [this](const QModelIndex&, int first, int, const QModelIndex&, int before) {
+                    lines << u"move %1->%2"_qs.arg(first).arg(before);
+                });
+        connect(&model, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { lines << u"layout"_qs; });
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { lines << u"reset"_qs; });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    QStringList names;
+                    for (int role : roles)
+                        names << roleName(role);
+                    names.sort();
+                    lines << u"data %1-%2 %3"_qs.arg(from.row()).arg(to.row()).arg(names.join(u','));
+                });
+    }
+    QStringList lines;
+};
+
+} // namespace
+
+class RowListModelTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void updatesSignalExactlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("signals");
+        QTest::newRow("same rows") << u"a b c"_qs << u"a b c"_qs << QStringList{};
+        QTest::newRow("one title") << u"a b c"_qs << u"a b:B c"_qs << QStringList{u"data 1-1 a11y,row,tip,title"_qs};
+        QTest::newRow("one subtitle") << u"a b c"_qs << u"a b::later c"_qs
+                                      << QStringList{u"data 1-1 a11y,row,shape,subtitle,tip"_qs};
+        QTest::newRow("first rows") << u""_qs << u"a b"_qs << QStringList{u"insert 0-1"_qs};
+        QTest::newRow("insert between") << u"a c"_qs << u"a b c"_qs << QStringList{u"insert 1-1"_qs};
+        QTest::newRow("insert a run in front") << u"c"_qs << u"a b c"_qs << QStringList{u"insert 0-1"_qs};
+        QTest::newRow("insert at the end") << u"a"_qs << u"a b"_qs << QStringList{u"insert 1-1"_qs};
+        QTest::newRow("remove one") << u"a b c"_qs << u"a c"_qs << QStringList{u"remove 1-1"_qs};
+        QTest::newRow("remove two runs, the later first")
+            << u"a b c d e"_qs << u"a d"_qs << QStringList{u"remove 4-4"_qs, u"remove 1-2"_qs};
+        QTest::newRow("remove all") << u"a b"_qs << u""_qs << QStringList{u"remove 0-1"_qs};
+        QTest::newRow("last to the front") << u"a b c"_qs << u"c a b"_qs << QStringList{u"move 2->0"_qs};
+        QTest::newRow("first to the end") << u"a b c"_qs << u"b c a"_qs << QStringList{u"move 0->3"_qs};
+        QTest::newRow("moved and changed")
+            << u"a b c"_qs << u"c:C a b"_qs << QStringList{u"move 2->0"_qs, u"data 0-0 a11y,row,tip,title"_qs};
+        QTest::newRow("removed, moved and inserted")
+            << u"a b c d"_qs << u"d x a c"_qs << QStringList{u"remove 1-1"_qs, u"move 2->0"_qs, u"insert 1-1"_qs};
+        QTest::newRow("a repeated key keeps its first row")
+            << u"a"_qs << u"a b b:second"_qs << QStringList{u"insert 1-1"_qs};
+    }
+    void updatesSignalExactlyWhatChanged()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, signals);
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rowsOf(before));
+        SignalLog log(model);
+        const QStringList keys =
+            after.split(u' ', Qt::SkipEmptyParts).replaceInStrings(QRegularExpression(u":.*"_qs), {});
+        if (QSet<QString>(keys.begin(), keys.end()).size() < keys.size())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"given twice"_qs));
+        model.setRows(rowsOf(after));
+        QCOMPARE(log.lines, signals);
+        // What the model holds is the new rows, data and all (a repeated key keeps its first row).
+        std::vector<ListRow> expected = rowsOf(after);
+        std::erase_if(expected, [&, seen = QStringList()](const ListRow& row) mutable {
+            const bool repeated = seen.contains(row.key);
+            seen << row.key;
+            return repeated;
+        });
+        QVERIFY(model.rows() == expected);
+    }
+
+    void aLargeReorderIsOneLayoutChangeThatKeepsTheSelection()
+    {
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList forward, backward;
+        for (int at = 0; at < 40; ++at)
+            forward << u"k%1"_qs.arg(at, 2, 10, QChar(u'0'));
+        backward = forward;
+        std::reverse(backward.begin(), backward.end());
+        model.setRows(rowsOf(forward.join(u' ')));
+        QItemSelectionModel selection(&model);
+        selection.setCurrentIndex(model.indexOfKey(u"k05"_qs), QItemSelectionModel::ClearAndSelect);
+        SignalLog log(model);
+        model.setRows(rowsOf(backward.join(u' ')));
+        QCOMPARE(log.lines, QStringList{u"layout"_qs});
+        QCOMPARE(keysOf(model), backward);
+        QCOMPARE(selection.currentIndex(), model.indexOfKey(u"k05"_qs));
+        QCOMPARE(selection.selectedIndexes(), QModelIndexList{model.indexOfKey(u"k05"_qs)});
+    }
+
+    void aSelectedRowThatMovesStaysSelectedAndCurrent()
+    {
+        RowListModel model;
+        model.setRows(rowsOf(u"a b c d"_qs));
+        QItemSelectionModel selection(&model);
+        selection.setCurrentIndex(model.indexOfKey(u"b"_qs), QItemSelectionModel::ClearAndSelect);
+        model.setRows(rowsOf(u"x d b:B a"_qs));
+        QCOMPARE(selection.currentIndex().data(RowListModel::KeyRole).toString(), u"b"_qs);
+        QCOMPARE(selection.selectedIndexes().size(), 1);
+        QCOMPARE(selection.selectedIndexes().first().data().toString(), u"B"_qs);
+    }
+
+    // Whatever the change, the model ends up holding exactly the new rows, in their order.
+    void randomUpdatesEndInTheNewOrder()
+    {
+        QRandomGenerator random(20251217);
+        RowListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (int round = 0; round < 300; ++round) {
+            QStringList keys;
+            for (int key = 0; key < 30; ++key)
+                if (random.bounded(4) != 0)
+                    keys << u"r%1"_qs.arg(key);
+            std::shuffle(keys.begin(), keys.end(), std::mt19937(random.generate()));
+            if (round % 2) // now and then only a few neighbours swap
+                std::sort(keys.begin(), keys.end());
+            model.setRows(rowsOf(keys.join(u' ')));
+            QCOMPARE(keysOf(model), keys);
+        }
+    }
+
+    void linesKnowTheirRoutesTextsAndFlags()
+    {
+        RowListModel model;
+        std::vector<ListRow> rows{ListRow::warningLine(u"⚠ too many"_qs), ListRow::section(u"now"_qs, u"Now · 2"_qs)};
+        std::vector<ListRow> items = rowsOf(u"a:Alpha:first b:Beta"_qs);
+        rows.insert(rows.end(), items.begin(), items.end());
+        rows.push_back(ListRow::item(u"plain"_qs, u"No route"_qs, {}, std::nullopt, {}));
+        model.setRows(rows);
+        QCOMPARE(model.texts(),
+                 (QStringList{u"⚠ too many"_qs, u"Now · 2"_qs, u"Alpha"_qs, u"first"_qs, u"Beta"_qs, u"No route"_qs}));
+        QCOMPARE(model.indexOfRoute(u"route:b"_qs).row(), 3);
+        QVERIFY(!model.indexOfRoute(QString()).isValid());
+        QCOMPARE(model.flags(model.index(1)), Qt::NoItemFlags);
+        QVERIFY(model.flags(model.index(2)).testFlag(Qt::ItemIsSelectable));
+        QVERIFY(!model.flags(model.index(4)).testFlag(Qt::ItemIsSelectable));
+        QCOMPARE(model.index(2).data(Qt::ToolTipRole).toString(), u"Alpha\nfirst"_qs);
+        QVERIFY(!model.uniformShapes());
+        model.setRows(rowsOf(u"a b c"_qs));
+        QVERIFY(model.uniformShapes());
+    }
+};
+
+TAVRIN_TEST(RowListModelTest)
+
+#include "RowListModelTest.moc"

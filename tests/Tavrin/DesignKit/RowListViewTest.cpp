@@ -1,0 +1,218 @@
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/RowDelegate.h"
+#include "Tavrin/DesignKit/RowLayout.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using Verdict = PortfolioDecision::Verdict;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+ListRow item(const QString& name, const QString& subtitle = {}, std::optional<RowMark> mark = RowMark::undecided())
+{
+    return ListRow::item(u"row:"_qs + name, name, subtitle, std::move(mark), u"route:"_qs + name);
+}
+
+ListRow withQuick(ListRow row, Verdict proposed, std::optional<QString> target = std::nullopt)
+{
+    row.quick = ListRow::Quick{proposed, std::move(target)};
+    return row;
+}
+
+RowLayout layoutAt(const ListRow& row, int width)
+{
+    const RowFonts fonts = RowFonts::of(nullptr);
+    return RowLayout::of(row, QRect(0, 0, width, RowLayout::height(row, width, fonts)), fonts);
+}
+
+const QChar ellipsis(0x2026);
+
+// A shown list of `rows` at 360 × `height`.
+struct ShownList {
+    RowListView view;
+    explicit ShownList(std::vector<ListRow> rows, int height = 400)
+    {
+        view.rows().setRows(std::move(rows));
+        view.resize(360, height);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    QPoint centreOf(const QString& key) const { return view.visualRect(view.rows().indexOfKey(key)).center(); }
+    void click(const QPoint& at) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at); }
+};
+
+} // namespace
+
+class RowListViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void titlesAreCutOnlyWhenTheyDoNotFit_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("pills");
+        QTest::addColumn<bool>("cut");
+        const QString longName = u"delta-long-project-name-for-width"_qs;
+        QTest::newRow("a list column") << longName << 420 << QStringList{} << false;
+        QTest::newRow("a narrow strip") << longName << 140 << QStringList{} << true;
+        QTest::newRow("beside a pill") << u"atlas-service"_qs << 420 << QStringList{u"Swift"_qs} << false;
+        QTest::newRow("beside long pills")
+            << longName << 420 << QStringList{u"a long pill"_qs, u"another one"_qs} << true;
+    }
+    void titlesAreCutOnlyWhenTheyDoNotFit()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(QStringList, pills);
+        QFETCH(bool, cut);
+        ListRow row = item(title, u"Proposal: Park"_qs);
+        row.pills = pills;
+        const RowLayout layout = layoutAt(row, width);
+        QVERIFY2((layout.titleText != row.title) == cut,
+                 qPrintable(u"%1 in %2 px"_qs.arg(layout.titleText).arg(layout.title.width())));
+        QCOMPARE(layout.titleText.endsWith(ellipsis), cut);
+        QCOMPARE(layout.pills.size(), size_t(pills.size()));
+        for (const RowLayout::Pill& pill : layout.pills) {
+            QVERIFY(pill.rect.left() > layout.title.right());
+            QVERIFY(pill.rect.right() < width);
+        }
+    }
+
+    void titlesLineUpWithAndWithoutAMark()
+    {
+        const RowLayout marked = layoutAt(item(u"Marked"_qs), 300);
+        const RowLayout plain = layoutAt(item(u"Plain"_qs, {}, std::nullopt), 300);
+        QCOMPARE(marked.title.left(), plain.title.left());
+        QVERIFY(marked.mark.right() < marked.title.left());
+    }
+
+    void aLongSubtitleTakesTwoLinesAndIsCutAfterThem()
+    {
+        const QString longText = u"a rather long subtitle that cannot fit on one line of a narrow row at all, "
+                                 u"nor on two of them, so its end is cut"_qs;
+        const RowLayout layout = layoutAt(item(u"T"_qs, longText), 260);
+        QCOMPARE(layout.subtitleText.count(u'\n'), 1);
+        QVERIFY(layout.subtitleText.endsWith(ellipsis));
+        const RowLayout fits = layoutAt(item(u"T"_qs, u"short"_qs), 260);
+        QCOMPARE(fits.subtitleText, u"short"_qs);
+        QVERIFY(layout.subtitle.height() > fits.subtitle.height());
+    }
+
+    void heightsFollowWhatALineShows()
+    {
+        const RowFonts fonts = RowFonts::of(nullptr);
+        const int plain = RowLayout::height(item(u"p"_qs, u"subtitle"_qs), 360, fonts);
+        QVERIFY(RowLayout::height(ListRow::section(u"s"_qs, u"Section"_qs), 360, fonts) < plain);
+        QVERIFY(RowLayout::height(withQuick(item(u"q"_qs, u"subtitle"_qs), Verdict::Park), 360, fonts) > plain);
+        const ListRow empty = ListRow::emptyLine(u"Nothing on “Continue” yet — it starts in “Decide Today”."_qs,
+                                                 u"play"_qs);
+        QVERIFY(RowLayout::height(empty, 150, fonts) > RowLayout::height(empty, 600, fonts));
+        // Buttons that do not fit on one line flow onto the next, inside the row.
+        const ListRow merge = withQuick(item(u"m"_qs), Verdict::Merge, u"a-rather-long-target"_qs);
+        const RowLayout narrow = layoutAt(merge, 220);
+        QVERIFY(narrow.buttons.back().rect.top() > narrow.buttons.front().rect.top());
+        for (const RowLayout::Button& button : narrow.buttons)
+            QVERIFY(button.rect.right() < 220);
+    }
+
+    void clickingARowReportsItsRouteOnce()
+    {
+        ShownList list({ListRow::section(u"now"_qs, u"Now"_qs), item(u"a"_qs, u"first"_qs), item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        list.click(list.centreOf(u"row:a"_qs));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), u"route:a"_qs);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:a"_qs));
+        list.click(list.centreOf(u"section:now"_qs)); // a heading is no choice
+        list.click(list.centreOf(u"row:a"_qs)); // nor is the row already chosen
+        QTest::mouseClick(list.view.viewport(), Qt::LeftButton, Qt::ControlModifier, list.centreOf(u"row:a"_qs));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:a"_qs)); // not even taken back
+        // The keys move on to the next row that can be chosen.
+        QTest::keyClick(list.view.viewport(), Qt::Key_Down);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(1).at(0).toString(), u"route:b"_qs);
+    }
+
+    void aQuickButtonReportsItsVerdictAndSelectsNothing()
+    {
+        ShownList list({item(u"a"_qs), withQuick(item(u"b"_qs, u"Proposal: Merge"_qs), Verdict::Weiter, u"Beta"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy quick(&list.view, &RowListView::quickChosen);
+        const QRect merge = list.view.quickButtonRect(u"row:b"_qs, Verdict::Merge);
+        const QRect park = list.view.quickButtonRect(u"row:b"_qs, Verdict::Park);
+        QVERIFY(!merge.isEmpty() && !park.isEmpty());
+        QVERIFY(list.view.quickButtonRect(u"row:a"_qs, Verdict::Park).isEmpty());
+
+        const QImage quiet = list.view.viewport()->grab().toImage();
+        QTest::mouseMove(list.view.viewport(), merge.center());
+        const QImage hovered = list.view.viewport()->grab().toImage();
+        QVERIFY(hovered != quiet); // on its row the buttons show as buttons
+        QVERIFY(!test::screenshot(list.view, u"RowListView-quick-hover"_qs, QSize(360, 200)).isNull());
+
+        list.click(merge.center());
+        list.click(park.center());
+        QCOMPARE(quick.size(), 2);
+        QCOMPARE(quick.at(0).at(0).toString(), u"row:b"_qs);
+        QCOMPARE(quick.at(0).at(1).value<Verdict>(), Verdict::Merge);
+        QCOMPARE(quick.at(0).at(2).value<std::optional<QString>>(), std::optional<QString>(u"Beta"_qs));
+        QCOMPARE(quick.at(1).at(1).value<Verdict>(), Verdict::Park);
+        QCOMPARE(quick.at(1).at(2).value<std::optional<QString>>(), std::nullopt);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+
+        // Pressed on one button and let go on another: nothing.
+        QTest::mousePress(list.view.viewport(), Qt::LeftButton, {}, merge.center());
+        QTest::mouseRelease(list.view.viewport(), Qt::LeftButton, {}, park.center());
+        QCOMPARE(quick.size(), 2);
+    }
+
+    void aShownSelectionIsNotReportedAndWaitsForItsRow()
+    {
+        ShownList list({item(u"a"_qs), item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        list.view.showSelection(u"route:b"_qs);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:b"_qs));
+        list.view.showSelection(u"route:c"_qs);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+        list.view.rows().setRows({item(u"a"_qs), item(u"b"_qs), item(u"c"_qs)});
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:c"_qs));
+        list.view.showSelection(std::nullopt);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+        QCOMPARE(chosen.size(), 0);
+    }
+
+    void scrollAndSelectionSurviveUpdates()
+    {
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 60; ++at)
+            rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), u"subtitle"_qs));
+        ShownList list(rows, 300);
+        list.view.showSelection(u"route:p40"_qs);
+        QScrollBar* bar = list.view.verticalScrollBar();
+        QVERIFY(bar->maximum() > 1000);
+        bar->setValue(bar->maximum() - 200);
+        const int scrolled = bar->value();
+
+        list.view.rows().setRows(rows); // nothing changed
+        rows[41].subtitle = u"changed"_qs;
+        rows.push_back(item(u"p60"_qs));
+        rows.erase(rows.begin() + 59);
+        list.view.rows().setRows(rows);
+        QCoreApplication::processEvents(); // the delayed layout
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p40"_qs));
+        QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
+    }
+};
+
+TAVRIN_TEST(RowListViewTest)
+
+#include "RowListViewTest.moc"
