@@ -8,7 +8,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench test-sanitizers fuzz deps configure build clean
+.PHONY: run test bench test-sanitizers fuzz monkey deps configure build clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,14 @@ test-sanitizers: deps
 	@cmake --preset tsan $(CMAKE_FLAGS) > /dev/null
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
+
+# 2,000 seeded random steps (routes, clicks on what the window lists, key presses) against the
+# real program under AddressSanitizer and UBSan, through its automation bridge; not part of CI.
+MONKEY_STEPS ?= 2000
+monkey: deps
+	@cmake --preset asan $(CMAKE_FLAGS) > /dev/null
+	@cmake --build --preset asan -j $(JOBS) --target Tavrin
+	@ASAN_OPTIONS=detect_leaks=0 scripts/monkey --build build-asan --steps $(MONKEY_STEPS) $(if $(SEED),--seed $(SEED),)
 
 fuzz: deps
 	@JOBS=$(JOBS) scripts/run-fuzzers

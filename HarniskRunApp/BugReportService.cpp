@@ -1,7 +1,7 @@
 #include "HarniskRunApp/BugReportService.h"
 
+#include "HarniskRunApp/Bridge/DebugJSON.h"
 #include "HarniskRunApp/BugReportModelFactory.h"
-#include "HarniskRunApp/DebugJson.h"
 #include "HarniskRunApp/RunAppLog.h"
 #include "common/AtomicFile.h"
 #include "common/BlockingHttp.h"
@@ -222,12 +222,15 @@ void BugReportService::sendTelegramNotificationIfConfigured(const BugReport& rep
     const QJsonObject body{{QStringLiteral("chat_id"), *m_config.telegramChatID},
                            {QStringLiteral("text"), makeTelegramMessage(report)},
                            {QStringLiteral("disable_notification"), m_config.telegramDisableNotification}};
+    const std::optional<QByteArray> encoded = DebugJSON::encode(body);
+    if (!encoded)
+        return;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(std::chrono::milliseconds(telegramTimeout).count()));
     // The notice is a courtesy: neither a failure nor an error status is retried or recorded.
     try {
-        BlockingHttp::exchange(request, DebugJson::encode(body), telegramTimeout, {});
+        BlockingHttp::exchange(request, *encoded, telegramTimeout, {});
     } catch (const std::exception&) {
     }
 }
@@ -237,6 +240,9 @@ BugReportService::Upload BugReportService::uploadToEndpoint(const BugReport& rep
     const QJsonObject envelope{{QStringLiteral("schema"), QStringLiteral("harnisk.runapp.bugreport.v1")},
                                {QStringLiteral("sentAt"), dates::toIso8601(dates::now())},
                                {QStringLiteral("report"), report.toJson()}};
+    const std::optional<QByteArray> encoded = DebugJSON::encode(envelope);
+    if (!encoded)
+        return {false, QStringLiteral("The report holds a number that cannot be written as JSON.")};
     QNetworkRequest request(*m_config.bugReportEndpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json"));
@@ -245,7 +251,7 @@ BugReportService::Upload BugReportService::uploadToEndpoint(const BugReport& rep
     request.setTransferTimeout(int(std::chrono::milliseconds(uploadTimeout).count()));
     BlockingHttp::Answer answer;
     try {
-        answer = BlockingHttp::exchange(request, DebugJson::encode(envelope), uploadTimeout, {});
+        answer = BlockingHttp::exchange(request, *encoded, uploadTimeout, {});
     } catch (const std::exception& error) {
         return {false, redacted(QString::fromUtf8(error.what()))};
     }
@@ -409,16 +415,20 @@ void BugReportService::persistQueue()
     if (!m_queueFilePath)
         return;
     const std::lock_guard fileLock(m_fileMutex);
-    QByteArray data;
+    std::optional<QByteArray> encoded;
     bool setAside = false;
     {
         const std::lock_guard lock(m_mutex);
         QJsonArray items;
         for (const BugReportQueueItem& item : m_pending)
             items.append(item.toJson());
-        data = DebugJson::encode(QJsonObject{{QStringLiteral("pending"), items}});
+        encoded = DebugJSON::encode(QJsonObject{{QStringLiteral("pending"), items}});
         setAside = m_queueFileUnread && QFileInfo::exists(*m_queueFilePath);
     }
+    // A queue that cannot be written keeps the file as it is; the next change tries again.
+    if (!encoded)
+        return;
+    const QByteArray& data = *encoded;
     bool written = false;
     if (setAside) {
         try {

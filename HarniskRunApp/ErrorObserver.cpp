@@ -1,8 +1,8 @@
 #include "HarniskRunApp/ErrorObserver.h"
 
-#include "HarniskRunApp/DebugEvent.h"
-#include "HarniskRunApp/DebugJson.h"
-#include "HarniskRunApp/DebugServer.h"
+#include "HarniskRunApp/Bridge/DebugEvent.h"
+#include "HarniskRunApp/Bridge/DebugJSON.h"
+#include "HarniskRunApp/Bridge/DebugServer.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 
 #include <QMetaObject>
@@ -99,10 +99,12 @@ void ErrorObserver::announceNewest() const
         return;
     HarniskRunApp* kit = HarniskRunApp::shared();
     DebugServer* server = kit ? kit->debugServer() : nullptr;
-    if (!server || server->clientRegistry().isEmpty())
+    if (!server || server->clientRegistry().clients.isEmpty())
         return;
-    server->clientRegistry().broadcast(
-        DebugJson::encode(DebugEvent{QStringLiteral("error_added"), m_errors.back()}.toJson()));
+    // An event that cannot be written is dropped.
+    if (const std::optional<QByteArray> event = DebugJSON::encode(
+            DebugEvent{QStringLiteral("error_added"), m_errors.back().toJson()}.toJson()))
+        server->clientRegistry().broadcast(*event);
 }
 
 } // namespace tavrin::runapp

@@ -1,9 +1,9 @@
 #include "HarniskRunApp/HarniskRunApp.h"
 
+#include "HarniskRunApp/Bridge/DebugServer.h"
 #include "HarniskRunApp/BugReportService.h"
 #include "HarniskRunApp/CrashFile.h"
 #include "HarniskRunApp/CrashRecords.h"
-#include "HarniskRunApp/DebugServer.h"
 #include "HarniskRunApp/ErrorBucket.h"
 #include "HarniskRunApp/ErrorConsoleLogger.h"
 #include "HarniskRunApp/ErrorFileLogger.h"
@@ -63,6 +63,13 @@ HarniskRunApp& HarniskRunApp::configure(const HarniskRunAppConfig& config, Error
     return *kit;
 }
 
+HarniskRunApp& HarniskRunApp::configure(const HarniskRunAppConfig& config, const DebugProviders& providers,
+                                        ErrorCallback onError)
+{
+    Q_UNUSED(providers) // requests reach the providers through the application's own server
+    return configure(config, std::move(onError));
+}
+
 HarniskRunApp* HarniskRunApp::shared()
 {
     return sharedSlot().get();
@@ -102,9 +109,14 @@ void HarniskRunApp::report(const std::exception& error, std::optional<QString> d
     report(ReportedError::from(error), std::move(diagnostics));
 }
 
-void HarniskRunApp::installDebugServer(std::unique_ptr<DebugServer> server)
+DebugServer* HarniskRunApp::debugServer() const
 {
-    m_debugServer = std::move(server);
+    return m_debugServer.get();
+}
+
+void HarniskRunApp::installDebugServer(DebugServer* server)
+{
+    m_debugServer = server;
 }
 
 void HarniskRunApp::resetForTests()

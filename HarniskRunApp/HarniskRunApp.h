@@ -17,16 +17,21 @@
 #include "HarniskRunApp/HarniskRunAppConfig.h"
 #include "HarniskRunApp/ReportedError.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <memory>
 #include <optional>
 
+namespace tavrin {
+class DebugServer;
+struct DebugProviders;
+} // namespace tavrin
+
 namespace tavrin::runapp {
 
 class BugReportService;
-class DebugServer;
 class ErrorBucket;
 class ErrorConsoleLogger;
 class ErrorFileLogger;
@@ -38,6 +43,10 @@ public:
 
     // `onError` hears every recorded occurrence, on the GUI thread.
     static HarniskRunApp& configure(const HarniskRunAppConfig& config, ErrorCallback onError = {});
+    // The same for an application that offers debug providers. The kit keeps none of them and
+    // starts no server: a transport that serves them installs its server (installDebugServer).
+    static HarniskRunApp& configure(const HarniskRunAppConfig& config, const DebugProviders& providers,
+                                    ErrorCallback onError = {});
     // The configured kit; null before configure().
     static HarniskRunApp* shared();
 
@@ -55,9 +64,10 @@ public:
     BugReportService* bugReportService() const { return m_bugReportService.get(); }
 
     // The debug server whose clients hear of new errors. The kit starts none: a transport that
-    // accepts debug clients installs its server here, on the GUI thread.
-    DebugServer* debugServer() const { return m_debugServer.get(); }
-    void installDebugServer(std::unique_ptr<DebugServer> server);
+    // accepts debug clients installs its server here, on the GUI thread. The server stays its
+    // owner's; the kit forgets it when it is destroyed.
+    DebugServer* debugServer() const;
+    void installDebugServer(DebugServer* server);
 
     // Tests only: forgets the configured kit, so that one test process can configure another.
     // The crash handlers stay installed.
@@ -82,7 +92,7 @@ private:
     const std::shared_ptr<ErrorFileLogger> m_fileLogger;
     const std::shared_ptr<BugReportService> m_bugReportService;
     const std::unique_ptr<ErrorCatcher> m_catcher;
-    std::unique_ptr<DebugServer> m_debugServer;
+    QPointer<DebugServer> m_debugServer;
 };
 
 } // namespace tavrin::runapp

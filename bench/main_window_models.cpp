@@ -7,9 +7,9 @@
 // list by name, folding the typed text (the rows here are plain ASCII) and the other badges.
 // Both sides' results are compared: the counts against the badges, the rows kept per keystroke.
 
-#include "Tavrin/MainWindow/HeuteModel.h"
-#include "Tavrin/MainWindow/MainListInputs.h"
-#include "Tavrin/MainWindow/SidebarHint.h"
+#include "Tavrin/Doorman/DoormanLists.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/VerdictRows.h"
 #include "bench/support/BenchSupport.h"
 
@@ -55,9 +55,18 @@ SteeringItem item(int n)
     return row;
 }
 
-MainListInputs portfolio()
+// What the badges read: the steering rows, their search documents, the limit of active
+// projects and the doorman's inputs of the today model.
+struct Inputs {
+    std::vector<SteeringItem> items;
+    QHash<QString, ProjectSearch::Doc> searchDocs;
+    qint64 maxActiveProjects = 7;
+    DoormanLists::Inputs doorman;
+};
+
+Inputs portfolio()
 {
-    MainListInputs inputs;
+    Inputs inputs;
     for (int n = 0; n < projects; ++n) {
         inputs.items.push_back(item(n));
         const SteeringItem& row = inputs.items.back();
@@ -69,12 +78,13 @@ MainListInputs portfolio()
     }
     for (int n = 0; n < 20; ++n) {
         const SteeringItem& row = inputs.items[size_t(n * 37)];
-        inputs.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(), QStringLiteral("older"),
-                                               0.7, QStringLiteral("same name")});
+        inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(),
+                                                       QStringLiteral("older"), 0.7, QStringLiteral("same name")});
     }
     for (int n = 0; n < 5; ++n)
-        inputs.today.overdueGoals.push_back({QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
-    inputs.today.goPick = inputs.items[7];
+        inputs.doorman.today.overdueGoals.push_back(
+            {QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
+    inputs.doorman.today.goPick = inputs.items[7];
     inputs.maxActiveProjects = 7;
     return inputs;
 }
@@ -84,22 +94,29 @@ constexpr std::array<MainList, 5> countedLists{MainList::Weiter, MainList::Park,
                                                MainList::Unentschieden, MainList::Alle};
 using Counts = std::array<qsizetype, countedLists.size()>;
 
-// Every badge and the today model, as one redraw of the sidebar and the today list reads them;
-// the counted lists' badges as numbers (no badge: none).
-Counts recompute(const MainListInputs& inputs)
+// Every badge of the steering and doorman lists and the today model, as the main window reads
+// them when each of those lists is read anew: the counted lists' badges as numbers (no badge:
+// none), and `shown` grown by what the rest shows, so that none of the work can be left out.
+Counts recompute(const Inputs& inputs, qsizetype& shown)
 {
-    HeuteModel::build(inputs.items, inputs.today, now);
+    shown += qsizetype(HeuteModel::build(inputs.items, inputs.doorman.today, now).rowIds().size());
     Counts counts{};
-    for (const MainList list : mainLists::all()) {
-        const auto hint = SidebarHint::forList(list, inputs, now);
+    for (const MainList list : SteeringLists::lists()) {
+        const auto hint = SteeringLists::badge(list, inputs.items, inputs.maxActiveProjects, now);
         const auto counted = std::find(countedLists.begin(), countedLists.end(), list);
         if (hint && counted != countedLists.end())
             counts[size_t(counted - countedLists.begin())] = hint->text.toLongLong();
+        else if (hint)
+            shown += hint->text.size();
+    }
+    for (const MainList list : DoormanLists::lists()) {
+        if (const auto hint = DoormanLists::badge(list, inputs.items, inputs.doorman, now))
+            shown += hint->text.size();
     }
     return counts;
 }
 
-Counts linearCounts(const MainListInputs& inputs)
+Counts linearCounts(const Inputs& inputs)
 {
     Counts counts{};
     for (const SteeringItem& row : inputs.items) {
@@ -115,7 +132,7 @@ Counts linearCounts(const MainListInputs& inputs)
 }
 
 // The ids of the rows kept, in row order.
-QList<QUuid> linearSearch(const MainListInputs& inputs, const QString& typed)
+QList<QUuid> linearSearch(const Inputs& inputs, const QString& typed)
 {
     const QString query = typed.trimmed();
     const QStringList words = query.toLower().split(u' ', Qt::SkipEmptyParts);
@@ -131,7 +148,7 @@ QList<QUuid> linearSearch(const MainListInputs& inputs, const QString& typed)
     return kept;
 }
 
-QList<QUuid> idsInRowOrder(const MainListInputs& inputs, const std::vector<SteeringItem>& rows)
+QList<QUuid> idsInRowOrder(const Inputs& inputs, const std::vector<SteeringItem>& rows)
 {
     QSet<QUuid> found;
     for (const SteeringItem& row : rows)
@@ -155,12 +172,13 @@ int main(int argc, char** argv)
                                  "and rows compared")
                       .arg(projects)
                       .arg(recomputations));
-    const MainListInputs inputs = portfolio();
+    const Inputs inputs = portfolio();
 
     Counts counts{};
+    qsizetype shown = 0;
     const double system = bench::timeBest(3, [&] {
         for (int i = 0; i < recomputations; ++i)
-            counts = recompute(inputs);
+            counts = recompute(inputs, shown);
     });
     Counts peerCounts{};
     const double peer = bench::timeBest(3, [&] {
@@ -211,5 +229,5 @@ int main(int argc, char** argv)
     std::printf("rows found for \"%s\": %zu; badges Weiter/Park/Stopp/undecided/all: %lld/%lld/%lld/%lld/%lld\n",
                 qPrintable(typing), found.back().size(), qlonglong(counts[0]), qlonglong(counts[1]),
                 qlonglong(counts[2]), qlonglong(counts[3]), qlonglong(counts[4]));
-    return 0;
+    return shown > 0 ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/App/LaunchSwitch.h"
+#include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
+#include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 namespace tavrin {
 
@@ -66,7 +69,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
     // automation bridge (WIBBELT_BRIDGE) follow here.
     if (LaunchSwitch::isOn("WIBBELT_BRIDGE"))
-        qCWarning(lcApp).noquote() << QStringLiteral("WIBBELT_BRIDGE needs parts this build lacks");
+        startAutomationBridge();
     if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
         startTestDrive();
     if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE_ANALYSES"))
@@ -77,6 +80,18 @@ void AppDelegate::applicationDidFinishLaunching()
 // Nothing to stop yet: the beta kit's service, the one thing stopped at quit, is not built.
 void AppDelegate::applicationWillTerminate()
 {
+}
+
+void AppDelegate::startAutomationBridge()
+{
+    AutomationBridge::start(m_app.store(),
+                            {[this] { m_app.panel().showAt(m_app.trayIcon().geometry()); },
+                             [this]() -> QWidget* {
+                                 auto* panel = new TrayPanel;
+                                 panel->setStatus(m_app.store().state().statusMessage);
+                                 return panel;
+                             },
+                             [this] { return m_app.isStoreStarted(); }});
 }
 
 void AppDelegate::registerCaptureHotKey()

@@ -32,6 +32,8 @@ private:
     void registerCaptureHotKey();
     void applyOpenAppHotKey(const WibbeltConfig& config);
     void startTestDrive();
+    // The automation bridge (WIBBELT_BRIDGE): the application's side of its providers.
+    void startAutomationBridge();
     // The analyses' drive: one project's deep analysis, its unforced rerun, then all projects as
     // one forced batch; each step's closing status goes to the log.
     QCoro::Task<> runAnalysesTestDrive();

@@ -1,7 +1,7 @@
+#include "HarniskRunApp/Bridge/DebugEvent.h"
+#include "HarniskRunApp/Bridge/DebugJSON.h"
 #include "HarniskRunApp/BugReportModelFactory.h"
 #include "HarniskRunApp/BugReportRuntimeStatus.h"
-#include "HarniskRunApp/DebugEvent.h"
-#include "HarniskRunApp/DebugJson.h"
 #include "HarniskRunApp/ShortHash.h"
 #include "tests/support/TestRegistry.h"
 
@@ -142,7 +142,9 @@ private Q_SLOTS:
     void wireFormSortsKeysAndEscapesSlashes()
     {
         const BugReport report = BugReportModelFactory::build(sampleEntry(), std::nullopt);
-        const QByteArray wire = DebugJson::encode(report.toJson());
+        const std::optional<QByteArray> encoded = DebugJSON::encode(report.toJson());
+        QVERIFY(encoded);
+        const QByteArray& wire = *encoded;
         QVERIFY(wire.startsWith("{\"app\":{\"appName\":"));
         const QByteArray capturedAt = "\"capturedAt\":\"" + dates::toIso8601(report.capturedAt).toUtf8() + '"';
         QVERIFY(wire.contains(capturedAt));
@@ -178,7 +180,10 @@ private Q_SLOTS:
         QFETCH(Text, diagnostics);
         QFETCH(QByteArray, keys);
         const ErrorEntry entry = sampleEntry(diagnostics);
-        const QByteArray wire = DebugJson::encode(DebugEvent{QStringLiteral("error_added"), entry}.toJson());
+        const std::optional<QByteArray> encoded = DebugJSON::encode(
+            DebugEvent{QStringLiteral("error_added"), entry.toJson()}.toJson());
+        QVERIFY(encoded);
+        const QByteArray& wire = *encoded;
         QVERIFY(wire.startsWith("{\"entry\":{\"count\":4,"));
         QVERIFY(wire.endsWith("},\"event\":\"error_added\"}"));
         QVERIFY(wire.contains("\"stackTrace\":\"\\/usr\\/lib\\/libfoo.so(+0x1)\\nf2\""));
@@ -192,9 +197,9 @@ private Q_SLOTS:
             QVERIFY2(found > at, key.constData());
             at = found;
         }
-        const DebugEvent back = DebugEvent::fromJson(json::parseValue(wire));
-        QCOMPARE(back.entry.id, entry.id);
-        QCOMPARE(back.entry.stackTrace, entry.stackTrace);
+        const ErrorEntry back = ErrorEntry::fromJson(DebugEvent::fromJson(json::parseValue(wire)).entry);
+        QCOMPARE(back.id, entry.id);
+        QCOMPARE(back.stackTrace, entry.stackTrace);
         QJsonObject withoutEntry = json::parseObject(wire);
         withoutEntry.remove(QStringLiteral("entry"));
         QVERIFY_THROWS_EXCEPTION(json::DecodeError, DebugEvent::fromJson(withoutEntry));

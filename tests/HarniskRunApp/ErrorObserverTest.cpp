@@ -1,13 +1,15 @@
 #include "HarniskRunApp/ErrorObserver.h"
-#include "HarniskRunApp/DebugEvent.h"
-#include "HarniskRunApp/DebugServer.h"
+#include "HarniskRunApp/Bridge/DebugEvent.h"
+#include "HarniskRunApp/Bridge/DebugServer.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"
 
+#include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -20,11 +22,16 @@ ReportedError failure(const QString& message)
     return {QStringLiteral("WriteError"), message};
 }
 
-class RecordingClient final : public DebugClient {
-public:
-    void send(const QByteArray& message) override { messages << message; }
-    QList<QByteArray> messages;
-};
+// The entry of the next event line a debug client reads.
+std::optional<ErrorEntry> nextAnnounced(QLocalSocket& client)
+{
+    if (!QTest::qWaitFor([&client] { return client.canReadLine(); }, 5000))
+        return std::nullopt;
+    const DebugEvent event = DebugEvent::fromJson(json::parseValue(client.readLine()));
+    if (event.event != QStringLiteral("error_added"))
+        return std::nullopt;
+    return ErrorEntry::fromJson(event.entry);
+}
 
 struct Spies {
     explicit Spies(ErrorObserver& observer)
@@ -147,24 +154,43 @@ private Q_SLOTS:
         // Without a server, or with one without clients, nothing is sent.
         kit.report(failure(QStringLiteral("unheard")));
         QTRY_VERIFY(kit.observer().hasErrors());
-        auto server = std::make_unique<DebugServer>(9333, QStringLiteral("Tavrin"));
-        DebugServer& installed = *server;
-        kit.installDebugServer(std::move(server));
+        QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/debug.sock");
+        DebugServer server(9333, QStringLiteral("Tavrin"), {});
+        QCOMPARE(server.listen(path), std::nullopt);
+        kit.installDebugServer(&server);
         kit.report(failure(QStringLiteral("still unheard")));
         QTRY_COMPARE(kit.observer().uniqueErrorCount(), qsizetype(2));
 
-        auto client = std::make_shared<RecordingClient>();
-        installed.clientRegistry().add(QUuid::createUuid(), client);
+        QLocalSocket client;
+        client.connectToServer(path);
+        QVERIFY(client.waitForConnected(5000));
+        QTRY_COMPARE(server.clientRegistry().clients.size(), 1);
         kit.report(failure(QStringLiteral("newest")));
-        QTRY_COMPARE(client->messages.size(), 1);
-        DebugEvent event = DebugEvent::fromJson(json::parseValue(client->messages[0]));
-        QCOMPARE(event.event, QStringLiteral("error_added"));
-        QCOMPARE(event.entry.error, QStringLiteral("newest"));
+        std::optional<ErrorEntry> announced = nextAnnounced(client);
+        QVERIFY(announced);
+        QCOMPARE(announced->error, QStringLiteral("newest"));
+        QCOMPARE(announced->count, qint64(1));
         // A repeat of an older error announces the entry first seen most recently.
         kit.report(failure(QStringLiteral("unheard")));
-        QTRY_COMPARE(client->messages.size(), 2);
-        event = DebugEvent::fromJson(json::parseValue(client->messages[1]));
-        QCOMPARE(event.entry.error, QStringLiteral("newest"));
+        announced = nextAnnounced(client);
+        QVERIFY(announced);
+        QCOMPARE(announced->error, QStringLiteral("newest"));
+        QCOMPARE(kit.observer().totalErrorCount(), qint64(4));
+        QVERIFY(!client.canReadLine());
+    }
+
+    void theKitForgetsADestroyedServer()
+    {
+        HarniskRunApp& kit = HarniskRunApp::configure(test::kitConfig());
+        {
+            DebugServer server(9333, QStringLiteral("Tavrin"), {});
+            kit.installDebugServer(&server);
+            QCOMPARE(kit.debugServer(), &server);
+        }
+        QCOMPARE(kit.debugServer(), nullptr);
+        kit.report(failure(QStringLiteral("after the server")));
+        QTRY_VERIFY(kit.observer().hasErrors());
     }
 };
 

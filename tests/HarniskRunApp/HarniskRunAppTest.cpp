@@ -5,6 +5,7 @@
 #include "HarniskRunApp/ErrorObserver.h"
 #include "HarniskRunApp/HarniskTask.h"
 #include "HarniskRunApp/KitFiles.h"
+#include "tests/HarniskRunApp/Bridge/FakeProviders.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -83,6 +84,32 @@ private Q_SLOTS:
         QVERIFY(secondCalls->errors.isEmpty());
         QCOMPARE(firstCalls->errors.front(), failure(QStringLiteral("a")));
         QVERIFY(!firstCalls->stacks.front().isEmpty());
+    }
+
+    // The overload with providers is configure() itself: the kit keeps none of them and calls
+    // none, its callback and configuration take effect, and no server comes of it.
+    void theProviderOverloadKeepsNoProvider()
+    {
+        auto providers = std::make_shared<test::FakeProviders>();
+        auto calls = std::make_shared<Calls>();
+        HarniskRunAppConfig config = test::kitConfig();
+        config.maxLoggedErrors = 1;
+        config.debugServerEnabled = true;
+        HarniskRunApp& kit = HarniskRunApp::configure(config, test::FakeProviders::all(providers), recordInto(calls));
+        QCOMPARE(HarniskRunApp::shared(), &kit);
+        QCOMPARE(providers.use_count(), 1);
+        QVERIFY(!kit.debugServer());
+        kit.report(failure(QStringLiteral("a")));
+        kit.report(failure(QStringLiteral("b")));
+        QTRY_COMPARE(calls->errors.size(), 2);
+        QTRY_VERIFY(kit.observer().hasErrors());
+        QCOMPARE(kit.observer().uniqueErrorCount(), qsizetype(1));
+        QCOMPARE(providers->calls, QStringList());
+        // A second configuration with providers changes nothing either.
+        auto later = std::make_shared<test::FakeProviders>();
+        QCOMPARE(&HarniskRunApp::configure(test::kitConfig(), test::FakeProviders::all(later)), &kit);
+        QCOMPARE(later.use_count(), 1);
+        QCOMPARE(kit.config().maxLoggedErrors, 1);
     }
 
     void theServiceNeedsReportingAndASink_data()

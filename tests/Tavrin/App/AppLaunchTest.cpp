@@ -1,17 +1,15 @@
-#include "Tavrin/Config/WibbeltConfig.h"
-#include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 using namespace tavrin;
+using test::RunningApp;
 
 namespace {
 
@@ -25,15 +23,39 @@ QString log()
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
 }
 
+// Whether the program shows a window of this class now.
+bool showsWindow(RunningApp& app, const QString& className)
+{
+    const std::vector<UITopologyNode> nodes = app.topology();
+    return std::any_of(nodes.begin(), nodes.end(), [&className](const UITopologyNode& node) {
+        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == className;
+    });
+}
+
+const QString mainWindow = u"tavrin::MainWindowView"_qs;
+const QString firstRunPrompt = u"tavrin::ChooseFolderPrompt"_qs;
+
+RunningApp::Options watching(RunningApp::Watch watch)
+{
+    RunningApp::Options options;
+    options.watch = watch;
+    return options;
+}
+
 } // namespace
 
-// The real program, started as a user would: on a private session bus, drawn offscreen.
+// The real program, started as a user would: on a private session bus, drawn offscreen, and read
+// back through its automation bridge.
 class AppLaunchTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
+    void initTestCase() { test::PrivateSessionBus::start(); }
+
+    void init()
     {
-        test::PrivateSessionBus::start();
+        // Each launch starts from a fresh configuration, support folder and log.
+        for (const char* entry : {"Portfolio", ".config", ".local", ".cache"})
+            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
         QFile::remove(WibbeltLogger::logFilePath());
     }
 
@@ -54,56 +76,46 @@ private Q_SLOTS:
 
     void aSecondLaunchEndsAndTheFirstComesForward()
     {
-        QProcess first;
-        first.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(program(), {});
-        QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
+        RunningApp first(watching(RunningApp::Watch::none));
+        QVERIFY2(first.start(), qPrintable(first.error()));
+        // Without a watch folder the first run asks for one.
+        QVERIFY(first.waitForNode([](const UITopologyNode& node) {
+            return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == firstRunPrompt;
+        }));
+        QVERIFY(!showsWindow(first, mainWindow));
 
         QProcess second;
         second.start(program(), {});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Brought Tavrin forward"_qs), 10000);
+        // The first brings its main window forward; the second says why it quit and never got
+        // as far as its launch.
+        QVERIFY(first.waitForNode([](const UITopologyNode& node) {
+            return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == mainWindow;
+        }));
         const QString line = u"INFO tavrin.platform: Second instance ("_qs + program()
             + u") quit — Tavrin is already running"_qs;
         QCOMPARE(log().count(line), 1);
-        QCOMPARE(log().count(u"Tavrin launched"_qs), 1); // the second never got as far
-        QCOMPARE(log().count(u"First run: no watch folder yet"_qs), 1);
-        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(log().count(u"Tavrin launched"_qs), 1);
+        QVERIFY2(first.running(), qPrintable(first.exitInfo()));
+        QVERIFY(first.stop());
 
-        first.terminate();
-        QVERIFY(first.waitForFinished(10000));
         // Once the first has ended, the lock is free again.
-        QProcess third;
-        third.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        third.start(program(), {});
-        QTRY_VERIFY_WITH_TIMEOUT(log().count(u"Tavrin launched"_qs) == 2, 20000);
-        third.terminate();
-        QVERIFY(third.waitForFinished(10000));
+        RunningApp third(watching(RunningApp::Watch::none));
+        QVERIFY2(third.start(), qPrintable(third.error()));
+        QVERIFY(third.stop());
     }
 
     void withAWatchFolderNoFirstRunPromptShows()
     {
-        // The development build's own defaults domain, where the program reads its configuration.
-        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
-        WibbeltConfig config;
-        WatchFolder folder = WatchFolder::create(test::homeDir() + u"/Projects"_qs);
-        folder.enabled = false; // a disabled folder counts as well
-        config.watchedFolders.push_back(folder);
-        QVERIFY(config.save());
-        locations::setBundleIdentifier(std::nullopt);
-        QFile::remove(WibbeltLogger::logFilePath());
-
-        QProcess tavrin;
-        tavrin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        tavrin.start(program(), {});
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
-        QVERIFY(!log().contains(u"First run"_qs));
-        tavrin.terminate();
-        QVERIFY(tavrin.waitForFinished(10000));
+        // A disabled folder counts as well.
+        RunningApp tavrin(watching(RunningApp::Watch::disabled));
+        QVERIFY2(tavrin.start(), qPrintable(tavrin.error()));
+        QCOMPARE(tavrin.snapshot().value(u"projects"_qs), u"0"_qs);
+        QVERIFY(!showsWindow(tavrin, firstRunPrompt));
+        QVERIFY(!showsWindow(tavrin, mainWindow));
+        QVERIFY(tavrin.stop());
     }
 };
 

@@ -1,9 +1,5 @@
-#include "Tavrin/Config/WibbeltConfig.h"
-#include "common/Locations.h"
-#include "common/WibbeltLogger.h"
-#include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -14,28 +10,17 @@
 
 using namespace tavrin;
 using namespace tavrin::test::xscreen;
+using test::RunningApp;
 
 namespace {
 
-QString log()
+// Whether the program shows its main window now, as its own widgets say.
+bool showsMainWindow(RunningApp& app)
 {
-    return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
-}
-
-// Three real repositories in one watch folder of the test HOME, saved in the configuration.
-void writePortfolio()
-{
-    const QString folder = test::homeDir() + u"/dev"_qs;
-    for (const char* name : {"atlas", "beacon", "cinder"}) {
-        test::GitRepo repo(folder + u'/' + QString::fromUtf8(name));
-        repo.commit(u"README.md"_qs, "# " + QByteArray(name) + "\n", u"Start"_qs);
-    }
-    // Saved where the development build reads its configuration.
-    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
-    WibbeltConfig config = WibbeltConfig::load();
-    config.watchedFolders = {WatchFolder::create(folder)};
-    QVERIFY(config.save());
-    locations::setBundleIdentifier(std::nullopt);
+    const std::vector<UITopologyNode> nodes = app.topology();
+    return std::any_of(nodes.begin(), nodes.end(), [](const UITopologyNode& node) {
+        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == u"tavrin::MainWindowView"_qs;
+    });
 }
 
 } // namespace
@@ -50,19 +35,20 @@ private Q_SLOTS:
         test::XvfbDisplay display(QSize(1600, 1000));
         QVERIFY(display.running());
         test::PrivateSessionBus::start();
-        QFile::remove(WibbeltLogger::logFilePath());
-        writePortfolio();
 
         QProcess tray;
         QVERIFY2(startTray(tray), "trayer is missing: run scripts/install-deps");
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).isValid(), 10000);
 
-        QProcess tavrin;
-        QVERIFY(startProgram(tavrin));
-        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Store ready: 3 projects"_qs), qPrintable(log()),
-                                  15000);
+        // Three real repositories in the watch folder.
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs, u"cinder"_qs};
+        RunningApp tavrin(display, options);
+        QVERIFY2(tavrin.start(), qPrintable(tavrin.error()));
+        QCOMPARE(tavrin.snapshot().value(u"projects"_qs), u"3"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).width() >= 22, 10000);
         QVERIFY(!windowMapped(u"^Tavrin$"_qs));
+        QVERIFY(!showsMainWindow(tavrin));
 
         // The panel's "Open Main Window" stands at its lower left.
         const QRect icon = windowGeometry(u"^panel$"_qs);
@@ -74,6 +60,7 @@ private Q_SLOTS:
                                  QString::number(panel.bottom() - 26), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QVERIFY(!windowMapped(u"^Tavrin panel$"_qs));
+        QVERIFY(showsMainWindow(tavrin));
         const QRect window = windowGeometry(u"^Tavrin$"_qs);
         QCOMPARE(window.size(), QSize(1440, 900));
 
@@ -85,9 +72,10 @@ private Q_SLOTS:
         // The shortcut hides the window in front and brings it back.
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
+        QVERIFY(!showsMainWindow(tavrin));
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
-        QCOMPARE(log().count(u"Main window toggled by the shortcut"_qs), 2);
+        QVERIFY(showsMainWindow(tavrin));
         QCOMPARE(windowGeometry(u"^Tavrin$"_qs).size(), QSize(1440, 900));
         QTest::qWait(500);
         QVERIFY(save(grab().copy(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));
@@ -97,13 +85,13 @@ private Q_SLOTS:
         QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(shown.left() + 120),
                                  QString::number(shown.top() + 62), u"click"_qs, u"1"_qs}));
         QVERIFY(display.xdotool({u"type"_qs, u"c"_qs}));
-        QTest::qWait(800);
-        const QImage searched = grab().copy(shown);
-        QVERIFY(save(searched, u"MainWindow-search"_qs));
-        QVERIFY(searched != shot);
+        QVERIFY2(tavrin.waitForState(u"main.search"_qs, [](const QString& search) { return search == u"c"_qs; }),
+                 qPrintable(tavrin.lastState(u"main.search"_qs)));
+        QCOMPARE(tavrin.lastState(u"main.list"_qs), u"alle"_qs);
+        QTest::qWait(500);
+        QVERIFY(save(grab().copy(shown), u"MainWindow-search"_qs));
 
-        tavrin.terminate();
-        QVERIFY(tavrin.waitForFinished(10000));
+        QVERIFY2(tavrin.stop(), qPrintable(tavrin.exitInfo()));
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
     }

@@ -1,0 +1,27 @@
+#pragma once
+
+// How routes and actions read their text parameters: whole numbers, decimals, the two kinds of
+// flag and UUIDs. Anything that does not read counts as missing, so the caller's default applies.
+
+#include <QMap>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace tavrin::ActionParameters {
+
+// The parameter's text unchanged; absent when the key is not there.
+std::optional<QString> text(const QMap<QString, QString>& parameters, const QString& key);
+// Decimal digits with an optional leading sign, within 64 bits.
+std::optional<qint64> wholeNumber(const std::optional<QString>& text);
+// A floating-point number; with `decimalComma` a "," stands for the point.
+std::optional<double> decimal(const std::optional<QString>& text, bool decimalComma = false);
+// On only for exactly "1".
+bool flagOne(const std::optional<QString>& text);
+// Off only for exactly "0"; absent or anything else is on.
+bool flagOn(const std::optional<QString>& text);
+// A UUID in its standard 36-character form.
+std::optional<QUuid> uuid(const std::optional<QString>& text);
+
+} // namespace tavrin::ActionParameters

@@ -1,0 +1,50 @@
+#include "Tavrin/Automation/RowListNodes.h"
+
+#include "Tavrin/Automation/NodePlace.h"
+#include "Tavrin/DesignKit/RowDelegate.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "common/EnumText.h"
+
+namespace tavrin::RowListNodes {
+
+void describe(const QAbstractItemView* view, const QModelIndex& index, UITopologyNode& item)
+{
+    if (!qobject_cast<const RowListView*>(view))
+        return;
+    item.metadata.insert(QStringLiteral("key"), index.data(RowListModel::KeyRole).toString());
+    item.metadata.insert(QStringLiteral("route"), index.data(RowListModel::RouteRole).toString());
+}
+
+void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const UITopologyNode& item,
+                  std::vector<UITopologyNode>& out)
+{
+    const auto* list = qobject_cast<const RowListView*>(view);
+    if (!list)
+        return;
+    const QRect shown = list->viewport()->rect();
+    const RowLayout layout = RowDelegate::layoutOf(index, list->visualRect(index), list);
+    for (const RowLayout::Button& button : layout.buttons) {
+        if (!button.rect.intersects(shown))
+            continue;
+        UITopologyNode node;
+        node.id = item.id + QStringLiteral("/quick:") + enumToString(button.choice.verdict);
+        node.kind = QStringLiteral("element");
+        node.screenID = item.screenID;
+        node.parentNodeID = item.id;
+        node.role = QStringLiteral("button");
+        node.label = button.choice.title;
+        node.visible = true;
+        node.enabled = item.enabled;
+        node.interactable = item.enabled;
+        node.capabilities = {QStringLiteral("click")};
+        node.metadata.insert(QStringLiteral("class"), QStringLiteral("QuickVerdict"));
+        node.metadata.insert(QStringLiteral("toolTip"), button.choice.tooltip);
+        node.metadata.insert(QStringLiteral("proposed"),
+                             button.choice.tinted ? QStringLiteral("true") : QStringLiteral("false"));
+        NodePlace::write(node.metadata,
+                         QRect(list->viewport()->mapToGlobal(button.rect.topLeft()), button.rect.size()));
+        out.push_back(std::move(node));
+    }
+}
+
+} // namespace tavrin::RowListNodes

@@ -1,0 +1,195 @@
+#include "Tavrin/Automation/WibbeltActionProvider.h"
+
+#include "HarniskRunApp/HarniskRunApp.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Automation/ActionParameters.h"
+#include "Tavrin/Automation/AutomationBridge.h"
+#include "Tavrin/Automation/TestBundle.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+const QString projectNotFound = QStringLiteral("project not found");
+
+} // namespace
+
+WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(store)
+{
+    using Self = WibbeltActionProvider;
+    m_entries = {
+        {u"triage"_qs, {&Self::triage}},
+        {u"deepAnalyze"_qs, {&Self::deepAnalyze}},
+        {u"fullAnalysis"_qs, {&Self::fullAnalysis}},
+        {u"retire"_qs, {&Self::retire}},
+        {u"reactivate"_qs, {&Self::reactivate}},
+        {u"potential"_qs, {&Self::potential}},
+        {u"demand"_qs, {&Self::demand}},
+        {u"implementation"_qs, {&Self::implementation}},
+        {u"setupCheck"_qs, {&Self::setupCheck}},
+        {u"marketing"_qs, {&Self::marketing}},
+        {u"archiveProject"_qs, {&Self::archiveProject, true}},
+        {u"resonanceVerdict"_qs, {&Self::resonanceVerdict}},
+        {u"steeringAccept"_qs, {&Self::steeringAccept, true}},
+        {u"steeringDecide"_qs, {&Self::steeringDecide}},
+        {u"steeringUndo"_qs, {&Self::steeringUndo}},
+        {u"steeringArchive"_qs, {&Self::steeringArchive, true}},
+        {u"trashCheck"_qs, {&Self::trashCheck}},
+        {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
+        {u"tickRows"_qs, {&Self::tickRows}},
+        {u"reloadCaches"_qs, {&Self::reloadCaches}},
+        {u"reportError"_qs, {&Self::reportError, true}},
+        {u"doormanCheck"_qs, {&Self::doormanCheck}},
+        {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
+        {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
+    };
+}
+
+QStringList WibbeltActionProvider::availableActions() const
+{
+    return {u"triage"_qs,         u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,     u"potential"_qs,      u"demand"_qs,         u"implementation"_qs,
+            u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs, u"resonanceVerdict"_qs,
+            u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,   u"steeringArchive"_qs};
+}
+
+QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)
+{
+    const auto found = m_entries.constFind(action);
+    if (found == m_entries.cend())
+        co_return ActionResult::failed(u"unknown action: "_qs + action);
+    // The guard comes before any parameter is read.
+    if (found->guarded && !TestBundle::isTestBundle())
+        co_return ActionResult::failed(TestBundle::refusal(action));
+    if (const auto* immediate = std::get_if<Immediate>(&found->run))
+        co_return (this->**immediate)(parameters);
+    QCoro::Task<ActionResult> awaited = (this->*std::get<Awaited>(found->run))(std::move(parameters));
+    co_return co_await awaited;
+}
+
+std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
+{
+    const auto name = parameters.constFind(u"project"_qs);
+    if (name == parameters.cend())
+        return std::nullopt;
+    const std::optional<FolderCache> found = AutomationBridge::findProject(m_store, *name);
+    return found ? std::optional(found->id) : std::nullopt;
+}
+
+ActionResult WibbeltActionProvider::triage(const Parameters&)
+{
+    m_store.scans().aiScan();
+    return ActionResult::ok(u"triage (fast pass) started"_qs);
+}
+
+ActionResult WibbeltActionProvider::deepAnalyze(const Parameters& parameters)
+{
+    const std::optional<QUuid> id = projectOf(parameters);
+    if (!id)
+        return ActionResult::failed(projectNotFound);
+    m_store.slice<AnalysisStore>().deepAnalyze(*id, true);
+    return ActionResult::ok(u"deep analysis started"_qs);
+}
+
+ActionResult WibbeltActionProvider::startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
+                                                  const QString& message)
+{
+    const std::optional<QUuid> id = projectOf(parameters);
+    if (!id)
+        return ActionResult::failed(projectNotFound);
+    (m_store.slice<AnalysisStore>().*start)(*id);
+    return ActionResult::ok(message);
+}
+
+ActionResult WibbeltActionProvider::fullAnalysis(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::runFullAnalysis, u"full analysis started"_qs);
+}
+
+ActionResult WibbeltActionProvider::potential(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::analyzePotential, u"potential analysis started"_qs);
+}
+
+ActionResult WibbeltActionProvider::demand(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::validateDemand, u"demand validation started"_qs);
+}
+
+ActionResult WibbeltActionProvider::implementation(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::analyzeImplementation, u"implementation audit started"_qs);
+}
+
+ActionResult WibbeltActionProvider::setupCheck(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::runSetupCheck, u"setup check started"_qs);
+}
+
+ActionResult WibbeltActionProvider::marketing(const Parameters& parameters)
+{
+    return startAnalysis(parameters, &AnalysisStore::analyzeMarketing, u"marketing analysis started"_qs);
+}
+
+// Both flip the retired state, whatever it is now.
+ActionResult WibbeltActionProvider::toggleRetired(const QString& action, const Parameters& parameters)
+{
+    const std::optional<QUuid> id = projectOf(parameters);
+    if (!id)
+        return ActionResult::failed(projectNotFound);
+    m_store.slice<LifecycleStore>().toggleRetired(*id); // runs on by itself
+    return ActionResult::ok(action + u": "_qs + parameters.value(u"project"_qs));
+}
+
+ActionResult WibbeltActionProvider::retire(const Parameters& parameters)
+{
+    return toggleRetired(u"retire"_qs, parameters);
+}
+
+ActionResult WibbeltActionProvider::reactivate(const Parameters& parameters)
+{
+    return toggleRetired(u"reactivate"_qs, parameters);
+}
+
+ActionResult WibbeltActionProvider::archiveProject(const Parameters& parameters)
+{
+    const std::optional<QUuid> id = projectOf(parameters);
+    if (!id)
+        return ActionResult::failed(projectNotFound);
+    m_store.slice<LifecycleStore>().archiveProject(*id); // runs on by itself
+    return ActionResult::ok(u"archiveProject: "_qs + parameters.value(u"project"_qs));
+}
+
+ActionResult WibbeltActionProvider::reloadCaches(const Parameters&)
+{
+    m_store.refreshCache(); // runs on by itself
+    return ActionResult::ok(u"reloaded"_qs);
+}
+
+ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
+{
+    QSet<QUuid> ticked;
+    for (const QString& name : parameters.value(u"projects"_qs).split(u',', Qt::SkipEmptyParts)) {
+        if (const auto found = AutomationBridge::findProject(m_store, name))
+            ticked.insert(found->id);
+    }
+    const qsizetype count = ticked.size();
+    m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
+    return ActionResult::ok(QString::number(count) + u" ticked"_qs);
+}
+
+ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)
+{
+    runapp::HarniskRunApp* kit = runapp::HarniskRunApp::shared();
+    if (!kit)
+        return ActionResult::failed(u"the run-time kit is not configured"_qs);
+    const QString message = parameters.value(u"message"_qs, u"automation test error"_qs);
+    kit->report(runapp::ReportedError{u"AutomationError"_qs, message},
+                ActionParameters::text(parameters, u"diagnostics"_qs));
+    return ActionResult::ok(u"reported: "_qs + message);
+}
+
+} // namespace tavrin

@@ -1,0 +1,74 @@
+#pragma once
+
+// Named actions that drive the application's features without the user interface, for test
+// harnesses: analyses, retiring, steering decisions and their undo, archiving and the Trash,
+// resonance verdicts, the doorman's look-alike matches. Destructive ones run only in the test
+// bundle (TestBundle). Every failure is an answer with success false; nothing is thrown.
+
+#include "HarniskRunApp/Bridge/ActionProvider.h"
+
+#include <QHash>
+
+#include <variant>
+
+namespace tavrin {
+
+class AnalysisStore;
+class WibbeltStore;
+
+class WibbeltActionProvider final : public ActionProvider {
+public:
+    using Parameters = QMap<QString, QString>;
+
+    explicit WibbeltActionProvider(WibbeltStore& store);
+
+    QCoro::Task<ActionResult> execute(QString action, QMap<QString, QString> parameters) override;
+    QStringList availableActions() const override;
+
+private:
+    using Immediate = ActionResult (WibbeltActionProvider::*)(const Parameters&);
+    using Awaited = QCoro::Task<ActionResult> (WibbeltActionProvider::*)(Parameters);
+    struct Entry {
+        std::variant<Immediate, Awaited> run;
+        bool guarded = false;
+    };
+
+    // Analyses and the project's own state.
+    ActionResult triage(const Parameters&);
+    ActionResult deepAnalyze(const Parameters& parameters);
+    ActionResult fullAnalysis(const Parameters& parameters);
+    ActionResult potential(const Parameters& parameters);
+    ActionResult demand(const Parameters& parameters);
+    ActionResult implementation(const Parameters& parameters);
+    ActionResult setupCheck(const Parameters& parameters);
+    ActionResult marketing(const Parameters& parameters);
+    ActionResult retire(const Parameters& parameters);
+    ActionResult reactivate(const Parameters& parameters);
+    ActionResult archiveProject(const Parameters& parameters);
+    ActionResult reloadCaches(const Parameters&);
+    ActionResult tickRows(const Parameters& parameters);
+    // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
+    ActionResult reportError(const Parameters& parameters);
+
+    // Steering, the Trash, resonances and the doorman.
+    ActionResult steeringAccept(const Parameters& parameters);
+    ActionResult steeringDecide(const Parameters& parameters);
+    ActionResult steeringUndo(const Parameters& parameters);
+    ActionResult steeringArchive(const Parameters&);
+    QCoro::Task<ActionResult> trashCheck(Parameters);
+    QCoro::Task<ActionResult> steeringTrash(Parameters);
+    ActionResult resonanceVerdict(const Parameters& parameters);
+    QCoro::Task<ActionResult> doormanCheck(Parameters);
+    ActionResult doormanMerge(const Parameters& parameters);
+    ActionResult doormanDismiss(const Parameters& parameters);
+
+    ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
+                               const QString& message);
+    ActionResult toggleRetired(const QString& action, const Parameters& parameters);
+    std::optional<QUuid> projectOf(const Parameters& parameters) const;
+
+    WibbeltStore& m_store;
+    QHash<QString, Entry> m_entries;
+};
+
+} // namespace tavrin

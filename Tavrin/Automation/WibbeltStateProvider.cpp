@@ -1,0 +1,223 @@
+#include "Tavrin/Automation/WibbeltStateProvider.h"
+
+#include "Tavrin/Analyses/PromptLibraryStore.h"
+#include "Tavrin/Automation/AutomationBridge.h"
+#include "Tavrin/Automation/ProjectTabName.h"
+#include "Tavrin/Automation/SnapshotText.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin {
+
+namespace {
+
+using Snapshot = QMap<QString, QString>;
+using Rows = std::vector<SteeringItem>;
+using Confidence = SteeringEngine::Confidence;
+namespace text = SnapshotText;
+
+QString names(const Rows& rows, const QString& separator)
+{
+    QStringList out;
+    for (const SteeringItem& row : rows)
+        out << row.name;
+    return out.join(separator);
+}
+
+void portfolioBasics(Snapshot& s, const WibbeltStore& store)
+{
+    // Whether the application's start-up (configuration, projects, cache, provider) has ended.
+    const auto& started = AutomationBridge::hooks().started;
+    s[u"app.started"_qs] = text::truth(started && started());
+    const StoreState& state = store.state();
+    s[u"projects"_qs] = text::number(qint64(state.cachedFolders.size()));
+    s[u"scanning"_qs] = text::truth(state.isScanning);
+    const auto* resonances = store.findSlice<ResonanceStore>();
+    s[u"resonances"_qs] = text::number(resonances ? qint64(resonances->state().resonanceClusters.size()) : 0);
+    s[u"status"_qs] = state.statusMessage;
+}
+
+void projectLines(Snapshot& s, const WibbeltStore& store)
+{
+    for (const FolderCache& folder : store.state().cachedFolders) {
+        std::optional<qint64> score;
+        if (folder.data) {
+            score = folder.data->scoring.overallGemScore;
+            if (!score && folder.data->report)
+                score = folder.data->report->overallGemScore;
+        }
+        const std::optional<qint64> stale = folder.data ? folder.data->git.staleDays : std::nullopt;
+        s[u"project."_qs + folder.displayName] = u"score="_qs + text::number(score) + u" tier="_qs
+            + enumToString(folder.tier()) + u" stale="_qs + text::number(stale) + u" retired="_qs
+            + text::truth(folder.data && folder.data->retired) + u" suggestRetire="_qs
+            + text::truth(folder.retireSuggested());
+    }
+}
+
+void maintenance(Snapshot& s, const MaintenanceConfig& config)
+{
+    s[u"maintenance.enabled"_qs] = text::truth(config.enabled);
+    s[u"maintenance.lastDailyRun"_qs] = text::date(config.lastDailyRun);
+    s[u"maintenance.lastWeeklyRun"_qs] = text::date(config.lastWeeklyRun);
+    s[u"maintenance.lastMonthlyRun"_qs] = text::date(config.lastMonthlyRun);
+    s[u"maintenance.newThisWeek"_qs] = text::number(config.newThisWeek);
+    s[u"maintenance.weeklyDigest"_qs] = text::text(config.weeklyDigestText);
+    s[u"maintenance.quarterlyAlerts"_qs] = text::number(qint64(config.quarterlyAlerts.size()));
+}
+
+void agentLimits(Snapshot& s, const StoreState& state)
+{
+    auto percent = [&](ClaudeUsage::Window window) {
+        const auto reading = state.claudeLimits ? state.claudeLimits->reading(window) : std::nullopt;
+        return reading ? text::share(reading->percent) : text::absent;
+    };
+    s[u"claude.five_hour"_qs] = percent(ClaudeUsage::Window::fiveHour);
+    s[u"claude.seven_day"_qs] = percent(ClaudeUsage::Window::sevenDay);
+    const auto worst = state.codexLimits ? state.codexLimits->worst() : std::nullopt;
+    s[u"codex.limit"_qs] = worst ? text::share(worst->percent) + u' '
+            + (worst->window == ClaudeUsage::Window::sevenDay ? u"seven_day"_qs : u"five_hour"_qs)
+                                 : text::absent;
+}
+
+// A prompt counts as linked when its command link points at its SKILL.md and its skill link at
+// its folder.
+qint64 linkedPrompts(const PromptLibraryStore& prompts)
+{
+    const PromptLibrary& library = prompts.promptLibrary();
+    qint64 linked = 0;
+    for (const PromptLibrary::Prompt& prompt : prompts.prompts()) {
+        const QString root = library.root + u'/' + prompt.name;
+        if (PromptLibrary::linkState(library.claudeLink(prompt.name), root + u"/SKILL.md"_qs)
+                == PromptLibrary::LinkState::linked
+            && PromptLibrary::linkState(library.home + u"/.agents/skills/"_qs + prompt.name, root)
+                == PromptLibrary::LinkState::linked)
+            ++linked;
+    }
+    return linked;
+}
+
+void prompts(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* prompts = store.findSlice<PromptLibraryStore>();
+    if (!prompts)
+        return;
+    QStringList names;
+    for (const PromptLibrary::Prompt& prompt : prompts->prompts())
+        names << prompt.name;
+    s[u"prompts.names"_qs] = names.join(u',');
+    s[u"prompts.linked"_qs] = text::number(linkedPrompts(*prompts));
+}
+
+void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime& now)
+{
+    const Rows& rows = steering.steeringItems();
+    for (const Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich, Confidence::Offen})
+        s[u"steering.pending."_qs + SteeringEngine::confidenceLabel(confidence).toLower()] = text::number(
+            qint64(SteeringSlices::pending(confidence, rows, now).size()));
+    s[u"steering.builds"_qs] = text::number(steering.steeringBuilds());
+    const auto decided = std::count_if(
+        rows.begin(), rows.end(), [&](const SteeringItem& row) { return row.legacyDecided || row.hasDecision(now); });
+    s[u"steering.decided"_qs] = text::number(qint64(decided));
+    s[u"steering.active"_qs] = text::number(qint64(SteeringSlices::active(rows, now).size()));
+    s[u"steering.readyToArchive"_qs] = text::number(qint64(SteeringSlices::readyToArchive(rows).size()));
+    s[u"steering.today"_qs] = names(SteeringSlices::dailyQueue(rows, 3, now), u","_qs);
+    Rows inProgress;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(inProgress),
+                 [&](const SteeringItem& row) { return row.inProgress(now); });
+    s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
+}
+
+void steeringItemLines(Snapshot& s, const SteeringStore& steering)
+{
+    for (const SteeringItem& row : steering.steeringItems()) {
+        const SteeringEngine::Proposal& proposal = row.proposal;
+        s[u"steering."_qs + row.name] = u"proposal="_qs + enumToString(proposal.verdict) + u" conf="_qs
+            + SteeringEngine::confidenceLabel(proposal.confidence) + u" rule="_qs + proposal.rule + u" into="_qs
+            + text::text(proposal.mergeInto) + u" decision="_qs
+            + (row.decision ? enumToString(row.decision->verdict) : text::absent) + u" why="_qs
+            + proposal.reasons.join(u" · "_qs);
+    }
+}
+
+void doorman(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return;
+    const DoormanState& state = doorman->state();
+    QStringList open;
+    QStringList safe;
+    if (state.eveningReport) {
+        for (const Feierabend::Entry& entry : state.eveningReport->open())
+            open << entry.name + u": "_qs + entry.summary();
+        for (const Feierabend::Entry& entry : state.eveningReport->safe())
+            safe << entry.name;
+    }
+    s[u"evening.open"_qs] = open.join(u" | "_qs);
+    s[u"evening.safe"_qs] = safe.join(u',');
+    s[u"evening.shown"_qs] = text::truth(doorman->eveningCardShown());
+    QStringList matches;
+    for (const Doorman::Match& match : doorman->doormanOpen())
+        matches << match.newName + u"->"_qs + match.otherName;
+    s[u"doorman.matches"_qs] = matches.join(u',');
+    QStringList groups;
+    for (const SessionWatch::ProjectGroup& group : SessionWatch::byProject(state.sessions))
+        groups << group.name + u':' + group.tools.join(u'+');
+    s[u"sessions.projects"_qs] = groups.join(u',');
+}
+
+void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
+{
+    const StoreState& state = store.state();
+    s[u"main.list"_qs] = mainLists::rawValue(state.mainList);
+    s[u"main.selection"_qs] = state.mainSelection.value_or(QString());
+    s[u"main.search"_qs] = state.mainSearch;
+    s[u"main.tab"_qs] = ProjectTabName::caseName(state.mainTab);
+    // The rows the feature that registered the list counts; −1 for a list it does not count.
+    s[u"main.rows"_qs] = text::number(qint64(MainWindow::registry().rowCount(state.mainList, now)));
+}
+
+void configuration(Snapshot& s, const WibbeltConfig& config)
+{
+    s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
+    s[u"lifecycle.deleted"_qs] = text::number(config.deletedProjects);
+}
+
+} // namespace
+
+QCoro::Task<QMap<QString, QString>> WibbeltStateProvider::captureState()
+{
+    co_return capture(dates::now());
+}
+
+QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
+{
+    Snapshot s;
+    portfolioBasics(s, m_store);
+    projectLines(s, m_store);
+    maintenance(s, m_store.state().config.maintenance);
+    agentLimits(s, m_store.state());
+    prompts(s, m_store);
+    configuration(s, m_store.state().config);
+    const auto* steering = m_store.findSlice<SteeringStore>();
+    if (steering)
+        steeringCounts(s, *steering, now);
+    mainWindow(s, m_store, now);
+    doorman(s, m_store);
+    // Last, so that an item named like a fixed steering key replaces it.
+    if (steering)
+        steeringItemLines(s, *steering);
+    return s;
+}
+
+} // namespace tavrin

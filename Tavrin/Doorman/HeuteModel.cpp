@@ -1,0 +1,72 @@
+#include "Tavrin/Doorman/HeuteModel.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace tavrin {
+
+HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now)
+{
+    HeuteModel model;
+    const auto& goals = inputs.overdueGoals;
+    model.overdue.assign(goals.begin(), goals.begin() + std::min<qsizetype>(overdueLimit, qsizetype(goals.size())));
+
+    // A goal is never shown both as overdue and as the reason to finish a project.
+    if (const auto& pick = inputs.finishPick) {
+        const bool shownOverdue = std::any_of(model.overdue.begin(), model.overdue.end(),
+                                              [&pick](const TodayGoal& goal) { return goal.id == pick->second.id; });
+        if (!shownOverdue) {
+            model.finish = pick->first;
+            model.finishGoal = pick->second;
+        }
+    }
+
+    QSet<QUuid> decided;
+    for (const SteeringItem& item : items) {
+        if (item.hasDecision(now))
+            decided.insert(item.id);
+    }
+    model.today = SteeringSlices::dailyQueue(items, todayLimit, now);
+    model.go = inputs.goPick;
+    std::copy_if(inputs.doormanMatches.begin(), inputs.doormanMatches.end(), std::back_inserter(model.twins),
+                 [&decided](const Doorman::Match& match) { return !decided.contains(match.newId); });
+    return model;
+}
+
+HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
+{
+    Inputs inputs;
+    if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
+        inputs.doormanMatches = doorman->state().doormanMatches;
+    return build(SteeringLists::rowsOf(store), inputs, now);
+}
+
+std::optional<QUuid> HeuteModel::firstId() const
+{
+    const std::vector<QUuid> ids = rowIds();
+    if (ids.empty())
+        return std::nullopt;
+    return ids.front();
+}
+
+std::vector<QUuid> HeuteModel::rowIds() const
+{
+    std::vector<QUuid> ids;
+    for (const SteeringItem& item : today)
+        ids.push_back(item.id);
+    if (finish)
+        ids.push_back(finish->id);
+    if (go)
+        ids.push_back(go->id);
+    for (const Doorman::Match& twin : twins)
+        ids.push_back(twin.newId);
+    return ids;
+}
+
+} // namespace tavrin

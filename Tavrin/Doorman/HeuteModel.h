@@ -1,0 +1,54 @@
+#pragma once
+
+// The few things to settle today, from which the "Decide Today" list, its sidebar badge and
+// the tray panel's card are drawn: the day's steering questions, overdue goals, one project to
+// finish for a goal, one to let go, and new projects that look like older ones. Built afresh
+// by every caller; it keeps nothing.
+
+#include "Tavrin/Doorman/Doorman.h"
+#include "Tavrin/Doorman/TodayGoal.h"
+#include "Tavrin/Steering/SteeringItem.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+struct HeuteModel {
+    // What the goals feature and the doorman give the model. The goals feature computes its
+    // picks over the same steering rows; until it is there, these stay empty.
+    struct Inputs {
+        std::vector<TodayGoal> overdueGoals; // open goals past due, in the goals' order
+        std::optional<std::pair<SteeringItem, TodayGoal>> finishPick;
+        std::optional<SteeringItem> goPick;
+        std::vector<Doorman::Match> doormanMatches; // in stored order
+    };
+
+    static constexpr qsizetype todayLimit = 3;
+    static constexpr qsizetype overdueLimit = 3;
+
+    std::vector<SteeringItem> today; // the day's steering questions
+    std::vector<TodayGoal> overdue;
+    std::optional<SteeringItem> finish;
+    std::optional<TodayGoal> finishGoal; // set exactly when finish is
+    std::optional<SteeringItem> go;
+    std::vector<Doorman::Match> twins; // undecided new projects like an older one
+
+    static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now);
+    // Over the steering slice's rows and the doorman slice's matches, where they are attached.
+    static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
+
+    // The id of the first row the list shows, and of every row in display order.
+    std::optional<QUuid> firstId() const;
+    std::vector<QUuid> rowIds() const;
+
+    bool operator==(const HeuteModel&) const = default;
+};
+
+} // namespace tavrin

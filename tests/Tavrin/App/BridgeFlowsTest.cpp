@@ -1,0 +1,244 @@
+#include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/FolderCache.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QImage>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tavrin;
+using test::RunningApp;
+
+namespace {
+
+auto equals(const QString& expected)
+{
+    return [expected](const QString& value) { return value == expected; };
+}
+
+auto contains(const QString& part)
+{
+    return [part](const QString& value) { return value.contains(part); };
+}
+
+// The item of a main-window list row with this title.
+auto listRow(const QString& title)
+{
+    return [title](const UITopologyNode& node) {
+        return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
+            && node.metadata.contains(u"route"_qs);
+    };
+}
+
+} // namespace
+
+// The assembled program through its automation bridge: each flow drives the real binary on a
+// virtual display with real repositories and the fake agent tools, and reads what it did back
+// from the snapshot, the topology, the screenshot and the files.
+class BridgeFlowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
+        QVERIFY(m_display->running());
+        test::PrivateSessionBus::start();
+    }
+
+    void cleanup()
+    {
+        // Each flow starts from a fresh portfolio, configuration and support folder.
+        m_app.reset();
+        for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
+            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
+    }
+
+    // The watch folder's repositories become projects; the fast pass rates each through the fake
+    // Claude Code, once per project, and the ratings reach the snapshot and the records.
+    void discoverAndScan()
+    {
+        startApp({u"atlas"_qs, u"borealis"_qs, u"comet"_qs});
+        QCOMPARE(m_app->lastState(u"projects"_qs), u"3"_qs);
+        for (const QString& name : {u"atlas"_qs, u"borealis"_qs, u"comet"_qs})
+            QVERIFY2(m_app->lastState(u"project."_qs + name).contains(u"tier=Entdeckt"_qs), qPrintable(name));
+
+        const ActionResult triage = m_app->action(u"triage"_qs);
+        QVERIFY(triage.success);
+        QCOMPARE(triage.message, u"triage (fast pass) started"_qs);
+        for (const QString& name : {u"atlas"_qs, u"borealis"_qs, u"comet"_qs}) {
+            QVERIFY2(m_app->waitForState(u"project."_qs + name, contains(u"score=72 tier="_qs), 30000),
+                     qPrintable(m_app->lastState(u"project."_qs + name)));
+            const auto record = FolderCache::decodeRecord(
+                test::readFile(ProjectScanner::recordPath(m_app->projectPath(name))));
+            QVERIFY(record && record->git.isRepo && record->scan && record->scan->fast);
+        }
+        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs)));
+        const QList<QByteArray> calls =
+            test::readFile(m_app->claudeScript() + u"/calls.jsonl"_qs).trimmed().split('\n');
+        QCOMPARE(
+            std::count_if(calls.begin(), calls.end(), [](const QByteArray& call) { return call.contains("\"-p\""); }),
+            3);
+    }
+
+    // A click on a row of the Undecided list selects its project, and a click on the row's Park
+    // button decides that project alone; the program lives on after both. The decision survives
+    // a restart, and undoing it does too.
+    void decideAndUndoByClickingARow()
+    {
+        startApp({u"atlas"_qs, u"beacon"_qs});
+        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
+        QVERIFY(m_app->waitForState(u"main.list"_qs, equals(u"unentschieden"_qs)));
+        const auto row = m_app->waitForNode(listRow(u"atlas"_qs));
+        QVERIFY2(row, "no row for atlas in the Undecided list");
+        const QString route = row->metadata.value(u"route"_qs);
+        QVERIFY(!route.isEmpty());
+        QVERIFY(m_app->click(*row));
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(route)),
+                 qPrintable(m_app->lastState(u"main.selection"_qs) + u" "_qs + m_app->exitInfo()));
+        QTest::qWait(500); // a crash after the click would come now
+        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+
+        const auto park = m_app->waitForChild(listRow(u"atlas"_qs), [](const UITopologyNode& node) {
+            return node.role == u"button"_qs && node.label == u"Park"_qs;
+        });
+        QVERIFY2(park, "the atlas row shows no Park button");
+        QVERIFY(m_app->click(*park));
+        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=park"_qs)),
+                 qPrintable(m_app->lastState(u"steering.atlas"_qs) + u" "_qs + m_app->exitInfo()));
+        QVERIFY(m_app->lastState(u"steering.beacon"_qs).contains(u"decision=-"_qs));
+        QTest::qWait(500);
+        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+        // Decided, atlas leaves the list.
+        QVERIFY(m_app->waitForState(u"main.rows"_qs, equals(u"1"_qs)));
+
+        m_app->stop();
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=park"_qs)));
+        const ActionResult undo = m_app->action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY2(undo.success, qPrintable(undo.message));
+        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=-"_qs)),
+                 qPrintable(m_app->lastState(u"steering.atlas"_qs) + u" "_qs + m_app->exitInfo()));
+        const ActionResult again = m_app->action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY(!again.success);
+        QCOMPARE(again.message, u"no decision to undo"_qs);
+
+        restart();
+        QVERIFY(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=-"_qs)));
+    }
+
+    // The resonance page opens full width, and the screenshot shows the window that holds it.
+    void theResonancePageOpens()
+    {
+        startApp({u"atlas"_qs});
+        const NavigationResult opened = m_app->navigate(u"resonanzen"_qs);
+        QVERIFY(opened.success);
+        QCOMPARE(opened.message, u"opened resonances"_qs);
+        QVERIFY(m_app->waitForState(u"main.selection"_qs, equals(u"tool:resonanz"_qs)));
+        QVERIFY(m_app->waitForNode(
+            [](const UITopologyNode& node) { return node.metadata.value(u"class"_qs).contains(u"Resonan"_qs); }));
+        const NavigationResult cluster = m_app->navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}});
+        QVERIFY(!cluster.success);
+        QCOMPARE(cluster.message, u"no cluster at index 0"_qs);
+
+        const auto answer = m_app->request(BridgeConnection::plainRequest(u"screenshot"_qs));
+        QVERIFY(answer);
+        const QImage picture = QImage::fromData(QByteArray::fromBase64(answer->value(u"png"_qs).toString().toLatin1()),
+                                                "PNG");
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() >= 800);
+    }
+
+    // Destructive actions run only in the test bundle.
+    void destructiveActionsNeedTheTestBundle()
+    {
+        startApp({u"atlas"_qs});
+        const ActionResult refused = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message, u"archiveProject runs only in the rovivotest bundle"_qs);
+        const ActionResult noError = m_app->action(u"reportError"_qs);
+        QVERIFY(!noError.success);
+        QCOMPARE(noError.message, u"reportError runs only in the rovivotest bundle"_qs);
+        QVERIFY(QFile::exists(m_app->projectPath(u"atlas"_qs)));
+        m_app.reset();
+
+        startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs);
+        const ActionResult unknown = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"Atlas"_qs}});
+        QVERIFY(!unknown.success);
+        QCOMPARE(unknown.message, u"project not found"_qs);
+        const ActionResult archived = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY2(archived.success, qPrintable(archived.message));
+        QCOMPARE(archived.message, u"archiveProject: atlas"_qs);
+    }
+
+    // The run-time kit's error events reach the bridge's clients: an error reported in the
+    // program comes to every connected client as one "error_added" event with the kit's entry,
+    // and a repeat within the kit's two seconds counts into that entry.
+    void reportedErrorsReachTheBridgeClients()
+    {
+        startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs);
+        BridgeConnection second(m_app->socketPath());
+        QVERIFY2(second.connectToServer(5000), qPrintable(second.error()));
+        const ActionResult reported = m_app->action(
+            u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}, {u"diagnostics"_qs, u"while saving /tmp/x"_qs}});
+        QVERIFY2(reported.success, qPrintable(reported.message));
+        for (BridgeConnection* client : {&m_app->connection(), &second}) {
+            const auto event = client->nextEvent(10000);
+            QVERIFY2(event, qPrintable(client->error()));
+            QCOMPARE(event->value(u"event"_qs).toString(), u"error_added"_qs);
+            const QJsonObject entry = event->value(u"entry"_qs).toObject();
+            QCOMPARE(entry.value(u"error"_qs).toString(), u"disk full"_qs);
+            QCOMPARE(entry.value(u"errorType"_qs).toString(), u"AutomationError"_qs);
+            QCOMPARE(entry.value(u"source"_qs).toString(), u"manual"_qs);
+            QCOMPARE(entry.value(u"diagnostics"_qs).toString(), u"while saving /tmp/x"_qs);
+            QCOMPARE(entry.value(u"count"_qs).toInt(), 1);
+        }
+        QVERIFY(m_app->action(u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}}).success);
+        const auto repeat = second.nextEvent(10000);
+        QVERIFY2(repeat, qPrintable(second.error()));
+        QCOMPARE(repeat->value(u"entry"_qs).toObject().value(u"count"_qs).toInt(), 2);
+        QVERIFY(m_app->running());
+    }
+
+    // A malformed line gets an error answer and the program goes on answering.
+    void malformedRequestsAreAnsweredNotFatal()
+    {
+        startApp({u"atlas"_qs});
+        for (const QByteArray& line :
+             {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"request":"navigate"})"),
+              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})")}) {
+            const auto answer = m_app->connection().rawLine(line, 10000);
+            QVERIFY2(answer, line.constData());
+            QCOMPARE(answer->value(u"answer"_qs).toString(), u"error"_qs);
+        }
+        QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
+    }
+
+private:
+    void startApp(const QStringList& repositories, const QString& program = u"Tavrin"_qs)
+    {
+        RunningApp::Options options;
+        options.program = program;
+        options.repositories = repositories;
+        m_app = std::make_unique<RunningApp>(*m_display, options);
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        m_app->snapshot();
+    }
+
+    void restart()
+    {
+        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+        QVERIFY2(m_app->stop(), qPrintable(m_app->exitInfo()));
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+    }
+
+    std::unique_ptr<test::XvfbDisplay> m_display;
+    std::unique_ptr<RunningApp> m_app;
+};
+
+TAVRIN_TEST(BridgeFlowsTest)
+
+#include "BridgeFlowsTest.moc"

@@ -1,0 +1,298 @@
+#include "tests/support/RunningApp.h"
+
+#include "HarniskRunApp/KitFiles.h"
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Locations.h"
+#include "tests/support/GitRepo.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace tavrin::test {
+
+namespace {
+
+QString bundleOf(const QString& program)
+{
+    return locations::releaseBundleIdentifier()
+        + (program == QStringLiteral("Tavrin-rovivotest") ? QStringLiteral(".rovivotest") : QStringLiteral(".dev"));
+}
+
+} // namespace
+
+RunningApp::RunningApp(const XvfbDisplay& display, Options options) : RunningApp(std::move(options))
+{
+    m_display = &display;
+}
+
+RunningApp::RunningApp(Options options) : m_display(nullptr), m_options(std::move(options))
+{
+    QDir().mkpath(watchFolder());
+    QDir().mkpath(claudeScript());
+    QDir().mkpath(ghScript());
+    linkFakeTools();
+    writePortfolio();
+}
+
+RunningApp::~RunningApp()
+{
+    stop();
+}
+
+QString RunningApp::watchFolder() const
+{
+    return homeDir() + QStringLiteral("/Portfolio");
+}
+
+QString RunningApp::projectPath(const QString& name) const
+{
+    return watchFolder() + u'/' + name;
+}
+
+QString RunningApp::claudeScript() const
+{
+    return homeDir() + QStringLiteral("/fake-claude");
+}
+
+QString RunningApp::ghScript() const
+{
+    return homeDir() + QStringLiteral("/fake-gh");
+}
+
+QString RunningApp::socketPath() const
+{
+    return m_socketFolder.path() + QStringLiteral("/bridge.sock");
+}
+
+// The tool folder holds every fake of tests/fixtures/bin; the fake Claude Code prints the
+// deep-analysis fixture unless a test scripts it otherwise.
+void RunningApp::linkFakeTools()
+{
+    const QString tools = homeDir() + QStringLiteral("/fake-tools");
+    QDir().mkpath(tools);
+    const QDir fixtures(fixturePath(QStringLiteral("bin")));
+    for (const QString& name : fixtures.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString tool = fixtures.filePath(name + u'/' + name);
+        if (QFile::exists(tool) && !QFile::exists(tools + u'/' + name))
+            QFile::link(tool, tools + u'/' + name);
+    }
+    const QString script = claudeScript() + QStringLiteral("/default.jsonl");
+    if (!QFile::exists(script))
+        writeFile(script, readFile(fixturePath(QStringLiteral("claude/deep-analysis.jsonl"))));
+}
+
+void RunningApp::writePortfolio()
+{
+    for (const QString& name : m_options.repositories) {
+        if (!QFile::exists(projectPath(name) + QStringLiteral("/.git")))
+            GitRepo(projectPath(name))
+                .commit(QStringLiteral("README.md"), "# " + name.toUtf8() + "\n", u"Start "_qs + name);
+    }
+    // Saved in the program's own defaults domain, where it reads its configuration.
+    locations::setBundleIdentifier(bundleOf(m_options.program));
+    // A configuration the program saved since (a restart's) is left as it is.
+    WibbeltConfig config = WibbeltConfig::load();
+    const bool named = !config.watchedFolders.empty();
+    if (m_options.watch == Watch::none ? named : !named) {
+        config.watchedFolders.clear();
+        if (m_options.watch != Watch::none) {
+            WatchFolder folder = WatchFolder::create(watchFolder());
+            folder.enabled = m_options.watch == Watch::enabled;
+            config.watchedFolders.push_back(folder);
+        }
+        if (!config.save())
+            m_error = QStringLiteral("the configuration could not be saved");
+    }
+    locations::setBundleIdentifier(std::nullopt);
+}
+
+bool RunningApp::start(int timeoutMs)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (m_display) {
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X11 platform on the virtual display
+        environment.insert(QStringLiteral("DISPLAY"), m_display->display());
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    environment.insert(QStringLiteral("WIBBELT_BRIDGE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), socketPath());
+    const QString tools = homeDir() + QStringLiteral("/fake-tools");
+    environment.insert(QStringLiteral("TAVRIN_TOOL_PATH"), tools + QStringLiteral(":/usr/bin:/bin"));
+    environment.insert(QStringLiteral("PATH"), tools + u':' + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("FAKE_CLAUDE_DIR"), claudeScript());
+    environment.insert(QStringLiteral("FAKE_GH_DIR"), ghScript());
+    for (auto it = m_options.environment.cbegin(); it != m_options.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    m_process.setProcessEnvironment(environment);
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(buildDir() + QStringLiteral("/Tavrin/") + m_options.program, {});
+    if (!m_process.waitForStarted(10000)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(timeoutMs);
+    m_connection = std::make_unique<BridgeConnection>(socketPath());
+    while (!m_connection->connectToServer(500)) {
+        if (deadline.hasExpired() || !running()) {
+            m_error = QStringLiteral("no bridge socket: ") + m_connection->error() + u'\n' + errorOutput();
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    if (!waitForState(
+            QStringLiteral("app.started"), [](const QString& v) { return v == QStringLiteral("true"); },
+            int(deadline.remainingTime()))) {
+        m_error = QStringLiteral("the start-up did not end\n") + errorOutput();
+        return false;
+    }
+    return true;
+}
+
+bool RunningApp::stop()
+{
+    m_connection.reset();
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    // The program takes SIGTERM's default action, so ending by that signal is a clean end.
+    m_process.terminate();
+    if (m_process.waitForFinished(10000))
+        return m_process.exitStatus() == QProcess::NormalExit || m_process.exitCode() == SIGTERM;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    return false;
+}
+
+QString RunningApp::exitInfo() const
+{
+    if (running())
+        return QStringLiteral("running");
+    if (m_process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crashed, code ") + QString::number(m_process.exitCode()) + u'\n' + crashRecords();
+    return QStringLiteral("exit ") + QString::number(m_process.exitCode());
+}
+
+QString RunningApp::crashRecords()
+{
+    return QString::fromUtf8(readFile(runapp::kitfiles::crashFilePath()));
+}
+
+QString RunningApp::errorOutput()
+{
+    m_stderr += m_process.readAllStandardError();
+    return QString::fromUtf8(m_stderr);
+}
+
+std::optional<QJsonObject> RunningApp::request(const QJsonObject& request, int timeoutMs)
+{
+    if (!m_connection)
+        return std::nullopt;
+    return m_connection->request(request, timeoutMs);
+}
+
+QMap<QString, QString> RunningApp::snapshot()
+{
+    const auto answer = request(BridgeConnection::snapshotRequest());
+    QMap<QString, QString> state;
+    if (!answer)
+        return state;
+    const QJsonObject values = answer->value(QStringLiteral("state")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        state.insert(it.key(), it.value().toString());
+    m_lastSnapshot = state;
+    return state;
+}
+
+NavigationResult RunningApp::navigate(const QString& route, const QMap<QString, QString>& parameters)
+{
+    const auto answer = request(BridgeConnection::navigateRequest(route, parameters));
+    if (!answer)
+        return {false, m_connection ? m_connection->error() : QStringLiteral("not connected")};
+    return NavigationResult::fromJson(answer->value(QStringLiteral("result")));
+}
+
+ActionResult RunningApp::action(const QString& name, const QMap<QString, QString>& parameters)
+{
+    const auto answer = request(BridgeConnection::actionRequest(name, parameters), 120000);
+    if (!answer)
+        return ActionResult::failed(m_connection ? m_connection->error() : QStringLiteral("not connected"));
+    return ActionResult::fromJson(answer->value(QStringLiteral("result")));
+}
+
+std::vector<UITopologyNode> RunningApp::topology()
+{
+    std::vector<UITopologyNode> nodes;
+    const auto answer = request(BridgeConnection::plainRequest(QStringLiteral("topology")));
+    if (!answer)
+        return nodes;
+    for (const QJsonValue& node :
+         answer->value(QStringLiteral("snapshot")).toObject().value(QStringLiteral("nodes")).toArray())
+        nodes.push_back(UITopologyNode::fromJson(node));
+    return nodes;
+}
+
+std::optional<UITopologyNode> RunningApp::waitForNode(const std::function<bool(const UITopologyNode&)>& matches,
+                                                      int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        for (const UITopologyNode& node : topology()) {
+            if (matches(node))
+                return node;
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+std::optional<UITopologyNode> RunningApp::waitForChild(const std::function<bool(const UITopologyNode&)>& parent,
+                                                       const std::function<bool(const UITopologyNode&)>& matches,
+                                                       int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        // Parents come before their children.
+        QSet<QString> parents;
+        for (const UITopologyNode& node : topology()) {
+            if (matches(node) && node.parentNodeID && parents.contains(*node.parentNodeID))
+                return node;
+            if (parent(node))
+                parents.insert(node.id);
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+bool RunningApp::waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        if (matches(snapshot().value(key)))
+            return true;
+        QThread::msleep(100);
+    } while (!deadline.hasExpired() && running());
+    return false;
+}
+
+bool RunningApp::click(const UITopologyNode& node)
+{
+    const int x = node.metadata.value(QStringLiteral("x")).toInt()
+        + node.metadata.value(QStringLiteral("w")).toInt() / 2;
+    const int y = node.metadata.value(QStringLiteral("y")).toInt()
+        + node.metadata.value(QStringLiteral("h")).toInt() / 2;
+    return m_display
+        && m_display->xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                               QStringLiteral("click"), QStringLiteral("1")});
+}
+
+} // namespace tavrin::test

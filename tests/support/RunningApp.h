@@ -1,0 +1,108 @@
+#pragma once
+
+// The real Tavrin program driven through its automation bridge, as a user's machine would run
+// it: on the test's virtual display (XvfbDisplay), or drawn offscreen without one, and on its
+// private session bus, on the test's fresh HOME, with a watch folder of real git repositories,
+// the fake agent tools of tests/fixtures/bin first on its tool search path, and the bridge socket
+// in a folder of its own. start() returns once the snapshot says the start-up has ended. The
+// program dies with the test process.
+
+#include "HarniskRunApp/Bridge/ActionResult.h"
+#include "HarniskRunApp/Bridge/BridgeConnection.h"
+#include "HarniskRunApp/Bridge/NavigationResult.h"
+#include "HarniskRunApp/Bridge/UITopologyNode.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin::test {
+
+class XvfbDisplay;
+
+class RunningApp final {
+public:
+    // How the configuration names the watch folder: enabled, disabled (it counts all the same)
+    // or not at all, as on a first run.
+    enum class Watch { enabled, disabled, none };
+    struct Options {
+        // "Tavrin", or "Tavrin-rovivotest" for the test bundle.
+        QString program = QStringLiteral("Tavrin");
+        // Repositories made below the watch folder, one commit each.
+        QStringList repositories;
+        Watch watch = Watch::enabled;
+        // Further environment of the program.
+        QMap<QString, QString> environment;
+    };
+
+    RunningApp(const XvfbDisplay& display, Options options);
+    // Drawn offscreen: no clicks, no screenshots of the screen.
+    explicit RunningApp(Options options);
+    ~RunningApp();
+    RunningApp(const RunningApp&) = delete;
+    RunningApp& operator=(const RunningApp&) = delete;
+
+    // Starts the program and waits until its start-up has ended; false (with the reason in
+    // error()) when it did not within the time.
+    bool start(int timeoutMs = 30000);
+    // Ends the program as the desktop would (SIGTERM) and waits for it; false when it had
+    // crashed before or did not end.
+    bool stop();
+    bool running() const { return m_process.state() == QProcess::Running; }
+    const QString& error() const { return m_error; }
+    // How the program ended: exit status or signal, and after a crash the run-time kit's record
+    // of it.
+    QString exitInfo() const;
+    // What the run-time kit's crash handlers wrote as the program died; empty when nothing.
+    static QString crashRecords();
+
+    QString watchFolder() const;
+    QString projectPath(const QString& name) const;
+    // The fake Claude Code's and gh's script folders (calls.jsonl, rules.json, …).
+    QString claudeScript() const;
+    QString ghScript() const;
+    // What the program printed on standard error so far.
+    QString errorOutput();
+
+    QMap<QString, QString> snapshot();
+    NavigationResult navigate(const QString& route, const QMap<QString, QString>& parameters = {});
+    ActionResult action(const QString& name, const QMap<QString, QString>& parameters = {});
+    std::optional<QJsonObject> request(const QJsonObject& request, int timeoutMs = 60000);
+    std::vector<UITopologyNode> topology();
+    // The first visible node that `matches`, waiting for the window to show it.
+    std::optional<UITopologyNode> waitForNode(const std::function<bool(const UITopologyNode&)>& matches,
+                                              int timeoutMs = 10000);
+    // The first visible node that `matches` whose parent node `parent` matches.
+    std::optional<UITopologyNode> waitForChild(const std::function<bool(const UITopologyNode&)>& parent,
+                                               const std::function<bool(const UITopologyNode&)>& matches,
+                                               int timeoutMs = 10000);
+    // Waits until the snapshot's `key` satisfies `matches`; the last value seen is kept.
+    bool waitForState(const QString& key, const std::function<bool(const QString&)>& matches, int timeoutMs = 20000);
+    QString lastState(const QString& key) const { return m_lastSnapshot.value(key); }
+    // A real click with the mouse at the centre of the node's rectangle; false offscreen.
+    bool click(const UITopologyNode& node);
+
+    BridgeConnection& connection() { return *m_connection; }
+    QString socketPath() const;
+
+private:
+    void writePortfolio();
+    void linkFakeTools();
+
+    const XvfbDisplay* m_display;
+    Options m_options;
+    QTemporaryDir m_socketFolder;
+    QProcess m_process;
+    std::unique_ptr<BridgeConnection> m_connection;
+    QMap<QString, QString> m_lastSnapshot;
+    QString m_error;
+    QByteArray m_stderr;
+};
+
+} // namespace tavrin::test
