@@ -50,6 +50,11 @@ endfunction()
 function(tavrin_unity target)
   if(TAVRIN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+    # In a batch every source but the first is an included file, so GCC takes a class with a
+    # member of a file-local type for a header's class that leaks that type.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
@@ -112,22 +117,27 @@ function(tavrin_add_test_area)
     list(FILTER _sources EXCLUDE REGEX "^${_subdir}/")
   endforeach()
   set(_exe test_${_area})
-  add_executable(${_exe} ${_sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  add_executable(${_exe} ${_sources})
   tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
+  # The shared main comes precompiled in its three variants (tests/CMakeLists.txt).
   if(ARG_GUI)
-    # Widgets change the Qt definitions, so a GUI area has a header of its own.
     target_link_libraries(${_exe} PRIVATE Qt6::Widgets)
-    target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_GUI=1)
-    target_precompile_headers(${_exe} PRIVATE ${TAVRIN_PCH_HEADERS} <QtTest/QtTest>)
     if(ARG_XVFB)
-      target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_XVFB=1)
+      target_link_libraries(${_exe} PRIVATE tavrin_test_main_xvfb)
+    else()
+      target_link_libraries(${_exe} PRIVATE tavrin_test_main_gui)
     endif()
+    # Widgets change the Qt definitions (Qt Test's own header reads them): GUI areas share
+    # a header of their own.
+    tavrin_use_pch(${_exe} tavrin_test_gui_pch)
   else()
+    target_link_libraries(${_exe} PRIVATE tavrin_test_main)
     tavrin_use_pch(${_exe} tavrin_test_pch)
   endif()
-  # No unity batches here: test files keep helpers of the same name in anonymous namespaces,
-  # and with Qt Test in the precompiled header a batch saves little.
+  # Test files are batched like the libraries: file-local helpers therefore need names that
+  # no other file of the same area uses.
+  tavrin_unity(${_exe})
   set(_env
     "QT_QPA_PLATFORM=offscreen"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

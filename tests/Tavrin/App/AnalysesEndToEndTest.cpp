@@ -3,7 +3,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -23,12 +23,6 @@
 using namespace tavrin;
 
 namespace {
-
-QString log()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
-}
 
 // The most runs of the fake tool that were under way at the same moment.
 int mostAtOnce(const QByteArray& spans)
@@ -81,8 +75,8 @@ private Q_SLOTS:
         tavrin.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {});
         QVERIFY(tavrin.waitForStarted());
 
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Test drive: batch: "_qs), 25000);
-        const QString text = log();
+        QTRY_VERIFY_WITH_TIMEOUT(test::appLogText().contains(u"Test drive: batch: "_qs), 25000);
+        const QString text = test::appLogText();
         QVERIFY(text.contains(u"Test drive: deep analysis: ✅ Deep analysis: "_qs));
         QVERIFY(text.contains(u": deep analysis is up to date"_qs));
         QVERIFY(text.contains(u"Test drive: batch: ✅ Deep analysis done: 5 projects"_qs));

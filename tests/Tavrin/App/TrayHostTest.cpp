@@ -16,7 +16,7 @@ namespace {
 
 using namespace test::xscreen;
 
-QString log()
+QString trayAppLog()
 {
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
 }
@@ -41,7 +41,7 @@ private Q_SLOTS:
 
         QProcess tavrin;
         QVERIFY(startProgram(tavrin));
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
         // The tray grows to take the icon in.
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).width() >= 22, 10000);
         QVERIFY(!windowMapped(u"^Tavrin panel$"_qs));
