@@ -2,6 +2,7 @@
 
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/TestBundle.h"
@@ -23,6 +24,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
     m_entries = {
         {u"triage"_qs, {&Self::triage}},
         {u"deepAnalyze"_qs, {&Self::deepAnalyze}},
+        {u"deepBatch"_qs, {&Self::deepBatch}},
         {u"fullAnalysis"_qs, {&Self::fullAnalysis}},
         {u"retire"_qs, {&Self::retire}},
         {u"reactivate"_qs, {&Self::reactivate}},
@@ -92,6 +94,25 @@ ActionResult WibbeltActionProvider::deepAnalyze(const Parameters& parameters)
         return ActionResult::failed(projectNotFound);
     m_store.slice<AnalysisStore>().deepAnalyze(*id, true);
     return ActionResult::ok(u"deep analysis started"_qs);
+}
+
+QCoro::Task<ActionResult> WibbeltActionProvider::deepBatch(Parameters parameters)
+{
+    const std::optional<QString> names = ActionParameters::text(parameters, u"projects"_qs);
+    QStringList unknown;
+    const QSet<QUuid> ids = names ? projectsNamed(*names, &unknown) : QSet<QUuid>();
+    if (!unknown.isEmpty())
+        co_return ActionResult::failed(u"project not found: "_qs + unknown.join(u", "_qs));
+    const std::vector<ProjectScanner::DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    std::vector<ProjectScanner::DiscoveredProject> batch = names ? DeepBatch::selected(discovered, ids) : discovered;
+    if (batch.empty())
+        co_return ActionResult::failed(u"no projects to analyse"_qs);
+    QCoro::Task<bool> running = m_store.slice<AnalysisStore>().runDeepBatch(
+        std::move(batch), ActionParameters::flagOne(ActionParameters::text(parameters, u"force"_qs)));
+    const bool ended = co_await running;
+    // The batch's closing status line says what it did.
+    const QString status = m_store.state().statusMessage;
+    co_return ended ? ActionResult::ok(status) : ActionResult::failed(status);
 }
 
 ActionResult WibbeltActionProvider::startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
@@ -169,13 +190,21 @@ ActionResult WibbeltActionProvider::reloadCaches(const Parameters&)
     return ActionResult::ok(u"reloaded"_qs);
 }
 
+QSet<QUuid> WibbeltActionProvider::projectsNamed(const QString& names, QStringList* unknown) const
+{
+    QSet<QUuid> ids;
+    for (const QString& name : names.split(u',', Qt::SkipEmptyParts)) {
+        if (const auto found = AutomationBridge::findProject(m_store, name))
+            ids.insert(found->id);
+        else if (unknown)
+            *unknown << name;
+    }
+    return ids;
+}
+
 ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
 {
-    QSet<QUuid> ticked;
-    for (const QString& name : parameters.value(u"projects"_qs).split(u',', Qt::SkipEmptyParts)) {
-        if (const auto found = AutomationBridge::findProject(m_store, name))
-            ticked.insert(found->id);
-    }
+    QSet<QUuid> ticked = projectsNamed(parameters.value(u"projects"_qs));
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);

@@ -8,6 +8,7 @@
 #include "HarniskRunApp/Bridge/ActionProvider.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <variant>
 
@@ -36,6 +37,9 @@ private:
     // Analyses and the project's own state.
     ActionResult triage(const Parameters&);
     ActionResult deepAnalyze(const Parameters& parameters);
+    // The deep analyses of the named projects (all when none are named) as one batch, answered
+    // when the batch has ended.
+    QCoro::Task<ActionResult> deepBatch(Parameters parameters);
     ActionResult fullAnalysis(const Parameters& parameters);
     ActionResult potential(const Parameters& parameters);
     ActionResult demand(const Parameters& parameters);
@@ -66,6 +70,8 @@ private:
                                const QString& message);
     ActionResult toggleRetired(const QString& action, const Parameters& parameters);
     std::optional<QUuid> projectOf(const Parameters& parameters) const;
+    // The projects named in a comma-separated list; the names that find none go to `unknown`.
+    QSet<QUuid> projectsNamed(const QString& names, QStringList* unknown = nullptr) const;
 
     WibbeltStore& m_store;
     QHash<QString, Entry> m_entries;

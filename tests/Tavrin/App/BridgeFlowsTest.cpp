@@ -203,17 +203,24 @@ private Q_SLOTS:
         QVERIFY(m_app->running());
     }
 
-    // A malformed line gets an error answer and the program goes on answering.
+    // A malformed line gets an error answer and the program goes on answering. The program
+    // explores nothing itself: a well-formed exploration request gets an answer without a step.
     void malformedRequestsAreAnsweredNotFatal()
     {
         startApp({u"atlas"_qs});
         for (const QByteArray& line :
              {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"request":"navigate"})"),
-              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})")}) {
+              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})"),
+              QByteArray(R"({"request":"explore","explore":{"max_actions":3}})")}) {
             const auto answer = m_app->connection().rawLine(line, 10000);
             QVERIFY2(answer, line.constData());
             QCOMPARE(answer->value(u"answer"_qs).toString(), u"error"_qs);
         }
+        const auto explored = m_app->connection().rawLine(
+            R"({"request":"explore","id":7,"explore":{"allow_actions":[],"deny_actions":[],"target_routes":["main"]}})",
+            10000);
+        QVERIFY(explored);
+        QCOMPARE(*explored, (QJsonObject{{u"answer"_qs, u"explore"_qs}, {u"id"_qs, 7}}));
         QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
     }
 
