@@ -1,6 +1,7 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
 #include "HarniskRunApp/HarniskRunApp.h"
+#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Automation/ActionParameters.h"
@@ -28,6 +29,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"fullAnalysis"_qs, {&Self::fullAnalysis}},
         {u"retire"_qs, {&Self::retire}},
         {u"reactivate"_qs, {&Self::reactivate}},
+        {u"openEditor"_qs, {&Self::openEditor}},
         {u"potential"_qs, {&Self::potential}},
         {u"demand"_qs, {&Self::demand}},
         {u"implementation"_qs, {&Self::implementation}},
@@ -52,10 +54,11 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
 
 QStringList WibbeltActionProvider::availableActions() const
 {
-    return {u"triage"_qs,         u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
-            u"reactivate"_qs,     u"potential"_qs,      u"demand"_qs,         u"implementation"_qs,
-            u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs, u"resonanceVerdict"_qs,
-            u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,   u"steeringArchive"_qs};
+    return {u"triage"_qs,           u"deepAnalyze"_qs,      u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,       u"potential"_qs,      u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,       u"marketing"_qs,      u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"steeringAccept"_qs,   u"steeringDecide"_qs, u"steeringUndo"_qs,
+            u"steeringArchive"_qs};
 }
 
 QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)
@@ -72,12 +75,17 @@ QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QS
     co_return co_await awaited;
 }
 
-std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
+std::optional<FolderCache> WibbeltActionProvider::recordOf(const Parameters& parameters) const
 {
     const auto name = parameters.constFind(u"project"_qs);
     if (name == parameters.cend())
         return std::nullopt;
-    const std::optional<FolderCache> found = AutomationBridge::findProject(m_store, *name);
+    return AutomationBridge::findProject(m_store, *name);
+}
+
+std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
+{
+    const std::optional<FolderCache> found = recordOf(parameters);
     return found ? std::optional(found->id) : std::nullopt;
 }
 
@@ -173,6 +181,15 @@ ActionResult WibbeltActionProvider::retire(const Parameters& parameters)
 ActionResult WibbeltActionProvider::reactivate(const Parameters& parameters)
 {
     return toggleRetired(u"reactivate"_qs, parameters);
+}
+
+ActionResult WibbeltActionProvider::openEditor(const Parameters& parameters)
+{
+    const std::optional<FolderCache> found = recordOf(parameters);
+    if (!found)
+        return ActionResult::failed(projectNotFound);
+    ReEntryActions::openEditor(found->path);
+    return ActionResult::ok(u"opened editor: "_qs + found->displayName);
 }
 
 ActionResult WibbeltActionProvider::archiveProject(const Parameters& parameters)

@@ -16,6 +16,7 @@ namespace tavrin {
 
 class AnalysisStore;
 class WibbeltStore;
+struct FolderCache;
 
 class WibbeltActionProvider final : public ActionProvider {
 public:
@@ -48,6 +49,7 @@ private:
     ActionResult marketing(const Parameters& parameters);
     ActionResult retire(const Parameters& parameters);
     ActionResult reactivate(const Parameters& parameters);
+    ActionResult openEditor(const Parameters& parameters);
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
@@ -69,6 +71,8 @@ private:
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
                                const QString& message);
     ActionResult toggleRetired(const QString& action, const Parameters& parameters);
+    // The cached project the "project" parameter names, and its id.
+    std::optional<FolderCache> recordOf(const Parameters& parameters) const;
     std::optional<QUuid> projectOf(const Parameters& parameters) const;
     // The projects named in a comma-separated list; the names that find none go to `unknown`.
     QSet<QUuid> projectsNamed(const QString& names, QStringList* unknown = nullptr) const;

@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace tavrin;
@@ -52,9 +53,10 @@ public:
 
 } // namespace
 
-// The Trash actions work on the projects decided "stop" that may go, and the check's outcome
-// is kept for the snapshot; the deep batch names its projects or refuses before it starts.
-class TrashAndBatchActionsTest : public QObject {
+// The application's actions against a store of their own: the Trash actions work on the
+// projects decided "stop" that may go and keep the check for the snapshot, the deep batch names
+// its projects or refuses before it starts, and the editor opens a cached project's folder.
+class ActionProviderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
@@ -152,12 +154,60 @@ private Q_SLOTS:
         QCOMPARE(m_store->state().statusMessage, status);
     }
 
+    void openEditorOpensTheProjectsFolder_data()
+    {
+        QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("known") << Parameters{{u"project"_qs, u"atlas"_qs}} << true << "opened editor: atlas";
+        QTest::newRow("unknown") << Parameters{{u"project"_qs, u"nowhere"_qs}} << false << "project not found";
+        QTest::newRow("not named") << Parameters{} << false << "project not found";
+    }
+    void openEditorOpensTheProjectsFolder()
+    {
+        QFETCH(Parameters, parameters);
+        QFETCH(bool, opened);
+        QFETCH(QString, message);
+        // The editor's launcher, first on the search path, notes the folder it was given.
+        const QString bin = test::homeDir() + u"/editor-bin"_qs;
+        const QString noted = test::homeDir() + u"/editor-args"_qs;
+        QFile::remove(noted);
+        test::writeFile(bin + u"/code"_qs, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + noted.toUtf8() + "\"\n");
+        QFile(bin + u"/code"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        const FolderCache atlas = project(u"atlas"_qs, std::nullopt);
+        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+
+        const ActionResult result = QCoro::waitFor(m_actions->execute(u"openEditor"_qs, parameters));
+        QCOMPARE(result.success, opened);
+        QCOMPARE(result.message, message);
+        if (opened) {
+            QTRY_COMPARE(test::readFile(noted), atlas.path.toUtf8());
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(noted));
+        }
+    }
+
+    // The advertised actions of the features that are built, in the advertised order.
+    void theAdvertisedActions()
+    {
+        QCOMPARE(m_actions->availableActions(),
+                 (QStringList{u"triage"_qs, u"deepAnalyze"_qs, u"fullAnalysis"_qs, u"retire"_qs, u"reactivate"_qs,
+                              u"openEditor"_qs, u"potential"_qs, u"demand"_qs, u"implementation"_qs,
+                              u"setupCheck"_qs, u"marketing"_qs, u"archiveProject"_qs, u"resonanceVerdict"_qs,
+                              u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,
+                              u"steeringArchive"_qs}));
+    }
+
 private:
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<WibbeltStore> m_store;
     std::unique_ptr<WibbeltActionProvider> m_actions;
 };
 
-TAVRIN_TEST(TrashAndBatchActionsTest)
+TAVRIN_TEST(ActionProviderTest)
 
-#include "TrashAndBatchActionsTest.moc"
+#include "ActionProviderTest.moc"
