@@ -123,6 +123,40 @@ private Q_SLOTS:
         QCOMPARE(moved.message, u"0 in the Trash · 1 changed since the list and stayed: atlas"_qs);
     }
 
+    // Refusals change nothing and name their reason; a guarded action refuses outside the test
+    // bundle before it reads any parameter.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a name in another case") << "Triage" << Parameters{} << "unknown action: Triage";
+        QTest::newRow("retire an unknown project")
+            << "retire" << Parameters{{u"project"_qs, u"nowhere"_qs}} << "project not found";
+        QTest::newRow("a verdict that is no raw name")
+            << "steeringDecide" << Parameters{{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"Park"_qs}}
+            << "verdict must be weiter|park|stopp|merge";
+        QTest::newRow("guarded, with an unknown project")
+            << "archiveProject" << Parameters{{u"project"_qs, u"nowhere"_qs}}
+            << "archiveProject runs only in the rovivotest bundle";
+        QTest::newRow("guarded, the Trash") << "steeringTrash" << Parameters{}
+                                            << "steeringTrash runs only in the rovivotest bundle";
+    }
+    void refusals()
+    {
+        QFETCH(QString, action);
+        QFETCH(Parameters, parameters);
+        QFETCH(QString, message);
+        const FolderCache atlas = project(u"atlas"_qs, Verdict::Stopp);
+        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+        const ActionResult result = QCoro::waitFor(m_actions->execute(action, parameters));
+        QVERIFY(!result.success);
+        QCOMPARE(result.message, message);
+        QVERIFY(result.output.isEmpty());
+        QCOMPARE(m_store->state().cachedFolders.size(), size_t(1));
+        QCOMPARE(m_store->state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
+    }
+
     void theDeepBatchRefusesBeforeItStarts_data()
     {
         QTest::addColumn<QStringList>("cached");
