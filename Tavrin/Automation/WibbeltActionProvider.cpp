@@ -54,10 +54,10 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
 
 QStringList WibbeltActionProvider::availableActions() const
 {
-    return {u"triage"_qs,           u"deepAnalyze"_qs,      u"fullAnalysis"_qs,   u"retire"_qs,
-            u"reactivate"_qs,       u"openEditor"_qs,       u"potential"_qs,      u"demand"_qs,
-            u"implementation"_qs,   u"setupCheck"_qs,       u"marketing"_qs,      u"archiveProject"_qs,
-            u"resonanceVerdict"_qs, u"steeringAccept"_qs,   u"steeringDecide"_qs, u"steeringUndo"_qs,
+    return {u"triage"_qs,           u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,     u"potential"_qs,      u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,
             u"steeringArchive"_qs};
 }
 

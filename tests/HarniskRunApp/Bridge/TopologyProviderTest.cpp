@@ -13,8 +13,7 @@ using namespace tavrin;
 namespace {
 
 // A provider that supplies none of the operations.
-class BareProvider final : public TopologyProvider {
-};
+class BareProvider final : public TopologyProvider {};
 
 // What the three defaults answered, and where their caller went on after each.
 struct Answers {

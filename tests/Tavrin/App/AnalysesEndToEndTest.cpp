@@ -74,7 +74,8 @@ private Q_SLOTS:
         for (const QString& name : options.repositories) {
             QVERIFY2(state.value(u"project."_qs + name).contains(u"score=72 tier=Tief"_qs),
                      qPrintable(state.value(u"project."_qs + name)));
-            const auto record = FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(app.projectPath(name))));
+            const auto record = FolderCache::decodeRecord(
+                test::readFile(ProjectScanner::recordPath(app.projectPath(name))));
             QVERIFY(record && record->report && record->report->roadmap);
             QCOMPARE(record->scoring.overallGemScore, std::optional<qint64>(72));
             QVERIFY(record->scan && record->scan->fast && record->scan->deep);

@@ -45,7 +45,10 @@ TrashCheck check(const QString& name, std::optional<QString> blocker)
 // The store's own test bundle for the span of one test.
 class InTestBundle final {
 public:
-    InTestBundle() { locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest")); }
+    InTestBundle()
+    {
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest"));
+    }
     ~InTestBundle() { locations::setBundleIdentifier(std::nullopt); }
     InTestBundle(const InTestBundle&) = delete;
     InTestBundle& operator=(const InTestBundle&) = delete;
@@ -78,11 +81,13 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<TrashCheck>>("checks");
         QTest::addColumn<QString>("ready");
         QTest::addColumn<QString>("blocked");
-        QTest::newRow("none") << std::vector<TrashCheck>{} << "" << "";
-        QTest::newRow("all ready") << std::vector<TrashCheck>{check(u"a"_qs, {}), check(u"b"_qs, {})} << "a, b" << "";
-        QTest::newRow("mixed, in order")
-            << std::vector<TrashCheck>{check(u"a"_qs, u"open PR"_qs), check(u"b"_qs, {}), check(u"c"_qs, gitSilent)}
-            << "b" << u"a: open PR | c: "_qs + gitSilent;
+        QTest::newRow("none") << std::vector<TrashCheck>{} << ""
+                              << "";
+        QTest::newRow("all ready") << std::vector<TrashCheck>{check(u"a"_qs, {}), check(u"b"_qs, {})} << "a, b"
+                                   << "";
+        QTest::newRow("mixed, in order") << std::vector<TrashCheck>{check(u"a"_qs, u"open PR"_qs), check(u"b"_qs, {}),
+                                                                    check(u"c"_qs, gitSilent)}
+                                         << "b" << u"a: open PR | c: "_qs + gitSilent;
         QTest::newRow("all blocked") << std::vector<TrashCheck>{check(u"a"_qs, u"it’s a watch folder"_qs)} << ""
                                      << "a: it’s a watch folder";
     }
@@ -139,8 +144,8 @@ private Q_SLOTS:
         QTest::newRow("guarded, with an unknown project")
             << "archiveProject" << Parameters{{u"project"_qs, u"nowhere"_qs}}
             << "archiveProject runs only in the rovivotest bundle";
-        QTest::newRow("guarded, the Trash") << "steeringTrash" << Parameters{}
-                                            << "steeringTrash runs only in the rovivotest bundle";
+        QTest::newRow("guarded, the Trash")
+            << "steeringTrash" << Parameters{} << "steeringTrash runs only in the rovivotest bundle";
     }
     void refusals()
     {
@@ -169,8 +174,8 @@ private Q_SLOTS:
                                       << "project not found: Atlas";
         QTest::newRow("an empty list") << QStringList{u"atlas"_qs} << Parameters{{u"projects"_qs, u""_qs}}
                                        << "no projects to analyse";
-        QTest::newRow("no project discovered") << QStringList{} << Parameters{{u"force"_qs, u"1"_qs}}
-                                               << "no projects to analyse";
+        QTest::newRow("no project discovered")
+            << QStringList{} << Parameters{{u"force"_qs, u"1"_qs}} << "no projects to analyse";
     }
     void theDeepBatchRefusesBeforeItStarts()
     {
@@ -230,10 +235,9 @@ private Q_SLOTS:
     {
         QCOMPARE(m_actions->availableActions(),
                  (QStringList{u"triage"_qs, u"deepAnalyze"_qs, u"fullAnalysis"_qs, u"retire"_qs, u"reactivate"_qs,
-                              u"openEditor"_qs, u"potential"_qs, u"demand"_qs, u"implementation"_qs,
-                              u"setupCheck"_qs, u"marketing"_qs, u"archiveProject"_qs, u"resonanceVerdict"_qs,
-                              u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,
-                              u"steeringArchive"_qs}));
+                              u"openEditor"_qs, u"potential"_qs, u"demand"_qs, u"implementation"_qs, u"setupCheck"_qs,
+                              u"marketing"_qs, u"archiveProject"_qs, u"resonanceVerdict"_qs, u"steeringAccept"_qs,
+                              u"steeringDecide"_qs, u"steeringUndo"_qs, u"steeringArchive"_qs}));
     }
 
 private:
