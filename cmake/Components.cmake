@@ -26,6 +26,22 @@ function(tavrin_rerun_automoc_on_new_sources target sources)
   endif()
 endfunction()
 
+# Automoc compiles the moc output of a target's headers in one extra source. When no header
+# declares a meta-object that source is empty, and loading the precompiled header would be
+# all its work. A header that gains one later still compiles there, only without the header.
+function(tavrin_plain_moc_compilation target sources)
+  set(_headers ${sources})
+  list(FILTER _headers INCLUDE REGEX "\\.h$")
+  foreach(_header ${_headers})
+    file(STRINGS ${_header} _meta REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(_meta)
+      return()
+    endif()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
 # A small library that only builds a precompiled header; targets with the same compile
 # definitions take it over with tavrin_use_pch().
@@ -85,6 +101,7 @@ function(tavrin_add_component name)
   endif()
   add_library(${name} STATIC ${_sources})
   tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
+  tavrin_plain_moc_compilation(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(ARG_WIDGETS)
@@ -119,6 +136,7 @@ function(tavrin_add_test_area)
   set(_exe test_${_area})
   add_executable(${_exe} ${_sources})
   tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
+  tavrin_plain_moc_compilation(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
   # The shared main comes precompiled in its three variants (tests/CMakeLists.txt).
   if(ARG_GUI)
