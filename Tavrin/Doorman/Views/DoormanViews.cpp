@@ -3,6 +3,8 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/Views/HeuteList.h"
+#include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -91,6 +93,15 @@ void watchInputs(ListWatch& watch, MainList list)
     }
 }
 
+// The project and goal lines Decide Today shows.
+qsizetype heuteRows(WibbeltStore& store, const QDateTime& now)
+{
+    const HeuteModel model = HeuteModel::ofStore(store, now);
+    const std::vector<ListRow> rows = HeuteListRows::rows(
+        {model, SteeringLists::rowsOf(store), now, !store.state().config.watchedFolders.empty()});
+    return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+}
+
 MainListEntry listEntry(WibbeltStore& store, MainList list)
 {
     MainListEntry entry;
@@ -109,6 +120,10 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.rowCount = [&store](const QDateTime& now) {
             return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
+    if (list == MainList::Heute) {
+        entry.widget = [&store]() -> QWidget* { return new HeuteList(store); };
+        entry.rowCount = [&store](const QDateTime& now) { return heuteRows(store, now); };
+    }
     return entry;
 }
 

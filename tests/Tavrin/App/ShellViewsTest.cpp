@@ -1,4 +1,4 @@
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "tests/support/Screenshot.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"

@@ -1,0 +1,144 @@
+#include "Tavrin/Doorman/Views/HeuteList.h"
+
+#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/MainWindow/ListHelpers.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/Views/FolderPicker.h"
+#include "Tavrin/Store/Views/MainSelection.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+QDateTime nowOf(const WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
+std::optional<QUuid> selectedProject(const WibbeltStore& store)
+{
+    const std::optional<QString>& selection = store.state().mainSelection;
+    if (!selection)
+        return std::nullopt;
+    const QUuid id(*selection);
+    if (id.isNull())
+        return std::nullopt; // a to-do, a goal or another page's key
+    return id;
+}
+
+bool holds(const std::vector<QUuid>& ids, const QUuid& id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
+    : RowListView(parent), m_store(store), m_prompt(new ChooseFolderPrompt(this))
+{
+    connect(m_prompt, &ChooseFolderPrompt::chooseFolderRequested, this, [this] { folderPicker::choose(m_store); });
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
+    if (DoormanStore* doorman = store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
+    connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
+    refresh();
+    mainSelection::follow(*this, store);
+}
+
+void HeuteList::refresh()
+{
+    const QDateTime now = nowOf(m_store);
+    const HeuteModel model = HeuteModel::ofStore(m_store, now);
+    const bool watching = !m_store.state().config.watchedFolders.empty();
+    rows().setRows(HeuteListRows::rows({model, SteeringLists::rowsOf(m_store), now, watching}));
+    m_prompt->setVisible(!watching);
+    placePrompt();
+
+    std::vector<QUuid> ids = model.rowIds();
+    std::swap(ids, m_rowIds);
+    if (ids != m_rowIds)
+        keepSelection(ids, m_rowIds);
+}
+
+// The watched folders decide the prompt and the empty line; a selection that went away is
+// taken by the first row.
+void HeuteList::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Config))
+        refresh();
+    if (aspects.testFlag(StoreAspect::Navigation) && !m_store.state().mainSelection && isVisible())
+        selectFirst();
+}
+
+void HeuteList::showEvent(QShowEvent* event)
+{
+    RowListView::showEvent(event);
+    selectFirst();
+}
+
+void HeuteList::selectFirst()
+{
+    const std::optional<QUuid> first = m_rowIds.empty() ? std::nullopt : std::optional(m_rowIds.front());
+    listHelpers::selectFirst(m_store, first ? std::optional(RowSelection::routeOf(*first)) : std::nullopt);
+}
+
+// A selected project that left the list hands the selection to the first project after it
+// that stayed, else to the list's last one.
+void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after)
+{
+    const std::optional<QUuid> selected = selectedProject(m_store);
+    if (!selected || holds(after, *selected) || after.empty())
+        return;
+    const auto at = std::find(before.begin(), before.end(), *selected);
+    if (at == before.end())
+        return;
+    const auto next = std::find_if(at + 1, before.end(), [&after](const QUuid& id) { return holds(after, id); });
+    m_store.setMainSelection(RowSelection::routeOf(next != before.end() ? *next : after.back()));
+}
+
+// The prompt stands above the rows, in the room the list leaves at its top.
+void HeuteList::placePrompt()
+{
+    const int width = viewport()->width();
+    int height = 0;
+    if (m_prompt->isVisible()) {
+        height = m_prompt->heightForWidth(width);
+        if (height < 0)
+            height = m_prompt->sizeHint().height();
+    }
+    setViewportMargins(0, height, 0, 0);
+    m_prompt->setGeometry(frameWidth(), frameWidth(), width, height);
+}
+
+void HeuteList::resizeEvent(QResizeEvent* event)
+{
+    RowListView::resizeEvent(event);
+    placePrompt();
+}
+
+void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,
+                            const std::optional<QString>& mergeInto)
+{
+    SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const std::optional<QUuid> project = HeuteListRows::projectOf(key);
+    if (!steering || !project)
+        return;
+    const auto& items = steering->steeringItems();
+    const auto item =
+        std::find_if(items.begin(), items.end(), [&project](const SteeringItem& row) { return row.id == *project; });
+    if (item != items.end())
+        steering->choose(*item, verdict, mergeInto); // runs on; the rows follow
+}
+
+} // namespace tavrin

@@ -1,0 +1,29 @@
+#pragma once
+
+// The lines of the "Decide Today" list as the list model takes them, drawn from the today
+// model: the day's decisions with their quick verdicts, overdue goals, this week's project to
+// finish and the one to let go, and new projects that resemble an older one, each group under
+// its heading; "Nothing to decide today." once a watched portfolio leaves nothing to decide.
+// Pure: the model, the steering rows and the time come in as arguments.
+
+#include "Tavrin/DesignKit/ListRow.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace tavrin::HeuteListRows {
+
+struct Inputs {
+    const HeuteModel& model;
+    const std::vector<SteeringItem>& items;
+    QDateTime now;
+    bool hasWatchFolder = false;
+};
+
+std::vector<ListRow> rows(const Inputs& inputs);
+// The project a line's key names; absent for headings, goals and the empty line.
+std::optional<QUuid> projectOf(const QString& key);
+
+} // namespace tavrin::HeuteListRows
