@@ -302,6 +302,30 @@ private Q_SLOTS:
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ScanWithoutProvider"_qs));
     }
 
+    // A list whose rows are still to come says that it has nothing to list, in its column.
+    void listsStillToComeShowTheirEmptyLine()
+    {
+        startApp({u"atlas"_qs});
+        const std::pair<QString, QStringList> lists[] = {
+            {u"ziele"_qs, {u"No goal yet. What do you want to reach, and by when?"_qs}},
+            {u"todos"_qs, {u"Nothing to do. A to-do can come from a mail, a day in the calendar or here."_qs}},
+            // Nothing in the last week; the GitHub pushes may not have arrived yet.
+            {u"arbeit"_qs,
+             {u"No commits, GitHub pushes or Claude sessions in this period."_qs,
+              u"The GitHub inventory is still loading — the pushes follow shortly."_qs,
+              u"No work found. GitHub pushes are missing: the inventory could not load (is gh signed in?)."_qs}},
+        };
+        for (const auto& [list, texts] : lists) {
+            QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, list}}).success);
+            QVERIFY(m_app->waitForState(u"main.list"_qs, equals(list)));
+            const auto line = m_app->waitForNode([&texts](const UITopologyNode& node) {
+                return node.kind == u"item"_qs && texts.contains(node.metadata.value(u"text"_qs));
+            });
+            QVERIFY2(line, qPrintable(list));
+        }
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"EmptyLine-arbeit"_qs));
+    }
+
 private:
     void startApp(const QStringList& repositories, const QString& program = u"Tavrin"_qs,
                   const QMap<QString, QString>& environment = {})
