@@ -35,11 +35,6 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
     return id;
 }
 
-bool holds(const std::vector<QUuid>& ids, const QUuid& id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 } // namespace
 
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
@@ -93,18 +88,13 @@ void HeuteList::selectFirst()
     listHelpers::selectFirst(m_store, first ? std::optional(RowSelection::routeOf(*first)) : std::nullopt);
 }
 
-// A selected project that left the list hands the selection to the first project after it
-// that stayed, else to the list's last one.
 void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after)
 {
     const std::optional<QUuid> selected = selectedProject(m_store);
-    if (!selected || holds(after, *selected) || after.empty())
+    if (!selected)
         return;
-    const auto at = std::find(before.begin(), before.end(), *selected);
-    if (at == before.end())
-        return;
-    const auto next = std::find_if(at + 1, before.end(), [&after](const QUuid& id) { return holds(after, id); });
-    m_store.setMainSelection(RowSelection::routeOf(next != before.end() ? *next : after.back()));
+    if (const auto moved = HeuteListRows::movedSelection(before, after, *selected))
+        m_store.setMainSelection(RowSelection::routeOf(*moved));
 }
 
 // The prompt stands above the rows, in the room the list leaves at its top.

@@ -39,6 +39,7 @@ protected:
 private:
     void storeChanged(StoreAspects aspects);
     void placePrompt();
+    // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);
     void selectFirst();
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);

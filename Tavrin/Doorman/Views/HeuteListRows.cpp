@@ -146,4 +146,19 @@ std::optional<QUuid> projectOf(const QString& key)
     return id;
 }
 
+std::optional<QUuid> movedSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after,
+                                    const QUuid& selected)
+{
+    const auto holds = [](const std::vector<QUuid>& ids, const QUuid& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    if (holds(after, selected) || after.empty())
+        return std::nullopt;
+    const auto at = std::find(before.begin(), before.end(), selected);
+    if (at == before.end())
+        return std::nullopt;
+    const auto next = std::find_if(at + 1, before.end(), [&](const QUuid& id) { return holds(after, id); });
+    return next != before.end() ? *next : after.back();
+}
+
 } // namespace tavrin::HeuteListRows

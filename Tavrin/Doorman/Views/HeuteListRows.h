@@ -25,5 +25,11 @@ struct Inputs {
 std::vector<ListRow> rows(const Inputs& inputs);
 // The project a line's key names; absent for headings, goals and the empty line.
 std::optional<QUuid> projectOf(const QString& key);
+// Where the selection goes when the list's projects change from `before` to `after`: a
+// selected project that left moves it to the first one after it in `before` that stayed, else
+// to the last of `after`. Absent: the selection stays as it is (still listed, never listed,
+// nothing listed now).
+std::optional<QUuid> movedSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after,
+                                    const QUuid& selected);
 
 } // namespace tavrin::HeuteListRows

@@ -1,0 +1,172 @@
+#include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using test::Row;
+using Verdict = PortfolioDecision::Verdict;
+using Confidence = SteeringEngine::Confidence;
+
+Q_DECLARE_METATYPE(std::vector<tavrin::SteeringItem>)
+
+namespace {
+
+// The lines told one each: "# heading", "title | subtitle" for a row (with " [quick]" where it
+// offers quick verdicts), "~ text" for the empty line.
+QStringList told(const std::vector<ListRow>& rows)
+{
+    QStringList lines;
+    for (const ListRow& row : rows) {
+        switch (row.kind) {
+        case ListRow::Kind::section:
+            lines << u"# "_qs + row.title;
+            break;
+        case ListRow::Kind::empty:
+            lines << u"~ "_qs + row.title;
+            break;
+        default:
+            lines << row.title + u" | "_qs + row.subtitle + (row.quick ? u" [quick]"_qs : QString());
+        }
+    }
+    return lines;
+}
+
+SteeringItem question(const char* name, Verdict verdict, QStringList reasons)
+{
+    return Row(QString::fromUtf8(name), verdict, Confidence::Offen, u"unclear"_qs).reasons(std::move(reasons));
+}
+
+Doorman::Match twinOf(const SteeringItem& item)
+{
+    return {item.id, item.name, item.path, QUuid::createUuid(), u"notes"_qs, 0.9, u"same name"_qs};
+}
+
+} // namespace
+
+// The lines of Decide Today, drawn from the today model.
+class HeuteListRowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linesFollowTheModel_data()
+    {
+        QTest::addColumn<HeuteModel>("model");
+        QTest::addColumn<std::vector<SteeringItem>>("items");
+        QTest::addColumn<bool>("watching");
+        QTest::addColumn<QStringList>("lines");
+
+        const SteeringItem park = question("blog", Verdict::Park, {u"quiet for 200 days"_qs, u"gem 40"_qs});
+        SteeringItem merge = question("notes-v2", Verdict::Merge, {u"Same name as notes"_qs});
+        merge.proposal.mergeInto = u"notes"_qs;
+        const SteeringItem due = Row(u"shop"_qs, Verdict::Weiter, Confidence::Offen).dueParked();
+        const SteeringItem bare = question("tool", Verdict::Stopp, {});
+
+        HeuteModel today;
+        today.today = {park, merge, due, bare};
+        QTest::newRow("decisions of the day") << today << today.today << true
+                                              << QStringList{u"# Your decision · 4"_qs,
+                                                             u"blog | Park? · quiet for 200 days [quick]"_qs,
+                                                             u"notes-v2 | Merge → notes? · Same name as notes [quick]"_qs,
+                                                             u"shop · review date | Continue? ·  [quick]"_qs,
+                                                             u"tool | Stop? ·  [quick]"_qs};
+
+        HeuteModel week;
+        week.finish = park;
+        week.finishGoal = TodayGoal{QUuid::createUuid(), u"Launch the blog"_qs, test::rowsNow()};
+        week.go = Row(u"old"_qs, Verdict::Stopp).reasons({u"quiet"_qs, u"gem 20"_qs});
+        QTest::newRow("this week") << week << std::vector<SteeringItem>{park} << true
+                                   << QStringList{u"# This week · 2"_qs, u"Finish: blog | Launch the blog"_qs,
+                                                  u"Get rid of it: old | quiet · gem 20"_qs};
+
+        HeuteModel decidedGo;
+        decidedGo.go = Row(u"old"_qs, Verdict::Stopp).decided(test::decision(Verdict::Park));
+        QTest::newRow("a decided project to let go")
+            << decidedGo << std::vector<SteeringItem>{} << true
+            << QStringList{u"# This week · 1"_qs, u"Get rid of it: old | decided: Park"_qs};
+
+        // A match whose project has no steering row counts but shows no line.
+        HeuteModel twins;
+        twins.twins = {twinOf(merge), twinOf(park)};
+        QTest::newRow("look-alikes") << twins << std::vector<SteeringItem>{merge} << true
+                                     << QStringList{u"# Newly started — continue there instead? · 2"_qs,
+                                                    u"notes-v2 | resembles notes · same name"_qs};
+
+        QTest::newRow("nothing to decide") << HeuteModel{} << std::vector<SteeringItem>{} << true
+                                           << QStringList{u"~ Nothing to decide today."_qs};
+        // Before the first folder the prompt speaks, not the empty line.
+        QTest::newRow("no folder yet") << HeuteModel{} << std::vector<SteeringItem>{} << false << QStringList{};
+        // Rows on the portfolio, none of them today's: the summary card's business, not "nothing".
+        QTest::newRow("rows, none today") << HeuteModel{} << std::vector<SteeringItem>{park} << true
+                                          << QStringList{};
+    }
+
+    void linesFollowTheModel()
+    {
+        QFETCH(HeuteModel, model);
+        QFETCH(std::vector<SteeringItem>, items);
+        QFETCH(bool, watching);
+        QFETCH(QStringList, lines);
+        QCOMPARE(told(HeuteListRows::rows({model, items, test::rowsNow(), watching})), lines);
+    }
+
+    // One project in two groups keeps both lines, each naming the project for its quick verdicts.
+    void keysNameTheGroupAndTheProject()
+    {
+        const SteeringItem item = question("notes-v2", Verdict::Merge, {});
+        HeuteModel model;
+        model.today = {item};
+        model.twins = {twinOf(item)};
+        const std::vector<ListRow> rows = HeuteListRows::rows({model, {item}, test::rowsNow(), true});
+        QStringList keys;
+        for (const ListRow& row : rows)
+            if (row.selectable()) {
+                keys << row.key;
+                QCOMPARE(HeuteListRows::projectOf(row.key), std::optional(item.id));
+            }
+        QCOMPARE(keys.size(), 2);
+        QVERIFY(keys.at(0) != keys.at(1));
+        QCOMPARE(HeuteListRows::projectOf(u"section:today"_qs), std::nullopt);
+        QCOMPARE(HeuteListRows::projectOf(u"today:not-a-uuid"_qs), std::nullopt);
+    }
+
+    // Ids a to e stand for the list's projects, x for one never listed.
+    void aDecidedProjectHandsTheSelectionOn_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QChar>("selected");
+        QTest::addColumn<QString>("moved"); // empty: the selection stays
+
+        QTest::newRow("still listed") << u"abc"_qs << u"ac"_qs << QChar(u'a') << QString();
+        QTest::newRow("to the next that stayed") << u"abcd"_qs << u"ad"_qs << QChar(u'b') << u"d"_qs;
+        QTest::newRow("the last one left: to the new last") << u"abc"_qs << u"ab"_qs << QChar(u'c') << u"b"_qs;
+        QTest::newRow("the next one left too") << u"abc"_qs << u"a"_qs << QChar(u'b') << u"a"_qs;
+        QTest::newRow("never listed") << u"abc"_qs << u"ab"_qs << QChar(u'x') << QString();
+        QTest::newRow("nothing listed now") << u"abc"_qs << QString() << QChar(u'b') << QString();
+        QTest::newRow("a new one came in after it") << u"ab"_qs << u"ae"_qs << QChar(u'b') << u"e"_qs;
+    }
+
+    void aDecidedProjectHandsTheSelectionOn()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QChar, selected);
+        QFETCH(QString, moved);
+        const auto id = [](QChar letter) {
+            return QUuid::fromString(u"00000000-0000-4000-8000-0000000000"_qs + QString::number(letter.unicode(), 16));
+        };
+        const auto ids = [&id](const QString& letters) {
+            std::vector<QUuid> list;
+            for (QChar letter : letters)
+                list.push_back(id(letter));
+            return list;
+        };
+        const std::optional<QUuid> expected = moved.isEmpty() ? std::nullopt : std::optional(id(moved.front()));
+        QCOMPARE(HeuteListRows::movedSelection(ids(before), ids(after), id(selected)), expected);
+    }
+};
+
+TAVRIN_TEST(HeuteListRowsTest)
+
+#include "HeuteListRowsTest.moc"
