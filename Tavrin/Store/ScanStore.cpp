@@ -114,10 +114,11 @@ QCoro::Task<> ScanStore::rateOrRecordGit(std::vector<DiscoveredProject> projects
     co_await runGitScan();
     if (!self)
         co_return;
-    m_store.setStatusMessage(
-        QStringLiteral("⚠️ No AI provider: git facts of %1/%2 projects saved, none rated")
-            .arg(m_store.state().scanCompleted)
-            .arg(projects.size()));
+    m_store.setStatusMessage(projects.empty()
+                                 ? QStringLiteral("⚠️ No AI provider, and no project to scan yet")
+                                 : QStringLiteral("⚠️ No AI provider: git facts of %1/%2 projects saved, none rated")
+                                       .arg(m_store.state().scanCompleted)
+                                       .arg(projects.size()));
 }
 
 void ScanStore::autoTriageUnscored()
