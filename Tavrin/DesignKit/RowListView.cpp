@@ -108,10 +108,13 @@ void RowListView::hoverAt(const QPoint& point)
 void RowListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (m_showingSelection || selected.isEmpty())
+    // A click on a line that cannot be selected (one without a route) brings a range without
+    // any selectable index.
+    const QModelIndexList indexes = selected.indexes();
+    if (m_showingSelection || indexes.isEmpty())
         return;
     // A selected row that only moved is no new choice.
-    const QString route = selected.indexes().first().data(RowListModel::RouteRole).toString();
+    const QString route = indexes.first().data(RowListModel::RouteRole).toString();
     if (route.isEmpty() || m_route == route)
         return;
     m_route = route;

@@ -124,7 +124,8 @@ std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list, const
         return std::nullopt;
     case MainList::Sessions:
         if (state.sessions.empty())
-            return ListEmptyLine{QStringLiteral("No other Claude Code session is running."), QStringLiteral("moon.zzz")};
+            return ListEmptyLine{QStringLiteral("No other Claude Code session is running."),
+                                 QStringLiteral("moon.zzz")};
         return std::nullopt;
     case MainList::Feierabend:
         if (state.eveningReport && state.eveningReport->entries.empty())
@@ -144,9 +145,7 @@ std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list, const
 // The project and goal lines Decide Today shows.
 qsizetype heuteRows(WibbeltStore& store, const QDateTime& now)
 {
-    const HeuteModel model = HeuteModel::ofStore(store, now);
-    const std::vector<ListRow> rows = HeuteListRows::rows(
-        {model, SteeringLists::rowsOf(store), now, !store.state().config.watchedFolders.empty()});
+    const std::vector<ListRow> rows = HeuteList::linesOf(store, now);
     return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
 }
 

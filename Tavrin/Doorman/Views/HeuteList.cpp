@@ -6,10 +6,10 @@
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
-#include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -47,32 +47,57 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
+    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
+    connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);
+    connect(this, &QAbstractItemView::activated, this, &HeuteList::openTable);
     refresh();
-    mainSelection::follow(*this, store);
+    showSelection(store.state().mainSelection);
+}
+
+std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& now)
+{
+    const HeuteModel model = HeuteModel::ofStore(store, now);
+    const auto& items = SteeringLists::rowsOf(store);
+    const DecisionCard card = DecisionCard::make(items, now);
+    const WibbeltConfig& config = store.state().config;
+    return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
+                                qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects});
+}
+
+// A click on a summary line opens the project table on its slice.
+void HeuteList::openTable(const QModelIndex& index)
+{
+    const auto table = HeuteListRows::tableOf(index.data(RowListModel::KeyRole).toString());
+    if (!table)
+        return;
+    const WibbeltStore::Batch batch(m_store);
+    m_store.set(&StoreState::mainTable, *table);
+    m_store.setMainSelection(QStringLiteral("table"));
 }
 
 void HeuteList::refresh()
 {
     const QDateTime now = nowOf(m_store);
-    const HeuteModel model = HeuteModel::ofStore(m_store, now);
-    const bool watching = !m_store.state().config.watchedFolders.empty();
-    rows().setRows(HeuteListRows::rows({model, SteeringLists::rowsOf(m_store), now, watching}));
-    m_prompt->setVisible(!watching);
+    rows().setRows(linesOf(m_store, now));
+    m_prompt->setVisible(m_store.state().config.watchedFolders.empty());
     placePrompt();
 
-    std::vector<QUuid> ids = model.rowIds();
+    std::vector<QUuid> ids = HeuteModel::ofStore(m_store, now).rowIds();
     std::swap(ids, m_rowIds);
     if (ids != m_rowIds)
         keepSelection(ids, m_rowIds);
 }
 
-// The watched folders decide the prompt and the empty line; a selection that went away is
-// taken by the first row.
+// The configuration decides the prompt, the empty line and the Continue limit; the store's
+// selection shows in the list, and one that went away is taken by the first row.
 void HeuteList::storeChanged(StoreAspects aspects)
 {
     if (aspects.testFlag(StoreAspect::Config))
         refresh();
-    if (aspects.testFlag(StoreAspect::Navigation) && !m_store.state().mainSelection && isVisible())
+    if (!aspects.testFlag(StoreAspect::Navigation))
+        return;
+    showSelection(m_store.state().mainSelection);
+    if (!m_store.state().mainSelection && isVisible())
         selectFirst();
 }
 
@@ -125,8 +150,8 @@ void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdi
     if (!steering || !project)
         return;
     const auto& items = steering->steeringItems();
-    const auto item =
-        std::find_if(items.begin(), items.end(), [&project](const SteeringItem& row) { return row.id == *project; });
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&project](const SteeringItem& row) { return row.id == *project; });
     if (item != items.end())
         steering->choose(*item, verdict, mergeInto); // runs on; the rows follow
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 // The "Decide Today" list: the first-run folder prompt at its top while no folder is watched,
-// then the lines of the today model (HeuteListRows). A quick verdict decides its project at
+// then the lines of the today model (HeuteListRows). A summary line opens the project table on
+// its slice; a project line selects its project. A quick verdict decides its project at
 // once; the selection starts on the first project and, when a decided project leaves the
 // list, moves on to the one after it. The lines follow the steering rows, the doorman's
 // matches and the configuration.
 
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/StoreAspect.h"
+
+#include <QDateTime>
 
 #include <QUuid>
 
@@ -31,6 +34,8 @@ public:
     // The folder prompt; shown while no folder is watched.
     ChooseFolderPrompt& folderPrompt() const { return *m_prompt; }
     void refresh();
+    // The lines the list shows of the store at `now`.
+    static std::vector<ListRow> linesOf(WibbeltStore& store, const QDateTime& now);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +43,7 @@ protected:
 
 private:
     void storeChanged(StoreAspects aspects);
+    void openTable(const QModelIndex& index);
     void placePrompt();
     // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);

@@ -88,8 +88,9 @@ void thisWeek(Rows& rows, const Inputs& in)
                                   QStringLiteral("Finish: ") + model.finish->name,
                                   model.finishGoal ? model.finishGoal->text : QString(), Verdict::Weiter));
     if (model.go)
-        rows.push_back(projectRow(QStringLiteral("go"), model.go->id, QStringLiteral("Get rid of it: ") + model.go->name,
-                                  letGoSubtitle(*model.go), Verdict::Stopp));
+        rows.push_back(projectRow(QStringLiteral("go"), model.go->id,
+                                  QStringLiteral("Get rid of it: ") + model.go->name, letGoSubtitle(*model.go),
+                                  Verdict::Stopp));
 }
 
 // A match whose new project has no steering row shows no line; it still counts in the heading.
@@ -103,20 +104,51 @@ void lookAlikes(Rows& rows, const Inputs& in)
         const bool known = std::any_of(in.items.begin(), in.items.end(),
                                        [&twin](const SteeringItem& item) { return item.id == twin.newId; });
         if (known)
-            rows.push_back(projectRow(QStringLiteral("twin"), twin.newId, twin.newName,
-                                      QStringLiteral("resembles ") + twin.otherName + QStringLiteral(" · ")
-                                          + twin.reason,
-                                      Verdict::Merge));
+            rows.push_back(projectRow(
+                QStringLiteral("twin"), twin.newId, twin.newName,
+                QStringLiteral("resembles ") + twin.otherName + QStringLiteral(" · ") + twin.reason, Verdict::Merge));
     }
 }
 
-// Every steering row counts on the summary card, pending or decided, so a portfolio with rows
-// always has something to look at.
+const QString cardPrefix = QStringLiteral("card:");
+const QString archiveKey = QStringLiteral("card:archive");
+
+QString cardKey(const DecisionCard::Row& row)
+{
+    return cardPrefix + enumToString(row.verdict) + u'-' + QString::number(int(row.confidence));
+}
+
+void summary(Rows& rows, const Inputs& in)
+{
+    const qsizetype over = in.continuing - in.limit;
+    if (over >= 1)
+        rows.push_back(ListRow::warningLine(QStringLiteral("⚠ %1 projects on “Continue” — %2 over your limit of %3.")
+                                                .arg(in.continuing)
+                                                .arg(over)
+                                                .arg(in.limit)));
+    for (const DecisionCard::Row& card : in.card.rows) {
+        const QString title = QString::number(card.count) + u' '
+            + SteeringEngine::confidenceLabel(card.confidence).toLower() + u' '
+            + PortfolioDecision::label(card.verdict);
+        // Without a route: a summary line is no selection; a click on it opens the table.
+        ListRow row = ListRow::item(cardKey(card), title, card.reason, RowMark::verdict(card.verdict), {});
+        row.pills = {QStringLiteral("Review")};
+        rows.push_back(std::move(row));
+    }
+    if (in.card.readyToArchive >= 1)
+        rows.push_back(ListRow::item(archiveKey,
+                                     QString::number(in.card.readyToArchive) + QStringLiteral(" Decided — Archive…"),
+                                     {}, std::nullopt, {}));
+}
+
+// Due to-dos, the Continue excess and the rows ready to archive do not count: the line may stand
+// below them.
 bool nothingToDecide(const Inputs& in)
 {
     const HeuteModel& model = in.model;
-    return in.hasWatchFolder && in.items.empty() && model.today.empty() && model.overdue.empty() && !model.finish
-        && !model.go && model.twins.empty();
+    const DecisionCard& card = in.card;
+    return in.hasWatchFolder && card.clear + card.likely + card.open == 0 && card.decided == 0 && model.today.empty()
+        && model.overdue.empty() && !model.finish && !model.go && model.twins.empty();
 }
 
 } // namespace
@@ -124,13 +156,33 @@ bool nothingToDecide(const Inputs& in)
 std::vector<ListRow> rows(const Inputs& inputs)
 {
     Rows rows;
+    summary(rows, inputs);
     decisions(rows, inputs);
     overdueGoals(rows, inputs);
     thisWeek(rows, inputs);
     lookAlikes(rows, inputs);
     if (nothingToDecide(inputs))
-        rows.push_back(ListRow::emptyLine(QStringLiteral("Nothing to decide today."), QStringLiteral("checkmark.circle")));
+        rows.push_back(
+            ListRow::emptyLine(QStringLiteral("Nothing to decide today."), QStringLiteral("checkmark.circle")));
     return rows;
+}
+
+std::optional<MainTableSpec> tableOf(const QString& key)
+{
+    if (!key.startsWith(cardPrefix))
+        return std::nullopt;
+    MainTableSpec table;
+    if (key == archiveKey) {
+        table.steering = SteeringFilter::Archivieren;
+        return table;
+    }
+    const QString id = key.mid(cardPrefix.size());
+    const auto verdict = enumFromString<Verdict>(id.section(u'-', 0, 0));
+    if (!verdict)
+        return std::nullopt;
+    table.steering = id.section(u'-', 1) == QStringLiteral("0") ? SteeringFilter::Klar : SteeringFilter::Wahrscheinlich;
+    table.verdict = *verdict;
+    return table;
 }
 
 std::optional<QUuid> projectOf(const QString& key)

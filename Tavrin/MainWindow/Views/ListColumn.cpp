@@ -108,7 +108,8 @@ void ListColumn::showEmptyLine()
     if (!m_emptyList)
         return;
     const std::optional<ListEmptyLine> line = m_registry.emptyLine(m_list, m_texts.now());
-    m_emptyList->rows().setRows(line ? std::vector{ListRow::emptyLine(line->text, line->icon)} : std::vector<ListRow>());
+    m_emptyList->rows().setRows(line ? std::vector{ListRow::emptyLine(line->text, line->icon)}
+                                     : std::vector<ListRow>());
 }
 
 QString ListColumn::emptyLine() const

@@ -67,8 +67,8 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
 
     // Goals and to-dos are not kept yet: their lists have nothing to list.
     entries[MainList::Ziele].emptyLine = [](const QDateTime&) {
-        return std::optional<ListEmptyLine>({QStringLiteral("No goal yet. What do you want to reach, and by when?"),
-                                             QStringLiteral("flag")});
+        return std::optional<ListEmptyLine>(
+            {QStringLiteral("No goal yet. What do you want to reach, and by when?"), QStringLiteral("flag")});
     };
     entries[MainList::Todos].emptyLine = [](const QDateTime&) {
         return std::optional<ListEmptyLine>(

@@ -42,7 +42,17 @@ auto labelled(const QString& role, const QString& label)
     return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
 }
 
-// The main-window list rows shown now, by title.
+// The titles of the main-window list's lines shown now whose key passes `test`.
+QStringList listLines(RunningApp& app, const std::function<bool(const QString& key)>& test)
+{
+    QStringList titles;
+    for (const UITopologyNode& node : app.topology())
+        if (node.kind == u"item"_qs && test(node.metadata.value(u"key"_qs)))
+            titles << node.metadata.value(u"text"_qs);
+    return titles;
+}
+
+// The project rows: the lines that select what they name.
 QStringList listRows(RunningApp& app)
 {
     QStringList titles;
@@ -50,6 +60,12 @@ QStringList listRows(RunningApp& app)
         if (node.kind == u"item"_qs && !node.metadata.value(u"route"_qs).isEmpty())
             titles << node.metadata.value(u"text"_qs);
     return titles;
+}
+
+// Decide Today's summary lines, which open the project table.
+QStringList summaryLines(RunningApp& app)
+{
+    return listLines(app, [](const QString& key) { return key.startsWith(u"card:"_qs); });
 }
 
 std::optional<WibbeltData> recordOf(RunningApp& app, const QString& project)
@@ -272,6 +288,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(listRows(*m_app).size(), counted, 10000);
         for (const QString& title : listRows(*m_app))
             QVERIFY2(portfolio.contains(title), qPrintable(title));
+        // Above them the summary of the other proposals.
+        QVERIFY2(!summaryLines(*m_app).isEmpty(), "no summary of the open proposals");
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DecideToday"_qs));
         // Shown with nothing selected, the list selects its first project.
         QVERIFY(m_app->waitForState(u"main.selection"_qs, [](const QString& value) { return !value.isEmpty(); }));
@@ -290,6 +308,22 @@ private Q_SLOTS:
                                      [](const QString& value) { return !value.contains(u"decision=-"_qs); }),
                  qPrintable(m_app->lastState(u"steering."_qs + first)));
         QTRY_VERIFY_WITH_TIMEOUT(!listRows(*m_app).contains(first), 10000);
+
+        // A summary line opens the project table on its slice.
+        // The decision leaves the list where it was: no page opened by itself.
+        QTest::qWait(500);
+        QVERIFY(m_app->lastState(u"main.selection"_qs) != u"table"_qs);
+        QVERIFY2(m_app->snapshot().value(u"main.list"_qs) == u"heute"_qs, qPrintable(m_app->exitInfo()));
+        const QStringList summary = summaryLines(*m_app);
+        QVERIFY(!summary.isEmpty());
+        const QString title = summary.front();
+        const auto line = m_app->waitForNode([&title](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title;
+        });
+        QVERIFY(line);
+        QVERIFY(m_app->click(*line));
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(u"table"_qs)),
+                 qPrintable(m_app->lastState(u"main.selection"_qs)));
     }
 
     // Without Claude Code, Codex or any other agent, the toolbar's Scan still saves each
@@ -297,7 +331,8 @@ private Q_SLOTS:
     void scanWithoutAnAIProviderSavesTheGitFacts()
     {
         // No agent tool anywhere on the search paths.
-        startApp(portfolio, u"Tavrin"_qs, {{u"TAVRIN_TOOL_PATH"_qs, u"/usr/bin:/bin"_qs}, {u"PATH"_qs, u"/usr/bin:/bin"_qs}});
+        startApp(portfolio, u"Tavrin"_qs,
+                 {{u"TAVRIN_TOOL_PATH"_qs, u"/usr/bin:/bin"_qs}, {u"PATH"_qs, u"/usr/bin:/bin"_qs}});
         for (const QString& project : portfolio) {
             const auto record = recordOf(*m_app, project);
             QVERIFY2(!record || !record->git.isRepo, qPrintable(project));

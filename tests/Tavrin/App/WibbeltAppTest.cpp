@@ -91,10 +91,7 @@ private:
     {
         return MainWindow::window() ? MainWindow::window()->findChild<HeuteList*>() : nullptr;
     }
-    static ChooseFolderPrompt* firstRunPrompt()
-    {
-        return heuteList() ? &heuteList()->folderPrompt() : nullptr;
-    }
+    static ChooseFolderPrompt* firstRunPrompt() { return heuteList() ? &heuteList()->folderPrompt() : nullptr; }
 
     std::unique_ptr<WibbeltApp> m_app;
 };
