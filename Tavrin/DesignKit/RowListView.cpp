@@ -7,6 +7,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tavrin {
 
 RowListView::RowListView(QWidget* parent)
@@ -73,6 +75,34 @@ QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdic
         if (button.choice.verdict == verdict)
             return button.rect;
     return {};
+}
+
+void RowListView::setHeader(QWidget* header)
+{
+    header->setParent(this);
+    header->show(); // a new parent hides it; its owner hides it again where it must not show
+    m_header = header;
+    placeHeader();
+}
+
+void RowListView::placeHeader()
+{
+    int height = 0;
+    const int width = viewport()->width();
+    if (m_header && !m_header->isHidden()) {
+        height = m_header->heightForWidth(width);
+        if (height < 0) // a header whose height does not follow its width
+            height = std::max(m_header->sizeHint().height(), m_header->minimumHeight());
+    }
+    setViewportMargins(0, height, 0, 0);
+    if (m_header)
+        m_header->setGeometry(frameWidth(), frameWidth(), width, height);
+}
+
+void RowListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    placeHeader();
 }
 
 bool RowListView::event(QEvent* event)

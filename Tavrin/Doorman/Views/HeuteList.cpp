@@ -9,7 +9,6 @@
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
-#include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -38,9 +37,8 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 } // namespace
 
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
-    : RowListView(parent), m_store(store), m_prompt(new ChooseFolderPrompt(this))
+    : RowListView(parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    connect(m_prompt, &ChooseFolderPrompt::chooseFolderRequested, this, [this] { folderPicker::choose(m_store); });
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
@@ -79,8 +77,6 @@ void HeuteList::refresh()
 {
     const QDateTime now = nowOf(m_store);
     rows().setRows(linesOf(m_store, now));
-    m_prompt->setVisible(m_store.state().config.watchedFolders.empty());
-    placePrompt();
 
     std::vector<QUuid> ids = HeuteModel::ofStore(m_store, now).rowIds();
     std::swap(ids, m_rowIds);
@@ -88,7 +84,8 @@ void HeuteList::refresh()
         keepSelection(ids, m_rowIds);
 }
 
-// The configuration decides the prompt, the empty line and the Continue limit; the store's
+// The configuration decides the empty line and the Continue limit (the prompt follows it by
+// itself); the store's
 // selection shows in the list, and one that went away is taken by the first row.
 void HeuteList::storeChanged(StoreAspects aspects)
 {
@@ -120,26 +117,6 @@ void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vecto
         return;
     if (const auto moved = HeuteListRows::movedSelection(before, after, *selected))
         m_store.setMainSelection(RowSelection::routeOf(*moved));
-}
-
-// The prompt stands above the rows, in the room the list leaves at its top.
-void HeuteList::placePrompt()
-{
-    const int width = viewport()->width();
-    int height = 0;
-    if (m_prompt->isVisible()) {
-        height = m_prompt->heightForWidth(width);
-        if (height < 0)
-            height = m_prompt->sizeHint().height();
-    }
-    setViewportMargins(0, height, 0, 0);
-    m_prompt->setGeometry(frameWidth(), frameWidth(), width, height);
-}
-
-void HeuteList::resizeEvent(QResizeEvent* event)
-{
-    RowListView::resizeEvent(event);
-    placePrompt();
 }
 
 void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,

@@ -38,13 +38,11 @@ public:
     static std::vector<ListRow> linesOf(WibbeltStore& store, const QDateTime& now);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void storeChanged(StoreAspects aspects);
     void openTable(const QModelIndex& index);
-    void placePrompt();
     // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);
     void selectFirst();

@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -50,15 +51,23 @@ private Q_SLOTS:
         QVERIFY(MainWindow::window() && MainWindow::window()->isVisible());
         QCOMPARE(m_app->store().state().mainList, MainList::Heute);
         QVERIFY(!m_app->store().state().mainSelection);
-        QVERIFY(firstRunPrompt() && firstRunPrompt()->isVisible());
+        QVERIFY(firstRunPrompt());
+        QTRY_VERIFY(firstRunPrompt()->isVisible());
         // Nothing to decide is not claimed before any folder is watched.
         QVERIFY(!heuteList()->texts().contains(u"Nothing to decide today."_qs));
+        // All Projects invites to pick a folder too.
+        MainWindow::show(MainList::Alle);
+        auto* all = MainWindow::window()->findChild<VerdictList*>();
+        QVERIFY(all && all->findChild<ChooseFolderPrompt*>());
+        QTRY_VERIFY(all->findChild<ChooseFolderPrompt*>()->isVisible());
+        MainWindow::show(MainList::Heute);
     }
 
     void aCancelledPickerAddsNothing()
     {
         folderPicker::replace([] { return QString(); });
         m_app->showFirstRun();
+        QTRY_VERIFY(firstRunPrompt()->isVisible());
         firstRunPrompt()->findChild<QPushButton*>()->click();
         QVERIFY(firstRunPrompt()->isVisible());
         QVERIFY(m_app->store().state().config.watchedFolders.empty());

@@ -157,6 +157,22 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 1);
     }
 
+    // A header stands above the rows at the height it asks for, and takes no room hidden.
+    void aHeaderStandsAboveTheRows()
+    {
+        ShownList list({item(u"a"_qs)});
+        auto* header = new QWidget;
+        header->setFixedHeight(60);
+        list.view.setHeader(header);
+        QCOMPARE(header->parentWidget(), &list.view);
+        QCOMPARE(header->geometry().height(), 60);
+        QCOMPARE(header->width(), list.view.viewport()->width());
+        QCOMPARE(list.view.viewport()->geometry().top(), 60);
+        header->hide();
+        list.view.placeHeader();
+        QCOMPARE(list.view.viewport()->geometry().top(), 0);
+    }
+
     void aQuickButtonReportsItsVerdictAndSelectsNothing()
     {
         ShownList list({item(u"a"_qs), withQuick(item(u"b"_qs, u"Proposal: Merge"_qs), Verdict::Weiter, u"Beta"_qs)});
