@@ -26,7 +26,7 @@ inline bool watchInDevelopmentBuild(const QString& folder)
     locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
     WibbeltConfig config;
     config.watchedFolders.push_back(WatchFolder::create(folder));
-    const bool saved = config.save();
+    const bool saved = bool(config.save());
     locations::setBundleIdentifier(std::nullopt);
     return saved;
 }
