@@ -1,16 +1,15 @@
 // The change fingerprint of a folder holding 100,000 entries within three levels, against
-// find printing every modification time, sorted, newest kept.
+// find printing every modification time, sorted, newest kept. Rounds alternate between the two;
+// the newest time each found is compared.
 
 #include "Tavrin/Records/Fingerprint.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <fcntl.h>
 #include <limits>
 #include <unistd.h>
@@ -31,24 +30,12 @@ void makeTree(const QString& root)
             for (int c = 0; c < filesPerFolder; ++c) {
                 const QByteArray file = QFile::encodeName(folder + QStringLiteral("/f%1.txt").arg(c));
                 const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                if (fd < 0) {
-                    std::fprintf(stderr, "cannot create %s\n", file.constData());
-                    std::exit(1);
-                }
+                if (fd < 0)
+                    tavrin::bench::fail(QStringLiteral("cannot create %1").arg(QString::fromUtf8(file)));
                 ::close(fd);
             }
         }
     }
-}
-
-QString newestByFind(const QString& root)
-{
-    QProcess shell;
-    shell.start(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root)});
-    shell.waitForFinished(-1);
-    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -58,21 +45,27 @@ int main()
     using namespace tavrin;
     const QString root = QDir(bench::scratchDir()).filePath(QStringLiteral("tree"));
     makeTree(root);
-    const QString peerCommand =
-        QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1 >/dev/null").arg(root);
+    const QString peerCommand = QStringLiteral("find '%1' -maxdepth 3 -printf '%T@\\n' | sort -n | tail -1").arg(root);
+    bench::header(
+        QStringLiteral(
+            "fingerprint_walk: the system walks 100,000 entries to depth 3 (one stat each, build folders skipped) and "
+            "asks git for HEAD and its time (two git runs, which fail here: no repository); the peer is find printing "
+            "every modification time, sorted, the newest kept. Best of %1 alternating rounds each")
+            .arg(rounds));
 
     Fingerprint fingerprint;
+    QByteArray newest;
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {
         system = std::min(system, bench::timeBest(1, [&] { fingerprint = Fingerprint::of(root); }));
-        peer = std::min(peer, bench::timeShell(1, peerCommand));
+        peer = std::min(peer, bench::timeShell(1, peerCommand, &newest));
     }
-    const double found = newestByFind(root).toDouble();
-    if (!fingerprint.mtime || std::abs(*fingerprint.mtime - found) > 1e-5) {
-        std::fprintf(stderr, "newest times differ: %.9f against %.9f\n", fingerprint.mtime.value_or(-1), found);
-        return 1;
-    }
+    const double found = newest.trimmed().toDouble();
+    if (!fingerprint.mtime || std::abs(*fingerprint.mtime - found) > 1e-5)
+        bench::fail(QStringLiteral("newest times differ: %1 against %2")
+                        .arg(fingerprint.mtime.value_or(-1), 0, 'f', 9)
+                        .arg(found, 0, 'f', 9));
     bench::report(QStringLiteral("fingerprint_walk (100,000 entries to depth 3)"), system, peer,
                   QStringLiteral("find -maxdepth 3 -printf '%T@' | sort -n | tail -1"),
                   QStringLiteral("ratio <= 1.00"));

@@ -2,7 +2,10 @@
 // reading gh's output into repositories with their open work and merging them with 300 local
 // projects (duplicates dropped, remote-only ones sorted), against `jq` reading the same pages
 // and printing the same repository nodes. The system's side starts from the text gh printed;
-// jq's from the raw pages, so jq also does the walk to the nodes that gh's --jq did.
+// jq's from the raw pages, so jq also does the walk to the nodes that gh's --jq did. The
+// system works in this process, so jq is not charged its start: both sides do the work 20
+// times in one timing (jq over the pages written 20 times), and jq's start, timed on an empty
+// input, is taken off its time.
 
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "bench/support/BenchSupport.h"
@@ -14,8 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tavrin;
 
@@ -24,6 +27,9 @@ namespace {
 constexpr int repositories = 500;
 constexpr int perPage = 100;
 constexpr int localProjects = 300;
+// The work done in one timing, so that jq's one start weighs little even before it is taken off.
+constexpr int passes = 20;
+constexpr int repeats = 5;
 
 QJsonObject connection(int total, int nodes, int seed)
 {
@@ -80,10 +86,18 @@ QByteArray pages()
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        bench::fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// The slugs of the last `count` nodes jq printed, one compact node per line.
+QStringList lastSlugs(const QByteArray& output, int count)
+{
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    QStringList slugs;
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - count); i < lines.size(); ++i)
+        slugs << QJsonDocument::fromJson(lines.at(i)).object().value(QStringLiteral("nameWithOwner")).toString();
+    return slugs;
 }
 
 } // namespace
@@ -91,9 +105,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::header(QStringLiteral(
-        "GitHub inventory: 500 repositories in 5 pages through the fake gh, parsed with their open work and merged "
-        "with 300 local projects; peer: jq reading the same pages and printing the repository nodes"));
+    bench::header(
+        QStringLiteral(
+            "GitHub inventory: 500 repositories in 5 pages through the fake gh, parsed with their open work and merged "
+            "with 300 local projects, %1 times in this process; peer: jq reading the same pages written %1 times and "
+            "printing the repository nodes, its start (jq over an empty input) taken off. Best of %2 each")
+            .arg(passes)
+            .arg(repeats));
 
     const QString scratch = bench::scratchDir();
     const QString fakeFolder = scratch + QStringLiteral("/gh");
@@ -121,32 +139,39 @@ int main(int argc, char** argv)
              i % 2 ? std::optional<QString>(QStringLiteral("git@github.com:me/repo-%1.git").arg(i)) : std::nullopt});
 
     std::size_t remote = 0;
-    std::size_t parsed = 0;
-    const double system = bench::timeBest(20, [&] {
-        const auto inventory = GitHubInventory::unique(GitHubInventory::parse(printed, QStringLiteral("me")));
-        parsed = inventory.size();
-        remote = GitHubInventory::remoteOnly(inventory, locals).size();
+    QStringList parsedSlugs;
+    const double system = bench::timeBest(repeats, [&] {
+        for (int pass = 0; pass < passes; ++pass) {
+            const auto inventory = GitHubInventory::unique(GitHubInventory::parse(printed, QStringLiteral("me")));
+            remote = GitHubInventory::remoteOnly(inventory, locals).size();
+            parsedSlugs.clear();
+            for (const GitHubRepo& repo : inventory)
+                parsedSlugs << repo.slug;
+        }
     });
-    if (parsed != repositories || remote != repositories - localProjects) {
-        std::fprintf(stderr, "the inventory read %zu repositories, %zu remote-only\n", parsed, remote);
-        return 1;
-    }
+    if (parsedSlugs.size() != repositories || remote != repositories - localProjects)
+        bench::fail(
+            QStringLiteral("the inventory read %1 repositories, %2 remote-only").arg(parsedSlugs.size()).arg(remote));
 
-    const QString jq = QStringLiteral("jq -c '.data.repositoryOwner.repositories.nodes[]' '") + fakeFolder
-        + QStringLiteral("/pages.jsonl'");
-    const QByteArray jqOutput = bench::shellOutput(jq);
-    if (jqOutput.count('\n') != repositories) {
-        std::fprintf(stderr, "jq printed %lld lines\n", qlonglong(jqOutput.count('\n')));
-        return 1;
-    }
-    const double peer = bench::timeShell(20, jq + QStringLiteral(" > /dev/null"));
+    const QString repeatedPages = fakeFolder + QStringLiteral("/pages-repeated.jsonl");
+    writeFile(repeatedPages, pageLines.repeated(passes));
+    writeFile(fakeFolder + QStringLiteral("/empty.jsonl"), {});
+    const QString jq = QStringLiteral("jq -c '.data.repositoryOwner.repositories.nodes[]' '%1'");
+    QByteArray jqOutput;
+    const double jqWhole = bench::timeShell(repeats, jq.arg(repeatedPages), &jqOutput);
+    if (jqOutput.count('\n') != repositories * passes || lastSlugs(jqOutput, repositories) != parsedSlugs)
+        bench::fail(
+            QStringLiteral("jq printed %1 lines, not the repositories the system read").arg(jqOutput.count('\n')));
+    const double jqStart = bench::timeShell(repeats, jq.arg(fakeFolder + QStringLiteral("/empty.jsonl")));
+    const double peer = std::max(jqWhole - jqStart, 1e-6);
 
     const double whole = bench::timeBest(3, [&] {
         if (GitHubInventory::fetch(QStringLiteral("me"), {}).size() != repositories)
-            std::exit(1);
+            bench::fail(QStringLiteral("the fetch through the fake gh did not list every repository"));
     });
-    bench::report(QStringLiteral("parse and merge"), system, peer, QStringLiteral("jq over the same pages"),
-                  QStringLiteral("at most 0.5"));
+    bench::report(QStringLiteral("parse and merge (%1 times)").arg(passes), system, peer,
+                  QStringLiteral("jq over the same pages, its start taken off"), QStringLiteral("at most 0.5"));
+    std::printf("jq: %.1f ms in all, of which %.1f ms its start over an empty input\n", jqWhole * 1e3, jqStart * 1e3);
     std::printf("whole fetch through the fake gh (a Python program): %.1f ms\n", whole * 1e3);
     return 0;
 }

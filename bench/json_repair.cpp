@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace tavrin;
 
@@ -48,10 +47,8 @@ Figures measure(const QString& answer, bool expectThreads)
 {
     const auto check = JSONRepair::decodeReport(answer);
     // The rescue finds the vision; the score came as text and is read only from a whole object.
-    if (!check || !check->vision || (expectThreads && !check->threads)) {
-        std::fprintf(stderr, "the repair did not read the benchmark answer\n");
-        std::exit(1);
-    }
+    if (!check || !check->vision || (expectThreads && !check->threads))
+        bench::fail(QStringLiteral("the repair did not read the benchmark answer"));
     const double kb = answer.toUtf8().size() / 1024.0;
     const int iterations = std::max(1, int(200.0 / kb));
     const double seconds = bench::timeBest(5,
@@ -91,6 +88,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // The rescue logs a warning per answer; keep the log out of the user's folders.
     qputenv("XDG_STATE_HOME", bench::scratchDir().toUtf8());
+    bench::header(QStringLiteral(
+        "json_repair: lenient repair of model answers of 1 KB, 100 KB and 2 MB, best of 5 each. No peer: no outside "
+        "program does the same repair, so the figure is how the time per KB grows with the size"));
     run("JSON repair, fenced report in prose (balanced-object path)", false);
     run("JSON repair, cut-off report (scalar rescue path)", true);
     return 0;

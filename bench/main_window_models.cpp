@@ -1,18 +1,22 @@
 // The main window's derived values over 1,000 projects: every sidebar badge plus the today
 // model, recomputed as a redraw does, and the all-projects search as the user types, one
 // keystroke at a time. The peer of each is a plain linear scan over the same rows: one pass
-// that counts the rows of each verdict list, and a case-insensitive substring test of each
-// row's name and search document. The peers skip what the system adds on top: the day's
-// queue and its order, name sorting, word matching on folded text and the other badges.
+// that counts the rows of each verdict list and of all projects, and one pass that keeps the
+// rows whose texts hold the typed text or whose search document holds each typed word. The
+// peers skip what the system adds on top: the day's queue and its order, the sorting of each
+// list by name, folding the typed text (the rows here are plain ASCII) and the other badges.
+// Both sides' results are compared: the counts against the badges, the rows kept per keystroke.
 
-#include "Tavrin/MainWindow/HeuteModel.h"
-#include "Tavrin/MainWindow/MainListInputs.h"
-#include "Tavrin/MainWindow/SidebarHint.h"
+#include "Tavrin/Doorman/DoormanLists.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/VerdictRows.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -51,9 +55,18 @@ SteeringItem item(int n)
     return row;
 }
 
-MainListInputs portfolio()
+// What the badges read: the steering rows, their search documents, the limit of active
+// projects and the doorman's inputs of the today model.
+struct Inputs {
+    std::vector<SteeringItem> items;
+    QHash<QString, ProjectSearch::Doc> searchDocs;
+    qint64 maxActiveProjects = 7;
+    DoormanLists::Inputs doorman;
+};
+
+Inputs portfolio()
 {
-    MainListInputs inputs;
+    Inputs inputs;
     for (int n = 0; n < projects; ++n) {
         inputs.items.push_back(item(n));
         const SteeringItem& row = inputs.items.back();
@@ -65,51 +78,86 @@ MainListInputs portfolio()
     }
     for (int n = 0; n < 20; ++n) {
         const SteeringItem& row = inputs.items[size_t(n * 37)];
-        inputs.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(), QStringLiteral("older"),
-                                               0.7, QStringLiteral("same name")});
+        inputs.doorman.today.doormanMatches.push_back({row.id, row.name, row.path, QUuid::createUuid(),
+                                                       QStringLiteral("older"), 0.7, QStringLiteral("same name")});
     }
     for (int n = 0; n < 5; ++n)
-        inputs.today.overdueGoals.push_back({QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
-    inputs.today.goPick = inputs.items[7];
+        inputs.doorman.today.overdueGoals.push_back(
+            {QUuid::createUuid(), QStringLiteral("goal %1").arg(n), now.addDays(-n)});
+    inputs.doorman.today.goPick = inputs.items[7];
     inputs.maxActiveProjects = 7;
     return inputs;
 }
 
-// Every badge and the today model, as one redraw of the sidebar and the today list reads them.
-qsizetype recompute(const MainListInputs& inputs)
+// The lists whose badges are row counts, and which the peer counts too.
+constexpr std::array<MainList, 5> countedLists{MainList::Weiter, MainList::Park, MainList::Stopp,
+                                               MainList::Unentschieden, MainList::Alle};
+using Counts = std::array<qsizetype, countedLists.size()>;
+
+// Every badge of the steering and doorman lists and the today model, as the main window reads
+// them when each of those lists is read anew: the counted lists' badges as numbers (no badge:
+// none), and `shown` grown by what the rest shows, so that none of the work can be left out.
+Counts recompute(const Inputs& inputs, qsizetype& shown)
 {
-    qsizetype seen = qsizetype(HeuteModel::build(inputs.items, inputs.today, now).rowIds().size());
-    for (const MainList list : mainLists::all()) {
-        if (const auto hint = SidebarHint::forList(list, inputs, now))
-            seen += hint->text.size();
+    shown += qsizetype(HeuteModel::build(inputs.items, inputs.doorman.today, now).rowIds().size());
+    Counts counts{};
+    for (const MainList list : SteeringLists::lists()) {
+        const auto hint = SteeringLists::badge(list, inputs.items, inputs.maxActiveProjects, now);
+        const auto counted = std::find(countedLists.begin(), countedLists.end(), list);
+        if (hint && counted != countedLists.end())
+            counts[size_t(counted - countedLists.begin())] = hint->text.toLongLong();
+        else if (hint)
+            shown += hint->text.size();
     }
-    return seen;
+    for (const MainList list : DoormanLists::lists()) {
+        if (const auto hint = DoormanLists::badge(list, inputs.items, inputs.doorman, now))
+            shown += hint->text.size();
+    }
+    return counts;
 }
 
-qsizetype linearCounts(const MainListInputs& inputs)
+Counts linearCounts(const Inputs& inputs)
 {
-    std::array<qsizetype, 5> counts{};
+    Counts counts{};
     for (const SteeringItem& row : inputs.items) {
-        if (row.hasDecision(now))
-            ++counts[size_t(row.decision->verdict)];
-        else
-            ++counts[4];
+        const bool decided = row.decision.has_value();
+        const Verdict verdict = decided ? row.decision->verdict : Verdict::Weiter;
+        counts[0] += decided && verdict == Verdict::Weiter && !row.frozen;
+        counts[1] += decided && verdict == Verdict::Park && !row.frozen;
+        counts[2] += decided && (verdict == Verdict::Stopp || verdict == Verdict::Merge);
+        counts[3] += !row.hasDecision(now) && !row.legacyDecided;
+        ++counts[4];
     }
-    qsizetype seen = 0;
-    for (const qsizetype count : counts)
-        seen += count;
-    return seen;
+    return counts;
 }
 
-qsizetype linearSearch(const MainListInputs& inputs, const QString& typed)
+// The ids of the rows kept, in row order.
+QList<QUuid> linearSearch(const Inputs& inputs, const QString& typed)
 {
-    qsizetype kept = 0;
+    const QString query = typed.trimmed();
+    const QStringList words = query.toLower().split(u' ', Qt::SkipEmptyParts);
+    QList<QUuid> kept;
     for (const SteeringItem& row : inputs.items) {
-        if (row.name.contains(typed, Qt::CaseInsensitive)
-            || inputs.searchDocs.value(row.path).text.contains(typed, Qt::CaseInsensitive))
-            ++kept;
+        const ProjectSearch::Doc& doc = inputs.searchDocs[row.path];
+        const bool eachWord = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return doc.text.contains(word) || doc.squashed.contains(word);
+        });
+        if (row.matches(query) || eachWord)
+            kept << row.id;
     }
     return kept;
+}
+
+QList<QUuid> idsInRowOrder(const Inputs& inputs, const std::vector<SteeringItem>& rows)
+{
+    QSet<QUuid> found;
+    for (const SteeringItem& row : rows)
+        found.insert(row.id);
+    QList<QUuid> ids;
+    for (const SteeringItem& row : inputs.items)
+        if (found.contains(row.id))
+            ids << row.id;
+    return ids;
 }
 
 } // namespace
@@ -118,22 +166,37 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral("%1 projects: every sidebar badge plus the today model, %2 recomputations; the "
-                                 "all-projects search typed one keystroke at a time. Peers: one linear pass counting "
-                                 "the verdict lists' rows, and a substring test of each row's name and document")
+                                 "all-projects search typed one keystroke at a time, its rows sorted by name. Peers: "
+                                 "one linear pass counting the verdict lists' rows, and one pass keeping the rows "
+                                 "whose texts or search document hold what was typed, unsorted; both sides' counts "
+                                 "and rows compared")
                       .arg(projects)
                       .arg(recomputations));
-    const MainListInputs inputs = portfolio();
+    const Inputs inputs = portfolio();
 
-    qsizetype checksum = 0;
+    Counts counts{};
+    qsizetype shown = 0;
     const double system = bench::timeBest(3, [&] {
         for (int i = 0; i < recomputations; ++i)
-            checksum += recompute(inputs);
+            counts = recompute(inputs, shown);
     });
-    qsizetype peerChecksum = 0;
+    Counts peerCounts{};
     const double peer = bench::timeBest(3, [&] {
         for (int i = 0; i < recomputations; ++i)
-            peerChecksum += linearCounts(inputs);
+            peerCounts = linearCounts(inputs);
     });
+    if (counts != peerCounts)
+        bench::fail(QStringLiteral("the badges count %1/%2/%3/%4/%5 rows, the linear pass %6/%7/%8/%9/%10")
+                        .arg(counts[0])
+                        .arg(counts[1])
+                        .arg(counts[2])
+                        .arg(counts[3])
+                        .arg(counts[4])
+                        .arg(peerCounts[0])
+                        .arg(peerCounts[1])
+                        .arg(peerCounts[2])
+                        .arg(peerCounts[3])
+                        .arg(peerCounts[4]));
     bench::report(QStringLiteral("main_window_models: badges and today model (%1 projects)").arg(projects),
                   system / recomputations, peer / recomputations,
                   QStringLiteral("one linear pass counting the verdict lists"),
@@ -143,21 +206,28 @@ int main(int argc, char** argv)
     QStringList keystrokes;
     for (qsizetype length = 1; length <= typing.size(); ++length)
         keystrokes << typing.left(length);
-    qsizetype found = 0;
+    std::vector<std::vector<SteeringItem>> found(size_t(keystrokes.size()));
     const double search = bench::timeBest(3, [&] {
-        for (const QString& typed : keystrokes)
-            found += qsizetype(VerdictRows::allProjectRows(inputs.items, typed, inputs.searchDocs).size());
+        for (qsizetype i = 0; i < keystrokes.size(); ++i)
+            found[size_t(i)] = VerdictRows::allProjectRows(inputs.items, keystrokes.at(i), inputs.searchDocs);
     });
-    qsizetype peerFound = 0;
+    std::vector<QList<QUuid>> peerFound(size_t(keystrokes.size()));
     const double scan = bench::timeBest(3, [&] {
-        for (const QString& typed : keystrokes)
-            peerFound += linearSearch(inputs, typed);
+        for (qsizetype i = 0; i < keystrokes.size(); ++i)
+            peerFound[size_t(i)] = linearSearch(inputs, keystrokes.at(i));
     });
+    for (qsizetype i = 0; i < keystrokes.size(); ++i)
+        if (idsInRowOrder(inputs, found[size_t(i)]) != peerFound[size_t(i)])
+            bench::fail(QStringLiteral("for \"%1\" the search keeps %2 rows, the linear pass %3")
+                            .arg(keystrokes.at(i))
+                            .arg(found[size_t(i)].size())
+                            .arg(peerFound[size_t(i)].size()));
     bench::report(QStringLiteral("main_window_models: search per keystroke (%1 rows)").arg(projects),
                   search / double(keystrokes.size()), scan / double(keystrokes.size()),
-                  QStringLiteral("a substring test of name and document"),
+                  QStringLiteral("one pass testing the same texts and words"),
                   QStringLiteral("at most 2 ms per keystroke"));
-    const auto whole = VerdictRows::allProjectRows(inputs.items, typing, inputs.searchDocs);
-    std::printf("rows found for \"%s\": %zu\n", qPrintable(typing), whole.size());
-    return checksum > 0 && peerChecksum > 0 && found > 0 && peerFound > 0 ? 0 : 1;
+    std::printf("rows found for \"%s\": %zu; badges Weiter/Park/Stopp/undecided/all: %lld/%lld/%lld/%lld/%lld\n",
+                qPrintable(typing), found.back().size(), qlonglong(counts[0]), qlonglong(counts[1]),
+                qlonglong(counts[2]), qlonglong(counts[3]), qlonglong(counts[4]));
+    return shown > 0 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // `tools/call list_projects` of a running brummholt-mcp over 100, 500 and 2,000 generated
 // projects (request written, whole answer read back), against jq reading the same records
 // and printing the fields the listing shows. The listing is asked for every project, and both
-// sides' rows are counted and checked against the projects generated.
+// sides' rows are checked against the projects generated: one row for each, with its path.
 
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SampleRecords.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstdio>
 
@@ -79,15 +80,32 @@ bool listsEveryProject(const QString& text, const QString& root, int count)
     return true;
 }
 
+// Whether jq printed one row for each generated project, each starting with its path.
+bool printsEveryProject(const QString& output, const QString& root, int count)
+{
+    const QStringList rows = output.split(QChar('\n'), Qt::SkipEmptyParts);
+    if (rows.size() != count)
+        return false;
+    QSet<QString> paths;
+    for (const QString& row : rows)
+        paths.insert(row.section(QChar('\t'), 0, 0));
+    for (int n = 0; n < count; ++n)
+        if (!paths.contains(SampleRecords::folder(root, n)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     bench::header(QStringLiteral(
-        "list_projects: the server reads and decodes every record, orders the projects and renders a markdown "
-        "listing inside a JSON-RPC answer over a pipe; jq prints one tab-separated row per file, unordered, "
-        "with no server, protocol or rendering."));
+        "list_projects: the server reads and decodes every record (side by side on the machine's cores), orders "
+        "the projects and renders a markdown listing inside a JSON-RPC answer over a pipe; jq reads the files one "
+        "after another and prints one tab-separated row per file, unordered, with no server, protocol or "
+        "rendering. Best of 7 each"));
+    QStringList perProject;
     for (const int count : {100, 500, 2000}) {
         // Without a limit the listing stops at 50 rows; jq prints them all.
         const QByteArray call = json::compact(QJsonObject{
@@ -102,25 +120,23 @@ int main(int argc, char** argv)
         QByteArray answer;
         const double system = bench::timeBest(7, [&] { answer = server.request(call); });
         const QString text = listingText(answer);
-        if (!text.startsWith(QString("# Portfolio — %1 projects").arg(count))
-            || !listsEveryProject(text, root, count)) {
-            std::fprintf(stderr, "unexpected answer: %s\n", answer.left(300).constData());
-            return 1;
-        }
+        if (!text.startsWith(QString("# Portfolio — %1 projects").arg(count)) || !listsEveryProject(text, root, count))
+            bench::fail(QStringLiteral("unexpected answer: %1").arg(QString::fromUtf8(answer.left(300))));
         const QString peerCommand =
             QString(
                 "cd '%1' && jq -r '[.project_path, .scoring.impact, .scoring.progress, .scoring.effort_to_complete, "
                 ".git.stale_days, .landing_url, .report.re_entry_action, (.rorarodor.rounds | length)] | @tsv' "
                 "p*/.wibbelt")
                 .arg(root);
-        const double peer = bench::timeShell(7, peerCommand);
-        const auto peerRows = QString::fromUtf8(bench::shellOutput(peerCommand)).split(QChar('\n'), Qt::SkipEmptyParts);
-        if (peerRows.size() != count || !peerRows.first().startsWith(SampleRecords::folder(root, 0) + "\t")) {
-            std::fprintf(stderr, "jq printed %lld rows for %d projects\n", qlonglong(peerRows.size()), count);
-            return 1;
-        }
+        QByteArray peerOutput;
+        const double peer = bench::timeShell(7, peerCommand, &peerOutput);
+        if (!printsEveryProject(QString::fromUtf8(peerOutput), root, count))
+            bench::fail(QStringLiteral("jq did not print one row for each of the %1 projects").arg(count));
         bench::report(QString("list_projects (%1 projects)").arg(count), system, peer,
-                      "jq over the same .wibbelt files", "at most 2 at 2,000");
+                      "jq over the same .wibbelt files", "at most 0.5 at 2,000");
+        perProject << QString("%1 ms at %2").arg(system * 1e3 / count, 0, 'f', 4).arg(count);
     }
+    // A linear listing keeps its time per project as the portfolio grows.
+    std::printf("system per project: %s\n", qPrintable(perProject.join(", ")));
     return 0;
 }

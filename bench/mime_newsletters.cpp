@@ -79,10 +79,8 @@ QByteArray newsletter(int index, qint64 size)
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        bench::fail(QStringLiteral("cannot read %1").arg(path));
     return file.readAll();
 }
 

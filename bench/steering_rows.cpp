@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,7 +26,9 @@ using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
 
 constexpr int projects = 1000;
-constexpr int reads = 10000;
+// Reads per timing, the same on both sides (a rebuild per read takes milliseconds).
+constexpr int reads = 100;
+constexpr int repeats = 3;
 const QDateTime now = QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::UTC);
 
 std::vector<FolderCache> portfolio()
@@ -201,6 +204,15 @@ std::vector<SteeringItem> plainBuild(const std::vector<FolderCache>& cache, cons
     return items;
 }
 
+// The same rows with the same proposals, in the same order.
+bool sameProposals(const std::vector<SteeringItem>& rows, const std::vector<SteeringItem>& others)
+{
+    return rows.size() == others.size()
+        && std::equal(rows.begin(), rows.end(), others.begin(), [](const SteeringItem& a, const SteeringItem& b) {
+               return a.id == b.id && a.proposal == b.proposal;
+           });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -218,23 +230,18 @@ int main(int argc, char** argv)
 
     qsizetype cut = 0, plainCut = 0;
     std::vector<SteeringItem> rows, plainRows;
-    const double rebuild = bench::timeBest(5, [&] {
+    const double rebuild = bench::timeBest(repeats, [&] {
         rows = SteeringRows::build(cache, in, now);
         cut = slices(rows);
     });
-    const double plain = bench::timeBest(1, [&] {
+    const double plain = bench::timeBest(repeats, [&] {
         plainRows = plainBuild(cache, in);
         plainCut = slices(plainRows);
     });
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (plainRows.size() != rows.size() || !(plainRows[i].proposal == rows[i].proposal)) {
-            std::fprintf(stderr, "the two builders disagree on row %zu\n", i);
-            return 1;
-        }
-    if (cut != plainCut) {
-        std::fprintf(stderr, "the slices differ\n");
-        return 1;
-    }
+    if (!sameProposals(rows, plainRows))
+        bench::fail(QStringLiteral("the two builders disagree"));
+    if (cut != plainCut)
+        bench::fail(QStringLiteral("the slices differ"));
     bench::report(QStringLiteral("steering_rows rebuild (%1 projects, rows and all slices)").arg(projects), rebuild,
                   plain, QStringLiteral("a builder scanning for every lookup"), QStringLiteral("at most 20 ms"));
 
@@ -246,27 +253,23 @@ int main(int argc, char** argv)
     steering.setClock([] { return now; });
     steering.setGitHubInventory(in.githubInventory);
     steering.setResonances(in.resonanceClusters, in.resonanceMergeTargets);
-    qsizetype seen = 0;
     steering.steeringItems();
-    const double cached = bench::timeBest(3, [&] {
+    const std::vector<SteeringItem>* kept = nullptr;
+    std::vector<SteeringItem> rebuiltRows;
+    const double cached = bench::timeBest(repeats, [&] {
         for (int read = 0; read < reads; ++read)
-            seen += qsizetype(steering.steeringItems().size());
+            kept = &steering.steeringItems();
     });
-    const double rebuilt =
-        bench::timeBest(1,
-                        [&] {
-                            for (int read = 0; read < 100; ++read)
-                                seen += qsizetype(
-                                    SteeringRows::build(store.state().cachedFolders, steering.inputs(), now).size());
-                        })
-        * (reads / 100.0);
-    if (steering.steeringBuilds() != 1 || seen == 0) {
-        std::fprintf(stderr, "the cached reads rebuilt the rows\n");
-        return 1;
-    }
+    const double rebuilt = bench::timeBest(repeats, [&] {
+        for (int read = 0; read < reads; ++read)
+            rebuiltRows = SteeringRows::build(store.state().cachedFolders, steering.inputs(), now);
+    });
+    if (steering.steeringBuilds() != 1)
+        bench::fail(QStringLiteral("the cached reads rebuilt the rows"));
+    if (!kept || !sameProposals(*kept, rebuiltRows))
+        bench::fail(QStringLiteral("the kept rows differ from rebuilt ones"));
     bench::report(QStringLiteral("steering_rows read (%1 reads, generation unchanged)").arg(reads), cached, rebuilt,
-                  QStringLiteral("a rebuild on every read (100 timed, scaled)"),
-                  QStringLiteral("at most 0.1 ms per read"));
+                  QStringLiteral("a rebuild on every read"), QStringLiteral("at most 0.1 ms per read"));
     std::printf("rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms)\n", rebuild * 1000,
                 plain * 1000, cached * 1000 / reads, rebuilt * 1000 / reads);
     return 0;

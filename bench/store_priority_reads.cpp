@@ -1,6 +1,7 @@
 // Reading the store's ranked project list 10,000 times at 1,000 cached projects, with the
 // configuration changed every 1,000 reads (so the list is rebuilt ten times), against
-// building the list anew on every read as an uncached store would.
+// building the list anew on every read as an uncached store would, with the same changes.
+// Both sides sum the top priority of every read, and the sums must agree.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/PriorityList.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int projects = 1000;
 constexpr int reads = 10000;
 constexpr int readsPerChange = 1000;
+constexpr int repeats = 2;
 
 std::vector<tavrin::FolderCache> cachedProjects()
 {
@@ -40,28 +42,34 @@ std::vector<tavrin::FolderCache> cachedProjects()
 int main(int argc, char** argv)
 {
     using namespace tavrin;
-    qputenv("XDG_STATE_HOME", bench::scratchDir().toUtf8());
+    bench::isolateHome(bench::scratchDir());
     QCoreApplication app(argc, argv);
     bench::header(
-        QStringLiteral("%1 reads of the ranked list at %2 projects, the configuration changed every %3 reads: "
-                       "the store's list kept per steering generation against a list built on every read")
+        QStringLiteral("%1 reads of the ranked list at %2 projects, the configuration changed every %3 reads on "
+                       "both sides: the store's list kept per steering generation against a list built on every "
+                       "read; best of %4 each")
             .arg(reads)
             .arg(projects)
-            .arg(readsPerChange));
+            .arg(readsPerChange)
+            .arg(repeats));
 
     DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
     WibbeltStore store(ledger);
     store.setCachedFolders(cachedProjects());
 
-    double checksum = 0;
     // The average hides the reads that rebuild the list (the first after each change), so those
     // are timed on their own as well.
     double rebuildingReads = 0;
     int rebuilds = 0;
-    const double system = bench::timeBest(3, [&] {
+    double checksum = 0;
+    const auto change = [&store](int read) {
+        if (read % readsPerChange == 0)
+            store.changeConfig([read](WibbeltConfig& config) { config.scanIntervalHours = 24 + read; });
+    };
+    const double system = bench::timeBest(repeats, [&] {
+        checksum = 0;
         for (int read = 0; read < reads; ++read) {
-            if (read % readsPerChange == 0)
-                store.changeConfig([read](WibbeltConfig& config) { config.scanIntervalHours = 24 + read; });
+            change(read);
             const auto started = std::chrono::steady_clock::now();
             checksum += store.prioritizedProjects().front().priority;
             if (read % readsPerChange == 0) {
@@ -71,19 +79,23 @@ int main(int argc, char** argv)
         }
     });
     double peerChecksum = 0;
-    const double peer = bench::timeBest(1, [&] {
-        for (int read = 0; read < reads; ++read)
+    const double peer = bench::timeBest(repeats, [&] {
+        peerChecksum = 0;
+        for (int read = 0; read < reads; ++read) {
+            change(read);
             peerChecksum +=
                 priorityList::prioritized(store.state().cachedFolders, store.state().config).front().priority;
+        }
     });
+    if (checksum != peerChecksum || checksum <= 0)
+        bench::fail(
+            QStringLiteral("the kept list's sum %1 differs from the fresh lists' %2").arg(checksum).arg(peerChecksum));
     if (store.prioritizedProjects() != priorityList::prioritized(store.state().cachedFolders, store.state().config)
-        || store.prioritizedProjects().size() != size_t(projects)) {
-        std::fprintf(stderr, "the kept list differs from a fresh one\n");
-        return 1;
-    }
+        || store.prioritizedProjects().size() != size_t(projects))
+        bench::fail(QStringLiteral("the kept list differs from a fresh one"));
     bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
                   QStringLiteral("the list built on every read"), QStringLiteral("at most 1 ms per read"));
     std::printf("per read: %.4f ms kept, %.4f ms built each time; a read that rebuilds: %.4f ms on average\n",
                 system * 1000 / reads, peer * 1000 / reads, rebuildingReads * 1000 / rebuilds);
-    return checksum > 0 && peerChecksum > 0 ? 0 : 1;
+    return 0;
 }

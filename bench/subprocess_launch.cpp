@@ -5,8 +5,6 @@
 #include "common/ProcessRunner.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -18,10 +16,8 @@ void launchTrueRepeatedly()
 {
     for (int i = 0; i < runs; ++i) {
         const auto result = tavrin::ProcessRunner::run({.program = QStringLiteral("/bin/true"), .gated = true});
-        if (!result.succeeded()) {
-            std::fprintf(stderr, "/bin/true failed\n");
-            std::exit(1);
-        }
+        if (!result.succeeded())
+            tavrin::bench::fail(QStringLiteral("/bin/true failed"));
     }
 }
 
@@ -30,6 +26,12 @@ void launchTrueRepeatedly()
 int main()
 {
     using namespace tavrin;
+    bench::header(
+        QStringLiteral(
+            "subprocess_launch: 1,000 runs of /bin/true through the gated runner (a gate permit, pipes for the three "
+            "streams, its own process group, output collected) against the same 1,000 in a /bin/sh loop (fork, exec, "
+            "wait; the shell's own start counted); rounds alternate, best of %1 each")
+            .arg(rounds));
     const QString loop = QStringLiteral("i=0; while [ $i -lt 1000 ]; do /bin/true; i=$((i+1)); done");
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();

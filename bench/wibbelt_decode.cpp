@@ -160,8 +160,9 @@ int main()
 
     const QString peerCommand =
         QString("cd '%1' && jq -n '[inputs.report.overall_gem_score] | add' p*/.wibbelt").arg(root);
-    const double peer = bench::timeShell(5, peerCommand);
-    if (const QByteArray peerSum = bench::shellOutput(peerCommand).trimmed(); peerSum.toLongLong() != expected) {
+    QByteArray peerOutput;
+    const double peer = bench::timeShell(5, peerCommand, &peerOutput);
+    if (const QByteArray peerSum = peerOutput.trimmed(); peerSum.toLongLong() != expected) {
         std::fprintf(stderr, "jq gem sum %s, expected %lld\n", peerSum.constData(), expected);
         return 1;
     }

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tavrin {
 
 QThreadPool& ioThreadPool()
@@ -15,6 +18,15 @@ QThreadPool& ioThreadPool()
         return made;
     }();
     return *pool;
+}
+
+int endAfterIoPool(int status, int graceMilliseconds)
+{
+    ioThreadPool().clear(); // queued jobs that have not started never will
+    if (ioThreadPool().waitForDone(graceMilliseconds))
+        return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace tavrin

@@ -114,8 +114,11 @@ public:
     {
         throwIfCancelled(request.stop);
         m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()});
-        m_out.writeEnd.close();
-        m_err.writeEnd.close();
+        // With a process descriptor to wake it at the child's end, the loop keeps its own copies
+        // of the output pipes' write ends until then: the streams closing as the child exits
+        // would otherwise wake it a moment before the end, once more for each of them.
+        if (m_child->endDescriptor() < 0)
+            closeOutputWriteEnds();
         m_in.readEnd.close();
         if (!request.input || request.input->isEmpty())
             m_in.writeEnd.close();
@@ -220,11 +223,18 @@ private:
             m_killAt = killAt;
     }
 
+    void closeOutputWriteEnds()
+    {
+        m_out.writeEnd.close();
+        m_err.writeEnd.close();
+    }
+
     void childEnded()
     {
         m_ended = true;
         m_giveUpAt = Clock::now() + m_request.graces.outputAfterEnd;
         m_in.writeEnd.close();
+        closeOutputWriteEnds(); // what the child wrote now ends with an end of file
         // What is left of a stopped group ends with its leader.
         if (m_timedOut || m_cancelled)
             m_child->signalGroup(SIGKILL);

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -78,12 +79,26 @@ bool placeStream(int fd, int target)
 
 constexpr int defaultSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
 
+// Where the child tells the parent why it could not become the program. The vfork child
+// shares the parent's memory, so the reason is written there; under the sanitizers vfork is a
+// plain fork, so it goes down a close-on-exec pipe instead, which costs the parent a pipe per
+// child.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool reportThroughPipe = true;
+#else
+constexpr bool reportThroughPipe = false;
+#endif
+
+struct FailureReport {
+    std::optional<Pipe> pipe;
+    volatile int sharedReason = 0; // written by the child when there is no pipe
+};
+
 // Runs in the child between vfork and exec, sharing the parent's memory: only system calls,
-// no allocation, no locks. On failure the reason (errno) goes down `failureReport`, a
-// close-on-exec pipe, and the child exits. A pipe rather than the shared memory: where vfork
-// is a plain fork (under ThreadSanitizer, for one) the parent would never see the reason.
+// no allocation, no locks. On failure the reason (errno) goes to `report` and the child exits.
 [[noreturn]] void becomeProgram(const char* path, char* const* arguments, char* const* environment, const char* folder,
-                                const int streams[3], const sigset_t* unblocked, int failureReport)
+                                const int streams[3], const sigset_t* unblocked, int failurePipe,
+                                volatile int* sharedReason)
 {
     bool ready = ::setpgid(0, 0) == 0;
     for (int target = 0; ready && target < 3; ++target)
@@ -99,7 +114,11 @@ constexpr int defaultSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
         ::execve(path, arguments, environment);
     }
     const int reason = errno;
-    [[maybe_unused]] const auto written = ::write(failureReport, &reason, sizeof reason);
+    if (failurePipe >= 0) {
+        [[maybe_unused]] const auto written = ::write(failurePipe, &reason, sizeof reason);
+    } else {
+        *sharedReason = reason;
+    }
     ::_exit(127);
 }
 
@@ -122,7 +141,8 @@ struct ChildImage {
     const char* folder;
     const int* streams;
     const sigset_t* unblocked;
-    int failureReport;
+    int failurePipe; // -1: the reason goes to sharedReason
+    volatile int* sharedReason;
 };
 
 // Returns the child's id (or -1 with errno set) in the parent; never returns in the child.
@@ -131,16 +151,19 @@ struct ChildImage {
     const pid_t pid = ::vfork();
     if (pid == 0)
         becomeProgram(image->path, image->arguments, image->environment, image->folder, image->streams,
-                      image->unblocked, image->failureReport);
+                      image->unblocked, image->failurePipe, image->sharedReason);
     return pid;
 }
 
-// The errno the child reported before it exited, or 0 when the pipe closed on exec.
-int launchFailure(int failureReport)
+// The errno the child reported before it exited, or 0 when it became the program.
+int launchFailure(FailureReport& report)
 {
+    if (!report.pipe)
+        return report.sharedReason;
+    report.pipe->writeEnd.close();
     int reason = 0;
     ssize_t count = 0;
-    while ((count = ::read(failureReport, &reason, sizeof reason)) < 0 && errno == EINTR) {}
+    while ((count = ::read(report.pipe->readEnd.get(), &reason, sizeof reason)) < 0 && errno == EINTR) {}
     return count == ssize_t(sizeof reason) ? reason : 0;
 }
 
@@ -167,7 +190,9 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     char* const* environmentVector = environment ? environment->vector() : environ;
     const char* folderPath = folder.isEmpty() ? nullptr : folder.constData();
 
-    Pipe failureReport = Pipe::make();
+    FailureReport failureReport;
+    if (reportThroughPipe)
+        failureReport.pipe = Pipe::make();
     // Every signal stays blocked across vfork, so no handler of the application runs in the
     // child while it shares the application's memory.
     sigset_t all;
@@ -176,15 +201,20 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     sigset_t unblocked;
     sigemptyset(&unblocked);
-    const ChildImage image{path.constData(), argumentVector, environmentVector,           folderPath,
-                           childStreams,     &unblocked,     failureReport.writeEnd.get()};
+    const ChildImage image{path.constData(),
+                           argumentVector,
+                           environmentVector,
+                           folderPath,
+                           childStreams,
+                           &unblocked,
+                           failureReport.pipe ? failureReport.pipe->writeEnd.get() : -1,
+                           &failureReport.sharedReason};
     const pid_t pid = forkInto(&image);
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0)
         throw LaunchError(QString::fromLocal8Bit(std::strerror(forkError)));
-    failureReport.writeEnd.close();
-    if (const int reason = launchFailure(failureReport.readEnd.get()); reason != 0) {
+    if (const int reason = launchFailure(failureReport); reason != 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         throw LaunchError(QString::fromLocal8Bit(std::strerror(reason)));

@@ -1,16 +1,18 @@
 #include "portfolio-library/Portfolio.h"
 
 #include "portfolio-library/DefaultDomain.h"
+#include "portfolio-library/NameKeys.h"
 
 #include "common/AtomicFile.h"
+#include "common/Concurrently.h"
 #include "common/Defaults.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 
@@ -33,6 +35,16 @@ QString matchKey(const QString& text)
             key += QString::fromUcs4(&codePoint, 1);
     }
     return key;
+}
+
+// `repo` as Portfolio::normalize gives it, for a repository found below the already normalized
+// `root`: itself unless one of the folders between them is a link.
+QString resolvedBelow(const QString& root, const QString& repo)
+{
+    for (QString folder = repo; folder.size() > root.size(); folder.truncate(folder.lastIndexOf(QLatin1Char('/'))))
+        if (QFileInfo(folder).isSymLink())
+            return Portfolio::normalize(repo);
+    return repo;
 }
 
 QJsonObject configurationObject(const QJsonValue& stored)
@@ -182,21 +194,25 @@ Portfolio Portfolio::load(const QStringList& roots)
     Portfolio portfolio;
     portfolio.roots = roots;
     QSet<QString> seen;
+    std::vector<std::function<std::optional<ProjectRecord>()>> loads;
     for (const QString& root : roots) {
-        for (const QString& repo : repoPaths(root)) {
-            const QString path = normalize(repo);
+        // Resolved once: below it only the folders that are links need resolving again.
+        const QString resolvedRoot = normalize(root);
+        for (const QString& repo : repoPaths(resolvedRoot)) {
+            const QString path = resolvedBelow(resolvedRoot, repo);
             if (seen.contains(path))
                 continue;
             seen.insert(path);
-            if (auto record = ProjectRecord::load(path))
-                portfolio.projects.push_back(std::move(*record));
+            loads.push_back([path] { return ProjectRecord::load(path); });
         }
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(
-        portfolio.projects.begin(), portfolio.projects.end(),
-        [&](const ProjectRecord& a, const ProjectRecord& b) { return collator.compare(a.name, b.name) < 0; });
+    // The records are read and decoded side by side; they keep the order they were found in.
+    for (std::optional<ProjectRecord>& record :
+         concurrently(std::move(loads), std::size_t(std::max(1, QThread::idealThreadCount()))))
+        if (record)
+            portfolio.projects.push_back(std::move(*record));
+    const NameKeys names(portfolio.projects);
+    sortByIndex(portfolio.projects, [&names](std::size_t a, std::size_t b) { return names.compare(a, b) < 0; });
     return portfolio;
 }
 

@@ -78,6 +78,9 @@ public:
     static QString detail(const ProjectRecord& project, const std::optional<QString>& goals);
     static QString features(const QString& path, const QString& name, const std::optional<QString>& query);
     static bool portfolioOrder(const ProjectRecord& a, const ProjectRecord& b);
+    // The same order, the names compared by `compareTheNames` (as QCollator::compare of a's and b's).
+    static bool portfolioOrder(const ProjectRecord& a, const ProjectRecord& b,
+                               const std::function<int()>& compareTheNames);
     static bool isWeb(const QString& text);
     Target writeTarget(const QString& project) const;
 

@@ -5,6 +5,7 @@
 #include "portfolio-library/RorarodorTools.h"
 
 #include "portfolio-library/GoalsFile.h"
+#include "portfolio-library/NameKeys.h"
 
 #include "common/AtomicFile.h"
 #include "common/Json.h"
@@ -92,12 +93,12 @@ QString textMember(const QJsonObject& object, const QString& key, const QString&
 
 RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments) const
 {
-    const Portfolio loaded = portfolio();
+    Portfolio loaded = portfolio();
     if (loaded.roots.isEmpty())
         return {QStringLiteral("Tavrin has no watched folders — add one in Tavrin under Settings → Watched Folders."),
                 true};
 
-    std::vector<ProjectRecord> projects = loaded.projects;
+    std::vector<ProjectRecord> projects = std::move(loaded.projects);
     QStringList labels;
     auto keep = [&](const char* argument, const QString& label, auto&& fits) {
         if (!flag(arguments.value(QLatin1String(argument))))
@@ -114,7 +115,10 @@ RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments
         std::erase_if(projects, [&](const ProjectRecord& p) { return !p.name.contains(*search, Qt::CaseInsensitive); });
         labels << QStringLiteral("“") + *search + QStringLiteral("”");
     }
-    std::stable_sort(projects.begin(), projects.end(), portfolioOrder);
+    const NameKeys names(projects);
+    sortByIndex(projects, [&](std::size_t a, std::size_t b) {
+        return portfolioOrder(projects[a], projects[b], [&] { return names.compare(a, b); });
+    });
 
     const qsizetype total = qsizetype(projects.size());
     const qint64 limit = std::max<qint64>(1, integer(arguments.value(QStringLiteral("limit"))).value_or(50));
@@ -162,6 +166,12 @@ RorarodorTools::Result RorarodorTools::getFeatures(const QJsonObject& arguments)
 
 bool RorarodorTools::portfolioOrder(const ProjectRecord& a, const ProjectRecord& b)
 {
+    return portfolioOrder(a, b, [&] { return compareNames(a.name, b.name); });
+}
+
+bool RorarodorTools::portfolioOrder(const ProjectRecord& a, const ProjectRecord& b,
+                                    const std::function<int()>& compareTheNames)
+{
     const auto keyA = lastRoundDate(a);
     const auto keyB = lastRoundDate(b);
     if ((!keyA && !keyB) || (keyA && keyB && *keyA == *keyB)) {
@@ -169,7 +179,7 @@ bool RorarodorTools::portfolioOrder(const ProjectRecord& a, const ProjectRecord&
         const qint64 impactB = b.impact.value_or(-1);
         if (impactA != impactB)
             return impactA > impactB;
-        return compareNames(a.name, b.name) < 0;
+        return compareTheNames() < 0;
     }
     return keyA.value_or(QString()) > keyB.value_or(QString());
 }

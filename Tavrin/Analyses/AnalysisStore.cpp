@@ -12,6 +12,7 @@
 #include "Tavrin/AI/ProjectContext.h"
 #include "Tavrin/Analyses/AnalysisPrompts.h"
 #include "Tavrin/Analyses/DeepBatch.h"
+#include "Tavrin/Analyses/GitStepsAhead.h"
 #include "Tavrin/Analyses/ProviderNames.h"
 #include "Tavrin/Analyses/SetupConsent.h"
 #include "Tavrin/Analyses/TasteCalibration.h"
@@ -228,8 +229,17 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
     co_return outcome == DeepOutcome::Done;
 }
 
+std::function<AnalysisInput()> AnalysisStore::gitStep(const DiscoveredProject& project) const
+{
+    return [scanner = m_store.scanner(), project, workingStyle = m_store.state().config.workingStyle,
+            promptTemplate = m_store.state().config.reentryPromptTemplate] {
+        const WibbeltData record = scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
+        return AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle, promptTemplate);
+    };
+}
+
 QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject project,
-                                                               std::shared_ptr<AIProvider> provider)
+                                                               std::shared_ptr<AIProvider> provider, BatchTurn turn)
 {
     QPointer self(this);
     // The mark belongs to the run that set it: a second run of the same project leaves it alone.
@@ -239,20 +249,20 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
     installProgress(*provider, project.id);
 
     const std::shared_ptr<ProjectScanner> scanner = m_store.scanner();
-    const QString workingStyle = m_store.state().config.workingStyle;
-    const QString promptTemplate = m_store.state().config.reentryPromptTemplate;
     const QString model = modelFor(true);
     const std::stop_token stop = m_stop.get_token();
     DeepOutcome outcome = DeepOutcome::Incomplete;
     try {
-        const std::function<AnalysisInput()> refreshGit = [scanner, project, workingStyle, promptTemplate] {
-            const WibbeltData record = scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
-            return AnalysisInput::fromRecord(json::compact(record.toJson()), workingStyle, promptTemplate);
-        };
+        // The step taken ahead is waited for on a worker, as the step itself would run there.
+        const std::function<AnalysisInput()> refreshGit = turn.gitStep
+            ? std::function<AnalysisInput()>([step = *turn.gitStep] { return step.get(); })
+            : gitStep(project);
         const AnalysisInput input = co_await runOnIoPool(refreshGit);
         const std::function<ReEntryReport()> analyze = [provider, input, model, stop] {
             return provider->analyze(input, model, true, stop);
         };
+        if (turn.asking && self)
+            turn.asking();
         const ReEntryReport report = co_await runOnIoPool(analyze);
         const QString score = QString::number(report.overallGemScore.value_or(0));
         if (DeepBatch::isEmptyReport(report)) {
@@ -261,18 +271,11 @@ QCoro::Task<AnalysisStore::DeepOutcome> AnalysisStore::deepOne(DiscoveredProject
                     + QStringLiteral(": empty report from provider — existing analysis kept"));
         } else {
             const bool deep = DeepBatch::hasDeepFields(report);
+            // Scores, report and stamps in one write, the stamps from one fingerprint.
             const std::function<void()> storeReport = [scanner, project, report, deep] {
-                scanner->updateScoring(project, static_cast<const WibbeltScore&>(report));
-                scanner->updateReport(project, report, false);
-                for (const ScanTier stage : {ScanTier::Fast, ScanTier::Deep}) {
-                    if (stage == ScanTier::Deep && !deep)
-                        break;
-                    try {
-                        scanner->recordTier(stage, project);
-                    } catch (const std::exception&) {
-                        // The report is stored; without the stamp the next check runs it again.
-                    }
-                }
+                scanner->storeAnalysis(project, report, false,
+                                       deep ? std::vector{ScanTier::Fast, ScanTier::Deep}
+                                            : std::vector{ScanTier::Fast});
             };
             co_await runOnIoPool(storeReport);
             log(QtInfoMsg,
@@ -337,20 +340,31 @@ QCoro::Task<> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> batch, 
         co_return;
 
     const auto tally = std::make_shared<Tally>();
+    const auto ahead = std::make_shared<GitStepsAhead>(
+        work, DeepBatch::lanes, [this](const DiscoveredProject& project) { return gitStep(project); });
     BoundedTaskGroup lanes(DeepBatch::lanes);
     for (const DiscoveredProject& project : work)
-        lanes.add([this, project, provider, tally, total] { return runLane(project, provider, tally, total); });
+        lanes.add(
+            [this, project, provider, tally, total, ahead] { return runLane(project, provider, tally, total, ahead); });
     co_await lanes.run();
     if (self)
         m_store.setStatusMessage(DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped));
 }
 
 QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
-                                     std::shared_ptr<Tally> tally, qsizetype total)
+                                     std::shared_ptr<Tally> tally, qsizetype total,
+                                     std::shared_ptr<GitStepsAhead> ahead)
 {
     QPointer self(this);
-    QCoro::Task<DeepOutcome> analysis = deepOne(project, provider);
+    const std::optional<std::shared_future<AnalysisInput>> step = ahead->take(project.id);
+    QCoro::Task<DeepOutcome> analysis = deepOne(project, provider,
+                                                {step, [ahead, id = project.id] { ahead->asking(id); }});
     const DeepOutcome outcome = co_await analysis;
+    if (step && outcome == DeepOutcome::AlreadyRunning) {
+        // Its step ran ahead for nothing: it ends before the batch does.
+        const std::function<void()> settle = [step = *step] { step.wait(); };
+        co_await runOnIoPool(settle);
+    }
     if (!self)
         co_return;
     ++tally->done;

@@ -7,6 +7,7 @@
 // the bodies set up the provider, ask it on a worker, write the result through the project
 // scanner and report on the status line and in the log. A failure is never reported as success.
 
+#include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Analyses/AnalysisState.h"
 #include "Tavrin/Records/ProjectScanner.h"
 
@@ -14,6 +15,7 @@
 #include <QObject>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -22,6 +24,7 @@
 namespace tavrin {
 
 class AIProvider;
+class GitStepsAhead;
 class WibbeltStore;
 
 class AnalysisStore final : public QObject {
@@ -57,8 +60,15 @@ public:
     void deepAnalyze(QUuid projectId, bool force);
     // True when the analysis finished (or, unforced, was up to date).
     QCoro::Task<bool> runDeepAnalyze(QUuid projectId, bool force);
+    // What a batch hands one of its runs: the git step when it was taken ahead, and what to do
+    // once the provider is asked. A single run has neither.
+    struct BatchTurn {
+        std::optional<std::shared_future<AnalysisInput>> gitStep;
+        std::function<void()> asking;
+    };
     // The worker of single runs and batches; sets no status line.
-    QCoro::Task<DeepOutcome> deepOne(DiscoveredProject project, std::shared_ptr<AIProvider> provider);
+    QCoro::Task<DeepOutcome> deepOne(DiscoveredProject project, std::shared_ptr<AIProvider> provider,
+                                     BatchTurn turn = {});
 
     // Batches of deep analyses, at most three at once.
     void deepAnalyzeSelected(bool force);
@@ -112,7 +122,10 @@ private:
     void installProgress(AIProvider& provider, const QUuid& id);
     // One project of a batch, then its count and the progress line.
     QCoro::Task<> runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider, std::shared_ptr<Tally> tally,
-                          qsizetype total);
+                          qsizetype total, std::shared_ptr<GitStepsAhead> ahead);
+    // The blocking git step of a deep analysis: the project's git facts refreshed in its record,
+    // and the provider's input made from that record.
+    std::function<AnalysisInput()> gitStep(const DiscoveredProject& project) const;
     // Provider set-up, the run's own gate, the question on a worker, the write: the road of
     // every single analysis but the deep one.
     template <typename Result>

@@ -1,5 +1,6 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/AppLog.h"
+#include "Tavrin/App/MainFeatures.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/CalibrationStore.h"
@@ -17,6 +18,7 @@
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -49,6 +51,17 @@ QIcon trayIconImage()
     painter.setFont(Typography::font(34, QFont::Bold, FontDesign::standard, 1.0));
     painter.drawText(QRectF(0, 0, 64, 64), Qt::AlignCenter, QStringLiteral("T"));
     return QIcon(pixmap);
+}
+
+// The main window's features, assembled once for the shared store, which outlives them all.
+const MainRegistry& mainRegistry(WibbeltStore& store)
+{
+    static const MainRegistry* registry = [&store] {
+        auto* assembled = new MainRegistry(store);
+        registerMainFeatures(*assembled);
+        return assembled;
+    }();
+    return *registry;
 }
 
 } // namespace
@@ -98,9 +111,10 @@ void WibbeltApp::buildStore()
                     + QStringLiteral(" and may change files there. You are asked once per project."))
                 == QMessageBox::Yes;
         });
-    // Last, so that it finds the features whose checks showing the window starts.
-    if (!m_store->findSlice<MainWindowStore>())
-        m_store->attach<MainWindowStore>().connectAttachedFeatures();
+    // Each showing of the window starts the checks the features registered.
+    const MainRegistry& registry = mainRegistry(*m_store);
+    registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());
+    MainWindow::use(registry);
     MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
     m_pickFolder = [] {
         return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());

@@ -3,6 +3,7 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/DisplayCheck.h"
 #include "Tavrin/App/WibbeltApp.h"
+#include "common/IoThreadPool.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
@@ -32,9 +33,15 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     WibbeltLogger::installAsQtHandler();
 
-    WibbeltApp app;
-    AppDelegate delegate(app);
-    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-    QObject::connect(&application, &QApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
-    return QApplication::exec();
+    int status = 0;
+    {
+        WibbeltApp app;
+        AppDelegate delegate(app);
+        QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+        QObject::connect(&application, &QApplication::aboutToQuit, &delegate,
+                         &AppDelegate::applicationWillTerminate);
+        status = QApplication::exec();
+    }
+    // The store's slices have stopped their jobs; one still blocking must not outlive the statics.
+    return endAfterIoPool(status, 3000);
 }

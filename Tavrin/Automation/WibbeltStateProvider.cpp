@@ -7,8 +7,8 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
-#include "Tavrin/MainWindow/ListTexts.h"
-#include "Tavrin/MainWindow/MainListInputs.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -183,8 +183,8 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"main.selection"_qs] = state.mainSelection.value_or(QString());
     s[u"main.search"_qs] = state.mainSearch;
     s[u"main.tab"_qs] = ProjectTabName::caseName(state.mainTab);
-    s[u"main.rows"_qs] = text::number(
-        qint64(listTexts::mainRowCount(state.mainList, MainListInputs::fromStore(store), now)));
+    // The rows the feature that registered the list counts; −1 for a list it does not count.
+    s[u"main.rows"_qs] = text::number(qint64(MainWindow::registry().rowCount(state.mainList, now)));
 }
 
 void configuration(Snapshot& s, const WibbeltConfig& config)

@@ -29,16 +29,4 @@ std::optional<QString> projectId(const std::vector<FolderCache>& projects, const
     return uuids::toText(found->id);
 }
 
-std::optional<VerdictMark> verdictMark(const std::vector<SteeringItem>& items, const QString& path,
-                                       const QDateTime& now)
-{
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&path](const SteeringItem& item) { return item.path == path; });
-    if (found == items.end())
-        return std::nullopt;
-    if (!found->hasDecision(now))
-        return VerdictMark::undecided();
-    return VerdictMark::of(found->decision->verdict);
-}
-
 } // namespace tavrin::listHelpers

@@ -1,13 +1,10 @@
 #pragma once
 
-// Small helpers the list pages of the main window share: the first-row preselection, the
-// selection key of a project folder, and the mark a project's row carries for its decision.
+// Small helpers the list pages of the main window share: the first-row preselection and the
+// selection key of a project folder.
 
-#include "Tavrin/MainWindow/VerdictMark.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/FolderCache.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -30,11 +27,6 @@ void selectFirst(WibbeltStore& store, const std::optional<QString>& first);
 // The selection key (upper-case UUID text) of the first known project whose path is `path`,
 // character for character; absent when none is.
 std::optional<QString> projectId(const std::vector<FolderCache>& projects, const QString& path);
-
-// The mark of the first steering row whose path is `path`: undecided when its decision no
-// longer counts at `now` (or there is none), else its verdict; absent for a path with no row.
-std::optional<VerdictMark> verdictMark(const std::vector<SteeringItem>& items, const QString& path,
-                                       const QDateTime& now);
 
 } // namespace listHelpers
 

@@ -1,8 +1,6 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainWindowLog.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
 
@@ -24,32 +22,6 @@ void MainWindowStore::setRefreshStep(const QString& name, Step step)
         return;
     }
     m_steps.insert(name, std::move(step));
-}
-
-void MainWindowStore::connectAttachedFeatures()
-{
-    if (SteeringStore* found = m_store.findSlice<SteeringStore>()) {
-        const QPointer<SteeringStore> steering(found);
-        setRefreshStep(QStringLiteral("refreshClaudeActivity"), [steering]() -> QCoro::Task<> {
-            if (steering)
-                co_await steering->refreshClaudeActivity();
-        });
-    }
-    if (DoormanStore* found = m_store.findSlice<DoormanStore>()) {
-        const QPointer<DoormanStore> doorman(found);
-        // It starts its own task: what runs, then the end-of-day check once it is due.
-        setRefreshStep(QStringLiteral("refreshDashboardChecks"), [doorman]() -> QCoro::Task<> {
-            if (doorman)
-                doorman->refreshDashboardChecks();
-            co_return;
-        });
-        setRefreshStep(QStringLiteral("refreshSessionsAndDoorman"), [doorman]() -> QCoro::Task<> {
-            if (doorman)
-                co_await doorman->refreshSessions();
-            if (doorman)
-                co_await doorman->checkDoorman(false);
-        });
-    }
 }
 
 void MainWindowStore::refreshMainWindow()

@@ -2,7 +2,8 @@
 
 // The store's side of the main window: each showing of the window starts the checks whose
 // results its badges, lists and pages show, and returns at once. The checks are named hook
-// points (RefreshPlan::steps()) that their features fill; a point nobody filled is passed over.
+// points (RefreshPlan::steps()) that the features fill where they register their views; a
+// point nobody filled is passed over.
 // A check starts at most once within a few seconds and never beside a run of itself still
 // under way. Runs on the GUI thread.
 
@@ -32,10 +33,6 @@ public:
 
     // Fills the named hook point; an unknown name is a programming error, ignored with a warning.
     void setRefreshStep(const QString& name, Step step);
-    // Fills the hook points of the features whose slices are attached now (the steering's agent
-    // activity, the doorman's dashboard checks, sessions and look-alike check). Call it after
-    // attaching them.
-    void connectAttachedFeatures();
     // Starts the due checks, each in a task of its own that nobody awaits.
     void refreshMainWindow();
     bool refreshing(const QString& step) const { return m_plan.running(step); }

@@ -12,22 +12,25 @@ const std::vector<MainList>& tiles()
     return tiles;
 }
 
-std::vector<SidebarGroup> visible(bool mailEnabled)
+std::vector<SidebarGroup> visible(bool mailEnabled, const std::map<MainList, SidebarSection>& placed, bool toolRows)
 {
-    using enum MainList;
+    using enum SidebarSection;
     std::vector<SidebarGroup> groups = {
-        {QStringLiteral("Today"), {Todos, Arbeit, Sessions, Feierabend, Bericht}, true},
-        {QStringLiteral("Steering"), {Weiter, Park, Stopp, Unentschieden, Alle}, true},
-        {QStringLiteral("PARA"), {Eingang, ParaProjekte, Bereiche, Ressourcen, Archiv}, false},
-        {QStringLiteral("Clean Up"), {Kosten, Abraeumen, OhneGit}, false},
-        {QStringLiteral("Cloud"), {Cloudflare}, false},
-        {QStringLiteral("Mail"), {Mail}, true},
-        {QStringLiteral("Tools"), {Prompts}, false},
+        {Today, QStringLiteral("Today"), {}, true},  {Steering, QStringLiteral("Steering"), {}, true},
+        {Para, QStringLiteral("PARA"), {}, false},   {CleanUp, QStringLiteral("Clean Up"), {}, false},
+        {Cloud, QStringLiteral("Cloud"), {}, false}, {Mail, QStringLiteral("Mail"), {}, true},
+        {Tools, QStringLiteral("Tools"), {}, false},
     };
-    if (!mailEnabled)
-        std::erase_if(groups, [](const SidebarGroup& group) {
-            return std::ranges::find(group.pages, MainList::Mail) != group.pages.end();
-        });
+    for (MainList list : mainLists::all()) { // the catalogue's order
+        const auto found = placed.find(list);
+        if (found != placed.end())
+            groups[size_t(found->second)].pages.push_back(list);
+    }
+    std::erase_if(groups, [&](const SidebarGroup& group) {
+        if (group.section == Mail && !mailEnabled)
+            return true;
+        return group.pages.empty() && !(group.section == Tools && toolRows);
+    });
     return groups;
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Records/Fingerprint.h"
 
 #include "Tavrin/Records/GitFacts.h"
+#include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/LaunchError.h"
 
@@ -83,17 +84,23 @@ std::optional<QString> gitOutput(const QString& folder, const QStringList& argum
 
 Fingerprint Fingerprint::of(const QString& folder)
 {
+    // The two git questions and the walk are independent: taken side by side.
     Fingerprint fingerprint;
-    fingerprint.head = gitOutput(folder,
-                                 {QStringLiteral("rev-parse"), QStringLiteral("--short"), QStringLiteral("HEAD")});
-    if (const auto commitTime = gitOutput(
-            folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")})) {
-        bool ok = false;
-        const double seconds = commitTime->toDouble(&ok);
-        if (ok)
-            fingerprint.lastCommit = seconds;
-    }
-    walkMtime(folder, walkDepth, fingerprint.mtime);
+    runConcurrently({
+        [&] {
+            fingerprint.head = gitOutput(
+                folder, {QStringLiteral("rev-parse"), QStringLiteral("--short"), QStringLiteral("HEAD")});
+        },
+        [&] {
+            const auto commitTime = gitOutput(
+                folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct")});
+            bool ok = false;
+            const double seconds = commitTime ? commitTime->toDouble(&ok) : 0;
+            if (ok)
+                fingerprint.lastCommit = seconds;
+        },
+        [&] { walkMtime(folder, walkDepth, fingerprint.mtime); },
+    });
     return fingerprint;
 }
 

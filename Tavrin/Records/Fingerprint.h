@@ -19,7 +19,7 @@ struct Fingerprint {
     std::optional<double> mtime; // seconds since 1970
     std::optional<double> lastCommit; // commit time of HEAD, seconds since 1970
 
-    // Two git commands (one gate permit each) and the bounded walk. Never fails.
+    // Two git commands (one gate permit each) and the bounded walk, side by side. Never fails.
     static Fingerprint of(const QString& folder);
 
     // Raises `newest` to the latest modification time of the entries up to `depth` levels

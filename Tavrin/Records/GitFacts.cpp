@@ -107,34 +107,48 @@ GitSummary analyzeGit(const QString& folder)
         return summary;
     summary.isRepo = true;
 
-    const LastCommit last = parseLastCommit(
-        outputOrEmpty(folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")}));
+    // The questions are independent of each other: asked side by side, each job filling its
+    // own facts.
+    LastCommit last;
+    std::optional<ProcessResult> status;
+    LocalTraces traces;
+    runConcurrently({
+        [&] {
+            last = parseLastCommit(outputOrEmpty(
+                folder, {QStringLiteral("log"), QStringLiteral("-1"), QStringLiteral("--format=%ct|%s|%an")}));
+        },
+        [&] {
+            summary.totalCommits = parseInteger(
+                outputOrEmpty(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
+                    .trimmed());
+        },
+        [&] {
+            try {
+                status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
+            } catch (const LaunchError&) {
+            }
+        },
+        [&] {
+            summary.currentBranch = nonEmpty(
+                outputOrEmpty(folder,
+                              {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})
+                    .trimmed());
+        },
+        [&] {
+            summary.githubUrl = githubWebUrl(
+                outputOrEmpty(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")}));
+        },
+        [&] { traces = localTraces(folder); },
+    });
+
     summary.lastCommitDate = last.date;
     summary.lastCommitMessage = last.message;
     summary.lastCommitAuthor = last.author;
-
-    summary.totalCommits = parseInteger(
-        outputOrEmpty(folder, {QStringLiteral("rev-list"), QStringLiteral("--count"), QStringLiteral("HEAD")})
-            .trimmed());
     if (summary.lastCommitDate)
         summary.staleDays = staleDays(*summary.lastCommitDate, dates::now());
-
-    std::optional<ProcessResult> status;
-    try {
-        status = runGit(folder, {QStringLiteral("status"), QStringLiteral("--porcelain")});
-    } catch (const LaunchError&) {
-    }
     const StatusCount counted = parseStatus(status ? &*status : nullptr);
     summary.hasUncommittedChanges = counted.hasUncommittedChanges;
     summary.uncommittedFilesCount = counted.uncommittedFilesCount;
-
-    summary.currentBranch = nonEmpty(
-        outputOrEmpty(folder, {QStringLiteral("rev-parse"), QStringLiteral("--abbrev-ref"), QStringLiteral("HEAD")})
-            .trimmed());
-    summary.githubUrl = githubWebUrl(
-        outputOrEmpty(folder, {QStringLiteral("remote"), QStringLiteral("get-url"), QStringLiteral("origin")}));
-
-    const LocalTraces traces = localTraces(folder);
     summary.unpushedCommits = traces.unpushed;
     summary.stashCount = traces.stashes;
     summary.localSecretFiles = traces.secrets;

@@ -47,7 +47,8 @@ QString gitOutput(const QString& folder, const QStringList& arguments);
 // Throws LaunchError when git cannot be started.
 bool isGitRepo(const QString& folder);
 
-// Throws ScanError (git missing) or LaunchError (the repository test could not start).
+// Throws ScanError (git missing) or LaunchError (the repository test could not start). After
+// the repository test, every other question is asked at the same time.
 GitSummary analyzeGit(const QString& folder);
 
 // Unpushed commits, stashes and ignored secret-looking files, queried at the same time.

@@ -62,6 +62,19 @@ void keepCopyOf(const QString& filePath, const QString& why)
         << QStringLiteral("writeWibbeltFile: %1 %2, copied aside to %3").arg(filePath, why, *copy);
 }
 
+void setScoring(WibbeltData& record, const WibbeltScore& score)
+{
+    record.scoring = score;
+    record.lastScanned = nowText();
+}
+
+void stamp(WibbeltData& record, ScanTier tier, const ScanStamp& taken)
+{
+    ScanStatus status = record.scan.value_or(ScanStatus{});
+    stampOf(status, tier) = taken;
+    record.scan = status;
+}
+
 bool continues(const std::optional<PortfolioDecision>& decision)
 {
     return decision && decision->verdict == PortfolioDecision::Verdict::Weiter;
@@ -180,10 +193,7 @@ WibbeltData ProjectScanner::persistGit(const GitSummary& summary, const Discover
 
 void ProjectScanner::updateScoring(const DiscoveredProject& project, const WibbeltScore& score)
 {
-    modify(project, [&](WibbeltData& record) {
-        record.scoring = score;
-        record.lastScanned = nowText();
-    });
+    modify(project, [&](WibbeltData& record) { setScoring(record, score); });
 }
 
 ReEntryReport ProjectScanner::combinedReport(const std::optional<ReEntryReport>& stored, const ReEntryReport& incoming,
@@ -211,6 +221,21 @@ ReEntryReport ProjectScanner::combinedReport(const std::optional<ReEntryReport>&
 void ProjectScanner::updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep)
 {
     modify(project, [&](WibbeltData& record) { record.report = combinedReport(record.report, report, preserveDeep); });
+}
+
+void ProjectScanner::storeAnalysis(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep,
+                                   const std::vector<ScanTier>& tiers)
+{
+    const std::optional<Fingerprint> taken = tiers.empty() ? std::nullopt : std::optional(fingerprint(project.path));
+    modify(project, [&](WibbeltData& record) {
+        setScoring(record, static_cast<const WibbeltScore&>(report));
+        record.report = combinedReport(record.report, report, preserveDeep);
+        if (taken) {
+            const ScanStamp now = taken->stamp(dates::now());
+            for (const ScanTier tier : tiers)
+                stamp(record, tier, now);
+        }
+    });
 }
 
 void ProjectScanner::setRetired(const DiscoveredProject& project, bool retired)
@@ -323,11 +348,7 @@ WibbeltData ProjectScanner::scan(const DiscoveredProject& project)
 void ProjectScanner::recordTier(ScanTier tier, const DiscoveredProject& project)
 {
     const Fingerprint taken = fingerprint(project.path);
-    modify(project, [&](WibbeltData& record) {
-        ScanStatus status = record.scan.value_or(ScanStatus{});
-        stampOf(status, tier) = taken.stamp(dates::now());
-        record.scan = status;
-    });
+    modify(project, [&](WibbeltData& record) { stamp(record, tier, taken.stamp(dates::now())); });
 }
 
 } // namespace tavrin

@@ -56,6 +56,10 @@ public:
     WibbeltData persistGit(const GitSummary& summary, const DiscoveredProject& project);
     void updateScoring(const DiscoveredProject& project, const WibbeltScore& score);
     void updateReport(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep);
+    // A finished analysis in one write: what updateScoring and updateReport store, and the
+    // stamps of `tiers` from one fingerprint of the folder (taken first, outside the mutex).
+    void storeAnalysis(const DiscoveredProject& project, const ReEntryReport& report, bool preserveDeep,
+                       const std::vector<ScanTier>& tiers);
     void setRetired(const DiscoveredProject& project, bool retired);
     void setDecision(const DiscoveredProject& project, const std::optional<PortfolioDecision>& decision, bool retired);
     void setOwnerIntent(const DiscoveredProject& project, const std::optional<OwnerIntent>& intent);

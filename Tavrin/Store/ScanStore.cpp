@@ -374,13 +374,7 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
         };
         const ReEntryReport report = co_await runOnIoPool(analyze);
         const std::function<void()> storeRating = [scanner, project, report] {
-            scanner->updateScoring(project, static_cast<const WibbeltScore&>(report));
-            scanner->updateReport(project, report, true);
-            try {
-                scanner->recordTier(ScanTier::Fast, project);
-            } catch (const std::exception&) {
-                // The rating is stored; without the stamp the next pass looks at it again.
-            }
+            scanner->storeAnalysis(project, report, true, {ScanTier::Fast});
         };
         co_await runOnIoPool(storeRating);
         WibbeltLogger::write(

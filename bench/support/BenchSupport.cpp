@@ -1,9 +1,9 @@
 #include "bench/support/BenchSupport.h"
 
-#include "common/ProcessRunner.h"
+#include "bench/support/EarlyEnd.h"
+#include "bench/support/ShellCommand.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -25,29 +25,38 @@ double timeBest(int repeats, const std::function<void()>& work)
     return best;
 }
 
-double timeShell(int repeats, const QString& command)
+namespace {
+
+ShellCommand succeeded(const QString& command)
+{
+    ShellCommand result = ShellCommand::run(command);
+    if (!result.succeeded())
+        fail(QStringLiteral("peer command failed (exit %1): %2\n%3")
+                 .arg(result.exitCode)
+                 .arg(command, QString::fromUtf8(result.errorOutput)));
+    return result;
+}
+
+} // namespace
+
+double timeShell(int repeats, const QString& command, QByteArray* output)
 {
     return timeBest(repeats, [&] {
-        const auto result = ProcessRunner::run({.program = QStringLiteral("/bin/sh"),
-                                                .arguments = {QStringLiteral("-c"), command},
-                                                .decoding = ProcessRequest::Decoding::lenient});
-        if (!result.succeeded()) {
-            std::fprintf(stderr, "peer command failed: %s\n%s\n", qPrintable(command), qPrintable(result.errorOutput));
-            std::exit(1);
-        }
+        ShellCommand result = succeeded(command);
+        if (output)
+            *output = std::move(result.output);
     });
 }
 
 QByteArray shellOutput(const QString& command)
 {
-    QProcess shell;
-    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    if (!shell.waitForFinished(-1) || shell.exitCode() != 0) {
-        std::fprintf(stderr, "peer command failed: %s\n", qPrintable(command));
-        std::exit(1);
-    }
-    return shell.readAllStandardOutput();
+    return succeeded(command).output;
+}
+
+void fail(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    earlyEnd::endNow(1);
 }
 
 void header(const QString& text)
@@ -65,7 +74,9 @@ void report(const QString& name, double systemSeconds, double peerSeconds, const
 
 QString scratchDir()
 {
-    static QTemporaryDir dir;
+    static const QTemporaryDir dir;
+    static const bool listed = (earlyEnd::setScratch(dir.path()), true);
+    Q_UNUSED(listed);
     return dir.path();
 }
 

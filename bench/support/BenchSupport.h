@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared pieces of the benchmark programs: a wall clock, running a peer command through
-// the shell, and the one output format (system, peer, ratio).
+// the shell, the one output format (system, peer, ratio), and the early end that leaves
+// nothing behind (EarlyEnd.h).
 
 #include <QString>
 
@@ -11,12 +12,18 @@ namespace tavrin::bench {
 
 // Seconds taken by `work`, best of `repeats` runs.
 double timeBest(int repeats, const std::function<void()>& work);
-// Seconds taken by `sh -c command`, best of `repeats` runs; aborts when the command fails.
-double timeShell(int repeats, const QString& command);
+// Seconds taken by `sh -c command`, best of `repeats` runs, its output read as it comes; fails
+// when a run fails. `output`, when given, receives the standard output of the last run, so
+// that the peer's result is checked from the timed runs themselves.
+double timeShell(int repeats, const QString& command, QByteArray* output = nullptr);
 
-// The standard output of one `sh -c command`, run untimed to check the peer's result; aborts
+// The standard output of one `sh -c command`, run untimed to check the peer's result; fails
 // when the command fails.
 QByteArray shellOutput(const QString& command);
+
+// Prints `message`, ends every child the benchmark started, removes the scratch folder and
+// exits with status 1. Safe from any thread.
+[[noreturn]] void fail(const QString& message);
 
 // Prints the benchmark's header: what each side does, and where their work differs.
 void header(const QString& text);
@@ -24,7 +31,7 @@ void header(const QString& text);
 // Prints "name: system X s, peer Y s (peer description), ratio Z (aim: …)".
 void report(const QString& name, double systemSeconds, double peerSeconds, const QString& peer, const QString& aim);
 
-// A fresh temporary folder kept until the program ends.
+// A fresh temporary folder kept until the program ends, removed on an early end too.
 QString scratchDir();
 
 // Points HOME, the XDG folders and git's identity into `root`, so that everything a store reads

@@ -1,14 +1,13 @@
 #include "bench/support/GeneratedRepositories.h"
 
 #include "Tavrin/Records/GitFacts.h"
+#include "bench/support/BenchSupport.h"
 #include "common/ProcessRunner.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace tavrin::bench {
 
@@ -17,11 +16,8 @@ namespace {
 void runOrDie(const QString& program, const QStringList& arguments, const QString& folder)
 {
     const auto result = tavrin::ProcessRunner::run({.program = program, .arguments = arguments, .folder = folder});
-    if (!result.succeeded()) {
-        std::fprintf(stderr, "%s %s failed: %s\n", qPrintable(program), qPrintable(arguments.join(' ')),
-                     qPrintable(result.errorOutput));
-        std::exit(1);
-    }
+    if (!result.succeeded())
+        fail(QStringLiteral("%1 %2 failed: %3").arg(program, arguments.join(QLatin1Char(' ')), result.errorOutput));
 }
 
 QString shellQuoted(const QString& text)
@@ -57,25 +53,48 @@ QStringList makeRepositories(const QString& root, int count)
     return folders;
 }
 
-// The same command lines, one after another, in /bin/sh; it stops at the first failing
-// command, and its output goes to `outputFile` for checkPeerOutput.
-QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile)
+namespace {
+
+// The git commands of one scan for the folder in "$d", one after another.
+QString gitFactsCommands()
 {
     QStringList secretQuery;
     for (const QString& argument : tavrin::GitFacts::secretFileQuery())
         secretQuery << shellQuoted(argument);
-    QString script = QStringLiteral("set -e; for d in");
+    return QStringLiteral("git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
+                          "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
+                          "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
+                          "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
+                          "git -C \"$d\" ")
+        + secretQuery.join(QLatin1Char(' '));
+}
+
+QString quotedList(const QStringList& folders)
+{
+    QStringList quoted;
     for (const QString& folder : folders)
-        script += QLatin1Char(' ') + shellQuoted(folder);
-    script += QStringLiteral(
-        "; do git -C \"$d\" rev-parse --git-dir; git -C \"$d\" log -1 --format='%ct|%s|%an'; "
-        "git -C \"$d\" rev-list --count HEAD; git -C \"$d\" status --porcelain; "
-        "git -C \"$d\" rev-parse --abbrev-ref HEAD; git -C \"$d\" remote get-url origin; "
-        "git -C \"$d\" rev-list --count HEAD --branches --not --remotes; git -C \"$d\" stash list; "
-        "git -C \"$d\" ");
-    script += secretQuery.join(QLatin1Char(' '));
-    script += QStringLiteral("; done >") + shellQuoted(outputFile);
-    return script;
+        quoted << shellQuoted(folder);
+    return quoted.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// The same command lines, one after another, in /bin/sh; it stops at the first failing
+// command, and its output goes to `outputFile` for checkGitFactsPeerOutput.
+QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile)
+{
+    return QStringLiteral("set -e; for d in ") + quotedList(folders) + QStringLiteral("; do ") + gitFactsCommands()
+        + QStringLiteral("; done >") + shellQuoted(outputFile);
+}
+
+// One /bin/sh per folder running the same command lines, `width` of them at once through
+// xargs -P; a folder whose commands fail makes xargs fail.
+QString gitFactsParallelPeerScript(const QStringList& folders, const QString& outputFile, int width)
+{
+    const QString perFolder = QStringLiteral("set -e; d=$1; ") + gitFactsCommands();
+    return QStringLiteral("printf '%s\\n' ") + quotedList(folders)
+        + QStringLiteral(" | xargs -d '\\n' -n 1 -P %1 sh -c ").arg(width) + shellQuoted(perFolder)
+        + QStringLiteral(" sh >") + shellQuoted(outputFile);
 }
 
 // Every repository's facts in the peer's output: two commits, the branch, the remote, the
@@ -83,18 +102,14 @@ QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile
 void checkGitFactsPeerOutput(const QString& outputFile, int count)
 {
     QFile file(outputFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "peer wrote no output\n");
-        std::exit(1);
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("peer wrote no output"));
     const QList<QByteArray> output = file.readAll().split('\n');
     const auto lines = [&](const QByteArray& wanted) { return std::count(output.begin(), output.end(), wanted); };
     const auto remotes = std::count_if(output.begin(), output.end(),
                                        [](const QByteArray& line) { return line.startsWith("git@github.com:owner/"); });
-    if (lines("2") != 2 * count || lines("main") != count || lines(".env") != count || remotes != count) {
-        std::fprintf(stderr, "peer output lacks facts\n");
-        std::exit(1);
-    }
+    if (lines("2") != 2 * count || lines("main") != count || lines(".env") != count || remotes != count)
+        fail(QStringLiteral("peer output lacks facts"));
 }
 
 } // namespace tavrin::bench

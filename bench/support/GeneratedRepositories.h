@@ -1,7 +1,7 @@
 #pragma once
 
-// Generated git repositories for the scan benchmarks, and the shell loop that reads the same
-// git facts from them one repository after another, as the peer of a scan.
+// Generated git repositories for the scan benchmarks, and the shell scripts that read the same
+// git facts from them, one repository after another or many at once, as the peers of a scan.
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,10 @@ QStringList makeRepositories(const QString& root, int count);
 // the first failing command and writes its output to `outputFile`.
 QString gitFactsPeerScript(const QStringList& folders, const QString& outputFile);
 
-// Exits the program unless the peer's output holds every repository's facts: two commits,
+// The same commands for one folder per /bin/sh, `width` folders at once (xargs -P).
+QString gitFactsParallelPeerScript(const QStringList& folders, const QString& outputFile, int width);
+
+// Fails the benchmark unless the peer's output holds every repository's facts: two commits,
 // the branch, the remote, the ignored secret file.
 void checkGitFactsPeerOutput(const QString& outputFile, int count);
 

@@ -1,10 +1,8 @@
 #include "bench/support/SampleRecords.h"
 
+#include "bench/support/BenchSupport.h"
 #include "common/AtomicFile.h"
 #include "common/Json.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace tavrin::bench::SampleRecords {
 
@@ -16,10 +14,8 @@ QString folder(const QString& root, int n)
 void write(const QString& folder, const QJsonObject& record)
 {
     const QString file = folder + QStringLiteral("/.wibbelt");
-    if (!files::writeAtomically(file, json::prettySorted(record))) {
-        std::fprintf(stderr, "cannot write %s\n", file.toUtf8().constData());
-        std::exit(1);
-    }
+    if (!files::writeAtomically(file, json::prettySorted(record)))
+        fail(QStringLiteral("cannot write %1").arg(file));
 }
 
 QJsonObject git(int n)

@@ -1,51 +1,36 @@
 #include "bench/support/ServerPipe.h"
 
+#include "bench/support/BenchSupport.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace tavrin::bench {
-
-namespace {
-
-[[noreturn]] void fail(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    std::exit(1);
-}
-
-} // namespace
 
 ServerPipe::ServerPipe(const QString& program, const QStringList& arguments)
 {
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(program, arguments);
-    if (!m_process.waitForStarted(10000))
-        fail(QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString()));
+    m_server.process().setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.process().setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(program, arguments);
 }
 
 ServerPipe::~ServerPipe()
 {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_server.process().closeWriteChannel();
+    m_server.endAfter(std::chrono::seconds(5));
 }
 
 QByteArray ServerPipe::request(const QByteArray& line)
 {
-    m_process.write(line + '\n');
+    QProcess& process = m_server.process();
+    process.write(line + '\n');
     QElapsedTimer timer;
     timer.start();
     while (!m_pending.contains('\n')) {
-        if (timer.elapsed() > 60000 || m_process.state() == QProcess::NotRunning)
+        if (timer.elapsed() > 60000 || process.state() == QProcess::NotRunning)
             fail(QStringLiteral("no answer to %1").arg(QString::fromUtf8(line.left(80))));
-        m_process.waitForReadyRead(100);
-        m_pending += m_process.readAllStandardOutput();
+        process.waitForReadyRead(100);
+        m_pending += process.readAllStandardOutput();
     }
     const qsizetype end = m_pending.indexOf('\n');
     const QByteArray answer = m_pending.left(end);

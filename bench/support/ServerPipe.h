@@ -3,8 +3,9 @@
 // A child MCP server on standard input and output, for the benchmarks: one request line out,
 // one answer line back.
 
+#include "bench/support/OwnedProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -12,16 +13,18 @@ namespace tavrin::bench {
 
 class ServerPipe {
 public:
-    // Starts `program`; aborts the benchmark when it cannot start.
+    // Starts `program`; fails the benchmark when it cannot start.
     ServerPipe(const QString& program, const QStringList& arguments);
-    // Closes standard input and waits for the end (kills after 5 s).
+    // Closes standard input and waits for the end (ends the server's group after 5 s).
     ~ServerPipe();
+    ServerPipe(const ServerPipe&) = delete;
+    ServerPipe& operator=(const ServerPipe&) = delete;
 
-    // Writes `line` and a line feed, waits for one whole answer line; aborts after 60 s.
+    // Writes `line` and a line feed, waits for one whole answer line; fails after 60 s.
     QByteArray request(const QByteArray& line);
 
 private:
-    QProcess m_process;
+    OwnedProcess m_server;
     QByteArray m_pending;
 };
 

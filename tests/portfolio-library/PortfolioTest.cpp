@@ -92,6 +92,10 @@ private Q_SLOTS:
         const QString linkRoot = test::homeDir() + "/links";
         QDir().mkpath(linkRoot);
         QFile::link(root + "/alpha", linkRoot + "/alpha-link");
+        // Links one level further down, to a repository and to a group: each is the same project.
+        QDir().mkpath(linkRoot + "/Inner");
+        QFile::link(root + "/gamma", linkRoot + "/Inner/gamma-link");
+        QFile::link(root + "/Group", linkRoot + "/group-link");
         const Portfolio portfolio = Portfolio::load({root, linkRoot});
         QCOMPARE(names(portfolio.projects), QStringList({"alpha", "beta-app", "gamma", "outer"}));
         QCOMPARE(portfolio.roots, QStringList({root, linkRoot}));

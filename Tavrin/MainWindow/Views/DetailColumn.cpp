@@ -4,8 +4,7 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
-#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -30,7 +29,7 @@ QWidget* framedPage(QWidget* page)
     return frame;
 }
 
-DetailColumn::DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent)
+DetailColumn::DetailColumn(WibbeltStore& store, const MainRegistry& registry, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_registry(registry),
@@ -67,11 +66,9 @@ QString DetailColumn::identity(const MainRoute& route) const
     return m_store.state().mainSelection.value_or(QString());
 }
 
-// A project is known by its steering row; without the steering slice, by its cached row.
+// A project is known by its cached row (the steering rows are one per cached project).
 bool DetailColumn::knowsProject(const QUuid& id) const
 {
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
-        return std::ranges::any_of(steering->steeringItems(), [&](const SteeringItem& item) { return item.id == id; });
     const auto& rows = m_store.state().cachedFolders;
     return std::ranges::any_of(rows, [&](const FolderCache& row) { return row.id == id; });
 }
@@ -82,7 +79,7 @@ QWidget* DetailColumn::buildPage(const MainRoute& route) const
         return nullptr;
     if (route.kind == RouteKind::Project && !knowsProject(QUuid::fromString(route.parameter)))
         return nullptr; // a project that is gone
-    return m_registry.makePage(route.kind, m_store, route.parameter);
+    return m_registry.makePage(route.kind, route.parameter);
 }
 
 void DetailColumn::refresh()

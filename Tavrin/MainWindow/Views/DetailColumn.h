@@ -17,14 +17,14 @@ namespace tavrin {
 
 class DetailEmptyState;
 class DetailStatusBar;
-class PageRegistry;
+class MainRegistry;
 class WibbeltStore;
 
 class DetailColumn final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DetailColumn)
 public:
-    DetailColumn(WibbeltStore& store, const PageRegistry& registry, QWidget* parent = nullptr);
+    DetailColumn(WibbeltStore& store, const MainRegistry& registry, QWidget* parent = nullptr);
 
     // Reads the route again; rebuilds the page only when its identity changed. The status bar
     // follows the store by itself.
@@ -45,7 +45,7 @@ private:
     bool knowsProject(const QUuid& id) const;
 
     WibbeltStore& m_store;
-    const PageRegistry& m_registry;
+    const MainRegistry& m_registry;
     QStackedLayout* m_stack;
     QScrollArea* m_scroll;
     DetailEmptyState* m_empty;

@@ -4,10 +4,10 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/MainWindow/Views/HeaderActions.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@
 
 namespace tavrin {
 
-ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts, QWidget* parent)
+ListColumn::ListColumn(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_registry(registry),
@@ -57,6 +57,10 @@ ListColumn::ListColumn(WibbeltStore& store, const PageRegistry& registry, const 
     column->addLayout(m_body, 1);
     showList(m_list);
     showHeader();
+    connect(&texts, &ShellTexts::listChanged, this, [this](MainList list) {
+        if (list == m_list)
+            showHeader();
+    });
 }
 
 void ListColumn::refresh()
@@ -90,7 +94,7 @@ void ListColumn::showList(MainList list)
     m_list = list;
     // The old list may be the one whose click switched lists: it goes once that click is over.
     WidgetSwap::clear(*m_body);
-    m_listWidget = m_registry.makeList(list, m_store);
+    m_listWidget = m_registry.makeList(list);
     m_listArea = m_listWidget ? scrolling(m_listWidget) : nullptr;
     if (m_listArea)
         m_body->addWidget(m_listArea, 1);
@@ -104,7 +108,7 @@ void ListColumn::showHeader()
     m_title->color(Color::legible(shellPalette::titleColour(m_list), palette().color(QPalette::Window)));
     m_subtitle->setText(PlatformText::shown(m_texts.subtitle(m_list)));
 
-    const std::vector<HeaderAction> actions = headerActions::of(m_store, m_list);
+    const std::vector<HeaderAction> actions = m_registry.headerActions(m_list);
     QStringList labels;
     for (const HeaderAction& action : actions)
         labels << action.label;
@@ -133,7 +137,7 @@ void ListColumn::showHeader()
 bool ListColumn::trigger(const QString& label)
 {
     // The store may move on between drawing and the click: the action is looked up afresh.
-    for (const HeaderAction& action : headerActions::of(m_store, m_list)) {
+    for (const HeaderAction& action : m_registry.headerActions(m_list)) {
         if (action.label == label) {
             action.run();
             return true;

@@ -5,7 +5,6 @@
 // filling the rest of the column's height. A list widget is its own scroll area (an item view);
 // one that is not gets a scroll area here, so that no scroll area ever stands in another.
 
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/MainList.h"
 
 #include <QPointer>
@@ -18,14 +17,15 @@ class QVBoxLayout;
 namespace tavrin {
 
 class KitLabel;
-class PageRegistry;
+class MainRegistry;
+class ShellTexts;
 class WibbeltStore;
 
 class ListColumn final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListColumn)
 public:
-    ListColumn(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
+    ListColumn(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
 
     // Reads the store again; a change of list builds the new list's widget.
     void refresh();
@@ -49,7 +49,7 @@ private:
     void showHeader();
 
     WibbeltStore& m_store;
-    const PageRegistry& m_registry;
+    const MainRegistry& m_registry;
     const ShellTexts& m_texts;
     MainList m_list;
     KitLabel* m_title;

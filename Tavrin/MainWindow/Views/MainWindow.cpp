@@ -1,10 +1,10 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 
 #include "Tavrin/MainWindow/MainWindowLog.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/Dates.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,9 +13,7 @@ namespace tavrin::MainWindow {
 namespace {
 
 struct Held {
-    WibbeltStore* store = nullptr;
-    const PageRegistry* registry = nullptr;
-    ShellTexts texts;
+    const MainRegistry* registry = nullptr;
     std::function<void()> onShow;
     QPointer<MainWindowView> window;
 };
@@ -26,24 +24,22 @@ Held& held()
     return state;
 }
 
-void setStore(WibbeltStore& store)
+} // namespace
+
+const MainRegistry& registry()
 {
-    held().store = &store;
-    held().texts = storeTexts(store, [] { return dates::now(); });
+    if (!held().registry) {
+        static const MainRegistry empty(WibbeltStore::shared()); // lives as long as the process
+        held().registry = &empty;
+    }
+    return *held().registry;
 }
+
+namespace {
 
 WibbeltStore& store()
 {
-    if (!held().store)
-        setStore(WibbeltStore::shared());
-    return *held().store;
-}
-
-const PageRegistry& registry()
-{
-    if (!held().registry)
-        held().registry = &PageRegistry::shared();
-    return *held().registry;
+    return registry().store();
 }
 
 void raise(MainWindowView& window)
@@ -67,14 +63,14 @@ void show(std::optional<MainList> list, std::optional<QString> select)
         held().onShow();
     Held& state = held();
     if (state.window && state.window->isVisible()) {
+        state.window->texts().rereadAll();
         raise(*state.window);
         return;
     }
     // A window the user closed is not brought back: a new one takes its place, at the saved frame.
     if (state.window)
         state.window->deleteLater();
-    state.texts.prepare();
-    state.window = new MainWindowView(store, registry(), state.texts);
+    state.window = new MainWindowView(registry());
     state.window->setAttribute(Qt::WA_DeleteOnClose, false);
     qCInfo(lcMainWindow).noquote() << QStringLiteral("Main window built");
     raise(*state.window);
@@ -118,16 +114,10 @@ MainWindowView* window()
     return held().window;
 }
 
-void use(WibbeltStore& store, const PageRegistry& registry)
+void use(const MainRegistry& registry)
 {
     release();
-    setStore(store);
     held().registry = &registry;
-}
-
-void setTexts(ShellTexts texts)
-{
-    held().texts = std::move(texts);
 }
 
 void setOnShow(std::function<void()> refresh)

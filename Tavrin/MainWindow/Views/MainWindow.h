@@ -5,7 +5,6 @@
 // the store's navigation state and then shows the window; nothing else is remembered here.
 
 #include "Tavrin/MainWindow/MainTool.h"
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/ProjectTab.h"
 
@@ -17,8 +16,8 @@
 
 namespace tavrin {
 
+class MainRegistry;
 class MainWindowView;
-class PageRegistry;
 class WibbeltStore;
 
 namespace MainWindow {
@@ -38,11 +37,12 @@ void showGoals(std::optional<QUuid> preselect = std::nullopt);
 // The window held now; nullptr before the first entry point.
 MainWindowView* window();
 
-// What the entry points work on: the application's store and registry unless set otherwise
-// (tests). Setting them lets any held window go.
-void use(WibbeltStore& store, const PageRegistry& registry);
-// The badges and live subtitles of the lists; set once the store's derived texts exist.
-void setTexts(ShellTexts texts);
+// What the entry points work on: the registry the application assembled and its store. Until
+// one is given, an empty registry over the shared store (nothing registered: empty states).
+// Setting one lets any held window go.
+void use(const MainRegistry& registry);
+// The registry the entry points work on.
+const MainRegistry& registry();
 // Run on every show, before the window is raised (the window's data refresh).
 void setOnShow(std::function<void()> refresh);
 // Closes and lets go the held window (tests, quitting).

@@ -7,22 +7,20 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
-#include "Tavrin/MainWindow/Views/HeaderActions.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/MainWindow/Views/PageRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/ScanStore.h"
-#include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,16 +44,16 @@ constexpr QSize defaultSize(1440, 900);
 
 } // namespace
 
-MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
-                               QWidget* parent)
+MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     : QMainWindow(parent),
-      m_store(store),
+      m_store(registry.store()),
       m_registry(registry),
-      m_texts(texts),
+      m_texts(new ShellTexts(
+          registry, [] { return dates::now(); }, this)),
       m_splitter(new QSplitter(Qt::Horizontal, this)),
-      m_sidebar(new Sidebar(store, texts)),
-      m_list(new ListColumn(store, registry, texts)),
-      m_detail(new DetailColumn(store, registry)),
+      m_sidebar(new Sidebar(m_store, registry, *m_texts)),
+      m_list(new ListColumn(m_store, registry, *m_texts)),
+      m_detail(new DetailColumn(m_store, registry)),
       m_wideHost(new QWidget),
       m_wideEmpty(new DetailEmptyState(m_wideHost))
 {
@@ -87,8 +85,7 @@ MainWindowView::MainWindowView(WibbeltStore& store, const PageRegistry& registry
     // A window root of the interface text size: every font below follows the setting.
     Typography::apply(this, TextSize::storedScale());
 
-    connect(&store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
-    connectTextInputs();
+    connect(&m_store, &WibbeltStore::changed, this, &MainWindowView::storeChanged);
     refresh();
 }
 
@@ -106,7 +103,7 @@ void MainWindowView::buildToolbar()
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const QColor ink = Color::secondary(palette());
-    const auto icon = [ink](const char* symbol) { return QIcon(Icons::pixmap(QString::fromUtf8(symbol), 16, ink)); };
+    const auto icon = [ink](const QString& symbol) { return QIcon(Icons::pixmap(symbol, 16, ink)); };
     // What a button or menu shows: this platform's words, an "&" as itself.
     const auto shown = [](const QString& text) { return PlatformText::onControl(text); };
     const auto tip = [](QAction* action, const QString& text) { action->setToolTip(PlatformText::shown(text)); };
@@ -114,69 +111,60 @@ void MainWindowView::buildToolbar()
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
 
-    QAction* evening = bar->addAction(icon("moon"), shown(QStringLiteral("End of Day")), this, [this] {
-        {
-            const WibbeltStore::Batch batch(m_store);
-            m_store.set(&StoreState::mainList, MainList::Feierabend);
-            m_store.setMainSelection(std::nullopt);
-        }
-        if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
-            doorman->setEveningRequested(true);
-            headerActions::runningThenEvening(doorman); // runs on by itself
-        }
-    });
-    tip(evening, QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"));
-    QAction* goals = bar->addAction(icon("calendar"), shown(QStringLiteral("Goals")), this,
+    // The features' own actions first.
+    for (const ToolbarEntry& entry : m_registry.toolbarActions())
+        tip(bar->addAction(icon(entry.symbol), shown(entry.title), this, entry.run), entry.tip);
+    QAction* goals = bar->addAction(icon(QStringLiteral("calendar")), shown(QStringLiteral("Goals")), this,
                                     [] { MainWindow::showGoals(); });
     tip(goals, QStringLiteral("Goals — what each project should reach, and by when"));
     QString assistant = m_store.state().config.assistantName.trimmed();
     if (assistant.isEmpty())
         assistant = QStringLiteral("Zorvan");
-    QAction* chat = bar->addAction(icon("bubble.left.and.bubble.right"), shown(QStringLiteral("Chat")), this,
-                                   [] { MainWindow::showTool(MainTool::Chat); });
+    QAction* chat = bar->addAction(icon(QStringLiteral("bubble.left.and.bubble.right")), shown(QStringLiteral("Chat")),
+                                   this, [] { MainWindow::showTool(MainTool::Chat); });
     tip(chat, QStringLiteral("Talk with ") + assistant + QStringLiteral(" about your portfolio"));
 
-    auto* tools = new QMenu(shown(QStringLiteral("Tools")), this);
-    const struct {
-        const char* title;
-        const char* symbol;
-        const char* tip;
-        MainTool tool;
-    } toolEntries[] = {
-        {"Idea Brain", "point.3.connected.trianglepath.dotted",
-         "Projects, ideas, themes and technology as a map and a list", MainTool::Brain},
-        {"Portfolio Knowledge", "lightbulb", "What your projects can do — across all of them", MainTool::Portfolio},
-        {"Resonances", "circle.hexagongrid", "Projects that overlap", MainTool::Resonanz},
-        {"Calibrate", "scalemass", "Compare pairs: Tavrin learns your standard", MainTool::Calibrate},
-    };
-    for (const auto& entry : toolEntries) {
-        const MainTool tool = entry.tool;
-        QAction* action = tools->addAction(icon(entry.symbol), shown(QString::fromUtf8(entry.title)), this,
-                                           [tool] { MainWindow::showTool(tool); });
-        tip(action, QString::fromUtf8(entry.tip));
-    }
-    tools->setToolTipsVisible(true);
+    QMenu* tools = buildToolsMenu(ink);
     QAction* toolsAction = tools->menuAction();
-    toolsAction->setIcon(icon("wrench.and.screwdriver"));
-    tip(toolsAction, QStringLiteral("Idea Brain, Portfolio Knowledge, Resonances, Calibrate"));
+    toolsAction->setIcon(icon(QStringLiteral("wrench.and.screwdriver")));
     bar->addAction(toolsAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(toolsAction)))
         button->setPopupMode(QToolButton::InstantPopup);
 
-    QAction* scan = bar->addAction(icon("viewfinder"), shown(QStringLiteral("Scan")), this,
+    QAction* scan = bar->addAction(icon(QStringLiteral("viewfinder")), shown(QStringLiteral("Scan")), this,
                                    [this] { m_store.scans().aiScan(); });
     tip(scan, QStringLiteral("Rate new and changed projects — only those cost an AI call"));
-    QAction* help = bar->addAction(icon("questionmark.circle"), shown(QStringLiteral("Help")), this,
+    QAction* help = bar->addAction(icon(QStringLiteral("questionmark.circle")), shown(QStringLiteral("Help")), this,
                                    [] { MainWindow::showTool(MainTool::Hilfe); });
     tip(help, QStringLiteral("What Tavrin can do: search, discover, what’s new"));
 
     auto* more = new QMenu(shown(QStringLiteral("More")), this);
     more->addAction(shown(QStringLiteral("My Reports & Notes…")), this, [] { MainWindow::showTool(MainTool::Inbox); });
     QAction* moreAction = more->menuAction();
-    moreAction->setIcon(icon("ellipsis.circle"));
+    moreAction->setIcon(icon(QStringLiteral("ellipsis.circle")));
     bar->addAction(moreAction);
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(moreAction)))
         button->setPopupMode(QToolButton::InstantPopup);
+}
+
+// The registered tools that ask for a menu entry, in catalogue order; the menu's tooltip names them.
+QMenu* MainWindowView::buildToolsMenu(const QColor& ink)
+{
+    auto* tools = new QMenu(PlatformText::onControl(QStringLiteral("Tools")), this);
+    QStringList titles;
+    for (const auto& [tool, entry] : m_registry.tools()) {
+        if (!entry->toolsMenu)
+            continue;
+        const MainTool chosen = tool;
+        QAction* action = tools->addAction(QIcon(Icons::pixmap(entry->symbol, 16, ink)),
+                                           PlatformText::onControl(mainTools::title(tool)), this,
+                                           [chosen] { MainWindow::showTool(chosen); });
+        action->setToolTip(PlatformText::shown(entry->tip));
+        titles << mainTools::title(tool);
+    }
+    tools->setToolTipsVisible(true);
+    tools->menuAction()->setToolTip(PlatformText::shown(titles.join(QStringLiteral(", "))));
+    return tools;
 }
 
 // Ctrl+W closes the window (the application stays in the tray), Ctrl+Q quits the application.
@@ -195,7 +183,7 @@ void MainWindowView::addWindowKeys()
 
 void MainWindowView::refresh()
 {
-    readTexts();
+    m_sidebar->refresh();
     showRoute(true);
 }
 
@@ -214,52 +202,12 @@ void MainWindowView::leaveSearchForPage()
 
 void MainWindowView::storeChanged(StoreAspects aspects)
 {
-    const StoreState& state = m_store.state();
     const bool navigation = aspects.testFlag(StoreAspect::Navigation);
-    if ((aspects & (StoreAspect::Config | StoreAspect::Projects | StoreAspect::Limits))
-        || (navigation && (state.mainSearch != m_textsSearch || state.arbeitDays != m_textsDays)))
-        textsMayHaveChanged();
     if (aspects & (StoreAspect::Navigation | StoreAspect::Config))
         m_sidebar->showNavigation();
     // The empty states read the watch folders; a project's page waits for its project.
     if (aspects & (StoreAspect::Navigation | StoreAspect::Config | StoreAspect::Projects))
         showRoute(navigation);
-}
-
-void MainWindowView::connectTextInputs()
-{
-    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
-        connect(steering, &SteeringStore::rowsChanged, this, &MainWindowView::textsMayHaveChanged);
-    connect(&m_store.search(), &SearchStore::docsChanged, this, &MainWindowView::textsMayHaveChanged);
-    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
-        for (const auto signal : {&DoormanStore::matchesChanged, &DoormanStore::sessionsChanged,
-                                  &DoormanStore::runningChanged, &DoormanStore::eveningChanged})
-            connect(doorman, signal, this, &MainWindowView::textsMayHaveChanged);
-    }
-}
-
-void MainWindowView::textsMayHaveChanged()
-{
-    if (std::exchange(m_textsDue, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_textsDue)
-                readTexts();
-        },
-        Qt::QueuedConnection);
-}
-
-void MainWindowView::readTexts()
-{
-    m_textsDue = false;
-    m_textsSearch = m_store.state().mainSearch;
-    m_textsDays = m_store.state().arbeitDays;
-    m_texts.prepare();
-    m_sidebar->refresh();
-    if (!m_wideShown)
-        m_list->refresh();
 }
 
 void MainWindowView::showRoute(bool navigated)
@@ -280,7 +228,7 @@ void MainWindowView::placeRoute(bool navigated)
         if (key != m_wideRoute) { // a fresh page for every wide route
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);
-            m_widePage = m_registry.makePage(route.kind, m_store, route.parameter);
+            m_widePage = m_registry.makePage(route.kind, route.parameter);
             if (m_widePage)
                 m_wideHost->layout()->addWidget(m_widePage);
         }

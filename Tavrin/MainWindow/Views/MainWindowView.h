@@ -7,16 +7,16 @@
 // interface text size; Ctrl+W closes it and Ctrl+Q quits the application.
 //
 // Each part re-reads only when what it reads changed: the route (wide page, list, detail page)
-// on the navigation; the badges, subtitles and hints once per turn of the event loop in which
-// one of their inputs changed (configuration, project cache, limits, search text and work
-// days, steering rows, search documents, the doorman's findings); the status bar by itself.
+// on the navigation; a list's badge, subtitle and header actions once per turn of the event loop
+// in which one of the signals its feature named fired (ShellTexts); the status bar by itself.
 
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+class QColor;
+class QMenu;
 class QSplitter;
 class QToolBar;
 
@@ -25,7 +25,8 @@ namespace tavrin {
 class DetailColumn;
 class DetailEmptyState;
 class ListColumn;
-class PageRegistry;
+class MainRegistry;
+class ShellTexts;
 class Sidebar;
 class WibbeltStore;
 
@@ -33,13 +34,14 @@ class MainWindowView final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindowView)
 public:
-    MainWindowView(WibbeltStore& store, const PageRegistry& registry, const ShellTexts& texts,
-                   QWidget* parent = nullptr);
+    explicit MainWindowView(const MainRegistry& registry, QWidget* parent = nullptr);
     ~MainWindowView() override;
 
     // Reads the store again, every part of the window.
     void refresh();
 
+    // The badges and live subtitles of the lists.
+    ShellTexts& texts() const { return *m_texts; }
     Sidebar& sidebar() const { return *m_sidebar; }
     ListColumn& listColumn() const { return *m_list; }
     DetailColumn& detailColumn() const { return *m_detail; }
@@ -58,14 +60,11 @@ protected:
 
 private:
     void storeChanged(StoreAspects aspects);
-    void connectTextInputs();
-    // Reads the texts at the end of this turn of the event loop, once for every input that moved.
-    void textsMayHaveChanged();
-    void readTexts();
     // The wide page or the list and detail columns; the list column only after `navigated`.
     void showRoute(bool navigated);
     void placeRoute(bool navigated);
     void buildToolbar();
+    QMenu* buildToolsMenu(const QColor& ink);
     void addWindowKeys();
     QWidget* shownPage() const;
     void leaveSearchForPage();
@@ -75,8 +74,8 @@ private:
     void restoreFrame();
 
     WibbeltStore& m_store;
-    const PageRegistry& m_registry;
-    const ShellTexts& m_texts;
+    const MainRegistry& m_registry;
+    ShellTexts* m_texts;
     QSplitter* m_splitter;
     Sidebar* m_sidebar;
     ListColumn* m_list;
@@ -86,10 +85,6 @@ private:
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;
-    // The search text and work days the texts were last read with.
-    QString m_textsSearch;
-    qint64 m_textsDays = 0;
-    bool m_textsDue = false;
 };
 
 } // namespace tavrin

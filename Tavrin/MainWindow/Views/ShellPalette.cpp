@@ -58,24 +58,35 @@ QColor pageColour(MainList list)
         return orange();
     case Feierabend:
         return indigo();
-    default:
+    case Weiter:
+    case Park:
+    case Stopp:
+    case Unentschieden:
+    case Alle:
+    case Kosten:
+    case Abraeumen:
+    case OhneGit:
+    case Bereiche:
+    case Ressourcen:
+    case Archiv:
+    case Bericht:
+    case Prompts:
+    case Einstellungen:
         return gray();
     }
+    return gray();
 }
 
 QColor titleColour(MainList list)
 {
     // The verdict lists' titles carry their verdict's colour; the rest their page colour.
-    switch (list) {
-    case MainList::Weiter:
+    if (list == MainList::Weiter)
         return green();
-    case MainList::Park:
+    if (list == MainList::Park)
         return orange();
-    case MainList::Stopp:
+    if (list == MainList::Stopp)
         return red();
-    default:
-        return pageColour(list);
-    }
+    return pageColour(list);
 }
 
 } // namespace tavrin::shellPalette

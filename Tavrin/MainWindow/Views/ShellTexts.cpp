@@ -1,37 +1,57 @@
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 
-#include "Tavrin/MainWindow/ListTexts.h"
-#include "Tavrin/MainWindow/MainListInputs.h"
-#include "Tavrin/MainWindow/SidebarHint.h"
-#include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Store/WibbeltStore.h"
-
-#include <memory>
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 
 namespace tavrin {
 
-ShellTexts storeTexts(WibbeltStore& store, std::function<QDateTime()> now)
+ShellTexts::ShellTexts(const MainRegistry& registry, std::function<QDateTime()> now, QObject* parent)
+    : QObject(parent), m_registry(registry), m_now(std::move(now))
 {
-    struct Reading {
-        MainListInputs inputs;
-        QDateTime at;
-    };
-    auto reading = std::make_shared<Reading>();
-    ShellTexts texts;
-    texts.prepare = [&store, now, reading] {
-        const SteeringStore* steering = store.findSlice<SteeringStore>();
-        reading->inputs = MainListInputs::fromStore(store,
-                                                    steering ? steering->steeringItems() : std::vector<SteeringItem>());
-        reading->at = now();
-    };
-    texts.hint = [reading](MainList list) -> std::optional<ShellBadge> {
-        const auto hint = SidebarHint::forList(list, reading->inputs, reading->at);
-        if (!hint)
-            return std::nullopt;
-        return ShellBadge{hint->text, hint->alert};
-    };
-    texts.subtitle = [reading](MainList list) { return listTexts::listSubtitle(list, reading->inputs, reading->at); };
-    return texts;
+    for (MainList list : registry.lists()) {
+        m_texts[list] = registry.text(list, m_now());
+        registry.list(list)->watch.connect(registry.store(), this, [this, list] { rereadLater(list); });
+    }
+}
+
+std::optional<ShellBadge> ShellTexts::hint(MainList list) const
+{
+    const auto found = m_texts.find(list);
+    return found == m_texts.end() ? std::nullopt : found->second.badge;
+}
+
+QString ShellTexts::subtitle(MainList list) const
+{
+    const auto found = m_texts.find(list);
+    if (found == m_texts.end() || !found->second.subtitle)
+        return mainLists::subtitle(list);
+    return *found->second.subtitle;
+}
+
+void ShellTexts::rereadAll()
+{
+    m_due.clear();
+    for (MainList list : m_registry.lists())
+        reread(list);
+}
+
+void ShellTexts::rereadLater(MainList list)
+{
+    const bool scheduled = !m_due.empty();
+    m_due.insert(list);
+    if (!scheduled)
+        QMetaObject::invokeMethod(this, &ShellTexts::rereadDue, Qt::QueuedConnection);
+}
+
+void ShellTexts::rereadDue()
+{
+    for (MainList list : std::exchange(m_due, {}))
+        reread(list);
+}
+
+void ShellTexts::reread(MainList list)
+{
+    m_texts[list] = m_registry.text(list, m_now());
+    Q_EMIT listChanged(list);
 }
 
 } // namespace tavrin

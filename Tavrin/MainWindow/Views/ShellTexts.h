@@ -1,35 +1,53 @@
 #pragma once
 
-// Where the sidebar and the list column take a list's badge and live subtitle from. Until the
-// store's derived texts are attached, a list has no badge and its catalogue subtitle.
+// The badges and live subtitles of the lists as the sidebar and the list column draw them: read
+// from the registry once per list and kept. When one of the signals a list's feature named
+// fires, that list is read again at the end of the turn of the event loop, once however many
+// of its signals fired. A list nobody registered has no badge and its catalogue subtitle.
 
+#include "Tavrin/MainWindow/ListText.h"
 #include "Tavrin/Store/MainList.h"
 
+#include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
-
-class QDateTime;
+#include <set>
 
 namespace tavrin {
 
-struct ShellBadge {
-    QString text;
-    bool alert = false;
+class MainRegistry;
+
+using ShellBadge = SidebarHint;
+
+class ShellTexts final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ShellTexts)
+public:
+    // Reads every registered list at the time `now` gives and connects what each one watches.
+    ShellTexts(const MainRegistry& registry, std::function<QDateTime()> now, QObject* parent = nullptr);
+
+    std::optional<ShellBadge> hint(MainList list) const;
+    QString subtitle(MainList list) const;
+    // Reads every list again now: the window is shown, and the time has moved on.
+    void rereadAll();
+
+Q_SIGNALS:
+    // The list was read again: its badge, subtitle and header actions may differ.
+    void listChanged(tavrin::MainList list);
+
+private:
+    void rereadLater(MainList list);
+    void rereadDue();
+    void reread(MainList list);
+
+    const MainRegistry& m_registry;
+    std::function<QDateTime()> m_now;
+    std::map<MainList, ListText> m_texts;
+    std::set<MainList> m_due; // to read at the end of this turn of the event loop
 };
-
-struct ShellTexts {
-    // Run once before a redraw asks for badges and subtitles, so that they share one reading.
-    std::function<void()> prepare = [] {};
-    std::function<std::optional<ShellBadge>(MainList)> hint = [](MainList) { return std::optional<ShellBadge>(); };
-    std::function<QString(MainList)> subtitle = [](MainList list) { return mainLists::subtitle(list); };
-};
-
-class WibbeltStore;
-
-// The badges and subtitles drawn from the store and its attached slices (the steering rows when
-// that slice is attached), at the time `now` gives.
-ShellTexts storeTexts(WibbeltStore& store, std::function<QDateTime()> now);
 
 } // namespace tavrin

@@ -5,13 +5,14 @@
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
@@ -31,36 +32,12 @@ namespace {
 
 const QString toggledKey = QStringLiteral("sidebar.toggled");
 
-struct ToolRow {
-    MainTool tool;
-    const char16_t* symbol;
-};
-constexpr ToolRow toolRows[] = {
-    {MainTool::Chat, u"bubble.left.and.bubble.right"},
-    {MainTool::Brain, u"point.3.connected.trianglepath.dotted"},
-    {MainTool::Karte, u"map"},
-};
-
-// weiter, park and stopp show their verdict's glyph rather than the catalogue icon.
-std::optional<PortfolioDecision::Verdict> rowVerdict(MainList list)
-{
-    switch (list) {
-    case MainList::Weiter:
-        return PortfolioDecision::Verdict::Weiter;
-    case MainList::Park:
-        return PortfolioDecision::Verdict::Park;
-    case MainList::Stopp:
-        return PortfolioDecision::Verdict::Stopp;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
+Sidebar::Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent)
     : QWidget(parent),
       m_store(store),
+      m_registry(registry),
       m_texts(texts),
       m_search(new QLineEdit(this)),
       m_clear(new QToolButton(this)),
@@ -158,6 +135,7 @@ Sidebar::Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent)
 
     buildGroups();
     refresh();
+    connect(&texts, &ShellTexts::listChanged, this, &Sidebar::showBadges);
 }
 
 void Sidebar::buildGroups()
@@ -172,7 +150,9 @@ void Sidebar::buildGroups()
     delete stretch;
 
     m_mailShown = m_store.state().config.mail.enabled;
-    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown)) {
+    std::vector<std::pair<MainTool, const MainToolEntry*>> tools = m_registry.tools();
+    std::erase_if(tools, [](const auto& tool) { return !tool.second->sidebarRow; });
+    for (SidebarGroup& group : sidebarGroups::visible(m_mailShown, m_registry.sidebarSections(), !tools.empty())) {
         auto* header = new SidebarGroupHeader(group.title, m_groupsHolder);
         const QString title = group.title;
         connect(header, &SidebarGroupHeader::clicked, this, [this, title] { toggleGroup(title); });
@@ -183,20 +163,21 @@ void Sidebar::buildGroups()
         for (MainList list : group.pages) {
             auto* row = new SidebarRow(rows);
             row->setText(PlatformText::shown(sidebarGroups::sidebarTitle(list)));
-            if (const auto verdict = rowVerdict(list))
-                row->setLeading(new VerdictGlyph(*verdict, 14));
+            const MainListEntry* entry = m_registry.list(list);
+            if (entry && entry->sidebarMark)
+                row->setLeading(entry->sidebarMark());
             else
                 row->setSymbol(mainLists::icon(list), shellPalette::pageColour(list));
             connect(row, &SidebarRow::clicked, this, [this, list] { selectPage(list); });
             rowsLayout->addWidget(row);
             m_rows[list] = row;
         }
-        if (group.title == u"Tools") {
-            for (const ToolRow& tool : toolRows) {
+        if (group.section == SidebarSection::Tools) {
+            for (const auto& [tool, entry] : tools) {
                 auto* row = new SidebarRow(rows);
-                row->setText(PlatformText::shown(mainTools::title(tool.tool)));
-                row->setSymbol(QString::fromUtf16(tool.symbol), Color::secondary(palette()));
-                const MainTool chosen = tool.tool;
+                row->setText(PlatformText::shown(mainTools::title(tool)));
+                row->setSymbol(entry->symbol, Color::secondary(palette()));
+                const MainTool chosen = tool;
                 connect(row, &SidebarRow::clicked, this, [chosen] { MainWindow::showTool(chosen); });
                 rowsLayout->addWidget(row);
             }
@@ -253,6 +234,15 @@ void Sidebar::showGroups()
             m_rows[list]->setTrailing(badge ? badge->text : QString());
         }
     }
+}
+
+void Sidebar::showBadges(MainList list)
+{
+    if (SidebarTile* shown = tile(list))
+        shown->setBadge(m_texts.hint(list));
+    showGroups();
+    if (list == MainList::Mac)
+        m_macLine->refresh();
 }
 
 void Sidebar::showNavigation()

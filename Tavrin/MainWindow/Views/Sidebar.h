@@ -1,13 +1,13 @@
 #pragma once
 
 // The left column: the search field, four tiles, the folding groups of page rows (with the
-// tool rows in "Tools") and the Settings row. It owns no navigation: a click writes the
-// store's list and clears the selection, and the highlight follows the store's list. Its own
-// state is which groups the user folded, kept in the view state ("sidebar.toggled"). Ctrl+F
-// puts the focus into the search field.
+// tool rows in "Tools") and the Settings row. The rows, their marks and the tool rows are the
+// ones the features registered. It owns no navigation: a click writes the store's list and
+// clears the selection, and the highlight follows the store's list. Its own state is which
+// groups the user folded, kept in the view state ("sidebar.toggled"). Ctrl+F puts the focus
+// into the search field.
 
 #include "Tavrin/MainWindow/SidebarGroups.h"
-#include "Tavrin/MainWindow/Views/ShellTexts.h"
 
 #include <QWidget>
 
@@ -20,6 +20,8 @@ class QVBoxLayout;
 namespace tavrin {
 
 class MacLine;
+class MainRegistry;
+class ShellTexts;
 class SidebarGroupHeader;
 class SidebarRow;
 class SidebarTile;
@@ -29,7 +31,7 @@ class Sidebar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Sidebar)
 public:
-    Sidebar(WibbeltStore& store, const ShellTexts& texts, QWidget* parent = nullptr);
+    Sidebar(WibbeltStore& store, const MainRegistry& registry, const ShellTexts& texts, QWidget* parent = nullptr);
 
     // Reads the badges and the store again; a new search text may switch to the list of all projects.
     void refresh();
@@ -59,12 +61,15 @@ private:
     void orderTabs();
     // Folds the groups as the settings say, with the badges of the open ones' rows.
     void showGroups();
+    // The badges again, after the texts of `list` were read anew.
+    void showBadges(MainList list);
     void selectPage(MainList list);
     void toggleGroup(const QString& title);
     void searchChanged(const QString& text);
     QString foldedSummary(const std::vector<MainList>& pages) const;
 
     WibbeltStore& m_store;
+    const MainRegistry& m_registry;
     const ShellTexts& m_texts;
     QLineEdit* m_search;
     QToolButton* m_clear;

@@ -1,7 +1,6 @@
 #include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -13,8 +12,6 @@ using namespace tavrin;
 namespace {
 
 using Route = std::optional<QString>;
-using Mark = std::optional<VerdictMark>;
-using Verdict = PortfolioDecision::Verdict;
 
 FolderCache project(const char* uuid, const char* path)
 {
@@ -94,40 +91,6 @@ private Q_SLOTS:
             project("11111111-2222-4333-8444-555555555555", "/home/u/code/alpha"),
         };
         QTEST(listHelpers::projectId(projects, path), "id");
-    }
-
-    void verdictMark_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<Mark>("mark");
-        QTest::newRow("continued") << QStringLiteral("/work/projects/kept") << Mark(VerdictMark::of(Verdict::Weiter));
-        QTest::newRow("merged") << QStringLiteral("/work/projects/merged") << Mark(VerdictMark::of(Verdict::Merge));
-        QTest::newRow("no decision") << QStringLiteral("/work/projects/open") << Mark(VerdictMark::undecided());
-        QTest::newRow("park past its review") << QStringLiteral("/work/projects/due") << Mark(VerdictMark::undecided());
-        QTest::newRow("due park on a frozen project counts")
-            << QStringLiteral("/work/projects/frozen") << Mark(VerdictMark::of(Verdict::Park));
-        QTest::newRow("same path twice: the first row")
-            << QStringLiteral("/work/projects/twice") << Mark(VerdictMark::of(Verdict::Stopp));
-        QTest::newRow("not on the steering list") << QStringLiteral("/work/projects/elsewhere") << Mark();
-        QTest::newRow("trailing slash") << QStringLiteral("/work/projects/kept/") << Mark();
-        QTest::newRow("letter case") << QStringLiteral("/work/projects/Kept") << Mark();
-    }
-
-    void verdictMark()
-    {
-        QFETCH(QString, path);
-        using test::decision;
-        using test::Row;
-        const std::vector<SteeringItem> items{
-            Row(QStringLiteral("kept")).decided(decision(Verdict::Weiter)),
-            Row(QStringLiteral("merged")).decided(decision(Verdict::Merge)),
-            Row(QStringLiteral("open")),
-            Row(QStringLiteral("due")).dueParked(),
-            Row(QStringLiteral("frozen")).dueParked().frozen(),
-            Row(QStringLiteral("twice")).decided(decision(Verdict::Stopp)),
-            Row(QStringLiteral("twice")),
-        };
-        QTEST(listHelpers::verdictMark(items, path, test::rowsNow()), "mark");
     }
 };
 

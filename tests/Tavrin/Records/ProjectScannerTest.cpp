@@ -20,6 +20,7 @@
 using namespace tavrin;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::vector<tavrin::ScanTier>)
 
 namespace {
 
@@ -313,12 +314,55 @@ private Q_SLOTS:
         QFETCH(QByteArray, incoming);
         QFETCH(bool, preserveDeep);
         QFETCH(QByteArray, expected);
-        QTemporaryDir folder;
-        const Project project = projectAt(folder.path());
-        if (!stored.isEmpty())
-            m_scanner->updateReport(project, report(stored.constData()), false);
-        m_scanner->updateReport(project, report(incoming.constData()), preserveDeep);
-        QCOMPARE(fileObject(folder.path()).value("report").toObject(), json::parseObject(expected));
+        // The report alone, and with the scores of a finished analysis in one write.
+        for (const bool wholeAnalysis : {false, true}) {
+            QTemporaryDir folder;
+            const Project project = projectAt(folder.path());
+            if (!stored.isEmpty())
+                m_scanner->updateReport(project, report(stored.constData()), false);
+            if (wholeAnalysis)
+                m_scanner->storeAnalysis(project, report(incoming.constData()), preserveDeep, {});
+            else
+                m_scanner->updateReport(project, report(incoming.constData()), preserveDeep);
+            QCOMPARE(fileObject(folder.path()).value("report").toObject(), json::parseObject(expected));
+        }
+    }
+
+    void storeAnalysisWritesScoresAndTheStampsOfItsTiers_data()
+    {
+        QTest::addColumn<std::vector<ScanTier>>("tiers");
+        QTest::newRow("no stamp") << std::vector<ScanTier>{};
+        QTest::newRow("fast") << std::vector<ScanTier>{ScanTier::Fast};
+        QTest::newRow("fast and deep") << std::vector<ScanTier>{ScanTier::Fast, ScanTier::Deep};
+    }
+    void storeAnalysisWritesScoresAndTheStampsOfItsTiers()
+    {
+        QFETCH(std::vector<ScanTier>, tiers);
+        test::GitRepo repo;
+        repo.commit("a.txt", "a", "first");
+        const Project project = projectAt(repo.path());
+        m_scanner->storeAnalysis(project, report(R"({"overall_gem_score": 64, "impact": 7, "vision": "v"})"), false,
+                                 tiers);
+        const auto record = m_scanner->readWibbeltFile(ProjectScanner::recordPath(repo.path()));
+        QVERIFY(record);
+        QCOMPARE(record->scoring.overallGemScore, std::optional<qint64>(64));
+        QCOMPARE(record->scoring.impact, std::optional<qint64>(7));
+        QVERIFY(record->lastScanned && dates::parseIso8601(*record->lastScanned));
+        QCOMPARE(record->report->vision, std::optional<QString>(QStringLiteral("v")));
+        const bool fast = std::find(tiers.begin(), tiers.end(), ScanTier::Fast) != tiers.end();
+        const bool deep = std::find(tiers.begin(), tiers.end(), ScanTier::Deep) != tiers.end();
+        QCOMPARE(record->scan && record->scan->fast.has_value(), fast);
+        QCOMPARE(record->scan && record->scan->deep.has_value(), deep);
+        const QString head = QString::fromUtf8(repo.git({"rev-parse", "--short", "HEAD"}).trimmed());
+        for (const auto& stamp :
+             {record->scan ? record->scan->fast : std::nullopt, record->scan ? record->scan->deep : std::nullopt}) {
+            if (!stamp)
+                continue;
+            QCOMPARE(stamp->head, std::optional<QString>(head));
+            QVERIFY(ProjectScanner::isFresh(stamp, ProjectScanner::fingerprint(repo.path())));
+        }
+        if (fast && deep)
+            QCOMPARE(record->scan->fast, record->scan->deep); // one fingerprint, one moment
     }
 
     void assessmentsGoIntoTheReport()

@@ -83,6 +83,19 @@ inline QDateTime rowsNow()
     return at("2025-03-01T00:00:00Z");
 }
 
+// One row of each verdict (shop continues, blog parked, old stopped, twin to merge), a park past
+// its review (due) and an undecided row (new).
+inline std::vector<SteeringItem> oneOfEach()
+{
+    using Verdict = PortfolioDecision::Verdict;
+    return {Row(QStringLiteral("shop")).decided(decision(Verdict::Weiter)),
+            Row(QStringLiteral("blog")).decided(decision(Verdict::Park)),
+            Row(QStringLiteral("old")).decided(decision(Verdict::Stopp)),
+            Row(QStringLiteral("twin")).decided(decision(Verdict::Merge)),
+            Row(QStringLiteral("due")).dueParked(),
+            Row(QStringLiteral("new"))};
+}
+
 inline QStringList names(const std::vector<SteeringItem>& rows)
 {
     QStringList result;

@@ -1,26 +1,20 @@
 #include "ShellFixture.h"
 
-#include "Tavrin/Analyses/CalibrationStore.h"
-#include "Tavrin/Analyses/Views/CalibrationView.h"
-
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/MainWindow/Views/SidebarGroupHeader.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
-#include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Steering/Views/VerdictList.h"
-#include "common/Dates.h"
 #include "common/Defaults.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
@@ -32,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollArea>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -347,103 +343,26 @@ private Q_SLOTS:
         QVERIFY(!MainWindow::window()->isWide());
     }
 
-    void tableActionsOpenTheTableWithTheirFilters_data()
-    {
-        QTest::addColumn<MainList>("list");
-        QTest::addColumn<QString>("search");
-        QTest::addColumn<SteeringFilter>("steering");
-        QTest::addColumn<QString>("tableSearch");
-        QTest::newRow("continuing") << MainList::Weiter << u""_qs << SteeringFilter::Aktiv << u""_qs;
-        QTest::newRow("parked") << MainList::Park << u""_qs << SteeringFilter::Entschieden << u"Park"_qs;
-        QTest::newRow("stopped") << MainList::Stopp << u""_qs << SteeringFilter::Entschieden << u"Stop"_qs;
-        QTest::newRow("all carries the search") << MainList::Alle << u"kit"_qs << SteeringFilter::None << u"kit"_qs;
-    }
-    void tableActionsOpenTheTableWithTheirFilters()
-    {
-        QFETCH(MainList, list);
-        QFETCH(QString, search);
-        QFETCH(SteeringFilter, steering);
-        QFETCH(QString, tableSearch);
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        store.set(&StoreState::mainSearch, search);
-        MainWindow::show(list);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
-        QVERIFY(column.trigger(u"Table"_qs));
-        QCOMPARE(store.state().mainTable.steering, steering);
-        QCOMPARE(store.state().mainTable.search, tableSearch);
-        QCOMPARE(store.state().mainTable.source, SourceFilter::Local);
-        QVERIFY(!store.state().mainTable.verdict);
-        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
-        QVERIFY(MainWindow::window()->isWide());
-        QCOMPARE(shownPage(*MainWindow::window()), ShellFixture::pageName(RouteKind::Table, {}));
-    }
-
-    void runningWorkAndEndOfDayChecksStartFromTheWindow()
-    {
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        auto sweeps = std::make_shared<std::atomic<int>>(0);
-        DoormanPeers peers;
-        peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&) {
-            ++*sweeps;
-            return Abraeumer::Snapshot();
-        };
-        DoormanStore& doorman = store.attach<DoormanStore>(peers);
-
-        MainWindow::show(MainList::Laeuft);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
-        QVERIFY(column.trigger(u"Check Again"_qs));
-        QTRY_COMPARE(sweeps->load(), 1);
-
-        MainWindow::show(MainList::Feierabend);
-        QCOMPARE(column.actionLabels(), QStringList{u"Check Again"_qs});
-        QCOMPARE(MainWindow::window()->listColumn().title(), u"End of Day"_qs);
-
-        // The toolbar's End of Day asks for the review and checks the running work first.
-        MainWindow::show(MainList::Mac, u"advice"_qs);
-        const auto actions = MainWindow::window()->findChildren<QAction*>();
-        const auto evening = std::ranges::find_if(actions, [](QAction* a) { return a->text() == u"End of Day"; });
-        QVERIFY(evening != actions.end());
-        (*evening)->trigger();
-        QCOMPARE(store.state().mainList, MainList::Feierabend);
-        QCOMPARE(store.state().mainSelection, std::nullopt);
-        QVERIFY(doorman.state().eveningRequested);
-        QTRY_COMPARE(sweeps->load(), 2);
-        QTRY_VERIFY(!doorman.state().eveningChecking);
-    }
-
-    void stoppedProjectsReadyToArchiveOpenTheArchiveSlice()
-    {
-        ShellFixture fixture;
-        WibbeltStore& store = fixture.store();
-        store.attach<SteeringStore>();
-        WibbeltData record;
-        PortfolioDecision stop;
-        stop.verdict = PortfolioDecision::Verdict::Stopp;
-        stop.source = PortfolioDecision::Source::User;
-        stop.decidedAt = u"2026-12-01T10:00:00Z"_qs;
-        record.decision = stop;
-        fixture.addProject(project, u"alpha"_qs, record);
-        fixture.addProject(QUuid::createUuid(), u"beta"_qs);
-        MainWindow::show(MainList::Stopp);
-        ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"Archive 1…"_qs});
-        QVERIFY(column.trigger(u"Archive 1…"_qs));
-        QCOMPARE(store.state().mainTable.steering, SteeringFilter::Archivieren);
-        QCOMPARE(store.state().mainTable.search, QString());
-        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
-    }
-
     void theHintStandsOnlyWhereNoActionIs()
     {
-        ShellFixture fixture;
-        ShellTexts texts;
-        texts.hint = [](MainList) { return std::optional(ShellBadge{u"3"_qs, true}); };
-        texts.subtitle = [](MainList list) -> QString { return u"Live "_qs + mainLists::rawValue(list); };
-        MainWindow::setTexts(texts);
+        ShellFixture fixture(ShellFixture::Features::None);
+        for (MainList list : {MainList::Heute, MainList::Weiter, MainList::Park}) {
+            MainListEntry entry;
+            if (list != MainList::Heute)
+                entry.section = SidebarSection::Steering;
+            entry.text = [list](const QDateTime&) {
+                return ListText{SidebarHint{u"3"_qs, true}, u"Live "_qs + mainLists::rawValue(list)};
+            };
+            if (list == MainList::Weiter) {
+                entry.headerActions = [] { return std::vector<HeaderAction>{{u"Table"_qs, [] {}}}; };
+                entry.widget = [] {
+                    auto* widget = new QLabel(u"Rows"_qs);
+                    widget->setObjectName(u"weiter"_qs);
+                    return widget;
+                };
+            }
+            fixture.registry().addList(list, std::move(entry));
+        }
         MainWindow::show(MainList::Heute);
         ListColumn& column = MainWindow::window()->listColumn();
         QCOMPARE(column.hint(), u"3"_qs);
@@ -453,23 +372,127 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
         QVERIFY(column.listWidget());
         QCOMPARE(column.listWidget()->objectName(), u"weiter"_qs);
+        // A list nobody registered: no badge, the catalogue's subtitle, no widget.
+        MainWindow::show(MainList::OhneGit);
+        QCOMPARE(column.hint(), QString());
+        QCOMPARE(column.subtitle(), mainLists::subtitle(MainList::OhneGit));
+        QCOMPARE(column.listWidget(), nullptr);
         // A closed group sums up the first two badges of its pages.
         QTest::mouseClick(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs), Qt::LeftButton);
         QCOMPARE(MainWindow::window()->sidebar().groupHeader(u"Steering"_qs)->summary(), u"Continuing 3 · Parked 3"_qs);
-        MainWindow::setTexts({});
     }
 
-    void theWorkListLooksBackAWeekOrAMonth()
+    // A list's badge and subtitle are read again when a signal its feature named fires, and
+    // only then; the header actions with them.
+    void badgesFollowTheSignalsTheirListWatches()
     {
-        ShellFixture fixture;
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        auto reads = std::make_shared<int>(0);
+        MainListEntry entry{.section = SidebarSection::Today};
+        entry.text = [&store, reads](const QDateTime&) {
+            ++*reads;
+            const qint64 most = store.state().config.maxActiveProjects;
+            return ListText{SidebarHint{QString::number(most), false}, u"At most "_qs + QString::number(most)};
+        };
+        entry.headerActions = [&store] {
+            return std::vector<HeaderAction>{{QString::number(store.state().config.maxActiveProjects), [] {}}};
+        };
+        entry.watch.store(StoreAspect::Config);
+        fixture.registry().addList(MainList::Arbeit, std::move(entry));
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 4; });
+
         MainWindow::show(MainList::Arbeit);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
         ListColumn& column = MainWindow::window()->listColumn();
-        QCOMPARE(column.actionLabels(), QStringList{u"7 Days"_qs});
-        QVERIFY(column.trigger(u"7 Days"_qs));
-        QCOMPARE(fixture.store().state().arbeitDays, 30);
-        QCOMPARE(column.actionLabels(), QStringList{u"30 Days"_qs});
-        QVERIFY(column.trigger(u"30 Days"_qs));
-        QCOMPARE(fixture.store().state().arbeitDays, 7);
+        QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"4"_qs);
+        const int shown = *reads;
+
+        store.setStatusMessage(u"Something else"_qs); // an area the list does not watch
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, shown);
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 9; });
+        QCOMPARE(*reads, shown); // read once at the end of this turn of the event loop
+        QCoreApplication::processEvents();
+        QCOMPARE(*reads, shown + 1);
+        QCOMPARE(sidebar.row(MainList::Arbeit)->trailing(), u"9"_qs);
+        QCOMPARE(column.subtitle(), u"At most 9"_qs);
+        QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
+    }
+
+    // The store's readings of the lists still to come: the machine's agent limit, the report
+    // list's rows, the calendar of goals and to-dos, mail's actions once mail has an account.
+    void plannedListsReadTheStore()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        const MainRegistry& registry = fixture.registry();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QCOMPARE(registry.text(MainList::Mac, now).badge, std::optional(SidebarHint{u"calm"_qs, false}));
+        store.changeConfig([](WibbeltConfig& config) {
+            config.maintenance.enabled = false;
+            config.maintenance.portfolioSummary = u"fine"_qs;
+        });
+        QCOMPARE(registry.rowCount(MainList::Bericht, now), qsizetype(2));
+        QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
+        QCOMPARE(registry.text(MainList::Eingang, now), ListText());
+
+        MainWindow::show(MainList::Mail);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList());
+        store.changeConfig([](WibbeltConfig& config) {
+            config.mail.enabled = true;
+            config.mail.accounts.push_back(MailSettings::Account{});
+        });
+        QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
+
+        store.set(&StoreState::claudeLimits,
+                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 97, now, now}}}));
+        QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Mac),
+                     std::optional(SidebarHint{u"Claude 97%"_qs, true}));
+
+        MainWindow::show(MainList::Todos);
+        QVERIFY(column.trigger(u"Calendar…"_qs));
+        QCOMPARE(store.state().mainSelection, std::optional(u"calendar"_qs));
+    }
+
+    // The features' toolbar actions stand before the window's own; the Tools menu lists the
+    // registered tools that ask for it, in catalogue order, and a tool's page opens full width.
+    void toolbarAndToolsFollowTheRegistry()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        WibbeltStore& store = fixture.store();
+        MainRegistry& registry = fixture.registry();
+        registry.addToolbarAction(
+            {u"moon"_qs, u"Early"_qs, u"Tip"_qs, [&store] { store.setStatusMessage(u"early"_qs); }});
+        registry.addTool(MainTool::Calibrate, {.symbol = u"scalemass"_qs, .toolsMenu = true, .page = [] {
+                                                   auto* page = new QLabel(u"Calibrate"_qs);
+                                                   page->setObjectName(u"calibrate"_qs);
+                                                   return page;
+                                               }});
+        MainWindow::show();
+        const auto* bar = MainWindow::window()->findChild<QToolBar*>(u"mainToolbar"_qs);
+        QVERIFY(bar);
+        QList<QAction*> actions = bar->actions();
+        actions.removeIf([](QAction* action) { return action->text().isEmpty(); }); // the spacer
+        QStringList titles;
+        for (QAction* action : actions)
+            titles << action->text();
+        QCOMPARE(titles.mid(0, 3), QStringList({u"Early"_qs, u"Goals"_qs, u"Chat"_qs}));
+        actions.front()->trigger();
+        QCOMPARE(store.state().statusMessage, u"early"_qs);
+
+        const auto menus = MainWindow::window()->findChildren<QMenu*>();
+        const auto tools = std::ranges::find_if(menus, [](QMenu* menu) { return menu->title() == u"Tools"; });
+        QVERIFY(tools != menus.end());
+        QStringList entries;
+        for (QAction* action : (*tools)->actions())
+            entries << action->text();
+        QCOMPARE(entries, QStringList({u"Idea Brain"_qs, u"Portfolio Knowledge"_qs, u"Calibrate"_qs}));
+        QCOMPARE((*tools)->menuAction()->toolTip(), u"Idea Brain, Portfolio Knowledge, Calibrate"_qs);
+        (*tools)->actions().last()->trigger();
+        QVERIFY(MainWindow::window()->isWide());
+        QCOMPARE(shownPage(*MainWindow::window()), u"calibrate"_qs);
     }
 
     void theStatusBarTellsReadinessScanAndMessage()
@@ -504,22 +527,21 @@ private Q_SLOTS:
 
     void aStatusLineChangeTouchesOnlyTheStatusLine()
     {
-        ShellFixture fixture;
+        ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
-        store.attach<SteeringStore>();
-        fixture.registry().addList(MainList::Alle, [](WibbeltStore& shared, MainList list) -> QWidget* {
-            return new VerdictList(shared.slice<SteeringStore>(), list);
-        });
+        // A list whose badge counts the projects, counting how often its texts are read; two of
+        // its watches tell the same change of the project cache.
+        auto reads = std::make_shared<int>(0);
+        MainListEntry entry{.section = SidebarSection::Steering};
+        entry.widget = [] { return new QLabel(u"Rows"_qs); };
+        entry.text = [&store, reads](const QDateTime&) {
+            ++*reads;
+            return ListText{SidebarHint{QString::number(store.state().cachedFolders.size()), false}, std::nullopt};
+        };
+        entry.watch.store(StoreAspect::Projects).store(StoreAspect::Projects | StoreAspect::Config);
+        fixture.registry().addList(MainList::Alle, std::move(entry));
         fixture.addProject(project, u"alpha"_qs);
         fixture.addProject(QUuid::createUuid(), u"beta"_qs);
-        // The badges, subtitles and hints of the store, counting how often they are read.
-        auto reads = std::make_shared<int>(0);
-        ShellTexts texts = storeTexts(store, [] { return dates::now(); });
-        texts.prepare = [prepare = texts.prepare, reads] {
-            ++*reads;
-            prepare();
-        };
-        MainWindow::setTexts(texts);
         MainWindow::show(MainList::Alle, projectRoute);
         QCoreApplication::processEvents();
         MainWindowView& window = *MainWindow::window();
@@ -537,15 +559,15 @@ private Q_SLOTS:
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
 
-        // A new project is read by the badges and the list (once, however many parts tell it):
-        // a row of the list's model, no widget; the detail page of the same route stays.
+        // A new project is read by the badge once, however many watches tell it, and no widget is
+        // born for it; the list and the detail page of the same route stay.
         fixture.addProject(QUuid::createUuid(), u"gamma"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(*reads, readsBefore + 1);
+        QCOMPARE(window.sidebar().row(MainList::Alle)->trailing(), u"3"_qs);
         QCOMPARE(births.count(), 0);
         QCOMPARE(window.detailColumn().page(), page.data());
         QCOMPARE(window.listColumn().listWidget(), list.data());
-        QVERIFY(static_cast<VerdictList*>(list.data())->texts().contains(u"gamma"_qs));
     }
 
     void aClosedWindowIsRebuiltAtTheSavedFrame()
@@ -583,13 +605,18 @@ private Q_SLOTS:
     // An item view scrolls by itself: it stands in the column as it is and takes its height.
     void aListViewFillsTheColumnWithoutAScrollAreaAround()
     {
-        ShellFixture fixture;
-        fixture.registry().addList(MainList::Park, [](WibbeltStore&, MainList) -> QWidget* {
+        ShellFixture fixture(ShellFixture::Features::None);
+        MainListEntry park{.section = SidebarSection::Steering};
+        park.widget = [] {
             auto* list = new QListWidget;
             for (int i = 0; i < 200; ++i)
                 list->addItem(u"Row %1"_qs.arg(i));
             return list;
-        });
+        };
+        fixture.registry().addList(MainList::Park, std::move(park));
+        MainListEntry weiter{.section = SidebarSection::Steering};
+        weiter.widget = [] { return new QLabel(u"Rows"_qs); };
+        fixture.registry().addList(MainList::Weiter, std::move(weiter));
         MainWindow::show(MainList::Park);
         MainWindowView* window = MainWindow::window();
         window->resize(1440, 900);
@@ -676,51 +703,6 @@ private Q_SLOTS:
         for (const QAction* action : MainWindow::window()->findChildren<QAction*>())
             shown << action->iconText();
         QVERIFY2(shown.contains(u"My Reports & Notes…"_qs), qPrintable(shown.join(u", "_qs)));
-    }
-
-    // ← and → choose on the calibration page, also when the search field had the focus.
-    void theSearchFieldLeavesAPageItsArrowKeys_data()
-    {
-        QTest::addColumn<QString>("searched");
-        QTest::newRow("empty field") << QString();
-        QTest::newRow("field with a search") << u"at"_qs;
-    }
-    void theSearchFieldLeavesAPageItsArrowKeys()
-    {
-        QFETCH(QString, searched);
-        QFile::remove(TasteCalibration::defaultPath());
-        ShellFixture fixture;
-        fixture.store().attach<CalibrationStore>();
-        for (int i = 0; i < 6; ++i) {
-            WibbeltData record;
-            record.report = ReEntryReport{};
-            record.report->vision = u"What p%1 is for"_qs.arg(i);
-            record.scoring.impact = 15 * i;
-            fixture.addProject(QUuid::createUuid(), u"p%1"_qs.arg(i), record);
-        }
-        fixture.registry().addPage(RouteKind::Tool, [](WibbeltStore& store, const QString&) -> QWidget* {
-            return new CalibrationView(store);
-        });
-        MainWindow::show(MainList::Alle);
-        MainWindowView* window = MainWindow::window();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QLineEdit& search = window->sidebar().searchField();
-        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
-        QTest::keyClicks(&search, searched);
-        MainWindow::showTool(MainTool::Calibrate);
-        auto* page = qobject_cast<CalibrationView*>(window->widePage());
-        QVERIFY(page);
-        QTRY_VERIFY(!page->pairs().empty());
-        // The field clicked into again keeps its text but not the page's keys while empty.
-        if (searched.isEmpty())
-            search.setFocus(Qt::MouseFocusReason);
-        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        QTest::keyClick(focused, Qt::Key_Left);
-        QCOMPARE(page->index(), 1);
-        QTest::keyClick(focused, Qt::Key_Right);
-        QCOMPARE(page->index(), 2);
-        QCOMPARE(search.text(), searched);
-        QTRY_VERIFY(!fixture.store().slice<CalibrationStore>().busy());
     }
 
     void screenshotsOfTheWindow()

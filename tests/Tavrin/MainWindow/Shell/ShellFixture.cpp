@@ -1,36 +1,56 @@
 #include "ShellFixture.h"
 
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLabel>
 
 namespace tavrin::test {
 
-ShellFixture::ShellFixture()
+ShellFixture::ShellFixture(Features features)
     : m_ledger(std::make_unique<DecisionLedgerStore>(homeDir() + QStringLiteral("/ledger.json"))),
-      m_store(std::make_unique<WibbeltStore>(*m_ledger))
+      m_store(std::make_unique<WibbeltStore>(*m_ledger)),
+      m_registry(std::make_unique<MainRegistry>(*m_store))
 {
+    registerPlannedViews(*m_registry);
+    WibbeltStore& store = *m_store;
+    const auto testPage = [&store](RouteKind kind, const QString& parameter) {
+        auto* page = new QLabel(QStringLiteral("Page for ") + parameter);
+        page->setObjectName(pageName(kind, parameter, enumToString(store.state().mainTab)));
+        return page;
+    };
     for (RouteKind kind : {RouteKind::Mac, RouteKind::Advice, RouteKind::CloudflareZone, RouteKind::Project,
-                           RouteKind::Tool, RouteKind::Calendar, RouteKind::Table, RouteKind::Settings}) {
-        m_registry.addPage(kind, [kind](WibbeltStore& store, const QString& parameter) {
-            auto* page = new QLabel(QStringLiteral("Page for ") + parameter);
-            page->setObjectName(pageName(kind, parameter, enumToString(store.state().mainTab)));
-            return page;
-        });
-    }
-    m_registry.addList(MainList::Weiter, [](WibbeltStore&, MainList list) {
-        auto* widget = new QLabel(QStringLiteral("Rows of ") + mainLists::rawValue(list));
-        widget->setObjectName(mainLists::rawValue(list));
-        return widget;
-    });
+                           RouteKind::Calendar, RouteKind::Table, RouteKind::Settings})
+        m_registry->addPage(kind, [testPage, kind](const QString& parameter) { return testPage(kind, parameter); });
+    m_registry->addTool(MainTool::Scan, {.page = [testPage] { return testPage(RouteKind::Tool, u"scan"_qs); }});
+    if (features == Features::StandIns)
+        addStandIns();
     setWatchFolder(true);
-    MainWindow::use(*m_store, m_registry);
+    MainWindow::use(*m_registry);
 }
 
 ShellFixture::~ShellFixture()
 {
     MainWindow::release();
+}
+
+// The feature lists' rows, as the features place them.
+void ShellFixture::addStandIns()
+{
+    using enum MainList;
+    for (MainList list : {Park, Stopp, Unentschieden, Alle})
+        m_registry->addList(list, {.section = SidebarSection::Steering});
+    for (MainList list : {Arbeit, Sessions, Feierabend})
+        m_registry->addList(list, {.section = SidebarSection::Today});
+    m_registry->addList(Prompts, {.section = SidebarSection::Tools});
+    MainListEntry weiter{.section = SidebarSection::Steering};
+    weiter.widget = [] {
+        auto* widget = new QLabel(QStringLiteral("Rows of weiter"));
+        widget->setObjectName(u"weiter"_qs);
+        return widget;
+    };
+    m_registry->addList(Weiter, std::move(weiter));
 }
 
 void ShellFixture::addProject(const QUuid& id, const QString& name, std::optional<WibbeltData> record)

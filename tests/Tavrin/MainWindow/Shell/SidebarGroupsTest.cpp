@@ -5,6 +5,18 @@
 
 using namespace tavrin;
 
+namespace {
+
+// One list in each group, as features place them.
+const std::map<MainList, SidebarSection> placed = {
+    {MainList::Arbeit, SidebarSection::Today},     {MainList::Weiter, SidebarSection::Steering},
+    {MainList::Eingang, SidebarSection::Para},     {MainList::Kosten, SidebarSection::CleanUp},
+    {MainList::Cloudflare, SidebarSection::Cloud}, {MainList::Mail, SidebarSection::Mail},
+    {MainList::Prompts, SidebarSection::Tools},
+};
+
+} // namespace
+
 class SidebarGroupsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -27,7 +39,7 @@ private Q_SLOTS:
         QFETCH(QStringList, open);
         QStringList shown;
         QStringList opened;
-        for (const SidebarGroup& group : sidebarGroups::visible(mail)) {
+        for (const SidebarGroup& group : sidebarGroups::visible(mail, placed, false)) {
             shown << group.title;
             if (sidebarGroups::isOpen(group, QString()))
                 opened << group.title;
@@ -36,14 +48,24 @@ private Q_SLOTS:
         QCOMPARE(opened, open);
     }
 
-    void everyListHasOnePlace()
+    // A group's lists follow the catalogue's order, whatever order they were placed in; a group
+    // without lists is left out, but for Tools while it has tool rows.
+    void groupsHoldThePlacedListsInCatalogueOrder()
     {
-        QList<MainList> placed(sidebarGroups::tiles().begin(), sidebarGroups::tiles().end());
-        for (const SidebarGroup& group : sidebarGroups::visible(true))
-            placed.append(QList<MainList>(group.pages.begin(), group.pages.end()));
-        placed << MainList::Einstellungen;
-        for (MainList list : mainLists::all())
-            QCOMPARE(placed.count(list), 1);
+        const std::map<MainList, SidebarSection> steering = {
+            {MainList::Alle, SidebarSection::Steering},
+            {MainList::Park, SidebarSection::Steering},
+            {MainList::Weiter, SidebarSection::Steering},
+        };
+        const auto groups = sidebarGroups::visible(true, steering, false);
+        QCOMPARE(groups.size(), size_t(1));
+        QCOMPARE(groups.front().title, u"Steering"_qs);
+        QCOMPARE(groups.front().pages, (std::vector{MainList::Weiter, MainList::Park, MainList::Alle}));
+        const auto withTools = sidebarGroups::visible(true, steering, true);
+        QCOMPARE(withTools.size(), size_t(2));
+        QCOMPARE(withTools.back().section, SidebarSection::Tools);
+        QVERIFY(withTools.back().pages.empty());
+        QVERIFY(sidebarGroups::visible(false, {}, false).empty());
     }
 
     void togglingKeepsASortedSet()
@@ -74,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, toggled);
         QFETCH(QString, group);
         QFETCH(bool, open);
-        const auto groups = sidebarGroups::visible(true);
+        const auto groups = sidebarGroups::visible(true, placed, false);
         const auto found = std::ranges::find(groups, group, &SidebarGroup::title);
         QVERIFY(found != groups.end());
         QCOMPARE(sidebarGroups::isOpen(*found, toggled), open);

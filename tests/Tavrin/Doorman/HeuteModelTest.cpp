@@ -1,4 +1,4 @@
-#include "Tavrin/MainWindow/HeuteModel.h"
+#include "Tavrin/Doorman/HeuteModel.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 

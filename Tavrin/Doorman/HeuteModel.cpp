@@ -1,7 +1,9 @@
-#include "Tavrin/MainWindow/HeuteModel.h"
+#include "Tavrin/Doorman/HeuteModel.h"
 
-#include "Tavrin/MainWindow/MainListInputs.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QSet>
 
@@ -39,8 +41,10 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
 
 HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
 {
-    const MainListInputs inputs = MainListInputs::fromStore(store);
-    return build(inputs.items, inputs.today, now);
+    Inputs inputs;
+    if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
+        inputs.doormanMatches = doorman->state().doormanMatches;
+    return build(SteeringLists::rowsOf(store), inputs, now);
 }
 
 std::optional<QUuid> HeuteModel::firstId() const

@@ -6,7 +6,7 @@
 // by every caller; it keeps nothing.
 
 #include "Tavrin/Doorman/Doorman.h"
-#include "Tavrin/MainWindow/TodayGoal.h"
+#include "Tavrin/Doorman/TodayGoal.h"
 #include "Tavrin/Steering/SteeringItem.h"
 
 #include <QDateTime>
@@ -41,7 +41,7 @@ struct HeuteModel {
     std::vector<Doorman::Match> twins; // undecided new projects like an older one
 
     static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now);
-    // Over the store's steering rows and what its attached slices give (MainListInputs::fromStore).
+    // Over the steering slice's rows and the doorman slice's matches, where they are attached.
     static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
 
     // The id of the first row the list shows, and of every row in display order.

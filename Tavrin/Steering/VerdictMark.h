@@ -4,8 +4,13 @@
 // counts, or "undecided". The design kit's row mark draws it.
 
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Steering/SteeringItem.h"
+
+#include <QDateTime>
+#include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -14,6 +19,11 @@ struct VerdictMark {
 
     static VerdictMark undecided() { return {}; }
     static VerdictMark of(PortfolioDecision::Verdict verdict) { return {verdict}; }
+    // The mark of the first steering row whose path is `path`: undecided when its decision no
+    // longer counts at `now` (or there is none), else its verdict; absent for a path with no row.
+    static std::optional<VerdictMark> ofPath(const std::vector<SteeringItem>& items, const QString& path,
+                                             const QDateTime& now);
+
     bool isUndecided() const { return !verdict; }
     bool operator==(const VerdictMark&) const = default;
 };

@@ -1,0 +1,20 @@
+#include "Tavrin/App/MainFeatures.h"
+
+#include "Tavrin/Analyses/Views/AnalysesViews.h"
+#include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Steering/Views/SteeringViews.h"
+
+namespace tavrin {
+
+void registerMainFeatures(MainRegistry& registry)
+{
+    registerPlannedViews(registry); // what is still to come, until its feature takes it over
+    registerSteeringViews(registry);
+    registerLifecycleViews(registry);
+    registerAnalysesViews(registry);
+    registerDoormanViews(registry);
+}
+
+} // namespace tavrin

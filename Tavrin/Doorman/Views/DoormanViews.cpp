@@ -1,0 +1,160 @@
+#include "Tavrin/Doorman/Views/DoormanViews.h"
+
+#include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/DoormanLists.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+namespace {
+
+// The end-of-day check: running work first, then the evening review.
+QCoro::Task<> runningThenEvening(DoormanStore* doorman)
+{
+    QPointer<DoormanStore> guard(doorman);
+    QCoro::Task<> running = doorman->refreshRunning();
+    co_await running;
+    if (!guard)
+        co_return;
+    QCoro::Task<> evening = doorman->checkEvening();
+    co_await evening;
+}
+
+HeaderAction checkAgain(std::function<void()> run)
+{
+    return {QStringLiteral("Check Again"), std::move(run)};
+}
+
+std::vector<HeaderAction> doormanActions(WibbeltStore& store, MainList list)
+{
+    DoormanStore* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return {};
+    switch (list) {
+    case MainList::Laeuft: {
+        // Stopping the dormant ones asks first; that confirmation belongs to the still-running
+        // page, so until it is there only the refresh is offered, and only while nothing rests.
+        const auto [servers, containers] = doorman->restingRunning();
+        if (!servers.empty() || !containers.empty())
+            return {};
+        // One refresh in a task of its own; the click returns at once.
+        return {checkAgain([doorman] { doorman->refreshRunning(); })};
+    }
+    case MainList::Sessions:
+        return {checkAgain([doorman] { doorman->refreshSessions(); })};
+    case MainList::Feierabend:
+        if (doorman->state().eveningChecking)
+            return {};
+        return {checkAgain([doorman] { runningThenEvening(doorman); })};
+    default:
+        return {};
+    }
+}
+
+// The work list looks back a week or a month.
+std::vector<HeaderAction> arbeitActions(WibbeltStore& store)
+{
+    return {{QString::number(store.state().arbeitDays) + QStringLiteral(" Days"),
+             [&store] { store.set(&StoreState::arbeitDays, store.state().arbeitDays == 7 ? qint64(30) : qint64(7)); }}};
+}
+
+// The signals after which a list reads differently: the doorman's area it shows, and for
+// Decide Today and the work list the steering rows too.
+void watchInputs(ListWatch& watch, MainList list)
+{
+    switch (list) {
+    case MainList::Heute:
+        watch.slice(&DoormanStore::matchesChanged).slice(&SteeringStore::rowsChanged);
+        break;
+    case MainList::Laeuft:
+        watch.slice(&DoormanStore::runningChanged);
+        break;
+    case MainList::Arbeit:
+        watch.slice(&DoormanStore::sessionsChanged)
+            .slice(&SteeringStore::rowsChanged)
+            .storeValue(&StoreState::arbeitDays);
+        break;
+    case MainList::Sessions:
+        watch.slice(&DoormanStore::sessionsChanged);
+        break;
+    case MainList::Feierabend:
+        watch.slice(&DoormanStore::eveningChanged);
+        break;
+    default:
+        break;
+    }
+}
+
+MainListEntry listEntry(WibbeltStore& store, MainList list)
+{
+    MainListEntry entry;
+    if (list != MainList::Heute && list != MainList::Laeuft) // those two are tiles
+        entry.section = SidebarSection::Today;
+    entry.text = [&store, list](const QDateTime& now) {
+        const DoormanLists::Inputs inputs = DoormanLists::Inputs::ofStore(store);
+        const auto& rows = SteeringLists::rowsOf(store);
+        return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
+    };
+    entry.headerActions = [&store, list] {
+        return list == MainList::Arbeit ? arbeitActions(store) : doormanActions(store, list);
+    };
+    watchInputs(entry.watch, list);
+    if (list == MainList::Arbeit)
+        entry.rowCount = [&store](const QDateTime& now) {
+            return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
+        };
+    return entry;
+}
+
+// The toolbar's End of Day shows the list, asks for the review and checks the running work first.
+ToolbarEntry endOfDay(WibbeltStore& store)
+{
+    return {QStringLiteral("moon"), QStringLiteral("End of Day"),
+            QStringLiteral("End-of-day check: what you touched today that isn’t saved yet"), [&store] {
+                {
+                    const WibbeltStore::Batch batch(store);
+                    store.set(&StoreState::mainList, MainList::Feierabend);
+                    store.setMainSelection(std::nullopt);
+                }
+                if (DoormanStore* doorman = store.findSlice<DoormanStore>()) {
+                    doorman->setEveningRequested(true);
+                    runningThenEvening(doorman); // runs on by itself
+                }
+            }};
+}
+
+void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
+{
+    // It starts its own task: what runs, then the end-of-day check once it is due.
+    registry.addRefreshStep(QStringLiteral("refreshDashboardChecks"), [&store]() -> QCoro::Task<> {
+        if (DoormanStore* doorman = store.findSlice<DoormanStore>())
+            doorman->refreshDashboardChecks();
+        co_return;
+    });
+    registry.addRefreshStep(QStringLiteral("refreshSessionsAndDoorman"), [&store]() -> QCoro::Task<> {
+        const QPointer<DoormanStore> doorman(store.findSlice<DoormanStore>());
+        if (doorman)
+            co_await doorman->refreshSessions();
+        if (doorman)
+            co_await doorman->checkDoorman(false);
+    });
+}
+
+} // namespace
+
+void registerDoormanViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    for (MainList list : DoormanLists::lists())
+        registry.addList(list, listEntry(store, list));
+    registry.addToolbarAction(endOfDay(store));
+    addRefreshSteps(registry, store);
+}
+
+} // namespace tavrin

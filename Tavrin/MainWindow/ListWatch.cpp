@@ -1,0 +1,22 @@
+#include "Tavrin/MainWindow/ListWatch.h"
+
+namespace tavrin {
+
+ListWatch& ListWatch::store(StoreAspects aspects)
+{
+    m_connectors.push_back([aspects](WibbeltStore& store, QObject* context, const Reread& reread) {
+        QObject::connect(&store, &WibbeltStore::changed, context, [aspects, reread](StoreAspects changed) {
+            if (changed.testAnyFlags(aspects))
+                reread();
+        });
+    });
+    return *this;
+}
+
+void ListWatch::connect(WibbeltStore& store, QObject* context, const Reread& reread) const
+{
+    for (const auto& connector : m_connectors)
+        connector(store, context, reread);
+}
+
+} // namespace tavrin

@@ -1,0 +1,132 @@
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+
+#include "Tavrin/MainWindow/MainWindowLog.h"
+
+#include <QWidget>
+
+namespace tavrin {
+
+namespace {
+
+template <class Map, class Key, class Value>
+void insertOnce(Map& map, const Key& key, Value value, const QString& what)
+{
+    if (map.contains(key))
+        qCWarning(lcMainWindow).noquote() << what << QStringLiteral("registered twice: the later one stands");
+    map.insert_or_assign(key, std::move(value));
+}
+
+} // namespace
+
+MainRegistry::MainRegistry(WibbeltStore& store) : m_store(store)
+{
+}
+
+void MainRegistry::addList(MainList list, MainListEntry entry)
+{
+    insertOnce(m_lists, list, std::move(entry), QStringLiteral("List ") + mainLists::rawValue(list));
+}
+
+void MainRegistry::addPage(RouteKind kind, PageFactory factory)
+{
+    Q_ASSERT_X(kind != RouteKind::Tool, "MainRegistry::addPage", "tool pages are registered with addTool");
+    if (m_pages.contains(kind))
+        qCWarning(lcMainWindow).noquote()
+            << QStringLiteral("Route kind %1 registered twice: the later one stands").arg(int(kind));
+    m_pages.insert(kind, std::move(factory));
+}
+
+void MainRegistry::addTool(MainTool tool, MainToolEntry entry)
+{
+    insertOnce(m_tools, tool, std::move(entry), QStringLiteral("Tool ") + mainTools::rawValue(tool));
+}
+
+void MainRegistry::addToolbarAction(ToolbarEntry entry)
+{
+    m_toolbar.push_back(std::move(entry));
+}
+
+void MainRegistry::addRefreshStep(const QString& name, MainWindowStore::Step step)
+{
+    m_steps.emplace_back(name, std::move(step));
+}
+
+const MainListEntry* MainRegistry::list(MainList list) const
+{
+    const auto found = m_lists.find(list);
+    return found == m_lists.end() ? nullptr : &found->second;
+}
+
+std::vector<MainList> MainRegistry::lists() const
+{
+    std::vector<MainList> lists;
+    for (const auto& [list, entry] : m_lists)
+        lists.push_back(list);
+    return lists;
+}
+
+bool MainRegistry::hasPage(RouteKind kind) const
+{
+    return m_pages.contains(kind);
+}
+
+std::vector<std::pair<MainTool, const MainToolEntry*>> MainRegistry::tools() const
+{
+    std::vector<std::pair<MainTool, const MainToolEntry*>> tools;
+    for (const auto& [tool, entry] : m_tools)
+        tools.emplace_back(tool, &entry);
+    return tools;
+}
+
+std::map<MainList, SidebarSection> MainRegistry::sidebarSections() const
+{
+    std::map<MainList, SidebarSection> sections;
+    for (const auto& [list, entry] : m_lists) {
+        if (entry.section)
+            sections.emplace(list, *entry.section);
+    }
+    return sections;
+}
+
+QWidget* MainRegistry::makePage(RouteKind kind, const QString& parameter) const
+{
+    if (kind == RouteKind::Tool) {
+        const std::optional<MainTool> tool = mainTools::fromRawValue(parameter);
+        const auto found = tool ? m_tools.find(*tool) : m_tools.end();
+        return found == m_tools.end() || !found->second.page ? nullptr : found->second.page();
+    }
+    const auto found = m_pages.constFind(kind);
+    return found == m_pages.constEnd() ? nullptr : (*found)(parameter);
+}
+
+QWidget* MainRegistry::makeList(MainList list) const
+{
+    const MainListEntry* entry = this->list(list);
+    return entry && entry->widget ? entry->widget() : nullptr;
+}
+
+ListText MainRegistry::text(MainList list, const QDateTime& now) const
+{
+    const MainListEntry* entry = this->list(list);
+    return entry && entry->text ? entry->text(now) : ListText();
+}
+
+qsizetype MainRegistry::rowCount(MainList list, const QDateTime& now) const
+{
+    const MainListEntry* entry = this->list(list);
+    return entry && entry->rowCount ? entry->rowCount(now) : -1;
+}
+
+std::vector<HeaderAction> MainRegistry::headerActions(MainList list) const
+{
+    const MainListEntry* entry = this->list(list);
+    return entry && entry->headerActions ? entry->headerActions() : std::vector<HeaderAction>();
+}
+
+void MainRegistry::connectRefreshSteps(MainWindowStore& window) const
+{
+    for (const auto& [name, step] : m_steps)
+        window.setRefreshStep(name, step);
+}
+
+} // namespace tavrin

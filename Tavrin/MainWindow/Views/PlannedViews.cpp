@@ -1,0 +1,101 @@
+#include "Tavrin/MainWindow/Views/PlannedViews.h"
+
+#include "Tavrin/MainWindow/BerichtEntry.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+using Entries = std::map<MainList, MainListEntry>;
+
+// The rows of the lists whose features are still to come: the list column shows their
+// catalogue subtitle and the detail column its empty state.
+void placeRows(Entries& entries)
+{
+    using enum MainList;
+    const std::pair<MainList, SidebarSection> rows[] = {
+        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},    {Eingang, SidebarSection::Para},
+        {ParaProjekte, SidebarSection::Para}, {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},
+        {Archiv, SidebarSection::Para},       {Kosten, SidebarSection::CleanUp},   {Abraeumen, SidebarSection::CleanUp},
+        {OhneGit, SidebarSection::CleanUp},   {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
+    };
+    for (const auto& [list, section] : rows)
+        entries[list].section = section;
+}
+
+// What reads the store alone: the header actions of goals, to-dos, mail and resources, the
+// machine's badge and the report list's rows.
+void addStoreReadings(Entries& entries, WibbeltStore& store)
+{
+    // Goals and to-dos open their calendar.
+    for (MainList list : {MainList::Ziele, MainList::Todos})
+        entries[list].headerActions = [&store] {
+            return std::vector{HeaderAction::selecting(store, QStringLiteral("Calendar…"), QStringLiteral("calendar"))};
+        };
+
+    MainListEntry& mail = entries[MainList::Mail];
+    mail.headerActions = [&store]() -> std::vector<HeaderAction> {
+        const MailSettings& settings = store.state().config.mail;
+        if (!settings.enabled || settings.accounts.empty())
+            return {};
+        return {HeaderAction::selecting(store, QStringLiteral("Sort…"), QStringLiteral("mail:sort")),
+                HeaderAction::selecting(store, QStringLiteral("New Draft"), QStringLiteral("mail:new"))};
+    };
+    mail.watch.store(StoreAspect::Config);
+
+    entries[MainList::Ressourcen].headerActions = [&store] {
+        return std::vector<HeaderAction>{{QStringLiteral("From Clipboard"), [&store] {
+                                              store.captureFromClipboard(QGuiApplication::clipboard()->text());
+                                          }}};
+    };
+
+    // The machine's badge reads the agent limits the store keeps; storage, memory and load are
+    // still to come and read as calm.
+    MainListEntry& mac = entries[MainList::Mac];
+    mac.text = [&store](const QDateTime&) {
+        return ListText{listBadges::machine({.claudeLimits = store.state().claudeLimits}), std::nullopt};
+    };
+    mac.watch.store(StoreAspect::Limits);
+
+    entries[MainList::Bericht].rowCount = [&store](const QDateTime& now) {
+        return qsizetype(BerichtEntry::entries(store.state().config.maintenance, {}, now).size());
+    };
+}
+
+void addTools(MainRegistry& registry)
+{
+    const QString brain = QStringLiteral("point.3.connected.trianglepath.dotted");
+    registry.addTool(MainTool::Chat, {.symbol = QStringLiteral("bubble.left.and.bubble.right"), .sidebarRow = true});
+    registry.addTool(MainTool::Brain,
+                     {.symbol = brain,
+                      .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
+                      .sidebarRow = true,
+                      .toolsMenu = true});
+    registry.addTool(MainTool::Karte, {.symbol = QStringLiteral("map"), .sidebarRow = true});
+    registry.addTool(MainTool::Portfolio,
+                     {.symbol = QStringLiteral("lightbulb"),
+                      .tip = QStringLiteral("What your projects can do — across all of them"),
+                      .toolsMenu = true});
+}
+
+} // namespace
+
+void registerPlannedViews(MainRegistry& registry)
+{
+    Entries entries;
+    placeRows(entries);
+    addStoreReadings(entries, registry.store());
+    for (auto& [list, entry] : entries)
+        registry.addList(list, std::move(entry));
+    addTools(registry);
+}
+
+} // namespace tavrin

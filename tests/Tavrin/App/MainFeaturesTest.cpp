@@ -1,0 +1,95 @@
+#include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+// The application's registry over a store of its own; a feature claiming what another claimed
+// fails the test.
+struct Assembled {
+    DecisionLedgerStore ledger{QDir::home().filePath(QStringLiteral("decisions.json"))};
+    WibbeltStore store{ledger};
+    std::unique_ptr<MainRegistry> registry = [this] {
+        QTest::failOnWarning(QRegularExpression(u"registered twice"_qs));
+        auto assembled = std::make_unique<MainRegistry>(store);
+        registerMainFeatures(*assembled);
+        return assembled;
+    }();
+};
+
+} // namespace
+
+// The main window as the application assembles it from its features.
+class MainFeaturesTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A tile, a row of one group or the fixed Settings row: each list stands in one place.
+    void everyListHasOnePlace()
+    {
+        Assembled assembled;
+        QList<MainList> placed(sidebarGroups::tiles().begin(), sidebarGroups::tiles().end());
+        for (const auto& [list, section] : assembled.registry->sidebarSections())
+            placed << list;
+        placed << MainList::Einstellungen;
+        for (MainList list : mainLists::all())
+            QVERIFY2(placed.count(list) == 1, qPrintable(mainLists::rawValue(list)));
+
+        std::vector<QString> groups;
+        for (const SidebarGroup& group : sidebarGroups::visible(true, assembled.registry->sidebarSections(), true))
+            groups.push_back(group.title);
+        QCOMPARE(groups,
+                 (std::vector<QString>{u"Today"_qs, u"Steering"_qs, u"PARA"_qs, u"Clean Up"_qs, u"Cloud"_qs, u"Mail"_qs,
+                                       u"Tools"_qs}));
+    }
+
+    // The built lists have their widgets and pages; the tools their rows, menu entries and pages.
+    void theBuiltFeaturesAreThere()
+    {
+        Assembled assembled;
+        const MainRegistry& registry = *assembled.registry;
+        for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden,
+                              MainList::Alle, MainList::Prompts})
+            QVERIFY2(registry.list(list) && registry.list(list)->widget, qPrintable(mainLists::rawValue(list)));
+        QVERIFY(registry.hasPage(RouteKind::Prompt));
+        QVERIFY(registry.hasPage(RouteKind::Command));
+        QStringList rows;
+        QStringList menu;
+        QStringList pages;
+        for (const auto& [tool, entry] : registry.tools()) {
+            if (entry->sidebarRow)
+                rows << mainTools::rawValue(tool);
+            if (entry->toolsMenu)
+                menu << mainTools::rawValue(tool);
+            if (entry->page)
+                pages << mainTools::rawValue(tool);
+        }
+        QCOMPARE(rows, QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs}));
+        QCOMPARE(menu, QStringList({u"brain"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs}));
+        QCOMPARE(pages, QStringList({u"resonanz"_qs, u"calibrate"_qs}));
+        QCOMPARE(registry.toolbarActions().size(), size_t(1));
+        QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
+    }
+
+    // Every refresh step a feature fills is one of the window's hook points.
+    void theRefreshStepsAreKnownHookPoints()
+    {
+        Assembled assembled;
+        QTest::failOnWarning(QRegularExpression(u"No refresh step"_qs));
+        MainWindowStore window(assembled.store);
+        assembled.registry->connectRefreshSteps(window);
+    }
+};
+
+TAVRIN_TEST(MainFeaturesTest)
+#include "MainFeaturesTest.moc"

@@ -1,0 +1,158 @@
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace tavrin;
+using Hint = std::optional<SidebarHint>;
+using Read = std::function<Hint()>;
+
+Q_DECLARE_METATYPE(Read)
+
+namespace {
+
+// Noon local time.
+const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+
+Hint hint(const char* text, bool alert = false)
+{
+    return SidebarHint{QString::fromUtf8(text), alert};
+}
+
+ClaudeUsage::Limits limit(double percent)
+{
+    return {{{ClaudeUsage::Window::sevenDay, percent, now, now}}};
+}
+
+} // namespace
+
+class ListBadgesTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void badge_data()
+    {
+        QTest::addColumn<Read>("read");
+        QTest::addColumn<Hint>("hint");
+        const auto row = [](const char* name, Read read, Hint expected) { QTest::newRow(name) << read << expected; };
+        using namespace listBadges;
+        using Goal = GoalStatus;
+
+        row(
+            "mac: calm", [] { return machine({}); }, hint("calm"));
+        row(
+            "mac: high load", [] { return machine({.loadIsHigh = true}); }, hint("Load", true));
+        row(
+            "mac: memory low", [] { return machine({.memoryPressure = MacLevel::Knapp}); }, hint("low", true));
+        row(
+            "mac: limit 96 % beats critical memory",
+            [] { return machine({.memoryPressure = MacLevel::Kritisch, .claudeLimits = limit(96)}); },
+            hint("Claude 96%", true));
+        row(
+            "mac: limit 85 % under a critical disk",
+            [] { return machine({.worstDisk = MacLevel::Kritisch, .claudeLimits = limit(85)}); },
+            hint("critical", true));
+        row(
+            "mac: limit 84.6 % rounds", [] { return machine({.claudeLimits = limit(84.6)}); },
+            hint("Claude 85%", true));
+        row(
+            "mac: limit 79.6 % is no limit level", [] { return machine({.claudeLimits = limit(79.6)}); }, hint("calm"));
+        row(
+            "mac: limits without a reading", [] { return machine({.claudeLimits = ClaudeUsage::Limits{}}); },
+            hint("calm"));
+
+        row(
+            "ziele: no open goal", [] { return soonestGoal(std::nullopt); }, std::nullopt);
+        row(
+            "ziele: due today",
+            [] {
+                return soonestGoal(Goal{Goal::Kind::Open, 0});
+            },
+            hint("today"));
+        row(
+            "ziele: due tomorrow",
+            [] {
+                return soonestGoal(Goal{Goal::Kind::Open, 1});
+            },
+            hint("1 day"));
+        row(
+            "ziele: in five days",
+            [] {
+                return soonestGoal(Goal{Goal::Kind::Open, 5});
+            },
+            hint("5 days"));
+        row(
+            "ziele: overdue",
+            [] {
+                return soonestGoal(Goal{Goal::Kind::Overdue, 0});
+            },
+            hint("overdue", true));
+        row(
+            "ziele: reached",
+            [] {
+                return soonestGoal(Goal{Goal::Kind::Reached, 0});
+            },
+            std::nullopt);
+
+        const QDateTime today(QDate(2025, 3, 1), QTime(9, 0));
+        row(
+            "todos: three due today",
+            [today] {
+                return todos({{today, today, std::nullopt}, 5}, now);
+            },
+            hint("3"));
+        row(
+            "todos: one more due yesterday",
+            [today] {
+                return todos({{today, today, today, today.addDays(-1)}, 5}, now);
+            },
+            hint("4", true));
+        row(
+            "todos: none due, some open",
+            [] {
+                return todos({{}, 2}, now);
+            },
+            hint("2"));
+        row(
+            "todos: none at all",
+            [] {
+                return todos({{}, 0}, now);
+            },
+            std::nullopt);
+
+        row(
+            "kosten: whole euros", [] { return monthlyCost(12.0); }, hint("€12"));
+        row(
+            "kosten: cents", [] { return monthlyCost(1234.5); }, hint("€1,234.50"));
+        row(
+            "kosten: nothing", [] { return monthlyCost(0.0); }, std::nullopt);
+        row(
+            "kosten: not read", [] { return monthlyCost(std::nullopt); }, std::nullopt);
+
+        row(
+            "cloudflare: first scan runs", [] { return cloudflare(true, false, 0); }, hint("…"));
+        row(
+            "cloudflare: only quiet findings", [] { return cloudflare(false, true, 0); }, std::nullopt);
+        row(
+            "cloudflare: rescan keeps the findings", [] { return cloudflare(true, true, 2); }, hint("2", true));
+
+        row(
+            "count: an alert", [] { return count(3, true); }, hint("3", true));
+        row(
+            "count: plain", [] { return count(4); }, hint("4"));
+        row(
+            "count: zero", [] { return count(0); }, std::nullopt);
+        row(
+            "count: not read", [] { return count(std::nullopt, true); }, std::nullopt);
+    }
+
+    void badge()
+    {
+        QFETCH(Read, read);
+        QTEST(read(), "hint");
+    }
+};
+
+TAVRIN_TEST(ListBadgesTest)
+#include "ListBadgesTest.moc"

@@ -1,0 +1,171 @@
+#include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/ShellTexts.h"
+#include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/MainWindow/Views/SidebarRow.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "common/Defaults.h"
+#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+Q_DECLARE_METATYPE(tavrin::MainList)
+
+namespace {
+
+using Verdict = PortfolioDecision::Verdict;
+
+// A project record with the user's decision.
+WibbeltData decided(Verdict verdict)
+{
+    WibbeltData record;
+    PortfolioDecision decision;
+    decision.verdict = verdict;
+    decision.source = PortfolioDecision::Source::User;
+    decision.decidedAt = u"2026-12-01T10:00:00Z"_qs;
+    record.decision = decision;
+    return record;
+}
+
+// A window over a store with the steering slice and the steering views registered.
+struct SteeringShell {
+    ShellFixture fixture{ShellFixture::Features::None};
+    SteeringStore& steering = fixture.store().attach<SteeringStore>();
+
+    SteeringShell() { registerSteeringViews(fixture.registry()); }
+};
+
+} // namespace
+
+// The steering lists as the main window shows them: rows, badges, subtitles, table actions and
+// the agents' activity read at each showing.
+class SteeringMainWindowTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { Defaults::standard().remove(u"sidebar.toggled"_qs); }
+
+    void theListsStandInTheSteeringGroup()
+    {
+        SteeringShell shell;
+        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decided(Verdict::Park));
+        MainWindow::show(MainList::Park);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        QCOMPARE(sidebar.rowTitles(u"Steering"_qs),
+                 QStringList({u"Continuing"_qs, u"Parked"_qs, u"Stopped"_qs, u"Undecided"_qs, u"All"_qs}));
+        QCOMPARE(sidebar.row(MainList::Park)->trailing(), u"1"_qs);
+        auto* list = qobject_cast<VerdictList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        QVERIFY(list->texts().contains(u"alpha"_qs));
+
+        // A new project reaches the same list and the badge.
+        shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs, decided(Verdict::Park));
+        QTRY_VERIFY(list->texts().contains(u"beta"_qs));
+        QCOMPARE(MainWindow::window()->listColumn().listWidget(), list);
+        QTRY_COMPARE(sidebar.row(MainList::Park)->trailing(), u"2"_qs);
+    }
+
+    void tableActionsOpenTheTableWithTheirFilters_data()
+    {
+        QTest::addColumn<MainList>("list");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<SteeringFilter>("steering");
+        QTest::addColumn<QString>("tableSearch");
+        QTest::newRow("continuing") << MainList::Weiter << u""_qs << SteeringFilter::Aktiv << u""_qs;
+        QTest::newRow("parked") << MainList::Park << u""_qs << SteeringFilter::Entschieden << u"Park"_qs;
+        QTest::newRow("stopped") << MainList::Stopp << u""_qs << SteeringFilter::Entschieden << u"Stop"_qs;
+        QTest::newRow("all carries the search") << MainList::Alle << u"kit"_qs << SteeringFilter::None << u"kit"_qs;
+    }
+    void tableActionsOpenTheTableWithTheirFilters()
+    {
+        QFETCH(MainList, list);
+        QFETCH(QString, search);
+        QFETCH(SteeringFilter, steering);
+        QFETCH(QString, tableSearch);
+        SteeringShell shell;
+        WibbeltStore& store = shell.fixture.store();
+        store.set(&StoreState::mainSearch, search);
+        MainWindow::show(list);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Table"_qs});
+        QVERIFY(column.trigger(u"Table"_qs));
+        QCOMPARE(store.state().mainTable.steering, steering);
+        QCOMPARE(store.state().mainTable.search, tableSearch);
+        QCOMPARE(store.state().mainTable.source, SourceFilter::Local);
+        QVERIFY(!store.state().mainTable.verdict);
+        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
+        QVERIFY(MainWindow::window()->isWide());
+    }
+
+    void stoppedProjectsReadyToArchiveOpenTheArchiveSlice()
+    {
+        SteeringShell shell;
+        WibbeltStore& store = shell.fixture.store();
+        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decided(Verdict::Stopp));
+        shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs);
+        MainWindow::show(MainList::Stopp);
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(column.actionLabels(), QStringList{u"Archive 1…"_qs});
+        QVERIFY(column.trigger(u"Archive 1…"_qs));
+        QCOMPARE(store.state().mainTable.steering, SteeringFilter::Archivieren);
+        QCOMPARE(store.state().mainTable.search, QString());
+        QCOMPARE(store.state().mainSelection, std::optional(u"table"_qs));
+    }
+
+    // The badges and subtitles read the steering rows, the limit of active projects and the
+    // search, and follow them as they change.
+    void badgesAndSubtitlesFollowTheRowsTheLimitAndTheSearch()
+    {
+        SteeringShell shell;
+        WibbeltStore& store = shell.fixture.store();
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 3; });
+        for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs})
+            shell.fixture.addProject(QUuid::createUuid(), name, decided(Verdict::Weiter));
+        shell.fixture.addProject(QUuid::createUuid(), u"blog"_qs);
+        MainWindow::show(MainList::Weiter);
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        ListColumn& column = MainWindow::window()->listColumn();
+        QCOMPARE(sidebar.row(MainList::Weiter)->trailing(), u"3"_qs);
+        QCOMPARE(column.subtitle(), u"What you want to go on with — at most 3."_qs);
+        QCOMPARE(column.hint(), QString()); // the table action stands in its place
+
+        // A fourth continuing project goes over the limit; a lower limit reads anew.
+        shell.fixture.addProject(QUuid::createUuid(), u"d"_qs, decided(Verdict::Weiter));
+        QTRY_COMPARE(sidebar.row(MainList::Weiter)->trailing(), u"4"_qs);
+        QCOMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, true}));
+        store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 5; });
+        QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, false}));
+        QCOMPARE(column.subtitle(), u"What you want to go on with — at most 5."_qs);
+
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(5));
+        store.set(&StoreState::mainSearch, u"blog"_qs);
+        QCOMPARE(store.state().mainList, MainList::Alle); // the search shows all projects
+        QTRY_COMPARE(column.subtitle(), u"Search: “blog” — in names, descriptions, READMEs and verdicts."_qs);
+        QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(1));
+        QCOMPARE(sidebar.row(MainList::Alle)->trailing(), u"5"_qs);
+    }
+
+    // Each showing of the window reads the agents' activity anew.
+    void showingTheWindowReadsTheAgentsActivity()
+    {
+        SteeringShell shell;
+        shell.steering.setActivityRoot(QDir::home().filePath(QStringLiteral("sessions")));
+        MainWindowStore& window = shell.fixture.store().attach<MainWindowStore>();
+        shell.fixture.registry().connectRefreshSteps(window);
+        QVERIFY(!shell.steering.claudeActivityLoaded());
+        window.refreshMainWindow();
+        QTRY_VERIFY(shell.steering.claudeActivityLoaded());
+    }
+};
+
+TAVRIN_TEST(SteeringMainWindowTest)
+#include "SteeringMainWindowTest.moc"
