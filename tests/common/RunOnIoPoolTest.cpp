@@ -12,8 +12,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 using namespace tavrin;
@@ -267,6 +269,25 @@ private Q_SLOTS:
         auto kept = std::make_unique<Slice>(gate);
         QVERIFY(QCoro::waitFor(kept->load(finished)));
         QCOMPARE(kept->value(), 42);
+    }
+
+    void aCoroutineStillAwaitingAtTheEndIsResumedAndEnds()
+    {
+        // As at a quit: the event loop has ended, the slice is gone, and its detached refresh
+        // still awaits a job that ends during the grace. Left suspended, its frame would leak.
+        auto gate = std::make_shared<Gate>();
+        auto finished = std::make_shared<bool>(false);
+        auto* slice = new Slice(gate);
+        std::optional<QCoro::Task<bool>> loading(slice->load(finished));
+        loading.reset(); // detached, as the store starts its refreshes
+        delete slice;
+        std::thread opener([gate] {
+            std::this_thread::sleep_for(100ms);
+            gate->open();
+        });
+        QCOMPARE(endAfterIoPool(7, 10000), 7);
+        opener.join();
+        QVERIFY(*finished);
     }
 };
 
