@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -273,21 +274,65 @@ private Q_SLOTS:
 
     void aCoroutineStillAwaitingAtTheEndIsResumedAndEnds()
     {
-        // As at a quit: the event loop has ended, the slice is gone, and its detached refresh
-        // still awaits a job that ends during the grace. Left suspended, its frame would leak.
+        // As at a quit: the event loop has ended, and a detached refresh still awaits a job that
+        // ends during the grace. Left suspended, its frame would leak.
         auto gate = std::make_shared<Gate>();
-        auto finished = std::make_shared<bool>(false);
-        auto* slice = new Slice(gate);
-        std::optional<QCoro::Task<bool>> loading(slice->load(finished));
-        loading.reset(); // detached, as the store starts its refreshes
-        delete slice;
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto seen = std::make_shared<int>(0);
+        auto refresh = [gate, started, seen]() -> QCoro::Task<> {
+            auto job = [gate, started] {
+                *started = true;
+                gate->pass();
+                return 42;
+            };
+            *seen = co_await runOnIoPool(std::move(job));
+        };
+        std::optional<QCoro::Task<>> running(refresh());
+        running.reset(); // detached, as the store starts its refreshes
+        while (!started->load())
+            std::this_thread::sleep_for(1ms);
         std::thread opener([gate] {
             std::this_thread::sleep_for(100ms);
             gate->open();
         });
         QCOMPARE(endAfterIoPool(7, 10000), 7);
         opener.join();
-        QVERIFY(*finished);
+        QCOMPARE(*seen, 42);
+    }
+
+    void aJobDroppedBeforeItStartsResumesItsCoroutineWithCancelled()
+    {
+        // One thread, held by a job at a gate: the next job waits in the queue, and the end of
+        // the program drops it there.
+        ioThreadPool().setMaxThreadCount(1);
+        auto gate = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto hold = [gate, started]() -> QCoro::Task<> {
+            auto job = [gate, started] {
+                *started = true;
+                gate->pass();
+            };
+            co_await runOnIoPool(std::move(job));
+        };
+        QCoro::Task<> holding = hold();
+        QTRY_VERIFY(started->load());
+        auto seen = std::make_shared<QString>();
+        auto queued = [seen]() -> QCoro::Task<> {
+            try {
+                auto job = [] { return 1; };
+                co_await runOnIoPool(std::move(job));
+                *seen = "ran";
+            } catch (const Cancelled&) {
+                *seen = "cancelled";
+            }
+        };
+        QCoro::Task<> waiting = queued();
+        ioThreadPool().clear();
+        QCoreApplication::sendPostedEvents();
+        ioThreadPool().setMaxThreadCount(ioPoolMaxThreads);
+        gate->open();
+        QCoro::waitFor(holding);
+        QCOMPARE(*seen, QString("cancelled"));
     }
 };
 
