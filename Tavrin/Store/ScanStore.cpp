@@ -5,11 +5,12 @@
 #include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/FailureStatus.h"
+#include "Tavrin/Store/FastPassSummary.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
-#include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
 #include <QPointer>
@@ -94,8 +95,30 @@ void ScanStore::aiScan()
     if (m_store.state().isScanning || m_taskRunning)
         return;
     m_store.set(&StoreState::scanMode, ScanMode::Ai);
-    startScanTask(
-        [this, projects = m_store.selectedProjects()](std::stop_token) { return runFastPass(projects, false); });
+    startScanTask([this, projects = m_store.selectedProjects()](std::stop_token) { return rateOrRecordGit(projects); });
+}
+
+// A scan the user starts without any AI provider still records what git knows of each
+// project, and says that rating them needs a provider.
+QCoro::Task<> ScanStore::rateOrRecordGit(std::vector<DiscoveredProject> projects)
+{
+    QPointer self(this);
+    m_store.set(&StoreState::isScanning, true);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return;
+    if (m_store.aiProvider()) {
+        co_await runFastPass(std::move(projects), false);
+        co_return;
+    }
+    co_await runGitScan();
+    if (!self)
+        co_return;
+    m_store.setStatusMessage(
+        projects.empty() ? QStringLiteral("⚠️ No AI provider, and no project to scan yet")
+                         : QStringLiteral("⚠️ No AI provider: git facts of %1/%2 projects saved, none rated")
+                               .arg(m_store.state().scanCompleted)
+                               .arg(projects.size()));
 }
 
 void ScanStore::autoTriageUnscored()
@@ -146,8 +169,7 @@ QCoro::Task<> ScanStore::runGitScan()
         if (!self)
             co_return;
         const bool more = index + 1 < projects.size() && !stopRequested();
-        takeGitOutcome(projects[index], std::move(outcome),
-                       more ? std::optional(projects[index + 1].name) : std::nullopt);
+        takeGitOutcome(std::move(outcome), more ? std::optional(projects[index + 1].name) : std::nullopt);
     }
     {
         const WibbeltStore::Batch batch(m_store);
@@ -166,7 +188,7 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
         try {
             scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
         } catch (const std::exception& error) {
-            return {std::nullopt, QString::fromUtf8(error.what())};
+            return {std::nullopt, failureStatus::line(project.name, error)};
         }
         try {
             scanner->recordTier(ScanTier::Git, project);
@@ -178,7 +200,7 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
     co_return co_await runOnIoPool(scan);
 }
 
-void ScanStore::takeGitOutcome(const DiscoveredProject& project, GitOutcome outcome, std::optional<QString> next)
+void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
 {
     const WibbeltStore::Batch batch(m_store);
     if (outcome.row) {
@@ -188,8 +210,7 @@ void ScanStore::takeGitOutcome(const DiscoveredProject& project, GitOutcome outc
         m_store.setStatusMessage(
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
     } else {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ")
-                                 + text::graphemePrefix(outcome.error, 40));
+        m_store.setStatusMessage(outcome.error);
     }
     if (next)
         m_store.set(&StoreState::currentScanProject, std::move(next));
@@ -260,11 +281,8 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
         if (!self)
             co_return;
     }
-    m_store.setStatusMessage(tally.rated < 1 ? QStringLiteral("❌ %1 errors").arg(tally.failed)
-                                             : QStringLiteral("✅ %1/%2 rated, %3 gems ✨")
-                                                   .arg(tally.rated)
-                                                   .arg(m_store.state().scanTotal)
-                                                   .arg(tally.gems.size()));
+    m_store.setStatusMessage(
+        fastPassSummary(tally.rated, m_store.state().scanTotal, qint64(tally.gems.size()), tally.problems));
     co_await endPass(work);
 }
 
@@ -347,6 +365,7 @@ void ScanStore::count(const FastResult& result, Tally& tally)
             tally.gems.push_back({result.name, *result.score, result.note, result.path});
     } else {
         ++tally.failed;
+        tally.problems << result.problem;
     }
     m_store.setStatusMessage(
         QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
@@ -384,7 +403,8 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("❌ fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
-        co_return FastResult{project.name, std::nullopt, std::nullopt, project.path, false};
+        co_return FastResult{project.name, std::nullopt, std::nullopt,
+                             project.path, false,        failureStatus::phrase(project.name, error)};
     }
 }
 

@@ -1,12 +1,12 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowLog.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QApplication>
 #include <QPointer>
 
 namespace tavrin::MainWindow {
@@ -78,7 +78,7 @@ void show(std::optional<MainList> list, std::optional<QString> select)
 
 void showProject(const QUuid& project, ProjectTab tab)
 {
-    store().selectProject(project, tab);
+    store().selectOnTab(MainRoute::ofProject(project), tab);
     show();
 }
 
@@ -91,10 +91,10 @@ void showTool(MainTool tool)
 void toggleFromShortcut()
 {
     MainWindowView* shown = held().window;
+    // The main window alone: the tray icon is a window of the application too, and hiding it
+    // would take the icon out of the tray.
     if (shown && shown->isVisible() && shown->isActiveWindow()) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
-                top->hide();
+        shown->hide();
         return;
     }
     show();
@@ -102,7 +102,7 @@ void toggleFromShortcut()
 
 void showGoals(std::optional<QUuid> preselect)
 {
-    show(MainList::Ziele, QStringLiteral("calendar"));
+    show(MainList::Ziele, MainRoute::of(RouteKind::Calendar));
     // The goal sheet for `preselect` opens here once the goals feature provides it.
     if (preselect)
         qCInfo(lcMainWindow).noquote() << QStringLiteral("Goals shown for project ")

@@ -81,12 +81,22 @@ private Q_SLOTS:
         QCOMPARE(meter->analysed().size(), 8);
     }
 
+    // The status line names what failed: the one error, or the first of several.
+    void everyRatingFailing_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<QString>("status"); // up to the project that failed first
+        QTest::newRow("one") << 1 << QStringLiteral("❌ 1 error: p00: model down");
+        QTest::newRow("four") << 4 << QStringLiteral("❌ 4 errors, the first: p0");
+    }
     void everyRatingFailing()
     {
+        QFETCH(int, projects);
+        QFETCH(QString, status);
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         auto fake = std::make_shared<FakeAIProvider>();
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < projects; ++i)
             fake->fail(FakeAIProvider::Operation::Analyze, std::make_exception_ptr(std::runtime_error("model down")));
         store.setAIProvider(fake);
         int notices = 0;
@@ -94,9 +104,10 @@ private Q_SLOTS:
             notices += gems.empty() ? 1 : 100;
             co_return;
         });
-        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(4)));
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("❌ 4 errors"));
+        const QString shown = store.state().statusMessage;
+        QVERIFY2(shown.startsWith(status) && shown.endsWith(QStringLiteral(": model down")), qPrintable(shown));
         QCOMPARE(notices, 1);
         // Nothing was rated: the portfolio is not marked as scanned.
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
@@ -119,6 +130,36 @@ private Q_SLOTS:
         QCOMPARE(store.state().statusMessage, QStringLiteral("⚠️ No AI provider"));
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);
         QVERIFY(!store.state().isScanning);
+    }
+
+    // The user's scan without a provider still saves what git knows of each project.
+    void theUsersScanWithoutAProviderSavesTheGitFacts_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("two projects") << 2 << u"⚠️ No AI provider: git facts of 2/2 projects saved, none rated"_qs;
+        QTest::newRow("no project yet") << 0 << u"⚠️ No AI provider, and no project to scan yet"_qs;
+    }
+
+    void theUsersScanWithoutAProviderSavesTheGitFacts()
+    {
+        QFETCH(int, projects);
+        QFETCH(QString, status);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.setProviderSetup([]() -> QCoro::Task<> { co_return; });
+        if (projects > 0)
+            fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
+        store.scans().aiScan();
+        QVERIFY(fixture.settle());
+        QCOMPARE(store.state().statusMessage, status);
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().config.lastScanDate, std::nullopt);
+        QCOMPARE(qsizetype(store.state().cachedFolders.size()), qsizetype(projects));
+        for (const FolderCache& row : store.state().cachedFolders) {
+            const auto record = StoreFixture::record(row.path);
+            QVERIFY2(record && record->git.isRepo && record->git.totalCommits == 1, qPrintable(row.path));
+        }
     }
 
     void twoPassesNeverRateTheSameProject()
