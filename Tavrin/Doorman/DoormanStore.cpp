@@ -386,7 +386,11 @@ QCoro::Task<> DoormanStore::refreshRunning()
         try {
             taken = co_await runOnIoPool(sweep);
         } catch (const Cancelled&) {
-            co_return; // the slice is going
+            if (self) { // a sweep that gave up on its own: the refresh ends without findings
+                m_state.runningRefreshing = false;
+                Q_EMIT runningChanged();
+            }
+            co_return;
         }
         if (!self)
             co_return;
