@@ -33,8 +33,7 @@ bench: deps
 	@cmake --build --preset release -j $(JOBS) --target benches
 	@for b in build-release/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$(basename $$b)"; $$b || exit 1; done
 
-# The whole suite under AddressSanitizer and UBSan, and the threaded code (common/ and
-# Tavrin/AI) under ThreadSanitizer.
+# The whole suite under AddressSanitizer and UBSan, then under ThreadSanitizer.
 test-sanitizers: deps
 	@cmake --preset asan $(CMAKE_FLAGS) > /dev/null
 	@cmake --build --preset asan -j $(JOBS)

@@ -1,22 +1,24 @@
 #include "HarniskRunApp/HarniskTask.h"
 
 #include "HarniskRunApp/HarniskRunApp.h"
+#include "common/CallTarget.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace tavrin::runapp::HarniskTask {
 
 void reportFailure(const ReportedError& error, std::function<void()> done)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [error, done = std::move(done)] {
-            if (HarniskRunApp* kit = HarniskRunApp::shared())
-                kit->catcher().handleError(error, ErrorSource::task, std::nullopt);
-            done();
-        },
-        Qt::QueuedConnection);
+    // Posted through a CallTarget moved to the GUI thread, not a queued invokeMethod, so that the
+    // hand-over of the error is one ThreadSanitizer can follow.
+    auto* target = new CallTarget;
+    target->moveToThread(QCoreApplication::instance()->thread());
+    target->post([target, error, done = std::move(done)] {
+        target->deleteLater();
+        if (HarniskRunApp* kit = HarniskRunApp::shared())
+            kit->catcher().handleError(error, ErrorSource::task, std::nullopt);
+        done();
+    });
 }
 
 } // namespace tavrin::runapp::HarniskTask

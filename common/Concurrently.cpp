@@ -9,12 +9,18 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace tavrin {
 namespace {
 
 // Shared with the pool jobs, which may start only after the caller has returned: such a late
 // job finds every job taken and leaves without touching anything else.
+//
+// An exception's reference count lives in the C++ runtime, whose atomics ThreadSanitizer does not
+// see, so a job thread never holds a reference to an exception once it has handed it over: it
+// moves it into `errors` under the lock, and the caller takes every one out under the lock before
+// rethrowing. The last reference then always goes on the caller's thread, after the hand-over.
 struct Batch {
     std::vector<std::function<void()>> jobs;
     std::vector<std::exception_ptr> errors;
@@ -34,7 +40,7 @@ struct Batch {
                 error = std::current_exception();
             }
             const std::lock_guard guard(lock);
-            errors[index] = error;
+            errors[index] = std::move(error);
             if (++ended == jobs.size())
                 allEnded.notify_all();
         }
@@ -54,9 +60,13 @@ void runConcurrently(std::vector<std::function<void()>> jobs, std::size_t width)
     for (std::size_t i = 0; i < helpers; ++i)
         PoolJob::start(ioThreadPool(), [batch] { batch->work(); });
     batch->work();
-    std::unique_lock guard(batch->lock);
-    batch->allEnded.wait(guard, [&] { return batch->ended == batch->jobs.size(); });
-    for (const std::exception_ptr& error : batch->errors)
+    std::vector<std::exception_ptr> errors;
+    {
+        std::unique_lock guard(batch->lock);
+        batch->allEnded.wait(guard, [&] { return batch->ended == batch->jobs.size(); });
+        errors = std::move(batch->errors);
+    }
+    for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
 }

@@ -1,5 +1,7 @@
-// Server bytes in arbitrary chunks through the line framing and the response parser. The first
-// input byte picks the chunk size, so the corpus also explores how a reply is split on the wire.
+// Server bytes in arbitrary chunks (fuzz/FuzzChunks.h) through the line framing and the
+// response parser.
+
+#include "fuzz/FuzzChunks.h"
 
 #include "MailKit/ImapAssembler.h"
 #include "MailKit/ImapError.h"
@@ -12,17 +14,13 @@ using namespace tavrin::mail;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const qsizetype chunk = data[0] % 64 + 1;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     ImapAssembler assembler;
     try {
-        for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-            assembler.feed(bytes.mid(at, chunk));
+        tavrin::fuzz::inChunks(data, size, [&assembler](const QByteArray& chunk) {
+            assembler.feed(chunk);
             while (const auto line = assembler.next())
                 ImapParser::parse(*line);
-        }
+        });
     } catch (const ImapError&) {
         // A malformed stream is refused; that is a correct answer.
     }

@@ -342,25 +342,14 @@ bool ACPClient::hasWorkToDispatch() const
 // early when the thread's own wait is over; the next dispatcher takes up the lines left.
 bool ACPClient::dispatch(const QByteArray& bytes, const Budget& budget)
 {
-    m_partialLine.append(bytes);
-    qsizetype lineStart = 0;
-    qsizetype newline;
-    bool finished = true;
-    while ((newline = m_partialLine.indexOf('\n', lineStart)) >= 0) {
-        if (budget.stop.stop_requested() || Clock::now() >= budget.deadline) {
-            finished = false;
-            break;
-        }
-        const QByteArray line = m_partialLine.mid(lineStart, newline - lineStart);
-        lineStart = newline + 1;
-        if (line.trimmed().isEmpty())
-            continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line);
-        if (document.isObject())
-            route(document.object(), budget);
+    m_reader.append(bytes);
+    while (m_reader.hasLine()) {
+        if (budget.stop.stop_requested() || Clock::now() >= budget.deadline)
+            return false;
+        if (const auto message = m_reader.next())
+            route(*message, budget);
     }
-    m_partialLine.remove(0, lineStart);
-    return finished;
+    return true;
 }
 
 void ACPClient::queueBytes(const QByteArray& bytes)
@@ -454,15 +443,11 @@ void ACPClient::route(const QJsonObject& message, const Budget& budget)
 
 void ACPClient::routeResponse(const QJsonObject& message)
 {
-    const QJsonValue idValue = message.value(QLatin1String("id"));
-    if (!idValue.isDouble())
-        return;
-    const double rawId = idValue.toDouble();
-    const auto id = static_cast<qint64>(rawId);
-    if (static_cast<double>(id) != rawId)
+    const auto id = requestId(message.value(QLatin1String("id")));
+    if (!id)
         return;
     std::lock_guard lock(m_mutex);
-    const auto found = m_pending.find(id);
+    const auto found = m_pending.find(*id);
     if (found == m_pending.end())
         return;
     const auto waiter = found->second;
@@ -585,6 +570,22 @@ bool ACPClient::isUnder(const QString& path, const QString& root)
     if (!standardRoot.endsWith(QLatin1Char('/')))
         standardRoot += QLatin1Char('/');
     return standardPath.startsWith(standardRoot);
+}
+
+std::optional<qint64> ACPClient::requestId(const QJsonValue& id)
+{
+    if (!id.isDouble())
+        return std::nullopt;
+    // Converting a double outside qint64's range is undefined, so the range is checked first:
+    // [-2^63, 2^63), both bounds exact in a double.
+    constexpr double bound = 9223372036854775808.0;
+    const double rawId = id.toDouble();
+    if (!(rawId >= -bound && rawId < bound))
+        return std::nullopt;
+    const auto whole = static_cast<qint64>(rawId);
+    if (static_cast<double>(whole) != rawId)
+        return std::nullopt;
+    return whole;
 }
 
 std::optional<QString> ACPClient::progressLine(const QJsonObject& message)

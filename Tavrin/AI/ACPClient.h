@@ -16,6 +16,7 @@
 // read, and no write happens under a lock that the reader or the dispatcher needs.
 
 #include "Tavrin/AI/ACPError.h"
+#include "Tavrin/AI/ACPMessageReader.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -79,6 +80,8 @@ public:
     // Whether the agent still runs and takes messages; a stop that broke off a write ends it.
     bool isUsable() const;
 
+    // The id of an answer as the client numbers its requests; absent for any other value.
+    static std::optional<qint64> requestId(const QJsonValue& id);
     // The short progress line of one agent notification, if it yields one.
     static std::optional<QString> progressLine(const QJsonObject& message);
     // Whether `path` lies at or below `root`, after standardising both (no symbolic links resolved).
@@ -117,14 +120,14 @@ private:
 
     const TimeLimits m_limits;
     std::unique_ptr<ACPAgentProcess> m_process;
-    QByteArray m_partialLine; // touched only by the thread dispatching
+    ACPMessageReader m_reader; // touched only by the thread dispatching
 
     mutable std::mutex m_mutex; // guards everything below; never held over a write or a parse
     std::condition_variable_any m_changed;
     QByteArray m_inbox; // read from the agent, not yet dispatched
     bool m_outputEnded = false;
     bool m_dispatching = false;
-    bool m_linesLeft = false; // a dispatcher whose wait ended left complete lines in m_partialLine
+    bool m_linesLeft = false; // a dispatcher whose wait ended left complete lines in m_reader
     bool m_endDispatched = false; // every waiter has been told that the agent died
     qint64 m_nextId = 1;
     std::map<qint64, std::shared_ptr<Waiter>> m_pending;

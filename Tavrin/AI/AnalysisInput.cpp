@@ -17,7 +17,7 @@ qint64 wholeNumber(const QJsonValue& value)
     return std::trunc(number) == number ? value.toInteger() : 0;
 }
 
-std::optional<QString> text(const QJsonValue& value)
+std::optional<QString> optionalText(const QJsonValue& value)
 {
     return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
@@ -28,7 +28,7 @@ AnalysisInput::Git readGit(const QJsonObject& git)
     facts.isRepo = git.value(QStringLiteral("is_repo")).toBool(false);
     facts.totalCommits = wholeNumber(git.value(QStringLiteral("total_commits")));
     facts.staleDays = wholeNumber(git.value(QStringLiteral("stale_days")));
-    facts.lastCommitMessage = text(git.value(QStringLiteral("last_commit_message")));
+    facts.lastCommitMessage = optionalText(git.value(QStringLiteral("last_commit_message")));
     return facts;
 }
 
@@ -41,7 +41,7 @@ AnalysisInput AnalysisInput::fromRecord(const QByteArray& projectWibbeltData, co
     input.workingStyle = workingStyle;
     input.templateText = templateText;
     const QJsonObject record = QJsonDocument::fromJson(projectWibbeltData).object();
-    input.projectPath = text(record.value(QStringLiteral("project_path")));
+    input.projectPath = optionalText(record.value(QStringLiteral("project_path")));
     if (const QJsonValue git = record.value(QStringLiteral("git")); git.isObject())
         input.git = readGit(git.toObject());
     return input;

@@ -9,6 +9,7 @@
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/LaunchError.h"
+#include "common/PoolJob.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/Text.h"
@@ -138,7 +139,7 @@ QString JcodeBridge::runJcode(const QString& model, const QString& prompt, bool 
 
 void JcodeBridge::prewarm(const QString& model)
 {
-    ioThreadPool().start([path = m_jcodePath, model] {
+    PoolJob::start(ioThreadPool(), [path = m_jcodePath, model] {
         try {
             ProcessRunner::run({.program = path,
                                 .arguments = runArguments(model, QStringLiteral("warm"), false),

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
@@ -43,8 +44,16 @@ struct DoormanPeers {
     // Path -> time of the last agent session there.
     std::function<QHash<QString, QDateTime>()> claudeActivity;
 
-    // Blocking; run on the I/O pool. The sweep finds the running work of the given projects.
-    std::function<Abraeumer::Snapshot(std::vector<SessionWatch::Project>)> snapshot;
+    // The reads below block and run on the I/O pool. Each is handed the slice's stop token, which
+    // is stopped when the slice goes: it then ends early, with what it has or by throwing Cancelled.
+    // The sweep finds the running work of the given projects.
+    std::function<Abraeumer::Snapshot(std::vector<SessionWatch::Project>, std::stop_token)> snapshot;
+    // The agents at work in the given projects (now, Codex log root).
+    std::function<std::vector<SessionWatch::Session>(std::vector<SessionWatch::Project>, QDateTime, QString,
+                                                     std::stop_token)>
+        sampleSessions = [](const std::vector<SessionWatch::Project>& projects, const QDateTime& now,
+                            const QString& codexRoot,
+                            std::stop_token stop) { return SessionWatch::sample(projects, now, codexRoot, stop); };
     std::function<bool(Abraeumer::Server)> stopServer = [](const Abraeumer::Server& s) { return Abraeumer::stop(s); };
     std::function<bool(std::vector<Abraeumer::Container>)> stopContainers =
         [](const std::vector<Abraeumer::Container>& c) { return Abraeumer::stop(c); };
@@ -52,10 +61,10 @@ struct DoormanPeers {
         return Abraeumer::shutdown(s);
     };
 
-    // Blocking: the fleet folder's report (none without fleet files), and the control room's
-    // address for a brain machine (none when it cannot be found).
-    std::function<std::optional<FleetReport>()> loadFleet;
-    std::function<std::optional<QUrl>(QUrl brain)> leitstandURL;
+    // The fleet folder's report (none without fleet files), and the control room's address for a
+    // brain machine (none when it cannot be found). Blocking, stopped with the slice as above.
+    std::function<std::optional<FleetReport>(std::stop_token)> loadFleet;
+    std::function<std::optional<QUrl>(QUrl brain, std::stop_token)> leitstandURL;
     // Shows a page in the main window's web tool under the title.
     std::function<void(QUrl url, QString title)> openWeb;
     // Opens a project's page on its overview tab.

@@ -236,12 +236,18 @@ std::optional<QDateTime> DoormanStore::firstCommit(const QString& path, std::sto
 
 QCoro::Task<> DoormanStore::refreshSessions()
 {
-    const std::function<std::vector<SessionWatch::Session>()> sample = [projects = projectRefs(), now = m_peers.now(),
-                                                                        root = codexRoot()] {
-        return SessionWatch::sample(projects, now, root);
-    };
+    if (!m_peers.sampleSessions)
+        co_return;
+    const std::function<std::vector<SessionWatch::Session>()> sample =
+        [sampleSessions = m_peers.sampleSessions, projects = projectRefs(), now = m_peers.now(), root = codexRoot(),
+         stop = m_stop.get_token()] { return sampleSessions(projects, now, root, stop); };
     QPointer self(this);
-    std::vector<SessionWatch::Session> found = co_await runOnIoPool(sample);
+    std::vector<SessionWatch::Session> found;
+    try {
+        found = co_await runOnIoPool(sample);
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
+    }
     if (!self)
         co_return;
     if (found != m_state.sessions) {
@@ -274,10 +280,14 @@ QCoro::Task<> DoormanStore::refreshFleet()
     if (!m_peers.loadFleet)
         co_return;
     QPointer self(this);
-    const std::function<std::optional<DoormanPeers::FleetReport>()> load = [loadFleet = m_peers.loadFleet] {
-        return loadFleet();
-    };
-    std::optional<DoormanPeers::FleetReport> fleet = co_await runOnIoPool(load);
+    const std::function<std::optional<DoormanPeers::FleetReport>()> load =
+        [loadFleet = m_peers.loadFleet, stop = m_stop.get_token()] { return loadFleet(stop); };
+    std::optional<DoormanPeers::FleetReport> fleet;
+    try {
+        fleet = co_await runOnIoPool(load);
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
+    }
     if (!self)
         co_return;
     if (fleet != m_state.fleet) {
@@ -289,10 +299,14 @@ QCoro::Task<> DoormanStore::refreshFleet()
         co_return;
     if (!fleet || !fleet->brain || !m_peers.leitstandURL)
         co_return;
-    const std::function<std::optional<QUrl>()> lookUp = [leitstandURL = m_peers.leitstandURL, brain = *fleet->brain] {
-        return leitstandURL(brain);
-    };
-    std::optional<QUrl> address = co_await runOnIoPool(lookUp);
+    const std::function<std::optional<QUrl>()> lookUp = [leitstandURL = m_peers.leitstandURL, brain = *fleet->brain,
+                                                         stop = m_stop.get_token()] { return leitstandURL(brain, stop); };
+    std::optional<QUrl> address;
+    try {
+        address = co_await runOnIoPool(lookUp);
+    } catch (const Cancelled&) {
+        co_return; // the slice is going
+    }
     if (!self)
         co_return;
     if (address != m_state.fleetLeitstand) {
@@ -364,10 +378,20 @@ QCoro::Task<> DoormanStore::refreshRunning()
     QPointer self(this);
     do {
         m_runningRefreshAgain = false;
-        const std::function<Abraeumer::Snapshot()> sweep = [snapshot = m_peers.snapshot, projects = projectRefs()] {
-            return snapshot(projects);
+        const std::function<Abraeumer::Snapshot()> sweep = [snapshot = m_peers.snapshot, projects = projectRefs(),
+                                                            stop = m_stop.get_token()] {
+            return snapshot(projects, stop);
         };
-        Abraeumer::Snapshot taken = co_await runOnIoPool(sweep);
+        Abraeumer::Snapshot taken;
+        try {
+            taken = co_await runOnIoPool(sweep);
+        } catch (const Cancelled&) {
+            if (self) { // a sweep that gave up on its own: the refresh ends without findings
+                m_state.runningRefreshing = false;
+                Q_EMIT runningChanged();
+            }
+            co_return;
+        }
         if (!self)
             co_return;
         QSet<QString> touched = touchedTodayPaths(m_peers.now());

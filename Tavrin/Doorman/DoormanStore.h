@@ -31,7 +31,7 @@ public:
     static constexpr int eveningHour = 17;
 
     DoormanStore(WibbeltStore& store, DoormanPeers peers);
-    // Stops the checks under way: their git runs end and no further one starts.
+    // Stops the reads and checks under way: their git runs and sweeps end and no further one starts.
     ~DoormanStore() override;
 
     const DoormanState& state() const { return m_state; }
@@ -96,7 +96,8 @@ private:
     DoormanState m_state;
     bool m_runningRefreshAgain = false;
     bool m_eveningCheckAgain = false;
-    // The look-alike and end-of-day checks run single-flight; this stops them with the slice.
+    // Stops every read and check the slice started (look-alikes, sessions, fleet, running work,
+    // the end of day) when the slice goes.
     std::stop_source m_stop;
 };
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/SessionWatch.h"
 
 #include "Tavrin/Doorman/NameOrder.h"
+#include "common/Cancelled.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,10 +143,12 @@ std::optional<QString> workingDirectory(qint64 pid)
     return cwd;
 }
 
-std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot)
+std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
+                            std::stop_token stop)
 {
     std::vector<Session> sessions;
     for (const Process& process : runningProcesses()) {
+        throwIfCancelled(stop);
         const std::optional<QString> tool = toolOf(process.command);
         if (!tool)
             continue;
@@ -154,6 +157,7 @@ std::vector<Session> sample(const std::vector<Project>& projects, const QDateTim
         if (owner)
             sessions.push_back({*tool, owner->path, owner->name});
     }
+    throwIfCancelled(stop);
     for (Session& fromLog : codexLogSessions(projects, now, codexLogWindowSeconds, codexRoot))
         sessions.push_back(std::move(fromLog));
     return withoutRepeats(std::move(sessions));

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin::SessionWatch {
@@ -66,8 +67,10 @@ std::vector<Process> runningProcesses();
 std::optional<QString> workingDirectory(qint64 pid);
 
 // Agent processes in known projects, then the recent Codex logs under `codexRoot`, repeats of
-// tool and project dropped. Blocking.
-std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot);
+// tool and project dropped. Blocking; a stop request ends it between two processes and throws
+// Cancelled.
+std::vector<Session> sample(const std::vector<Project>& projects, const QDateTime& now, const QString& codexRoot,
+                            std::stop_token stop = {});
 
 // One group per project, sorted by name (locale order, case ignored).
 std::vector<ProjectGroup> byProject(const std::vector<Session>& sessions);

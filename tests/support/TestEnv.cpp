@@ -1,10 +1,14 @@
 #include "tests/support/TestEnv.h"
 
+#include "common/ProcessRunner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <chrono>
 
 namespace tavrin::test {
 
@@ -56,26 +60,35 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// Started by the application's own runner, not QProcess: QProcess starts its child with
+// clone(CLONE_VM) on the calling thread's stack, so the child runs ThreadSanitizer's interceptors
+// on that thread's own bookkeeping, and the sanitizer then loses what the thread hands to pool
+// threads afterwards (every later hand-over of a test that made a repository looked like a race).
 QByteArray run(const QString& program, const QStringList& args, const QString& workDir, const QStringList& extraEnv)
 {
-    QProcess process;
-    if (!workDir.isEmpty())
-        process.setWorkingDirectory(workDir);
-    auto env = QProcessEnvironment::systemEnvironment();
-    for (const auto& pair : extraEnv) {
-        const auto at = pair.indexOf('=');
-        env.insert(pair.left(at), pair.mid(at + 1));
+    ProcessRequest request;
+    request.program = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    request.arguments = args;
+    request.folder = workDir;
+    for (const QString& pair : extraEnv) {
+        const auto at = pair.indexOf(u'=');
+        request.setEnvironment.insert(pair.left(at), pair.mid(at + 1));
     }
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        // A failed set-up step must fail the test, not turn into an expected absence later.
-        const QString message = program + ' ' + args.join(' ')
-            + " failed: " + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-        return {};
+    request.timeout = std::chrono::seconds(60);
+    request.decoding = ProcessRequest::Decoding::lenient;
+    QString failure;
+    try {
+        const ProcessResult result = ProcessRunner::run(request);
+        if (result.succeeded())
+            return result.output.toUtf8();
+        failure = result.errorOutput.trimmed();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
     }
-    return process.readAllStandardOutput();
+    // A failed set-up step must fail the test, not turn into an expected absence later.
+    const QString message = program + u' ' + args.join(u' ') + QStringLiteral(" failed: ") + failure;
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+    return {};
 }
 
 } // namespace tavrin::test

@@ -2,6 +2,7 @@
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/support/TestEnv.h"
@@ -71,6 +72,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
+        QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
         m_store.reset();
         m_ledger.reset();

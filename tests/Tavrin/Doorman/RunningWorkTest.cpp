@@ -1,14 +1,19 @@
 #include "StoreFixture.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 
+#include "common/Cancelled.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 
 using namespace tavrin;
@@ -44,6 +49,39 @@ Abraeumer::Container container(const QString& id, const FolderCache& project)
     return {id, id, project.path, project.displayName};
 }
 
+// A read of the machine that blocks until its stop token is stopped (20 s at most), then ends as
+// the slice's reads may: with what it has, or by throwing Cancelled.
+struct BlockingRead {
+    std::mutex lock;
+    std::condition_variable_any changed;
+    bool started = false;
+    bool returned = false;
+    bool sawStop = false;
+
+    void run(std::stop_token stop, bool throws)
+    {
+        std::unique_lock hold(lock);
+        started = true;
+        changed.notify_all();
+        changed.wait_for(hold, stop, std::chrono::seconds(20), [] { return false; });
+        sawStop = stop.stop_requested();
+        returned = true;
+        changed.notify_all();
+        if (throws && sawStop)
+            throw Cancelled();
+    }
+    bool hasStarted()
+    {
+        const std::lock_guard hold(lock);
+        return started;
+    }
+    bool returnsWithin(std::chrono::milliseconds limit)
+    {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, limit, [this] { return returned; });
+    }
+};
+
 // A store on two old repositories, "alpha" and "beta", with a test sweep and test stops.
 struct RunningFixture {
     StoreFixture fixture;
@@ -55,7 +93,7 @@ struct RunningFixture {
     {
         fixture.watch(fixture.repositories(QStringLiteral("w"), {QStringLiteral("alpha"), QStringLiteral("beta")}));
         DoormanPeers peers;
-        peers.snapshot = [m = machine](const std::vector<SessionWatch::Project>&) {
+        peers.snapshot = [m = machine](const std::vector<SessionWatch::Project>&, std::stop_token) {
             const std::lock_guard hold(m->lock);
             ++m->sweeps;
             return m->snapshot;
@@ -103,7 +141,8 @@ private Q_SLOTS:
         RunningFixture f;
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        f.doorman->peers().snapshot = [m = f.machine, released](const std::vector<SessionWatch::Project>&) {
+        f.doorman->peers().snapshot = [m = f.machine, released](const std::vector<SessionWatch::Project>&,
+                                                                std::stop_token) {
             released.wait();
             const std::lock_guard hold(m->lock);
             ++m->sweeps;
@@ -326,8 +365,10 @@ private Q_SLOTS:
         auto brain = std::make_shared<QUrl>(QStringLiteral("http://brain.local:8080"));
         auto secure = std::make_shared<bool>(false);
         std::vector<std::pair<QUrl, QString>> opened;
-        f.doorman->peers().loadFleet = [brain] { return std::optional(DoormanPeers::FleetReport{*brain}); };
-        f.doorman->peers().leitstandURL = [secure](const QUrl& at) {
+        f.doorman->peers().loadFleet = [brain](std::stop_token) {
+            return std::optional(DoormanPeers::FleetReport{*brain});
+        };
+        f.doorman->peers().leitstandURL = [secure](const QUrl& at, std::stop_token) {
             QUrl found = at;
             if (*secure) {
                 found = QUrl(QStringLiteral("https://brain.tail.net/dashboard"));
@@ -352,6 +393,58 @@ private Q_SLOTS:
         QCOMPARE(opened.front().second, QStringLiteral("Leitstand"));
     }
 
+    void destroyingTheSliceStopsItsReads_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("throws");
+        QTest::newRow("running work ending with what it has") << QStringLiteral("running") << false;
+        QTest::newRow("running work cancelled") << QStringLiteral("running") << true;
+        QTest::newRow("agent sessions") << QStringLiteral("sessions") << true;
+        QTest::newRow("fleet report") << QStringLiteral("fleet") << false;
+        QTest::newRow("control room address") << QStringLiteral("address") << true;
+    }
+    void destroyingTheSliceStopsItsReads()
+    {
+        QFETCH(QString, read);
+        QFETCH(bool, throws);
+        StoreFixture fixture;
+        auto blocking = std::make_shared<BlockingRead>();
+        DoormanPeers peers;
+        peers.snapshot = [blocking, throws](const std::vector<SessionWatch::Project>&, std::stop_token stop) {
+            blocking->run(stop, throws);
+            return Abraeumer::Snapshot{};
+        };
+        peers.sampleSessions = [blocking, throws](const std::vector<SessionWatch::Project>&, const QDateTime&,
+                                                  const QString&, std::stop_token stop) {
+            blocking->run(stop, throws);
+            return std::vector<SessionWatch::Session>{};
+        };
+        peers.loadFleet = [blocking, throws, read](std::stop_token stop) {
+            if (read == QStringLiteral("fleet"))
+                blocking->run(stop, throws);
+            return std::optional(DoormanPeers::FleetReport{QUrl(QStringLiteral("http://brain:8080"))});
+        };
+        peers.leitstandURL = [blocking, throws](const QUrl&, std::stop_token stop) {
+            blocking->run(stop, throws);
+            return std::optional<QUrl>();
+        };
+        auto doorman = std::make_unique<DoormanStore>(fixture.store(), peers);
+        QCoro::Task<> task = read == QStringLiteral("running")  ? doorman->refreshRunning()
+            : read == QStringLiteral("sessions")                 ? doorman->refreshSessions()
+                                                                 : doorman->refreshFleet();
+        QTRY_VERIFY_WITH_TIMEOUT(blocking->hasStarted(), 10000);
+        const QString status = fixture.store().state().statusMessage;
+        QElapsedTimer timer;
+        timer.start();
+        doorman.reset();
+        QVERIFY(blocking->returnsWithin(std::chrono::seconds(2)));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QVERIFY(blocking->sawStop);
+        // The awaiting coroutine resumes after the slice has gone and ends without touching it.
+        fixture.await(std::move(task));
+        QCOMPARE(fixture.store().state().statusMessage, status);
+    }
+
     void openingTheControlRoom()
     {
         RunningFixture f;
@@ -359,7 +452,7 @@ private Q_SLOTS:
         f.doorman->peers().openWeb = [&](const QUrl& url, const QString&) { opened.push_back(url); };
         f.doorman->openLeitstand();
         QVERIFY(opened.empty());
-        f.doorman->peers().loadFleet = [] {
+        f.doorman->peers().loadFleet = [](std::stop_token) {
             return std::optional(DoormanPeers::FleetReport{QUrl(QStringLiteral("http://brain:8080"))});
         };
         f.fixture.await(f.doorman->refreshFleet()); // no address lookup installed

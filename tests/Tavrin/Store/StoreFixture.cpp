@@ -44,9 +44,11 @@ StoreFixture::StoreFixture()
     m_store = std::make_unique<WibbeltStore>(*m_ledger);
 }
 
+// The ledger restore's worker reads the ledger this fixture owns: it must have ended before the
+// ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s).
 StoreFixture::~StoreFixture()
 {
-    settle(5000);
+    settle();
 }
 
 QString StoreFixture::repositories(const QString& folder, const QStringList& names) const

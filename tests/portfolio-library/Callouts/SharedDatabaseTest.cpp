@@ -8,10 +8,11 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QElapsedTimer>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 using namespace tavrin;
 
@@ -51,11 +52,11 @@ private Q_SLOTS:
         const Find find = newFind("captured while locked");
         QElapsedTimer timer;
         timer.start();
-        auto pending = QtConcurrent::run([&store, find] { return store.insert(find); });
+        auto pending = std::async(std::launch::async, [&store, find] { return store.insert(find); });
         QThread::msleep(400);
-        QVERIFY(!pending.isFinished()); // it waits rather than failing at once
+        QVERIFY(pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready); // it waits rather than failing at once
         QVERIFY(other.exec("COMMIT;"));
-        QVERIFY(pending.result());
+        QVERIFY(pending.get());
         QVERIFY(timer.elapsed() >= 400);
         const auto finds = store.all();
         QCOMPARE(finds.size(), size_t(2));
@@ -70,7 +71,7 @@ private Q_SLOTS:
         const ZurufDB server{path};
         constexpr int rounds = 40;
         std::atomic<int> serverFailures = 0;
-        auto agent = QtConcurrent::run([&] {
+        auto agent = std::async(std::launch::async, [&] {
             for (int i = 0; i < rounds; ++i) {
                 const auto id = server.insert(QStringLiteral("agent %1").arg(i), "idee", std::nullopt, "claude");
                 if (!id || !server.update(*id, QStringLiteral("Claude Code"), false, QStringLiteral("seen")))
@@ -81,7 +82,7 @@ private Q_SLOTS:
         for (int i = 0; i < rounds; ++i)
             if (!store.insert(newFind(QStringLiteral("app %1").arg(i))))
                 ++appFailures;
-        agent.waitForFinished();
+        agent.get();
         QCOMPARE(appFailures, 0);
         QCOMPARE(serverFailures.load(), 0);
         const auto finds = store.all();

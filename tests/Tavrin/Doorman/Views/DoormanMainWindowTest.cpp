@@ -29,7 +29,7 @@ namespace {
 DoormanPeers countingPeers(std::shared_ptr<std::atomic<int>> sweeps)
 {
     DoormanPeers peers;
-    peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&) {
+    peers.snapshot = [sweeps](const std::vector<SessionWatch::Project>&, std::stop_token) {
         ++*sweeps;
         Abraeumer::Snapshot snapshot;
         snapshot.at = QDateTime::currentDateTimeUtc();
