@@ -77,6 +77,8 @@ public:
     // The main window's navigation to a project's page on `tab`.
     void selectProject(const QUuid& project, ProjectTab tab);
     // The configuration is saved only by saveConfig(); a failed save shows on the status line.
+    // A change or save that comes while the start-up is still reading the configuration reads it
+    // at once first, so that it edits the stored settings and never writes the defaults over them.
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);
     bool saveConfig();
@@ -91,7 +93,7 @@ public:
     void addSteeringHook(Hook hook);
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
-    // "refreshCache", "setupProvider"), then whatever features added.
+    // "refreshCache", "setupProvider", "loadFinds"), then whatever features added.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -210,6 +212,9 @@ Q_SIGNALS:
 
 private:
     void registerStartupSteps();
+    // Reads the stored configuration now when the start-up has not yet put it in.
+    void loadConfigNow();
+    void adoptConfig(WibbeltConfig config);
     void afterWrite(const void* field, bool differs);
     StoreAspects aspectOf(const void* field) const;
     // Notes the areas a finished write touched and emits them unless a batch is open.
@@ -225,6 +230,8 @@ private:
     std::shared_ptr<AIProvider> m_aiProvider;
     std::function<QCoro::Task<>()> m_providerSetup;
     StartupSequence m_startup;
+    // From start() until the configuration is read.
+    bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
     std::vector<Hook> m_fullRefreshHooks;
