@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tavrin;
@@ -36,6 +37,13 @@ auto listRow(const QString& title)
             && node.metadata.contains(u"route"_qs);
     };
 }
+
+// One run of the command-line client: its words, its exit status and a part of its output.
+struct ClientCase {
+    QStringList words;
+    int status;
+    QString printed;
+};
 
 } // namespace
 
@@ -235,18 +243,51 @@ private Q_SLOTS:
         QCOMPARE(calloutRows(text), 1);
     }
 
-    // A malformed line gets an error answer and the program goes on answering.
+    // A malformed line gets an error answer and the program goes on answering. The program
+    // explores nothing itself: a well-formed exploration request gets an answer without a step.
     void malformedRequestsAreAnsweredNotFatal()
     {
         startApp({u"atlas"_qs});
         for (const QByteArray& line :
              {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"request":"navigate"})"),
-              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})")}) {
+              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})"),
+              QByteArray(R"({"request":"explore","explore":{"max_actions":3}})")}) {
             const auto answer = m_app->connection().rawLine(line, 10000);
             QVERIFY2(answer, line.constData());
             QCOMPARE(answer->value(u"answer"_qs).toString(), u"error"_qs);
         }
+        const auto explored = m_app->connection().rawLine(
+            R"({"request":"explore","id":7,"explore":{"allow_actions":[],"deny_actions":[],"target_routes":["main"]}})",
+            10000);
+        QVERIFY(explored);
+        QCOMPARE(*explored, (QJsonObject{{u"answer"_qs, u"explore"_qs}, {u"id"_qs, 7}}));
         QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
+    }
+
+    // The command-line client prints each answer and tells by its exit status whether the
+    // request worked.
+    void theCommandLineClientDrivesTheProgram()
+    {
+        startApp({u"atlas"_qs});
+        const std::vector<ClientCase> cases{
+            {{u"snapshot"_qs}, 0, u"\"project.atlas\": \"score=-"_qs},
+            {{u"action"_qs, u"retire"_qs, u"project=nowhere"_qs}, 1, u"\"message\": \"project not found\""_qs},
+            {{u"explore"_qs, u"max=2"_qs, u"target=main"_qs}, 0, u"\"answer\": \"explore\""_qs},
+            {{u"explore"_qs, u"max=two"_qs}, 2, QString()},
+        };
+        for (const ClientCase& each : cases) {
+            QProcess client;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"WIBBELT_BRIDGE_SOCKET"_qs, m_app->socketPath());
+            client.setProcessEnvironment(environment);
+            client.start(test::buildDir() + u"/HarniskRunApp/Bridge/tavrin-bridge"_qs, each.words);
+            QVERIFY(client.waitForFinished(30000));
+            const QString printed = QString::fromUtf8(client.readAllStandardOutput());
+            QVERIFY2(client.exitCode() == each.status, qPrintable(each.words.join(u' ') + u'\n' + printed));
+            QVERIFY2(printed.contains(each.printed), qPrintable(printed));
+            if (each.words.first() == u"explore"_qs)
+                QVERIFY2(!printed.contains(u"\"result\""_qs), qPrintable(printed));
+        }
     }
 
 private:
