@@ -52,9 +52,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // them; then the daily check, and the prompt library once it is built.
     m_app.store().scheduleDailyCheck();
 
-    // First run: without any watch folder (a disabled one counts) the user is invited to pick one.
+    // First run: without any watch folder (a disabled one counts) the main window opens on
+    // Decide Today, which invites the user to pick one.
     if (config.watchedFolders.empty())
-        m_app.showFirstRunPrompt();
+        m_app.showFirstRun();
 
     // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
     // automation bridge (WIBBELT_BRIDGE) follow here.
