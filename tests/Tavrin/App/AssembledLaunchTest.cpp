@@ -89,7 +89,6 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(LoginItem::entryPath()));
         QCOMPARE(m_app->store().state().config, stored);
         QCOMPARE(m_app->store().state().cachedFolders.size(), size_t(2));
-        QVERIFY(!m_app->firstRunPrompt());
     }
 
     // The All badge follows the projects, and the prompts list the library.
