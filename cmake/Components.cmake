@@ -26,6 +26,22 @@ function(tavrin_rerun_automoc_on_new_sources target sources)
   endif()
 endfunction()
 
+# Automoc compiles the moc output of a target's headers in one extra source. When no header
+# declares a meta-object that source is empty, and loading the precompiled header would be
+# all its work. A header that gains one later still compiles there, only without the header.
+function(tavrin_plain_moc_compilation target sources)
+  set(_headers ${sources})
+  list(FILTER _headers INCLUDE REGEX "\\.h$")
+  foreach(_header ${_headers})
+    file(STRINGS ${_header} _meta REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(_meta)
+      return()
+    endif()
+  endforeach()
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # tavrin_add_pch_host(NAME [HEADERS headers...] LINKS targets...)
 # A small library that only builds a precompiled header; targets with the same compile
 # definitions take it over with tavrin_use_pch().
@@ -50,6 +66,11 @@ endfunction()
 function(tavrin_unity target)
   if(TAVRIN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVRIN_UNITY_BATCH})
+    # In a batch every source but the first is an included file, so GCC takes a class with a
+    # member of a file-local type for a header's class that leaks that type.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
@@ -80,6 +101,7 @@ function(tavrin_add_component name)
   endif()
   add_library(${name} STATIC ${_sources})
   tavrin_rerun_automoc_on_new_sources(${name} "${_sources}")
+  tavrin_plain_moc_compilation(${name} "${_sources}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(ARG_WIDGETS)
@@ -112,22 +134,28 @@ function(tavrin_add_test_area)
     list(FILTER _sources EXCLUDE REGEX "^${_subdir}/")
   endforeach()
   set(_exe test_${_area})
-  add_executable(${_exe} ${_sources} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  add_executable(${_exe} ${_sources})
   tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
+  tavrin_plain_moc_compilation(${_exe} "${_sources}")
   target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
+  # The shared main comes precompiled in its three variants (tests/CMakeLists.txt).
   if(ARG_GUI)
-    # Widgets change the Qt definitions, so a GUI area has a header of its own.
     target_link_libraries(${_exe} PRIVATE Qt6::Widgets)
-    target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_GUI=1)
-    target_precompile_headers(${_exe} PRIVATE ${TAVRIN_PCH_HEADERS} <QtTest/QtTest>)
     if(ARG_XVFB)
-      target_compile_definitions(${_exe} PRIVATE TAVRIN_TEST_XVFB=1)
+      target_link_libraries(${_exe} PRIVATE tavrin_test_main_xvfb)
+    else()
+      target_link_libraries(${_exe} PRIVATE tavrin_test_main_gui)
     endif()
+    # Widgets change the Qt definitions (Qt Test's own header reads them): GUI areas share
+    # a header of their own.
+    tavrin_use_pch(${_exe} tavrin_test_gui_pch)
   else()
+    target_link_libraries(${_exe} PRIVATE tavrin_test_main)
     tavrin_use_pch(${_exe} tavrin_test_pch)
   endif()
-  # No unity batches here: test files keep helpers of the same name in anonymous namespaces,
-  # and with Qt Test in the precompiled header a batch saves little.
+  # Test files are batched like the libraries: file-local helpers therefore need names that
+  # no other file of the same area uses.
+  tavrin_unity(${_exe})
   set(_env
     "QT_QPA_PLATFORM=offscreen"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

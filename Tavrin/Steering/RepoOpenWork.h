@@ -3,6 +3,7 @@
 // What waits for the owner in one GitHub repository, as the steering rules weigh it: open pull
 // requests, open issues from others, unread issues and stars given by others.
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -28,3 +29,5 @@ struct RepoOpenWork {
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(std::optional<tavrin::RepoOpenWork>)

@@ -3,6 +3,7 @@
 // Whose repository a project's git remote points at: the slug and owner read from a GitHub
 // remote URL, and the owner's class relative to the user's login and organisations.
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -31,3 +32,5 @@ RepoOrigin classify(const std::optional<QString>& owner, const QString& username
 } // namespace RepoOwnership
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::RepoOrigin)

@@ -6,6 +6,7 @@
 
 #include "common/EnumText.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <array>
@@ -92,3 +93,5 @@ QString subtitle(MainList list);
 } // namespace mainLists
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::MainList)

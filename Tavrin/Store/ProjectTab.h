@@ -4,6 +4,8 @@
 
 #include "common/EnumText.h"
 
+#include <QMetaType>
+
 namespace tavrin {
 
 enum class ProjectTab { Overview, Bericht, Readme, Launch, Mission };
@@ -17,3 +19,5 @@ struct EnumText<ProjectTab> {
 };
 
 } // namespace tavrin
+
+Q_DECLARE_METATYPE(tavrin::ProjectTab)

@@ -19,19 +19,9 @@ using namespace tavrin::runapp;
 
 namespace {
 
-ErrorEntry entry(const QString& message, qint64 count = 1, const QString& stack = QStringLiteral("f1\nf2"))
+ErrorEntry capturedEntry(const QString& message, qint64 count = 1, const QString& stack = QStringLiteral("f1\nf2"))
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return ErrorEntry{QUuid::createUuid(),
-                      ErrorBucket::computeHash(QStringLiteral("WriteError"), message, stack),
-                      message,
-                      QStringLiteral("WriteError"),
-                      stack,
-                      ErrorSource::manual,
-                      std::nullopt,
-                      now,
-                      now,
-                      count};
+    return test::writeErrorEntry(message, count, stack, QDateTime::currentDateTimeUtc());
 }
 
 HarniskRunAppConfig endpointConfig(quint16 port, std::optional<QString> key = std::nullopt)
@@ -87,7 +77,7 @@ private Q_SLOTS:
         test::HttpStub stub;
         stub.route("/reports", {201, "{}"});
         const auto reports = service(endpointConfig(stub.port(), key));
-        reports->capture(entry(QStringLiteral("disk full")));
+        reports->capture(capturedEntry(QStringLiteral("disk full")));
 
         const auto requests = stub.requests();
         QCOMPARE(requests.size(), 1);
@@ -130,7 +120,7 @@ private Q_SLOTS:
         test::HttpStub stub;
         stub.route("/reports", {status, body});
         const auto reports = service(endpointConfig(stub.port()));
-        reports->capture(entry(QStringLiteral("disk full")));
+        reports->capture(capturedEntry(QStringLiteral("disk full")));
 
         const auto pending = reports->pending();
         QCOMPARE(pending.size(), std::size_t(1));
@@ -170,7 +160,7 @@ private Q_SLOTS:
             QStringLiteral("http://reporter:hunter2@127.0.0.1:%1/reports?token=tok-99").arg(closedPort()));
         config.bugReportAPIKey = QStringLiteral("key-77");
         const auto reports = service(config);
-        reports->capture(entry(QStringLiteral("disk full")));
+        reports->capture(capturedEntry(QStringLiteral("disk full")));
         const std::optional<QString> error = reports->status().lastError;
         QVERIFY(error && !error->isEmpty());
         for (const QString& secret : {QStringLiteral("hunter2"), QStringLiteral("tok-99"), QStringLiteral("key-77")})
@@ -183,11 +173,11 @@ private Q_SLOTS:
         test::HttpStub stub;
         stub.route("/reports", {500, "first"});
         const auto reports = service(endpointConfig(stub.port()));
-        reports->capture(entry(QStringLiteral("disk full"), 1));
-        reports->capture(entry(QStringLiteral("other"), 1));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 1));
+        reports->capture(capturedEntry(QStringLiteral("other"), 1));
         stub.route("/reports", {500, "second"});
         // Same error again while it waits for its retry: uploaded at once, attempts kept.
-        reports->capture(entry(QStringLiteral("disk full"), 2));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 2));
 
         const auto requests = stub.requests();
         QCOMPARE(requests.size(), 3); // "disk full", "other", "disk full" again
@@ -208,10 +198,11 @@ private Q_SLOTS:
         test::HttpStub stub;
         stub.route("/reports", {201, "{}", {}, 1500});
         const auto reports = service(endpointConfig(stub.port()));
-        auto first = std::async(std::launch::async, [&] { reports->capture(entry(QStringLiteral("disk full"), 1)); });
+        auto first = std::async(std::launch::async,
+                                [&] { reports->capture(capturedEntry(QStringLiteral("disk full"), 1)); });
         QTRY_COMPARE(stub.requests().size(), 1);
         // The upload of count 1 is on its way; count 2 replaces it in the queue.
-        reports->capture(entry(QStringLiteral("disk full"), 2));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 2));
         first.get();
 
         const auto requests = stub.requests();
@@ -233,9 +224,9 @@ private Q_SLOTS:
         config.telegramDisableNotification = true;
         config.telegramApiBase = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(stub.port()));
         const auto reports = service(config);
-        reports->capture(entry(QStringLiteral("disk full"), 1));
-        reports->capture(entry(QStringLiteral("disk full"), 2));
-        reports->capture(entry(QStringLiteral("disk full"), 3));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 1));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 2));
+        reports->capture(capturedEntry(QStringLiteral("disk full"), 3));
         reports->captureRecoveredCrash(QStringLiteral("[t] [Signal] SIGSEGV"), QStringLiteral("f1"));
 
         const auto requests = stub.requests();
@@ -320,7 +311,7 @@ private Q_SLOTS:
         if (recovered)
             reports->captureRecoveredCrash(QStringLiteral("h"), stack);
         else
-            reports->capture(entry(QStringLiteral("x"), 1, stack));
+            reports->capture(capturedEntry(QStringLiteral("x"), 1, stack));
         QCOMPARE(forwarder->reports().front().error.stackTrace.size(), kept);
         QCOMPARE(reports->recent().front().error.stackTrace.size(), kept);
     }
@@ -331,7 +322,7 @@ private Q_SLOTS:
         const HarniskRunAppConfig config = test::forwardingConfig(forwarder);
         const auto reports = service(config);
         for (int i = 0; i < 151; ++i)
-            reports->capture(entry(QString::number(i)));
+            reports->capture(capturedEntry(QString::number(i)));
         const auto recent = reports->recent();
         QCOMPARE(recent.size(), std::size_t(150));
         QCOMPARE(recent.front().error.message, QStringLiteral("1"));
@@ -344,7 +335,7 @@ private Q_SLOTS:
         HarniskRunAppConfig config = test::forwardingConfig(forwarder);
         config.bugReportingEnabled = false;
         const auto reports = service(config);
-        reports->capture(entry(QStringLiteral("x")));
+        reports->capture(capturedEntry(QStringLiteral("x")));
         reports->captureRecoveredCrash(QStringLiteral("h"), QString());
         QVERIFY(forwarder->reports().empty());
         QVERIFY(reports->recent().empty());
@@ -354,8 +345,8 @@ private Q_SLOTS:
     {
         test::HttpStub stub;
         stub.route("/reports", {200, "{}"});
-        const BugReport first = BugReportModelFactory::build(entry(QStringLiteral("first")), std::nullopt);
-        const BugReport second = BugReportModelFactory::build(entry(QStringLiteral("second")), std::nullopt);
+        const BugReport first = BugReportModelFactory::build(capturedEntry(QStringLiteral("first")), std::nullopt);
+        const BugReport second = BugReportModelFactory::build(capturedEntry(QStringLiteral("second")), std::nullopt);
         const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-60);
         test::writeFile(
             kitfiles::bugReportQueuePath(),
@@ -380,7 +371,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("loaded");
         const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-60);
-        const BugReport kept = BugReportModelFactory::build(entry(QStringLiteral("kept")), std::nullopt);
+        const BugReport kept = BugReportModelFactory::build(capturedEntry(QStringLiteral("kept")), std::nullopt);
         QJsonObject broken = queuedItem(kept, 0, past);
         broken.remove(QStringLiteral("attempts"));
         QTest::newRow("not JSON") << QByteArray("{\"pending\":[") << 0;
@@ -399,14 +390,14 @@ private Q_SLOTS:
         const auto reports = service(config);
         QCOMPARE(int(reports->pending().size()), loaded);
         QCOMPARE(recorder.texts().filter(QStringLiteral("bug report queue")).size(), 1);
-        reports->capture(entry(QStringLiteral("new")));
+        reports->capture(capturedEntry(QStringLiteral("new")));
         const QStringList copies =
             QDir(kitfiles::folder()).entryList({QStringLiteral("bug_report_queue.v1.json.unreadable-*")}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(test::readFile(kitfiles::folder() + u'/' + copies.first()), content);
         QCOMPARE(queueFile().value(QStringLiteral("pending")).toArray().size(), loaded + 1);
         // Once replaced, later writes keep no further copies.
-        reports->capture(entry(QStringLiteral("newer")));
+        reports->capture(capturedEntry(QStringLiteral("newer")));
         QCOMPARE(QDir(kitfiles::folder()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files).size(), 1);
     }
 };

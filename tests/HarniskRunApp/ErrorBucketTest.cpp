@@ -14,11 +14,6 @@ namespace {
 
 const QString stack = QStringLiteral("frame one\nframe two\nframe three\nframe four");
 
-ReportedError failure(const QString& message = QStringLiteral("disk full"))
-{
-    return {QStringLiteral("WriteError"), message};
-}
-
 } // namespace
 
 class ErrorBucketTest : public QObject {
@@ -42,11 +37,11 @@ private Q_SLOTS:
         QFETCH(bool, sameEntry);
         test::ManualClock clock;
         ErrorBucket bucket(2.0, 50, clock.clock());
-        const ErrorEntry first = *bucket.add(failure(), stack, ErrorSource::manual, std::nullopt);
+        const ErrorEntry first = *bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt);
         std::optional<ErrorEntry> last;
         for (double gap : gaps) {
             clock.advance(gap);
-            last = bucket.add(failure(), stack, ErrorSource::task, QStringLiteral("x"));
+            last = bucket.add(test::writeError(), stack, ErrorSource::task, QStringLiteral("x"));
         }
         QVERIFY(last);
         QCOMPARE(last->count, count);
@@ -66,16 +61,16 @@ private Q_SLOTS:
         test::ManualClock clock;
         ErrorBucket bucket(2.0, 3, clock.clock());
         for (int i = 0; i < 3; ++i) {
-            bucket.add(failure(QString::number(i)), stack, ErrorSource::manual, std::nullopt);
+            bucket.add(test::writeError(QString::number(i)), stack, ErrorSource::manual, std::nullopt);
             clock.advance(1);
         }
         // A repeat of the oldest, beyond the window: replaced in place, nothing evicted.
         clock.advance(5);
-        bucket.add(failure(QStringLiteral("0")), stack, ErrorSource::manual, std::nullopt);
+        bucket.add(test::writeError(QStringLiteral("0")), stack, ErrorSource::manual, std::nullopt);
         QCOMPARE(bucket.uniqueCount(), qsizetype(3));
         // A new error evicts the entry first seen longest ago: now "1".
         clock.advance(1);
-        bucket.add(failure(QStringLiteral("3")), stack, ErrorSource::manual, std::nullopt);
+        bucket.add(test::writeError(QStringLiteral("3")), stack, ErrorSource::manual, std::nullopt);
         QStringList messages;
         for (const ErrorEntry& entry : bucket.sortedEntries())
             messages << entry.error;
@@ -87,7 +82,7 @@ private Q_SLOTS:
         test::ManualClock clock; // never moves
         ErrorBucket bucket(2.0, 3, clock.clock());
         for (const char* message : {"c", "a", "d", "b"})
-            bucket.add(failure(QString::fromLatin1(message)), stack, ErrorSource::manual, std::nullopt);
+            bucket.add(test::writeError(QString::fromLatin1(message)), stack, ErrorSource::manual, std::nullopt);
         QStringList messages;
         for (const ErrorEntry& entry : bucket.sortedEntries())
             messages << entry.error;
@@ -99,9 +94,9 @@ private Q_SLOTS:
     {
         test::ManualClock clock;
         ErrorBucket bucket(2.0, 0, clock.clock());
-        bucket.add(failure(QStringLiteral("a")), stack, ErrorSource::manual, std::nullopt);
+        bucket.add(test::writeError(QStringLiteral("a")), stack, ErrorSource::manual, std::nullopt);
         clock.advance(1);
-        bucket.add(failure(QStringLiteral("b")), stack, ErrorSource::manual, std::nullopt);
+        bucket.add(test::writeError(QStringLiteral("b")), stack, ErrorSource::manual, std::nullopt);
         QCOMPARE(bucket.uniqueCount(), qsizetype(1));
         QCOMPARE(bucket.sortedEntries().front().error, QStringLiteral("b"));
     }
@@ -109,16 +104,16 @@ private Q_SLOTS:
     void aPausedBucketRecordsNothing()
     {
         ErrorBucket bucket(2.0, 50);
-        bucket.add(failure(), stack, ErrorSource::manual, std::nullopt);
+        bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt);
         bucket.pause();
-        QVERIFY(!bucket.add(failure(), stack, ErrorSource::manual, std::nullopt));
-        QVERIFY(!bucket.add(failure(QStringLiteral("new")), stack, ErrorSource::manual, std::nullopt));
+        QVERIFY(!bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt));
+        QVERIFY(!bucket.add(test::writeError(QStringLiteral("new")), stack, ErrorSource::manual, std::nullopt));
         QCOMPARE(bucket.totalCount(), qint64(1));
         bucket.clear();
         QVERIFY(bucket.isPaused());
         QCOMPARE(bucket.uniqueCount(), qsizetype(0));
         bucket.resume();
-        QVERIFY(bucket.add(failure(), stack, ErrorSource::manual, std::nullopt));
+        QVERIFY(bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt));
         QCOMPARE(bucket.totalCount(), qint64(1));
     }
 
@@ -206,8 +201,8 @@ private Q_SLOTS:
     void entriesAreEqualByIdOnly()
     {
         ErrorBucket bucket(2.0, 50);
-        const ErrorEntry first = *bucket.add(failure(), stack, ErrorSource::manual, std::nullopt);
-        const ErrorEntry repeat = *bucket.add(failure(), stack, ErrorSource::manual, std::nullopt);
+        const ErrorEntry first = *bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt);
+        const ErrorEntry repeat = *bucket.add(test::writeError(), stack, ErrorSource::manual, std::nullopt);
         QCOMPARE(repeat.count, qint64(2));
         QVERIFY(first == repeat);
         ErrorEntry sameHash = first;
@@ -219,7 +214,7 @@ private Q_SLOTS:
     {
         test::ManualClock clock;
         ErrorBucket bucket(2.0, 50, clock.clock());
-        const ErrorEntry entry = *bucket.add(failure(), stack, ErrorSource::task, std::nullopt);
+        const ErrorEntry entry = *bucket.add(test::writeError(), stack, ErrorSource::task, std::nullopt);
         const QJsonObject json = entry.toJson();
         QVERIFY(!json.contains(QStringLiteral("diagnostics")));
         QCOMPARE(json.value(QStringLiteral("source")).toString(), QStringLiteral("task"));

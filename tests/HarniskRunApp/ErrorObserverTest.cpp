@@ -17,11 +17,6 @@ using namespace tavrin::runapp;
 
 namespace {
 
-ReportedError failure(const QString& message)
-{
-    return {QStringLiteral("WriteError"), message};
-}
-
 // The entry of the next event line a debug client reads.
 std::optional<ErrorEntry> nextAnnounced(QLocalSocket& client)
 {
@@ -59,7 +54,7 @@ private Q_SLOTS:
         ErrorObserver observer(bucket);
         Spies spies(observer);
         for (int i = 0; i < 10; ++i) {
-            bucket->add(failure(QString::number(i)), QString(), ErrorSource::manual, std::nullopt);
+            bucket->add(test::writeError(QString::number(i)), QString(), ErrorSource::manual, std::nullopt);
             observer.onErrorAdded();
         }
         QVERIFY(!observer.hasErrors()); // not before the event loop turns
@@ -71,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(observer.errors().size(), std::size_t(10));
         QVERIFY(observer.hasErrors());
         // A later error schedules a refresh of its own.
-        bucket->add(failure(QStringLiteral("later")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("later")), QString(), ErrorSource::manual, std::nullopt);
         observer.onErrorAdded();
         QTRY_COMPARE(observer.uniqueErrorCount(), qsizetype(11));
     }
@@ -81,9 +76,9 @@ private Q_SLOTS:
         test::ManualClock clock;
         auto bucket = std::make_shared<ErrorBucket>(2.0, 50, clock.clock());
         for (int i = 0; i < 3; ++i)
-            bucket->add(failure(QStringLiteral("old")), QString(), ErrorSource::manual, std::nullopt);
+            bucket->add(test::writeError(QStringLiteral("old")), QString(), ErrorSource::manual, std::nullopt);
         clock.advance(1);
-        bucket->add(failure(QStringLiteral("new")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("new")), QString(), ErrorSource::manual, std::nullopt);
         ErrorObserver observer(bucket);
         observer.refresh();
         QCOMPARE(observer.totalErrorCount(), qint64(4));
@@ -96,11 +91,11 @@ private Q_SLOTS:
     void aRepeatChangesCountsButNotTheList()
     {
         auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
-        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
         ErrorObserver observer(bucket);
         observer.refresh();
         Spies spies(observer);
-        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
         observer.refresh();
         QCOMPARE(spies.errors.count(), 0);
         QCOMPARE(spies.total.count(), 1);
@@ -112,7 +107,7 @@ private Q_SLOTS:
     void clearingKeepsThePause()
     {
         auto bucket = std::make_shared<ErrorBucket>(2.0, 50);
-        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
         ErrorObserver observer(bucket);
         observer.refresh();
         Spies spies(observer);
@@ -140,7 +135,7 @@ private Q_SLOTS:
             if (observer.hasErrors())
                 observer.pause();
         });
-        bucket->add(failure(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
+        bucket->add(test::writeError(QStringLiteral("a")), QString(), ErrorSource::manual, std::nullopt);
         observer.refresh();
         QVERIFY(observer.isPaused());
         QVERIFY(bucket->isPaused());
@@ -152,27 +147,27 @@ private Q_SLOTS:
         config.deduplicationWindow = 600; // the repeat below must count into its entry
         HarniskRunApp& kit = HarniskRunApp::configure(config);
         // Without a server, or with one without clients, nothing is sent.
-        kit.report(failure(QStringLiteral("unheard")));
+        kit.report(test::writeError(QStringLiteral("unheard")));
         QTRY_VERIFY(kit.observer().hasErrors());
         QTemporaryDir folder;
         const QString path = folder.path() + QStringLiteral("/debug.sock");
         DebugServer server(9333, QStringLiteral("Tavrin"), {});
         QCOMPARE(server.listen(path), std::nullopt);
         kit.installDebugServer(&server);
-        kit.report(failure(QStringLiteral("still unheard")));
+        kit.report(test::writeError(QStringLiteral("still unheard")));
         QTRY_COMPARE(kit.observer().uniqueErrorCount(), qsizetype(2));
 
         QLocalSocket client;
         client.connectToServer(path);
         QVERIFY(client.waitForConnected(5000));
         QTRY_COMPARE(server.clientRegistry().clients.size(), 1);
-        kit.report(failure(QStringLiteral("newest")));
+        kit.report(test::writeError(QStringLiteral("newest")));
         std::optional<ErrorEntry> announced = nextAnnounced(client);
         QVERIFY(announced);
         QCOMPARE(announced->error, QStringLiteral("newest"));
         QCOMPARE(announced->count, qint64(1));
         // A repeat of an older error announces the entry first seen most recently.
-        kit.report(failure(QStringLiteral("unheard")));
+        kit.report(test::writeError(QStringLiteral("unheard")));
         announced = nextAnnounced(client);
         QVERIFY(announced);
         QCOMPARE(announced->error, QStringLiteral("newest"));
@@ -189,7 +184,7 @@ private Q_SLOTS:
             QCOMPARE(kit.debugServer(), &server);
         }
         QCOMPARE(kit.debugServer(), nullptr);
-        kit.report(failure(QStringLiteral("after the server")));
+        kit.report(test::writeError(QStringLiteral("after the server")));
         QTRY_VERIFY(kit.observer().hasErrors());
     }
 };

@@ -21,11 +21,6 @@ using namespace tavrin::runapp;
 
 namespace {
 
-ReportedError failure(const QString& message)
-{
-    return {QStringLiteral("WriteError"), message};
-}
-
 struct Calls {
     QList<ReportedError> errors;
     QStringList stacks;
@@ -76,13 +71,13 @@ private Q_SLOTS:
         HarniskRunApp& again = HarniskRunApp::configure(test::kitConfig(), recordInto(secondCalls));
         QCOMPARE(&again, &kit);
         QCOMPARE(kit.config().maxLoggedErrors, 1);
-        kit.report(failure(QStringLiteral("a")));
-        kit.report(failure(QStringLiteral("b")));
+        kit.report(test::writeError(QStringLiteral("a")));
+        kit.report(test::writeError(QStringLiteral("b")));
         QTRY_COMPARE(firstCalls->errors.size(), 2);
         QTRY_VERIFY(kit.observer().hasErrors());
         QCOMPARE(kit.observer().uniqueErrorCount(), qsizetype(1)); // the first configuration's bound
         QVERIFY(secondCalls->errors.isEmpty());
-        QCOMPARE(firstCalls->errors.front(), failure(QStringLiteral("a")));
+        QCOMPARE(firstCalls->errors.front(), test::writeError(QStringLiteral("a")));
         QVERIFY(!firstCalls->stacks.front().isEmpty());
     }
 
@@ -99,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(HarniskRunApp::shared(), &kit);
         QCOMPARE(providers.use_count(), 1);
         QVERIFY(!kit.debugServer());
-        kit.report(failure(QStringLiteral("a")));
-        kit.report(failure(QStringLiteral("b")));
+        kit.report(test::writeError(QStringLiteral("a")));
+        kit.report(test::writeError(QStringLiteral("b")));
         QTRY_COMPARE(calls->errors.size(), 2);
         QTRY_VERIFY(kit.observer().hasErrors());
         QCOMPARE(kit.observer().uniqueErrorCount(), qsizetype(1));
@@ -167,7 +162,7 @@ private Q_SLOTS:
             config.logFilePath = test::homeDir() + QStringLiteral("/logs/mine.log");
         HarniskRunApp& kit = HarniskRunApp::configure(config);
         QCOMPARE(kit.fileLogger() != nullptr, logToFile);
-        kit.report(failure(QStringLiteral("logged")));
+        kit.report(test::writeError(QStringLiteral("logged")));
         QTRY_VERIFY(kit.observer().hasErrors());
         if (!written.isEmpty())
             QVERIFY(test::readFile(test::homeDir() + u'/' + written).contains("WriteError: logged (count: 1)"));
@@ -197,7 +192,7 @@ private Q_SLOTS:
         const EverySink sinks;
         HarniskRunApp& kit = sinks.kit;
         for (int i = 0; i < 3; ++i)
-            kit.report(failure(QStringLiteral("again")), QStringLiteral("while saving"));
+            kit.report(test::writeError(QStringLiteral("again")), QStringLiteral("while saving"));
         QTRY_COMPARE(sinks.calls->errors.size(), 3);
         QTRY_COMPARE(int(sinks.forwarder->reports().size()), 3);
         QList<qint64> counts;
@@ -223,8 +218,8 @@ private Q_SLOTS:
         HarniskRunApp& kit = sinks.kit;
         kit.observer().pause();
         QSignalSpy refreshed(&kit.observer(), &ErrorObserver::errorsChanged);
-        kit.report(failure(QStringLiteral("dropped")));
-        kit.catcher().handleError(failure(QStringLiteral("dropped too")), ErrorSource::task, std::nullopt);
+        kit.report(test::writeError(QStringLiteral("dropped")));
+        kit.catcher().handleError(test::writeError(QStringLiteral("dropped too")), ErrorSource::task, std::nullopt);
         QTest::qWait(100);
         QVERIFY(sinks.calls->errors.isEmpty());
         QVERIFY(sinks.recorder.texts().isEmpty());

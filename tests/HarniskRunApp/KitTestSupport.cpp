@@ -1,10 +1,12 @@
 #include "tests/HarniskRunApp/KitTestSupport.h"
 
+#include "HarniskRunApp/ErrorBucket.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "HarniskRunApp/KitFiles.h"
 
 #include <QDir>
 #include <QTimeZone>
+#include <QUuid>
 
 namespace tavrin::test {
 
@@ -106,6 +108,26 @@ void startWithoutKit()
 {
     runapp::HarniskRunApp::resetForTests();
     clearKitFolder();
+}
+
+runapp::ReportedError writeError(const QString& message)
+{
+    return {QStringLiteral("WriteError"), message};
+}
+
+runapp::ErrorEntry writeErrorEntry(const QString& message, qint64 count, const QString& stack, const QDateTime& seen)
+{
+    const runapp::ReportedError error = writeError(message);
+    return runapp::ErrorEntry{QUuid::createUuid(),
+                              runapp::ErrorBucket::computeHash(error.type, message, stack),
+                              message,
+                              error.type,
+                              stack,
+                              runapp::ErrorSource::manual,
+                              std::nullopt,
+                              seen,
+                              seen,
+                              count};
 }
 
 } // namespace tavrin::test

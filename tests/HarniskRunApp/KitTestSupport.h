@@ -6,7 +6,9 @@
 #include "HarniskRunApp/BugReport.h"
 #include "HarniskRunApp/BugReportForwarder.h"
 #include "HarniskRunApp/Clock.h"
+#include "HarniskRunApp/ErrorEntry.h"
 #include "HarniskRunApp/HarniskRunAppConfig.h"
+#include "HarniskRunApp/ReportedError.h"
 
 #include <QDateTime>
 #include <QList>
@@ -60,6 +62,11 @@ private:
     mutable std::mutex m_mutex;
     std::vector<runapp::BugReport> m_reports;
 };
+
+// A write error, as the kit's callers report one.
+runapp::ReportedError writeError(const QString& message = QStringLiteral("disk full"));
+// That error stored with `stack`, seen `count` times, first and last at `seen`.
+runapp::ErrorEntry writeErrorEntry(const QString& message, qint64 count, const QString& stack, const QDateTime& seen);
 
 // Defaults with reporting off and no file log; the tests switch on what they need.
 runapp::HarniskRunAppConfig kitConfig();

@@ -14,18 +14,10 @@ using namespace tavrin::runapp;
 
 namespace {
 
-ErrorEntry entry(const QString& message, qint64 count = 1, const QString& stack = QStringLiteral("f1\nf2\nf3\nf4"))
+ErrorEntry loggedEntry(const QString& message, qint64 count = 1,
+                       const QString& stack = QStringLiteral("f1\nf2\nf3\nf4"))
 {
-    return ErrorEntry{QUuid::createUuid(),
-                      ErrorBucket::computeHash(QStringLiteral("WriteError"), message, stack),
-                      message,
-                      QStringLiteral("WriteError"),
-                      stack,
-                      ErrorSource::manual,
-                      std::nullopt,
-                      QDateTime(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc()),
-                      QDateTime(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc()),
-                      count};
+    return test::writeErrorEntry(message, count, stack, QDateTime(QDate(2026, 1, 31), QTime(9, 5), QTimeZone::utc()));
 }
 
 // "F" for a full block, "C" for a compressed line, "B" for the burst notice.
@@ -69,7 +61,7 @@ private Q_SLOTS:
         const test::KitLogRecorder recorder;
         for (int i = 0; i < gaps.size(); ++i) {
             clock.advance(gaps[i]);
-            QVERIFY(logger.log(entry(QStringLiteral("error %1").arg(i))));
+            QVERIFY(logger.log(loggedEntry(QStringLiteral("error %1").arg(i))));
         }
         QCOMPARE(shapes(recorder.messages()), shape);
         for (const test::LoggedMessage& message : recorder.messages())
@@ -81,18 +73,18 @@ private Q_SLOTS:
         test::ManualClock clock;
         ErrorConsoleLogger logger(lcRunApp(), 1, clock.clock());
         const test::KitLogRecorder recorder;
-        QVERIFY(logger.log(entry(QStringLiteral("a"))));
-        QVERIFY(!logger.log(entry(QStringLiteral("a"), 2)));
-        QVERIFY(!logger.log(entry(QStringLiteral("a"), 3)));
+        QVERIFY(logger.log(loggedEntry(QStringLiteral("a"))));
+        QVERIFY(!logger.log(loggedEntry(QStringLiteral("a"), 2)));
+        QVERIFY(!logger.log(loggedEntry(QStringLiteral("a"), 3)));
         clock.advance(10); // long after: still never again
-        QVERIFY(!logger.log(entry(QStringLiteral("a"), 4)));
+        QVERIFY(!logger.log(loggedEntry(QStringLiteral("a"), 4)));
         QCOMPARE(shapes(recorder.messages()), QStringLiteral("F"));
     }
 
     void fullBlockFrame()
     {
         const QString block = ErrorConsoleLogger::fullForm(
-            entry(QStringLiteral("disk full"), 1, "\n a\n\n\tb\n c\n d\n e\n f\n"));
+            loggedEntry(QStringLiteral("disk full"), 1, "\n a\n\n\tb\n c\n d\n e\n f\n"));
         const QStringList lines = block.split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("┌─ harnisk_runapp ") + QString(29, QChar(0x2500)));
         QCOMPARE(lines.mid(1, 3),
@@ -123,7 +115,7 @@ private Q_SLOTS:
         QFETCH(int, fullKept);
         QFETCH(int, compressedKept);
         const QString message(length, QLatin1Char('m'));
-        const ErrorEntry e = entry(message);
+        const ErrorEntry e = loggedEntry(message);
         auto expected = [&](int kept) { return kept < 0 ? message : QString(kept, QLatin1Char('m')) + "..."; };
         QCOMPARE(ErrorConsoleLogger::fullForm(e).split(QLatin1Char('\n')).at(1),
                  QStringLiteral("│ WriteError: ") + expected(fullKept));
@@ -136,7 +128,7 @@ private Q_SLOTS:
 
     void blankStacksLeaveNoFrames()
     {
-        const ErrorEntry e = entry(QStringLiteral("x"), 1, QStringLiteral("\n  \n\t\n"));
+        const ErrorEntry e = loggedEntry(QStringLiteral("x"), 1, QStringLiteral("\n  \n\t\n"));
         QCOMPARE(ErrorConsoleLogger::fullForm(e).split(QLatin1Char('\n')).size(), 5);
         QCOMPARE(ErrorConsoleLogger::compressedForm(e), QStringLiteral("│ [manual] WriteError: x @ "));
         QVERIFY(ErrorFileLogger::line(e).endsWith(QStringLiteral("(count: 1) \n")));
@@ -148,7 +140,7 @@ private Q_SLOTS:
         logger.initialize();
         QVERIFY(logger.isActive());
         for (qint64 count = 1; count <= 3; ++count)
-            logger.log(entry(QStringLiteral("again"), count));
+            logger.log(loggedEntry(QStringLiteral("again"), count));
         const QStringList lines = QString::fromUtf8(test::readFile(runapp::kitfiles::errorLogPath())).split('\n');
         QCOMPARE(lines.size(), 4);
         for (int i = 0; i < 3; ++i)
@@ -172,8 +164,8 @@ private Q_SLOTS:
         test::writeFile(path, QByteArray(size, 'x'));
         ErrorFileLogger logger(path, ErrorFileLogger::defaultMaxFileSize);
         logger.initialize();
-        logger.log(entry(QStringLiteral("after")));
-        const QString line = ErrorFileLogger::line(entry(QStringLiteral("after")));
+        logger.log(loggedEntry(QStringLiteral("after")));
+        const QString line = ErrorFileLogger::line(loggedEntry(QStringLiteral("after")));
         if (rotated) {
             QCOMPARE(QFileInfo(path + ".old").size(), size);
             QCOMPARE(test::readFile(path), line.toUtf8());
@@ -190,7 +182,7 @@ private Q_SLOTS:
         ErrorFileLogger logger(path, ErrorFileLogger::defaultMaxFileSize);
         logger.initialize();
         QVERIFY(!logger.isActive());
-        logger.log(entry(QStringLiteral("lost")));
+        logger.log(loggedEntry(QStringLiteral("lost")));
         QVERIFY(!QFileInfo::exists(path));
     }
 };

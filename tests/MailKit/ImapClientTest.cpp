@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-FakeGmailState mailbox()
+FakeGmailState mixedMailbox()
 {
     FakeGmailState state;
     state.userLabels = {QStringLiteral("Reisen")};
@@ -116,7 +116,7 @@ class ImapClientTest : public QObject {
 private Q_SLOTS:
     void logsInListsAndLogsOut()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         ImapClient client(transportTo(server), ImapMode::nurLesen());
         client.connect(zugangFor(server.state()));
         const auto mailboxes = client.list();
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void refusedLoginIsAuthFailed()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         ImapClient client(transportTo(server), ImapMode::nurLesen());
         MailZugang zugang = zugangFor(server.state());
         zugang.pass = QStringLiteral("wrong");
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void searchesAndFetchesHeaders()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         const auto reader = readerOn(server);
         ImapClient& client = *reader;
         const QList<qint64> unread = client.treffer(QStringLiteral("in:inbox is:unread -category:promotions"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
     void groupNamesAreNoAddresses()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         FakeGmailMail& mail = state.mails[0];
         mail.raw.replace("To: Owner <owner@example.org>\r\n",
                          "To: undisclosed-recipients:;\r\n"
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void fetchesAThread()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         const auto reader = readerOn(server);
         ImapClient& client = *reader;
         const QList<qint64> thread = client.sucheNachFaden(QStringLiteral("501"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
 
     void fetchGoesInPieces()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         const auto reader = readerOn(server);
         ImapClient& client = *reader;
         QList<qint64> uids;
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
     void stoppedFetchSendsNothingMore()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         std::stop_source stop;
         ImapClient client(transportTo(server), ImapMode::nurLesen(), stop.get_token());
         client.connect(zugangFor(server.state()));
@@ -255,7 +255,7 @@ private Q_SLOTS:
 
     void sortingStoresInPieces()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         for (qint64 uid = 100; uid < 1100; ++uid)
             state.mails.append(FakeGmailMail::make(uid, "n@news.example.com", "Weekly", QString::number(uid)));
         FakeGmailServer server(state);
@@ -283,7 +283,7 @@ private Q_SLOTS:
 
     void actionModeStoresOneMailAtATime()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         ImapClient client(transportTo(server), ImapMode::aktionen(AktionsModus::Erledigt));
         client.connect(zugangFor(server.state()));
         client.aktionOeffnen(false);
@@ -301,7 +301,7 @@ private Q_SLOTS:
 
     void secondStoreRefusedChangesNothingMore()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         for (qint64 uid = 100; uid < 610; ++uid)
             state.mails.append(FakeGmailMail::make(uid, "n@news.example.com", "Weekly", QString::number(uid)));
         state.faults.noOnStore = 2;
@@ -324,7 +324,7 @@ private Q_SLOTS:
 
     void vanishedUidGivesNoRowAndStaysUntouched()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         state.faults.vanishedUids = {12};
         FakeGmailServer server(state);
         ImapClient client(transportTo(server), ImapMode::aktionen(AktionsModus::Papierkorb));
@@ -342,7 +342,7 @@ private Q_SLOTS:
 
     void movesToTrashAndBack()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         {
             ImapClient client(transportTo(server), ImapMode::aktionen(AktionsModus::Papierkorb));
             client.connect(zugangFor(server.state()));
@@ -371,7 +371,7 @@ private Q_SLOTS:
 
     void missingSpecialFolders()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         state.showAllMail = false;
         FakeGmailServer hidden(state);
         ImapClient reader(transportTo(hidden), ImapMode::nurLesen());
@@ -393,7 +393,7 @@ private Q_SLOTS:
 
     void draftsOnlyInDraftMode()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         ImapClient reader(transportTo(server), ImapMode::nurLesen());
         reader.connect(zugangFor(server.state()));
         QCOMPARE(imapErrorOf([&] { reader.entwurfAblegen(QStringLiteral("[Gmail]/Drafts"), "x"); }).detail(),
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QFETCH(bool, drop);
         QFETCH(bool, stallMidLiteral);
         QFETCH(int, kind);
-        FakeGmailState state = mailbox();
+        FakeGmailState state = mixedMailbox();
         state.faults.stallOn = stallOn;
         state.faults.dropMidLiteral = drop;
         state.faults.stallMidLiteral = stallMidLiteral;
@@ -567,10 +567,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, answer);
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(mixedMailbox());
         QCOMPARE(rawAnswers(server, {line}), QList<QByteArray>{answer});
         if (answer == "BAD")
-            QCOMPARE(server.state().mails, mailbox().mails);
+            QCOMPARE(server.state().mails, mixedMailbox().mails);
     }
 
     void continuationBeyondLiteralsIsMalformed()

@@ -15,7 +15,7 @@ namespace {
 
 const QString kLauf = QStringLiteral("2026-12-17T02:00:00Z");
 
-FakeGmailState mailbox()
+FakeGmailState shopMailbox()
 {
     FakeGmailState state;
     for (qint64 uid = 71; uid <= 76; ++uid)
@@ -42,9 +42,9 @@ private Q_SLOTS:
     // taken back.
     void sortsThreeGroupsAndUndoes()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(shopMailbox());
         const MailZugang zugang = zugangFor(server.state());
-        const SortLog log(test::homeDir() + QStringLiteral("/sorting/mail-sorted.jsonl"));
+        const SortLog log(tavrin::test::homeDir() + QStringLiteral("/sorting/mail-sorted.jsonl"));
         const SessionOpener opener = ImapMailboxSession::opener(transportsTo(server));
         const std::vector<MailPlanZeile> rows{row(71, Art::Werbung), row(72, Art::Werbung), row(73, Art::Newsletter),
                                               row(74, Art::Dienste), row(75, Art::Dienste), row(76, std::nullopt)};
@@ -56,7 +56,7 @@ private Q_SLOTS:
         const FakeGmailState sorted = server.state();
         for (const FakeGmailMail& mail : sorted.mails) {
             if (mail.uid == 76) {
-                QCOMPARE(mail, mailbox().mails.last());
+                QCOMPARE(mail, shopMailbox().mails.last());
                 continue;
             }
             QVERIFY(mail.flags.contains(QStringLiteral("\\Seen")));
@@ -73,12 +73,12 @@ private Q_SLOTS:
         const auto undone = MailSorter::zurueck(kLauf, log, {zugang}, opener);
         QCOMPARE(undone.bestaetigt, 5);
         QVERIFY(undone.probleme.isEmpty());
-        QCOMPARE(server.state().mails, mailbox().mails);
+        QCOMPARE(server.state().mails, shopMailbox().mails);
     }
 
     void readOnlySessionCannotStore()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(shopMailbox());
         auto session = ImapMailboxSession::opener(transportsTo(server))(zugangFor(server.state()),
                                                                         SessionMode::nurLesen, {});
         session->alleOeffnen();
@@ -90,12 +90,12 @@ private Q_SLOTS:
             imapErrorOf([&] { session->store({71}, QStringLiteral("+FLAGS"), {QStringLiteral("\\Seen")}); }).detail(),
             QStringLiteral("UID STORE"));
         session->logout();
-        QCOMPARE(server.state().mails, mailbox().mails);
+        QCOMPARE(server.state().mails, shopMailbox().mails);
     }
 
     void refusedLoginThrowsAndCloses()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(shopMailbox());
         MailZugang zugang = zugangFor(server.state());
         zugang.pass = QStringLiteral("wrong");
         const auto opener = ImapMailboxSession::opener(transportsTo(server));

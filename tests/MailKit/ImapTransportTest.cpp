@@ -38,7 +38,7 @@ QByteArray receiveUntil(ImapTransport& transport, const QByteArray& prefix)
     return received;
 }
 
-ImapError::Kind imapErrorOf(const std::function<void()>& call)
+ImapError::Kind transportErrorKind(const std::function<void()>& call)
 {
     try {
         call();
@@ -76,7 +76,7 @@ private Q_SLOTS:
         } catch (const ImapConnectionError& error) {
             QCOMPARE(error.socketError(), QAbstractSocket::SslHandshakeFailedError);
         }
-        QCOMPARE(imapErrorOf([&] { transport.send("B1 NOOP\r\n", {}); }), ImapError::Kind::Closed);
+        QCOMPARE(transportErrorKind([&] { transport.send("B1 NOOP\r\n", {}); }), ImapError::Kind::Closed);
     }
 
     void refusesCertificateForAnotherHost()
@@ -113,7 +113,7 @@ private Q_SLOTS:
         ImapNetworkTransport transport(300ms, endpoint);
         QElapsedTimer elapsed;
         elapsed.start();
-        QCOMPARE(imapErrorOf([&] { transport.open({}); }), ImapError::Kind::Timeout);
+        QCOMPARE(transportErrorKind([&] { transport.open({}); }), ImapError::Kind::Timeout);
         QVERIFY(elapsed.elapsed() >= 290);
         QVERIFY(elapsed.elapsed() < 5000);
     }
@@ -126,9 +126,9 @@ private Q_SLOTS:
         transport.open({});
         receiveUntil(transport, "* OK");
         transport.send("B1 NOOP\r\n", {});
-        QCOMPARE(imapErrorOf([&] { transport.receive({}); }), ImapError::Kind::Timeout);
-        QCOMPARE(imapErrorOf([&] { transport.send("B2 NOOP\r\n", {}); }), ImapError::Kind::Closed);
-        QCOMPARE(imapErrorOf([&] { transport.receive({}); }), ImapError::Kind::Closed);
+        QCOMPARE(transportErrorKind([&] { transport.receive({}); }), ImapError::Kind::Timeout);
+        QCOMPARE(transportErrorKind([&] { transport.send("B2 NOOP\r\n", {}); }), ImapError::Kind::Closed);
+        QCOMPARE(transportErrorKind([&] { transport.receive({}); }), ImapError::Kind::Closed);
     }
 
     void manyShortWaitsOutlastOneTimeOut()
@@ -153,7 +153,7 @@ private Q_SLOTS:
         transport.open({});
         receiveUntil(transport, "* OK");
         transport.send("B1 LOGOUT\r\n", {});
-        QCOMPARE(imapErrorOf([&] {
+        QCOMPARE(transportErrorKind([&] {
                      while (true)
                          transport.receive({});
                  }),
@@ -180,7 +180,7 @@ private Q_SLOTS:
     {
         ImapNetworkTransport transport(1s);
         transport.close();
-        QCOMPARE(imapErrorOf([&] { transport.receive({}); }), ImapError::Kind::Closed);
+        QCOMPARE(transportErrorKind([&] { transport.receive({}); }), ImapError::Kind::Closed);
     }
 };
 

@@ -19,7 +19,7 @@ const QString kInbox = QStringLiteral("\\Inbox");
 const QString kTrashPath = QStringLiteral("[Gmail]/Trash");
 
 // Five Inbox mails (UIDs 21–25, 23 with a user label) and one that is read and archived (26).
-FakeGmailState mailbox()
+FakeGmailState notesMailbox()
 {
     FakeGmailState state;
     for (qint64 uid = 21; uid <= 25; ++uid)
@@ -42,7 +42,7 @@ const FakeGmailMail& mailOf(const FakeGmailState& state, const QByteArray& subje
 QString logPath()
 {
     static int counter = 0;
-    return test::homeDir() + QStringLiteral("/mail/sort-%1.actions.jsonl").arg(++counter);
+    return tavrin::test::homeDir() + QStringLiteral("/mail/sort-%1.actions.jsonl").arg(++counter);
 }
 
 QList<QByteArray> logLines(const MailActionLog& log)
@@ -62,7 +62,7 @@ class MailAktionenTest : public QObject {
 private Q_SLOTS:
     void doneAndUndo()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         const MailZugang zugang = zugangFor(server.state());
         const auto entries = MailAktionen::ausfuehren(MailAktion::Erledigt, zugang, {22, 26, 23}, log,
@@ -95,7 +95,7 @@ private Q_SLOTS:
         for (const MailActionEntry& entry : entries)
             QCOMPARE(MailAktionen::zurueckholen(entry, zugang, log, transportsTo(server)), entry.uid);
         const FakeGmailState restored = server.state();
-        QCOMPARE(mailOf(restored, "Note 22"), mailOf(mailbox(), "Note 22"));
+        QCOMPARE(mailOf(restored, "Note 22"), mailOf(notesMailbox(), "Note 22"));
         QCOMPARE(mailOf(restored, "Note 23").flags, QSet<QString>());
         QVERIFY(mailOf(restored, "Note 23").labels.contains(kInbox));
         QCOMPARE(mailOf(restored, "Archived").labels, QStringList{QStringLiteral("Reisen")});
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(qint64, newsUid);
         QFETCH(bool, withUid);
         QFETCH(bool, beforeRows);
-        FakeGmailState state = mailbox();
+        FakeGmailState state = notesMailbox();
         state.faults.flagNews = {{newsUid, withUid, beforeRows}};
         FakeGmailServer server(state);
         const MailActionLog log(logPath());
@@ -155,7 +155,7 @@ private Q_SLOTS:
 
     void nothingFoundTouchesNothing()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         for (const QList<qint64>& uids : {QList<qint64>{}, QList<qint64>{98, 99}}) {
             const auto error = imapErrorOf([&] {
@@ -165,12 +165,12 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), ImapError::Kind::NotFound);
         }
         QVERIFY(!QFile::exists(log.path()));
-        QCOMPARE(server.state().mails, mailbox().mails);
+        QCOMPARE(server.state().mails, notesMailbox().mails);
     }
 
     void goneMailsAreLeftOut()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         const auto entries = MailAktionen::ausfuehren(MailAktion::Erledigt, zugangFor(server.state()),
                                                       {21, 97, 24, 98, 25}, log, transportsTo(server));
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void trashWithoutGmailIdChangesNothing()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = notesMailbox();
         state.mails[1].msgId.clear();
         FakeGmailServer server(state);
         const MailActionLog log(logPath());
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void trashAndUndo()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         const MailZugang zugang = zugangFor(server.state());
         const auto entries = MailAktionen::ausfuehren(MailAktion::Papierkorb, zugang, {23, 26}, log,
@@ -232,7 +232,7 @@ private Q_SLOTS:
 
     void trashHiddenAbortsFirstMail()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = notesMailbox();
         state.showTrash = false;
         FakeGmailServer server(state);
         const MailActionLog log(logPath());
@@ -251,7 +251,7 @@ private Q_SLOTS:
 
     void failureAtThirdOfFive()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = notesMailbox();
         state.faults.noOnStore = 5; // the first STORE of the third mail
         FakeGmailServer server(state);
         const MailActionLog log(logPath());
@@ -275,7 +275,7 @@ private Q_SLOTS:
 
     void unconfirmedChangeIsAborted()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = notesMailbox();
         state.faults.storesNotApplied = true; // OK to every STORE, nothing changes
         FakeGmailServer server(state);
         const MailActionLog log(logPath());
@@ -291,7 +291,7 @@ private Q_SLOTS:
 
     void undoRefusesAnotherAccount()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         const auto entries = MailAktionen::ausfuehren(MailAktion::Erledigt, zugangFor(server.state()), {21}, log,
                                                       transportsTo(server));
@@ -307,7 +307,7 @@ private Q_SLOTS:
 
     void undoChecksTheMailBehindTheUid()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         const MailActionLog log(logPath());
         const MailZugang zugang = zugangFor(server.state());
         const auto entries = MailAktionen::ausfuehren(MailAktion::Erledigt, zugang, {21}, log, transportsTo(server));
@@ -324,7 +324,7 @@ private Q_SLOTS:
 
     void trashUndoWithoutIdNeedsNoConnection()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(notesMailbox());
         MailActionEntry entry;
         entry.konto = QStringLiteral("privat");
         entry.aktion = MailAktion::Papierkorb;
@@ -339,14 +339,14 @@ private Q_SLOTS:
 
     void unwritableLogStopsBeforeAnyChange()
     {
-        FakeGmailServer server(mailbox());
-        const QString blocker = test::homeDir() + QStringLiteral("/not-a-folder");
-        test::writeFile(blocker, "x");
+        FakeGmailServer server(notesMailbox());
+        const QString blocker = tavrin::test::homeDir() + QStringLiteral("/not-a-folder");
+        tavrin::test::writeFile(blocker, "x");
         const MailActionLog log(blocker + QStringLiteral("/sort.actions.jsonl"));
         QVERIFY_THROWS_EXCEPTION(MailFileError,
                                  MailAktionen::ausfuehren(MailAktion::Erledigt, zugangFor(server.state()), {21, 22},
                                                           log, transportsTo(server)));
-        QCOMPARE(server.state().mails, mailbox().mails);
+        QCOMPARE(server.state().mails, notesMailbox().mails);
         QVERIFY(server.state().commands.last().endsWith("LOGOUT"));
     }
 
@@ -365,9 +365,9 @@ private Q_SLOTS:
             R"({"aktion":"weg","id":"D","imEingang":true,"konto":"privat","labels":[],"uid":4,"warUngelesen":true,"zeit":"2026-03-05T14:07:09Z"})";
         const QByteArray nullMsgid =
             R"({"aktion":"erledigt","id":"E","imEingang":true,"konto":"privat","labels":[],"msgid":null,"uid":5,"warUngelesen":true,"zeit":"2026-03-05T14:07:09Z"})";
-        test::writeFile(path,
-                        a + "\n\n" + b + "\nnot json\n" + noLabels + "\n" + aUndone + "\n" + unknownAction + "\n"
-                            + nullMsgid + "\n");
+        tavrin::test::writeFile(path,
+                                a + "\n\n" + b + "\nnot json\n" + noLabels + "\n" + aUndone + "\n" + unknownAction
+                                    + "\n" + nullMsgid + "\n");
         const QList<MailActionEntry> entries = MailActionLog(path).entries();
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries[0].id, QStringLiteral("E"));
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QCOMPARE(entries[2].id, QStringLiteral("A"));
         QCOMPARE(entries[2].zurueck, true); // the later line, at the first line's place
         QCOMPARE(*entries[2].datum(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC));
-        QVERIFY(MailActionLog(test::homeDir() + QStringLiteral("/missing/x.jsonl")).entries().isEmpty());
+        QVERIFY(MailActionLog(tavrin::test::homeDir() + QStringLiteral("/missing/x.jsonl")).entries().isEmpty());
     }
 
     void writesSortedCompactLines()

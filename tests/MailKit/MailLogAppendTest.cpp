@@ -77,7 +77,7 @@ QSet<QString> readBack(LogKind kind, const QString& path)
 
 QList<QByteArray> linesOf(const QString& path)
 {
-    QList<QByteArray> lines = test::readFile(path).split('\n');
+    QList<QByteArray> lines = tavrin::test::readFile(path).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -86,7 +86,7 @@ QList<QByteArray> linesOf(const QString& path)
 QString freshPath()
 {
     static int counter = 0;
-    return test::homeDir() + QStringLiteral("/logs/%1/mail.jsonl").arg(++counter);
+    return tavrin::test::homeDir() + QStringLiteral("/logs/%1/mail.jsonl").arg(++counter);
 }
 
 } // namespace
@@ -149,15 +149,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, torn);
         const QString path = freshPath();
         appendOne(kind, path, QStringLiteral("A"), 0);
-        const QByteArray whole = test::readFile(path);
-        test::writeFile(path, whole + torn);
+        const QByteArray whole = tavrin::test::readFile(path);
+        tavrin::test::writeFile(path, whole + torn);
 
         appendOne(kind, path, QStringLiteral("A"), 1);
         appendOne(kind, path, QStringLiteral("A"), 2);
         const QList<QByteArray> lines = linesOf(path);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(1), torn);
-        QVERIFY(test::readFile(path).startsWith(QByteArray(whole + torn + '\n')));
+        QVERIFY(tavrin::test::readFile(path).startsWith(QByteArray(whole + torn + '\n')));
         QCOMPARE(readBack(kind, path),
                  (QSet<QString>{QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2")}));
         if (kind == LogKind::actions)

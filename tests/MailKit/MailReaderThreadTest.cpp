@@ -30,7 +30,7 @@ const QByteArray kHtmlOnly = "From: Ann <ann@example.org>\r\nTo: owner@example.o
 const QByteArray kHtmlBody = "--b\r\nContent-Type: text/plain\r\n\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n"
                              "<p>Hello <b>there</b></p>\r\n--b--";
 
-FakeGmailState mailbox()
+FakeGmailState readerMailbox()
 {
     FakeGmailState state;
     state.mails = {
@@ -70,7 +70,7 @@ class MailReaderThreadTest : public QObject {
 private Q_SLOTS:
     void readsOneMail()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(readerMailbox());
         const MailZugang zugang = zugangFor(server.state());
         const MailVolltext html = MailReader::lesen(zugang, 61, transportsTo(server));
         QCOMPARE(html.text.simplified(), QStringLiteral("Hello there")); // from the HTML part
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(login.text, QStringLiteral("Your login code is ••••••"));
         QCOMPARE(imapErrorOf([&] { MailReader::lesen(zugang, 99, transportsTo(server)); }).kind(),
                  ImapError::Kind::NotFound);
-        QCOMPARE(server.state().mails, mailbox().mails); // nothing marked as seen
+        QCOMPARE(server.state().mails, readerMailbox().mails); // nothing marked as seen
     }
 
     // Encoded words in the subject and sender, an RFC 2231 file name, and a plain one: read
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void readsAConversation()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(readerMailbox());
         const MailZugang zugang = zugangFor(server.state());
         const auto heads = MailReader::fadenKoepfe(zugang, 61, transportsTo(server));
         QCOMPARE(heads.size(), 2); // the draft is left out
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
     void replyBasis()
     {
-        FakeGmailServer server(mailbox());
+        FakeGmailServer server(readerMailbox());
         const MailZugang zugang = zugangFor(server.state());
         const AntwortBasis elsewhere = MailReader::antwortBasis(zugang, 64, transportsTo(server));
         QCOMPARE(elsewhere.an, QStringLiteral("desk@other.example.com"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void storesADraft()
     {
-        FakeGmailState state = mailbox();
+        FakeGmailState state = readerMailbox();
         FakeGmailServer server(state);
         MailEntwurf entwurf;
         entwurf.vonAdresse = state.user;

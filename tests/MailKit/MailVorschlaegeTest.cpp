@@ -115,35 +115,36 @@ private Q_SLOTS:
 
     void dismissLogRoundTrip()
     {
-        const QString path = test::homeDir() + QStringLiteral("/dismiss/a/mail-sorted.not-todo.json");
+        const QString path = tavrin::test::homeDir() + QStringLiteral("/dismiss/a/mail-sorted.not-todo.json");
         const MailDismissLog log(path);
         QVERIFY(log.load().isEmpty());
         QVERIFY(log.save({QStringLiteral("b:2"), QStringLiteral("a:10"), QStringLiteral("a:9")}));
-        QCOMPARE(test::readFile(path), QByteArray("[\"a:10\",\"a:9\",\"b:2\"]"));
+        QCOMPARE(tavrin::test::readFile(path), QByteArray("[\"a:10\",\"a:9\",\"b:2\"]"));
         QCOMPARE(log.load().size(), 3);
         QVERIFY(log.save({}));
-        QCOMPARE(test::readFile(path), QByteArray("[]"));
+        QCOMPARE(tavrin::test::readFile(path), QByteArray("[]"));
     }
 
     void dismissLogKeepsUnreadableFile()
     {
-        const QString folder = test::homeDir() + QStringLiteral("/dismiss/b");
+        const QString folder = tavrin::test::homeDir() + QStringLiteral("/dismiss/b");
         const QString path = folder + QStringLiteral("/mail-sorted.not-todo.json");
-        test::writeFile(path, "{\"a:1\":true}");
+        tavrin::test::writeFile(path, "{\"a:1\":true}");
         const MailDismissLog log(path);
         QVERIFY(log.load().isEmpty());
         QVERIFY(log.save({QStringLiteral("a:2")}));
         const QStringList copies = QDir(folder).entryList({QStringLiteral("*.unreadable-*")});
         QCOMPARE(copies.size(), 1);
-        QCOMPARE(test::readFile(folder + u'/' + copies.front()), QByteArray("{\"a:1\":true}"));
-        test::writeFile(path, "[\"a:1\", 5, \"a:3\"]");
+        QCOMPARE(tavrin::test::readFile(folder + u'/' + copies.front()), QByteArray("{\"a:1\":true}"));
+        tavrin::test::writeFile(path, "[\"a:1\", 5, \"a:3\"]");
         QCOMPARE(log.load(), (QSet<QString>{QStringLiteral("a:1"), QStringLiteral("a:3")}));
     }
 
     void dismissLogReportsFailedSave()
     {
-        test::writeFile(test::homeDir() + QStringLiteral("/dismiss-blocker"), "x");
-        const MailDismissLog log(test::homeDir() + QStringLiteral("/dismiss-blocker/mail-sorted.not-todo.json"));
+        tavrin::test::writeFile(tavrin::test::homeDir() + QStringLiteral("/dismiss-blocker"), "x");
+        const MailDismissLog log(tavrin::test::homeDir()
+                                 + QStringLiteral("/dismiss-blocker/mail-sorted.not-todo.json"));
         const auto saved = log.save({QStringLiteral("a:1")});
         QVERIFY(!saved.ok());
         QVERIFY(!saved.error().isEmpty());

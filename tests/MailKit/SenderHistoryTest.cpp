@@ -22,7 +22,7 @@ MailKopf unreadService(qint64 uid, const QString& von)
     return k;
 }
 
-const MailZugang zugang{QStringLiteral("a"), QStringLiteral("me@tavrin.org"), QStringLiteral("secret")};
+const MailZugang historyZugang{QStringLiteral("a"), QStringLiteral("me@tavrin.org"), QStringLiteral("secret")};
 
 MailProfile profile()
 {
@@ -53,7 +53,7 @@ private Q_SLOTS:
         read.ungelesen = false;
         MailKopf own = unreadService(2, QStringLiteral("bot@tavrin.org"));
         MailKopf person = unreadService(3, QStringLiteral("ann@gmx.de"));
-        const auto result = MailSorter::dienstVerlauf(zugang, {read, own, person}, profile(),
+        const auto result = MailSorter::dienstVerlauf(historyZugang, {read, own, person}, profile(),
                                                       FakeMailbox::opener({{QStringLiteral("a"), &box}}));
         QVERIFY(result.isEmpty());
         QCOMPARE(box.sessionsOpened, 0);
@@ -76,7 +76,7 @@ private Q_SLOTS:
                                            unreadService(3, QStringLiteral("noreply (x)@x.example")),
                                            unreadService(4, QStringLiteral("notify@x.example")), updates};
         const auto before = QDateTime::currentDateTimeUtc().addSecs(-1);
-        const auto result = MailSorter::dienstVerlauf(zugang, koepfe, profile(),
+        const auto result = MailSorter::dienstVerlauf(historyZugang, koepfe, profile(),
                                                       FakeMailbox::opener({{QStringLiteral("a"), &box}}));
         QCOMPARE(result.size(), 3);
         QVERIFY(!result.contains(QStringLiteral("noreply (x)@x.example")));
@@ -105,9 +105,9 @@ private Q_SLOTS:
         const std::vector<MailKopf> koepfe{unreadService(1, QStringLiteral("noreply-a@builds.example")),
                                            unreadService(2, QStringLiteral("noreply-b@builds.example")),
                                            unreadService(3, QStringLiteral("noreply-c@builds.example"))};
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error,
-            MailSorter::dienstVerlauf(zugang, koepfe, profile(), FakeMailbox::opener({{QStringLiteral("a"), &box}})));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 MailSorter::dienstVerlauf(historyZugang, koepfe, profile(),
+                                                           FakeMailbox::opener({{QStringLiteral("a"), &box}})));
         QCOMPARE(box.commands.last(), QStringLiteral("LOGOUT"));
         QCOMPARE(box.commands.filter(QStringLiteral("SEARCH")).size(), 2);
     }
@@ -131,8 +131,9 @@ private Q_SLOTS:
             return tage == MailSorter::einsortierTage ? std::vector<MailKopf>{recurring, sortedBefore}
                                                       : std::vector<MailKopf>{};
         };
-        const auto rows = MailSorter::plan(zugang, profile(), {QStringLiteral("a:11")}, MailSorter::einsortierTage,
-                                           lesen, FakeMailbox::opener({{QStringLiteral("a"), &box}}));
+        const auto rows = MailSorter::plan(historyZugang, profile(), {QStringLiteral("a:11")},
+                                           MailSorter::einsortierTage, lesen,
+                                           FakeMailbox::opener({{QStringLiteral("a"), &box}}));
         QCOMPARE(reads, 1);
         QCOMPARE(box.sessionsOpened, 2);
         QCOMPARE(rows.size(), size_t(2));
@@ -141,9 +142,9 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).grund, QStringLiteral("you brought back a mail from this sender"));
         // A failing history search fails the plan.
         box.failOnNth.insert(QStringLiteral("SEARCH"), 1);
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error,
-            MailSorter::plan(zugang, profile(), {}, 30, lesen, FakeMailbox::opener({{QStringLiteral("a"), &box}})));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 MailSorter::plan(historyZugang, profile(), {}, 30, lesen,
+                                                  FakeMailbox::opener({{QStringLiteral("a"), &box}})));
     }
 };
 

@@ -12,7 +12,7 @@ using namespace tavrin::mail;
 
 namespace {
 
-const QString lauf = QStringLiteral("2026-12-17T03:00:00Z");
+const QString endToEndLauf = QStringLiteral("2026-12-17T03:00:00Z");
 
 FakeGmailMail recent(FakeGmailMail mail, const QString& category = QStringLiteral("primary"))
 {
@@ -81,7 +81,7 @@ private Q_SLOTS:
 
         const SortLog log(tavrin::test::homeDir() + QStringLiteral("/sort/mail-sorted.jsonl"));
         const SessionOpener connect = ImapMailboxSession::opener(transportsTo(server));
-        const auto result = MailSorter::einsortieren({{zugang, rows}}, log, lauf, connect);
+        const auto result = MailSorter::einsortieren({{zugang, rows}}, log, endToEndLauf, connect);
         QCOMPARE(result.gewollt, 3);
         QCOMPARE(result.bestaetigt, 3);
         QVERIFY(result.probleme.isEmpty());
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(after.mail(5)->labels, QStringList{QStringLiteral("\\Inbox")});
         QCOMPARE(after.mail(5)->flags, QSet<QString>{QStringLiteral("\\Seen")});
 
-        const auto undone = MailSorter::zurueck(lauf, log, {zugang}, connect);
+        const auto undone = MailSorter::zurueck(endToEndLauf, log, {zugang}, connect);
         QCOMPARE(undone.bestaetigt, 3);
         QVERIFY(undone.probleme.isEmpty());
         after = server.state();
@@ -119,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(int(std::count_if(rows.begin(), rows.end(), moves)), MailSorter::grenze + 1);
         const SortLog log(tavrin::test::homeDir() + QStringLiteral("/limit/mail-sorted.jsonl"));
         const ImapError error = imapErrorOf([&] {
-            MailSorter::einsortieren({{zugang, rows}}, log, lauf, ImapMailboxSession::opener(transportsTo(server)));
+            MailSorter::einsortieren({{zugang, rows}}, log, endToEndLauf,
+                                     ImapMailboxSession::opener(transportsTo(server)));
         });
         QCOMPARE(error.kind(), ImapError::Kind::Blocked);
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("IMAP more than 100 mails in one run is blocked."));

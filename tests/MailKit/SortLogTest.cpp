@@ -39,7 +39,7 @@ private Q_SLOTS:
     void init()
     {
         static int counter = 0;
-        m_path = test::homeDir() + QStringLiteral("/support/%1/mail-sorted.jsonl").arg(++counter);
+        m_path = tavrin::test::homeDir() + QStringLiteral("/support/%1/mail-sorted.jsonl").arg(++counter);
     }
 
     void missingFileIsEmpty()
@@ -56,7 +56,7 @@ private Q_SLOTS:
         log.append({sortLine(QStringLiteral("R1"), QStringLiteral("a"), 7)});
         log.append({undoMarker(QStringLiteral("R1"))});
         QCOMPARE(
-            test::readFile(m_path),
+            tavrin::test::readFile(m_path),
             QByteArray("{\"konto\":\"a\",\"label\":\"Automatisch\\/Werbung\",\"lauf\":\"R1\",\"uid\":7,"
                        "\"zeit\":\"2026-12-01T10:00:05Z\"}\n"
                        "{\"konto\":\"\",\"label\":\"\",\"lauf\":\"R1\",\"uid\":0,\"zeit\":\"2026-12-02T08:00:00Z\","
@@ -71,17 +71,18 @@ private Q_SLOTS:
         const SortLog log(m_path);
         log.append({});
         QVERIFY(QFile::exists(m_path));
-        QCOMPARE(test::readFile(m_path), QByteArray());
+        QCOMPARE(tavrin::test::readFile(m_path), QByteArray());
     }
 
     void damagedLinesAreSkipped()
     {
-        test::writeFile(m_path,
-                        "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"label\":\"l\"}\n\n"
-                        "not json\n"
-                        "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":\"1\",\"label\":\"l\"}\n"
-                        "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":2,\"label\":\"l\",\"extra\":1}\n"
-                        "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":3,\"label\":\"l\"}");
+        tavrin::test::writeFile(
+            m_path,
+            "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"label\":\"l\"}\n\n"
+            "not json\n"
+            "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":\"1\",\"label\":\"l\"}\n"
+            "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":2,\"label\":\"l\",\"extra\":1}\n"
+            "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"uid\":3,\"label\":\"l\"}");
         const SortLog log(m_path);
         const auto entries = log.entries();
         QCOMPARE(entries.size(), size_t(2));
@@ -90,7 +91,8 @@ private Q_SLOTS:
         // The line cut short keeps its bytes, and the next append starts a line of its own.
         log.append({sortLine(QStringLiteral("R"), QStringLiteral("a"), 4)});
         QCOMPARE(log.entries().size(), size_t(3));
-        QVERIFY(test::readFile(m_path).startsWith("{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"label\":\"l\"}\n"));
+        QVERIFY(tavrin::test::readFile(m_path).startsWith(
+            "{\"lauf\":\"R\",\"zeit\":\"z\",\"konto\":\"a\",\"label\":\"l\"}\n"));
     }
 
     void sortedSetAndRuns()
@@ -123,8 +125,8 @@ private Q_SLOTS:
 
     void appendFailureIsThrown()
     {
-        test::writeFile(test::homeDir() + QStringLiteral("/blocker"), "x");
-        const SortLog log(test::homeDir() + QStringLiteral("/blocker/mail-sorted.jsonl"));
+        tavrin::test::writeFile(tavrin::test::homeDir() + QStringLiteral("/blocker"), "x");
+        const SortLog log(tavrin::test::homeDir() + QStringLiteral("/blocker/mail-sorted.jsonl"));
         QVERIFY_THROWS_EXCEPTION(MailFileError, log.append({sortLine(QStringLiteral("R"), QStringLiteral("a"), 1)}));
     }
 };

@@ -12,7 +12,7 @@ using tavrin::mail::test::FakeMailbox;
 
 namespace {
 
-const QString lauf = QStringLiteral("2026-12-17T02:00:00Z");
+const QString sortLauf = QStringLiteral("2026-12-17T02:00:00Z");
 
 MailZugang zugang(const QString& konto)
 {
@@ -82,7 +82,7 @@ private Q_SLOTS:
                                                          {zugang(QStringLiteral("b")), second}};
         if (refused) {
             try {
-                MailSorter::einsortieren(pairs, log, lauf, connect);
+                MailSorter::einsortieren(pairs, log, sortLauf, connect);
                 QFAIL("the run was not refused");
             } catch (const ImapError& error) {
                 QCOMPARE(error.kind(), ImapError::Kind::Blocked);
@@ -93,7 +93,7 @@ private Q_SLOTS:
             QVERIFY(log.entries().empty());
             return;
         }
-        const auto result = MailSorter::einsortieren(pairs, log, lauf, connect);
+        const auto result = MailSorter::einsortieren(pairs, log, sortLauf, connect);
         QCOMPARE(result.gewollt, 100);
         QCOMPARE(result.bestaetigt, 100);
         QCOMPARE(b.sessionsOpened, 0);
@@ -119,7 +119,7 @@ private Q_SLOTS:
             row(QStringLiteral("a"), 3, Art::Werbung), row(QStringLiteral("a"), 4, Art::Werbung),
             row(QStringLiteral("a"), 5, Art::Werbung), row(QStringLiteral("a"), 7, Art::Werbung),
             row(QStringLiteral("a"), 6, std::nullopt)};
-        const auto result = MailSorter::einsortieren({{zugang(QStringLiteral("a")), rows}}, log, lauf,
+        const auto result = MailSorter::einsortieren({{zugang(QStringLiteral("a")), rows}}, log, sortLauf,
                                                      FakeMailbox::opener({{QStringLiteral("a"), &box}}));
         QCOMPARE(result.gewollt, 6);
         QCOMPARE(result.geaendertSeitProbelauf, 3);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         box.mails[1].flags.append(QStringLiteral("\\Seen"));
         const SortLog log(m_logPath);
         const auto result = MailSorter::einsortieren(
-            {{zugang(QStringLiteral("a")), {row(QStringLiteral("a"), 1, Art::Foren)}}}, log, lauf,
+            {{zugang(QStringLiteral("a")), {row(QStringLiteral("a"), 1, Art::Foren)}}}, log, sortLauf,
             FakeMailbox::opener({{QStringLiteral("a"), &box}}));
         QCOMPARE(result.geaendertSeitProbelauf, 1);
         QVERIFY(box.commands.filter(QStringLiteral("STORE")).isEmpty());
@@ -180,7 +180,7 @@ private Q_SLOTS:
               row(QStringLiteral("a"), 3, Art::Newsletter), row(QStringLiteral("a"), 4, Art::Dienste)}},
             {zugang(QStringLiteral("b")), {row(QStringLiteral("b"), 9, Art::Social)}}};
         const auto result = MailSorter::einsortieren(
-            pairs, log, lauf, FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}}));
+            pairs, log, sortLauf, FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}}));
         QCOMPARE(result.gewollt, 5);
         QCOMPARE(result.bestaetigt, 2);
         QVERIFY(result.nichtBestaetigt.isEmpty());
@@ -209,7 +209,7 @@ private Q_SLOTS:
         const auto result = MailSorter::einsortieren(
             {{zugang(QStringLiteral("a")), {row(QStringLiteral("a"), 1, Art::Werbung)}},
              {zugang(QStringLiteral("b")), {row(QStringLiteral("b"), 2, Art::Werbung)}}},
-            log, lauf, FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}}));
+            log, sortLauf, FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}}));
         QCOMPARE(result.probleme.value(QStringLiteral("a")),
                  QStringLiteral("Google rejected the app password. Create a new one and add the account again."));
         QCOMPARE(result.bestaetigt, 1);
@@ -219,9 +219,9 @@ private Q_SLOTS:
 
     void emptyRunConnectsNowhere()
     {
-        const auto result = MailSorter::einsortieren({}, SortLog(m_logPath), lauf, FakeMailbox::opener({}));
+        const auto result = MailSorter::einsortieren({}, SortLog(m_logPath), sortLauf, FakeMailbox::opener({}));
         MailSorter::Ergebnis expected;
-        expected.lauf = lauf;
+        expected.lauf = sortLauf;
         QCOMPARE(result, expected);
     }
 
@@ -235,9 +235,9 @@ private Q_SLOTS:
         MailSorter::einsortieren({{zugang(QStringLiteral("a")),
                                    {row(QStringLiteral("a"), 1, Art::Werbung), row(QStringLiteral("a"), 2, Art::Foren),
                                     row(QStringLiteral("a"), 3, Art::Foren)}}},
-                                 log, lauf, connect);
+                                 log, sortLauf, connect);
         a.mails[3].labels.removeAll(labelVon(Art::Foren));
-        auto result = MailSorter::zurueck(lauf, log, {zugang(QStringLiteral("a"))}, connect);
+        auto result = MailSorter::zurueck(sortLauf, log, {zugang(QStringLiteral("a"))}, connect);
         QCOMPARE(result.moeglich, 2);
         QCOMPARE(result.bestaetigt, 2);
         QCOMPARE(result.ohneLabel, 1);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(untouched(a, 2));
         QVERIFY(log.laeufe().front().zurueckgeholt);
         // Again after a full success: every mail is without its label, and a second marker follows.
-        result = MailSorter::zurueck(lauf, log, {zugang(QStringLiteral("a"))}, connect);
+        result = MailSorter::zurueck(sortLauf, log, {zugang(QStringLiteral("a"))}, connect);
         QCOMPARE(result.ohneLabel, 3);
         QCOMPARE(log.entries().back().zurueck, std::optional<bool>(true));
         QCOMPARE(log.entries().size(), size_t(5));
@@ -256,7 +256,7 @@ private Q_SLOTS:
     {
         FakeMailbox a;
         const SortLog log(m_logPath);
-        SortLogEntry aborted{QStringLiteral("R"), lauf, QStringLiteral("a"), 1, labelVon(Art::Werbung), {}, true};
+        SortLogEntry aborted{QStringLiteral("R"), sortLauf, QStringLiteral("a"), 1, labelVon(Art::Werbung), {}, true};
         log.append({aborted});
         for (const QString& run : {QStringLiteral("unknown"), QStringLiteral("R")}) {
             const auto result = MailSorter::zurueck(run, log, {zugang(QStringLiteral("a"))},
@@ -278,19 +278,21 @@ private Q_SLOTS:
         const auto connect = FakeMailbox::opener({{QStringLiteral("a"), &a}, {QStringLiteral("b"), &b}});
         MailSorter::einsortieren({{zugang(QStringLiteral("a")), {row(QStringLiteral("a"), 1, Art::Werbung)}},
                                   {zugang(QStringLiteral("b")), {row(QStringLiteral("b"), 2, Art::Werbung)}}},
-                                 log, lauf, connect);
-        auto result = MailSorter::zurueck(lauf, log, {zugang(QStringLiteral("b"))}, connect);
+                                 log, sortLauf, connect);
+        auto result = MailSorter::zurueck(sortLauf, log, {zugang(QStringLiteral("b"))}, connect);
         QCOMPARE(result.probleme.value(QStringLiteral("a")), QStringLiteral("This account is no longer in Tavrin."));
         QVERIFY(untouched(b, 2));
         QVERIFY(moved(a, 1, Art::Werbung));
         a.failOnNth.insert(QStringLiteral("STORE -FLAGS"), 1);
-        result = MailSorter::zurueck(lauf, log, {zugang(QStringLiteral("a")), zugang(QStringLiteral("b"))}, connect);
+        result = MailSorter::zurueck(sortLauf, log, {zugang(QStringLiteral("a")), zugang(QStringLiteral("b"))},
+                                     connect);
         QVERIFY(result.probleme.contains(QStringLiteral("a")));
         QCOMPARE(result.ohneLabel, 1);
         QVERIFY(!log.laeufe().front().zurueckgeholt);
         // Mails left read after the STOREs are unconfirmed, and the run stays open.
         a.stuck.insert(1);
-        result = MailSorter::zurueck(lauf, log, {zugang(QStringLiteral("a")), zugang(QStringLiteral("b"))}, connect);
+        result = MailSorter::zurueck(sortLauf, log, {zugang(QStringLiteral("a")), zugang(QStringLiteral("b"))},
+                                     connect);
         QCOMPARE(result.nichtBestaetigt, QStringList{QStringLiteral("a:1")});
         QVERIFY(!log.laeufe().front().zurueckgeholt);
     }

@@ -20,7 +20,7 @@ using namespace tavrin;
 
 namespace {
 
-QString fakeAgent()
+QString fakeAcpAgent()
 {
     return test::fixturePath("bin/acp/fake-acp-agent");
 }
@@ -41,7 +41,7 @@ QList<QJsonObject> agentLog(const QString& path)
 }
 
 template <typename Call>
-ACPError::Kind failureOf(Call call)
+ACPError::Kind acpFailureOf(Call call)
 {
     try {
         call();
@@ -91,7 +91,7 @@ class ACPClientTest : public QObject {
     std::unique_ptr<ACPClient> started()
     {
         auto client = std::make_unique<ACPClient>();
-        client->start(fakeAgent(), {});
+        client->start(fakeAcpAgent(), {});
         return client;
     }
 
@@ -352,7 +352,7 @@ private Q_SLOTS:
 
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(failureOf([&] { client->promptIn(session, "@fake hang", 1); }), ACPError::Kind::timeout);
+        QCOMPARE(acpFailureOf([&] { client->promptIn(session, "@fake hang", 1); }), ACPError::Kind::timeout);
         QVERIFY(timer.elapsed() < 5000);
     }
 
@@ -480,14 +480,14 @@ private Q_SLOTS:
         const QString session = client->newSession(std::nullopt, std::nullopt);
         const QString other = client->newSession(std::nullopt, std::nullopt);
         auto slow = std::async(std::launch::async,
-                               [&] { return failureOf([&] { client->promptIn(other, "@fake sleep 30", 600); }); });
+                               [&] { return acpFailureOf([&] { client->promptIn(other, "@fake sleep 30", 600); }); });
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(failureOf([&] { client->promptIn(session, "@fake sleep 0.3\n@fake die", 600); }),
+        QCOMPARE(acpFailureOf([&] { client->promptIn(session, "@fake sleep 0.3\n@fake die", 600); }),
                  ACPError::Kind::agentDied);
         QCOMPARE(slow.get(), ACPError::Kind::agentDied);
         QVERIFY(timer.elapsed() < 10000);
-        QCOMPARE(failureOf([&] { client->newSession(std::nullopt, std::nullopt); }), ACPError::Kind::agentDied);
+        QCOMPARE(acpFailureOf([&] { client->newSession(std::nullopt, std::nullopt); }), ACPError::Kind::agentDied);
     }
 };
 

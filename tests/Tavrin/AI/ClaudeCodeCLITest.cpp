@@ -37,7 +37,7 @@ QString line(const char* json)
 }
 
 template <typename Call>
-cli::CLIError failureOf(Call call)
+cli::CLIError cliFailureOf(Call call)
 {
     try {
         call();
@@ -347,7 +347,7 @@ private Q_SLOTS:
         r.timeoutSeconds = 1;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(failureOf([&] { cli::run(r, fakeClaude()); }).kind(), cli::CLIError::Kind::timeout);
+        QCOMPARE(cliFailureOf([&] { cli::run(r, fakeClaude()); }).kind(), cli::CLIError::Kind::timeout);
         QVERIFY(timer.elapsed() < 15000);
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
 
         cli::Request r = request(cli::Tools::none);
         r.systemPrompt = QString(140 * 1024, QLatin1Char('s'));
-        const auto error = failureOf([&] { cli::run(r, fakeClaude()); });
+        const auto error = cliFailureOf([&] { cli::run(r, fakeClaude()); });
         QCOMPARE(error.kind(), cli::CLIError::Kind::launch);
         QVERIFY(QString::fromUtf8(error.what()).contains("command-line limit"));
         QVERIFY(calls().isEmpty()); // refused before anything started

@@ -25,7 +25,7 @@ QStringList leftoverRunFolders()
     return QDir(locations::cacheDir()).entryList({"brummholt-codex-*"}, QDir::AllEntries | QDir::Hidden);
 }
 
-QString failureOf(const std::function<void()>& body)
+QString codexFailureOf(const std::function<void()>& body)
 {
     try {
         body();
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         FakeTool codex("codex");
         codex.setRules({rule});
-        QCOMPARE(failureOf([&] { CodexCLI::complete("x", codex.executable(), 30, false); }), failure);
+        QCOMPARE(codexFailureOf([&] { CodexCLI::complete("x", codex.executable(), 30, false); }), failure);
     }
 
     void timeOutEndsTheRun()
@@ -134,7 +134,7 @@ private Q_SLOTS:
         codex.setRules({QJsonObject{{"sleep", 20}, {"answer", "late"}}});
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(failureOf([&] { CodexCLI::complete("x", codex.executable(), 1, false); }),
+        QCOMPARE(codexFailureOf([&] { CodexCLI::complete("x", codex.executable(), 1, false); }),
                  QString("Codex: it did not finish in time."));
         QVERIFY(clock.elapsed() < 15000);
     }
@@ -166,9 +166,10 @@ private Q_SLOTS:
         FakeTool codex("codex");
         codex.write("login.json", R"({"stdout": "Logged in using an API key"})");
         const QString expected = "Codex: Sign in with ChatGPT to use the subscription.";
-        QCOMPARE(failureOf([&] { CodexCLI::complete("x", codex.executable(), 30, true); }), expected);
-        QCOMPARE(failureOf([&] { CodexCLI::research("x", codex.executable(), 30); }), expected);
-        QCOMPARE(failureOf([&] { CodexCLI::missionTurn("x", codex.executable(), test::homeDir(), 30); }), expected);
+        QCOMPARE(codexFailureOf([&] { CodexCLI::complete("x", codex.executable(), 30, true); }), expected);
+        QCOMPARE(codexFailureOf([&] { CodexCLI::research("x", codex.executable(), 30); }), expected);
+        QCOMPARE(codexFailureOf([&] { CodexCLI::missionTurn("x", codex.executable(), test::homeDir(), 30); }),
+                 expected);
         for (const auto& call : codex.calls())
             QCOMPARE(call["kind"].toString(), QString("login"));
     }
@@ -183,7 +184,7 @@ private Q_SLOTS:
                         QJsonObject{{"answer", "made up"},
                                     {"stdout", R"({"type":"item.completed","item":{"type":"agent_message"}})"}}});
         QCOMPARE(CodexCLI::research("with search", codex.executable(), 30), QString("found"));
-        QCOMPARE(failureOf([&] { CodexCLI::research("without", codex.executable(), 30); }),
+        QCOMPARE(codexFailureOf([&] { CodexCLI::research("without", codex.executable(), 30); }),
                  QString("Codex: No web search was performed; no research result was saved."));
         QCOMPARE(codex.calls().value(1)["kind"].toString(), QString("research"));
         QCOMPARE(codex.calls().value(1)["keys"].toArray(), QJsonArray());
@@ -337,7 +338,7 @@ private Q_SLOTS:
             root = makeRepository("secretive", {{"SECRET/a.swift", "x"}, {"lib/MyCredentials.ts", "y"}});
         FakeTool codex("codex");
         CodexBridge bridge(codex.executable());
-        QCOMPARE(failureOf([&] { bridge.implementationAudit(root, "", {}); }), failure);
+        QCOMPARE(codexFailureOf([&] { bridge.implementationAudit(root, "", {}); }), failure);
         for (const auto& call : codex.calls())
             QVERIFY(call["kind"].toString() != "complete");
     }

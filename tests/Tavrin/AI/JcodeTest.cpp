@@ -5,7 +5,7 @@
 #include "Tavrin/AI/ReEntryPrompt.h"
 #include "Tavrin/Records/Report/DemandVerdict.h"
 #include "common/Json.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
@@ -23,12 +23,6 @@ using namespace tavrin;
 using test::FakeTool;
 
 namespace {
-
-QString logText()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
-}
 
 QString jcodeFailure(const std::function<void()>& body)
 {
@@ -280,8 +274,8 @@ private Q_SLOTS:
         jcode.setRules({QJsonObject{{"text", "} not an audit {"}}});
         QVERIFY(!JcodeBridge(jcode.executable()).implementationAudit(test::homeDir(), "m", {}));
         QCOMPARE(jcode.calls().size(), 2);
-        QVERIFY(logText().contains("implementationAudit: unparseable result (attempt 1)"));
-        QVERIFY(logText().contains("implementationAudit: unparseable result (attempt 2)"));
+        QVERIFY(test::appLogText().contains("implementationAudit: unparseable result (attempt 1)"));
+        QVERIFY(test::appLogText().contains("implementationAudit: unparseable result (attempt 2)"));
     }
 
     void demandVerdictOnceAndNothingWhenUnreadable()
@@ -290,7 +284,7 @@ private Q_SLOTS:
         jcode.setRules({QJsonObject{{"text", "no verdict"}}});
         QVERIFY(!JcodeBridge(jcode.executable()).demandVerdict(test::homeDir(), std::nullopt, "m", {}));
         QCOMPARE(jcode.calls().size(), 1);
-        QVERIFY(logText().contains("demandVerdict: unparseable result"));
+        QVERIFY(test::appLogText().contains("demandVerdict: unparseable result"));
     }
 
     void objectText_data()
@@ -319,7 +313,7 @@ private Q_SLOTS:
         test::writeFile(installed, "#!/bin/sh\n");
         QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QCOMPARE(JcodeBridge::discoverJcode(), std::optional<QString>(installed));
-        QVERIFY(logText().contains("jcode found on the tool search path: " + installed));
+        QVERIFY(test::appLogText().contains("jcode found on the tool search path: " + installed));
         QFile::remove(installed);
     }
 
@@ -406,8 +400,8 @@ private Q_SLOTS:
         QCOMPARE(report.history, std::optional<std::vector<QString>>({"vision said"})); // vision finished last
         QVERIFY(report.stack && report.roadmap && report.capabilities);
         QVERIFY(!report.threads && !report.demand);
-        QVERIFY(logText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
-        QVERIFY(logText().contains(", vision]"));
+        QVERIFY(test::appLogText().contains("Agent deep /nowhere: 1 lane(s) failed [threads], kept ["));
+        QVERIFY(test::appLogText().contains(", vision]"));
 
         const auto calls = jcode.calls();
         QCOMPARE(calls.size(), 5);
@@ -428,7 +422,8 @@ private Q_SLOTS:
         const ReEntryReport report =
             AgentOrchestrator(jcode.executable(), 30).analyze(AnalysisInput::fromRecord("not json"), "m", true, {});
         QCOMPARE(report, ReEntryReport());
-        QVERIFY(logText().contains("Agent deep : 5 lane(s) failed [") && logText().contains("], kept []"));
+        QVERIFY(test::appLogText().contains("Agent deep : 5 lane(s) failed [")
+                && test::appLogText().contains("], kept []"));
     }
 
     void undecodableAnswers()
@@ -601,7 +596,7 @@ private Q_SLOTS:
         QCOMPARE(report.roadmap->at(1).isNext, false);
         QCOMPARE(report.roadmap->at(2).isNext, false);
         QCOMPARE(report.roadmap->at(1).title, QString("<step 2>"));
-        QVERIFY(logText().contains("kept [roadmap]"));
+        QVERIFY(test::appLogText().contains("kept [roadmap]"));
     }
 
     void failedRunMessage()

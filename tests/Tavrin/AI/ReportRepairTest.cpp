@@ -1,5 +1,5 @@
 #include "Tavrin/AI/JSONRepair.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -17,13 +17,6 @@ const QString cutOff = QStringLiteral(
     "  \"ai_note\": \"Close to done\",\n"
     "  \"vision\": \"A \\\"calm\\\" cockpit\\nfor projects\",\n"
     "  \"threads\": [\n    {\"icon\": \"🔥\", \"c\": \"#f00\", \"t\": \"Fix the imp");
-
-QString logText()
-{
-    WibbeltLogger::flush();
-    QFile file(WibbeltLogger::logFilePath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 } // namespace
 
@@ -107,10 +100,10 @@ private Q_SLOTS:
         QCOMPARE(report->recency, std::optional<qint64>(40));
         QCOMPARE(report->aiNote, std::optional<QString>("Close to done"));
         QVERIFY(!report->threads);
-        QVERIFY(logText().contains(
+        QVERIFY(test::appLogText().contains(
             "WARN tavrin.ai: JSONRepair: document corrupt — scalars rescued (score 64), deep fields partly lost"));
         JSONRepair::rescueScalars("{\"vision\": \"v\"");
-        QVERIFY(logText().contains("scalars rescued (score -1)"));
+        QVERIFY(test::appLogText().contains("scalars rescued (score -1)"));
     }
 
     void rescueOfNumbersInTextFields()

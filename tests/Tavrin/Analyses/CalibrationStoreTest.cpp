@@ -31,17 +31,17 @@ WibbeltData withVision(const QString& vision)
 }
 
 // A store with the calibration slice, a fixed clock and no taste.json yet.
-struct Fixture {
+struct CalibrationStoreFixture {
     test::StoreFixture store;
     CalibrationStore& calibration;
 
-    Fixture() : calibration(store.store().attach<CalibrationStore>())
+    CalibrationStoreFixture() : calibration(store.store().attach<CalibrationStore>())
     {
         QFile::remove(TasteCalibration::defaultPath());
         calibration.setClock([] { return noon; });
     }
     // A save still running would write into the next test's file.
-    ~Fixture()
+    ~CalibrationStoreFixture()
     {
         QVERIFY(QTest::qWaitFor([this] { return !calibration.busy(); }, 5000));
     }
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(bool, candidate);
         QFETCH(QString, line);
         QFETCH(int, score);
-        Fixture f;
+        CalibrationStoreFixture f;
         f.store.store().setCachedFolders({row("p", record)});
         QCOMPARE(f.calibration.calibrationCandidates(), candidate ? QStringList{"/work/p"} : QStringList{});
         const auto about = f.calibration.calibrationAbout();
@@ -140,7 +140,7 @@ private Q_SLOTS:
     // folder paths the store knows, and a project without a record takes no part.
     void projectsOnDisk()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         const QString folder = f.store.repositories("watched", {"alpha", "beta", "gamma"});
         WibbeltData alpha = withVision("Alpha's vision");
         alpha.projectPath = folder + "/alpha";
@@ -162,19 +162,19 @@ private Q_SLOTS:
 
     void firstAnswerCreatesTheFile()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         QVERIFY(!f.calibration.taste());
         f.record("/work/a", "/work/b", "/work/b");
         TasteCalibration expected;
         expected.comparisons = {{"/work/a", "/work/b", "/work/b", noon.addMSecs(-250)}};
         QCOMPARE(f.calibration.taste(), std::optional<TasteCalibration>(expected));
-        QCOMPARE(Fixture::onDisk(), std::optional<TasteCalibration>(expected));
+        QCOMPARE(CalibrationStoreFixture::onDisk(), std::optional<TasteCalibration>(expected));
         QVERIFY(TasteCalibration::defaultPath().endsWith("/taste-unbundled.json"));
     }
 
     void answersBuildOnTheFile()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         TasteCalibration earlier;
         earlier.comparisons = {{"/x", "/y", "/x", noon.addDays(-1).addMSecs(-250)}};
         earlier.anchors = "old anchors";
@@ -185,13 +185,13 @@ private Q_SLOTS:
         QCOMPARE(taste->comparisons.size(), size_t(2));
         QCOMPARE(taste->comparisons.front(), earlier.comparisons.front());
         QCOMPARE(taste->anchors, std::optional<QString>()); // too few answers: the old anchors go
-        QCOMPARE(Fixture::onDisk(), taste);
+        QCOMPARE(CalibrationStoreFixture::onDisk(), taste);
     }
 
     // The anchors appear with the 15th answer, and from then on the evaluation prompts carry them.
     void anchorsFromTheFifteenthAnswer()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         f.store.store().setCachedFolders(describedPortfolio());
         const auto pairs = TasteCalibration::nextPairs(f.calibration.calibrationCandidates(), {}, 15, 42);
         QCOMPARE(int(pairs.size()), 15);
@@ -212,11 +212,11 @@ private Q_SLOTS:
     // A broken file used to be replaced by the one new answer; now it is kept aside first.
     void brokenFileIsKeptAside()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         const QString path = TasteCalibration::defaultPath();
         test::writeFile(path, "{\"comparisons\": [broken");
         f.record("/a", "/b", "/a");
-        QCOMPARE(Fixture::onDisk()->comparisons.size(), size_t(1));
+        QCOMPARE(CalibrationStoreFixture::onDisk()->comparisons.size(), size_t(1));
         const QStringList aside =
             QDir(QFileInfo(path).path()).entryList({QFileInfo(path).fileName() + ".unreadable-*"});
         QCOMPARE(aside.size(), 1);
@@ -227,23 +227,23 @@ private Q_SLOTS:
 
     void quickAnswersAreAllKept()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         std::vector<QCoro::Task<>> running;
         for (int i = 0; i < 6; ++i)
             running.push_back(f.calibration.recordComparison("/a", QStringLiteral("/b%1").arg(i), "/a"));
         for (auto& task : running)
             f.store.await(std::move(task));
-        QTRY_COMPARE(Fixture::onDisk().value_or(TasteCalibration{}).comparisons.size(), size_t(6));
+        QTRY_COMPARE(CalibrationStoreFixture::onDisk().value_or(TasteCalibration{}).comparisons.size(), size_t(6));
         const auto& comparisons = f.calibration.taste()->comparisons;
         for (int i = 0; i < 6; ++i)
             QCOMPARE(comparisons.at(i).b, QStringLiteral("/b%1").arg(i));
-        QCOMPARE(Fixture::onDisk(), f.calibration.taste());
+        QCOMPARE(CalibrationStoreFixture::onDisk(), f.calibration.taste());
     }
 
     // A second caller during the read waits for it, then sees the calibration of the file.
     void secondLoadWaitsForTheFirst()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         TasteCalibration stored;
         stored.comparisons = {{"/x", "/y", "/y", noon.addMSecs(-250)}};
         QVERIFY(stored.save(TasteCalibration::defaultPath()));
@@ -262,20 +262,20 @@ private Q_SLOTS:
 
     void deleteAllWritesAnEmptyCalibration()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         f.store.store().setCachedFolders(describedPortfolio());
         for (int i = 0; i < 15; ++i)
             f.record(QStringLiteral("/work/p%1").arg(i % 7), QStringLiteral("/work/p%1").arg((i + 1) % 7), "/work/p0");
         QVERIFY(f.calibration.taste()->anchors);
         f.store.await(f.calibration.deleteAllComparisons());
         QCOMPARE(f.calibration.taste(), std::optional<TasteCalibration>(TasteCalibration{}));
-        QCOMPARE(Fixture::onDisk(), std::optional<TasteCalibration>(TasteCalibration{}));
+        QCOMPARE(CalibrationStoreFixture::onDisk(), std::optional<TasteCalibration>(TasteCalibration{}));
     }
 
     // A calibration that cannot be written says so on the status line; the answer stays in memory.
     void failedSaveShowsOnTheStatusLine()
     {
-        Fixture f;
+        CalibrationStoreFixture f;
         QDir().mkpath(TasteCalibration::defaultPath() + "/in-the-way");
         f.record("/a", "/b", "/a");
         QCOMPARE(f.calibration.taste()->comparisons.size(), size_t(1));

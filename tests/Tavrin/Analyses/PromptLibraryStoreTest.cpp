@@ -17,12 +17,12 @@ using LinkState = PromptLibrary::LinkState;
 namespace {
 
 // A store with the prompt slice on a library of its own.
-struct Fixture {
+struct PromptStoreFixture {
     QTemporaryDir dir{QDir::homePath() + QStringLiteral("/prompts-XXXXXX")};
     test::StoreFixture store;
     PromptLibraryStore& prompts;
 
-    Fixture()
+    PromptStoreFixture()
         : prompts(store.store().attach<PromptLibraryStore>(
             PromptLibrary{QDir(dir.path()).filePath("library"), QDir(dir.path()).filePath("home"), true}))
     {
@@ -52,7 +52,7 @@ class PromptLibraryStoreTest : public QObject {
 private Q_SLOTS:
     void saveAndRenameSelectTheSavedName()
     {
-        Fixture f;
+        PromptStoreFixture f;
         QCOMPARE(f.save({"alpha", "first", "text"}), std::optional<QString>());
         QCOMPARE(f.selection(), std::optional<QString>("prompt:alpha"));
         QCOMPARE(f.prompts.prompts(), (QList<Prompt>{{"alpha", "first", "text"}}));
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(Prompt, prompt);
         QFETCH(std::optional<QString>, previous);
         QFETCH(QString, message);
-        Fixture f;
+        PromptStoreFixture f;
         f.save({"a", "A", "x"});
         f.save({"b", "B", "y"});
         f.select("prompt:a");
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QStringList, present);
         QFETCH(QString, deleted);
         QFETCH(std::optional<QString>, selection);
-        Fixture f;
+        PromptStoreFixture f;
         for (const QString& name : present)
             f.save({name, "", "body"});
         f.select("prompt:" + deleted);
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        Fixture f;
+        PromptStoreFixture f;
         f.save({"a", "", "body"});
         f.select("prompt:a");
         const auto error = f.remove(name);
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void saveCommandWritesInPlace()
     {
-        Fixture f;
+        PromptStoreFixture f;
         f.select("cmd:review");
         test::writeFile(f.commands() + "/review.md", "---\ndescription: old\n---\nold text");
         QCoro::waitFor(f.prompts.reloadPrompts());
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, relativePath);
-        Fixture f;
+        PromptStoreFixture f;
         const QString existing = f.dir.filePath(relativePath);
         test::writeFile(existing, "kept");
         const QString path = relativePath.endsWith("/inner") ? QFileInfo(existing).path() : existing;
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
     void startupListsWhatIsOnDisk()
     {
-        Fixture f;
+        PromptStoreFixture f;
         test::writeFile(f.prompts.promptLibrary().root + "/by-hand/SKILL.md", "---\ndescription: d\n---\nbody");
         test::writeFile(f.commands() + "/own.md", "own");
         QVERIFY(f.prompts.prompts().isEmpty());
@@ -200,7 +200,7 @@ private Q_SLOTS:
     // Changes asked one after another without waiting run in order; the listing shows both.
     void overlappingChangesAllLand()
     {
-        Fixture f;
+        PromptStoreFixture f;
         auto first = f.prompts.savePrompt({"one", "", "1"}, std::nullopt);
         auto second = f.prompts.savePrompt({"two", "", "2"}, std::nullopt);
         auto third = f.prompts.deletePrompt("one");

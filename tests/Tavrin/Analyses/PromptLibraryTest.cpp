@@ -21,7 +21,7 @@ namespace {
 
 // A library below its own temporary folder: the prompts in <dir>/library, the agents' folders
 // below <dir>/home.
-struct Fixture {
+struct PromptLibraryFixture {
     QTemporaryDir dir{QDir::homePath() + QStringLiteral("/library-XXXXXX")};
     PromptLibrary library{dir.filePath("library"), dir.filePath("home"), false};
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void saveWritesFilesAndLinks()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         const QString description = QString(100, u'x');
         f.library.save({"waterfall", description, "Body"}, std::nullopt);
         const QString skill = f.library.root + "/waterfall/SKILL.md";
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(std::optional<QString>, previous);
         QFETCH(PromptLibraryError::Kind, kind);
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.save({"a", "A", "body a"}, std::nullopt);
         f.library.save({"b", "B", "body b"}, std::nullopt);
         test::writeFile(f.dir.filePath("outside/SKILL.md"), "mine");
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void renameMovesFolderAndLinks()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.save({"a", "A", "body"}, std::nullopt);
         test::writeFile(f.library.root + "/a/notes.txt", "kept");
         f.library.save({"b", "B", "body"}, QString("a"));
@@ -263,7 +263,7 @@ private Q_SLOTS:
 
     void foreignFileIsLeftAlone()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         test::writeFile(f.commands() + "/waterfall.md", "---\ndescription: mine\n---\nown");
         f.library.save({"waterfall", "", "body"}, std::nullopt);
         QCOMPARE(f.library.claudeLinkState("waterfall"), LinkState::occupied);
@@ -292,7 +292,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, setup);
         QFETCH(LinkState, state);
-        Fixture f;
+        PromptLibraryFixture f;
         const QString target = f.dir.filePath("library/n/SKILL.md");
         if (setup != "vanished")
             test::writeFile(target, "x");
@@ -314,7 +314,7 @@ private Q_SLOTS:
 
     void loadSkipsWhatIsNoPrompt()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.save({"ok", "d", "b"}, std::nullopt);
         test::writeFile(f.library.root + "/Upper/SKILL.md", "x");
         test::writeFile(f.library.root + "/.hidden/SKILL.md", "x");
@@ -328,7 +328,7 @@ private Q_SLOTS:
 
     void foreignCommandsSkipLinks()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.save({"mine", "", "b"}, std::nullopt);
         test::writeFile(f.commands() + "/Old_Cmd.md", "---\ndescription: old\n---\ntext");
         test::writeFile(f.commands() + "/notes.txt", "x");
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
     void deleteMovesToTheTrash()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.useTrash = true;
         f.library.save({"gone", "d", "farewell body"}, std::nullopt);
         f.library.save({"kept", "d", "b"}, std::nullopt);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, useTrash);
         QFETCH(PromptLibraryError::Kind, kind);
-        Fixture f;
+        PromptLibraryFixture f;
         f.library.useTrash = useTrash;
         f.library.save({"a", "d", "b"}, std::nullopt);
         test::writeFile(f.dir.filePath("outside/SKILL.md"), "mine");
@@ -383,7 +383,7 @@ private Q_SLOTS:
     // A prompt folder that is itself a link is taken away as a link: what it points at stays.
     void removingALinkedFolderKeepsItsTarget()
     {
-        Fixture f;
+        PromptLibraryFixture f;
         test::writeFile(f.dir.filePath("elsewhere/SKILL.md"), "precious");
         QDir().mkpath(f.library.root);
         QVERIFY(QFile::link(f.dir.filePath("elsewhere"), f.library.root + "/linked"));

@@ -18,7 +18,7 @@ QString program()
     return test::buildDir() + u"/Tavrin/Tavrin"_qs;
 }
 
-QString log()
+QString launchedAppLog()
 {
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
 }
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QVERIFY(first.waitForNode(isWindow(mainWindow)));
         const QString line = u"INFO tavrin.platform: Second instance ("_qs + program()
             + u") quit — Tavrin is already running"_qs;
-        QCOMPARE(log().count(line), 1);
-        QCOMPARE(log().count(u"Tavrin launched"_qs), 1);
+        QCOMPARE(launchedAppLog().count(line), 1);
+        QCOMPARE(launchedAppLog().count(u"Tavrin launched"_qs), 1);
         QVERIFY2(first.running(), qPrintable(first.exitInfo()));
         QVERIFY(first.stop());
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace test::xscreen;
 
-QString log()
+QString trayAppLog()
 {
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
 }
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!showsMainWindow(*m_app));
         QVERIFY(m_display->xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(*m_app), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Main window toggled by the shortcut"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"Main window toggled by the shortcut"_qs), 10000);
         QTest::qWait(500); // the window takes the focus
 
         QVERIFY(m_display->xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY(log().contains(u"No system tray on this desktop: the panel opens as a window instead"_qs));
+        QVERIFY(trayAppLog().contains(u"No system tray on this desktop: the panel opens as a window instead"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
         QVERIFY(save(grab(), u"TrayPanel-as-window"_qs));
         // It stays when the user turns to another window: the main window, opened from it.
@@ -142,7 +142,7 @@ private:
         // A returning user: a folder is watched, so no window opens at launch.
         m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
         // The tray grows to take the icon in.
         QTRY_VERIFY_WITH_TIMEOUT(tray().width() >= 22, 10000);
     }

@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/RelativeWhen.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QBoxLayout>
@@ -12,8 +13,6 @@
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class DetailPageTest : public QObject {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/FlowArrangement.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -11,7 +12,6 @@ using Sizes = std::vector<QSizeF>;
 
 Q_DECLARE_METATYPE(Rows)
 Q_DECLARE_METATYPE(Sizes)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 

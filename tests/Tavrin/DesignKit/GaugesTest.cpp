@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/MacGauges.h"
 #include "Tavrin/DesignKit/MacLine.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
@@ -15,7 +16,6 @@
 using namespace tavrin;
 
 Q_DECLARE_METATYPE(GaugeReading)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QScrollBar>
@@ -10,8 +11,6 @@
 
 using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

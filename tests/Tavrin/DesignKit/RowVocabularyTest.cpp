@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "common/Defaults.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
@@ -18,7 +19,6 @@ using Verdict = PortfolioDecision::Verdict;
 using Choices = std::vector<QuickVerdicts::Choice>;
 
 Q_DECLARE_METATYPE(Choices)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -25,13 +25,12 @@ using Edit = std::function<void(Case&)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(tavrin::MainList)
 Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
 // Noon local time, after the fixture rows' due review dates.
-const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+const QDateTime listsNow(QDate(2025, 3, 1), QTime(12, 0));
 
 Hint hint(const char* text, bool alert = false)
 {
@@ -59,7 +58,7 @@ Doorman::Match twin()
 Abraeumer::Snapshot running(const QStringList& servers, const QStringList& containers, int simulators)
 {
     Abraeumer::Snapshot snapshot;
-    snapshot.at = now;
+    snapshot.at = listsNow;
     for (const QString& path : servers)
         snapshot.servers.push_back({4711, u"vite"_qs, {5173}, path, path.mid(1)});
     for (const QString& path : containers)
@@ -107,7 +106,7 @@ private Q_SLOTS:
         row(
             "heute: an overdue goal and a twin", L::Heute,
             [](Case& c) {
-                c.in.today.overdueGoals = {{QUuid::createUuid(), u"g"_qs, now}};
+                c.in.today.overdueGoals = {{QUuid::createUuid(), u"g"_qs, listsNow}};
                 c.in.today.doormanMatches = {twin()};
             },
             hint("2"));
@@ -156,13 +155,13 @@ private Q_SLOTS:
         row(
             "feierabend: two open", L::Feierabend,
             [](Case& c) {
-                c.in.eveningReport = Feierabend::Report{now, {evening(true), evening(false), evening(true)}};
+                c.in.eveningReport = Feierabend::Report{listsNow, {evening(true), evening(false), evening(true)}};
             },
             hint("2", true));
         row(
             "feierabend: all saved", L::Feierabend,
             [](Case& c) {
-                c.in.eveningReport = Feierabend::Report{now, {evening(false)}};
+                c.in.eveningReport = Feierabend::Report{listsNow, {evening(false)}};
             },
             hint("from 17:00"));
         row(
@@ -174,7 +173,7 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         Case read;
         edit(read);
-        QTEST(DoormanLists::badge(list, read.items, read.in, now), "hint");
+        QTEST(DoormanLists::badge(list, read.items, read.in, listsNow), "hint");
     }
 
     void subtitle_data()
@@ -216,7 +215,7 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         Case read;
         edit(read);
-        QTEST(DoormanLists::subtitle(list, read.items, read.in, now), "subtitle");
+        QTEST(DoormanLists::subtitle(list, read.items, read.in, listsNow), "subtitle");
     }
 };
 

@@ -7,7 +7,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(tavrin::RepoOpenWork)
-Q_DECLARE_METATYPE(std::optional<tavrin::RepoOpenWork>)
 
 using namespace tavrin;
 

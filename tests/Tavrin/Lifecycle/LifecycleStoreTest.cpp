@@ -76,7 +76,7 @@ QByteArray node(const QString& slug, bool fork, int pullRequests = 0)
         .toJson(QJsonDocument::Compact);
 }
 
-QStringList listing(const QString& owner)
+QStringList inventoryListing(const QString& owner)
 {
     return GitHubInventory::listingArguments(owner);
 }
@@ -217,8 +217,8 @@ private Q_SLOTS:
         QFETCH(QString, githubText);
         test::FakeGh gh;
         gh.answerPrefix({"repo", "archive"}, "");
-        gh.answer(listing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
-        gh.answer(listing("acme"), "");
+        gh.answer(inventoryListing("me"), QString::fromUtf8(node("me/p00", listedAsFork)));
+        gh.answer(inventoryListing("acme"), "");
         if (const auto slug = RepoOwnership::repoSlug(remote); slug && !facts.isEmpty())
             gh.answer(factsQuery(*slug), facts);
         Fixture fixture({remote});
@@ -391,10 +391,10 @@ private Q_SLOTS:
     void inventoryRefreshWaitsAnHourAndKeepsWhatItHad()
     {
         test::FakeGh gh;
-        gh.addRule({{"args", QJsonArray::fromStringList(listing("me"))},
+        gh.addRule({{"args", QJsonArray::fromStringList(inventoryListing("me"))},
                     {"times", 1},
                     {"stdout", QString::fromUtf8(node("me/a", false) + "\n" + node("me/b", false))}});
-        gh.answer(listing("me"), "", 1, "HTTP 502");
+        gh.answer(inventoryListing("me"), "", 1, "HTTP 502");
         Fixture fixture({});
         fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
         QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());

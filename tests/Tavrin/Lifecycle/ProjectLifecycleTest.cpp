@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(tavrin::RepoOrigin)
 Q_DECLARE_METATYPE(tavrin::ForkLookup)
 
 using namespace tavrin;

@@ -1,13 +1,13 @@
 #include "Tavrin/Lifecycle/DeleteWarning.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(tavrin::DeleteWarning::Input)
 Q_DECLARE_METATYPE(tavrin::FolderCache)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace tavrin;
 

@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(Read)
 namespace {
 
 // Noon local time.
-const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+const QDateTime badgesNow(QDate(2025, 3, 1), QTime(12, 0));
 
 Hint hint(const char* text, bool alert = false)
 {
@@ -23,7 +23,7 @@ Hint hint(const char* text, bool alert = false)
 
 ClaudeUsage::Limits limit(double percent)
 {
-    return {{{ClaudeUsage::Window::sevenDay, percent, now, now}}};
+    return {{{ClaudeUsage::Window::sevenDay, percent, badgesNow, badgesNow}}};
 }
 
 } // namespace
@@ -99,25 +99,25 @@ private Q_SLOTS:
         row(
             "todos: three due today",
             [today] {
-                return todos({{today, today, std::nullopt}, 5}, now);
+                return todos({{today, today, std::nullopt}, 5}, badgesNow);
             },
             hint("3"));
         row(
             "todos: one more due yesterday",
             [today] {
-                return todos({{today, today, today, today.addDays(-1)}, 5}, now);
+                return todos({{today, today, today, today.addDays(-1)}, 5}, badgesNow);
             },
             hint("4", true));
         row(
             "todos: none due, some open",
             [] {
-                return todos({{}, 2}, now);
+                return todos({{}, 2}, badgesNow);
             },
             hint("2"));
         row(
             "todos: none at all",
             [] {
-                return todos({{}, 0}, now);
+                return todos({{}, 0}, badgesNow);
             },
             std::nullopt);
 

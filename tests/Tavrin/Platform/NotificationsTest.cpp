@@ -18,8 +18,8 @@ using namespace tavrin;
 
 namespace {
 
-const QString service = "org.freedesktop.Notifications";
-const QString path = "/org/freedesktop/Notifications";
+const QString notificationsService = "org.freedesktop.Notifications";
+const QString notificationsPath = "/org/freedesktop/Notifications";
 
 struct Delivery {
     bool done = false;
@@ -57,15 +57,15 @@ QStringList strings(const QVariant& value)
 }
 
 // A call to the stand-in's own control interface.
-QDBusMessage callMock(const QString& method, const QVariantList& arguments)
+QDBusMessage callNotificationsMock(const QString& method, const QVariantList& arguments)
 {
-    return test::callDbusMock(service, path, method, arguments);
+    return test::callDbusMock(notificationsService, notificationsPath, method, arguments);
 }
 
 // The arguments of the first Notify call the stand-in received.
 QVariantList firstNotifyArguments()
 {
-    const QDBusMessage calls = callMock("GetMethodCalls", {"Notify"});
+    const QDBusMessage calls = callNotificationsMock("GetMethodCalls", {"Notify"});
     if (calls.type() != QDBusMessage::ReplyMessage)
         return {};
     const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
@@ -102,7 +102,10 @@ public:
         m_process.kill();
         m_process.waitForFinished(5000);
     }
-    bool ready() const { return m_process.state() == QProcess::Running && test::PrivateSessionBus::hasOwner(service); }
+    bool ready() const
+    {
+        return m_process.state() == QProcess::Running && test::PrivateSessionBus::hasOwner(notificationsService);
+    }
 
 private:
     QProcess m_process;
@@ -152,10 +155,11 @@ private Q_SLOTS:
         QCOMPARE(strings(arguments.value(5)), QStringList({"open", "Open", "later", "Later"}));
 
         // The user presses "Later".
-        const QDBusMessage emitted = callMock("EmitSignal",
-                                              {service, "ActionInvoked", "us",
-                                               QVariantList{QVariant::fromValue(QDBusVariant(uint(delivery.id))),
-                                                            QVariant::fromValue(QDBusVariant(QString("later")))}});
+        const QDBusMessage emitted = callNotificationsMock(
+            "EmitSignal",
+            {notificationsService, "ActionInvoked", "us",
+             QVariantList{QVariant::fromValue(QDBusVariant(uint(delivery.id))),
+                          QVariant::fromValue(QDBusVariant(QString("later")))}});
         QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(pressed.size(), 1);
         QCOMPARE(pressed.at(0).at(0).toUInt(), delivery.id);
@@ -167,9 +171,9 @@ private Q_SLOTS:
         startMock();
         FreedesktopNotifications notifications("Tavrin");
         QSignalSpy closed(&notifications, &NotificationCenter::closed);
-        const QDBusMessage emitted = callMock(
+        const QDBusMessage emitted = callNotificationsMock(
             "EmitSignal",
-            {service, "NotificationClosed", "uu",
+            {notificationsService, "NotificationClosed", "uu",
              QVariantList{QVariant::fromValue(QDBusVariant(uint(7))), QVariant::fromValue(QDBusVariant(uint(2)))}});
         QCOMPARE(emitted.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(closed.size(), 1);

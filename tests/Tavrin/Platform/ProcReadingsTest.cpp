@@ -1,12 +1,11 @@
 #include "Tavrin/Platform/LoadAverage.h"
 #include "Tavrin/Platform/MemoryInfo.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 

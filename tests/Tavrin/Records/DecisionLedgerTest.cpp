@@ -2,7 +2,7 @@
 #include "common/AtomicFile.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -38,12 +38,6 @@ QStringList unreadableCopies(const QString& path)
 {
     const QFileInfo info(path);
     return QDir(info.absolutePath()).entryList({info.fileName() + ".unreadable-*"}, QDir::Files);
-}
-
-QString logText()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(files::readAll(WibbeltLogger::logFilePath()).value_or(QByteArray()));
 }
 
 } // namespace
@@ -193,7 +187,7 @@ private Q_SLOTS:
         // The broken decision goes, the stamp beside it stays.
         QVERIFY(ledger.entries.at("/work/beta") == (Entry{{}, QString("2025-03-02T11:00:00Z")}));
         QVERIFY(ledger.entries.at("/work/gamma").inProgressSince);
-        QVERIFY(logText().contains("entry unreadable"));
+        QVERIFY(test::appLogText().contains("entry unreadable"));
 
         store.recordDecision(stopB, "/work/delta");
         const QStringList copies = unreadableCopies(path);
@@ -212,8 +206,8 @@ private Q_SLOTS:
         DecisionLedgerStore store(blocker + "/decisions.json");
         store.recordDecision(parkA, "/work/a");
         QVERIFY(store.snapshot().entries.at("/work/a").decision == parkA); // kept for the next write
-        QVERIFY(
-            logText().contains("ERROR tavrin.records: decision ledger " + blocker + "/decisions.json: write failed"));
+        QVERIFY(test::appLogText().contains("ERROR tavrin.records: decision ledger " + blocker
+                                            + "/decisions.json: write failed"));
     }
 
     void defaultPathFollowsTheBundle()

@@ -2,15 +2,13 @@
 #include "common/Dates.h"
 #include "common/ProcessResult.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 

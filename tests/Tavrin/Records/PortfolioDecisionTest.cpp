@@ -14,7 +14,7 @@ PortfolioDecision decode(const QByteArray& text)
     return PortfolioDecision::fromJson(json::parseValue(text));
 }
 
-QDateTime utc(const QString& text)
+QDateTime utcAt(const QString& text)
 {
     return *dates::parseIso8601(text);
 }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         d.verdict = *enumFromString<PortfolioDecision::Verdict>(verdict);
         if (!reviewAt.isEmpty())
             d.reviewAt = reviewAt;
-        QCOMPARE(d.isReviewDue(utc("2025-05-01T12:00:00Z")), due);
+        QCOMPARE(d.isReviewDue(utcAt("2025-05-01T12:00:00Z")), due);
     }
 
     void dateReadsFractionalSeconds()

@@ -4,9 +4,10 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/ProcessRunner.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/QtMessagesToLog.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -21,7 +22,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::vector<tavrin::ScanTier>)
 
 namespace {
@@ -31,12 +31,6 @@ using Project = ProjectScanner::DiscoveredProject;
 Project projectAt(const QString& path, const QString& name = QStringLiteral("demo"))
 {
     return Project{QUuid::createUuid(), name, path};
-}
-
-QString logText()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(files::readAll(WibbeltLogger::logFilePath()).value_or(QByteArray()));
 }
 
 QJsonObject fileObject(const QString& projectPath)
@@ -150,14 +144,14 @@ private Q_SLOTS:
         test::writeFile(file, content);
         const auto record = m_scanner->readWibbeltFile(file);
         QCOMPARE(record.has_value(), salvaged);
-        QVERIFY(logText().contains(logged + file));
+        QVERIFY(test::appLogText().contains(logged + file));
         if (salvaged) {
             QCOMPARE(record->projectPath, folder.path());
             QCOMPARE(record->report->toJson(), json::parseObject(content));
             QVERIFY(!record->git.isRepo);
             QCOMPARE(test::readFile(file), content); // reading never writes
         } else if (content == "{}") {
-            QVERIFY(logText().contains(" — treating as missing ("));
+            QVERIFY(test::appLogText().contains(" — treating as missing ("));
         }
         QVERIFY(!m_scanner->readWibbeltFile(folder.filePath("missing/.wibbelt")));
     }
@@ -183,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(copies.size(), 1);
         QCOMPARE(test::readFile(QDir(folder.path()).filePath(copies.first())), garbage);
         QCOMPARE(fileObject(folder.path()).value("frozen").toBool(), true);
-        QVERIFY(logText().contains("copied aside to " + QDir(folder.path()).filePath(copies.first())));
+        QVERIFY(test::appLogText().contains("copied aside to " + QDir(folder.path()).filePath(copies.first())));
     }
 
     void unknownMembersAndUndecodableBlocksSurviveARewrite()
@@ -411,7 +405,7 @@ private Q_SLOTS:
                 QCOMPARE(written.rekindledAt, previous);
             previous = written.rekindledAt;
         }
-        QCOMPARE(int(logText().count("INFO tavrin.records: 🔥 rekindled: " + name)), expectedLines);
+        QCOMPARE(int(test::appLogText().count("INFO tavrin.records: 🔥 rekindled: " + name)), expectedLines);
     }
 
     void gitScanKeepsAnalysisResults()
@@ -429,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(written.report->vision, std::optional<QString>("v"));
         QCOMPARE(written.frozen, std::optional<bool>(true));
         QCOMPARE(fileObject(folder.path()), written.toJson());
-        const QString log = logText();
+        const QString log = test::appLogText();
         QVERIFY(log.contains("DEBUG tavrin.records: scan preserved existing score for " + name));
         QVERIFY(log.contains("DEBUG tavrin.records: scan preserved existing report for " + name));
     }

@@ -2,7 +2,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Json.h"
-#include "common/WibbeltLogger.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -23,12 +23,6 @@ QJsonObject minimalWith(const QString& key, const QJsonValue& value)
     QJsonObject object = json::parseObject(minimal);
     object.insert(key, value);
     return object;
-}
-
-QString logText()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(files::readAll(WibbeltLogger::logFilePath()).value_or(QByteArray()));
 }
 
 int countOf(const QString& haystack, const QString& needle)
@@ -151,7 +145,7 @@ private Q_SLOTS:
         const auto d = WibbeltData::fromJson(object);
         const QString warning = "WARN tavrin.records: .wibbelt " + path + ": block '" + key
             + "' unreadable, dropped — ";
-        QCOMPARE(countOf(logText(), warning), 1);
+        QCOMPARE(countOf(test::appLogText(), warning), 1);
         // The rest stays readable, and the next write carries the block unchanged.
         QVERIFY(d.git.isRepo);
         QCOMPARE(d.toJson(), object);
@@ -176,7 +170,7 @@ private Q_SLOTS:
         auto d = WibbeltData::fromJson(json::parseValue(original));
         QVERIFY(!d.mission);
         QVERIFY(!d.inProgressSince); // dropped without a word
-        QCOMPARE(countOf(logText(), "block 'in_progress_since'"), 0);
+        QCOMPARE(countOf(test::appLogText(), "block 'in_progress_since'"), 0);
         QCOMPARE(d.git.localOnlySummary(), std::optional<QString>("2 unpushed commits and 1 stash"));
         // A change elsewhere writes everything else back untouched.
         d.frozen = true;

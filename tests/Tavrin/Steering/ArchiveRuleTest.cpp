@@ -6,8 +6,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(tavrin::RepoOrigin)
-
 class ArchiveRuleTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

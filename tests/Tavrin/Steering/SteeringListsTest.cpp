@@ -12,7 +12,6 @@ using Verdict = PortfolioDecision::Verdict;
 using Hint = std::optional<SidebarHint>;
 using Rows = std::vector<SteeringItem>;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
 Q_DECLARE_METATYPE(Rows)
 
 namespace {

@@ -14,7 +14,6 @@ using tavrin::test::Sig;
 using Verdict = PortfolioDecision::Verdict;
 
 Q_DECLARE_METATYPE(tavrin::SteeringEngine::Proposal)
-Q_DECLARE_METATYPE(std::optional<tavrin::RepoOpenWork>)
 
 namespace {
 

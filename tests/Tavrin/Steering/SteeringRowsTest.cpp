@@ -10,14 +10,12 @@ using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
-const QDateTime now = at("2025-03-01T00:00:00Z");
-
 // A scanned record: last commit `staleDays` ago, `commits` commits, gem score, remote.
 std::function<void(WibbeltData&)> scanned(qint64 staleDays, qint64 commits, std::optional<qint64> gem = std::nullopt,
                                           std::optional<QString> remote = std::nullopt)
 {
     return [=](WibbeltData& d) {
-        d.git.lastCommitDate = PortfolioDecision::iso(now.addDays(-staleDays));
+        d.git.lastCommitDate = PortfolioDecision::iso(rowsNow().addDays(-staleDays));
         d.git.totalCommits = commits;
         d.scoring.overallGemScore = gem;
         d.git.githubUrl = remote;
@@ -37,7 +35,7 @@ SteeringInputs ownedBy(const QString& user)
 class SteeringRowsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void anEmptyPortfolioHasNoRows() { QVERIFY(SteeringRows::build({}, SteeringInputs{}, now).empty()); }
+    void anEmptyPortfolioHasNoRows() { QVERIFY(SteeringRows::build({}, SteeringInputs{}, rowsNow()).empty()); }
 
     void everyProjectGetsOneRowInOrder()
     {
@@ -45,7 +43,7 @@ private Q_SLOTS:
         bare.enabled = false;
         const std::vector<FolderCache> folders{folder(QStringLiteral("b"), scanned(3, 40)), bare,
                                                folder(QStringLiteral("a"), scanned(300, 1))};
-        const auto rows = SteeringRows::build(folders, SteeringInputs{}, now);
+        const auto rows = SteeringRows::build(folders, SteeringInputs{}, rowsNow());
         QCOMPARE(names(rows), (QStringList{"b", "bare", "a"}));
         QCOMPARE(rows[0].proposal.rule, QStringLiteral("active"));
         QCOMPARE(rows[0].staleDays, 3);
@@ -67,7 +65,7 @@ private Q_SLOTS:
                                                           d.retired = true;
                                                           d.decision = decision(Verdict::Stopp);
                                                       })},
-                                              SteeringInputs{}, now);
+                                              SteeringInputs{}, rowsNow());
         QVERIFY(rows[0].legacyDecided);
         QVERIFY(rows[1].legacyDecided);
         QVERIFY(rows[1].frozen);
@@ -85,7 +83,7 @@ private Q_SLOTS:
         inputs.resonanceClusters.push_back(
             {cluster, {alpha.id, alphaLower.id, copy.id, QUuid::createUuid()}, ResonanceGroup::Kind::Duplikat});
         inputs.resonanceMergeTargets.insert(cluster, QStringLiteral("  ALPHA\t"));
-        const auto rows = SteeringRows::build({alpha, alphaLower, copy}, inputs, now);
+        const auto rows = SteeringRows::build({alpha, alphaLower, copy}, inputs, rowsNow());
         QCOMPARE(rows[0].proposal.rule, QStringLiteral("unclear")); // not pointed at itself
         QCOMPARE(rows[1].proposal.mergeInto, QStringLiteral("Alpha"));
         QCOMPARE(rows[2].proposal.reasons.first(), QStringLiteral("Duplicate attempt of Alpha"));
@@ -103,7 +101,7 @@ private Q_SLOTS:
                                     {third, {c.id}, ResonanceGroup::Kind::Ueberlappung}};
         inputs.resonanceMergeTargets = {
             {first, QStringLiteral("atlas")}, {second, QStringLiteral("beacon")}, {third, QStringLiteral("atlas")}};
-        const auto rows = SteeringRows::build({a, b, c}, inputs, now);
+        const auto rows = SteeringRows::build({a, b, c}, inputs, rowsNow());
         QCOMPARE(rows[2].proposal.rule, QStringLiteral("resonance-merge"));
         QCOMPARE(rows[2].proposal.mergeInto, QStringLiteral("beacon"));
     }
@@ -117,21 +115,21 @@ private Q_SLOTS:
              {},
              false,
              false,
-             now.addDays(-2),
+             rowsNow().addDays(-2),
              RepoOpenWork{1, 0, 0, 0}},
             {QStringLiteral("mirror"),
              QStringLiteral("fenno/mirror"),
              {},
              false,
              true,
-             now.addDays(-1),
+             rowsNow().addDays(-1),
              RepoOpenWork{3, 0, 0, 0}},
-            {QStringLiteral("lib"), QStringLiteral("octo/lib"), {}, false, false, now.addDays(-1), std::nullopt}};
+            {QStringLiteral("lib"), QStringLiteral("octo/lib"), {}, false, false, rowsNow().addDays(-1), std::nullopt}};
         const auto rows = SteeringRows::build(
             {folder(QStringLiteral("tool"), scanned(40, 30, 50, QStringLiteral("git@github.com:fenno/tool.git"))),
              folder(QStringLiteral("Mirror"), scanned(40, 30, 50, QStringLiteral("https://gitlab.com/fenno/mirror"))),
              folder(QStringLiteral("lib"), scanned(40, 30, 50, QStringLiteral("https://github.com/octo/lib")))},
-            inputs, now);
+            inputs, rowsNow());
         // Own repository, slug differing in case: push days and open work come from it.
         QCOMPARE(rows[0].origin, RepoOrigin::OwnPersonal);
         QCOMPARE(rows[0].proposal.reasons.first(), QStringLiteral("Last worked on 2 days ago"));
@@ -151,10 +149,10 @@ private Q_SLOTS:
     {
         SteeringInputs inputs = ownedBy(QStringLiteral("fenno"));
         inputs.githubInventory = {
-            {QStringLiteral("x"), QStringLiteral("fenno/x"), {}, false, false, now.addDays(5), std::nullopt}};
+            {QStringLiteral("x"), QStringLiteral("fenno/x"), {}, false, false, rowsNow().addDays(5), std::nullopt}};
         const auto rows = SteeringRows::build(
             {folder(QStringLiteral("x"), scanned(-3, 9, std::nullopt, QStringLiteral("https://github.com/fenno/x")))},
-            inputs, now);
+            inputs, rowsNow());
         QCOMPARE(rows[0].staleDays, 0);
         QCOMPARE(rows[0].proposal.reasons.first(), QStringLiteral("Last worked on 0 days ago"));
     }
@@ -180,7 +178,7 @@ private Q_SLOTS:
                                   QStringLiteral("2025-02-01T00:00:00Z"));
             d.decision->decidedAt = QStringLiteral("2024-11-01T00:00:00Z");
             d.scan = ScanStatus{};
-            d.scan->git = ScanStamp{PortfolioDecision::iso(now.addDays(-1)), std::nullopt, std::nullopt};
+            d.scan->git = ScanStamp{PortfolioDecision::iso(rowsNow().addDays(-1)), std::nullopt, std::nullopt};
         };
         SteeringInputs inputs = ownedBy(QStringLiteral("fenno"));
         inputs.claudeActivityLoaded = activityLoaded;
@@ -189,9 +187,9 @@ private Q_SLOTS:
                                    {},
                                    false,
                                    false,
-                                   now.addDays(-200),
+                                   rowsNow().addDays(-200),
                                    RepoOpenWork{0, 0, 0, 2}}};
-        const auto rows = SteeringRows::build({folder(QStringLiteral("p"), edit)}, inputs, now);
+        const auto rows = SteeringRows::build({folder(QStringLiteral("p"), edit)}, inputs, rowsNow());
         QCOMPARE(rows[0].proposal.rule, rule);
         if (rule.startsWith(QStringLiteral("park-expired")))
             QCOMPARE(rows[0].proposal.reasons.first(), QStringLiteral("Parked for 120 days, nothing happened"));
@@ -212,7 +210,7 @@ private Q_SLOTS:
         inputs.maxActiveProjects = 1;
         const auto rows = SteeringRows::build({keep, copy, folder(QStringLiteral("hot1"), scanned(1, 30)),
                                                folder(QStringLiteral("hot2"), scanned(2, 30))},
-                                              inputs, now);
+                                              inputs, rowsNow());
         QCOMPARE(rows[1].proposal.rule, QStringLiteral("duplicate+target-gone"));
         QCOMPARE(rows[1].proposal.verdict, Verdict::Stopp);
         QCOMPARE(rows[1].proposal.reasons.last(), QStringLiteral("keep is itself being stopped"));
@@ -233,7 +231,7 @@ private Q_SLOTS:
                                                           d.report->vision = QStringLiteral("vision");
                                                           d.scoring.aiNote = QStringLiteral("note");
                                                       })},
-                                              SteeringInputs{}, now);
+                                              SteeringInputs{}, rowsNow());
         QCOMPARE(rows[0].vision, QStringLiteral("note"));
         QCOMPARE(rows[1].vision, QStringLiteral("vision"));
     }

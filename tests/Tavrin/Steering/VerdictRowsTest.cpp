@@ -10,8 +10,6 @@ using namespace tavrin::VerdictRows;
 using Verdict = PortfolioDecision::Verdict;
 using SteeringEngine::Confidence;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-
 namespace {
 
 // One portfolio that holds every case of the lists.

@@ -10,8 +10,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-
 class NavigationTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:

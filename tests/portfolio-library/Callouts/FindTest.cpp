@@ -1,4 +1,5 @@
 #include "portfolio-library/Callouts/Find.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -6,7 +7,6 @@
 using namespace tavrin;
 
 Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 

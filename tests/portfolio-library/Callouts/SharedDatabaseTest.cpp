@@ -17,7 +17,7 @@ using namespace tavrin;
 
 namespace {
 
-QString freshPath()
+QString freshSharedPath()
 {
     static int counter = 0;
     locations::ensureDir(locations::supportDir());
@@ -41,7 +41,7 @@ class SharedDatabaseTest : public QObject {
 private Q_SLOTS:
     void insertWaitsForAnotherWritersLock()
     {
-        const QString path = freshPath();
+        const QString path = freshSharedPath();
         FindStore store(path);
         QVERIFY(store.all().empty()); // open and create the table first
         test::RawDatabase other(path);
@@ -64,7 +64,7 @@ private Q_SLOTS:
 
     void neitherProgramLosesWritesToTheOther()
     {
-        const QString path = freshPath();
+        const QString path = freshSharedPath();
         FindStore store(path);
         QVERIFY(store.all().empty());
         const ZurufDB server{path};
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void agentsCloseSurvivesTheApplicationsNextEdit()
     {
         QFETCH(bool, done);
-        const QString path = freshPath();
+        const QString path = freshSharedPath();
         FindStore store(path);
         QVERIFY(store.insert(newFind("route me")));
         const Find loaded = store.all().front(); // the application's in-memory copy
@@ -126,7 +126,7 @@ private Q_SLOTS:
 
     void bothProgramsUseWriteAheadLogging()
     {
-        const QString path = freshPath();
+        const QString path = freshSharedPath();
         FindStore(path).all();
         test::RawDatabase raw(path);
         QCOMPARE(raw.value("PRAGMA journal_mode;"), QStringLiteral("wal"));

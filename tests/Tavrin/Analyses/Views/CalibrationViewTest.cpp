@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/Views/PairCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -15,11 +16,11 @@ using namespace tavrin;
 namespace {
 
 // A store with the calibration slice over `count` described projects /work/p0 … scored 0, 10, 20 …
-struct Fixture {
+struct CalibrationViewFixture {
     test::StoreFixture store;
     CalibrationStore& calibration;
 
-    explicit Fixture(int count, int scored) : calibration(store.store().attach<CalibrationStore>())
+    explicit CalibrationViewFixture(int count, int scored) : calibration(store.store().attach<CalibrationStore>())
     {
         QFile::remove(TasteCalibration::defaultPath());
         std::vector<FolderCache> rows;
@@ -35,7 +36,7 @@ struct Fixture {
         store.store().setCachedFolders(rows);
     }
     // A save still running would write into the next test's file.
-    ~Fixture()
+    ~CalibrationViewFixture()
     {
         QVERIFY(QTest::qWaitFor([this] { return !calibration.busy(); }, 5000));
     }
@@ -51,14 +52,6 @@ struct Fixture {
     size_t recorded() const { return calibration.taste() ? calibration.taste()->comparisons.size() : 0; }
 };
 
-QPushButton* button(QWidget& widget, const QString& text)
-{
-    for (auto* b : widget.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
 } // namespace
 
 class CalibrationViewTest : public QObject {
@@ -66,7 +59,7 @@ class CalibrationViewTest : public QObject {
 private Q_SLOTS:
     void aRoundOfPicksAndSkips()
     {
-        Fixture f(8, 8);
+        CalibrationViewFixture f(8, 8);
         auto page = f.openPage();
         QCOMPARE(int(page->pairs().size()), 15);
         QVERIFY(!page->showsResult());
@@ -94,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(texts.last() == "From 15 comparisons on, Tavrin aligns every new rating with your yardstick.");
         QVERIFY(!test::screenshot(*page, "calibration-result", QSize(800, 520)).isNull());
         // One more round (Return asks for it) reaches the fifteenth answer: the anchors are written.
-        QVERIFY(button(*page, "15 More Pairs"));
+        QVERIFY(test::findButton(*page, "15 More Pairs"));
         QTest::keyClick(page.get(), Qt::Key_Return);
         QVERIFY(!page->showsResult());
         page->pickLeft();
@@ -108,7 +101,7 @@ private Q_SLOTS:
 
     void tooFewScoredProjectsEndAtTheResult()
     {
-        Fixture f(5, 1);
+        CalibrationViewFixture f(5, 1);
         auto page = f.openPage();
         QVERIFY(page->pairs().empty());
         QVERIFY(page->showsResult());
@@ -117,27 +110,27 @@ private Q_SLOTS:
 
     void theSameRoundOnReopening()
     {
-        Fixture f(10, 10);
+        CalibrationViewFixture f(10, 10);
         const auto first = f.openPage()->pairs();
         QCOMPARE(f.openPage()->pairs(), first);
     }
 
     void startOverDeletesEveryComparison()
     {
-        Fixture f(8, 8);
+        CalibrationViewFixture f(8, 8);
         auto page = f.openPage();
         for (int i = 0; i < 15; ++i)
             page->pickLeft();
         QTRY_VERIFY(f.calibration.taste() && f.calibration.taste()->anchors);
         QVERIFY(page->showsResult());
-        button(*page, "Start Over…")->click();
+        test::findButton(*page, "Start Over…")->click();
         QMessageBox* dialog = page->deleteConfirmation();
         QVERIFY(dialog);
         QCOMPARE(dialog->text(), QString("Delete all comparisons?"));
         QCOMPARE(dialog->informativeText(),
                  QString("Your yardstick is lost — new ratings no longer follow it until "
                          "you have compared 15 pairs again."));
-        QPushButton* deleteAll = button(*dialog, "Delete All 15 Comparisons");
+        QPushButton* deleteAll = test::findButton(*dialog, "Delete All 15 Comparisons");
         QVERIFY(deleteAll);
         deleteAll->click();
         QTRY_COMPARE(f.recorded(), size_t(0));

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -26,12 +27,12 @@ using Prompt = PromptLibrary::Prompt;
 namespace {
 
 // A store with the prompt slice on a library below its own folder.
-struct Fixture {
+struct PromptPagesFixture {
     QTemporaryDir dir{QDir::homePath() + QStringLiteral("/pages-XXXXXX")};
     test::StoreFixture store;
     PromptLibraryStore& prompts;
 
-    Fixture()
+    PromptPagesFixture()
         : prompts(store.store().attach<PromptLibraryStore>(
             PromptLibrary{QDir(dir.path()).filePath("library"), QDir(dir.path()).filePath("home"), true}))
     {
@@ -41,14 +42,6 @@ struct Fixture {
     void save(const Prompt& prompt) { QVERIFY(!QCoro::waitFor(prompts.savePrompt(prompt, std::nullopt))); }
     void reload() { QCoro::waitFor(prompts.reloadPrompts()); }
 };
-
-QPushButton* button(QWidget& page, const QString& text)
-{
-    for (auto* b : page.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 QLineEdit* field(QWidget& page, const QString& placeholder)
 {
@@ -100,7 +93,7 @@ class PromptPagesTest : public QObject {
 private Q_SLOTS:
     void listShowsPromptsThenCommands()
     {
-        Fixture f;
+        PromptPagesFixture f;
         f.save({"waterfall", "Status, goal and finish date", "Where do we stand?"});
         f.save({"review", "", QString(120, u'r')});
         test::writeFile(f.commands() + "/Old_Cmd.md", "---\ndescription: \"Mine\"\n---\ntext");
@@ -128,7 +121,7 @@ private Q_SLOTS:
 
     void emptyListSelectsNothing()
     {
-        Fixture f;
+        PromptPagesFixture f;
         test::writeFile(f.commands() + "/own.md", "own");
         PromptsList list(f.wibbelt());
         list.show();
@@ -139,17 +132,17 @@ private Q_SLOTS:
 
     void newPromptIsSavedUnderItsTypedName()
     {
-        Fixture f;
+        PromptPagesFixture f;
         PromptPage page(f.wibbelt(), "+");
         page.show();
         auto* header = page.findChild<DetailHeader*>();
         QCOMPARE(header->when(), QString("new"));
         QCOMPARE(header->title(), QString("New Prompt"));
         QCOMPARE(header->meta(), std::optional<QString>());
-        QPushButton* save = button(page, "Save");
+        QPushButton* save = test::findButton(page, "Save");
         QVERIFY(!save->isEnabled());
-        QVERIFY(!button(page, "Copy Text")->isEnabled());
-        QVERIFY(!button(page, "Delete…")->isVisibleTo(&page));
+        QVERIFY(!test::findButton(page, "Copy Text")->isEnabled());
+        QVERIFY(!test::findButton(page, "Delete…")->isVisibleTo(&page));
         type(page, namePlaceholder, "Water Fall ");
         typeBody(page, "  ");
         QVERIFY(!save->isEnabled()); // a body of blanks is no prompt
@@ -168,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(f.prompts.prompts(), (QList<Prompt>{{"waterfall", "Status", "Where do we stand?"}}));
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>("prompt:waterfall"));
         QCOMPARE(header->when(), QString("new")); // a fresh page shows the saved prompt
-        button(page, "Copy Text")->click();
+        test::findButton(page, "Copy Text")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Where do we stand?"));
         QCOMPARE(page.message(), std::optional<QString>("Copied — paste it with ⌘V wherever you like."));
         // Shown with this desktop's key names.
@@ -178,7 +171,7 @@ private Q_SLOTS:
 
     void existingPromptRenamesAndShowsItsLinks()
     {
-        Fixture f;
+        PromptPagesFixture f;
         test::writeFile(f.commands() + "/old.md", "someone else's");
         f.save({"old", "d", "body"});
         f.save({"taken", "d", "body"});
@@ -193,7 +186,7 @@ private Q_SLOTS:
                                + "/old.md); left alone"));
         QVERIFY(texts.contains("Codex: $old — linked"));
         QVERIFY(!test::screenshot(page, "prompt-page-existing", QSize(640, 0)).isNull());
-        QVERIFY(!button(page, "Save")->isEnabled());
+        QVERIFY(!test::findButton(page, "Save")->isEnabled());
         type(page, namePlaceholder, "taken");
         QCOMPARE(header->when(), QString("unsaved"));
         QCoro::waitFor(page.save());
@@ -237,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, description);
         QFETCH(QString, body);
-        Fixture f;
+        PromptPagesFixture f;
         f.save({"w", "d", "body"});
         PromptPage page(f.wibbelt(), "w");
         page.show();
@@ -248,18 +241,18 @@ private Q_SLOTS:
         QCOMPARE(page.message(), std::optional<QString>());
         QCOMPARE(f.prompts.prompts().first().name, QString("w"));
         QTEST(page.findChild<DetailHeader*>()->when(), "status");
-        QCOMPARE(button(page, "Save")->isEnabled(), page.dirty());
+        QCOMPARE(test::findButton(page, "Save")->isEnabled(), page.dirty());
         QCOMPARE(page.draft().body, body);
     }
 
     void deleteAsksThenMovesToTheTrash()
     {
-        Fixture f;
+        PromptPagesFixture f;
         f.save({"last", "d", "body"});
         f.wibbelt().setMainSelection(QString("prompt:last"));
         PromptPage page(f.wibbelt(), "last");
         page.show();
-        button(page, "Delete…")->click();
+        test::findButton(page, "Delete…")->click();
         QMessageBox* confirmation = page.deleteConfirmation();
         QVERIFY(confirmation);
         QCOMPARE(confirmation->text(), QString::fromUtf8("Delete “last”?"));
@@ -268,8 +261,8 @@ private Q_SLOTS:
         confirmation->button(QMessageBox::Cancel)->click();
         QTRY_VERIFY(!page.deleteConfirmation());
         QCOMPARE(f.prompts.prompts().size(), 1);
-        button(page, "Delete…")->click();
-        button(*page.deleteConfirmation(), "Move to Trash")->click();
+        test::findButton(page, "Delete…")->click();
+        test::findButton(*page.deleteConfirmation(), "Move to Trash")->click();
         QTRY_VERIFY(f.prompts.prompts().isEmpty());
         QCOMPARE(f.wibbelt().state().mainSelection, std::optional<QString>());
         QVERIFY(QFileInfo::exists(QDir::homePath() + "/.local/share/Trash/files/last/SKILL.md"));
@@ -278,7 +271,7 @@ private Q_SLOTS:
 
     void commandPageSavesInPlace()
     {
-        Fixture f;
+        PromptPagesFixture f;
         test::writeFile(f.commands() + "/review.md", "---\ndescription: old\n---\ntext");
         f.reload();
         CommandPage page(f.wibbelt(), "review");
@@ -287,7 +280,7 @@ private Q_SLOTS:
         auto* header = page.findChild<DetailHeader*>();
         QCOMPARE(header->when(), QString("saved"));
         QCOMPARE(header->meta(), std::optional<QString>(f.commands() + "/review.md"));
-        QVERIFY(!button(page, "Save")->isEnabled());
+        QVERIFY(!test::findButton(page, "Save")->isEnabled());
         typeBody(page, "---\ndescription: new\n---\nnew text");
         QCOMPARE(header->when(), QString("unsaved"));
         QVERIFY(!test::screenshot(page, "command-page", QSize(640, 0)).isNull());
@@ -299,14 +292,14 @@ private Q_SLOTS:
 
     void removedCommandCannotBeSaved()
     {
-        Fixture f;
+        PromptPagesFixture f;
         CommandPage page(f.wibbelt(), "gone");
         page.show();
         auto* header = page.findChild<DetailHeader*>();
         QCOMPARE(header->when(), QString("unsaved"));
         QCOMPARE(header->meta(), std::optional<QString>());
-        QVERIFY(!button(page, "Save")->isEnabled());
-        QVERIFY(!button(page, "Show in Files")->isVisibleTo(&page));
+        QVERIFY(!test::findButton(page, "Save")->isEnabled());
+        QVERIFY(!test::findButton(page, "Show in Files")->isVisibleTo(&page));
     }
 };
 

@@ -23,8 +23,6 @@
 using namespace tavrin;
 using Verdict = PortfolioDecision::Verdict;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-
 namespace {
 
 struct Project {

@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/Views/DoormanRow.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 
+#include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -14,14 +15,6 @@
 using namespace tavrin;
 
 namespace {
-
-QPushButton* button(QWidget& view, const QString& text)
-{
-    for (QPushButton* candidate : view.findChildren<QPushButton*>())
-        if (candidate->text() == text)
-            return candidate;
-    return nullptr;
-}
 
 QStringList texts(QWidget& view)
 {
@@ -64,19 +57,19 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(row, QStringLiteral("doorman-row")).isNull());
         QVERIFY(texts(row).contains(QStringLiteral("resembles")));
         QVERIFY(texts(row).contains(QStringLiteral("almost the same name")));
-        QPushButton* mergeButton = button(row, QStringLiteral("Merge into Notes"));
+        QPushButton* mergeButton = test::findButton(row, QStringLiteral("Merge into Notes"));
         QVERIFY(mergeButton);
         QCOMPARE(mergeButton->toolTip(), QStringLiteral("Decision “Merge” — can be undone in Steering"));
-        QCOMPARE(button(row, QStringLiteral("Stands Alone"))->toolTip(),
+        QCOMPARE(test::findButton(row, QStringLiteral("Stands Alone"))->toolTip(),
                  QStringLiteral("It is an idea of its own — do not ask again"));
 
-        button(row, QStringLiteral("Notes Sync"))->click();
-        button(row, QStringLiteral("Notes"))->click();
+        test::findButton(row, QStringLiteral("Notes Sync"))->click();
+        test::findButton(row, QStringLiteral("Notes"))->click();
         QCOMPARE(shown, (std::vector<QUuid>{match.newId, match.otherId}));
         mergeButton->click();
         QTRY_COMPARE(merged, std::vector<QString>{QStringLiteral("Notes")});
         QTRY_COMPARE(fixture.store().state().statusMessage, QStringLiteral("Notes Sync → merge into Notes"));
-        button(row, QStringLiteral("Stands Alone"))->click();
+        test::findButton(row, QStringLiteral("Stands Alone"))->click();
         QCOMPARE(fixture.store().state().config.doormanDismissed, QStringList{match.newPath});
     }
 
@@ -98,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(shown.filter(QRegularExpression(QStringLiteral("^\\d+$"))),
                  (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
         // Two projects without a record wait for the triage; none is rated high enough to deepen.
-        QPushButton* rate = button(bar, QStringLiteral("Rate 2 · ~1 min"));
+        QPushButton* rate = test::findButton(bar, QStringLiteral("Rate 2 · ~1 min"));
         QVERIFY(rate && !rate->isHidden() && rate->isEnabled());
         const auto deepen = bar.findChildren<QPushButton*>();
         QVERIFY(std::none_of(deepen.begin(), deepen.end(), [](QPushButton* b) {

@@ -40,8 +40,6 @@ using test::ShellFixture;
 
 using Step = std::function<void(WibbeltStore&)>;
 Q_DECLARE_METATYPE(Step)
-Q_DECLARE_METATYPE(tavrin::MainList)
-Q_DECLARE_METATYPE(tavrin::ProjectTab)
 
 namespace {
 

@@ -5,9 +5,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-Q_DECLARE_METATYPE(tavrin::ProjectTab)
-
 class ScreenNameTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

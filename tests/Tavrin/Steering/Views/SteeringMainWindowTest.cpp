@@ -18,14 +18,12 @@
 using namespace tavrin;
 using test::ShellFixture;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-
 namespace {
 
 using Verdict = PortfolioDecision::Verdict;
 
 // A project record with the user's decision.
-WibbeltData decided(Verdict verdict)
+WibbeltData decidedProject(Verdict verdict)
 {
     WibbeltData record;
     PortfolioDecision decision;
@@ -56,7 +54,7 @@ private Q_SLOTS:
     void theListsStandInTheSteeringGroup()
     {
         SteeringShell shell;
-        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decided(Verdict::Park));
+        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decidedProject(Verdict::Park));
         MainWindow::show(MainList::Park);
         Sidebar& sidebar = MainWindow::window()->sidebar();
         QCOMPARE(sidebar.rowTitles(u"Steering"_qs),
@@ -67,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(list->texts().contains(u"alpha"_qs));
 
         // A new project reaches the same list and the badge.
-        shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs, decided(Verdict::Park));
+        shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs, decidedProject(Verdict::Park));
         QTRY_VERIFY(list->texts().contains(u"beta"_qs));
         QCOMPARE(MainWindow::window()->listColumn().listWidget(), list);
         QTRY_COMPARE(sidebar.row(MainList::Park)->trailing(), u"2"_qs);
@@ -109,7 +107,7 @@ private Q_SLOTS:
     {
         SteeringShell shell;
         WibbeltStore& store = shell.fixture.store();
-        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decided(Verdict::Stopp));
+        shell.fixture.addProject(QUuid::createUuid(), u"alpha"_qs, decidedProject(Verdict::Stopp));
         shell.fixture.addProject(QUuid::createUuid(), u"beta"_qs);
         MainWindow::show(MainList::Stopp);
         ListColumn& column = MainWindow::window()->listColumn();
@@ -128,7 +126,7 @@ private Q_SLOTS:
         WibbeltStore& store = shell.fixture.store();
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 3; });
         for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs})
-            shell.fixture.addProject(QUuid::createUuid(), name, decided(Verdict::Weiter));
+            shell.fixture.addProject(QUuid::createUuid(), name, decidedProject(Verdict::Weiter));
         shell.fixture.addProject(QUuid::createUuid(), u"blog"_qs);
         MainWindow::show(MainList::Weiter);
         Sidebar& sidebar = MainWindow::window()->sidebar();
@@ -138,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(column.hint(), QString()); // the table action stands in its place
 
         // A fourth continuing project goes over the limit; a lower limit reads anew.
-        shell.fixture.addProject(QUuid::createUuid(), u"d"_qs, decided(Verdict::Weiter));
+        shell.fixture.addProject(QUuid::createUuid(), u"d"_qs, decidedProject(Verdict::Weiter));
         QTRY_COMPARE(sidebar.row(MainList::Weiter)->trailing(), u"4"_qs);
         QCOMPARE(MainWindow::window()->texts().hint(MainList::Weiter), std::optional(SidebarHint{u"4"_qs, true}));
         store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 5; });

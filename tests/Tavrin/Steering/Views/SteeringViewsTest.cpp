@@ -26,8 +26,6 @@ using namespace tavrin::test;
 using Verdict = PortfolioDecision::Verdict;
 using Source = PortfolioDecision::Source;
 
-Q_DECLARE_METATYPE(tavrin::MainList)
-
 namespace {
 
 // A store whose projects are the given rows (folders made on disk, so decisions can be
