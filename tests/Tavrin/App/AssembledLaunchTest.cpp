@@ -23,17 +23,17 @@ using namespace tavrin;
 
 namespace {
 
-QString portfolio()
+QString launchPortfolio()
 {
     return test::homeDir() + u"/Portfolio"_qs;
 }
 
-void addRepository(const QString& name)
+void addLaunchRepository(const QString& name)
 {
-    test::GitRepo(portfolio() + u'/' + name).commit(u"README.md"_qs, name.toUtf8(), u"Start"_qs);
+    test::GitRepo(launchPortfolio() + u'/' + name).commit(u"README.md"_qs, name.toUtf8(), u"Start"_qs);
 }
 
-QStringList rowTitles(const QAbstractItemView& list)
+QStringList listRowTitles(const QAbstractItemView& list)
 {
     QStringList titles;
     for (int row = 0; row < list.model()->rowCount(); ++row)
@@ -56,9 +56,9 @@ private Q_SLOTS:
         // The release build, whose launch brings the login item in line and saves the choice.
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         for (const QString& name : {u"alpha"_qs, u"beta"_qs})
-            addRepository(name);
+            addLaunchRepository(name);
         WibbeltConfig saved;
-        saved.watchedFolders.push_back(WatchFolder::create(portfolio()));
+        saved.watchedFolders.push_back(WatchFolder::create(launchPortfolio()));
         saved.githubUsername = u"me"_qs;
         saved.maxActiveProjects = 4;
         QVERIFY(saved.save());
@@ -82,7 +82,7 @@ private Q_SLOTS:
     {
         const WibbeltConfig stored = WibbeltConfig::load();
         QCOMPARE(stored.watchedFolders.size(), size_t(1));
-        QCOMPARE(stored.watchedFolders.front().path, portfolio());
+        QCOMPARE(stored.watchedFolders.front().path, launchPortfolio());
         QCOMPARE(stored.githubUsername, u"me"_qs);
         QCOMPARE(stored.maxActiveProjects, qint64(4));
         QCOMPARE(stored.launchAtLogin, std::optional(true));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         MainWindow::show(MainList::Alle);
         Sidebar& sidebar = MainWindow::window()->sidebar();
         QTRY_COMPARE(sidebar.row(MainList::Alle)->trailing(), u"2"_qs);
-        addRepository(u"gamma"_qs);
+        addLaunchRepository(u"gamma"_qs);
         WibbeltStore& store = m_app->store();
         store.rediscoverProjects();
         QTRY_COMPARE_WITH_TIMEOUT(store.state().discoveredProjects.size(), size_t(3), 20000);
@@ -109,10 +109,10 @@ private Q_SLOTS:
         auto* prompts = qobject_cast<QAbstractItemView*>(MainWindow::window()->listColumn().listWidget());
         QVERIFY(prompts);
         QTRY_VERIFY(prompts->isVisible());
-        QVERIFY(!rowTitles(*prompts).contains(u"/tidy-up · $tidy-up"_qs));
+        QVERIFY(!listRowTitles(*prompts).contains(u"/tidy-up · $tidy-up"_qs));
         store.slice<PromptLibraryStore>().savePrompt({u"tidy-up"_qs, u"Tidy the repository"_qs, u"Tidy up."_qs},
                                                      std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(rowTitles(*prompts).contains(u"/tidy-up · $tidy-up"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listRowTitles(*prompts).contains(u"/tidy-up · $tidy-up"_qs), 10000);
         MainWindow::window()->close();
     }
 

@@ -16,13 +16,13 @@ using test::RunningApp;
 
 namespace {
 
-auto contains(const QString& part)
+auto showsText(const QString& part)
 {
     return [part](const QString& value) { return value.contains(part); };
 }
 
 // The fake gh lists these repositories of the account "me".
-void listRepositories(const RunningApp& app, const QJsonArray& nodes)
+void listInventory(const RunningApp& app, const QJsonArray& nodes)
 {
     QByteArray lines;
     for (const QJsonValue& node : nodes)
@@ -32,7 +32,7 @@ void listRepositories(const RunningApp& app, const QJsonArray& nodes)
     test::writeFile(app.ghScript() + u"/rules.json"_qs, QJsonDocument(QJsonArray{rule}).toJson());
 }
 
-QJsonObject repository(const QString& name, bool fork)
+QJsonObject inventoryNode(const QString& name, bool fork)
 {
     const QJsonObject none{{u"totalCount"_qs, 0}, {u"nodes"_qs, QJsonArray()}};
     return {{u"name"_qs, name},
@@ -69,13 +69,13 @@ private Q_SLOTS:
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
         options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
         m_app = std::make_unique<RunningApp>(options);
-        listRepositories(*m_app, {repository(u"atlas"_qs, true), repository(u"beacon"_qs, false)});
+        listInventory(*m_app, {inventoryNode(u"atlas"_qs, true), inventoryNode(u"beacon"_qs, false)});
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY(m_app->waitForState(u"steering.beacon"_qs, contains(u"proposal="_qs)));
+        QVERIFY(m_app->waitForState(u"steering.beacon"_qs, showsText(u"proposal="_qs)));
         QVERIFY(!m_app->lastState(u"steering.atlas"_qs).contains(u"Fork"_qs));
 
         // The first pass starts 20 s after launch.
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"Fork — your decision"_qs), 60000),
+        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, showsText(u"Fork — your decision"_qs), 60000),
                  qPrintable(m_app->lastState(u"steering.atlas"_qs)));
         QVERIFY(!m_app->lastState(u"steering.beacon"_qs).contains(u"Fork"_qs));
         QVERIFY(!m_app->snapshot().value(u"steering.beacon"_qs).contains(u"Someone else"_qs));
@@ -102,7 +102,7 @@ private Q_SLOTS:
                  qPrintable(m_app->lastState(u"resonances"_qs)));
         // Steering weighs a group once the projects' git facts are read.
         rate({u"atlas"_qs, u"atlas-copy"_qs});
-        QVERIFY2(m_app->waitForState(u"steering.atlas-copy"_qs, contains(u"rule=duplicate"_qs)),
+        QVERIFY2(m_app->waitForState(u"steering.atlas-copy"_qs, showsText(u"rule=duplicate"_qs)),
                  qPrintable(m_app->lastState(u"steering.atlas-copy"_qs)));
         QVERIFY(m_app->lastState(u"steering.atlas-copy"_qs).contains(u"why=Duplicate attempt of atlas"_qs));
         QVERIFY(!m_app->snapshot().value(u"steering.atlas"_qs).contains(u"duplicate"_qs, Qt::CaseInsensitive));
@@ -131,7 +131,7 @@ private:
     {
         QVERIFY(m_app->action(u"triage"_qs).success);
         for (const QString& name : names)
-            QVERIFY2(m_app->waitForState(u"project."_qs + name, contains(u"score=72 "_qs), 30000),
+            QVERIFY2(m_app->waitForState(u"project."_qs + name, showsText(u"score=72 "_qs), 30000),
                      qPrintable(m_app->lastState(u"project."_qs + name)));
         QVERIFY(m_app->waitForState(u"scanning"_qs, [](const QString& v) { return v == u"false"_qs; }));
     }
