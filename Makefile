@@ -43,13 +43,14 @@ test-sanitizers: deps
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
 
-# 2,000 seeded random steps (routes, clicks on what the window lists, key presses) against the
-# real program under AddressSanitizer and UBSan, through its automation bridge; not part of CI.
+# 2,000 seeded random steps (routes; clicks, text and wheel turns on what the window lists; key
+# presses) against the real program under AddressSanitizer and UBSan, through its automation
+# bridge, then a quit with Ctrl+Q and LeakSanitizer's look at what it left; not part of CI.
 MONKEY_STEPS ?= 2000
 monkey: deps
 	@cmake --preset asan $(CMAKE_FLAGS) > /dev/null
 	@cmake --build --preset asan -j $(JOBS) --target Tavrin
-	@ASAN_OPTIONS=detect_leaks=0 scripts/monkey --build build-asan --steps $(MONKEY_STEPS) $(if $(SEED),--seed $(SEED),)
+	@scripts/monkey --build build-asan --steps $(MONKEY_STEPS) $(if $(SEED),--seed $(SEED),)
 
 fuzz: deps
 	@JOBS=$(JOBS) scripts/run-fuzzers

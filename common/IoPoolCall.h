@@ -3,9 +3,11 @@
 // The awaitable behind runOnIoPool (common/RunOnIoPool.h): runs one job on the I/O pool and
 // resumes the awaiting coroutine on the thread that awaited, with the job's value or its own
 // exception. The exception is carried as a std::exception_ptr, so that `Cancelled` and the
-// engines' typed errors arrive as themselves (QtConcurrent would wrap them).
+// engines' typed errors arrive as themselves (QtConcurrent would wrap them). A job the pool
+// drops before it starts (as the program ends) resumes its coroutine with `Cancelled`.
 
 #include "common/CallTarget.h"
+#include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/PoolJob.h"
 
@@ -38,21 +40,32 @@ public:
         // Lives on the awaiting thread, so that the resumption is queued there.
         auto* anchor = new CallTarget;
         State* state = m_state;
-        PoolJob::start(ioThreadPool(), [state, anchor, awaiting] {
-            try {
-                if constexpr (std::is_void_v<Result>)
-                    state->job();
-                else
-                    state->value.emplace(state->job());
-            } catch (...) {
-                state->error = std::current_exception();
-            }
-            state->job = nullptr; // what the job holds goes here, not on the awaiting thread
+        const auto resume = [anchor, awaiting] {
             anchor->post([anchor, awaiting] {
                 anchor->deleteLater();
                 awaiting.resume();
             });
-        });
+        };
+        PoolJob::start(
+            ioThreadPool(),
+            [state, resume] {
+                try {
+                    if constexpr (std::is_void_v<Result>)
+                        state->job();
+                    else
+                        state->value.emplace(state->job());
+                } catch (...) {
+                    state->error = std::current_exception();
+                }
+                state->job = nullptr; // what the job holds goes here, not on the awaiting thread
+                resume();
+            },
+            [state, resume] {
+                // Dropped unstarted as the program ends: the coroutine still resumes, and ends.
+                state->error = std::make_exception_ptr(Cancelled());
+                state->job = nullptr;
+                resume();
+            });
     }
 
     Result await_resume()

@@ -1,11 +1,30 @@
 #include "common/IoThreadPool.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace tavrin {
+
+namespace {
+
+// A coroutine awaiting a pool job resumes through the event queue (common/IoPoolCall.h). Once
+// the event loop has ended nothing delivers that resumption: the coroutine would stay
+// suspended, holding its frame and every frame awaiting it, and the queued call would be
+// dropped with the application. Delivered here, it finds its object gone and ends.
+void deliverResumptions()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the calls' anchors
+}
+
+// A resumed coroutine may start one more job, whose own resumption is then delivered.
+constexpr int maxResumptionRounds = 8;
+
+} // namespace
 
 QThreadPool& ioThreadPool()
 {
@@ -22,11 +41,20 @@ QThreadPool& ioThreadPool()
 
 int endAfterIoPool(int status, int graceMilliseconds)
 {
-    ioThreadPool().clear(); // queued jobs that have not started never will
-    if (ioThreadPool().waitForDone(graceMilliseconds))
-        return status;
-    std::fflush(nullptr);
-    std::_Exit(status);
+    const QDeadlineTimer grace(graceMilliseconds);
+    for (int round = 0; round < maxResumptionRounds; ++round) {
+        ioThreadPool().clear(); // queued jobs that have not started never will
+        if (!ioThreadPool().waitForDone(int(grace.remainingTime()))) {
+            std::fflush(nullptr);
+            std::_Exit(status);
+        }
+        if (QCoreApplication::instance() == nullptr)
+            break;
+        deliverResumptions();
+        if (ioThreadPool().activeThreadCount() == 0)
+            break;
+    }
+    return status;
 }
 
 } // namespace tavrin

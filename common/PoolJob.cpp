@@ -4,7 +4,8 @@
 
 namespace tavrin {
 
-PoolJob::PoolJob(std::function<void()> work) : m_work(std::move(work))
+PoolJob::PoolJob(std::function<void()> work, std::function<void()> dropped)
+    : m_work(std::move(work)), m_dropped(std::move(dropped))
 {
 }
 
@@ -12,11 +13,13 @@ PoolJob::PoolJob(std::function<void()> work) : m_work(std::move(work))
 PoolJob::~PoolJob()
 {
     threadHandOff::acquired(this);
+    if (!m_ran && m_dropped)
+        m_dropped();
 }
 
-void PoolJob::start(QThreadPool& pool, std::function<void()> work)
+void PoolJob::start(QThreadPool& pool, std::function<void()> work, std::function<void()> dropped)
 {
-    auto* job = new PoolJob(std::move(work));
+    auto* job = new PoolJob(std::move(work), std::move(dropped));
     threadHandOff::released(job);
     pool.start(job);
 }
@@ -24,6 +27,7 @@ void PoolJob::start(QThreadPool& pool, std::function<void()> work)
 void PoolJob::run()
 {
     threadHandOff::acquired(this);
+    m_ran = true;
     m_work();
 }
 

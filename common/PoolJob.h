@@ -13,8 +13,10 @@ namespace tavrin {
 
 class PoolJob final : public QRunnable {
 public:
-    // Queues `work` on `pool`; the pool deletes the job once it has run.
-    static void start(QThreadPool& pool, std::function<void()> work);
+    // Queues `work` on `pool`; the pool deletes the job once it has run. A job the pool drops
+    // unstarted (QThreadPool::clear(), as the program ends) calls `dropped` instead, on the
+    // thread that dropped it.
+    static void start(QThreadPool& pool, std::function<void()> work, std::function<void()> dropped = {});
 
     ~PoolJob() override;
     Q_DISABLE_COPY_MOVE(PoolJob)
@@ -22,9 +24,11 @@ public:
     void run() override;
 
 private:
-    explicit PoolJob(std::function<void()> work);
+    PoolJob(std::function<void()> work, std::function<void()> dropped);
 
     std::function<void()> m_work;
+    std::function<void()> m_dropped;
+    bool m_ran = false;
 };
 
 } // namespace tavrin

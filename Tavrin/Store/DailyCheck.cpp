@@ -3,7 +3,6 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "common/WibbeltLogger.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -24,16 +23,6 @@ std::chrono::milliseconds bootClock()
     clock_gettime(CLOCK_BOOTTIME, &now);
     return std::chrono::seconds(now.tv_sec)
         + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(now.tv_nsec));
-}
-
-// Waits `duration` of time that counts a suspend, waking at least once a minute to look.
-QCoro::Task<> sleepCountingSuspend(std::chrono::milliseconds duration)
-{
-    const std::chrono::milliseconds end = bootClock() + duration;
-    for (std::chrono::milliseconds left = duration; left > std::chrono::milliseconds(0); left = end - bootClock()) {
-        const std::chrono::milliseconds step = std::min(left, wakeStep);
-        co_await QCoro::sleepFor(step);
-    }
 }
 
 } // namespace
@@ -63,6 +52,8 @@ const QStringList& DailyCheck::hourlyPassSteps()
 DailyCheck::DailyCheck(std::chrono::milliseconds firstDelay, std::chrono::milliseconds period, QObject* parent)
     : QObject(parent), m_firstDelay(firstDelay), m_period(period)
 {
+    m_wake.setSingleShot(true);
+    connect(&m_wake, &QTimer::timeout, this, &DailyCheck::wake);
 }
 
 void DailyCheck::setStep(const QString& name, Step step)
@@ -78,38 +69,33 @@ void DailyCheck::schedule()
 {
     if (m_loginItemSync)
         m_loginItemSync();
-    // A new generation cancels the running loop: it ends at its next check.
-    run(++m_generation); // detached; it ends when cancelled or when this object is gone
+    // A new generation cancels the running loop: a pass under way ends without a next wait.
+    ++m_generation;
+    m_passes = 0;
+    waitFor(m_firstDelay);
 }
 
-QCoro::Task<> DailyCheck::run(quint64 generation)
+// Waits `duration` of time that counts a suspend, waking at least once a minute to look.
+void DailyCheck::waitFor(std::chrono::milliseconds duration)
 {
-    QPointer self(this);
-    const std::chrono::milliseconds firstDelay = m_firstDelay;
-    co_await sleepCountingSuspend(firstDelay);
-    if (!self || cancelled(generation))
-        co_return;
-    co_await runPass(firstPassSteps());
-    if (!self)
-        co_return;
-    int pass = 1;
-    Q_EMIT passEnded(pass);
-    while (!cancelled(generation)) {
-        const std::chrono::milliseconds period = m_period;
-        co_await sleepCountingSuspend(period);
-        if (!self || cancelled(generation))
-            co_return;
-        co_await runPass(hourlyPassSteps());
-        if (!self)
-            co_return;
-        Q_EMIT passEnded(++pass);
+    m_dueAt = bootClock() + duration;
+    m_wake.start(std::min(duration, wakeStep));
+}
+
+void DailyCheck::wake()
+{
+    const std::chrono::milliseconds left = m_dueAt - bootClock();
+    if (left > std::chrono::milliseconds(0)) {
+        m_wake.start(std::min(left, wakeStep));
+        return;
     }
+    runPass(m_generation, ++m_passes); // detached; it ends when its steps have run
 }
 
-QCoro::Task<> DailyCheck::runPass(const QStringList& steps)
+QCoro::Task<> DailyCheck::runPass(quint64 generation, int pass)
 {
     QPointer self(this);
-    for (const QString& name : steps) {
+    for (const QString& name : pass == 1 ? firstPassSteps() : hourlyPassSteps()) {
         // A step filled in later (or taken away) counts from the next pass on.
         const Step step = m_steps.value(name);
         if (!step)
@@ -126,6 +112,9 @@ QCoro::Task<> DailyCheck::runPass(const QStringList& steps)
         if (!self)
             co_return;
     }
+    Q_EMIT passEnded(pass);
+    if (self && !cancelled(generation))
+        waitFor(m_period);
 }
 
 } // namespace tavrin

@@ -8,12 +8,15 @@
 // The steps are named hook points that features fill in with setStep(); a step nobody filled
 // is passed over. Awaited steps run one after the other, so a slow one delays those behind it
 // and the next wait. The waits count time the machine spends suspended. Runs on the GUI thread.
+// Between passes it waits on a timer of its own, not in a sleeping coroutine: a wait under way
+// when the program ends then leaves nothing suspended behind.
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -53,8 +56,9 @@ Q_SIGNALS:
     void passEnded(int pass);
 
 private:
-    QCoro::Task<> run(quint64 generation);
-    QCoro::Task<> runPass(const QStringList& steps);
+    void waitFor(std::chrono::milliseconds duration);
+    void wake();
+    QCoro::Task<> runPass(quint64 generation, int pass);
     bool cancelled(quint64 generation) const { return generation != m_generation; }
 
     std::chrono::milliseconds m_firstDelay;
@@ -62,6 +66,9 @@ private:
     QHash<QString, Step> m_steps;
     Hook m_loginItemSync;
     quint64 m_generation = 0;
+    int m_passes = 0; // passes started in this loop
+    std::chrono::milliseconds m_dueAt{0}; // on the boot-time clock
+    QTimer m_wake;
 };
 
 } // namespace tavrin

@@ -9,11 +9,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 using namespace tavrin;
@@ -267,6 +270,69 @@ private Q_SLOTS:
         auto kept = std::make_unique<Slice>(gate);
         QVERIFY(QCoro::waitFor(kept->load(finished)));
         QCOMPARE(kept->value(), 42);
+    }
+
+    void aCoroutineStillAwaitingAtTheEndIsResumedAndEnds()
+    {
+        // As at a quit: the event loop has ended, and a detached refresh still awaits a job that
+        // ends during the grace. Left suspended, its frame would leak.
+        auto gate = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto seen = std::make_shared<int>(0);
+        auto refresh = [gate, started, seen]() -> QCoro::Task<> {
+            auto job = [gate, started] {
+                *started = true;
+                gate->pass();
+                return 42;
+            };
+            *seen = co_await runOnIoPool(std::move(job));
+        };
+        std::optional<QCoro::Task<>> running(refresh());
+        running.reset(); // detached, as the store starts its refreshes
+        while (!started->load())
+            std::this_thread::sleep_for(1ms);
+        std::thread opener([gate] {
+            std::this_thread::sleep_for(100ms);
+            gate->open();
+        });
+        QCOMPARE(endAfterIoPool(7, 10000), 7);
+        opener.join();
+        QCOMPARE(*seen, 42);
+    }
+
+    void aJobDroppedBeforeItStartsResumesItsCoroutineWithCancelled()
+    {
+        // One thread, held by a job at a gate: the next job waits in the queue, and the end of
+        // the program drops it there.
+        ioThreadPool().setMaxThreadCount(1);
+        auto gate = std::make_shared<Gate>();
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        auto hold = [gate, started]() -> QCoro::Task<> {
+            auto job = [gate, started] {
+                *started = true;
+                gate->pass();
+            };
+            co_await runOnIoPool(std::move(job));
+        };
+        QCoro::Task<> holding = hold();
+        QTRY_VERIFY(started->load());
+        auto seen = std::make_shared<QString>();
+        auto queued = [seen]() -> QCoro::Task<> {
+            try {
+                auto job = [] { return 1; };
+                co_await runOnIoPool(std::move(job));
+                *seen = "ran";
+            } catch (const Cancelled&) {
+                *seen = "cancelled";
+            }
+        };
+        QCoro::Task<> waiting = queued();
+        ioThreadPool().clear();
+        QCoreApplication::sendPostedEvents();
+        ioThreadPool().setMaxThreadCount(ioPoolMaxThreads);
+        gate->open();
+        QCoro::waitFor(holding);
+        QCOMPARE(*seen, QString("cancelled"));
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     const char* mode = argv[1];
     if (std::strcmp(mode, "segv") == 0) {
-        volatile int* volatile nowhere = nullptr;
+        // Not null: UBSan (the asan preset) would catch a null store before it faults.
+        volatile int* volatile nowhere = reinterpret_cast<int*>(std::uintptr_t(16));
         *nowhere = 1;
     } else if (std::strcmp(mode, "abort") == 0) {
         std::abort();

@@ -61,6 +61,8 @@ private Q_SLOTS:
         QCOMPARE(passes.size(), 1);
         QCOMPARE(*ran, DailyCheck::firstPassSteps());
         QCOMPARE(syncs, 2);
+        // The check goes in the middle of its 10 s wait: under LeakSanitizer (the asan preset)
+        // a wait that left a coroutine suspended shows as a leak at the end of the process.
     }
 
     void theNextPassWaitsFromTheEndOfTheLast()
