@@ -44,6 +44,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"trashCheck"_qs, {&Self::trashCheck}},
         {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
         {u"tickRows"_qs, {&Self::tickRows}},
+        {u"captureCallout"_qs, {&Self::captureCallout}},
         {u"reloadCaches"_qs, {&Self::reloadCaches}},
         {u"reportError"_qs, {&Self::reportError, true}},
         {u"doormanCheck"_qs, {&Self::doormanCheck}},
@@ -225,6 +226,16 @@ ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);
+}
+
+QCoro::Task<ActionResult> WibbeltActionProvider::captureCallout(Parameters parameters)
+{
+    const std::optional<QString> text = ActionParameters::text(parameters, u"text"_qs);
+    if (!text)
+        co_return ActionResult::failed(u"no text to capture"_qs);
+    QCoro::Task<> capturing = m_store.captureFromClipboard(*text);
+    co_await capturing;
+    co_return ActionResult::ok(m_store.state().statusMessage);
 }
 
 ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)

@@ -2,7 +2,7 @@
 
 // Named actions that drive the application's features without the user interface, for test
 // harnesses: analyses, retiring, steering decisions and their undo, archiving and the Trash,
-// resonance verdicts, the doorman's look-alike matches. Destructive ones run only in the test
+// resonance verdicts, the doorman's look-alike matches, capturing a callout. Destructive ones run only in the test
 // bundle (TestBundle). Every failure is an answer with success false; nothing is thrown.
 
 #include "HarniskRunApp/Bridge/ActionProvider.h"
@@ -53,6 +53,8 @@ private:
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
+    // The capture shortcut with `text` in place of the clipboard; ends when it is stored.
+    QCoro::Task<ActionResult> captureCallout(Parameters parameters);
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
     ActionResult reportError(const Parameters& parameters);
 

@@ -47,6 +47,7 @@ void portfolioBasics(Snapshot& s, const WibbeltStore& store)
     const auto* resonances = store.findSlice<ResonanceStore>();
     s[u"resonances"_qs] = text::number(resonances ? qint64(resonances->state().resonanceClusters.size()) : 0);
     s[u"status"_qs] = state.shownStatus(); // as the status line shows it
+    s[u"callouts"_qs] = text::number(qint64(state.cachedFinds.size()));
 }
 
 void projectLines(Snapshot& s, const WibbeltStore& store)

@@ -5,7 +5,9 @@
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
+#include "Tavrin/Lifecycle/SteeringFeed.h"
 #include "Tavrin/Steering/ArchiveRule.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -153,6 +155,14 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
 LifecycleStore::LifecycleStore(WibbeltStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_clock([] { return dates::now(); })
 {
+    // The pass does not wait for the load.
+    store.dailyCheck().setStep(QStringLiteral("refreshGitHubInventory"), [this]() -> QCoro::Task<> {
+        refreshGitHubInventory(false); // runs on by itself
+        co_return;
+    });
+    // Steering weighs forks, pushes and open work from the inventory.
+    connect(this, &LifecycleStore::inventoryChanged, this,
+            [this] { steeringFeed::handInventory(m_store, m_state.githubInventory); });
 }
 
 LifecycleStore::~LifecycleStore()

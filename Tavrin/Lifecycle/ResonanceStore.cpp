@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/ResonanceCache.h"
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
+#include "Tavrin/Lifecycle/SteeringFeed.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
@@ -46,6 +47,8 @@ QCoro::Task<> alreadyComputed()
 
 ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
+    // Steering proposes merges from the groups and the targets their verdicts name.
+    connect(this, &ResonanceStore::clustersChanged, this, [this] { steeringFeed::handResonances(m_store, m_state); });
 }
 
 ResonanceStore::~ResonanceStore()

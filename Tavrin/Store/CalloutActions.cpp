@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/Embedder.h"
+#include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/CalloutEnrichment.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -15,7 +16,39 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tavrin {
+
+namespace {
+
+// The database's callouts without copies; blocks.
+std::vector<Find> readWithoutCopies(FindStore& finds)
+{
+    std::vector<Find> all = finds.all();
+    calloutDedupe::Outcome outcome = calloutDedupe::dedupe(all);
+    if (outcome.removeIds.isEmpty())
+        return all;
+    // What a copy knew reaches its survivor's row before the copy goes; when that write
+    // fails, every copy stays until the next load.
+    for (const Find& survivor : outcome.kept) {
+        if (!outcome.mergedIds.contains(survivor.id))
+            continue;
+        const auto before = std::find_if(all.begin(), all.end(), [&](const Find& find) { return find.id == survivor.id; });
+        if (!finds.update(*before, survivor)) {
+            WibbeltLogger::write(lcStore(), QtWarningMsg,
+                                 QStringLiteral("Finds: duplicates kept, the merged callout could not be written"));
+            return all;
+        }
+    }
+    for (const QUuid& id : std::as_const(outcome.removeIds))
+        finds.remove(id); // a failure is logged; the copy is met again at the next load
+    WibbeltLogger::write(lcStore(), QtInfoMsg,
+                         QStringLiteral("Finds: cleaned up %1 duplicate(s)").arg(outcome.removeIds.size()));
+    return std::move(outcome.kept);
+}
+
+} // namespace
 
 CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
     : QObject(parent), m_store(store), m_finds(std::move(finds))
@@ -39,10 +72,10 @@ std::optional<Find> CalloutActions::cached(const QUuid& id) const
 QCoro::Task<> CalloutActions::loadFinds()
 {
     QPointer self(this);
-    const std::function<std::vector<Find>()> readAll = [finds = m_finds] { return finds->all(); };
-    std::vector<Find> all = co_await runOnIoPool(readAll);
+    const std::function<std::vector<Find>()> read = [finds = m_finds] { return readWithoutCopies(*finds); };
+    std::vector<Find> kept = co_await runOnIoPool(read);
     if (self)
-        m_store.set(&StoreState::cachedFinds, std::move(all));
+        m_store.set(&StoreState::cachedFinds, std::move(kept));
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)

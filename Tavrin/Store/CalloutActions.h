@@ -44,6 +44,8 @@ public:
     void setWebOpener(WebOpener opener) { m_webOpener = std::move(opener); }
 
     std::shared_ptr<FindStore> findStore() const { return m_finds; }
+    // Reads every callout into cachedFinds, newest first; copies of one text are merged into
+    // one callout and deleted from the database (calloutDedupe).
     QCoro::Task<> loadFinds();
     // The AI clean-up of one callout: the installed enricher, else the store's AI provider.
     // Returns the enriched copy without saving it; never throws.

@@ -19,8 +19,13 @@ bool wins(const Find& challenger, const Find& survivor)
 
 QString key(const Find& find)
 {
+    return key(find.rawValue);
+}
+
+QString key(const QString& rawValue)
+{
     // Canonically equivalent texts are one key.
-    return find.rawValue.trimmed().normalized(QString::NormalizationForm_C);
+    return rawValue.trimmed().normalized(QString::NormalizationForm_C);
 }
 
 Find mergedInto(Find survivor, const Find& copy)

@@ -25,6 +25,7 @@ struct Outcome {
 Outcome dedupe(const std::vector<Find>& finds);
 // The group key: the raw value without surrounding white space, in composed form.
 QString key(const Find& find);
+QString key(const QString& rawValue);
 // `survivor` with what only `copy` holds: its project (with area and who placed it) when the
 // survivor has none, its answer when the survivor has none, its closed status when the
 // survivor is still open.

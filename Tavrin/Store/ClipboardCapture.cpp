@@ -1,6 +1,7 @@
 #include "Tavrin/Store/ClipboardCapture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -34,9 +35,11 @@ QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
         m_store.setStatusMessage(QStringLiteral("📋 Clipboard empty — nothing to capture"));
         co_return;
     }
+    // The same test as the clean-up on load, so that a text is never stored twice.
+    const QString wanted = calloutDedupe::key(text);
     const std::vector<Find>& cached = m_store.state().cachedFinds;
     const auto known = std::find_if(cached.begin(), cached.end(),
-                                    [&text](const Find& find) { return find.rawValue.trimmed() == text; });
+                                    [&wanted](const Find& find) { return calloutDedupe::key(find) == wanted; });
     Find callout = known != cached.end() ? *known : newCallout(text, m_clock());
     if (known != cached.end()) {
         QCoro::Task<> raising = bringBackUp(std::move(callout));

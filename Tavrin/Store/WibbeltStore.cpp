@@ -15,6 +15,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
@@ -88,18 +89,25 @@ void WibbeltStore::registerStartupSteps()
     // Features insert their own loads before "loadConfiguration": the configuration is the
     // last field assigned, as views expect every other saved state to be there by then.
     m_startup.append(QStringLiteral("loadConfiguration"), [this]() -> QCoro::Task<> {
+        QPointer self(this);
         const std::function<WibbeltConfig()> load = [] { return WibbeltConfig::load(); };
         WibbeltConfig config = co_await runOnIoPool(load);
-        setConfig(std::move(config));
+        // A change made meanwhile read the file itself and holds the newer settings.
+        if (self && m_configPending)
+            adoptConfig(std::move(config));
     });
     m_startup.append(QStringLiteral("rediscoverProjects"), [this] { return rediscoverProjects(); });
     m_startup.append(QStringLiteral("refreshCache"), [this] { return refreshCache(); });
     m_startup.append(QStringLiteral("setupProvider"), [this] { return setupProvider(); });
+    // Captures compare with the loaded callouts: without them a text stored in an earlier
+    // session would be stored again.
+    m_startup.append(QStringLiteral("loadFinds"), [this] { return callouts().loadFinds(); });
 }
 
 QCoro::Task<> WibbeltStore::start()
 {
     QPointer self(this);
+    m_configPending = true;
     QCoro::Task<> steps = m_startup.run(QPointer<QObject>(this));
     co_await steps;
     if (self && m_onFoldersChanged)
@@ -185,8 +193,23 @@ void WibbeltStore::addSteeringHook(Hook hook)
     m_steeringHooks.push_back(std::move(hook));
 }
 
+void WibbeltStore::loadConfigNow()
+{
+    if (!m_configPending)
+        return;
+    qCInfo(lcStore) << "The configuration is needed before the start-up has read it: read at once";
+    adoptConfig(WibbeltConfig::load());
+}
+
+void WibbeltStore::adoptConfig(WibbeltConfig config)
+{
+    m_configPending = false;
+    setConfig(std::move(config));
+}
+
 void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
 {
+    loadConfigNow();
     WibbeltConfig config = m_state.config;
     edit(config);
     setConfig(std::move(config));
@@ -194,6 +217,7 @@ void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
 
 bool WibbeltStore::saveConfig()
 {
+    loadConfigNow();
     const Result<void> saved = m_state.config.save();
     if (saved)
         return true;
@@ -466,6 +490,7 @@ void WibbeltStore::syncLoginItemAtLaunch()
 {
     if (!LoginItem::applies())
         return;
+    loadConfigNow(); // the user's choice is read below
     if (!m_state.config.launchAtLogin) {
         LoginItem::sync(true); // a failure is logged; the choice is kept all the same
         changeConfig([](WibbeltConfig& config) { config.launchAtLogin = true; });

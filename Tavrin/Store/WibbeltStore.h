@@ -78,6 +78,8 @@ public:
     // the route MainRoute::ofProject makes.
     void selectOnTab(const QString& route, ProjectTab tab);
     // The configuration is saved only by saveConfig(); a failed save shows on the status line.
+    // A change or save that comes while the start-up is still reading the configuration reads it
+    // at once first, so that it edits the stored settings and never writes the defaults over them.
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);
     bool saveConfig();
@@ -92,7 +94,7 @@ public:
     void addSteeringHook(Hook hook);
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
-    // "refreshCache", "setupProvider"), then whatever features added.
+    // "refreshCache", "setupProvider", "loadFinds"), then whatever features added.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -211,6 +213,9 @@ Q_SIGNALS:
 
 private:
     void registerStartupSteps();
+    // Reads the stored configuration now when the start-up has not yet put it in.
+    void loadConfigNow();
+    void adoptConfig(WibbeltConfig config);
     void afterWrite(const void* field, bool differs);
     StoreAspects aspectOf(const void* field) const;
     // Notes the areas a finished write touched and emits them unless a batch is open.
@@ -226,6 +231,8 @@ private:
     std::shared_ptr<AIProvider> m_aiProvider;
     std::function<QCoro::Task<>()> m_providerSetup;
     StartupSequence m_startup;
+    // From start() until the configuration is read.
+    bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
     std::vector<Hook> m_fullRefreshHooks;

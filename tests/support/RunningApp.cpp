@@ -108,6 +108,8 @@ void RunningApp::writePortfolio()
             folder.enabled = m_options.watch == Watch::enabled;
             config.watchedFolders.push_back(folder);
         }
+        if (m_options.configure)
+            m_options.configure(config);
         if (!config.save())
             m_error = QStringLiteral("the configuration could not be saved");
     }

@@ -22,6 +22,10 @@
 #include <optional>
 #include <vector>
 
+namespace tavrin {
+struct WibbeltConfig;
+}
+
 namespace tavrin::test {
 
 class XvfbDisplay;
@@ -39,6 +43,8 @@ public:
         Watch watch = Watch::enabled;
         // Further environment of the program.
         QMap<QString, QString> environment;
+        // Further settings of a configuration written afresh (a restart keeps the saved one).
+        std::function<void(WibbeltConfig&)> configure;
     };
 
     RunningApp(const XvfbDisplay& display, Options options);

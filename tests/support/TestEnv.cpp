@@ -52,6 +52,13 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+void hideTools()
+{
+    const QString noTools = homeDir() + QStringLiteral("/no-tools");
+    QDir().mkpath(noTools);
+    qputenv("TAVRIN_TOOL_PATH", noTools.toUtf8());
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);

@@ -14,6 +14,10 @@ QString fixturePath(const QString& relative);
 // The temporary HOME this test process runs under.
 QString homeDir();
 
+// Points the tool search path (TAVRIN_TOOL_PATH) at an empty folder: no AI tool or gh is
+// found, so nothing rates or lists on its own.
+void hideTools();
+
 // Writes a file (creating folders), failing the test on error.
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);

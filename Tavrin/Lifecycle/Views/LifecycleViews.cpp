@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -9,13 +10,17 @@ namespace tavrin {
 void registerLifecycleViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    // Opens on the group the store names, when it names one.
-    registry.addTool(
-        MainTool::Resonanz,
-        {.symbol = QStringLiteral("circle.hexagongrid"),
-         .tip = QStringLiteral("Projects that overlap"),
-         .toolsMenu = true,
-         .page = [&store]() -> QWidget* { return new ResonancePage(store, store.state().resonanzCluster); }});
+    // Opens on the group the store names, when it names one. Opening it groups the projects
+    // once when they were never grouped; the page follows the computation.
+    registry.addTool(MainTool::Resonanz,
+                     {.symbol = QStringLiteral("circle.hexagongrid"),
+                      .tip = QStringLiteral("Projects that overlap"),
+                      .toolsMenu = true,
+                      .page = [&store]() -> QWidget* {
+                          auto* page = new ResonancePage(store, store.state().resonanzCluster);
+                          store.slice<ResonanceStore>().ensureResonances(); // runs on by itself
+                          return page;
+                      }});
 }
 
 } // namespace tavrin

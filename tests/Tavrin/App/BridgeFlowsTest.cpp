@@ -1,5 +1,8 @@
 #include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/ClipboardCapture.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "common/Locations.h"
+#include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestEnv.h"
@@ -259,6 +262,35 @@ private Q_SLOTS:
         QVERIFY(m_app->running());
     }
 
+    // A text captured in one session and again in the next is one callout: the second capture
+    // brings the stored one back up. Copies an earlier build left are cleaned up at launch.
+    void captureTheSameCalloutInTwoSessions()
+    {
+        startApp({u"atlas"_qs});
+        const QString text = u"https://example.org/a-tool-worth-trying"_qs;
+        const ActionResult first = m_app->action(u"captureCallout"_qs, {{u"text"_qs, text}});
+        QVERIFY2(first.success, qPrintable(first.message));
+        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QCOMPARE(calloutRows(text), 1);
+
+        restart();
+        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        const ActionResult second = m_app->action(u"captureCallout"_qs, {{u"text"_qs, u"  "_qs + text + u"\n"_qs}});
+        QVERIFY2(second.success, qPrintable(second.message));
+        QVERIFY2(second.message.startsWith(u"📌 Already captured"_qs), qPrintable(second.message));
+        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QCOMPARE(calloutRows(text), 1);
+
+        // A copy written behind the program's back goes at the next launch.
+        m_app->stop();
+        Find copy = ClipboardCapture::newCallout(text, QDateTime::currentDateTimeUtc());
+        QVERIFY(FindStore(calloutDatabase()).insert(copy));
+        QCOMPARE(calloutRows(text), 2);
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QCOMPARE(calloutRows(text), 1);
+    }
+
     // A malformed line gets an error answer and the program goes on answering. The program
     // explores nothing itself: a well-formed exploration request gets an answer without a step.
     void malformedRequestsAreAnsweredNotFatal()
@@ -499,6 +531,21 @@ private:
         m_app = std::make_unique<RunningApp>(*m_display, options);
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
         m_app->snapshot();
+    }
+
+    // The callout database of the program's bundle.
+    static QString calloutDatabase()
+    {
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
+        const QString url = FindStore::defaultURL();
+        locations::setBundleIdentifier(std::nullopt);
+        return url;
+    }
+
+    static int calloutRows(const QString& text)
+    {
+        const std::vector<Find> all = FindStore(calloutDatabase()).all();
+        return int(std::count_if(all.begin(), all.end(), [&text](const Find& find) { return find.rawValue == text; }));
     }
 
     void restart()

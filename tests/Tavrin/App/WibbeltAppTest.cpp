@@ -27,9 +27,7 @@ private Q_SLOTS:
     {
         test::PrivateSessionBus::start();
         // No AI tool anywhere: the triage after adding a folder finds none and says so.
-        const QString noTools = test::homeDir() + u"/no-tools"_qs;
-        QDir().mkpath(noTools);
-        qputenv("TAVRIN_TOOL_PATH", noTools.toUtf8());
+        test::hideTools();
         m_app = std::make_unique<WibbeltApp>();
         QTRY_VERIFY_WITH_TIMEOUT(m_app->isStoreStarted(), 20000);
     }

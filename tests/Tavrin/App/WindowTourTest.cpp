@@ -272,9 +272,7 @@ private Q_SLOTS:
             return;
         }
         PrivateSessionBus::start();
-        const QString noTools = homeDir() + u"/no-tools"_qs;
-        QDir().mkpath(noTools);
-        qputenv("TAVRIN_TOOL_PATH", noTools.toUtf8());
+        hideTools();
         writePortfolio();
         auto app = std::make_unique<WibbeltApp>();
         QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);

@@ -5,6 +5,7 @@
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
+#include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -231,6 +232,25 @@ private Q_SLOTS:
             QTest::qWait(200);
             QVERIFY(!QFile::exists(noted));
         }
+    }
+
+    // The capture shortcut's action stores a text once; capturing it again brings it back up.
+    void captureCalloutStoresATextOnce()
+    {
+        const auto finds = std::make_shared<FindStore>(QDir::home().filePath(u"callouts.db"_qs));
+        m_store->installCallouts(finds, [] { return QDateTime::currentDateTimeUtc(); });
+        const ActionResult missing = QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, {}));
+        QVERIFY(!missing.success);
+        QCOMPARE(missing.message, u"no text to capture"_qs);
+
+        const Parameters text{{u"text"_qs, u"Try the new linker"_qs}};
+        QVERIFY(QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, text)).success);
+        const ActionResult again = QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, text));
+        QVERIFY(again.success);
+        QCOMPARE(again.message, u"📌 Already captured — brought back up: Try the new linker"_qs);
+        QCOMPARE(finds->all().size(), size_t(1));
+        QCOMPARE(WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc()).value(u"callouts"_qs),
+                 u"1"_qs);
     }
 
     // The advertised actions of the features that are built, in the advertised order.

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QCOMPARE(store.startup().names(),
                  (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
                               QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"),
-                              QStringLiteral("broken"), QStringLiteral("setupProvider"), QStringLiteral("callouts")}));
+                              QStringLiteral("broken"), QStringLiteral("setupProvider"), QStringLiteral("loadFinds"),
+                              QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(

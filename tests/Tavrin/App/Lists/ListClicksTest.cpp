@@ -95,9 +95,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         test::PrivateSessionBus::start();
-        const QString noTools = test::homeDir() + u"/no-tools"_qs; // no AI tool: nothing rates on its own
-        QDir().mkpath(noTools);
-        qputenv("TAVRIN_TOOL_PATH", noTools.toUtf8());
+        test::hideTools();
         writePortfolio();
         m_app = std::make_unique<WibbeltApp>();
         QTRY_VERIFY_WITH_TIMEOUT(m_app->isStoreStarted(), 30000);
