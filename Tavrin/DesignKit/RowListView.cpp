@@ -128,9 +128,32 @@ QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIn
 
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
+    // Heights follow the shape alone, and a new shape of the same height moves no row: only then
+    // is the whole list laid out again (QListView's own would do so on every change).
+    const bool moves = roles.isEmpty()
+        || (roles.contains(RowListModel::ShapeRole) && !heightsKept(topLeft.row(), bottomRight.row()));
+    if (!moves) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
     QListView::dataChanged(topLeft, bottomRight, roles);
-    if (roles.isEmpty() || roles.contains(RowListModel::ShapeRole))
-        relayout();
+    relayout();
+}
+
+bool RowListView::heightsKept(int first, int last) const
+{
+    constexpr int measuredAtMost = 16;
+    if (last - first >= measuredAtMost || uniformItemSizes())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_rows->index(row);
+        const QRect laid = visualRect(index);
+        if (!laid.isValid() || m_delegate->sizeHint(option, index).height() != laid.height())
+            return false;
+    }
+    return true;
 }
 
 // After rows came, went or moved: heights may differ now, and the held route's row may be back.

@@ -36,37 +36,56 @@ bool isUnscannedRule(const SteeringItem& row)
 
 } // namespace
 
+namespace {
+
+// The pending rows of that confidence as references, in the order pending() gives them: the
+// queues copy only the rows they keep.
+std::vector<const SteeringItem*> pendingRefs(Confidence confidence, const Rows& rows, const QDateTime& now)
+{
+    std::vector<const SteeringItem*> kept;
+    for (const SteeringItem& row : rows)
+        if (undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence)
+            kept.push_back(&row);
+    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem* a, const SteeringItem* b) {
+        if (isUnscannedRule(*a) != isUnscannedRule(*b))
+            return isUnscannedRule(*b);
+        return a->gemScore.value_or(0) > b->gemScore.value_or(0);
+    });
+    return kept;
+}
+
+} // namespace
+
 Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
-    Rows kept = filtered(rows, [&](const SteeringItem& row) {
-        return undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence;
-    });
-    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem& a, const SteeringItem& b) {
-        if (isUnscannedRule(a) != isUnscannedRule(b))
-            return isUnscannedRule(b);
-        return a.gemScore.value_or(0) > b.gemScore.value_or(0);
-    });
+    Rows kept;
+    for (const SteeringItem* row : pendingRefs(confidence, rows, now))
+        kept.push_back(*row);
     return kept;
 }
 
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now)
 {
-    Rows dueParks, own, others;
-    for (const SteeringItem& row : pending(Confidence::Offen, rows, now)) {
-        if (isUnscannedRule(row))
+    std::vector<const SteeringItem*> dueParks, own, others;
+    for (const SteeringItem* row : pendingRefs(Confidence::Offen, rows, now)) {
+        if (isUnscannedRule(*row))
             continue;
-        if (row.reviewDue(now))
+        if (row->reviewDue(now))
             dueParks.push_back(row);
-        else if (row.notYours())
+        else if (row->notYours())
             others.push_back(row);
         else
             own.push_back(row);
     }
     dueParks.insert(dueParks.end(), own.begin(), own.end());
     dueParks.insert(dueParks.end(), others.begin(), others.end());
-    if (qsizetype(dueParks.size()) > std::max<qsizetype>(0, limit))
-        dueParks.resize(size_t(std::max<qsizetype>(0, limit)));
-    return dueParks;
+    Rows queue;
+    for (const SteeringItem* row : dueParks) {
+        if (qsizetype(queue.size()) >= limit)
+            break;
+        queue.push_back(*row);
+    }
+    return queue;
 }
 
 Rows decided(const Rows& rows, const QDateTime& now)
