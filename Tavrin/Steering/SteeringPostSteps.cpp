@@ -182,13 +182,17 @@ std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qin
     result.reserve(rows.size());
     for (const ContinueRow& row : rows)
         result.push_back(row.proposal);
-    for (size_t k = size_t(free); k < candidates.size(); ++k) {
-        Proposal& p = result[candidates[k]];
-        p.reasons << QStringLiteral("More clear candidates than your limit of ") + QString::number(limit);
-        p.confidence = Confidence::Wahrscheinlich;
-        p.rule += QStringLiteral("+over-limit");
-    }
+    for (size_t k = size_t(free); k < candidates.size(); ++k)
+        result[candidates[k]] = overLimit(std::move(result[candidates[k]]), limit);
     return result;
+}
+
+Proposal overLimit(Proposal p, qint64 limit)
+{
+    p.reasons << QStringLiteral("More clear candidates than your limit of ") + QString::number(limit);
+    p.confidence = Confidence::Wahrscheinlich;
+    p.rule += QStringLiteral("+over-limit");
+    return p;
 }
 
 } // namespace tavrin::SteeringEngine

@@ -47,5 +47,7 @@ struct ContinueRow {
 std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qint64 limit);
 // A row the limit of clear continues weighs: undecided with a clear continue proposal.
 bool clearContinue(const ContinueRow& row);
+// A clear continue beyond the limit: probable, no longer clear.
+Proposal overLimit(Proposal proposal, qint64 limit);
 
 } // namespace tavrin::SteeringEngine

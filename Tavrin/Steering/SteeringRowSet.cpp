@@ -282,16 +282,20 @@ bool SteeringRowSet::redo(size_t at, const FolderCache& folder, bool& passesNeed
     if (own.verdict == Verdict::Merge && own.mergeInto)
         t.mergeTargets.insert(own.mergeInto->toLower());
     const Proposal weighed = weighOpenWork(resolveMergeTarget(own, t.effective), redone.openWork);
-    // The limit of clear continues matters only while more rows are weighed than it leaves room for.
-    const qint64 clear = t.clearContinues - clearContinue({m_weighed[at], item.decision, item.staleDays})
-        + clearContinue({weighed, redone.decision, redone.staleDays});
+    // The limit of clear continues changes other rows only when room is left under it: with
+    // none left before and after, every clear continue is over the limit, this one too.
+    const bool isClear = clearContinue({weighed, redone.decision, redone.staleDays});
+    const qint64 clear = t.clearContinues - clearContinue({m_weighed[at], item.decision, item.staleDays}) + isClear;
     const qint64 decided = t.decidedContinues - decidedContinue(item) + decidedContinue(redone);
     const qint64 limit = m_inputs.maxActiveProjects;
-    if (std::max(t.clearContinues, clear) > limit - std::max(t.decidedContinues, decided))
+    const qint64 roomBefore = std::max<qint64>(0, limit - t.decidedContinues);
+    const qint64 roomAfter = std::max<qint64>(0, limit - decided);
+    const bool noRoom = roomBefore == 0 && roomAfter == 0;
+    if (!noRoom && std::max(t.clearContinues, clear) > std::min(roomBefore, roomAfter))
         passesNeeded = true;
     t.clearContinues = clear;
     t.decidedContinues = decided;
-    redone.proposal = weighed;
+    redone.proposal = noRoom && isClear ? overLimit(weighed, limit) : weighed;
     m_own[at] = own;
     m_weighed[at] = weighed;
     item = std::move(redone);
@@ -316,12 +320,14 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
     for (size_t at : positions)
         if (!redo(at, folders[at], passesNeeded))
             return std::nullopt;
+    // The passes tell the other rows they changed; the redone rows are weighed against their
+    // rows from before.
     std::vector<size_t> changed = passesNeeded ? applyPasses() : std::vector<size_t>();
+    std::erase_if(changed, [&](size_t at) { return std::binary_search(positions.begin(), positions.end(), at); });
     for (size_t k = 0; k < positions.size(); ++k)
         if (m_items[positions[k]] != before[k])
             changed.push_back(positions[k]);
     std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed;
 }
 
