@@ -16,6 +16,8 @@ using namespace SteeringEngine;
 struct SteeringRowSet::Tables {
     QHash<QString, QString> names; // lower-cased display name -> as written
     std::vector<FamilyMember> members; // per row
+    QStringList stems; // per row, the name stem its family goes by
+    QHash<QString, std::vector<size_t>> stemRows; // the rows of each stem
     QHash<QUuid, qint64> liveStale;
     QHash<QString, QString> families;
     QHash<QUuid, QString> duplicateOf;
@@ -64,8 +66,39 @@ void indexRows(Tables& t, const std::vector<FolderCache>& folders, const QDateTi
         t.members.push_back(memberOf(row, now));
         if (t.members.back().staleDays)
             t.liveStale.insert(row.id, *t.members.back().staleDays);
+        t.stems << nameStem(row.displayName);
+        t.stemRows[t.stems.back()].push_back(t.members.size() - 1);
     }
-    t.families = duplicateTargets(t.members);
+    t.families = duplicateTargets(t.members, t.stems);
+}
+
+// A row's new age or commit count, whose name stays: its family may pick another target. The
+// family's other rows whose target moved are added to `affected`.
+void renewMember(Tables& t, size_t at, const QUuid& id, FamilyMember member, std::vector<size_t>& affected)
+{
+    if (member.staleDays)
+        t.liveStale.insert(id, *member.staleDays);
+    else
+        t.liveStale.remove(id);
+    t.members[at] = std::move(member);
+    const std::vector<size_t>& family = t.stemRows.value(t.stems.at(qsizetype(at)));
+    std::vector<FamilyMember> members;
+    QStringList stems;
+    for (size_t row : family) {
+        members.push_back(t.members[row]);
+        stems << t.stems.at(qsizetype(row));
+    }
+    const QHash<QString, QString> targets = duplicateTargets(members, stems);
+    for (size_t row : family) {
+        const QString& name = t.members[row].name;
+        if (t.families.value(name) == targets.value(name))
+            continue;
+        if (targets.contains(name))
+            t.families.insert(name, targets.value(name));
+        else
+            t.families.remove(name);
+        affected.push_back(row);
+    }
 }
 
 void indexResonances(Tables& t, const std::vector<FolderCache>& folders, const SteeringInputs& inputs)
@@ -267,7 +300,7 @@ bool SteeringRowSet::redo(size_t at, const FolderCache& folder, bool& passesNeed
 {
     Tables& t = *m_tables;
     SteeringItem& item = m_items[at];
-    if (folder.id != item.id || folder.path != item.path || !sameMember(memberOf(folder, m_now), t.members[at]))
+    if (folder.id != item.id || folder.path != item.path || folder.displayName != item.name)
         return false;
     SteeringItem redone = buildRow(folder, t, m_inputs, m_now);
     const Proposal own = redone.proposal;
@@ -313,6 +346,19 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
             positions.push_back(i);
     if (positions.size() != size_t(ids.size()))
         return std::nullopt;
+    // A name is what the tables are keyed by: a new one builds anew.
+    std::vector<size_t> affected;
+    for (size_t at : positions) {
+        const FolderCache& folder = folders[at];
+        if (folder.displayName != m_items[at].name)
+            return std::nullopt;
+        FamilyMember member = memberOf(folder, m_now);
+        if (!sameMember(member, m_tables->members[at]))
+            renewMember(*m_tables, at, folder.id, std::move(member), affected);
+    }
+    positions.insert(positions.end(), affected.begin(), affected.end());
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<SteeringItem> before;
     for (size_t at : positions)
         before.push_back(m_items[at]);

@@ -20,13 +20,16 @@ std::function<void(WibbeltData&)> scanned(qint64 staleDays, qint64 commits)
     };
 }
 
-// "copy" would merge into "keep"; "hot1" and "hot2" are clear continues; "old" is neither.
+// "copy" would merge into "keep"; "hot1" and "hot2" are clear continues; "old" is neither;
+// "widget" and "widget-2" are one family, whose target is the one worked on last.
 struct Portfolio {
     std::vector<FolderCache> folders{folder(QStringLiteral("keep"), scanned(100, 30)),
                                      folder(QStringLiteral("copy"), scanned(100, 30)),
                                      folder(QStringLiteral("hot1"), scanned(1, 30)),
                                      folder(QStringLiteral("hot2"), scanned(2, 30)),
-                                     folder(QStringLiteral("old"), scanned(300, 5))};
+                                     folder(QStringLiteral("old"), scanned(300, 5)),
+                                     folder(QStringLiteral("widget"), scanned(150, 10)),
+                                     folder(QStringLiteral("widget-2"), scanned(200, 10))};
     SteeringInputs inputs;
 
     explicit Portfolio(qint64 limit)
@@ -93,8 +96,10 @@ private Q_SLOTS:
             << "old" << Edit::Continue << qint64(2) << true << QStringList{"hot2", "old"};
         QTest::newRow("a rename reaches the name tables") << "old" << Edit::Rename << qint64(7) << false
                                                           << QStringList{};
-        QTest::newRow("a new commit reaches the name families")
-            << "hot1" << Edit::NewCommit << qint64(7) << false << QStringList{};
+        QTest::newRow("a new commit outside any family") << "hot1" << Edit::NewCommit << qint64(7) << true
+                                                         << QStringList{"hot1"};
+        QTest::newRow("a new commit moves the family's target")
+            << "widget-2" << Edit::NewCommit << qint64(7) << true << QStringList{"widget", "widget-2"};
     }
     void aReplacedRowIsRedoneAsAFullBuildWouldDoIt()
     {
