@@ -140,17 +140,21 @@ void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
     relayout();
 }
 
+// A row's own rect takes its height from the delegate as asked; what the layout gave it is the
+// distance to the next row's top. The last row has none: it is laid out again.
 bool RowListView::heightsKept(int first, int last) const
 {
     constexpr int measuredAtMost = 16;
-    if (last - first >= measuredAtMost || uniformItemSizes())
+    if (last - first >= measuredAtMost || last + 1 >= m_rows->rowCount() || uniformItemSizes())
         return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_rows->index(row);
         const QRect laid = visualRect(index);
-        if (!laid.isValid() || m_delegate->sizeHint(option, index).height() != laid.height())
+        const QRect next = visualRect(m_rows->index(row + 1));
+        if (!laid.isValid() || !next.isValid()
+            || next.top() - laid.top() - spacing() != m_delegate->sizeHint(option, index).height())
             return false;
     }
     return true;

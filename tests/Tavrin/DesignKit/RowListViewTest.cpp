@@ -211,6 +211,34 @@ private Q_SLOTS:
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p40"_qs));
         QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
     }
+
+    // A replaced row whose new text takes the same room leaves the others where they are; one
+    // that grows pushes the rows below it down.
+    void aReplacedRowMovesTheOthersOnlyWhenItsHeightChanges_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("another short subtitle") << u"another"_qs << false;
+        QTest::newRow("a subtitle on two lines")
+            << u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs << true;
+    }
+    void aReplacedRowMovesTheOthersOnlyWhenItsHeightChanges()
+    {
+        QFETCH(QString, subtitle);
+        QFETCH(bool, grows);
+        ShownList list({item(u"a"_qs, u"first"_qs), item(u"b"_qs, u"second"_qs), item(u"c"_qs, u"third"_qs),
+                        item(u"d"_qs, u"fourth"_qs)});
+        const QRect below = list.view.visualRect(list.view.rows().indexOfKey(u"row:c"_qs));
+        const QRect replaced = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
+        QVERIFY(list.view.rows().replaceRow(item(u"b"_qs, subtitle)));
+        QVERIFY(!list.view.rows().replaceRow(item(u"gone"_qs)));
+        QTest::qWait(50); // a delayed layout, if any
+        const QRect now = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
+        QCOMPARE(now.height() > replaced.height(), grows);
+        QCOMPARE(list.view.visualRect(list.view.rows().indexOfKey(u"row:c"_qs)).top(),
+                 below.top() + now.height() - replaced.height());
+        QCOMPARE(list.view.rows().rowAt(1).subtitle, subtitle);
+    }
 };
 
 TAVRIN_TEST(RowListViewTest)
