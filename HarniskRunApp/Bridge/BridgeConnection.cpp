@@ -107,6 +107,13 @@ QJsonObject BridgeConnection::actionRequest(const QString& action, const QMap<QS
     return request;
 }
 
+QJsonObject BridgeConnection::exploreRequest(const UITopologyExploreRequest& explore)
+{
+    QJsonObject request = plainRequest(QStringLiteral("explore"));
+    request.insert(QStringLiteral("explore"), explore.toJson());
+    return request;
+}
+
 QJsonObject BridgeConnection::plainRequest(const QString& kind)
 {
     return {{QStringLiteral("request"), kind}};

@@ -4,6 +4,8 @@
 // answer that carries its id. Events that arrive meanwhile are kept for the caller. For tests and
 // the command-line client; never used on an application's GUI thread.
 
+#include "HarniskRunApp/Bridge/UITopologyExploreRequest.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -37,6 +39,7 @@ public:
     static QJsonObject snapshotRequest();
     static QJsonObject navigateRequest(const QString& route, const QMap<QString, QString>& parameters = {});
     static QJsonObject actionRequest(const QString& action, const QMap<QString, QString>& parameters = {});
+    static QJsonObject exploreRequest(const UITopologyExploreRequest& explore);
     static QJsonObject plainRequest(const QString& kind);
 
 private:

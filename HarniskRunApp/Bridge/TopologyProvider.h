@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's user-interface graph for debug clients. Every operation has a default that
-// answers with no result, so a provider supplies only what it can.
+// answers with no result, so a provider supplies only what it can. Like every provider, the
+// defaults answer on the GUI thread: a caller on another thread resumes there.
 
 #include "HarniskRunApp/Bridge/UITopologyCoverage.h"
 #include "HarniskRunApp/Bridge/UITopologyExploreRequest.h"

@@ -302,7 +302,8 @@ void AnalysisStore::deepAnalyzeSelected(bool force)
     const StoreState& shared = m_store.state();
     if (shared.selectedProjectIds.isEmpty())
         return;
-    startTask(runDeepBatch(DeepBatch::selected(shared.discoveredProjects, shared.selectedProjectIds), force));
+    startTask(
+        withoutResult(runDeepBatch(DeepBatch::selected(shared.discoveredProjects, shared.selectedProjectIds), force)));
 }
 
 void AnalysisStore::deepAnalyzeAboveThreshold(qint64 minGem, bool force)
@@ -317,27 +318,27 @@ void AnalysisStore::deepAnalyzeAboveThreshold(qint64 minGem, bool force)
             QStringLiteral("✅ All projects above gem %1 already have a deep analysis").arg(minGem));
         return;
     }
-    startTask(runDeepBatch(std::move(batch), force));
+    startTask(withoutResult(runDeepBatch(std::move(batch), force)));
 }
 
-QCoro::Task<> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> batch, bool force)
+QCoro::Task<bool> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> batch, bool force)
 {
     QPointer self(this);
     QCoro::Task<std::shared_ptr<AIProvider>> setup = readyProvider();
     const std::shared_ptr<AIProvider> provider = co_await setup;
     if (!self || !provider)
-        co_return;
+        co_return false;
     std::vector<DiscoveredProject> work = batch;
     if (!force) {
         QCoro::Task<std::vector<DiscoveredProject>> check = m_store.staleProjects(batch, ScanTier::Deep);
         work = co_await check;
         if (!self)
-            co_return;
+            co_return false;
     }
     const qsizetype total = qsizetype(work.size());
     m_store.setStatusMessage(DeepBatch::startText(qsizetype(batch.size()), total, force));
     if (work.empty())
-        co_return;
+        co_return true;
 
     const auto tally = std::make_shared<Tally>();
     const auto ahead = std::make_shared<GitStepsAhead>(
@@ -347,8 +348,10 @@ QCoro::Task<> AnalysisStore::runDeepBatch(std::vector<DiscoveredProject> batch, 
         lanes.add(
             [this, project, provider, tally, total, ahead] { return runLane(project, provider, tally, total, ahead); });
     co_await lanes.run();
-    if (self)
-        m_store.setStatusMessage(DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped));
+    if (!self)
+        co_return false;
+    m_store.setStatusMessage(DeepBatch::endText(total - tally->skipped, tally->failed, tally->skipped));
+    co_return true;
 }
 
 QCoro::Task<> AnalysisStore::runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider,

@@ -73,7 +73,8 @@ public:
     // Batches of deep analyses, at most three at once.
     void deepAnalyzeSelected(bool force);
     void deepAnalyzeAboveThreshold(qint64 minGem, bool force);
-    QCoro::Task<> runDeepBatch(std::vector<DiscoveredProject> batch, bool force);
+    // True once the batch has ended (nothing to analyse counts); false without a ready provider.
+    QCoro::Task<bool> runDeepBatch(std::vector<DiscoveredProject> batch, bool force);
 
     // Starters of the single analyses; each returns at once.
     void analyzePotential(QUuid projectId);

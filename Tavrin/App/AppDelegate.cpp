@@ -1,7 +1,6 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/AppLog.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/App/LaunchSwitch.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
@@ -13,11 +12,9 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
-#include "common/WibbeltLogger.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -27,13 +24,6 @@ namespace {
 // ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on this desktop.
 constexpr quint32 captureKeyCode = 46;
 constexpr quint32 captureModifiers = 768;
-
-// One step of a test drive and the status line it left.
-void logDriveStatus(const WibbeltStore& store, const QString& step)
-{
-    WibbeltLogger::write(lcApp(), QtInfoMsg,
-                         QStringLiteral("Test drive: ") + step + QStringLiteral(": ") + store.state().statusMessage);
-}
 
 } // namespace
 
@@ -62,9 +52,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // them; then the daily check, and the prompt library once it is built.
     m_app.store().scheduleDailyCheck();
 
-    // First run: without any watch folder (a disabled one counts) the user is invited to pick one.
+    // First run: without any watch folder (a disabled one counts) the main window opens on
+    // Decide Today, which invites the user to pick one.
     if (config.watchedFolders.empty())
-        m_app.showFirstRunPrompt();
+        m_app.showFirstRun();
 
     // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
     // automation bridge (WIBBELT_BRIDGE) follow here.
@@ -72,8 +63,6 @@ void AppDelegate::applicationDidFinishLaunching()
         startAutomationBridge();
     if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE"))
         startTestDrive();
-    if (LaunchSwitch::isOn("WIBBELT_TESTDRIVE_ANALYSES"))
-        whenStoreStarted([this] { runAnalysesTestDrive(); }); // runs on by itself
     qCInfo(lcApp).noquote() << QStringLiteral("Tavrin launched");
 }
 
@@ -134,27 +123,6 @@ void AppDelegate::whenStoreStarted(std::function<void()> step)
         return;
     }
     connect(&m_app, &WibbeltApp::storeStarted, this, std::move(step), Qt::SingleShotConnection);
-}
-
-QCoro::Task<> AppDelegate::runAnalysesTestDrive()
-{
-    QPointer self(this);
-    WibbeltStore& store = m_app.store();
-    AnalysisStore& analyses = store.slice<AnalysisStore>();
-    const std::vector<ProjectScanner::DiscoveredProject> projects = store.state().discoveredProjects;
-    if (projects.empty())
-        co_return;
-    for (const QString& step : {QStringLiteral("deep analysis"), QStringLiteral("unforced rerun")}) {
-        QCoro::Task<bool> analysis = analyses.runDeepAnalyze(projects.front().id, false);
-        co_await analysis;
-        if (!self)
-            co_return;
-        logDriveStatus(store, step);
-    }
-    QCoro::Task<> batch = analyses.runDeepBatch(projects, true);
-    co_await batch;
-    if (self)
-        logDriveStatus(store, QStringLiteral("batch"));
 }
 
 } // namespace tavrin

@@ -2,7 +2,6 @@
 
 // What runs once the application has started, in a fixed order, and the short shutdown.
 
-#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -34,9 +33,6 @@ private:
     void startTestDrive();
     // The automation bridge (WIBBELT_BRIDGE): the application's side of its providers.
     void startAutomationBridge();
-    // The analyses' drive: one project's deep analysis, its unforced rerun, then all projects as
-    // one forced batch; each step's closing status goes to the log.
-    QCoro::Task<> runAnalysesTestDrive();
     // Runs `step` once the store's start-up has ended (at once when it has).
     void whenStoreStarted(std::function<void()> step);
 

@@ -5,7 +5,6 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -26,8 +25,6 @@
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -116,9 +113,6 @@ void WibbeltApp::buildStore()
     registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());
     MainWindow::use(registry);
     MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
-    m_pickFolder = [] {
-        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
-    };
     startStore(); // runs on; storeStarted() tells when it has ended
 }
 
@@ -155,9 +149,11 @@ void WibbeltApp::showTrayIcon()
             togglePanel();
     });
     m_trayIcon->show();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         qCWarning(lcApp).noquote() << QStringLiteral(
             "No system tray on this desktop: the panel opens as a window instead");
+        m_panel->showAsWindow();
+    }
 }
 
 void WibbeltApp::togglePanel()
@@ -177,41 +173,23 @@ void WibbeltApp::setStatus(const QString& status)
 
 void WibbeltApp::showMainWindow()
 {
-    m_panel->hide();
+    m_panel->dismiss();
     MainWindow::show();
     qCInfo(lcApp).noquote() << QStringLiteral("Brought Tavrin forward");
 }
 
 void WibbeltApp::toggleMainWindow()
 {
-    m_panel->hide();
+    m_panel->dismiss();
     MainWindow::toggleFromShortcut();
     qCInfo(lcApp).noquote() << QStringLiteral("Main window toggled by the shortcut");
 }
 
-void WibbeltApp::showFirstRunPrompt()
+void WibbeltApp::showFirstRun()
 {
-    if (!m_firstRunPrompt) {
-        qCInfo(lcApp).noquote() << QStringLiteral("First run: no watch folder yet, asking for one");
-        m_firstRunPrompt = std::make_unique<ChooseFolderPrompt>();
-        m_firstRunPrompt->setWindowTitle(QStringLiteral("Tavrin"));
-        m_firstRunPrompt->setMinimumWidth(420);
-        Typography::apply(m_firstRunPrompt.get(), TextSize::storedScale());
-        connect(m_firstRunPrompt.get(), &ChooseFolderPrompt::chooseFolderRequested, this,
-                &WibbeltApp::chooseWatchFolder);
-    }
-    m_firstRunPrompt->show();
-    m_firstRunPrompt->raise();
-}
-
-// The store adds the folder, finds its projects and starts their first rating.
-void WibbeltApp::chooseWatchFolder()
-{
-    const QString path = m_pickFolder();
-    if (path.isEmpty())
-        return;
-    m_firstRunPrompt->hide();
-    m_store->addFolder(path); // runs on; the store's status line tells how it goes
+    qCInfo(lcApp).noquote() << QStringLiteral("First run: no watch folder yet, asking for one");
+    m_panel->dismiss();
+    MainWindow::show(MainList::Heute, std::nullopt);
 }
 
 } // namespace tavrin

@@ -13,7 +13,6 @@ class QSystemTrayIcon;
 
 namespace tavrin {
 
-class ChooseFolderPrompt;
 class TrayPanel;
 class WibbeltStore;
 
@@ -38,11 +37,8 @@ public:
     void showMainWindow();
     // The open-app shortcut: hides the main window when it is the active one, else shows it.
     void toggleMainWindow();
-    // The first-run invitation, shown in a window of its own until the main window embeds it.
-    void showFirstRunPrompt();
-    ChooseFolderPrompt* firstRunPrompt() const { return m_firstRunPrompt.get(); }
-    // Asks the user for a folder; empty when they cancel. A file dialog unless replaced.
-    void setFolderPicker(std::function<QString()> picker) { m_pickFolder = std::move(picker); }
+    // The first run: the main window on Decide Today, which invites the user to pick a folder.
+    void showFirstRun();
 
 Q_SIGNALS:
     void storeStarted();
@@ -51,16 +47,13 @@ private:
     void buildStore();
     QCoro::Task<> startStore();
     void followStoreStatus();
-    void chooseWatchFolder();
     void showTrayIcon();
     void togglePanel();
 
     std::unique_ptr<TrayPanel> m_panel;
-    std::unique_ptr<ChooseFolderPrompt> m_firstRunPrompt;
     QSystemTrayIcon* m_trayIcon;
     WibbeltStore* m_store = nullptr;
     bool m_storeStarted = false;
-    std::function<QString()> m_pickFolder;
 };
 
 } // namespace tavrin

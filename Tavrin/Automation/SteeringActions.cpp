@@ -99,18 +99,22 @@ ActionResult WibbeltActionProvider::steeringArchive(const Parameters&)
 
 QCoro::Task<ActionResult> WibbeltActionProvider::trashCheck(Parameters)
 {
-    TrashStore& trash = m_store.slice<TrashStore>();
-    QCoro::Task<std::vector<TrashCheck>> checking = trash.trashChecks(trash.items());
-    const std::vector<TrashCheck> checks = co_await checking;
+    QPointer<TrashStore> trash = &m_store.slice<TrashStore>();
+    QCoro::Task<std::vector<TrashCheck>> checking = trash->trashChecks(TrashItem::readyToTrash(trash->items()));
+    std::vector<TrashCheck> checks = co_await checking;
     const auto ready = std::count_if(checks.begin(), checks.end(),
                                      [](const TrashCheck& check) { return !check.blocker; });
+    // Kept for the snapshot's "trash.ready" and "trash.blocked".
+    if (trash)
+        trash->setLastTrashChecks(std::move(checks));
     co_return ActionResult::ok(QString::number(ready) + u" ready"_qs);
 }
 
 QCoro::Task<ActionResult> WibbeltActionProvider::steeringTrash(Parameters)
 {
     TrashStore& trash = m_store.slice<TrashStore>();
-    QCoro::Task<TrashBalance> moving = trash.trash(trash.items(), {});
+    // Only the projects decided "stop" that may go; never the rest of the portfolio.
+    QCoro::Task<TrashBalance> moving = trash.trash(TrashItem::readyToTrash(trash.items()), {});
     const TrashBalance balance = co_await moving;
     co_return ActionResult::ok(balance.summary());
 }

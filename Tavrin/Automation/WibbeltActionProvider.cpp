@@ -1,7 +1,9 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
 #include "HarniskRunApp/HarniskRunApp.h"
+#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/TestBundle.h"
@@ -23,9 +25,11 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
     m_entries = {
         {u"triage"_qs, {&Self::triage}},
         {u"deepAnalyze"_qs, {&Self::deepAnalyze}},
+        {u"deepBatch"_qs, {&Self::deepBatch}},
         {u"fullAnalysis"_qs, {&Self::fullAnalysis}},
         {u"retire"_qs, {&Self::retire}},
         {u"reactivate"_qs, {&Self::reactivate}},
+        {u"openEditor"_qs, {&Self::openEditor}},
         {u"potential"_qs, {&Self::potential}},
         {u"demand"_qs, {&Self::demand}},
         {u"implementation"_qs, {&Self::implementation}},
@@ -50,10 +54,11 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
 
 QStringList WibbeltActionProvider::availableActions() const
 {
-    return {u"triage"_qs,         u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
-            u"reactivate"_qs,     u"potential"_qs,      u"demand"_qs,         u"implementation"_qs,
-            u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs, u"resonanceVerdict"_qs,
-            u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,   u"steeringArchive"_qs};
+    return {u"triage"_qs,           u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
+            u"reactivate"_qs,       u"openEditor"_qs,     u"potential"_qs,      u"demand"_qs,
+            u"implementation"_qs,   u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs,
+            u"resonanceVerdict"_qs, u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,
+            u"steeringArchive"_qs};
 }
 
 QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)
@@ -70,12 +75,17 @@ QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QS
     co_return co_await awaited;
 }
 
-std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
+std::optional<FolderCache> WibbeltActionProvider::recordOf(const Parameters& parameters) const
 {
     const auto name = parameters.constFind(u"project"_qs);
     if (name == parameters.cend())
         return std::nullopt;
-    const std::optional<FolderCache> found = AutomationBridge::findProject(m_store, *name);
+    return AutomationBridge::findProject(m_store, *name);
+}
+
+std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
+{
+    const std::optional<FolderCache> found = recordOf(parameters);
     return found ? std::optional(found->id) : std::nullopt;
 }
 
@@ -92,6 +102,25 @@ ActionResult WibbeltActionProvider::deepAnalyze(const Parameters& parameters)
         return ActionResult::failed(projectNotFound);
     m_store.slice<AnalysisStore>().deepAnalyze(*id, true);
     return ActionResult::ok(u"deep analysis started"_qs);
+}
+
+QCoro::Task<ActionResult> WibbeltActionProvider::deepBatch(Parameters parameters)
+{
+    const std::optional<QString> names = ActionParameters::text(parameters, u"projects"_qs);
+    QStringList unknown;
+    const QSet<QUuid> ids = names ? projectsNamed(*names, &unknown) : QSet<QUuid>();
+    if (!unknown.isEmpty())
+        co_return ActionResult::failed(u"project not found: "_qs + unknown.join(u", "_qs));
+    const std::vector<ProjectScanner::DiscoveredProject>& discovered = m_store.state().discoveredProjects;
+    std::vector<ProjectScanner::DiscoveredProject> batch = names ? DeepBatch::selected(discovered, ids) : discovered;
+    if (batch.empty())
+        co_return ActionResult::failed(u"no projects to analyse"_qs);
+    QCoro::Task<bool> running = m_store.slice<AnalysisStore>().runDeepBatch(
+        std::move(batch), ActionParameters::flagOne(ActionParameters::text(parameters, u"force"_qs)));
+    const bool ended = co_await running;
+    // The batch's closing status line says what it did.
+    const QString status = m_store.state().statusMessage;
+    co_return ended ? ActionResult::ok(status) : ActionResult::failed(status);
 }
 
 ActionResult WibbeltActionProvider::startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
@@ -154,6 +183,15 @@ ActionResult WibbeltActionProvider::reactivate(const Parameters& parameters)
     return toggleRetired(u"reactivate"_qs, parameters);
 }
 
+ActionResult WibbeltActionProvider::openEditor(const Parameters& parameters)
+{
+    const std::optional<FolderCache> found = recordOf(parameters);
+    if (!found)
+        return ActionResult::failed(projectNotFound);
+    ReEntryActions::openEditor(found->path);
+    return ActionResult::ok(u"opened editor: "_qs + found->displayName);
+}
+
 ActionResult WibbeltActionProvider::archiveProject(const Parameters& parameters)
 {
     const std::optional<QUuid> id = projectOf(parameters);
@@ -169,13 +207,21 @@ ActionResult WibbeltActionProvider::reloadCaches(const Parameters&)
     return ActionResult::ok(u"reloaded"_qs);
 }
 
+QSet<QUuid> WibbeltActionProvider::projectsNamed(const QString& names, QStringList* unknown) const
+{
+    QSet<QUuid> ids;
+    for (const QString& name : names.split(u',', Qt::SkipEmptyParts)) {
+        if (const auto found = AutomationBridge::findProject(m_store, name))
+            ids.insert(found->id);
+        else if (unknown)
+            *unknown << name;
+    }
+    return ids;
+}
+
 ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
 {
-    QSet<QUuid> ticked;
-    for (const QString& name : parameters.value(u"projects"_qs).split(u',', Qt::SkipEmptyParts)) {
-        if (const auto found = AutomationBridge::findProject(m_store, name))
-            ticked.insert(found->id);
-    }
+    QSet<QUuid> ticked = projectsNamed(parameters.value(u"projects"_qs));
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);

@@ -8,6 +8,7 @@
 #include "HarniskRunApp/Bridge/ActionProvider.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <variant>
 
@@ -15,6 +16,7 @@ namespace tavrin {
 
 class AnalysisStore;
 class WibbeltStore;
+struct FolderCache;
 
 class WibbeltActionProvider final : public ActionProvider {
 public:
@@ -36,6 +38,9 @@ private:
     // Analyses and the project's own state.
     ActionResult triage(const Parameters&);
     ActionResult deepAnalyze(const Parameters& parameters);
+    // The deep analyses of the named projects (all when none are named) as one batch, answered
+    // when the batch has ended.
+    QCoro::Task<ActionResult> deepBatch(Parameters parameters);
     ActionResult fullAnalysis(const Parameters& parameters);
     ActionResult potential(const Parameters& parameters);
     ActionResult demand(const Parameters& parameters);
@@ -44,6 +49,7 @@ private:
     ActionResult marketing(const Parameters& parameters);
     ActionResult retire(const Parameters& parameters);
     ActionResult reactivate(const Parameters& parameters);
+    ActionResult openEditor(const Parameters& parameters);
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
@@ -65,7 +71,11 @@ private:
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
                                const QString& message);
     ActionResult toggleRetired(const QString& action, const Parameters& parameters);
+    // The cached project the "project" parameter names, and its id.
+    std::optional<FolderCache> recordOf(const Parameters& parameters) const;
     std::optional<QUuid> projectOf(const Parameters& parameters) const;
+    // The projects named in a comma-separated list; the names that find none go to `unknown`.
+    QSet<QUuid> projectsNamed(const QString& names, QStringList* unknown = nullptr) const;
 
     WibbeltStore& m_store;
     QHash<QString, Entry> m_entries;

@@ -7,6 +7,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringSlices.h"
@@ -187,6 +188,22 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"main.rows"_qs] = text::number(qint64(MainWindow::registry().rowCount(state.mainList, now)));
 }
 
+// From the checks the last "trashCheck" kept.
+void trashChecks(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* trash = store.findSlice<TrashStore>();
+    QStringList ready;
+    QStringList blocked;
+    for (const TrashCheck& check : trash ? trash->lastTrashChecks() : std::vector<TrashCheck>()) {
+        if (check.blocker)
+            blocked << check.item.name + u": "_qs + *check.blocker;
+        else
+            ready << check.item.name;
+    }
+    s[u"trash.ready"_qs] = ready.join(u", "_qs);
+    s[u"trash.blocked"_qs] = blocked.join(u" | "_qs);
+}
+
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
@@ -209,6 +226,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     agentLimits(s, m_store.state());
     prompts(s, m_store);
     configuration(s, m_store.state().config);
+    trashChecks(s, m_store);
     const auto* steering = m_store.findSlice<SteeringStore>();
     if (steering)
         steeringCounts(s, *steering, now);

@@ -7,6 +7,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tavrin {
 
 RowListView::RowListView(QWidget* parent)
@@ -75,6 +77,34 @@ QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdic
     return {};
 }
 
+void RowListView::setHeader(QWidget* header)
+{
+    header->setParent(this);
+    header->show(); // a new parent hides it; its owner hides it again where it must not show
+    m_header = header;
+    placeHeader();
+}
+
+void RowListView::placeHeader()
+{
+    int height = 0;
+    const int width = viewport()->width();
+    if (m_header && !m_header->isHidden()) {
+        height = m_header->heightForWidth(width);
+        if (height < 0) // a header whose height does not follow its width
+            height = std::max(m_header->sizeHint().height(), m_header->minimumHeight());
+    }
+    setViewportMargins(0, height, 0, 0);
+    if (m_header)
+        m_header->setGeometry(frameWidth(), frameWidth(), width, height);
+}
+
+void RowListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    placeHeader();
+}
+
 bool RowListView::event(QEvent* event)
 {
     if (event->type() == Typography::scaleChangedEvent())
@@ -108,10 +138,13 @@ void RowListView::hoverAt(const QPoint& point)
 void RowListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (m_showingSelection || selected.isEmpty())
+    // A click on a line that cannot be selected (one without a route) brings a range without
+    // any selectable index.
+    const QModelIndexList indexes = selected.indexes();
+    if (m_showingSelection || indexes.isEmpty())
         return;
     // A selected row that only moved is no new choice.
-    const QString route = selected.indexes().first().data(RowListModel::RouteRole).toString();
+    const QString route = indexes.first().data(RowListModel::RouteRole).toString();
     if (route.isEmpty() || m_route == route)
         return;
     m_route = route;

@@ -21,6 +21,7 @@
 #include "Tavrin/Records/PortfolioDecision.h"
 
 #include <QListView>
+#include <QPointer>
 
 #include <optional>
 
@@ -47,6 +48,11 @@ public:
     // Where the quick verdict button of that verdict stands on the row with that key, in the
     // viewport's coordinates; empty when the row shows no such button.
     QRect quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const;
+    // A widget standing above the rows (the first-run prompt), as wide as the list and as high as
+    // it asks for at that width; shown, and hidden takes no room. The list takes it over.
+    void setHeader(QWidget* header);
+    // Lays the header out again, after it was shown, hidden or changed.
+    void placeHeader();
 
 Q_SIGNALS:
     // The user picked a selectable row.
@@ -56,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -76,6 +83,7 @@ private:
     // The selection the list holds: shown by the store, or picked here.
     std::optional<QString> m_route;
     bool m_showingSelection = false;
+    QPointer<QWidget> m_header;
 };
 
 } // namespace tavrin

@@ -73,6 +73,12 @@ TrashStore::~TrashStore()
     m_stop.request_stop();
 }
 
+void TrashStore::setLastTrashChecks(std::vector<TrashCheck> checks)
+{
+    m_lastTrashChecks = std::move(checks);
+    Q_EMIT lastTrashChecksChanged();
+}
+
 bool TrashStore::isWatchFolder(const QString& path) const
 {
     for (const WatchFolder& folder : m_store.state().config.watchedFolders)

@@ -41,6 +41,14 @@ public:
     // Moves the rows that their fresh check lets go (or ticked ones a tick may take along).
     QCoro::Task<TrashBalance> trash(std::vector<TrashItem> items, QSet<QUuid> ticked);
 
+    // The checks a caller last kept, to be read again later (automation reads them back).
+    const std::vector<TrashCheck>& lastTrashChecks() const { return m_lastTrashChecks; }
+    // Every write is announced, an equal list too.
+    void setLastTrashChecks(std::vector<TrashCheck> checks);
+
+Q_SIGNALS:
+    void lastTrashChecksChanged();
+
 private:
     bool isWatchFolder(const QString& path) const;
     std::optional<QString> recordGithubUrl(const QUuid& id) const;
@@ -48,6 +56,7 @@ private:
     WibbeltStore& m_store;
     SessionLookup m_sessions;
     std::stop_source m_stop;
+    std::vector<TrashCheck> m_lastTrashChecks;
 };
 
 } // namespace tavrin

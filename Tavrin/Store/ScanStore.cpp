@@ -94,8 +94,30 @@ void ScanStore::aiScan()
     if (m_store.state().isScanning || m_taskRunning)
         return;
     m_store.set(&StoreState::scanMode, ScanMode::Ai);
-    startScanTask(
-        [this, projects = m_store.selectedProjects()](std::stop_token) { return runFastPass(projects, false); });
+    startScanTask([this, projects = m_store.selectedProjects()](std::stop_token) { return rateOrRecordGit(projects); });
+}
+
+// A scan the user starts without any AI provider still records what git knows of each
+// project, and says that rating them needs a provider.
+QCoro::Task<> ScanStore::rateOrRecordGit(std::vector<DiscoveredProject> projects)
+{
+    QPointer self(this);
+    m_store.set(&StoreState::isScanning, true);
+    co_await m_store.setupProvider();
+    if (!self)
+        co_return;
+    if (m_store.aiProvider()) {
+        co_await runFastPass(std::move(projects), false);
+        co_return;
+    }
+    co_await runGitScan();
+    if (!self)
+        co_return;
+    m_store.setStatusMessage(
+        projects.empty() ? QStringLiteral("⚠️ No AI provider, and no project to scan yet")
+                         : QStringLiteral("⚠️ No AI provider: git facts of %1/%2 projects saved, none rated")
+                               .arg(m_store.state().scanCompleted)
+                               .arg(projects.size()));
 }
 
 void ScanStore::autoTriageUnscored()

@@ -61,6 +61,8 @@ public:
     bool scanTaskRunning() const { return m_taskRunning; }
 
     QCoro::Task<> runGitScan();
+    // The user's scan: the fast pass, or without an AI provider the git scan.
+    QCoro::Task<> rateOrRecordGit(std::vector<DiscoveredProject> projects);
     QCoro::Task<> runFastPass(std::vector<DiscoveredProject> projects, bool force);
     QCoro::Task<FastResult> scanOneFast(DiscoveredProject project, std::shared_ptr<AIProvider> provider, QString model);
 

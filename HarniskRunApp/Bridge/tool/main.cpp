@@ -20,6 +20,8 @@ constexpr const char* usage = "usage: tavrin-bridge [--socket PATH] [--timeout S
                               "  navigate ROUTE [NAME=VALUE ...]   go to a route\n"
                               "  action ACTION [NAME=VALUE ...]    run an action\n"
                               "  screenshot FILE.png               save a picture of the window\n"
+                              "  explore [max=N] [allow=A,B] [deny=A,B] [target=ROUTE,ROUTE]\n"
+                              "                                    ask for one exploration step\n"
                               "  topology | routes | actions | info | coverage\n"
                               "  watch                             print pushed events until interrupted\n";
 
@@ -38,6 +40,28 @@ QMap<QString, QString> parameters(const QStringList& words)
             out.insert(word.left(equals), word.mid(equals + 1));
     }
     return out;
+}
+
+std::vector<QString> names(const QString& list)
+{
+    const QStringList split = list.split(u',', Qt::SkipEmptyParts);
+    return {split.begin(), split.end()};
+}
+
+// The exploration request of explore's NAME=VALUE words; absent when the limit is no number.
+std::optional<UITopologyExploreRequest> exploration(const QMap<QString, QString>& words)
+{
+    UITopologyExploreRequest explore;
+    if (words.contains(QStringLiteral("max"))) {
+        bool ok = false;
+        explore.maxActions = words.value(QStringLiteral("max")).toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    explore.allowActions = names(words.value(QStringLiteral("allow")));
+    explore.denyActions = names(words.value(QStringLiteral("deny")));
+    explore.targetRoutes = names(words.value(QStringLiteral("target")));
+    return explore;
 }
 
 void print(const QJsonObject& object)
@@ -93,6 +117,8 @@ int main(int argc, char** argv)
         request = BridgeConnection::navigateRequest(words.first(), parameters(words.mid(1)));
     else if (kind == QStringLiteral("action") && !words.isEmpty())
         request = BridgeConnection::actionRequest(words.first(), parameters(words.mid(1)));
+    else if (const auto explore = kind == QStringLiteral("explore") ? exploration(parameters(words)) : std::nullopt)
+        request = BridgeConnection::exploreRequest(*explore);
     else if (kind == QStringLiteral("screenshot") && words.size() == 1)
         request = BridgeConnection::plainRequest(kind);
     else if (QStringList{u"snapshot"_qs, u"topology"_qs, u"routes"_qs, u"actions"_qs, u"info"_qs, u"coverage"_qs}

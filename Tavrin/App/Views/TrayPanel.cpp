@@ -68,6 +68,22 @@ void TrayPanel::showAt(const QRect& icon)
     activateWindow();
 }
 
+void TrayPanel::showAsWindow()
+{
+    m_standingWindow = true;
+    setWindowFlags(Qt::Window);
+    setWindowTitle(QStringLiteral("Tavrin panel"));
+    adjustSize();
+    show();
+    raise();
+}
+
+void TrayPanel::dismiss()
+{
+    if (!m_standingWindow)
+        hide();
+}
+
 bool TrayPanel::hiddenJustNow() const
 {
     constexpr qint64 clickSpanMs = 300;
@@ -85,7 +101,7 @@ bool TrayPanel::event(QEvent* event)
     if (event->type() == Typography::scaleChangedEvent())
         applyFonts();
     // Like a drop-down, the panel goes away when the user turns elsewhere.
-    if (event->type() == QEvent::WindowDeactivate)
+    if (event->type() == QEvent::WindowDeactivate && !m_standingWindow)
         hide();
     return QWidget::event(event);
 }

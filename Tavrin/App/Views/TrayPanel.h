@@ -1,7 +1,8 @@
 #pragma once
 
 // The panel that drops from the tray icon: a frameless window with the status line and the
-// ways into the application. Its feature content arrives with the menu-bar panel.
+// ways into the application. Its feature content arrives with the menu-bar panel. On a desktop
+// without a tray it stands as an ordinary window instead, the one way back into the application.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -21,6 +22,11 @@ public:
     QString status() const;
     // Shows the panel anchored at the tray icon's geometry (empty when the tray does not say).
     void showAt(const QRect& icon);
+    // Opens the panel as an ordinary window that stays until the user closes it.
+    void showAsWindow();
+    bool isStandingWindow() const { return m_standingWindow; }
+    // Hides a drop-down panel; a standing window stays.
+    void dismiss();
     // Whether the panel went away a moment ago (the click on the icon that took its focus).
     bool hiddenJustNow() const;
 
@@ -40,6 +46,7 @@ private:
     QPushButton* m_openMainWindow;
     QPushButton* m_quit;
     QElapsedTimer m_sinceHidden;
+    bool m_standingWindow = false;
 };
 
 } // namespace tavrin

@@ -3,6 +3,9 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/Views/HeuteList.h"
+#include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -91,6 +94,61 @@ void watchInputs(ListWatch& watch, MainList list)
     }
 }
 
+// Why the work list is empty: the GitHub pushes may still be on their way or missing.
+QString workText(WibbeltStore& store)
+{
+    if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>()) {
+        if (lifecycle->state().inventoryLoading)
+            return QStringLiteral("The GitHub inventory is still loading — the pushes follow shortly.");
+        if (!lifecycle->state().inventoryDate)
+            return QStringLiteral(
+                "No work found. GitHub pushes are missing: the inventory could not load (is gh signed in?).");
+    }
+    return QStringLiteral("No commits, GitHub pushes or Claude sessions in this period.");
+}
+
+// What the doorman's lists say while their rows are still to come, once the doorman knows
+// there is nothing to list: no check yet says nothing.
+std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list, const QDateTime& now)
+{
+    const DoormanStore* doorman = store.findSlice<DoormanStore>();
+    if (!doorman)
+        return std::nullopt;
+    const DoormanState& state = doorman->state();
+    const QString check = QStringLiteral("checkmark.circle");
+    switch (list) {
+    case MainList::Laeuft:
+        if (state.running && state.running->servers.empty() && state.running->simulators.empty()
+            && state.running->containers.empty())
+            return ListEmptyLine{QStringLiteral("Nothing is running on the side."), check};
+        return std::nullopt;
+    case MainList::Sessions:
+        if (state.sessions.empty())
+            return ListEmptyLine{QStringLiteral("No other Claude Code session is running."),
+                                 QStringLiteral("moon.zzz")};
+        return std::nullopt;
+    case MainList::Feierabend:
+        if (state.eveningReport && state.eveningReport->entries.empty())
+            return ListEmptyLine{QStringLiteral("You haven’t touched any project today."), check};
+        if (state.eveningReport && state.eveningReport->open().empty())
+            return ListEmptyLine{QStringLiteral("Everything is saved. Enjoy your evening."), check};
+        return std::nullopt;
+    case MainList::Arbeit:
+        if (!ActivityEntries::ofStore(store, store.state().arbeitDays, now).empty())
+            return std::nullopt;
+        return ListEmptyLine{workText(store), QStringLiteral("moon.zzz")};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The project and goal lines Decide Today shows.
+qsizetype heuteRows(WibbeltStore& store, const QDateTime& now)
+{
+    const std::vector<ListRow> rows = HeuteList::linesOf(store, now);
+    return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+}
+
 MainListEntry listEntry(WibbeltStore& store, MainList list)
 {
     MainListEntry entry;
@@ -109,6 +167,12 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.rowCount = [&store](const QDateTime& now) {
             return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
+    if (list != MainList::Heute)
+        entry.emptyLine = [&store, list](const QDateTime& now) { return emptyLine(store, list, now); };
+    if (list == MainList::Heute) {
+        entry.widget = [&store]() -> QWidget* { return new HeuteList(store); };
+        entry.rowCount = [&store](const QDateTime& now) { return heuteRows(store, now); };
+    }
     return entry;
 }
 

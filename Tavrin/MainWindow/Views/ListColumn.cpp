@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -95,15 +96,30 @@ void ListColumn::showList(MainList list)
     // The old list may be the one whose click switched lists: it goes once that click is over.
     WidgetSwap::clear(*m_body);
     m_listWidget = m_registry.makeList(list);
-    m_listArea = m_listWidget ? scrolling(m_listWidget) : nullptr;
-    if (m_listArea)
-        m_body->addWidget(m_listArea, 1);
-    else
-        m_body->addStretch(1);
+    // A list still to come shows its empty line once it is known to have nothing to list.
+    m_emptyList = m_listWidget ? nullptr : new RowListView;
+    m_listArea = m_listWidget ? scrolling(m_listWidget) : m_emptyList.get();
+    m_body->addWidget(m_listArea, 1);
+    showEmptyLine();
+}
+
+void ListColumn::showEmptyLine()
+{
+    if (!m_emptyList)
+        return;
+    const std::optional<ListEmptyLine> line = m_registry.emptyLine(m_list, m_texts.now());
+    m_emptyList->rows().setRows(line ? std::vector{ListRow::emptyLine(line->text, line->icon)}
+                                     : std::vector<ListRow>());
+}
+
+QString ListColumn::emptyLine() const
+{
+    return m_emptyList ? m_emptyList->rows().texts().join(u'\n') : QString();
 }
 
 void ListColumn::showHeader()
 {
+    showEmptyLine();
     m_title->setText(PlatformText::shown(mainLists::title(m_list)));
     m_title->color(Color::legible(shellPalette::titleColour(m_list), palette().color(QPalette::Window)));
     m_subtitle->setText(PlatformText::shown(m_texts.subtitle(m_list)));

@@ -18,6 +18,7 @@ namespace tavrin {
 
 class KitLabel;
 class MainRegistry;
+class RowListView;
 class ShellTexts;
 class WibbeltStore;
 
@@ -40,13 +41,17 @@ public:
     bool trigger(const QString& label);
     // The registered list widget, nullptr when the list has none yet.
     QWidget* listWidget() const { return m_listWidget; }
-    // What stands below the header: the list widget, or the scroll area that holds it.
+    // What stands below the header: the list widget, or the scroll area that holds it, or the
+    // empty line of a list without a widget.
     QWidget* listArea() const { return m_listArea; }
+    // The empty line shown for a list without a widget; empty when none is shown.
+    QString emptyLine() const;
 
 private:
     static QWidget* scrolling(QWidget* list);
     void showList(MainList list);
     void showHeader();
+    void showEmptyLine();
 
     WibbeltStore& m_store;
     const MainRegistry& m_registry;
@@ -60,6 +65,7 @@ private:
     QVBoxLayout* m_body;
     QPointer<QWidget> m_listWidget;
     QPointer<QWidget> m_listArea;
+    QPointer<RowListView> m_emptyList;
     QStringList m_actionLabels;
 };
 

@@ -123,6 +123,14 @@ std::vector<HeaderAction> MainRegistry::headerActions(MainList list) const
     return entry && entry->headerActions ? entry->headerActions() : std::vector<HeaderAction>();
 }
 
+std::optional<ListEmptyLine> MainRegistry::emptyLine(MainList list, const QDateTime& now) const
+{
+    const MainListEntry* entry = this->list(list);
+    if (!entry || entry->widget || !entry->emptyLine)
+        return std::nullopt;
+    return entry->emptyLine(now);
+}
+
 void MainRegistry::connectRefreshSteps(MainWindowStore& window) const
 {
     for (const auto& [name, step] : m_steps)

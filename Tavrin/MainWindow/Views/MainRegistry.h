@@ -32,6 +32,14 @@ namespace tavrin {
 
 class WibbeltStore;
 
+// The grey line with a symbol a list shows when it has nothing to list.
+struct ListEmptyLine {
+    QString text;
+    QString icon;
+
+    bool operator==(const ListEmptyLine&) const = default;
+};
+
 // One list of the catalogue as its feature shows it. Every part may stay empty.
 struct MainListEntry {
     // The sidebar group its row stands in; absent for the tiles and lists without a row.
@@ -44,6 +52,9 @@ struct MainListEntry {
     std::function<ListText(const QDateTime& now)> text;
     // The rows the list shows, for the automation bridge; empty: not counted.
     std::function<qsizetype(const QDateTime& now)> rowCount;
+    // While the list has no widget yet: its empty line, when what it would list is known to be
+    // empty; nothing while that is not known (the column then stays blank).
+    std::function<std::optional<ListEmptyLine>(const QDateTime& now)> emptyLine;
     // The buttons beside the title, worked out afresh at each redraw.
     std::function<std::vector<HeaderAction>()> headerActions;
     // The signals after which the text and the header actions may read differently.
@@ -110,6 +121,8 @@ public:
     // The list's rows; −1 for a list that is not counted.
     qsizetype rowCount(MainList list, const QDateTime& now) const;
     std::vector<HeaderAction> headerActions(MainList list) const;
+    // The empty line of a list without a widget; nothing for one that has a widget or none to say.
+    std::optional<ListEmptyLine> emptyLine(MainList list, const QDateTime& now) const;
 
     // Hands the refresh steps to the window's store slice.
     void connectRefreshSteps(MainWindowStore& window) const;

@@ -6,7 +6,6 @@
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QApplication>
 #include <QPointer>
 
 namespace tavrin::MainWindow {
@@ -91,10 +90,10 @@ void showTool(MainTool tool)
 void toggleFromShortcut()
 {
     MainWindowView* shown = held().window;
+    // The main window alone: the tray icon is a window of the application too, and hiding it
+    // would take the icon out of the tray.
     if (shown && shown->isVisible() && shown->isActiveWindow()) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible())
-                top->hide();
+        shown->hide();
         return;
     }
     show();

@@ -291,12 +291,17 @@ void MainWindowView::saveFrame() const
     ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
 }
 
-// Centred on the screen; a saved frame takes over.
+// Centred on the screen and no larger than it, its left edge (the sidebar) on it; a saved frame
+// takes over.
 void MainWindowView::restoreFrame()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize(size().boundedTo(available.size()).expandedTo(minimumSize()));
         QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());

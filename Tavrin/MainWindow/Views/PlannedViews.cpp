@@ -65,6 +65,17 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     };
     mac.watch.store(StoreAspect::Limits);
 
+    // Goals and to-dos are not kept yet: their lists have nothing to list.
+    entries[MainList::Ziele].emptyLine = [](const QDateTime&) {
+        return std::optional<ListEmptyLine>(
+            {QStringLiteral("No goal yet. What do you want to reach, and by when?"), QStringLiteral("flag")});
+    };
+    entries[MainList::Todos].emptyLine = [](const QDateTime&) {
+        return std::optional<ListEmptyLine>(
+            {QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
+             QStringLiteral("checkmark.circle")});
+    };
+
     entries[MainList::Bericht].rowCount = [&store](const QDateTime& now) {
         return qsizetype(BerichtEntry::entries(store.state().config.maintenance, {}, now).size());
     };

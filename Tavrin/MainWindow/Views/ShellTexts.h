@@ -29,6 +29,8 @@ class ShellTexts final : public QObject {
 public:
     // Reads every registered list at the time `now` gives and connects what each one watches.
     ShellTexts(const MainRegistry& registry, std::function<QDateTime()> now, QObject* parent = nullptr);
+    // The time the texts are worked out at.
+    QDateTime now() const { return m_now(); }
 
     std::optional<ShellBadge> hint(MainList list) const;
     QString subtitle(MainList list) const;

@@ -3,6 +3,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 
 namespace tavrin {
@@ -13,9 +14,12 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
     WibbeltStore& store = steering.store();
     connect(&steering, &SteeringStore::rowsChanged, this, &VerdictList::refresh);
     connect(&store, &WibbeltStore::changed, this, &VerdictList::storeChanged);
-    // All Projects matches the search text against the search documents too.
-    if (list == MainList::Alle)
+    // All Projects matches the search text against the search documents too, and before the
+    // first watch folder invites the user to pick one.
+    if (list == MainList::Alle) {
         connect(&store.search(), &SearchStore::docsChanged, this, &VerdictList::refresh);
+        ChooseFolderPrompt::attach(*this, store);
+    }
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
     refresh();
     mainSelection::follow(*this, store);

@@ -103,9 +103,9 @@ private Q_SLOTS:
             << QByteArray(R"({"request":"topology"})") << QByteArray(R"({"answer":"topology"})");
         QTest::newRow("coverage the provider does not supply")
             << QByteArray(R"({"request":"coverage"})") << QByteArray(R"({"answer":"coverage"})");
-        QTest::newRow("explore the provider does not supply") << QByteArray(
+        QTest::newRow("explore without a step") << QByteArray(
             R"({"request":"explore","explore":{"allow_actions":[],"deny_actions":[],"target_routes":[]}})")
-                                                              << QByteArray(R"({"answer":"explore"})");
+                                                << QByteArray(R"({"answer":"explore"})");
     }
     void answersEachKindOfRequest()
     {
@@ -115,6 +115,31 @@ private Q_SLOTS:
         QVERIFY(client.connected());
         client.send(request);
         QCOMPARE(client.next().value_or("(none)"), answer);
+    }
+
+    // The exploration request reaches the provider whole, and its step comes back whole.
+    void anExplorationStepGoesBothWays()
+    {
+        UITopologyExploreActionResult tried{
+            QStringLiteral("a1"), QStringLiteral("click"), std::nullopt, true, QStringLiteral("ok"), 12};
+        UITopologyExploreStepResult step;
+        step.success = true;
+        step.message = QStringLiteral("one step");
+        step.actionsAttempted = 1;
+        step.actionsExecuted = 1;
+        step.discoveredNodes = 2;
+        step.actions = {tried};
+        m_fake->step = step;
+        LineClient client(path());
+        QVERIFY(client.connected());
+        client.send(
+            R"({"request":"explore","id":3,"explore":{"max_actions":3,"allow_actions":["click","type"],"deny_actions":["quit"],"target_routes":["main"]}})");
+        QCOMPARE(
+            client.next().value_or("(none)"),
+            QByteArray(
+                R"({"answer":"explore","id":3,"result":{"actions":[{"action_id":"a1","action_type":"click","latency_ms":12,"message":"ok","success":true}],"actions_attempted":1,"actions_executed":1,"coverage":{"critical_edges_total":0,"critical_edges_validated":0,"visited_edges":0,"visited_nodes":0},"discovered_edges":0,"discovered_nodes":2,"message":"one step","success":true}})"));
+        QCOMPARE(m_fake->calls,
+                 QStringList{QStringLiteral("exploreStep max=3 allow=click,type deny=quit target=main")});
     }
 
     void infoNamesTheServer()

@@ -23,6 +23,7 @@ public:
     QMap<QString, QString> state;
     std::optional<QByteArray> picture;
     std::optional<UITopologySnapshot> topology;
+    std::optional<UITopologyExploreStepResult> step;
     int waitMs = 300;
     mutable QStringList calls;
 
@@ -54,6 +55,16 @@ public:
     {
         calls << QStringLiteral("snapshot");
         co_return topology;
+    }
+    QCoro::Task<std::optional<UITopologyExploreStepResult>> exploreStep(UITopologyExploreRequest request) override
+    {
+        const auto list = [](const std::vector<QString>& names) {
+            return QStringList(names.begin(), names.end()).join(u',');
+        };
+        calls << QStringLiteral("exploreStep max=%1 allow=%2 deny=%3 target=%4")
+                     .arg(request.maxActions ? QString::number(*request.maxActions) : QStringLiteral("-"),
+                          list(request.allowActions), list(request.denyActions), list(request.targetRoutes));
+        co_return step;
     }
     QCoro::Task<ActionResult> execute(QString action, QMap<QString, QString> parameters) override
     {

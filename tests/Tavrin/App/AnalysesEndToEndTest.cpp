@@ -1,34 +1,20 @@
-#include "ProgramWithFakeClaude.h"
-
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
-#include "common/Locations.h"
-#include "common/WibbeltLogger.h"
-#include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/prctl.h>
 
 using namespace tavrin;
+using test::RunningApp;
 
 namespace {
-
-QString log()
-{
-    WibbeltLogger::flush();
-    return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
-}
 
 // The most runs of the fake tool that were under way at the same moment.
 int mostAtOnce(const QByteArray& spans)
@@ -51,54 +37,54 @@ int mostAtOnce(const QByteArray& spans)
 
 } // namespace
 
-// The real program on a fresh HOME and a virtual display, five repositories in a watch folder and
-// the fake Claude Code on the tool search path: the analyses' test drive analyses the first
-// project, asks again unforced, then analyses all five as one batch.
+// The real program through its automation bridge, five repositories in the watch folder and the
+// fake Claude Code slowed down so that its runs overlap: a deep batch of the first project, the
+// same batch unforced (nothing left to do), then all five forced, at most three at once.
 class AnalysesEndToEndTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::PrivateSessionBus::start(); }
+
     void theProgramAnalysesOneProjectThenABatchOfFive()
     {
-        test::XvfbDisplay display;
-        QVERIFY(display.running());
-        test::PrivateSessionBus::start();
-        const QString watch = test::homeDir() + u"/Analysed"_qs;
-        QStringList paths;
-        for (const QString& name : {u"atlas"_qs, u"borealis"_qs, u"comet"_qs, u"delta"_qs, u"eos"_qs}) {
-            paths << watch + u'/' + name;
-            test::GitRepo(paths.last()).commit(u"README.md"_qs, name.toUtf8(), u"Start "_qs + name);
-        }
-        QVERIFY(test::watchInDevelopmentBuild(watch));
-        const test::FakeClaudeFolders claude = test::fakeClaudeFolders(u"analyses"_qs);
-        const QString claudeScript = claude.script;
-        test::writeFile(claudeScript + u"/default.sleep"_qs, "2.0"); // long enough to overlap under load
-        QProcessEnvironment environment = test::programEnvironment(claude, u"WIBBELT_TESTDRIVE_ANALYSES"_qs);
-        environment.remove(u"QT_QPA_PLATFORM"_qs); // the real X11 platform on the virtual display
-        QProcess tavrin;
-        tavrin.setProcessEnvironment(environment);
-        tavrin.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        tavrin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tavrin.start(test::buildDir() + u"/Tavrin/Tavrin"_qs, {});
-        QVERIFY(tavrin.waitForStarted());
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"borealis"_qs, u"comet"_qs, u"delta"_qs, u"eos"_qs};
+        RunningApp app(options);
+        test::writeFile(app.claudeScript() + u"/default.sleep"_qs, "2.0"); // long enough to overlap under load
+        QVERIFY2(app.start(), qPrintable(app.error()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(log().contains(u"Test drive: batch: "_qs), 25000);
-        const QString text = log();
-        QVERIFY(text.contains(u"Test drive: deep analysis: ✅ Deep analysis: "_qs));
-        QVERIFY(text.contains(u": deep analysis is up to date"_qs));
-        QVERIFY(text.contains(u"Test drive: batch: ✅ Deep analysis done: 5 projects"_qs));
-        for (const QString& path : paths) {
-            const auto record = FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(path)));
+        // A list naming a project that is not there runs nothing.
+        const ActionResult unknown = app.action(u"deepBatch"_qs, {{u"projects"_qs, u"atlas,nowhere"_qs}});
+        QVERIFY(!unknown.success);
+        QCOMPARE(unknown.message, u"project not found: nowhere"_qs);
+
+        const ActionResult first = app.action(u"deepBatch"_qs, {{u"projects"_qs, u"atlas"_qs}});
+        QVERIFY2(first.success, qPrintable(first.message));
+        QCOMPARE(first.message, u"✅ Deep analysis done: 1 projects"_qs);
+        QVERIFY2(app.snapshot().value(u"project.atlas"_qs).contains(u"tier=Tief"_qs),
+                 qPrintable(app.lastState(u"project.atlas"_qs)));
+        const ActionResult rerun = app.action(u"deepBatch"_qs, {{u"projects"_qs, u"atlas"_qs}});
+        QVERIFY2(rerun.success, qPrintable(rerun.message));
+        QCOMPARE(rerun.message, u"✅ All 1 deep analyses up to date"_qs);
+        const ActionResult batch = app.action(u"deepBatch"_qs, {{u"force"_qs, u"1"_qs}});
+        QVERIFY2(batch.success, qPrintable(batch.message));
+        QCOMPARE(batch.message, u"✅ Deep analysis done: 5 projects"_qs);
+
+        const QMap<QString, QString> state = app.snapshot();
+        for (const QString& name : options.repositories) {
+            QVERIFY2(state.value(u"project."_qs + name).contains(u"score=72 tier=Tief"_qs),
+                     qPrintable(state.value(u"project."_qs + name)));
+            const auto record = FolderCache::decodeRecord(
+                test::readFile(ProjectScanner::recordPath(app.projectPath(name))));
             QVERIFY(record && record->report && record->report->roadmap);
             QCOMPARE(record->scoring.overallGemScore, std::optional<qint64>(72));
             QVERIFY(record->scan && record->scan->fast && record->scan->deep);
         }
-        // One run for the first analysis, none for the rerun, five for the batch: three at once.
-        const QByteArray spans = test::readFile(claudeScript + u"/spans.jsonl"_qs);
+        // One run for the first batch, none for the rerun, five for the forced one: three at once.
+        const QByteArray spans = test::readFile(app.claudeScript() + u"/spans.jsonl"_qs);
         QCOMPARE(spans.count('\n'), 6);
         QCOMPARE(mostAtOnce(spans), 3);
-
-        tavrin.terminate();
-        QVERIFY(tavrin.waitForFinished(10000));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 };
 

@@ -23,13 +23,19 @@ QString log()
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
 }
 
+// A window of this class.
+auto isWindow(const QString& className)
+{
+    return [className](const UITopologyNode& node) {
+        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == className;
+    };
+}
+
 // Whether the program shows a window of this class now.
 bool showsWindow(RunningApp& app, const QString& className)
 {
     const std::vector<UITopologyNode> nodes = app.topology();
-    return std::any_of(nodes.begin(), nodes.end(), [&className](const UITopologyNode& node) {
-        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == className;
-    });
+    return std::any_of(nodes.begin(), nodes.end(), isWindow(className));
 }
 
 const QString mainWindow = u"tavrin::MainWindowView"_qs;
@@ -74,14 +80,26 @@ private Q_SLOTS:
                  u"Tavrin needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set."_qs);
     }
 
-    void aSecondLaunchEndsAndTheFirstComesForward()
+    // Without a watch folder the first run opens the main window on Decide Today, nothing
+    // selected, with the invitation to pick a folder at the top of the list.
+    void theFirstRunOpensDecideTodayWithTheFolderPrompt()
     {
         RunningApp first(watching(RunningApp::Watch::none));
         QVERIFY2(first.start(), qPrintable(first.error()));
-        // Without a watch folder the first run asks for one.
+        QVERIFY(first.waitForNode(isWindow(mainWindow)));
+        QCOMPARE(first.snapshot().value(u"main.list"_qs), u"heute"_qs);
+        QCOMPARE(first.lastState(u"main.selection"_qs), QString());
         QVERIFY(first.waitForNode([](const UITopologyNode& node) {
-            return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == firstRunPrompt;
+            return node.role == u"button"_qs && node.label == u"Choose Folder…"_qs;
         }));
+        QVERIFY(!showsWindow(first, firstRunPrompt));
+        QVERIFY(first.stop());
+    }
+
+    void aSecondLaunchEndsAndTheFirstComesForward()
+    {
+        RunningApp first(watching(RunningApp::Watch::enabled));
+        QVERIFY2(first.start(), qPrintable(first.error()));
         QVERIFY(!showsWindow(first, mainWindow));
 
         QProcess second;
@@ -91,9 +109,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         // The first brings its main window forward; the second says why it quit and never got
         // as far as its launch.
-        QVERIFY(first.waitForNode([](const UITopologyNode& node) {
-            return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == mainWindow;
-        }));
+        QVERIFY(first.waitForNode(isWindow(mainWindow)));
         const QString line = u"INFO tavrin.platform: Second instance ("_qs + program()
             + u") quit — Tavrin is already running"_qs;
         QCOMPARE(log().count(line), 1);

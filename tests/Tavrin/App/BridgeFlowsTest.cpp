@@ -6,8 +6,11 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include "XScreen.h"
+
 #include <QImage>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tavrin;
@@ -33,6 +36,52 @@ auto listRow(const QString& title)
             && node.metadata.contains(u"route"_qs);
     };
 }
+
+auto labelled(const QString& role, const QString& label)
+{
+    return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
+}
+
+// The titles of the main-window list's lines shown now whose key passes `test`.
+QStringList listLines(RunningApp& app, const std::function<bool(const QString& key)>& test)
+{
+    QStringList titles;
+    for (const UITopologyNode& node : app.topology())
+        if (node.kind == u"item"_qs && test(node.metadata.value(u"key"_qs)))
+            titles << node.metadata.value(u"text"_qs);
+    return titles;
+}
+
+// The project rows: the lines that select what they name.
+QStringList listRows(RunningApp& app)
+{
+    QStringList titles;
+    for (const UITopologyNode& node : app.topology())
+        if (node.kind == u"item"_qs && !node.metadata.value(u"route"_qs).isEmpty())
+            titles << node.metadata.value(u"text"_qs);
+    return titles;
+}
+
+// Decide Today's summary lines, which open the project table.
+QStringList summaryLines(RunningApp& app)
+{
+    return listLines(app, [](const QString& key) { return key.startsWith(u"card:"_qs); });
+}
+
+std::optional<WibbeltData> recordOf(RunningApp& app, const QString& project)
+{
+    return FolderCache::decodeRecord(test::readFile(ProjectScanner::recordPath(app.projectPath(project))));
+}
+
+// Two attempts at one idea: the older one's open question (merge it?) is a question of the day.
+const QStringList portfolio{u"atlas"_qs, u"atlas-v2"_qs, u"comet"_qs};
+
+// One run of the command-line client: its words, its exit status and a part of its output.
+struct ClientCase {
+    QStringList words;
+    int status;
+    QString printed;
+};
 
 } // namespace
 
@@ -203,26 +252,164 @@ private Q_SLOTS:
         QVERIFY(m_app->running());
     }
 
-    // A malformed line gets an error answer and the program goes on answering.
+    // A malformed line gets an error answer and the program goes on answering. The program
+    // explores nothing itself: a well-formed exploration request gets an answer without a step.
     void malformedRequestsAreAnsweredNotFatal()
     {
         startApp({u"atlas"_qs});
         for (const QByteArray& line :
              {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"request":"navigate"})"),
-              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})")}) {
+              QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})"),
+              QByteArray(R"({"request":"explore","explore":{"max_actions":3}})")}) {
             const auto answer = m_app->connection().rawLine(line, 10000);
             QVERIFY2(answer, line.constData());
             QCOMPARE(answer->value(u"answer"_qs).toString(), u"error"_qs);
         }
+        const auto explored = m_app->connection().rawLine(
+            R"({"request":"explore","id":7,"explore":{"allow_actions":[],"deny_actions":[],"target_routes":["main"]}})",
+            10000);
+        QVERIFY(explored);
+        QCOMPARE(*explored, (QJsonObject{{u"answer"_qs, u"explore"_qs}, {u"id"_qs, 7}}));
         QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
     }
 
+    // Decide Today lists the day's questions as rows the user can pick, as many as it counts.
+    void decideTodayShowsTheDaysQuestions()
+    {
+        startApp(portfolio);
+        // Rated, the projects carry proposals to decide on.
+        QVERIFY(m_app->action(u"triage"_qs).success);
+        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"true"_qs)));
+        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs), 30000));
+        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}}).success);
+        QVERIFY2(m_app->waitForState(u"main.rows"_qs, [](const QString& rows) { return rows.toInt() > 0; }),
+                 qPrintable(m_app->lastState(u"main.rows"_qs) + u" "_qs + m_app->lastState(u"steering.atlas"_qs)));
+        const int counted = m_app->lastState(u"main.rows"_qs).toInt();
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(*m_app).size(), counted, 10000);
+        for (const QString& title : listRows(*m_app))
+            QVERIFY2(portfolio.contains(title), qPrintable(title));
+        // Above them the summary of the other proposals.
+        QVERIFY2(!summaryLines(*m_app).isEmpty(), "no summary of the open proposals");
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DecideToday"_qs));
+        // Shown with nothing selected, the list selects its first project.
+        QVERIFY(m_app->waitForState(u"main.selection"_qs, [](const QString& value) { return !value.isEmpty(); }));
+
+        // The proposed quick verdict decides that project at once, and it leaves the day's list.
+        const QString first = listRows(*m_app).front();
+        const auto row = [&first](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == first;
+        };
+        const auto proposed = m_app->waitForChild(row, [](const UITopologyNode& node) {
+            return node.role == u"button"_qs && node.metadata.value(u"proposed"_qs) == u"true"_qs;
+        });
+        QVERIFY2(proposed, "the first row offers no proposed verdict");
+        QVERIFY(m_app->click(*proposed));
+        QVERIFY2(m_app->waitForState(u"steering."_qs + first,
+                                     [](const QString& value) { return !value.contains(u"decision=-"_qs); }),
+                 qPrintable(m_app->lastState(u"steering."_qs + first)));
+        QTRY_VERIFY_WITH_TIMEOUT(!listRows(*m_app).contains(first), 10000);
+
+        // A summary line opens the project table on its slice.
+        // The decision leaves the list where it was: no page opened by itself.
+        QTest::qWait(500);
+        QVERIFY(m_app->lastState(u"main.selection"_qs) != u"table"_qs);
+        QVERIFY2(m_app->snapshot().value(u"main.list"_qs) == u"heute"_qs, qPrintable(m_app->exitInfo()));
+        const QStringList summary = summaryLines(*m_app);
+        QVERIFY(!summary.isEmpty());
+        const QString title = summary.front();
+        const auto line = m_app->waitForNode([&title](const UITopologyNode& node) {
+            return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title;
+        });
+        QVERIFY(line);
+        QVERIFY(m_app->click(*line));
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(u"table"_qs)),
+                 qPrintable(m_app->lastState(u"main.selection"_qs)));
+    }
+
+    // Without Claude Code, Codex or any other agent, the toolbar's Scan still saves each
+    // project's git facts and says so.
+    void scanWithoutAnAIProviderSavesTheGitFacts()
+    {
+        // No agent tool anywhere on the search paths.
+        startApp(portfolio, u"Tavrin"_qs,
+                 {{u"TAVRIN_TOOL_PATH"_qs, u"/usr/bin:/bin"_qs}, {u"PATH"_qs, u"/usr/bin:/bin"_qs}});
+        for (const QString& project : portfolio) {
+            const auto record = recordOf(*m_app, project);
+            QVERIFY2(!record || !record->git.isRepo, qPrintable(project));
+        }
+        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        const auto scan = m_app->waitForNode(labelled(u"button"_qs, u"Scan"_qs));
+        QVERIFY2(scan, "the toolbar shows no Scan button");
+        QVERIFY(m_app->click(*scan));
+        QVERIFY2(m_app->waitForState(u"status"_qs,
+                                     equals(u"⚠️ No AI provider: git facts of 3/3 projects saved, none rated"_qs)),
+                 qPrintable(m_app->lastState(u"status"_qs)));
+        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs)));
+        for (const QString& project : portfolio) {
+            const auto record = recordOf(*m_app, project);
+            QVERIFY2(record && record->git.isRepo && record->git.totalCommits == 1, qPrintable(project));
+        }
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ScanWithoutProvider"_qs));
+    }
+
+    // A list whose rows are still to come says that it has nothing to list, in its column.
+    void listsStillToComeShowTheirEmptyLine()
+    {
+        startApp({u"atlas"_qs});
+        const std::pair<QString, QStringList> lists[] = {
+            {u"ziele"_qs, {u"No goal yet. What do you want to reach, and by when?"_qs}},
+            {u"todos"_qs, {u"Nothing to do. A to-do can come from a mail, a day in the calendar or here."_qs}},
+            // Nothing in the last week; the GitHub pushes may not have arrived yet.
+            {u"arbeit"_qs,
+             {u"No commits, GitHub pushes or Claude sessions in this period."_qs,
+              u"The GitHub inventory is still loading — the pushes follow shortly."_qs,
+              u"No work found. GitHub pushes are missing: the inventory could not load (is gh signed in?)."_qs}},
+        };
+        for (const auto& [list, texts] : lists) {
+            QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, list}}).success);
+            QVERIFY(m_app->waitForState(u"main.list"_qs, equals(list)));
+            const auto line = m_app->waitForNode([&texts](const UITopologyNode& node) {
+                return node.kind == u"item"_qs && texts.contains(node.metadata.value(u"text"_qs));
+            });
+            QVERIFY2(line, qPrintable(list));
+        }
+        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"EmptyLine-arbeit"_qs));
+    }
+
+    // The command-line client prints each answer and tells by its exit status whether the
+    // request worked.
+    void theCommandLineClientDrivesTheProgram()
+    {
+        startApp({u"atlas"_qs});
+        const std::vector<ClientCase> cases{
+            {{u"snapshot"_qs}, 0, u"\"project.atlas\": \"score=-"_qs},
+            {{u"action"_qs, u"retire"_qs, u"project=nowhere"_qs}, 1, u"\"message\": \"project not found\""_qs},
+            {{u"explore"_qs, u"max=2"_qs, u"target=main"_qs}, 0, u"\"answer\": \"explore\""_qs},
+            {{u"explore"_qs, u"max=two"_qs}, 2, QString()},
+        };
+        for (const ClientCase& each : cases) {
+            QProcess client;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"WIBBELT_BRIDGE_SOCKET"_qs, m_app->socketPath());
+            client.setProcessEnvironment(environment);
+            client.start(test::buildDir() + u"/HarniskRunApp/Bridge/tavrin-bridge"_qs, each.words);
+            QVERIFY(client.waitForFinished(30000));
+            const QString printed = QString::fromUtf8(client.readAllStandardOutput());
+            QVERIFY2(client.exitCode() == each.status, qPrintable(each.words.join(u' ') + u'\n' + printed));
+            QVERIFY2(printed.contains(each.printed), qPrintable(printed));
+            if (each.words.first() == u"explore"_qs)
+                QVERIFY2(!printed.contains(u"\"result\""_qs), qPrintable(printed));
+        }
+    }
+
 private:
-    void startApp(const QStringList& repositories, const QString& program = u"Tavrin"_qs)
+    void startApp(const QStringList& repositories, const QString& program = u"Tavrin"_qs,
+                  const QMap<QString, QString>& environment = {})
     {
         RunningApp::Options options;
         options.program = program;
         options.repositories = repositories;
+        options.environment = environment;
         m_app = std::make_unique<RunningApp>(*m_display, options);
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
         m_app->snapshot();

@@ -1,6 +1,6 @@
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 

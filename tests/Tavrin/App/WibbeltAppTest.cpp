@@ -1,6 +1,11 @@
 #include "Tavrin/App/WibbeltApp.h"
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
 #include "Tavrin/App/Views/TrayPanel.h"
+#include "Tavrin/Doorman/Views/HeuteList.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
@@ -39,12 +44,32 @@ private Q_SLOTS:
         QCOMPARE(m_app->panel().status(), u"⚠️ Shortcut taken"_qs);
     }
 
+    // The first run opens the main window on Decide Today, with the folder prompt at its top.
+    void theFirstRunOpensDecideTodayWithTheFolderPrompt()
+    {
+        m_app->showFirstRun();
+        QVERIFY(MainWindow::window() && MainWindow::window()->isVisible());
+        QCOMPARE(m_app->store().state().mainList, MainList::Heute);
+        QVERIFY(!m_app->store().state().mainSelection);
+        QVERIFY(firstRunPrompt());
+        QTRY_VERIFY(firstRunPrompt()->isVisible());
+        // Nothing to decide is not claimed before any folder is watched.
+        QVERIFY(!heuteList()->texts().contains(u"Nothing to decide today."_qs));
+        // All Projects invites to pick a folder too.
+        MainWindow::show(MainList::Alle);
+        auto* all = MainWindow::window()->findChild<VerdictList*>();
+        QVERIFY(all && all->findChild<ChooseFolderPrompt*>());
+        QTRY_VERIFY(all->findChild<ChooseFolderPrompt*>()->isVisible());
+        MainWindow::show(MainList::Heute);
+    }
+
     void aCancelledPickerAddsNothing()
     {
-        m_app->setFolderPicker([] { return QString(); });
-        m_app->showFirstRunPrompt();
-        m_app->firstRunPrompt()->findChild<QPushButton*>()->click();
-        QVERIFY(m_app->firstRunPrompt()->isVisible());
+        folderPicker::replace([] { return QString(); });
+        m_app->showFirstRun();
+        QTRY_VERIFY(firstRunPrompt()->isVisible());
+        firstRunPrompt()->findChild<QPushButton*>()->click();
+        QVERIFY(firstRunPrompt()->isVisible());
         QVERIFY(m_app->store().state().config.watchedFolders.empty());
     }
 
@@ -53,14 +78,15 @@ private Q_SLOTS:
         const QString folder = test::homeDir() + u"/Projects"_qs;
         for (const QString& name : {u"alpha"_qs, u"beta"_qs})
             test::GitRepo(folder + u'/' + name).commit(u"README.md"_qs, name.toUtf8(), u"Start"_qs);
-        m_app->setFolderPicker([folder] { return folder; });
-        m_app->showFirstRunPrompt();
-        QPushButton* choose = m_app->firstRunPrompt()->findChild<QPushButton*>();
+        folderPicker::replace([folder] { return folder; });
+        m_app->showFirstRun();
+        QPushButton* choose = firstRunPrompt()->findChild<QPushButton*>();
         QCOMPARE(choose->text(), u"Choose Folder…"_qs);
 
         choose->click();
 
-        QVERIFY(!m_app->firstRunPrompt()->isVisible());
+        // Once a folder is watched the prompt gives way to the list.
+        QVERIFY(!firstRunPrompt()->isVisible());
         const WibbeltStore& store = m_app->store();
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
         QCOMPARE(store.state().config.watchedFolders.front().path, folder);
@@ -70,6 +96,12 @@ private Q_SLOTS:
     }
 
 private:
+    static HeuteList* heuteList()
+    {
+        return MainWindow::window() ? MainWindow::window()->findChild<HeuteList*>() : nullptr;
+    }
+    static ChooseFolderPrompt* firstRunPrompt() { return heuteList() ? &heuteList()->folderPrompt() : nullptr; }
+
     std::unique_ptr<WibbeltApp> m_app;
 };
 

@@ -141,6 +141,38 @@ private Q_SLOTS:
         QCOMPARE(chosen.at(1).at(0).toString(), u"route:b"_qs);
     }
 
+    // A line without a route can be clicked (its owner hears of it) but is no choice.
+    void aLineWithoutARouteIsClickedNotChosen()
+    {
+        ListRow plain = ListRow::item(u"card:a"_qs, u"3 clear Stop"_qs, {}, std::nullopt, {});
+        ShownList list({std::move(plain), item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy clicked(&list.view, &QAbstractItemView::clicked);
+        list.click(list.centreOf(u"card:a"_qs));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.at(0).at(0).toModelIndex().data(RowListModel::KeyRole).toString(), u"card:a"_qs);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+        list.click(list.centreOf(u"row:b"_qs));
+        QCOMPARE(chosen.size(), 1);
+    }
+
+    // A header stands above the rows at the height it asks for, and takes no room hidden.
+    void aHeaderStandsAboveTheRows()
+    {
+        ShownList list({item(u"a"_qs)});
+        auto* header = new QWidget;
+        header->setFixedHeight(60);
+        list.view.setHeader(header);
+        QCOMPARE(header->parentWidget(), &list.view);
+        QCOMPARE(header->geometry().height(), 60);
+        QCOMPARE(header->width(), list.view.viewport()->width());
+        QCOMPARE(list.view.viewport()->geometry().top(), 60);
+        header->hide();
+        list.view.placeHeader();
+        QCOMPARE(list.view.viewport()->geometry().top(), 0);
+    }
+
     void aQuickButtonReportsItsVerdictAndSelectsNothing()
     {
         ShownList list({item(u"a"_qs), withQuick(item(u"b"_qs, u"Proposal: Merge"_qs), Verdict::Weiter, u"Beta"_qs)});

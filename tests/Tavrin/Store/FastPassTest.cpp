@@ -121,6 +121,36 @@ private Q_SLOTS:
         QVERIFY(!store.state().isScanning);
     }
 
+    // The user's scan without a provider still saves what git knows of each project.
+    void theUsersScanWithoutAProviderSavesTheGitFacts_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("two projects") << 2 << u"⚠️ No AI provider: git facts of 2/2 projects saved, none rated"_qs;
+        QTest::newRow("no project yet") << 0 << u"⚠️ No AI provider, and no project to scan yet"_qs;
+    }
+
+    void theUsersScanWithoutAProviderSavesTheGitFacts()
+    {
+        QFETCH(int, projects);
+        QFETCH(QString, status);
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.setProviderSetup([]() -> QCoro::Task<> { co_return; });
+        if (projects > 0)
+            fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
+        store.scans().aiScan();
+        QVERIFY(fixture.settle());
+        QCOMPARE(store.state().statusMessage, status);
+        QVERIFY(!store.state().isScanning);
+        QCOMPARE(store.state().config.lastScanDate, std::nullopt);
+        QCOMPARE(qsizetype(store.state().cachedFolders.size()), qsizetype(projects));
+        for (const FolderCache& row : store.state().cachedFolders) {
+            const auto record = StoreFixture::record(row.path);
+            QVERIFY2(record && record->git.isRepo && record->git.totalCommits == 1, qPrintable(row.path));
+        }
+    }
+
     void twoPassesNeverRateTheSameProject()
     {
         StoreFixture fixture;

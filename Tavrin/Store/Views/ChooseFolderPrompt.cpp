@@ -1,7 +1,10 @@
-#include "Tavrin/App/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Store/Views/FolderPicker.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +48,23 @@ ChooseFolderPrompt::ChooseFolderPrompt(QWidget* parent)
 
     connect(m_choose, &QPushButton::clicked, this, &ChooseFolderPrompt::chooseFolderRequested);
     applyFonts();
+}
+
+ChooseFolderPrompt& ChooseFolderPrompt::attach(RowListView& list, WibbeltStore& store)
+{
+    auto* prompt = new ChooseFolderPrompt;
+    const auto follow = [prompt, &list, &store] {
+        prompt->setVisible(store.state().config.watchedFolders.empty());
+        list.placeHeader();
+    };
+    list.setHeader(prompt);
+    follow();
+    connect(prompt, &ChooseFolderPrompt::chooseFolderRequested, &list, [&store] { folderPicker::choose(store); });
+    connect(&store, &WibbeltStore::changed, prompt, [follow](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Config))
+            follow();
+    });
+    return *prompt;
 }
 
 bool ChooseFolderPrompt::event(QEvent* event)

@@ -10,11 +10,18 @@ class QPushButton;
 
 namespace tavrin {
 
+class RowListView;
+class WibbeltStore;
+
 class ChooseFolderPrompt final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChooseFolderPrompt)
 public:
     explicit ChooseFolderPrompt(QWidget* parent = nullptr);
+
+    // A prompt at the top of `list`, shown while the store watches no folder; its button opens
+    // the folder picker.
+    static ChooseFolderPrompt& attach(RowListView& list, WibbeltStore& store);
 
 Q_SIGNALS:
     // The host opens the folder picker for watch folders.

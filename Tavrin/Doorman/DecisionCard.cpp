@@ -1,0 +1,84 @@
+#include "Tavrin/Doorman/DecisionCard.h"
+
+#include "Tavrin/Steering/SteeringSlices.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace tavrin {
+
+namespace {
+
+using Verdict = PortfolioDecision::Verdict;
+using Confidence = SteeringEngine::Confidence;
+
+// The rule behind most of the rows; on a tie the one met first.
+QString commonestRule(const std::vector<SteeringItem>& rows)
+{
+    QHash<QString, qsizetype> counts;
+    QString best;
+    qsizetype bestCount = 0;
+    for (const SteeringItem& row : rows) {
+        const qsizetype count = ++counts[row.proposal.rule];
+        if (count > bestCount) {
+            best = row.proposal.rule;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+void addRows(std::vector<DecisionCard::Row>& rows, Confidence confidence, const std::vector<SteeringItem>& pending)
+{
+    for (Verdict verdict : {Verdict::Weiter, Verdict::Park, Verdict::Stopp, Verdict::Merge}) {
+        std::vector<SteeringItem> group;
+        std::copy_if(pending.begin(), pending.end(), std::back_inserter(group),
+                     [verdict](const SteeringItem& row) { return row.proposal.verdict == verdict; });
+        if (!group.empty())
+            rows.push_back(
+                {verdict, confidence, qsizetype(group.size()), DecisionCard::ruleReason(commonestRule(group))});
+    }
+}
+
+} // namespace
+
+DecisionCard DecisionCard::make(const std::vector<SteeringItem>& items, const QDateTime& now)
+{
+    DecisionCard card;
+    const auto clear = SteeringSlices::pending(Confidence::Klar, items, now);
+    const auto likely = SteeringSlices::pending(Confidence::Wahrscheinlich, items, now);
+    card.clear = qsizetype(clear.size());
+    card.likely = qsizetype(likely.size());
+    card.open = qsizetype(SteeringSlices::pending(Confidence::Offen, items, now).size());
+    card.decided = qsizetype(SteeringSlices::decided(items, now).size());
+    card.readyToArchive = qsizetype(SteeringSlices::readyToArchive(items).size());
+    addRows(card.rows, Confidence::Klar, clear);
+    addRows(card.rows, Confidence::Wahrscheinlich, likely);
+    std::stable_sort(card.rows.begin(), card.rows.end(), [](const Row& a, const Row& b) {
+        if (a.confidence != b.confidence)
+            return a.confidence < b.confidence;
+        return a.count > b.count;
+    });
+    return card;
+}
+
+QString DecisionCard::ruleReason(const QString& rule)
+{
+    static const std::map<QString, QString> reasons{
+        {QStringLiteral("active"), QStringLiteral("worked on recently")},
+        {QStringLiteral("recent"), QStringLiteral("worked on recently")},
+        {QStringLiteral("favorite"), QStringLiteral("marked by you")},
+        {QStringLiteral("empty"), QStringLiteral("little substance")},
+        {QStringLiteral("cold-weak"), QStringLiteral("cold and weak")},
+        {QStringLiteral("strong-dormant"), QStringLiteral("strong idea, dormant")},
+        {QStringLiteral("obsolete"), QStringLiteral("idea obsolete")},
+        {QStringLiteral("duplicate"), QStringLiteral("second attempt")},
+        {QStringLiteral("resonance-merge"), QStringLiteral("belongs together")},
+    };
+    const auto found = reasons.find(rule);
+    return found == reasons.end() ? QString() : found->second;
+}
+
+} // namespace tavrin

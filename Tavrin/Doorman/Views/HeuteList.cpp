@@ -1,0 +1,136 @@
+#include "Tavrin/Doorman/Views/HeuteList.h"
+
+#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/MainWindow/ListHelpers.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/Views/ChooseFolderPrompt.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+QDateTime nowOf(const WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
+std::optional<QUuid> selectedProject(const WibbeltStore& store)
+{
+    const std::optional<QString>& selection = store.state().mainSelection;
+    if (!selection)
+        return std::nullopt;
+    const QUuid id(*selection);
+    if (id.isNull())
+        return std::nullopt; // a to-do, a goal or another page's key
+    return id;
+}
+
+} // namespace
+
+HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
+    : RowListView(parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
+{
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
+    if (DoormanStore* doorman = store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
+    connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
+    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
+    connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);
+    connect(this, &QAbstractItemView::activated, this, &HeuteList::openTable);
+    refresh();
+    showSelection(store.state().mainSelection);
+}
+
+std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& now)
+{
+    const HeuteModel model = HeuteModel::ofStore(store, now);
+    const auto& items = SteeringLists::rowsOf(store);
+    const DecisionCard card = DecisionCard::make(items, now);
+    const WibbeltConfig& config = store.state().config;
+    return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
+                                qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects});
+}
+
+// A click on a summary line opens the project table on its slice.
+void HeuteList::openTable(const QModelIndex& index)
+{
+    const auto table = HeuteListRows::tableOf(index.data(RowListModel::KeyRole).toString());
+    if (!table)
+        return;
+    const WibbeltStore::Batch batch(m_store);
+    m_store.set(&StoreState::mainTable, *table);
+    m_store.setMainSelection(QStringLiteral("table"));
+}
+
+void HeuteList::refresh()
+{
+    const QDateTime now = nowOf(m_store);
+    rows().setRows(linesOf(m_store, now));
+
+    std::vector<QUuid> ids = HeuteModel::ofStore(m_store, now).rowIds();
+    std::swap(ids, m_rowIds);
+    if (ids != m_rowIds)
+        keepSelection(ids, m_rowIds);
+}
+
+// The configuration decides the empty line and the Continue limit (the prompt follows it by
+// itself); the store's
+// selection shows in the list, and one that went away is taken by the first row.
+void HeuteList::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Config))
+        refresh();
+    if (!aspects.testFlag(StoreAspect::Navigation))
+        return;
+    showSelection(m_store.state().mainSelection);
+    if (!m_store.state().mainSelection && isVisible())
+        selectFirst();
+}
+
+void HeuteList::showEvent(QShowEvent* event)
+{
+    RowListView::showEvent(event);
+    selectFirst();
+}
+
+void HeuteList::selectFirst()
+{
+    const std::optional<QUuid> first = m_rowIds.empty() ? std::nullopt : std::optional(m_rowIds.front());
+    listHelpers::selectFirst(m_store, first ? std::optional(RowSelection::routeOf(*first)) : std::nullopt);
+}
+
+void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after)
+{
+    const std::optional<QUuid> selected = selectedProject(m_store);
+    if (!selected)
+        return;
+    if (const auto moved = HeuteListRows::movedSelection(before, after, *selected))
+        m_store.setMainSelection(RowSelection::routeOf(*moved));
+}
+
+void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,
+                            const std::optional<QString>& mergeInto)
+{
+    SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const std::optional<QUuid> project = HeuteListRows::projectOf(key);
+    if (!steering || !project)
+        return;
+    const auto& items = steering->steeringItems();
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&project](const SteeringItem& row) { return row.id == *project; });
+    if (item != items.end())
+        steering->choose(*item, verdict, mergeInto); // runs on; the rows follow
+}
+
+} // namespace tavrin

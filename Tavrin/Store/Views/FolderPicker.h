@@ -1,0 +1,23 @@
+#pragma once
+
+// The folder picker for watch folders: the user picks one folder, which the store adds as a
+// watch folder (and then finds its projects and rates them). Cancelling adds nothing.
+
+#include <QString>
+
+#include <functional>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+namespace folderPicker {
+
+// Asks for a folder and hands it to the store; false when the user cancelled.
+bool choose(WibbeltStore& store);
+// What asks for the folder: a file dialog unless replaced; it returns an empty text on cancel.
+void replace(std::function<QString()> picker);
+
+} // namespace folderPicker
+
+} // namespace tavrin

@@ -1,0 +1,251 @@
+#include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+using Verdict = PortfolioDecision::Verdict;
+using Parameters = QMap<QString, QString>;
+
+const QString gitSilent = QStringLiteral("Git didn’t answer, so nothing is proven");
+
+// A cached project whose folder does not exist, so that Git answers nothing for it.
+FolderCache project(const QString& name, std::optional<Verdict> verdict, bool frozen = false)
+{
+    WibbeltData data;
+    data.frozen = frozen;
+    if (verdict) {
+        PortfolioDecision decision;
+        decision.verdict = *verdict;
+        data.decision = decision;
+    }
+    return {QUuid::createUuid(), name, test::homeDir() + QStringLiteral("/gone/") + name, data, true};
+}
+
+TrashCheck check(const QString& name, std::optional<QString> blocker)
+{
+    TrashCheck check;
+    check.item.name = name;
+    check.blocker = std::move(blocker);
+    return check;
+}
+
+// The store's own test bundle for the span of one test.
+class InTestBundle final {
+public:
+    InTestBundle()
+    {
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest"));
+    }
+    ~InTestBundle() { locations::setBundleIdentifier(std::nullopt); }
+    InTestBundle(const InTestBundle&) = delete;
+    InTestBundle& operator=(const InTestBundle&) = delete;
+};
+
+} // namespace
+
+// The application's actions against a store of their own: the Trash actions work on the
+// projects decided "stop" that may go and keep the check for the snapshot, the deep batch names
+// its projects or refuses before it starts, and the editor opens a cached project's folder.
+class ActionProviderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
+        m_store = std::make_unique<WibbeltStore>(*m_ledger);
+        m_store->attach<TrashStore>();
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+    }
+    void cleanup()
+    {
+        m_actions.reset();
+        m_store.reset();
+        m_ledger.reset();
+    }
+
+    void theSnapshotShowsTheKeptChecks_data()
+    {
+        QTest::addColumn<std::vector<TrashCheck>>("checks");
+        QTest::addColumn<QString>("ready");
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("none") << std::vector<TrashCheck>{} << ""
+                              << "";
+        QTest::newRow("all ready") << std::vector<TrashCheck>{check(u"a"_qs, {}), check(u"b"_qs, {})} << "a, b"
+                                   << "";
+        QTest::newRow("mixed, in order") << std::vector<TrashCheck>{check(u"a"_qs, u"open PR"_qs), check(u"b"_qs, {}),
+                                                                    check(u"c"_qs, gitSilent)}
+                                         << "b" << u"a: open PR | c: "_qs + gitSilent;
+        QTest::newRow("all blocked") << std::vector<TrashCheck>{check(u"a"_qs, u"it’s a watch folder"_qs)} << ""
+                                     << "a: it’s a watch folder";
+    }
+    void theSnapshotShowsTheKeptChecks()
+    {
+        QFETCH(std::vector<TrashCheck>, checks);
+        QFETCH(QString, ready);
+        QFETCH(QString, blocked);
+        const WibbeltStateProvider state(*m_store);
+        // Before any check the keys are there, empty.
+        QCOMPARE(state.capture(QDateTime::currentDateTimeUtc()).value(u"trash.ready"_qs, u"absent"_qs), QString());
+        QSignalSpy changed(&m_store->slice<TrashStore>(), &TrashStore::lastTrashChecksChanged);
+        m_store->slice<TrashStore>().setLastTrashChecks(checks);
+        QCOMPARE(changed.size(), 1);
+        const QMap<QString, QString> snapshot = state.capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"trash.ready"_qs), ready);
+        QCOMPARE(snapshot.value(u"trash.blocked"_qs), blocked);
+    }
+
+    // Only "atlas" is decided stop and free to go: the undecided, the continued and the frozen
+    // project are neither checked nor moved.
+    void theTrashActionsTakeOnlyProjectsDecidedStop()
+    {
+        m_store->setCachedFolders(std::vector<FolderCache>{
+            project(u"atlas"_qs, Verdict::Stopp), project(u"beacon"_qs, std::nullopt),
+            project(u"comet"_qs, Verdict::Weiter), project(u"delta"_qs, Verdict::Stopp, true)});
+        m_store->slice<TrashStore>().setLastTrashChecks({check(u"earlier"_qs, {})});
+        const ActionResult checked = QCoro::waitFor(m_actions->execute(u"trashCheck"_qs, {}));
+        QVERIFY(checked.success);
+        QCOMPARE(checked.message, u"0 ready"_qs);
+        const QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"trash.ready"_qs), QString());
+        QCOMPARE(snapshot.value(u"trash.blocked"_qs), u"atlas: "_qs + gitSilent);
+
+        const InTestBundle bundle;
+        const ActionResult moved = QCoro::waitFor(m_actions->execute(u"steeringTrash"_qs, {}));
+        QVERIFY(moved.success);
+        QCOMPARE(moved.message, u"0 in the Trash · 1 changed since the list and stayed: atlas"_qs);
+    }
+
+    // Refusals change nothing and name their reason; a guarded action refuses outside the test
+    // bundle before it reads any parameter.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a name in another case") << "Triage" << Parameters{} << "unknown action: Triage";
+        QTest::newRow("retire an unknown project")
+            << "retire" << Parameters{{u"project"_qs, u"nowhere"_qs}} << "project not found";
+        QTest::newRow("a verdict that is no raw name")
+            << "steeringDecide" << Parameters{{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"Park"_qs}}
+            << "verdict must be weiter|park|stopp|merge";
+        QTest::newRow("guarded, with an unknown project")
+            << "archiveProject" << Parameters{{u"project"_qs, u"nowhere"_qs}}
+            << "archiveProject runs only in the rovivotest bundle";
+        QTest::newRow("guarded, the Trash")
+            << "steeringTrash" << Parameters{} << "steeringTrash runs only in the rovivotest bundle";
+    }
+    void refusals()
+    {
+        QFETCH(QString, action);
+        QFETCH(Parameters, parameters);
+        QFETCH(QString, message);
+        const FolderCache atlas = project(u"atlas"_qs, Verdict::Stopp);
+        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+        const ActionResult result = QCoro::waitFor(m_actions->execute(action, parameters));
+        QVERIFY(!result.success);
+        QCOMPARE(result.message, message);
+        QVERIFY(result.output.isEmpty());
+        QCOMPARE(m_store->state().cachedFolders.size(), size_t(1));
+        QCOMPARE(m_store->state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
+    }
+
+    void theDeepBatchRefusesBeforeItStarts_data()
+    {
+        QTest::addColumn<QStringList>("cached");
+        QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an unknown name among known ones")
+            << QStringList{u"atlas"_qs} << Parameters{{u"projects"_qs, u"atlas,nowhere,,gone"_qs}}
+            << "project not found: nowhere, gone";
+        QTest::newRow("case matters") << QStringList{u"atlas"_qs} << Parameters{{u"projects"_qs, u"Atlas"_qs}}
+                                      << "project not found: Atlas";
+        QTest::newRow("an empty list") << QStringList{u"atlas"_qs} << Parameters{{u"projects"_qs, u""_qs}}
+                                       << "no projects to analyse";
+        QTest::newRow("no project discovered")
+            << QStringList{} << Parameters{{u"force"_qs, u"1"_qs}} << "no projects to analyse";
+    }
+    void theDeepBatchRefusesBeforeItStarts()
+    {
+        QFETCH(QStringList, cached);
+        QFETCH(Parameters, parameters);
+        QFETCH(QString, message);
+        std::vector<FolderCache> folders;
+        for (const QString& name : cached)
+            folders.push_back(project(name, std::nullopt));
+        m_store->setCachedFolders(std::move(folders));
+        const QString status = m_store->state().statusMessage;
+        const ActionResult result = QCoro::waitFor(m_actions->execute(u"deepBatch"_qs, parameters));
+        QVERIFY(!result.success);
+        QCOMPARE(result.message, message);
+        QCOMPARE(m_store->state().statusMessage, status);
+    }
+
+    void openEditorOpensTheProjectsFolder_data()
+    {
+        QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("known") << Parameters{{u"project"_qs, u"atlas"_qs}} << true << "opened editor: atlas";
+        QTest::newRow("unknown") << Parameters{{u"project"_qs, u"nowhere"_qs}} << false << "project not found";
+        QTest::newRow("not named") << Parameters{} << false << "project not found";
+    }
+    void openEditorOpensTheProjectsFolder()
+    {
+        QFETCH(Parameters, parameters);
+        QFETCH(bool, opened);
+        QFETCH(QString, message);
+        // The editor's launcher, first on the search path, notes the folder it was given.
+        const QString bin = test::homeDir() + u"/editor-bin"_qs;
+        const QString noted = test::homeDir() + u"/editor-args"_qs;
+        QFile::remove(noted);
+        test::writeFile(bin + u"/code"_qs, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + noted.toUtf8() + "\"\n");
+        QFile(bin + u"/code"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        const FolderCache atlas = project(u"atlas"_qs, std::nullopt);
+        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+
+        const ActionResult result = QCoro::waitFor(m_actions->execute(u"openEditor"_qs, parameters));
+        QCOMPARE(result.success, opened);
+        QCOMPARE(result.message, message);
+        if (opened) {
+            QTRY_COMPARE(test::readFile(noted), atlas.path.toUtf8());
+        } else {
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(noted));
+        }
+    }
+
+    // The advertised actions of the features that are built, in the advertised order.
+    void theAdvertisedActions()
+    {
+        QCOMPARE(m_actions->availableActions(),
+                 (QStringList{u"triage"_qs, u"deepAnalyze"_qs, u"fullAnalysis"_qs, u"retire"_qs, u"reactivate"_qs,
+                              u"openEditor"_qs, u"potential"_qs, u"demand"_qs, u"implementation"_qs, u"setupCheck"_qs,
+                              u"marketing"_qs, u"archiveProject"_qs, u"resonanceVerdict"_qs, u"steeringAccept"_qs,
+                              u"steeringDecide"_qs, u"steeringUndo"_qs, u"steeringArchive"_qs}));
+    }
+
+private:
+    std::unique_ptr<DecisionLedgerStore> m_ledger;
+    std::unique_ptr<WibbeltStore> m_store;
+    std::unique_ptr<WibbeltActionProvider> m_actions;
+};
+
+TAVRIN_TEST(ActionProviderTest)
+
+#include "ActionProviderTest.moc"
