@@ -107,8 +107,10 @@ void RowListView::resizeEvent(QResizeEvent* event)
 
 bool RowListView::event(QEvent* event)
 {
-    if (event->type() == Typography::scaleChangedEvent())
+    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::FontChange) {
+        m_delegate->forgetFonts();
         relayout(); // the fonts, and with them the heights, changed
+    }
     return QListView::event(event);
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -242,6 +243,16 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), scrolled);
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p40"_qs));
         QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
+    }
+
+    // A larger text size makes every row taller, also after the heights were measured once.
+    void aNewTextSizeLaysTheRowsOutAgain()
+    {
+        ShownList list({item(u"a"_qs, u"first"_qs), item(u"b"_qs, u"second"_qs)});
+        const int before = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs)).top();
+        Typography::apply(&list.view, 1.5);
+        QCoreApplication::processEvents(); // the delayed layout
+        QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs)).top() > before);
     }
 
     // A replaced row whose new text takes the same room leaves the others where they are; one
