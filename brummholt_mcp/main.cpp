@@ -7,6 +7,7 @@
 #include "portfolio-library/MCPServer.h"
 #include "portfolio-library/Portfolio.h"
 
+#include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
 #include <QStringList>
@@ -17,6 +18,17 @@ using namespace tavrin;
 
 namespace {
 
+// The settings the server reads without --domain: those of the application built with it, so
+// that the server of a development build finds the watch folders `make run`'s program keeps.
+QString ownBuildDomain()
+{
+#if defined(TAVRIN_RELEASE_BUILD)
+    return Portfolio::defaultDomain();
+#else
+    return locations::developmentBundleIdentifier();
+#endif
+}
+
 struct ServerOptions {
     QStringList roots;
     QString domain;
@@ -26,7 +38,7 @@ int runServer(const QStringList& arguments)
 {
     ServerOptions options;
     options.domain = qEnvironmentVariableIsSet("BRUMMHOLT_DOMAIN") ? qEnvironmentVariable("BRUMMHOLT_DOMAIN")
-                                                                   : Portfolio::defaultDomain();
+                                                                   : ownBuildDomain();
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();

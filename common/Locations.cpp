@@ -29,6 +29,11 @@ QString releaseBundleIdentifier()
     return QStringLiteral(TAVRIN_BUNDLE_ID);
 }
 
+QString developmentBundleIdentifier()
+{
+    return releaseBundleIdentifier() + QStringLiteral(".dev");
+}
+
 std::optional<QString> bundleIdentifier()
 {
     QMutexLocker lock(&identifierMutex);

@@ -12,6 +12,9 @@ namespace tavrin::locations {
 
 // The release bundle identifier of this build.
 QString releaseBundleIdentifier();
+// The identifier of a development build ("org.tavrin.Tavrin.dev"): what `make run` starts, and
+// the settings domain the programs of such a build share.
+QString developmentBundleIdentifier();
 // The identifier the running process carries; absent until a program sets one
 // (the application sets the release identifier, tests and tools run unbundled).
 std::optional<QString> bundleIdentifier();

@@ -25,4 +25,9 @@ QString graphemePrefix(const QString& text, qsizetype count)
     return seen < count ? text : text.left(position);
 }
 
+QString counted(qint64 count, const QString& singular, const QString& plural)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
+}
+
 } // namespace tavrin::text

@@ -33,11 +33,6 @@ bool startTool(const QString& program, const QStringList& arguments, const QStri
     }
 }
 
-void openWithDefaultHandler(const QString& folder)
-{
-    startTool(QStringLiteral("xdg-open"), {folder});
-}
-
 } // namespace
 
 std::optional<QString> loadReadme(const QString& folder)
@@ -72,7 +67,12 @@ void openEditor(const QString& folder)
 {
     // Without the editor, the folder opens in the desktop's default handler.
     if (!startTool(QStringLiteral("code"), {folder}))
-        openWithDefaultHandler(folder);
+        showFolder(folder);
+}
+
+void showFolder(const QString& folder)
+{
+    startTool(QStringLiteral("xdg-open"), {folder});
 }
 
 void openTerminal(const QString& folder)

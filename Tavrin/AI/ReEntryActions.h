@@ -1,7 +1,8 @@
 #pragma once
 
 // One-shot actions that help the user back into a project: read its README, start a coding
-// agent on a task in a new terminal window, open the project in the editor or in a terminal.
+// agent on a task in a new terminal window, open the project in the editor, in a terminal or
+// in the file manager.
 // The starting actions return at once and do not watch what they started.
 
 #include <QString>
@@ -24,9 +25,13 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
 void startAgent(const QString& path, const QString& action, const QString& tool);
 
 // The editor's command-line launcher ("code" through /usr/bin/env); when it cannot start or
-// the command is not installed, the desktop's default handler for folders (xdg-open).
+// the command is not installed, the folder as showFolder opens it.
 // Call on a thread with an event loop.
 void openEditor(const QString& folder);
+
+// The folder in the desktop's default handler for folders (xdg-open), the file manager as a
+// rule: every "open the folder" of the system goes through here.
+void showFolder(const QString& folder);
 
 // A new terminal window whose shell starts in the folder.
 void openTerminal(const QString& folder);

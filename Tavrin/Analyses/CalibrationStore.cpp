@@ -3,6 +3,7 @@
 #include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
@@ -176,7 +177,7 @@ QCoro::Task<> CalibrationStore::saveTaste()
         if (!self)
             co_return;
         if (!saved) // the save has logged it
-            m_store.setStatusMessage(QStringLiteral("⚠️ Taste calibration not saved: ") + saved.error());
+            m_store.setStatusMessage(statusText::notSaved(QStringLiteral("Taste calibration"), saved.error()));
     } while (m_saveAgain);
     m_saving = false;
 }

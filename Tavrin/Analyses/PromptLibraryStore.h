@@ -7,6 +7,7 @@
 // selection to the prompt's page. The library is listed once at start-up.
 
 #include "Tavrin/Analyses/PromptLibraryState.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -43,7 +44,7 @@ public:
     // Replaces the command file's text; the selection stays.
     QCoro::Task<std::optional<QString>> saveCommand(PromptLibrary::Command command, QString text);
 
-    static QString routeOf(const QString& promptName) { return QStringLiteral("prompt:") + promptName; }
+    static QString routeOf(const QString& promptName) { return MainRoute::of(RouteKind::Prompt, promptName); }
 
     // What one change's job hands back (defined where the jobs are).
     struct Listing;

@@ -77,7 +77,7 @@ void AppDelegate::startAutomationBridge()
                             {[this] { m_app.panel().showAt(m_app.trayIcon().geometry()); },
                              [this]() -> QWidget* {
                                  auto* panel = new TrayPanel;
-                                 panel->setStatus(m_app.store().state().statusMessage);
+                                 panel->setStatus(m_app.store().state().shownStatus());
                                  return panel;
                              },
                              [this] { return m_app.isStoreStarted(); }});

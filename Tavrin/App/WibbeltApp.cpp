@@ -133,10 +133,10 @@ QCoro::Task<> WibbeltApp::startStore()
 
 void WibbeltApp::followStoreStatus()
 {
-    m_panel->setStatus(m_store->state().statusMessage);
+    m_panel->setStatus(m_store->state().shownStatus());
     connect(m_store, &WibbeltStore::changed, m_panel.get(), [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Status))
-            m_panel->setStatus(m_store->state().statusMessage);
+            m_panel->setStatus(m_store->state().shownStatus());
     });
 }
 

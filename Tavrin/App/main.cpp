@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     // The test bundle, in which the automation bridge's destructive actions run.
     locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest"));
 #else
-    locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
+    locations::setBundleIdentifier(locations::developmentBundleIdentifier());
 #endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));

@@ -6,6 +6,7 @@
 #include "Tavrin/Automation/ProjectTabName.h"
 #include "Tavrin/Automation/WindowList.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -118,7 +119,7 @@ NavigationResult WibbeltNavigationProvider::openTable(const Parameters& paramete
     m_store.set(&StoreState::mainTable,
                 MainTableSpec{SteeringFilter::None, QString(),
                               sourceOf(ActionParameters::text(parameters, u"source"_qs)), std::nullopt});
-    MainWindow::show(MainList::Alle, u"table"_qs);
+    MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
     return done(u"opened project list"_qs);
 }
 
@@ -130,7 +131,7 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
     const std::optional<QString> verdictText = ActionParameters::text(parameters, u"verdict"_qs);
     const auto verdict = verdictText ? enumFromString<PortfolioDecision::Verdict>(*verdictText) : std::nullopt;
     m_store.set(&StoreState::mainTable, MainTableSpec{filter, QString(), SourceFilter::Local, verdict});
-    MainWindow::show(MainList::Alle, u"table"_qs);
+    MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
     return done(u"opened project list: "_qs + enumToString(filter));
 }
 
@@ -138,7 +139,7 @@ NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& param
 {
     const std::optional<SettingsSection> section = sectionOf(ActionParameters::text(parameters, u"section"_qs));
     MainWindow::show(MainList::Einstellungen,
-                     u"settings:"_qs + enumToString(section.value_or(SettingsSection::Allgemein)));
+                     MainRoute::of(RouteKind::Settings, enumToString(section.value_or(SettingsSection::Allgemein))));
     return done(section ? u"opened settings: "_qs + enumToString(*section) : u"opened settings"_qs);
 }
 
@@ -150,7 +151,7 @@ NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameter
     std::optional<QString> selection = ActionParameters::text(parameters, u"select"_qs);
     if (const auto name = ActionParameters::text(parameters, u"project"_qs)) {
         if (const auto id = AutomationBridge::projectId(*name))
-            selection = id->toString(QUuid::WithoutBraces);
+            selection = MainRoute::ofProject(*id);
     }
     const std::optional<QString> listText = ActionParameters::text(parameters, u"list"_qs);
     const std::optional<MainList> list = listText ? mainLists::fromRawValue(*listText) : std::nullopt;

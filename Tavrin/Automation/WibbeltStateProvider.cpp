@@ -4,6 +4,7 @@
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
 #include "Tavrin/Automation/SnapshotText.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
@@ -45,7 +46,7 @@ void portfolioBasics(Snapshot& s, const WibbeltStore& store)
     s[u"scanning"_qs] = text::truth(state.isScanning);
     const auto* resonances = store.findSlice<ResonanceStore>();
     s[u"resonances"_qs] = text::number(resonances ? qint64(resonances->state().resonanceClusters.size()) : 0);
-    s[u"status"_qs] = state.statusMessage;
+    s[u"status"_qs] = state.shownStatus(); // as the status line shows it
 }
 
 void projectLines(Snapshot& s, const WibbeltStore& store)
@@ -160,7 +161,7 @@ void doorman(Snapshot& s, const WibbeltStore& store)
     QStringList safe;
     if (state.eveningReport) {
         for (const Feierabend::Entry& entry : state.eveningReport->open())
-            open << entry.name + u": "_qs + entry.summary();
+            open << entry.name + u": "_qs + PlatformText::shown(entry.summary()); // as the end-of-day list shows it
         for (const Feierabend::Entry& entry : state.eveningReport->safe())
             safe << entry.name;
     }

@@ -239,7 +239,7 @@ WibbeltConfig WibbeltConfig::load()
     return decoded.config;
 }
 
-bool WibbeltConfig::save() const
+Result<void> WibbeltConfig::save() const
 {
     Defaults defaults = Defaults::standard();
     // What load() had to drop is still in the stored document: keep a copy before replacing it.
@@ -254,13 +254,13 @@ bool WibbeltConfig::save() const
                 << QStringLiteral("Configuration held unreadable values; copying %1 aside failed, "
                                   "not saved: %2")
                        .arg(defaults.filePath(), copy.error());
-            return false;
+            return Result<void>::failure(QStringLiteral("no copy of %1 could be kept").arg(defaults.filePath()));
         }
     }
     if (defaults.setValue(key, toJson()))
-        return true;
+        return Result<void>::success();
     qCCritical(lcConfig).noquote() << QStringLiteral("Configuration could not be saved to %1").arg(defaults.filePath());
-    return false;
+    return Result<void>::failure(QStringLiteral("%1 could not be written").arg(defaults.filePath()));
 }
 
 QJsonObject WibbeltConfig::toJson() const

@@ -13,6 +13,7 @@
 #include "Tavrin/Config/MaintenanceConfig.h"
 #include "Tavrin/Config/SavedReset.h"
 #include "Tavrin/Config/WatchFolder.h"
+#include "common/Result.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -84,8 +85,8 @@ struct WibbeltConfig {
     // each stored value that had to be dropped is logged as a WARN.
     static WibbeltConfig load();
     // Writes the whole record. A stored document that did not decode whole is copied aside
-    // first. False (and an ERROR logged) when the defaults could not be written.
-    bool save() const;
+    // first. A failure (logged as an ERROR) says which file could not be written.
+    Result<void> save() const;
 
     // The outcome of reading one stored value (below).
     struct Decoded;

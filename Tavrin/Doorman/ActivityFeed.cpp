@@ -1,5 +1,7 @@
 #include "Tavrin/Doorman/ActivityFeed.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
+
 #include <algorithm>
 
 namespace tavrin::ActivityFeed {
@@ -39,13 +41,13 @@ std::vector<Entry> entries(const std::vector<Local>& local, const std::vector<Re
                 best = std::pair(**date, source);
         }
         if (best && best->first >= cutOff)
-            found.push_back({project.id.toString(QUuid::WithoutBraces).toUpper(), project.name, best->first,
-                             best->second, project.id, project.url, project.verdict});
+            found.push_back({MainRoute::ofProject(project.id), project.name, best->first, best->second, project.id,
+                             project.url, project.verdict});
     }
     for (const Remote& repo : remote) {
         if (repo.pushedAt && *repo.pushedAt >= cutOff)
-            found.push_back({QStringLiteral("gh-") + repo.slug, repo.name, *repo.pushedAt, Source::Push, std::nullopt,
-                             repo.url, std::nullopt});
+            found.push_back({MainRoute::of(RouteKind::GitHubActivity, repo.slug), repo.name, *repo.pushedAt,
+                             Source::Push, std::nullopt, repo.url, std::nullopt});
     }
     std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
     return found;

@@ -6,6 +6,7 @@
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
+#include "common/Text.h"
 
 #include <algorithm>
 
@@ -14,11 +15,6 @@ namespace tavrin::Feierabend {
 namespace {
 
 constexpr std::chrono::seconds gitStatusTimeout{20};
-
-QString counted(qint64 count, const QString& singular, const QString& plural)
-{
-    return QString::number(count) + u' ' + (count == 1 ? singular : plural);
-}
 
 std::optional<qint64> uncommittedOf(const QString& path)
 {
@@ -46,16 +42,15 @@ QString Entry::summary() const
 {
     QStringList parts;
     if (uncommitted && *uncommitted > 0)
-        parts.append(counted(*uncommitted, QStringLiteral("file"), QStringLiteral("files"))
+        parts.append(text::counted(*uncommitted, QStringLiteral("file"), QStringLiteral("files"))
                      + QStringLiteral(" not committed"));
     if (!uncommitted || !unpushed || !stashes)
         parts.append(QStringLiteral("Git state unknown"));
     if (unpushed && *unpushed > 0)
-        parts.append(counted(*unpushed, QStringLiteral("commit"), QStringLiteral("commits"))
+        parts.append(text::counted(*unpushed, QStringLiteral("commit"), QStringLiteral("commits"))
                      + QStringLiteral(" only on this Mac"));
     if (stashes && *stashes > 0)
-        parts.append(QString::number(*stashes) + QStringLiteral(" Stash")
-                     + (*stashes == 1 ? QString() : QStringLiteral("es")));
+        parts.append(text::counted(*stashes, QStringLiteral("Stash"), QStringLiteral("Stashes")));
     if (servers == 1)
         parts.append(QStringLiteral("server running"));
     else if (servers > 1)

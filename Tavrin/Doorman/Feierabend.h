@@ -39,7 +39,8 @@ struct Entry {
     qint64 servers = 0; // dev servers plus containers running for the project
 
     bool isOpen() const;
-    // "2 files not committed · 1 commit only on this Mac", "all saved", …
+    // "2 files not committed · 1 commit only on this Mac", "all saved", …: in the Mac's words,
+    // shown through PlatformText::shown.
     QString summary() const;
     bool operator==(const Entry&) const = default;
 };

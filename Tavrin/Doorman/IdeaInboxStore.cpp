@@ -9,6 +9,7 @@
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
@@ -155,8 +156,7 @@ QCoro::Task<> IdeaInboxStore::sync()
     const qint64 failed = qint64(fresh.size()) - stored;
     const QString added = QStringLiteral("Added ") + ideas(stored) + QStringLiteral(" from GitHub");
     m_store.setStatusMessage(failed == 0 ? QString(QStringLiteral("📮 ") + added)
-                                         : QString(QStringLiteral("⚠️ ") + added + QStringLiteral(" · ")
-                                                   + QString::number(failed) + QStringLiteral(" not saved")));
+                                         : added + QStringLiteral(" · ") + statusText::notSaved(ideas(failed)));
     WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                          QStringLiteral("IdeaInbox: ") + QString::number(fresh.size())
                              + QStringLiteral(" new idea(s) from ") + QString::number(found.size())

@@ -1,6 +1,6 @@
 #include "Tavrin/Lifecycle/DeleteWarning.h"
 
-#include "Tavrin/Lifecycle/CountedText.h"
+#include "common/Text.h"
 
 namespace tavrin {
 namespace {
@@ -13,13 +13,13 @@ std::optional<QString> riskLine(const OwnFork& fork)
         risks << QStringLiteral("could not check whether your fork has commits that ") + fork.upstream
                 + QStringLiteral(" lacks");
     else if (*fork.ahead >= 1)
-        risks << countedText(*fork.ahead, QStringLiteral("commit"), QStringLiteral("commits"))
+        risks << text::counted(*fork.ahead, QStringLiteral("commit"), QStringLiteral("commits"))
                 + QStringLiteral(" on your fork’s main branch that ") + fork.upstream
                 + QStringLiteral(" does not have");
     if (!fork.openPRs)
         risks << QStringLiteral("could not check for open pull requests");
     else if (*fork.openPRs >= 1)
-        risks << countedText(*fork.openPRs, QStringLiteral("open pull request"), QStringLiteral("open pull requests"))
+        risks << text::counted(*fork.openPRs, QStringLiteral("open pull request"), QStringLiteral("open pull requests"))
                 + QStringLiteral(" from this fork");
     if (risks.isEmpty())
         return std::nullopt;
@@ -31,10 +31,10 @@ QString forkButton(const OwnFork& fork)
 {
     if (fork.ahead && *fork.ahead >= 1)
         return QStringLiteral("Delete — Fork with ")
-            + countedText(*fork.ahead, QStringLiteral("Own Commit"), QStringLiteral("Own Commits"));
+            + text::counted(*fork.ahead, QStringLiteral("Own Commit"), QStringLiteral("Own Commits"));
     if (fork.openPRs && *fork.openPRs >= 1)
         return QStringLiteral("Delete — Fork with ")
-            + countedText(*fork.openPRs, QStringLiteral("Open PR"), QStringLiteral("Open PRs"));
+            + text::counted(*fork.openPRs, QStringLiteral("Open PR"), QStringLiteral("Open PRs"));
     if (fork.ahead && fork.openPRs)
         return QStringLiteral("Delete Permanently");
     return QStringLiteral("Delete — Fork Unchecked");

@@ -9,6 +9,7 @@
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
 
 #include <QDir>
@@ -243,8 +244,7 @@ QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChan
     if (!self)
         co_return;
     if (failure) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ") + what
-                                 + QStringLiteral(" not saved"));
+        m_store.setStatusMessage(statusText::notSaved(project.name + QStringLiteral(": ") + what, *failure));
         log(QtCriticalMsg, what + QLatin1Char(' ') + project.name + QStringLiteral(": ") + *failure);
     } else if (!saved.isEmpty()) {
         m_store.setStatusMessage(saved);

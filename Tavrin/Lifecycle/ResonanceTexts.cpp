@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 
 #include "Tavrin/Records/Report/DimensionScore.h"
+#include "common/Text.h"
 
 #include <QLocale>
 
@@ -62,7 +63,7 @@ qint64 scoredCount(const std::vector<FolderCache>& rows)
 
 QString clusterCount(qsizetype count)
 {
-    return QString::number(count) + QStringLiteral(" clusters");
+    return text::counted(count, QStringLiteral("cluster"), QStringLiteral("clusters"));
 }
 
 QString tierLabel(Tier tier)

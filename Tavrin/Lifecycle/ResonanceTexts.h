@@ -23,7 +23,7 @@ QString kindSymbol(ResonanceCluster::Kind kind);
 std::optional<QString> similarity(float maxSimilarity);
 // Projects with a known gem score whose record is not retired.
 qint64 scoredCount(const std::vector<FolderCache>& rows);
-// "3 clusters" (plural also for one).
+// "1 cluster", "3 clusters".
 QString clusterCount(qsizetype count);
 // The second line of a member: the report's vision, else the AI note.
 std::optional<QString> memberLine(const FolderCache& row);

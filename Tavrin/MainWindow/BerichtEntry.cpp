@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/BerichtEntry.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "common/Formatters.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ std::optional<BerichtEntry> digestEntry(const MaintenanceConfig& maintenance, co
     const QString title = parts.takeFirst();
     const QString section = BerichtEntry::weeklyDigestIfFresh(maintenance, now) ? QStringLiteral("This Week")
                                                                                 : QStringLiteral("Last Weekly Report");
-    return BerichtEntry{QStringLiteral("bericht:woche"), section, title, parts.join(separator)};
+    return BerichtEntry{MainRoute::of(RouteKind::Bericht, QStringLiteral("woche")), section, title,
+                        parts.join(separator)};
 }
 
 std::optional<BerichtEntry> quarterlyEntry(const QStringList& alerts)
@@ -31,7 +33,8 @@ std::optional<BerichtEntry> quarterlyEntry(const QStringList& alerts)
         return std::nullopt;
     const QString title = alerts.size() == 1 ? QStringLiteral("One notice")
                                              : QString::number(alerts.size()) + QStringLiteral(" notices");
-    return BerichtEntry{QStringLiteral("bericht:quartal"), QStringLiteral("Quarterly Check"), title, alerts.front()};
+    return BerichtEntry{MainRoute::of(RouteKind::Bericht, QStringLiteral("quartal")), QStringLiteral("Quarterly Check"),
+                        title, alerts.front()};
 }
 
 std::optional<BerichtEntry> remoteOrdersEntry(const std::vector<RemoteCard>& cards, const QDateTime& now)
@@ -53,12 +56,13 @@ std::optional<BerichtEntry> remoteOrdersEntry(const std::vector<RemoteCard>& car
     const RemoteCard& last = *shown.back();
     const QString subtitle = RemoteCard::deviceName(last.source) + QStringLiteral(": “") + last.said
         + QStringLiteral("” · ") + last.result.value_or(QStringLiteral("waiting for your yes"));
-    return BerichtEntry{QStringLiteral("bericht:fern"), QStringLiteral("Remote Orders"), title, subtitle};
+    return BerichtEntry{MainRoute::of(RouteKind::Bericht, QStringLiteral("fern")), QStringLiteral("Remote Orders"),
+                        title, subtitle};
 }
 
 BerichtEntry serviceEntry(const MaintenanceConfig& maintenance, const QDateTime& now)
 {
-    const QString id = QStringLiteral("bericht:dienst");
+    const QString id = MainRoute::of(RouteKind::Bericht, QStringLiteral("dienst"));
     const QString section = QStringLiteral("Rovivo Service");
     if (!maintenance.enabled)
         return {id, section, QStringLiteral("Off"), QStringLiteral("Turn it on in Settings.")};
@@ -86,7 +90,7 @@ std::vector<BerichtEntry> BerichtEntry::entries(const MaintenanceConfig& mainten
     if (auto digest = digestEntry(maintenance, now))
         entries.push_back(std::move(*digest));
     if (maintenance.portfolioSummary)
-        entries.push_back({QStringLiteral("bericht:portfolio"), QStringLiteral("This Month"),
+        entries.push_back({MainRoute::of(RouteKind::Bericht, QStringLiteral("portfolio")), QStringLiteral("This Month"),
                            QStringLiteral("Portfolio"), *maintenance.portfolioSummary});
     if (auto quarterly = quarterlyEntry(maintenance.quarterlyAlerts))
         entries.push_back(std::move(*quarterly));

@@ -1,7 +1,7 @@
 #include "Tavrin/MainWindow/ListHelpers.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/Uuid.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ std::optional<QString> projectId(const std::vector<FolderCache>& projects, const
                                     [&path](const FolderCache& project) { return project.path == path; });
     if (found == projects.end())
         return std::nullopt;
-    return uuids::toText(found->id);
+    return MainRoute::ofProject(found->id);
 }
 
 } // namespace tavrin::listHelpers

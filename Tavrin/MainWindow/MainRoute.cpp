@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 
+#include "common/Uuid.h"
+
 #include <cctype>
 #include <functional>
 #include <vector>
@@ -128,6 +130,27 @@ MainRoute MainRoute::parse(const std::optional<QString>& route)
     if (isUuidText(*route))
         return {RouteKind::Project, *route};
     return {};
+}
+
+QString MainRoute::of(RouteKind kind, const QString& argument)
+{
+    if (kind == RouteKind::Project)
+        return argument;
+    for (const Row& row : table()) {
+        if (row.kind != kind)
+            continue;
+        const QString text = QString::fromUtf16(row.text);
+        if (row.prefix)
+            return text + argument;
+        if (keywordParameter(kind, text) == argument)
+            return text;
+    }
+    return {};
+}
+
+QString MainRoute::ofProject(const QUuid& project)
+{
+    return uuids::toText(project);
 }
 
 bool MainRoute::isWide() const

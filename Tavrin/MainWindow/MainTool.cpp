@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/MainTool.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
+
 namespace tavrin::mainTools {
 
 QString rawValue(MainTool tool)
@@ -43,7 +45,7 @@ QString title(MainTool tool)
 
 QString route(MainTool tool)
 {
-    return QStringLiteral("tool:") + rawValue(tool);
+    return MainRoute::of(RouteKind::Tool, rawValue(tool));
 }
 
 } // namespace tavrin::mainTools

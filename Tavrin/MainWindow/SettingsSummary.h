@@ -1,7 +1,8 @@
 #pragma once
 
 // The one-line description of each settings section in the main window's settings list,
-// read from the live configuration.
+// read from the live configuration. Written with the Mac's words ("this Mac"), like every
+// interface text: the list shows it through PlatformText::shown.
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/MainWindow/SettingsSection.h"

@@ -57,7 +57,7 @@ void keepCopyOf(const QString& filePath, const QString& why)
 {
     const auto copy = files::copyAside(filePath);
     if (!copy)
-        throw ScanError::wibbeltWriteFailed(QStringLiteral("could not keep a copy of %1 (%2)").arg(filePath, why));
+        throw ScanError::wibbeltWriteFailed(filePath, QStringLiteral("could not keep a copy (it %1)").arg(why));
     qCWarning(lcRecords).noquote()
         << QStringLiteral("writeWibbeltFile: %1 %2, copied aside to %3").arg(filePath, why, *copy);
 }
@@ -140,8 +140,12 @@ ProjectScanner::ReadOutcome ProjectScanner::read(const QString& filePath) const
 void ProjectScanner::writeWibbeltFile(const WibbeltData& record, const QString& filePath) const
 {
     const auto written = files::writeAtomically(filePath, json::prettySorted(record.toJson()));
-    if (!written)
-        throw ScanError::wibbeltWriteFailed(written.error());
+    if (written)
+        return;
+    // The common case a user can mend is worth its own words; the rest as the file system said.
+    const QFileInfo file(filePath);
+    throw ScanError::wibbeltWriteFailed(
+        filePath, file.exists() && !file.isWritable() ? QStringLiteral("the file is read-only") : written.error());
 }
 
 std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const DiscoveredProject& project,
@@ -163,7 +167,7 @@ std::pair<std::optional<WibbeltData>, WibbeltData> ProjectScanner::modify(const 
         return {before.record, record};
     } catch (const GuardedWriteError& error) {
         // No lock or no copy of the old file: the record stays as it was.
-        throw ScanError::wibbeltWriteFailed(QString::fromUtf8(error.what()));
+        throw ScanError::wibbeltWriteFailed(filePath, QString::fromUtf8(error.what()));
     }
 }
 

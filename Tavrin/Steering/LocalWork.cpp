@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/LocalWork.h"
 
 #include "common/Dates.h"
+#include "common/Text.h"
 
 namespace tavrin::SteeringEngine {
 
@@ -15,11 +16,6 @@ std::optional<QDateTime> plainIsoDate(const std::optional<QString>& text)
     if (!text || text->contains(u'.'))
         return std::nullopt;
     return dates::parseIso8601(*text);
-}
-
-QString counted(qint64 n, const QString& word, const QString& plural)
-{
-    return QString::number(n) + word + (n == 1 ? QString() : plural);
 }
 
 std::optional<LocalWork> LocalWork::from(const GitSummary& git, const std::optional<QString>& scannedAt,
@@ -37,13 +33,14 @@ QStringList LocalWork::summary() const
 {
     QStringList texts;
     if (unpushed >= 1)
-        texts << counted(unpushed, QStringLiteral(" unpushed commit"), QStringLiteral("s"));
+        texts << text::counted(unpushed, QStringLiteral("unpushed commit"), QStringLiteral("unpushed commits"));
     if (uncommitted >= 1)
-        texts << counted(uncommitted, QStringLiteral(" changed file"), QStringLiteral("s"));
+        texts << text::counted(uncommitted, QStringLiteral("changed file"), QStringLiteral("changed files"));
     if (stashes >= 1)
-        texts << counted(stashes, QStringLiteral(" stash"), QStringLiteral("es"));
+        texts << text::counted(stashes, QStringLiteral("stash"), QStringLiteral("stashes"));
     if (secretFiles >= 1)
-        texts << counted(secretFiles, QStringLiteral(" local secret or database file"), QStringLiteral("s"));
+        texts << text::counted(secretFiles, QStringLiteral("local secret or database file"),
+                               QStringLiteral("local secret or database files"));
     return texts;
 }
 

@@ -31,7 +31,5 @@ struct LocalWork {
 
 // A whole-second ISO 8601 timestamp ("2025-03-01T14:05:09Z"); a fractional form is refused.
 std::optional<QDateTime> plainIsoDate(const std::optional<QString>& text);
-// "n word" with "plural" appended unless n is 1.
-QString counted(qint64 n, const QString& word, const QString& plural);
 
 } // namespace tavrin::SteeringEngine

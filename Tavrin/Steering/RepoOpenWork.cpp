@@ -1,21 +1,19 @@
 #include "Tavrin/Steering/RepoOpenWork.h"
 
-#include "Tavrin/Steering/LocalWork.h"
+#include "common/Text.h"
 
 namespace tavrin {
-
-using SteeringEngine::counted;
 
 QStringList RepoOpenWork::waitingSummary() const
 {
     QStringList texts;
     if (pullRequests > 0)
-        texts << counted(pullRequests, QStringLiteral(" open pull request"), QStringLiteral("s"));
+        texts << text::counted(pullRequests, QStringLiteral("open pull request"), QStringLiteral("open pull requests"));
     if (issuesFromOthers > 0)
-        texts << counted(issuesFromOthers, QStringLiteral(" open issue"), QStringLiteral("s"))
+        texts << text::counted(issuesFromOthers, QStringLiteral("open issue"), QStringLiteral("open issues"))
                 + QStringLiteral(" from others");
     if (unreadIssues > 0)
-        texts << counted(unreadIssues, QStringLiteral(" open issue"), QStringLiteral("s"))
+        texts << text::counted(unreadIssues, QStringLiteral("open issue"), QStringLiteral("open issues"))
                 + QStringLiteral(" not read");
     return texts;
 }
@@ -24,7 +22,7 @@ QStringList RepoOpenWork::summary() const
 {
     QStringList texts = waitingSummary();
     if (stars > 0)
-        texts << counted(stars, QStringLiteral(" star"), QStringLiteral("s"));
+        texts << text::counted(stars, QStringLiteral("star"), QStringLiteral("stars"));
     return texts;
 }
 

@@ -10,6 +10,7 @@
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroSignal>
@@ -353,8 +354,7 @@ QCoro::Task<> SteeringStore::decide(QUuid id, Verdict verdict, std::optional<QSt
             setStatus(SteeringDecisions::decidedText(verdict, project->name));
     } catch (const std::exception& error) {
         if (self) {
-            setStatus(QStringLiteral("⚠️ ") + project->name + QStringLiteral(": decision not saved (")
-                      + errorText(error) + u')');
+            setStatus(statusText::notSaved(project->name + QStringLiteral(": decision"), errorText(error)));
             logError(QStringLiteral("steering decide ") + project->name + QStringLiteral(": ") + errorText(error));
         }
     }
@@ -525,7 +525,7 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
             + parts.join(QStringLiteral(" · "));
     }
     if (!failed.isEmpty())
-        text += QStringLiteral(" · ⚠️ not saved: ") + failed.join(QStringLiteral(", "));
+        text += QStringLiteral(" · ") + statusText::notSaved(failed.join(QStringLiteral(", ")));
     setStatus(text);
     if (pairs.size() > 1)
         Q_EMIT lastBulkChanged();

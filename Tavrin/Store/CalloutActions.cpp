@@ -100,10 +100,12 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
         co_return withEmbedding(std::move(find));
     }
     const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
-    WibbeltLogger::write(lcStore(), QtInfoMsg,
+    const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
+    WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
+    // The title is the agent's answer: at debug level only, like every agent text.
+    WibbeltLogger::write(lcStore(), QtDebugMsg,
                          QStringLiteral("✨ Zuruf: ") + enriched.title.value_or(enriched.rawValue)
-                             + QStringLiteral(" → ")
-                             + (enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox")));
+                             + QStringLiteral(" → ") + filedUnder);
     co_return withEmbedding(enriched);
 }
 

@@ -14,6 +14,7 @@ struct FastResult {
     std::optional<QString> note;
     QString path;
     bool ok = false; // the rating was obtained and stored
+    QString problem; // on failure, what went wrong for the status line
 
     bool operator==(const FastResult&) const = default;
 };

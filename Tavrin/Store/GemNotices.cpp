@@ -286,9 +286,10 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
     co_await m_store.refreshOne(target);
     if (!self || parsed->status != RelevanceVerdict::Status::Obsolete)
         co_return false;
+    // What the agent answered stays out of the log unless debugging asks for it.
     WibbeltLogger::write(lcStore(), QtInfoMsg,
-                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name
-                             + QStringLiteral(" looks obsolete — ") + parsed->reason);
+                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name + QStringLiteral(" looks obsolete"));
+    WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("🧞 Obsolete because: ") + parsed->reason);
     m_store.setStatusMessage(QStringLiteral("⏳ ") + pick.name
                              + QStringLiteral(" looks obsolete — no morning nudge today"));
     co_return true;

@@ -50,6 +50,24 @@ std::vector<DiscoveredProject> discover(const std::vector<WatchFolder>& folders,
     return found;
 }
 
+std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
+{
+    QStringList problems;
+    for (const WatchFolder& folder : folders) {
+        if (!folder.enabled)
+            continue;
+        const QFileInfo found(folder.path);
+        if (!found.exists())
+            problems << folder.path + QStringLiteral(" does not exist");
+        else if (!found.isDir())
+            problems << folder.path + QStringLiteral(" is not a folder");
+    }
+    if (problems.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("⚠️ Watch folder ") + problems.join(QStringLiteral(" · "))
+        + QStringLiteral(" — nothing found there");
+}
+
 bool shouldScan(const WibbeltConfig& config, const QDateTime& now)
 {
     if (!config.isEnabled || config.watchedFolders.empty())

@@ -9,6 +9,8 @@
 #include "Tavrin/Records/ProjectScanner.h"
 
 #include <QDateTime>
+
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -22,6 +24,10 @@ using DiscoveredProject = ProjectScanner::DiscoveredProject;
 // Walks the folders in order; blocking (reads the file system).
 std::vector<DiscoveredProject> discover(const std::vector<WatchFolder>& folders,
                                         const std::vector<DiscoveredProject>& previous);
+// What keeps enabled watch folders from being searched, for the user to mend: one status
+// line naming each folder that is missing or is not a folder; absent when there is none.
+// Blocking (reads the file system).
+std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders);
 // Whether a scheduled scan is due: the application is on, there is a watch folder, and no
 // scan ran yet or at least scanIntervalHours whole hours have passed since the last one.
 bool shouldScan(const WibbeltConfig& config, const QDateTime& now);

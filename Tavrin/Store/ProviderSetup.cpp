@@ -33,6 +33,19 @@ void log(QtMsgType type, const QString& text)
     WibbeltLogger::write(lcStore(), type, text);
 }
 
+// A check that runs on after the set-up tells its good news only in place of its own
+// "Checking …" line: what the status line said meanwhile (a scan's end, an error) stays.
+void reportReady(WibbeltStore& store, const QString& checking, const QString& ready)
+{
+    if (store.state().statusMessage == checking)
+        store.setStatusMessage(ready);
+}
+
+QString checkingText(const QString& what)
+{
+    return QStringLiteral("Checking ") + what + QStringLiteral("…");
+}
+
 QString choiceValue(Kind kind)
 {
     switch (kind) {
@@ -89,7 +102,10 @@ QCoro::Task<> claudeLoginCheck(QPointer<WibbeltStore> store, QString claudePath)
     if (!store || !stillConfigured(*store, Kind::claude, false))
         co_return;
     const QString notSignedIn = QString::fromUtf8(ClaudeCodeCLI::CLIError::notLoggedIn().what());
-    store->setStatusMessage(loggedIn ? QStringLiteral("Claude Code ready") : QStringLiteral("⚠️ ") + notSignedIn);
+    if (loggedIn)
+        reportReady(*store, checkingText(QStringLiteral("Claude Code")), QStringLiteral("Claude Code ready"));
+    else
+        store->setStatusMessage(QStringLiteral("⚠️ ") + notSignedIn);
 }
 
 QCoro::Task<> endpointCheck(QPointer<WibbeltStore> store, std::shared_ptr<OpenAICompatibleBridge> bridge)
@@ -105,14 +121,18 @@ QCoro::Task<> endpointCheck(QPointer<WibbeltStore> store, std::shared_ptr<OpenAI
     if (!store)
         co_return;
     QString status = QStringLiteral("⚠️ AI endpoint: ") + failure;
+    bool ready = false;
     if (models) {
         const QString model = store->state().config.openAIModel;
-        const bool offered = model.isEmpty() || models->isEmpty() || models->contains(model);
-        status = offered
+        ready = model.isEmpty() || models->isEmpty() || models->contains(model);
+        status = ready
             ? QStringLiteral("AI endpoint ready")
             : QString(QStringLiteral("⚠️ Model “") + model + QStringLiteral("” not offered by your AI endpoint"));
     }
-    store->setStatusMessage(status);
+    if (ready)
+        reportReady(*store, checkingText(QStringLiteral("your AI endpoint")), status);
+    else
+        store->setStatusMessage(status);
     log(QtInfoMsg, QStringLiteral("OpenAI-compatible endpoint: ") + status);
 }
 
@@ -128,7 +148,7 @@ void setUpEndpoint(WibbeltStore& store)
         return;
     }
     store.setAIProvider(bridge);
-    store.setStatusMessage(QStringLiteral("Checking your AI endpoint…"));
+    store.setStatusMessage(checkingText(QStringLiteral("your AI endpoint")));
     endpointCheck(QPointer<WibbeltStore>(&store), bridge); // runs on; its result lands on the status line
 }
 
@@ -152,7 +172,7 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
     }
     if (!codexChosen && !fallbackAtStart) {
         store->setAIProvider(claude);
-        store->setStatusMessage(QStringLiteral("Checking Claude Code…"));
+        store->setStatusMessage(checkingText(QStringLiteral("Claude Code")));
         claudeLoginCheck(store, claude->claudePath()); // runs on; its result lands on the status line
         co_return;
     }
@@ -202,7 +222,7 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
                                     JcodeBridge::providerFor(model), QStringLiteral("--no-update")};
         auto bridge = std::make_shared<ACPBridge>(*found, arguments, model);
         store->setAIProvider(bridge);
-        store->setStatusMessage(QStringLiteral("Checking Jcode (ACP)…"));
+        store->setStatusMessage(checkingText(QStringLiteral("Jcode (ACP)")));
         acpHealthProbe(store, bridge, QStringLiteral("Jcode")); // runs on; sets its own status
         co_return;
     }
@@ -302,7 +322,7 @@ QCoro::Task<> acpHealthProbe(QPointer<WibbeltStore> store, std::shared_ptr<ACPBr
     if (!store)
         co_return;
     if (healthy) {
-        store->setStatusMessage(label + QStringLiteral(" (ACP) ready ✅"));
+        reportReady(*store, checkingText(label + QStringLiteral(" (ACP)")), label + QStringLiteral(" (ACP) ready ✅"));
         log(QtInfoMsg, label + QStringLiteral(" ACP health check OK"));
     } else {
         store->setStatusMessage(QStringLiteral("⚠️ ") + label + QStringLiteral(" ACP: ") + failure);

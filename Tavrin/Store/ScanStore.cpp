@@ -5,11 +5,12 @@
 #include "Tavrin/AI/AnalysisInput.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
+#include "Tavrin/Store/FailureStatus.h"
+#include "Tavrin/Store/FastPassSummary.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
-#include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
 #include <QPointer>
@@ -168,8 +169,7 @@ QCoro::Task<> ScanStore::runGitScan()
         if (!self)
             co_return;
         const bool more = index + 1 < projects.size() && !stopRequested();
-        takeGitOutcome(projects[index], std::move(outcome),
-                       more ? std::optional(projects[index + 1].name) : std::nullopt);
+        takeGitOutcome(std::move(outcome), more ? std::optional(projects[index + 1].name) : std::nullopt);
     }
     {
         const WibbeltStore::Batch batch(m_store);
@@ -188,7 +188,7 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
         try {
             scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
         } catch (const std::exception& error) {
-            return {std::nullopt, QString::fromUtf8(error.what())};
+            return {std::nullopt, failureStatus::line(project.name, error)};
         }
         try {
             scanner->recordTier(ScanTier::Git, project);
@@ -200,7 +200,7 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
     co_return co_await runOnIoPool(scan);
 }
 
-void ScanStore::takeGitOutcome(const DiscoveredProject& project, GitOutcome outcome, std::optional<QString> next)
+void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
 {
     const WibbeltStore::Batch batch(m_store);
     if (outcome.row) {
@@ -210,8 +210,7 @@ void ScanStore::takeGitOutcome(const DiscoveredProject& project, GitOutcome outc
         m_store.setStatusMessage(
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
     } else {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project.name + QStringLiteral(": ")
-                                 + text::graphemePrefix(outcome.error, 40));
+        m_store.setStatusMessage(outcome.error);
     }
     if (next)
         m_store.set(&StoreState::currentScanProject, std::move(next));
@@ -282,11 +281,8 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
         if (!self)
             co_return;
     }
-    m_store.setStatusMessage(tally.rated < 1 ? QStringLiteral("❌ %1 errors").arg(tally.failed)
-                                             : QStringLiteral("✅ %1/%2 rated, %3 gems ✨")
-                                                   .arg(tally.rated)
-                                                   .arg(m_store.state().scanTotal)
-                                                   .arg(tally.gems.size()));
+    m_store.setStatusMessage(
+        fastPassSummary(tally.rated, m_store.state().scanTotal, qint64(tally.gems.size()), tally.problems));
     co_await endPass(work);
 }
 
@@ -369,6 +365,7 @@ void ScanStore::count(const FastResult& result, Tally& tally)
             tally.gems.push_back({result.name, *result.score, result.note, result.path});
     } else {
         ++tally.failed;
+        tally.problems << result.problem;
     }
     m_store.setStatusMessage(
         QStringLiteral("🤖 Quick scan: %1/%2 local").arg(completed).arg(m_store.state().scanTotal));
@@ -406,7 +403,8 @@ QCoro::Task<FastResult> ScanStore::scanOneFast(DiscoveredProject project, std::s
     } catch (const std::exception& error) {
         WibbeltLogger::write(lcStore(), QtCriticalMsg,
                              QStringLiteral("❌ fast %1: %2").arg(project.name, QString::fromUtf8(error.what())));
-        co_return FastResult{project.name, std::nullopt, std::nullopt, project.path, false};
+        co_return FastResult{project.name, std::nullopt, std::nullopt,
+                             project.path, false,        failureStatus::phrase(project.name, error)};
     }
 }
 

@@ -83,19 +83,20 @@ private:
     // What one project's git scan hands back: its row read afresh, or why it failed.
     struct GitOutcome {
         std::optional<FolderCache> row;
-        QString error;
+        QString error; // the status line when there is no row
     };
     // The counts of one fast pass.
     struct Tally {
         qint64 rated = 0;
         qint64 failed = 0;
+        QStringList problems; // what went wrong, one phrase per failed project
         std::vector<GemEntry> gems;
     };
     void startScanTask(ScanBody body);
     QCoro::Task<> runScanTask(ScanBody body, std::stop_token stop);
     QCoro::Task<GitOutcome> gitScanOne(DiscoveredProject project);
     // Writes what the project's scan found and names the next project, as one change.
-    void takeGitOutcome(const DiscoveredProject& project, GitOutcome outcome, std::optional<QString> next);
+    void takeGitOutcome(GitOutcome outcome, std::optional<QString> next);
     // Marks the projects no other pass has claimed as this pass's; returns those.
     std::vector<DiscoveredProject> claim(const std::vector<DiscoveredProject>& projects);
     void release(const std::vector<DiscoveredProject>& projects);

@@ -30,6 +30,9 @@ struct StoreState {
     std::vector<ProjectScanner::DiscoveredProject> discoveredProjects;
     bool isScanning = false;
     QString statusMessage = QStringLiteral("Ready");
+    // A watch folder the user named that cannot be searched: it stays on the status line ahead
+    // of the passing messages until the folders are mended.
+    std::optional<QString> watchFolderProblem;
     std::optional<QString> currentScanProject;
     QSet<QUuid> selectedProjectIds;
     ScanMode scanMode = ScanMode::Git;
@@ -59,6 +62,16 @@ struct StoreState {
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;
+
+    // The status line as shown: a standing watch-folder problem first, then the latest message.
+    QString shownStatus() const
+    {
+        if (!watchFolderProblem)
+            return statusMessage;
+        if (statusMessage.isEmpty() || statusMessage == QStringLiteral("Ready"))
+            return *watchFolderProblem;
+        return *watchFolderProblem + QStringLiteral(" · ") + statusMessage;
+    }
 };
 
 } // namespace tavrin

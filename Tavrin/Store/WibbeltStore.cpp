@@ -17,6 +17,7 @@
 #include "Tavrin/Store/StampTable.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
@@ -63,11 +64,11 @@ void WibbeltStore::setMainSelection(std::optional<QString> route)
     set(&StoreState::mainSelection, std::move(route));
 }
 
-void WibbeltStore::selectProject(const QUuid& project, ProjectTab tab)
+void WibbeltStore::selectOnTab(const QString& route, ProjectTab tab)
 {
     const Batch batch(*this);
     // The selection first: a new route brings the tab back to the overview.
-    setMainSelection(project.toString(QUuid::WithoutBraces).toUpper());
+    setMainSelection(route);
     if (m_state.mainTab != tab)
         set(&StoreState::mainTab, tab);
 }
@@ -144,6 +145,7 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.discoveredProjects, StoreAspect::Projects},
         {&s.isScanning, StoreAspect::Scan},
         {&s.statusMessage, StoreAspect::Status},
+        {&s.watchFolderProblem, StoreAspect::Status},
         {&s.currentScanProject, StoreAspect::Scan},
         {&s.selectedProjectIds, StoreAspect::Ticks},
         {&s.scanMode, StoreAspect::Scan},
@@ -211,9 +213,10 @@ void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
 
 bool WibbeltStore::saveConfig()
 {
-    if (m_state.config.save())
+    const Result<void> saved = m_state.config.save();
+    if (saved)
         return true;
-    setStatusMessage(QStringLiteral("⚠️ The settings could not be saved"));
+    setStatusMessage(statusText::notSaved(QStringLiteral("Settings"), saved.error()));
     return false;
 }
 
@@ -288,13 +291,17 @@ QCoro::Task<> WibbeltStore::toggleFolder(QUuid id)
 QCoro::Task<> WibbeltStore::rediscoverProjects()
 {
     QPointer self(this);
-    const std::function<std::vector<DiscoveredProject>()> discover = [folders = m_state.config.watchedFolders,
-                                                                      previous = m_state.discoveredProjects] {
-        return projectDiscovery::discover(folders, previous);
+    using Found = std::pair<std::vector<DiscoveredProject>, std::optional<QString>>;
+    const std::function<Found()> discover = [folders = m_state.config.watchedFolders,
+                                             previous = m_state.discoveredProjects] {
+        return Found{projectDiscovery::discover(folders, previous), projectDiscovery::folderProblems(folders)};
     };
-    auto found = co_await runOnIoPool(discover);
-    if (self)
-        set(&StoreState::discoveredProjects, std::move(found));
+    auto [found, problems] = co_await runOnIoPool(discover);
+    if (!self)
+        co_return;
+    const Batch batch(*this);
+    set(&StoreState::discoveredProjects, std::move(found));
+    set(&StoreState::watchFolderProblem, std::move(problems));
 }
 
 bool WibbeltStore::shouldScan() const

@@ -77,8 +77,9 @@ public:
     void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
     // A different route opens its page on the overview tab; the same route changes nothing.
     void setMainSelection(std::optional<QString> route);
-    // The main window's navigation to a project's page on `tab`.
-    void selectProject(const QUuid& project, ProjectTab tab);
+    // The main window's navigation to a page on `tab`, in one change: a project's page with
+    // the route MainRoute::ofProject makes.
+    void selectOnTab(const QString& route, ProjectTab tab);
     // The configuration is saved only by saveConfig(); a failed save shows on the status line.
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);

@@ -23,9 +23,10 @@ private Q_SLOTS:
                                  << QByteArray(TAVRIN_TEST_VERSION "\n") << QByteArray();
         QTest::newRow("two roots") << QStringList{"--root", "~/a", "--root", "/b/../c"} << QStringList() << 0
                                    << QByteArray() << "[brummholt-mcp] ready (" + home + "/a, /b/../c)\n";
+        // The tests' builds are development builds: the server reads what `make run`'s program keeps.
         QTest::newRow("default domain") << QStringList() << QStringList{"BRUMMHOLT_DOMAIN"} << 0 << QByteArray()
                                         << QByteArray(
-                                               "[brummholt-mcp] ready (watched folders from org.tavrin.Tavrin)\n");
+                                               "[brummholt-mcp] ready (watched folders from org.tavrin.Tavrin.dev)\n");
         QTest::newRow("domain from environment, last option wins")
             << QStringList{"--domain", "a.b", "--domain", "c.d", "--root"} << QStringList{"BRUMMHOLT_DOMAIN=e.f"} << 0
             << QByteArray() << QByteArray("[brummholt-mcp] ready (watched folders from c.d)\n");

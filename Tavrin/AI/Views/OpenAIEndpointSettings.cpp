@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,8 +123,8 @@ void OpenAIEndpointSettings::updateConfig(const std::function<void(WibbeltConfig
     WibbeltConfig config = m_host.config();
     edit(config);
     m_host.setConfig(config);
-    if (!m_host.config().save()) {
-        m_test = QStringLiteral("⚠️ The settings could not be saved.");
+    if (const Result<void> saved = m_host.config().save(); !saved) {
+        m_test = statusText::notSaved(QStringLiteral("Settings"), saved.error());
         refresh();
     }
 }

@@ -17,7 +17,8 @@ void registerAnalysesViews(MainRegistry& registry)
     MainListEntry prompts{.section = SidebarSection::Tools};
     prompts.widget = [&store]() -> QWidget* { return new PromptsList(store); };
     prompts.headerActions = [&store] {
-        return std::vector{HeaderAction::selecting(store, QStringLiteral("New Prompt"), QStringLiteral("prompt:+"))};
+        return std::vector{HeaderAction::selecting(store, QStringLiteral("New Prompt"),
+                                                   PromptLibraryStore::routeOf(QStringLiteral("+")))};
     };
     // The library's prompts and then the commands Claude Code already had, one row each.
     prompts.rowCount = [&store](const QDateTime&) {

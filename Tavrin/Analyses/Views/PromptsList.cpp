@@ -2,6 +2,7 @@
 
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -42,7 +43,7 @@ void PromptsList::refresh()
     if (!m_prompts.claudeCommands().isEmpty())
         lines.push_back(ListRow::section(QStringLiteral("commands"), QStringLiteral("Already in Claude Code")));
     for (const auto& command : m_prompts.claudeCommands()) {
-        const QString route = QStringLiteral("cmd:") + command.name;
+        const QString route = MainRoute::of(RouteKind::Command, command.name);
         lines.push_back(
             ListRow::item(route, u'/' + command.name, promptTexts::commandSubtitle(command), std::nullopt, route));
     }

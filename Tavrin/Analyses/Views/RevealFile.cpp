@@ -1,10 +1,9 @@
 #include "Tavrin/Analyses/Views/RevealFile.h"
 
+#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Platform/FileManagerReveal.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace tavrin {
 
@@ -12,7 +11,7 @@ void revealFile(const QString& path, QObject* context)
 {
     fileManagerReveal::showItem(path, context, [folder = QFileInfo(path).path()](bool shown) {
         if (!shown)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            ReEntryActions::showFolder(folder);
     });
 }
 

@@ -1,10 +1,10 @@
 #include "Tavrin/Doorman/Views/HeuteList.h"
 
-#include "Tavrin/DesignKit/RowSelection.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/MainWindow/ListHelpers.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -70,7 +70,7 @@ void HeuteList::openTable(const QModelIndex& index)
         return;
     const WibbeltStore::Batch batch(m_store);
     m_store.set(&StoreState::mainTable, *table);
-    m_store.setMainSelection(QStringLiteral("table"));
+    m_store.setMainSelection(MainRoute::of(RouteKind::Table));
 }
 
 void HeuteList::refresh()
@@ -107,7 +107,7 @@ void HeuteList::showEvent(QShowEvent* event)
 void HeuteList::selectFirst()
 {
     const std::optional<QUuid> first = m_rowIds.empty() ? std::nullopt : std::optional(m_rowIds.front());
-    listHelpers::selectFirst(m_store, first ? std::optional(RowSelection::routeOf(*first)) : std::nullopt);
+    listHelpers::selectFirst(m_store, first ? std::optional(MainRoute::ofProject(*first)) : std::nullopt);
 }
 
 void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after)
@@ -116,7 +116,7 @@ void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vecto
     if (!selected)
         return;
     if (const auto moved = HeuteListRows::movedSelection(before, after, *selected))
-        m_store.setMainSelection(RowSelection::routeOf(*moved));
+        m_store.setMainSelection(MainRoute::ofProject(*moved));
 }
 
 void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,

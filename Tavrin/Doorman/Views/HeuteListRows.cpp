@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 
-#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "common/Uuid.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -24,7 +25,7 @@ QString keyOf(const QString& group, const QUuid& project)
 ListRow projectRow(const QString& group, const QUuid& project, QString title, QString subtitle, Verdict mark)
 {
     return ListRow::item(keyOf(group, project), std::move(title), std::move(subtitle), RowMark::verdict(mark),
-                         RowSelection::routeOf(project));
+                         MainRoute::ofProject(project));
 }
 
 void heading(Rows& rows, const QString& key, const QString& title, qsizetype count)
@@ -66,8 +67,7 @@ void overdueGoals(Rows& rows, const Inputs& in)
     for (const TodayGoal& goal : in.model.overdue)
         rows.push_back(ListRow::item(QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
                                      QStringLiteral("due ") + QLocale(QLocale::English).toString(goal.due.date()),
-                                     RowMark::status(Qt::red),
-                                     QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces).toUpper()));
+                                     RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
 }
 
 QString letGoSubtitle(const SteeringItem& item)

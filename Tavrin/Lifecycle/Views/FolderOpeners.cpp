@@ -2,15 +2,12 @@
 
 #include "Tavrin/AI/ReEntryActions.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace tavrin {
 
 FolderOpeners FolderOpeners::desktop()
 {
     return {.openEditor = [](const QString& folder) { ReEntryActions::openEditor(folder); },
-            .showFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }};
+            .showFolder = [](const QString& folder) { ReEntryActions::showFolder(folder); }};
 }
 
 } // namespace tavrin

@@ -13,7 +13,7 @@ struct FolderOpeners {
     std::function<void(const QString&)> openEditor;
     std::function<void(const QString&)> showFolder;
 
-    // The editor through ReEntryActions, the folder through the desktop's URL handler.
+    // Both through ReEntryActions.
     static FolderOpeners desktop();
 };
 

@@ -16,6 +16,7 @@
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFrame>
@@ -288,7 +289,7 @@ QWidget* ResonancePage::buildCardMember(const FolderCache& row, QWidget* parent)
     line->addWidget(new StaleBadge(int(ResonanceTexts::staleDays(row)), member));
     auto* rocket = new ActionIcon(QStringLiteral("rocket"), QStringLiteral("Open Project Page"), false, member);
     connect(rocket, &ActionIcon::clicked, this,
-            [this, id = row.id] { m_store.selectProject(id, ProjectTab::Overview); });
+            [this, id = row.id] { m_store.selectOnTab(MainRoute::ofProject(id), ProjectTab::Overview); });
     line->addWidget(rocket);
     auto* retire = new ActionIcon(QStringLiteral("archivebox"), QStringLiteral("Retire"), false, member);
     connect(retire, &ActionIcon::clicked, this, [this, id = row.id] { m_resonance.retireMember(id); });
@@ -430,7 +431,7 @@ QWidget* ResonancePage::buildMemberActions(const FolderCache& row, QWidget* pare
         line->addWidget(button);
     };
     addAction(QStringLiteral("rocket"), QStringLiteral("Open Project Page"),
-              [this, id = row.id] { m_store.selectProject(id, ProjectTab::Overview); });
+              [this, id = row.id] { m_store.selectOnTab(MainRoute::ofProject(id), ProjectTab::Overview); });
     addAction(QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("Open in Editor"),
               [this, path = row.path] { m_openers.openEditor(path); });
     addAction(QStringLiteral("folder"), QStringLiteral("Show in Finder"),

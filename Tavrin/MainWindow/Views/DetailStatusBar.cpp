@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -49,7 +50,8 @@ DetailStatusBar::DetailStatusBar(WibbeltStore& store, QWidget* parent)
          {static_cast<QWidget*>(m_dot), static_cast<QWidget*>(m_readiness), static_cast<QWidget*>(m_scanDot),
           static_cast<QWidget*>(m_scan), static_cast<QWidget*>(m_messageDot), static_cast<QWidget*>(m_message)})
         row->addWidget(part, part == m_message ? 1 : 0);
-    connect(m_scan, &QPushButton::clicked, this, [this] { m_store.setMainSelection(QStringLiteral("tool:scan")); });
+    connect(m_scan, &QPushButton::clicked, this,
+            [this] { m_store.setMainSelection(mainTools::route(MainTool::Scan)); });
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects & (StoreAspect::Status | StoreAspect::Scan | StoreAspect::Provider | StoreAspect::Config))
             refresh();
@@ -73,10 +75,11 @@ void DetailStatusBar::refresh()
     m_scan->setText(state.scanTotal < 1 ? QStringLiteral("Scan running")
                                         : QStringLiteral("Scan %1/%2").arg(state.scanCompleted).arg(state.scanTotal));
 
-    const bool showMessage = !state.statusMessage.isEmpty() && state.statusMessage != readiness;
+    const QString message = state.shownStatus();
+    const bool showMessage = !message.isEmpty() && message != readiness;
     m_messageDot->setVisible(showMessage);
     m_message->setVisible(showMessage);
-    m_message->setText(PlatformText::shown(state.statusMessage));
+    m_message->setText(PlatformText::shown(message));
 }
 
 QString DetailStatusBar::readinessText() const

@@ -1,5 +1,6 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowLog.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
@@ -77,7 +78,7 @@ void show(std::optional<MainList> list, std::optional<QString> select)
 
 void showProject(const QUuid& project, ProjectTab tab)
 {
-    store().selectProject(project, tab);
+    store().selectOnTab(MainRoute::ofProject(project), tab);
     show();
 }
 
@@ -101,7 +102,7 @@ void toggleFromShortcut()
 
 void showGoals(std::optional<QUuid> preselect)
 {
-    show(MainList::Ziele, QStringLiteral("calendar"));
+    show(MainList::Ziele, MainRoute::of(RouteKind::Calendar));
     // The goal sheet for `preselect` opens here once the goals feature provides it.
     if (preselect)
         qCInfo(lcMainWindow).noquote() << QStringLiteral("Goals shown for project ")

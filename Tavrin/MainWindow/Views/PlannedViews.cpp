@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/BerichtEntry.h"
 #include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -38,7 +39,8 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     // Goals and to-dos open their calendar.
     for (MainList list : {MainList::Ziele, MainList::Todos})
         entries[list].headerActions = [&store] {
-            return std::vector{HeaderAction::selecting(store, QStringLiteral("Calendar…"), QStringLiteral("calendar"))};
+            return std::vector{
+                HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
         };
 
     MainListEntry& mail = entries[MainList::Mail];
@@ -46,8 +48,10 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
         const MailSettings& settings = store.state().config.mail;
         if (!settings.enabled || settings.accounts.empty())
             return {};
-        return {HeaderAction::selecting(store, QStringLiteral("Sort…"), QStringLiteral("mail:sort")),
-                HeaderAction::selecting(store, QStringLiteral("New Draft"), QStringLiteral("mail:new"))};
+        return {HeaderAction::selecting(store, QStringLiteral("Sort…"),
+                                        MainRoute::of(RouteKind::Mail, QStringLiteral("sort"))),
+                HeaderAction::selecting(store, QStringLiteral("New Draft"),
+                                        MainRoute::of(RouteKind::Mail, QStringLiteral("new")))};
     };
     mail.watch.store(StoreAspect::Config);
 

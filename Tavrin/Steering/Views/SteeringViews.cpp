@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/Views/SteeringViews.h"
 
 #include "Tavrin/DesignKit/VerdictGlyph.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -22,7 +23,7 @@ HeaderAction openTable(WibbeltStore& store, QString label, SteeringFilter steeri
                 request.source = SourceFilter::Local;
                 request.verdict = std::nullopt;
                 store.set(&StoreState::mainTable, request);
-                store.setMainSelection(QStringLiteral("table"));
+                store.setMainSelection(MainRoute::of(RouteKind::Table));
             }};
 }
 

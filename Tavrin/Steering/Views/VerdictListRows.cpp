@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
-#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/VerdictRows.h"
@@ -18,7 +18,7 @@ using Rows = std::vector<ListRow>;
 
 ListRow projectRow(const SteeringItem& item, const RowMark& mark, const QString& subtitle, bool quick)
 {
-    ListRow row = ListRow::item(keyOf(item.id), item.name, subtitle, mark, RowSelection::routeOf(item.id));
+    ListRow row = ListRow::item(keyOf(item.id), item.name, subtitle, mark, MainRoute::ofProject(item.id));
     if (quick)
         row.quick = ListRow::Quick{item.proposal.verdict, item.proposal.mergeInto};
     return row;
@@ -153,7 +153,7 @@ std::vector<const ListRow*> projectRows(const Rows& rows)
 
 QString keyOf(const QUuid& project)
 {
-    return QStringLiteral("row:") + RowSelection::routeOf(project);
+    return QStringLiteral("row:") + MainRoute::ofProject(project);
 }
 
 ListRow allProjectsRow(const SteeringItem& item, const QDateTime& now)
@@ -187,7 +187,7 @@ std::optional<QString> firstRoute(MainList list, const std::vector<ListRow>& row
     if (list == MainList::Stopp) {
         QSet<QString> ready;
         for (const QUuid& id : readyIds(items))
-            ready.insert(RowSelection::routeOf(id));
+            ready.insert(MainRoute::ofProject(id));
         const auto first = std::find_if(projects.begin(), projects.end(),
                                         [&ready](const ListRow* row) { return ready.contains(row->route); });
         if (first != projects.end())

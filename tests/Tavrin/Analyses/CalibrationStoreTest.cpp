@@ -279,7 +279,7 @@ private Q_SLOTS:
         QDir().mkpath(TasteCalibration::defaultPath() + "/in-the-way");
         f.record("/a", "/b", "/a");
         QCOMPARE(f.calibration.taste()->comparisons.size(), size_t(1));
-        QVERIFY2(f.store.store().state().statusMessage.startsWith("⚠️ Taste calibration not saved: "),
+        QVERIFY2(f.store.store().state().statusMessage.startsWith("⚠️ Taste calibration not saved ("),
                  qPrintable(f.store.store().state().statusMessage));
         QDir(TasteCalibration::defaultPath()).removeRecursively();
     }

@@ -9,6 +9,7 @@
 #include "XScreen.h"
 
 #include <QImage>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
@@ -35,6 +36,11 @@ auto listRow(const QString& title)
         return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title
             && node.metadata.contains(u"route"_qs);
     };
+}
+
+QByteArray jsonLine(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 auto labelled(const QString& role, const QString& label)
@@ -104,6 +110,7 @@ private Q_SLOTS:
         m_app.reset();
         for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
             QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
+        QFile::remove(test::homeDir() + u"/Portfolio"_qs); // a watch folder that was a file
     }
 
     // The watch folder's repositories become projects; the fast pass rates each through the fake
@@ -271,6 +278,85 @@ private Q_SLOTS:
         QVERIFY(explored);
         QCOMPARE(*explored, (QJsonObject{{u"answer"_qs, u"explore"_qs}, {u"id"_qs, 7}}));
         QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
+    }
+
+    // A watch folder that cannot be searched says so on the status line, by name.
+    void aWatchFolderThatCannotBeSearchedIsNamed_data()
+    {
+        QTest::addColumn<bool>("aFile");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("missing") << false << u" does not exist"_qs;
+        QTest::newRow("a file") << true << u" is not a folder"_qs;
+    }
+    void aWatchFolderThatCannotBeSearchedIsNamed()
+    {
+        QFETCH(bool, aFile);
+        QFETCH(QString, problem);
+        m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
+        QDir(m_app->watchFolder()).removeRecursively();
+        if (aFile)
+            test::writeFile(m_app->watchFolder(), "not a folder");
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY2(m_app->waitForState(u"status"_qs, contains(u"Watch folder "_qs + m_app->watchFolder() + problem)),
+                 qPrintable(m_app->lastState(u"status"_qs)));
+    }
+
+    // A record the program cannot write is named on the status line when the quick scan ends,
+    // with the one error it counted.
+    void aRecordThatCannotBeWrittenIsNamed()
+    {
+        startApp({u"atlas"_qs});
+        QVERIFY(m_app->waitForState(u"scanning"_qs, [](const QString& value) { return value == u"false"_qs; }));
+        // A link to a folder that does not exist: no write gets through, not even root's.
+        const QString record = ProjectScanner::recordPath(m_app->projectPath(u"atlas"_qs));
+        QFile::remove(record);
+        QVERIFY(QFile::link(test::homeDir() + u"/no-such-folder/record"_qs, record));
+        QVERIFY(m_app->action(u"triage"_qs).success);
+        QVERIFY2(m_app->waitForState(u"status"_qs, contains(u"❌ 1 error: "_qs + record + u" not saved ("_qs), 30000),
+                 qPrintable(m_app->lastState(u"status"_qs)));
+    }
+
+    // Opening a project by name selects the route its list row carries, so that the row shows
+    // selected.
+    void aProjectOpenedByNameIsTheSelectedRow()
+    {
+        startApp({u"atlas"_qs, u"beacon"_qs});
+        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}, {u"project"_qs, u"atlas"_qs}}).success);
+        const auto row = m_app->waitForNode(listRow(u"atlas"_qs));
+        QVERIFY2(row, "no row for atlas in the Undecided list");
+        const QString route = row->metadata.value(u"route"_qs);
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, [&](const QString& value) { return value == route; }),
+                 qPrintable(m_app->lastState(u"main.selection"_qs) + u" ≠ "_qs + route));
+    }
+
+    // The MCP server built beside the program, started as the README says (no options), lists
+    // the projects of the watch folders that program reads.
+    void theMcpServerReadsTheWatchFoldersOfTheBuildBesideIt()
+    {
+        startApp({u"atlas"_qs, u"beacon"_qs});
+        QCOMPARE(m_app->lastState(u"projects"_qs), u"2"_qs);
+        // The server lists the projects that have a record: the quick scan writes them.
+        QVERIFY(m_app->action(u"triage"_qs).success);
+        for (const QString& name : {u"atlas"_qs, u"beacon"_qs})
+            QVERIFY2(m_app->waitForState(u"project."_qs + name, contains(u"score=72 tier="_qs), 30000),
+                     qPrintable(m_app->lastState(u"project."_qs + name)));
+        QProcess server;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"BRUMMHOLT_DOMAIN"_qs);
+        server.setProcessEnvironment(environment);
+        server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs, QStringList());
+        QVERIFY(server.waitForStarted(10000));
+        server.write(jsonLine(
+            {{u"jsonrpc"_qs, u"2.0"_qs},
+             {u"id"_qs, 1},
+             {u"method"_qs, u"tools/call"_qs},
+             {u"params"_qs, QJsonObject{{u"name"_qs, u"list_projects"_qs}, {u"arguments"_qs, QJsonObject()}}}}));
+        server.closeWriteChannel();
+        QVERIFY(server.waitForFinished(30000));
+        const QString answer = QString::fromUtf8(server.readAllStandardOutput());
+        const QString log = QString::fromUtf8(server.readAllStandardError());
+        QVERIFY2(answer.contains(u"2 projects"_qs) && answer.contains(u"atlas"_qs) && answer.contains(u"beacon"_qs),
+                 qPrintable(answer + log));
     }
 
     // Decide Today lists the day's questions as rows the user can pick, as many as it counts.

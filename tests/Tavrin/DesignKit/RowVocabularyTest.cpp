@@ -3,7 +3,6 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
-#include "Tavrin/DesignKit/RowSelection.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "common/Defaults.h"
@@ -141,24 +140,6 @@ private Q_SLOTS:
             QCOMPARE(offered[at].tooltip, choices[at].tooltip);
             QVERIFY(offered[at] == choices[at]);
         }
-    }
-
-    void onlyTheSelectedProjectRowIsSelected_data()
-    {
-        QTest::addColumn<std::optional<QString>>("selection");
-        QTest::addColumn<bool>("selected");
-        QTest::newRow("none") << std::optional<QString>() << false;
-        QTest::newRow("upper-case id") << std::optional<QString>(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs) << true;
-        QTest::newRow("lower-case id") << std::optional<QString>(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs) << false;
-        QTest::newRow("another route") << std::optional<QString>(u"mac:cpu"_qs) << false;
-    }
-    void onlyTheSelectedProjectRowIsSelected()
-    {
-        QFETCH(std::optional<QString>, selection);
-        QFETCH(bool, selected);
-        const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs);
-        QCOMPARE(RowSelection::selects(selection, id), selected);
-        QCOMPARE(RowSelection::routeOf(id), u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
     }
 };
 

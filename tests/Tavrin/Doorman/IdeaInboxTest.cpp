@@ -242,7 +242,7 @@ private Q_SLOTS:
         f.gh.answer(searchLine(QStringLiteral("Org")), answer({}));
         f.fixture.await(f.inbox->syncIdeaInbox());
         QVERIFY(f.comments().isEmpty());
-        QCOMPARE(f.status(), QStringLiteral("⚠️ Added 0 new ideas from GitHub · 1 not saved"));
+        QCOMPARE(f.status(), QStringLiteral("Added 0 new ideas from GitHub · ⚠️ 1 new idea not saved"));
     }
 
     void aGoingInboxEndsItsSearch()

@@ -129,8 +129,11 @@ private Q_SLOTS:
                                << "A tool for me";
         QTest::newRow("only blanks remove it") << " \n\t" << false << "p00: your description removed"
                                                << "";
-        QTest::newRow("write fails") << "A tool" << true << "⚠️ p00: your description not saved"
-                                     << "";
+        QTest::newRow("write fails")
+            << "A tool" << true
+            << "⚠️ p00: your description not saved (Failed to read ROOT/p00/.wibbelt: file to "
+               "open is a directory)"
+            << "";
     }
     void ownerIntentIsReportedAfterTheWrite()
     {
@@ -145,7 +148,7 @@ private Q_SLOTS:
         }
         test::StatusLog statuses(fixture.store());
         fixture.await(fixture.lifecycle->setOwnerIntent(fixture.project(0).id, text));
-        QCOMPARE(statuses.lines(), QStringList{status});
+        QCOMPARE(statuses.lines(), QStringList{QString(status).replace(QStringLiteral("ROOT/"), fixture.path(""))});
         if (!breakRecord) {
             const auto intent = fixture.record("p00")->ownerIntent;
             QCOMPARE(intent ? intent->text : QString(), stored);

@@ -39,7 +39,9 @@ private Q_SLOTS:
         QCOMPARE(ResonanceTexts::typLabel("whatever"), QString("Independent"));
         QCOMPARE(ResonanceTexts::similarity(0.876f), std::optional<QString>("87% similar"));
         QCOMPARE(ResonanceTexts::similarity(0), std::nullopt);
-        QCOMPARE(ResonanceTexts::clusterCount(1), QString("1 clusters"));
+        QCOMPARE(ResonanceTexts::clusterCount(1), QString("1 cluster"));
+        QCOMPARE(ResonanceTexts::clusterCount(0), QString("0 clusters"));
+        QCOMPARE(ResonanceTexts::clusterCount(3), QString("3 clusters"));
         QCOMPARE(ResonanceTexts::noResonances(12), QString("Your 12 rated projects don’t overlap in any notable way."));
         QCOMPARE(ResonanceTexts::bulkRetireMessage(std::nullopt),
                  QString("Only “–” stays active. You can reactivate retired projects in the project list."));

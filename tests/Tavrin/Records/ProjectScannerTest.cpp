@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <optional>
 
 #include <thread>
@@ -452,9 +454,29 @@ private Q_SLOTS:
             QFAIL("the write did not fail");
         } catch (const ScanError& error) {
             QCOMPARE(error.kind(), ScanError::Kind::WibbeltWriteFailed);
-            QVERIFY(QString::fromUtf8(error.what()).startsWith("Failed to write .wibbelt: "));
+            // The file is named, for the status line to show.
+            QCOMPARE(error.filePath(), ProjectScanner::recordPath(project.path));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith("Failed to write " + error.filePath() + ": "));
         }
         QVERIFY(m_ledger->snapshot().entries.count(project.path) == 0);
+    }
+
+    void aReadOnlyRecordIsSaidToBeOne()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes a read-only file all the same");
+        QTemporaryDir folder;
+        const Project project = projectAt(folder.path());
+        const QString record = ProjectScanner::recordPath(project.path);
+        test::writeFile(record, "{}");
+        QVERIFY(QFile::setPermissions(record, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        try {
+            m_scanner->setDecision(project, decisionOf(PortfolioDecision::Verdict::Park), true);
+            QFAIL("the write did not fail");
+        } catch (const ScanError& error) {
+            QCOMPARE(error.filePath(), record);
+            QCOMPARE(error.reason(), QStringLiteral("the file is read-only"));
+        }
     }
 
     void recordTierStampsOneTier()

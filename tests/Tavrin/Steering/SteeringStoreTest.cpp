@@ -221,7 +221,7 @@ private Q_SLOTS:
 
         p.fixture.await(
             p.steering->decideTicked(p.rows({QStringLiteral("ok"), QStringLiteral("broken")}), Verdict::Park));
-        QCOMPARE(p.fixture_status(), QStringLiteral("1 decided: 1 Park · ⚠️ not saved: broken"));
+        QCOMPARE(p.fixture_status(), QStringLiteral("1 decided: 1 Park · ⚠️ broken not saved"));
         QCOMPARE(p.steering->lastBulkIds(), std::vector<QUuid>{p.row(QStringLiteral("ok")).id});
     }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutEnrichment.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 
@@ -128,7 +129,12 @@ private Q_SLOTS:
         ai->fail(FakeAIProvider::Operation::Complete, std::make_exception_ptr(std::runtime_error("offline")));
         fixture.store().setAIProvider(ai);
 
+        std::optional<test::CapturedMessages> messages(std::in_place);
         fixture.await(fixture.store().captureFromClipboard(QStringLiteral("uh, try the new parser in the importer")));
+        // The title is the agent's answer: in the log at debug level only.
+        QVERIFY(messages->atDebug(QStringLiteral("Parser idea")));
+        QVERIFY(!messages->atInfoOrAbove(QStringLiteral("Parser idea")));
+        messages.reset();
         const Find enriched = database->all().front();
         QCOMPARE(enriched.title, std::optional(QStringLiteral("Parser idea")));
         QCOMPARE(enriched.project, std::optional(QStringLiteral("/p/importer")));

@@ -81,12 +81,22 @@ private Q_SLOTS:
         QCOMPARE(meter->analysed().size(), 8);
     }
 
+    // The status line names what failed: the one error, or the first of several.
+    void everyRatingFailing_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<QString>("status"); // up to the project that failed first
+        QTest::newRow("one") << 1 << QStringLiteral("❌ 1 error: p00: model down");
+        QTest::newRow("four") << 4 << QStringLiteral("❌ 4 errors, the first: p0");
+    }
     void everyRatingFailing()
     {
+        QFETCH(int, projects);
+        QFETCH(QString, status);
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         auto fake = std::make_shared<FakeAIProvider>();
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < projects; ++i)
             fake->fail(FakeAIProvider::Operation::Analyze, std::make_exception_ptr(std::runtime_error("model down")));
         store.setAIProvider(fake);
         int notices = 0;
@@ -94,9 +104,10 @@ private Q_SLOTS:
             notices += gems.empty() ? 1 : 100;
             co_return;
         });
-        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(4)));
+        fixture.watch(fixture.repositories(QStringLiteral("dev"), test::projectNames(projects)));
         fixture.await(store.scans().runFastPass(store.state().discoveredProjects, false));
-        QCOMPARE(store.state().statusMessage, QStringLiteral("❌ 4 errors"));
+        const QString shown = store.state().statusMessage;
+        QVERIFY2(shown.startsWith(status) && shown.endsWith(QStringLiteral(": model down")), qPrintable(shown));
         QCOMPARE(notices, 1);
         // Nothing was rated: the portfolio is not marked as scanned.
         QCOMPARE(store.state().config.lastScanDate, std::nullopt);

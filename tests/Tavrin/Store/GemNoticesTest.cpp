@@ -4,6 +4,7 @@
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Dates.h"
+#include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 
@@ -270,7 +271,12 @@ private Q_SLOTS:
         pick.path = path;
         notices.notices().setComebackCandidates([pick] { return std::vector{pick}; });
 
+        const test::CapturedMessages messages;
         notices.fixture.await(notices.notices().maybeNudge());
+        // The agent's reason reaches the log at debug level only.
+        QVERIFY(!messages.atInfoOrAbove(QStringLiteral("Solved upstream")));
+        QCOMPARE(messages.atDebug(QStringLiteral("Solved upstream")),
+                 answer.contains(QStringLiteral("Solved upstream")));
         QCOMPARE(ai->calls().size(), size_t(answer.isEmpty() ? 0 : 1));
         QCOMPARE(notices.center.posted().size(), size_t(nudged ? 1 : 0));
         if (nudged) {

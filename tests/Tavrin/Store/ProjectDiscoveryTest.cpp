@@ -108,6 +108,40 @@ private Q_SLOTS:
         QCOMPARE(projectDiscovery::shouldScan(config, now), due);
     }
 
+    // The folders the user named that cannot be searched, each said by name; a switched-off
+    // folder is nobody's concern.
+    void foldersThatCannotBeSearchedAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // below the root; "-" first: switched off
+        QTest::addColumn<QString>("status"); // "ROOT" for the root; empty: none
+        QTest::newRow("all there") << QStringList{"dev", "solo"} << QString();
+        QTest::newRow("missing") << QStringList{
+            "dev", "gone"} << QStringLiteral("⚠️ Watch folder ROOT/gone does not exist — nothing found there");
+        QTest::newRow("a file")
+            << QStringList{"dev/notes/readme.txt"}
+            << QStringLiteral("⚠️ Watch folder ROOT/dev/notes/readme.txt is not a folder — nothing found there");
+        QTest::newRow("both") << QStringList{"gone", "dev/notes/readme.txt"}
+                              << QStringLiteral(
+                                     "⚠️ Watch folder ROOT/gone does not exist · ROOT/dev/notes/readme.txt "
+                                     "is not a folder — nothing found there");
+        QTest::newRow("switched off") << QStringList{"-gone"} << QString();
+    }
+    void foldersThatCannotBeSearchedAreNamed()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, status);
+        std::vector<WatchFolder> watched;
+        for (const QString& name : folders) {
+            WatchFolder folder = WatchFolder::create(m_root + u'/' + QString(name).remove(0, name.startsWith(u'-')));
+            folder.enabled = !name.startsWith(u'-');
+            watched.push_back(folder);
+        }
+        const std::optional<QString> expected = status.isEmpty()
+            ? std::nullopt
+            : std::optional(QString(status).replace(QStringLiteral("ROOT"), m_root));
+        QCOMPARE(projectDiscovery::folderProblems(watched), expected);
+    }
+
 private:
     QString m_root;
 };

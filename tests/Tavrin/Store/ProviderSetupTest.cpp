@@ -165,6 +165,23 @@ private Q_SLOTS:
         QTRY_COMPARE(store.state().statusMessage, status);
     }
 
+    // The check runs on after the set-up: its good news replaces only its own "Checking …"
+    // line, never what the status line said meanwhile.
+    void aLateReadyLeavesWhatWasSaidMeanwhile()
+    {
+        provideTools(QStringList{QStringLiteral("claude")});
+        test::FakeTool claude(QStringLiteral("claude"));
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        configure(store, QStringLiteral("claude"), false);
+        fixture.await(providerSetup::setupProvider(&store));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("Checking Claude Code…"));
+        store.setStatusMessage(QStringLiteral("❌ 1 error: atlas: model down"));
+        QTRY_VERIFY(QFile(claude.folder() + QStringLiteral("/calls.jsonl")).size() > 0);
+        QTest::qWait(500); // the answer reaches the store
+        QCOMPARE(store.state().statusMessage, QStringLiteral("❌ 1 error: atlas: model down"));
+    }
+
     void anUnchangedConfigurationKeepsTheBackEnd()
     {
         provideTools(QStringList{QStringLiteral("jcode")});

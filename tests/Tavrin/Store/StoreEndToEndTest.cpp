@@ -62,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(fixture.settle());
         QCOMPARE(meter->analysed().size(), 3);
         QVERIFY(meter->mostAtOnce() <= ScanStore::fastRatingsAtOnce);
-        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 3/3 rated, 1 gems ✨"));
+        QCOMPARE(store.state().statusMessage, QStringLiteral("✅ 3/3 rated, 1 gem ✨"));
         QCOMPARE(gems.size(), size_t(1));
         QCOMPARE(gems.front().score, qint64(91));
         QVERIFY(!store.shouldScan());

@@ -210,7 +210,7 @@ private Q_SLOTS:
         StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         QSignalSpy changed(&store, &WibbeltStore::changed);
-        store.selectProject(QUuid::createUuid(), ProjectTab::Readme);
+        store.selectOnTab(QStringLiteral("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"), ProjectTab::Readme);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(store.state().mainTab, ProjectTab::Readme);
     }

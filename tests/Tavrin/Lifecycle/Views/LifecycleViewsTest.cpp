@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(texts(page).contains("Your 3 rated projects don’t overlap in any notable way."));
 
         stores.await(resonance.computeResonances()); // no AI back end: word overlap
-        QTRY_VERIFY(texts(page).contains("1 clusters"));
+        QTRY_VERIFY(texts(page).contains("1 cluster"));
         QVERIFY(texts(page).contains("Get a Verdict"));
         QVERIFY(texts(page).contains("Budget"));
         QVERIFY(!test::screenshot(page, "resonance-page", QSize(760, 420)).isNull());

@@ -101,6 +101,46 @@ private Q_SLOTS:
     }
 
     void absentRouteOpensNothing() { QCOMPARE(int(MainRoute::parse(std::nullopt).kind), int(RouteKind::None)); }
+
+    void routesAreMadeFromTheTable_data()
+    {
+        QTest::addColumn<RouteKind>("kind");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("route");
+        const auto row = [](const char* name, RouteKind kind, const QString& argument, const QString& route) {
+            QTest::newRow(name) << kind << argument << route;
+        };
+        row("keyword", RouteKind::Table, {}, u"table"_qs);
+        row("tool", RouteKind::Tool, u"scan"_qs, u"tool:scan"_qs);
+        row("keyword told apart by its parameter", RouteKind::Mac, u"memory"_qs, u"mac:memory"_qs);
+        row("the other one", RouteKind::Tier, u"wahrscheinlich"_qs, u"tier:wahrscheinlich"_qs);
+        row("keyword parameter the table lacks", RouteKind::Mac, u"disk"_qs, QString());
+        row("new prompt", RouteKind::Prompt, u"+"_qs, u"prompt:+"_qs);
+        row("command", RouteKind::Command, u"review"_qs, u"cmd:review"_qs);
+        row("whole-route kind", RouteKind::GitHubActivity, u"me/p00"_qs, u"gh-me/p00"_qs);
+        row("mail", RouteKind::Mail, u"sort"_qs, u"mail:sort"_qs);
+        row("settings section", RouteKind::Settings, u"KI-Provider"_qs, u"settings:KI-Provider"_qs);
+        row("project", RouteKind::Project, u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs,
+            u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
+        row("nothing", RouteKind::None, {}, QString());
+    }
+    void routesAreMadeFromTheTable()
+    {
+        QFETCH(RouteKind, kind);
+        QFETCH(QString, argument);
+        QFETCH(QString, route);
+        QCOMPARE(MainRoute::of(kind, argument), route);
+        if (!route.isEmpty())
+            QCOMPARE(int(MainRoute::parse(route).kind), int(kind));
+    }
+
+    // The list rows compare the selection with this text as it is: one spelling, upper case.
+    void aProjectsRouteIsItsIdInUpperCase()
+    {
+        const QUuid id = QUuid::fromString(u"e621e1f8-c36c-495a-93fc-0c247a3e6e5f"_qs);
+        QCOMPARE(MainRoute::ofProject(id), u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs);
+        QCOMPARE(MainRoute::parse(MainRoute::ofProject(id)), (MainRoute{RouteKind::Project, MainRoute::ofProject(id)}));
+    }
 };
 
 TAVRIN_TEST(MainRouteTest)

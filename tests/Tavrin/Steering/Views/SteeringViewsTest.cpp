@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/RowSelection.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -332,9 +332,9 @@ private Q_SLOTS:
                  folder(QStringLiteral("gone"), scanned(400, 20, decided(Verdict::Stopp)))});
         VerdictList stopped(*v.steering, MainList::Stopp);
         QCOMPARE(stopped.texts().mid(0, 2), (QStringList{"Still in the folder", "gone"}));
-        QCOMPARE(stopped.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("gone")).id));
+        QCOMPARE(stopped.firstRow(), MainRoute::ofProject(v.row(QStringLiteral("gone")).id));
         VerdictList all(*v.steering, MainList::Alle);
-        QCOMPARE(all.firstRow(), RowSelection::routeOf(v.row(QStringLiteral("frozen")).id));
+        QCOMPARE(all.firstRow(), MainRoute::ofProject(v.row(QStringLiteral("frozen")).id));
     }
 
     void allProjectsShowNewMatchesOnceTheSearchDocumentsAreBuilt()
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QSignalSpy changed(&page.rows(), &QAbstractItemModel::dataChanged);
         QSignalSpy removed(&page.rows(), &QAbstractItemModel::rowsRemoved);
         QCOMPARE(page.selectedRoute(), std::nullopt);
-        const QString rest = RowSelection::routeOf(v.row(QStringLiteral("rest")).id);
+        const QString rest = MainRoute::ofProject(v.row(QStringLiteral("rest")).id);
         v.store().setMainSelection(rest);
         QCOMPARE(page.selectedRoute(), std::optional(rest));
         v.store().setMainSelection(std::nullopt);

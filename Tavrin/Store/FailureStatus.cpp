@@ -1,0 +1,29 @@
+#include "Tavrin/Store/FailureStatus.h"
+
+#include "Tavrin/Records/ScanError.h"
+#include "common/StatusText.h"
+#include "common/Text.h"
+
+namespace tavrin::failureStatus {
+
+namespace {
+
+// Room for a short error on the status line beside the name.
+constexpr qsizetype errorLength = 40;
+
+} // namespace
+
+QString phrase(const QString& projectName, const std::exception& error)
+{
+    const auto* failed = dynamic_cast<const ScanError*>(&error);
+    if (failed && failed->kind() == ScanError::Kind::WibbeltWriteFailed)
+        return statusText::notSavedPhrase(failed->filePath(), failed->reason());
+    return projectName + QStringLiteral(": ") + text::graphemePrefix(QString::fromUtf8(error.what()), errorLength);
+}
+
+QString line(const QString& projectName, const std::exception& error)
+{
+    return QStringLiteral("⚠️ ") + phrase(projectName, error);
+}
+
+} // namespace tavrin::failureStatus

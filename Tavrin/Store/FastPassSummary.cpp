@@ -1,0 +1,29 @@
+#include "Tavrin/Store/FastPassSummary.h"
+
+#include "common/Text.h"
+
+namespace tavrin {
+
+namespace {
+
+// "1 error: atlas: …" or "3 errors, the first: atlas: …".
+QString namedErrors(const QStringList& problems)
+{
+    const qint64 failed = problems.size();
+    return text::counted(failed, QStringLiteral("error"), QStringLiteral("errors"))
+        + (failed == 1 ? QStringLiteral(": ") : QStringLiteral(", the first: ")) + problems.first();
+}
+
+} // namespace
+
+QString fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringList& problems)
+{
+    if (rated < 1)
+        return problems.isEmpty() ? QStringLiteral("⏹ Quick scan stopped, nothing rated")
+                                  : QStringLiteral("❌ ") + namedErrors(problems);
+    const QString summary = QStringLiteral("✅ %1/%2 rated, ").arg(rated).arg(total)
+        + text::counted(gems, QStringLiteral("gem"), QStringLiteral("gems")) + QStringLiteral(" ✨");
+    return problems.isEmpty() ? summary : summary + QStringLiteral(" · ⚠️ ") + namedErrors(problems);
+}
+
+} // namespace tavrin

@@ -1,0 +1,82 @@
+#include "Tavrin/Records/ScanError.h"
+#include "Tavrin/Store/FailureStatus.h"
+#include "Tavrin/Store/FastPassSummary.h"
+#include "common/StatusText.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace tavrin;
+
+// The status line's words for failures: what the user reads there must name what to mend.
+class StatusTextsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void notSaved_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("with a reason") << "atlas: decision"
+                                       << "disk full"
+                                       << "⚠️ atlas: decision not saved (disk full)";
+        QTest::newRow("without") << "2 new ideas" << QString() << "⚠️ 2 new ideas not saved";
+    }
+    void notSaved()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, why);
+        QFETCH(QString, line);
+        QCOMPARE(statusText::notSaved(what, why), line);
+        QCOMPARE(QStringLiteral("⚠️ ") + statusText::notSavedPhrase(what, why), line);
+    }
+
+    // A record that could not be written names its file; anything else the project and the
+    // first 40 characters of the error.
+    void aFailedStepOnAProject()
+    {
+        const ScanError unwritable = ScanError::wibbeltWriteFailed(QStringLiteral("/home/ada/code/atlas/.wibbelt"),
+                                                                   "the file is read-only");
+        QCOMPARE(failureStatus::line(QStringLiteral("atlas"), unwritable),
+                 QStringLiteral("⚠️ /home/ada/code/atlas/.wibbelt not saved (the file is read-only)"));
+        QCOMPARE(QString::fromUtf8(unwritable.what()),
+                 QStringLiteral("Failed to write /home/ada/code/atlas/.wibbelt: the file is read-only"));
+        QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), ScanError::gitNotAvailable()),
+                 QStringLiteral("atlas: Git is not available on this system"));
+        const std::runtime_error longer("fatal: not a git repository (or any of the parent directories): .git");
+        QCOMPARE(failureStatus::phrase(QStringLiteral("atlas"), longer),
+                 QStringLiteral("atlas: fatal: not a git repository (or any of t"));
+    }
+
+    void theEndOfAFastPass_data()
+    {
+        QTest::addColumn<qint64>("rated");
+        QTest::addColumn<qint64>("gems");
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<QString>("line");
+        const QString atlas = QStringLiteral("/p/atlas/.wibbelt not saved (the file is read-only)");
+        QTest::newRow("all rated") << qint64(3) << qint64(2) << QStringList() << "✅ 3/3 rated, 2 gems ✨";
+        QTest::newRow("one gem") << qint64(3) << qint64(1) << QStringList() << "✅ 3/3 rated, 1 gem ✨";
+        QTest::newRow("one failed alone") << qint64(0) << qint64(0) << QStringList{atlas} << "❌ 1 error: " + atlas;
+        QTest::newRow("three failed") << qint64(0) << qint64(0) << QStringList{atlas, "b: x", "c: y"}
+                                      << "❌ 3 errors, the first: " + atlas;
+        QTest::newRow("some rated") << qint64(2) << qint64(0) << QStringList{"c: model down"}
+                                    << "✅ 2/3 rated, 0 gems ✨ · ⚠️ 1 error: c: model down";
+        QTest::newRow("stopped before any")
+            << qint64(0) << qint64(0) << QStringList() << "⏹ Quick scan stopped, nothing rated";
+    }
+    void theEndOfAFastPass()
+    {
+        QFETCH(qint64, rated);
+        QFETCH(qint64, gems);
+        QFETCH(QStringList, problems);
+        QFETCH(QString, line);
+        QCOMPARE(fastPassSummary(rated, 3, gems, problems), line);
+    }
+};
+
+TAVRIN_TEST(StatusTextsTest)
+
+#include "StatusTextsTest.moc"
