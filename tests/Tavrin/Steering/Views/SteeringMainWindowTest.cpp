@@ -1,3 +1,4 @@
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -9,7 +10,6 @@
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
-#include "Tavrin/DesignKit/RowSelection.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -203,8 +203,8 @@ private Q_SLOTS:
         MainWindow::show(MainList::Alle);
         auto* list = qobject_cast<VerdictList*>(MainWindow::window()->listColumn().listWidget());
         QVERIFY(list);
-        store.setMainSelection(RowSelection::routeOf(gamma));
-        QTRY_COMPARE(list->selectedRoute(), std::optional(RowSelection::routeOf(gamma)));
+        store.setMainSelection(MainRoute::ofProject(gamma));
+        QTRY_COMPARE(list->selectedRoute(), std::optional(MainRoute::ofProject(gamma)));
         const QStringList before = list->texts();
 
         const ModelSignals model(list->rows());
@@ -215,8 +215,8 @@ private Q_SLOTS:
         QCOMPARE(model.changed.at(0).at(1).value<QModelIndex>(), line);
         QCOMPARE(model.structural(), 0);
         QCOMPARE(list->rows().rowAt(line.row()).mark, std::optional(RowMark::verdict(Verdict::Park)));
-        QCOMPARE(list->selectedRoute(), std::optional(RowSelection::routeOf(gamma)));
-        QCOMPARE(list->currentIndex(), list->rows().indexOfRoute(RowSelection::routeOf(gamma)));
+        QCOMPARE(list->selectedRoute(), std::optional(MainRoute::ofProject(gamma)));
+        QCOMPARE(list->currentIndex(), list->rows().indexOfRoute(MainRoute::ofProject(gamma)));
         QCOMPARE(list->texts().size(), before.size());
         QCOMPARE(list->texts().at(0), before.at(0)); // alpha's line untouched
 
