@@ -171,14 +171,18 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int width = layoutWidth(option);
-    const RowFonts fonts = RowFonts::of(option.widget);
+    if (!m_fonts || m_fonts->widget != option.widget) {
+        RowFonts fonts = RowFonts::of(option.widget);
+        const QString key = fonts.title.key();
+        m_fonts = Fonts{option.widget, std::move(fonts), key};
+    }
     const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + QString::number(width) + u'/'
-        + fonts.title.key();
+        + m_fonts->key;
     auto height = m_heights.constFind(key);
     if (height == m_heights.cend()) {
         if (m_heights.size() > maxMeasured)
             m_heights.clear();
-        height = m_heights.insert(key, RowLayout::height(rowOf(index), width, fonts));
+        height = m_heights.insert(key, RowLayout::height(rowOf(index), width, m_fonts->fonts));
     }
     return QSize(width, *height);
 }

@@ -26,6 +26,8 @@ public:
 
     // Where the pointer is over the view's rows (an invalid index: nowhere); the view tells.
     void setHover(const QModelIndex& index, const QPoint& point);
+    // The text size changed: the fonts are taken anew.
+    void forgetFonts() { m_fonts.reset(); }
     // The layout of the row at `index` inside `rect`, at the fonts of `context`.
     static RowLayout layoutOf(const QModelIndex& index, const QRect& rect, const QWidget* context);
 
@@ -60,6 +62,14 @@ private:
     std::optional<PortfolioDecision::Verdict> m_pressedVerdict;
     // Heights by shape, width and text size.
     mutable QHash<QString, int> m_heights;
+    // The fonts sizeHint() measures with, and their key: a layout of a long list asks for
+    // every row's height, and finding the text size means walking up the widget tree.
+    struct Fonts {
+        const QWidget* widget;
+        RowFonts fonts;
+        QString key;
+    };
+    mutable std::optional<Fonts> m_fonts;
 };
 
 } // namespace tavrin

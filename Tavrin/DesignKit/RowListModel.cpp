@@ -194,14 +194,27 @@ void RowListModel::insertNew(const std::vector<ListRow>& rows)
 
 void RowListModel::updateData(const std::vector<ListRow>& rows)
 {
-    for (size_t at = 0; at < rows.size(); ++at) {
-        const QList<int> roles = changedRoles(m_rows[at], rows[at]);
-        if (roles.isEmpty())
-            continue;
-        m_rows[at] = rows[at];
-        const QModelIndex changed = index(int(at));
-        Q_EMIT dataChanged(changed, changed, roles);
-    }
+    for (size_t at = 0; at < rows.size(); ++at)
+        replaceAt(at, rows[at]);
+}
+
+bool RowListModel::replaceRow(const ListRow& row)
+{
+    const int at = positionOf(row.key);
+    if (at < 0)
+        return false;
+    replaceAt(size_t(at), row);
+    return true;
+}
+
+void RowListModel::replaceAt(size_t at, const ListRow& row)
+{
+    const QList<int> roles = changedRoles(m_rows[at], row);
+    if (roles.isEmpty())
+        return;
+    m_rows[at] = row;
+    const QModelIndex changed = index(int(at));
+    Q_EMIT dataChanged(changed, changed, roles);
 }
 
 int RowListModel::positionOf(const QString& key) const

@@ -43,6 +43,9 @@ public:
 
     // Replaces the rows; a key that occurs twice keeps its first row only.
     void setRows(std::vector<ListRow> rows);
+    // Puts `row` in place of the shown row with its key, telling only the roles that differ:
+    // the cheap update of one row whose place in the list stays. False when no row has its key.
+    bool replaceRow(const ListRow& row);
     const std::vector<ListRow>& rows() const { return m_rows; }
     const ListRow& rowAt(int row) const { return m_rows.at(size_t(row)); }
 
@@ -69,6 +72,7 @@ private:
     void reorderAtOnce(const std::vector<ListRow>& rows);
     void insertNew(const std::vector<ListRow>& rows);
     void updateData(const std::vector<ListRow>& rows);
+    void replaceAt(size_t at, const ListRow& row);
     int positionOf(const QString& key) const;
 
     std::vector<ListRow> m_rows;

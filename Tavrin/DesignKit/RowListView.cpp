@@ -107,8 +107,10 @@ void RowListView::resizeEvent(QResizeEvent* event)
 
 bool RowListView::event(QEvent* event)
 {
-    if (event->type() == Typography::scaleChangedEvent())
+    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::FontChange) {
+        m_delegate->forgetFonts();
         relayout(); // the fonts, and with them the heights, changed
+    }
     return QListView::event(event);
 }
 
@@ -161,9 +163,36 @@ QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIn
 
 void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
+    // Heights follow the shape alone, and a new shape of the same height moves no row: only then
+    // is the whole list laid out again (QListView's own would do so on every change).
+    const bool moves = roles.isEmpty()
+        || (roles.contains(RowListModel::ShapeRole) && !heightsKept(topLeft.row(), bottomRight.row()));
+    if (!moves) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
     QListView::dataChanged(topLeft, bottomRight, roles);
-    if (roles.isEmpty() || roles.contains(RowListModel::ShapeRole))
-        relayout();
+    relayout();
+}
+
+// A row's own rect takes its height from the delegate as asked; what the layout gave it is the
+// distance to the next row's top. The last row has none: it is laid out again.
+bool RowListView::heightsKept(int first, int last) const
+{
+    constexpr int measuredAtMost = 16;
+    if (last - first >= measuredAtMost || last + 1 >= m_rows->rowCount() || uniformItemSizes())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_rows->index(row);
+        const QRect laid = visualRect(index);
+        const QRect next = visualRect(m_rows->index(row + 1));
+        if (!laid.isValid() || !next.isValid()
+            || next.top() - laid.top() - spacing() != m_delegate->sizeHint(option, index).height())
+            return false;
+    }
+    return true;
 }
 
 // After rows came, went or moved: heights may differ now, and the held route's row may be back.

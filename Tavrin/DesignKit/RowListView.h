@@ -72,6 +72,8 @@ protected:
 
 private:
     void relayout();
+    // True when the rows keep the heights they are laid out at, so that no other row moves.
+    bool heightsKept(int first, int last) const;
     void applySelection();
     void hoverAt(const QPoint& point);
 

@@ -22,10 +22,19 @@ QString nameStem(const QString& name)
 
 QHash<QString, QString> duplicateTargets(const std::vector<FamilyMember>& members)
 {
+    QStringList stems;
+    stems.reserve(qsizetype(members.size()));
+    for (const FamilyMember& member : members)
+        stems << nameStem(member.name);
+    return duplicateTargets(members, stems);
+}
+
+QHash<QString, QString> duplicateTargets(const std::vector<FamilyMember>& members, const QStringList& stems)
+{
     // Families in order of first appearance, each holding member positions in input order.
     QHash<QString, std::vector<size_t>> families;
     for (size_t i = 0; i < members.size(); ++i) {
-        const QString stem = nameStem(members[i].name);
+        const QString& stem = stems.at(qsizetype(i));
         if (stem.size() >= 4)
             families[stem].push_back(i);
     }

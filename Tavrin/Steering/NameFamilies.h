@@ -24,5 +24,7 @@ QString nameStem(const QString& name);
 // Member name to the name of its family's target (fewest stale days, then most commits, then
 // the earlier member); stems shorter than 4 characters form no family.
 QHash<QString, QString> duplicateTargets(const std::vector<FamilyMember>& members);
+// The same over the members' stems, already taken (one per member).
+QHash<QString, QString> duplicateTargets(const std::vector<FamilyMember>& members, const QStringList& stems);
 
 } // namespace tavrin::SteeringEngine

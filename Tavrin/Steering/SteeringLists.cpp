@@ -42,7 +42,7 @@ std::optional<SidebarHint> badge(MainList list, const Rows& items, qint64 maxAct
         return count(qsizetype(items.size()), false);
     if (!isVerdictList(list))
         return std::nullopt;
-    const auto rows = qsizetype(VerdictRows::verdictRows(items, list, now).size());
+    const qsizetype rows = VerdictRows::verdictCount(items, list, now);
     return count(rows, list == MainList::Weiter && rows > maxActiveProjects);
 }
 
@@ -63,7 +63,7 @@ qsizetype rowCount(MainList list, const Rows& items, const QString& search,
         return qsizetype(VerdictRows::allProjectRows(items, search, searchDocs).size());
     if (!isVerdictList(list))
         return -1;
-    return qsizetype(VerdictRows::verdictRows(items, list, now).size());
+    return VerdictRows::verdictCount(items, list, now);
 }
 
 std::optional<QString> verdictLabel(const SteeringItem& item, const QDateTime& now)

@@ -98,7 +98,7 @@ Proposal reviewDuePark(const Proposal& proposal, const PortfolioDecision& decisi
     return expired;
 }
 
-std::vector<Proposal> resolveMergeTargets(const std::vector<MergeRow>& rows)
+QHash<QString, Verdict> effectiveVerdicts(const std::vector<MergeRow>& rows)
 {
     QHash<QString, Verdict> effective;
     effective.reserve(qsizetype(rows.size()));
@@ -107,23 +107,32 @@ std::vector<Proposal> resolveMergeTargets(const std::vector<MergeRow>& rows)
         if (!effective.contains(key))
             effective.insert(key, row.decision ? row.decision->verdict : row.proposal.verdict);
     }
+    return effective;
+}
+
+Proposal resolveMergeTarget(Proposal p, const QHash<QString, Verdict>& effective)
+{
+    if (p.verdict != Verdict::Merge || !p.mergeInto)
+        return p;
+    const auto found = effective.constFind(p.mergeInto->toLower());
+    if (found != effective.cend() && (*found == Verdict::Stopp || *found == Verdict::Merge)) {
+        const QString target = *p.mergeInto;
+        p.verdict = p.foreign ? Verdict::Park : Verdict::Stopp;
+        p.mergeInto.reset();
+        p.reasons << target + QStringLiteral(" is itself ")
+                + (*found == Verdict::Stopp ? QStringLiteral("being stopped") : QStringLiteral("being merged"));
+        p.rule += QStringLiteral("+target-gone");
+    }
+    return p;
+}
+
+std::vector<Proposal> resolveMergeTargets(const std::vector<MergeRow>& rows)
+{
+    const QHash<QString, Verdict> effective = effectiveVerdicts(rows);
     std::vector<Proposal> result;
     result.reserve(rows.size());
-    for (const MergeRow& row : rows) {
-        Proposal p = row.proposal;
-        if (p.verdict == Verdict::Merge && p.mergeInto) {
-            const auto found = effective.constFind(p.mergeInto->toLower());
-            if (found != effective.cend() && (*found == Verdict::Stopp || *found == Verdict::Merge)) {
-                const QString target = *p.mergeInto;
-                p.verdict = p.foreign ? Verdict::Park : Verdict::Stopp;
-                p.mergeInto.reset();
-                p.reasons << target + QStringLiteral(" is itself ")
-                        + (*found == Verdict::Stopp ? QStringLiteral("being stopped") : QStringLiteral("being merged"));
-                p.rule += QStringLiteral("+target-gone");
-            }
-        }
-        result.push_back(std::move(p));
-    }
+    for (const MergeRow& row : rows)
+        result.push_back(resolveMergeTarget(row.proposal, effective));
     return result;
 }
 
@@ -144,6 +153,11 @@ Proposal weighOpenWork(const Proposal& proposal, const std::optional<RepoOpenWor
     return p;
 }
 
+bool clearContinue(const ContinueRow& row)
+{
+    return !row.decision && row.proposal.verdict == Verdict::Weiter && row.proposal.confidence == Confidence::Klar;
+}
+
 std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qint64 limit)
 {
     qint64 decidedContinue = 0;
@@ -152,7 +166,7 @@ std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qin
         const ContinueRow& row = rows[i];
         if (row.decision && row.decision->verdict == Verdict::Weiter)
             ++decidedContinue;
-        if (!row.decision && row.proposal.verdict == Verdict::Weiter && row.proposal.confidence == Confidence::Klar)
+        if (clearContinue(row))
             candidates.push_back(i);
     }
     const qint64 free = std::max<qint64>(0, limit - decidedContinue);
@@ -168,13 +182,17 @@ std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qin
     result.reserve(rows.size());
     for (const ContinueRow& row : rows)
         result.push_back(row.proposal);
-    for (size_t k = size_t(free); k < candidates.size(); ++k) {
-        Proposal& p = result[candidates[k]];
-        p.reasons << QStringLiteral("More clear candidates than your limit of ") + QString::number(limit);
-        p.confidence = Confidence::Wahrscheinlich;
-        p.rule += QStringLiteral("+over-limit");
-    }
+    for (size_t k = size_t(free); k < candidates.size(); ++k)
+        result[candidates[k]] = overLimit(std::move(result[candidates[k]]), limit);
     return result;
+}
+
+Proposal overLimit(Proposal p, qint64 limit)
+{
+    p.reasons << QStringLiteral("More clear candidates than your limit of ") + QString::number(limit);
+    p.confidence = Confidence::Wahrscheinlich;
+    p.rule += QStringLiteral("+over-limit");
+    return p;
 }
 
 } // namespace tavrin::SteeringEngine

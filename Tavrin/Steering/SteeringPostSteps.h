@@ -9,6 +9,7 @@
 #include "Tavrin/Steering/SteeringSignals.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <vector>
 
@@ -29,6 +30,10 @@ struct MergeRow {
 };
 // Merge proposals whose target is itself stopped or merged are withdrawn; same order.
 std::vector<Proposal> resolveMergeTargets(const std::vector<MergeRow>& rows);
+// What each lower-cased name counts as: the first row's decision, else its proposal.
+QHash<QString, PortfolioDecision::Verdict> effectiveVerdicts(const std::vector<MergeRow>& rows);
+// One proposal withdrawn when its merge target counts as stopped or merged.
+Proposal resolveMergeTarget(Proposal proposal, const QHash<QString, PortfolioDecision::Verdict>& effective);
 
 // A stop proposal weighed against what waits on GitHub.
 Proposal weighOpenWork(const Proposal& proposal, const std::optional<RepoOpenWork>& openWork);
@@ -40,5 +45,9 @@ struct ContinueRow {
 };
 // At most `limit` projects keep a clear course to continue; same order.
 std::vector<Proposal> capClearContinue(const std::vector<ContinueRow>& rows, qint64 limit);
+// A row the limit of clear continues weighs: undecided with a clear continue proposal.
+bool clearContinue(const ContinueRow& row);
+// A clear continue beyond the limit: probable, no longer clear.
+Proposal overLimit(Proposal proposal, qint64 limit);
 
 } // namespace tavrin::SteeringEngine

@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringSlices.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavrin {
 
@@ -36,37 +37,62 @@ bool isUnscannedRule(const SteeringItem& row)
 
 } // namespace
 
-Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
+namespace {
+
+// The pending rows of that confidence as references, in the order pending() gives them: the
+// queues copy only the rows they keep.
+std::vector<const SteeringItem*> pendingRefs(Confidence confidence, const Rows& rows, const QDateTime& now)
 {
-    Rows kept = filtered(rows, [&](const SteeringItem& row) {
-        return undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence;
-    });
-    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem& a, const SteeringItem& b) {
-        if (isUnscannedRule(a) != isUnscannedRule(b))
-            return isUnscannedRule(b);
-        return a.gemScore.value_or(0) > b.gemScore.value_or(0);
+    std::vector<const SteeringItem*> kept;
+    for (const SteeringItem& row : rows)
+        if (undecided(row, now) && !row.legacyDecided && row.effectiveConfidence(now) == confidence)
+            kept.push_back(&row);
+    std::stable_sort(kept.begin(), kept.end(), [](const SteeringItem* a, const SteeringItem* b) {
+        if (isUnscannedRule(*a) != isUnscannedRule(*b))
+            return isUnscannedRule(*b);
+        return a->gemScore.value_or(0) > b->gemScore.value_or(0);
     });
     return kept;
 }
 
+} // namespace
+
+Rows pending(Confidence confidence, const Rows& rows, const QDateTime& now)
+{
+    Rows kept;
+    for (const SteeringItem* row : pendingRefs(confidence, rows, now))
+        kept.push_back(*row);
+    return kept;
+}
+
+// The same rows as pending(Offen) split into due parks, own and others' rows, but only the
+// first `limit` are put in order: the queue is short, the list of projects long.
 Rows dailyQueue(const Rows& rows, qsizetype limit, const QDateTime& now)
 {
-    Rows dueParks, own, others;
-    for (const SteeringItem& row : pending(Confidence::Offen, rows, now)) {
-        if (isUnscannedRule(row))
+    struct Entry {
+        qint64 gem;
+        size_t at;
+    };
+    std::array<std::vector<Entry>, 3> groups; // due parks, own, others
+    for (size_t at = 0; at < rows.size(); ++at) {
+        const SteeringItem& row = rows[at];
+        if (!undecided(row, now) || row.legacyDecided || row.effectiveConfidence(now) != Confidence::Offen
+            || isUnscannedRule(row))
             continue;
-        if (row.reviewDue(now))
-            dueParks.push_back(row);
-        else if (row.notYours())
-            others.push_back(row);
-        else
-            own.push_back(row);
+        const size_t group = row.reviewDue(now) ? 0 : row.notYours() ? 2 : 1;
+        groups[group].push_back({row.gemScore.value_or(0), at});
     }
-    dueParks.insert(dueParks.end(), own.begin(), own.end());
-    dueParks.insert(dueParks.end(), others.begin(), others.end());
-    if (qsizetype(dueParks.size()) > std::max<qsizetype>(0, limit))
-        dueParks.resize(size_t(std::max<qsizetype>(0, limit)));
-    return dueParks;
+    // Higher gem scores first, and in the rows' order among equal ones, as pending() sorts.
+    const auto before = [](const Entry& a, const Entry& b) { return a.gem != b.gem ? a.gem > b.gem : a.at < b.at; };
+    Rows queue;
+    for (std::vector<Entry>& group : groups) {
+        const auto take = std::min<qsizetype>(std::max<qsizetype>(0, limit - qsizetype(queue.size())),
+                                              qsizetype(group.size()));
+        std::partial_sort(group.begin(), group.begin() + take, group.end(), before);
+        for (qsizetype i = 0; i < take; ++i)
+            queue.push_back(rows[group[size_t(i)].at]);
+    }
+    return queue;
 }
 
 Rows decided(const Rows& rows, const QDateTime& now)

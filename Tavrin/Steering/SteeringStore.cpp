@@ -56,33 +56,88 @@ SteeringStore::~SteeringStore()
 
 bool SteeringStore::rowsCurrent() const
 {
-    return m_cache.storeGeneration == m_store.steeringGeneration() && m_cache.inputsGeneration == m_inputsGeneration
-        && m_cache.builtAt.secsTo(m_clock()) < cacheSeconds;
+    return m_cache.rows && m_cache.storeGeneration == m_store.steeringGeneration()
+        && m_cache.inputsGeneration == m_inputsGeneration && m_cache.rows->builtAt().secsTo(m_clock()) < cacheSeconds;
 }
 
 const std::vector<SteeringItem>& SteeringStore::steeringItems() const
 {
-    if (rowsCurrent())
-        return m_cache.rows;
-    const QDateTime now = m_clock();
-    const qint64 storeGeneration = m_store.steeringGeneration();
+    if (!rowsCurrent())
+        updateRows();
+    return m_cache.rows->items();
+}
+
+void SteeringStore::updateRows() const
+{
+    if (updateReplacedRows())
+        return;
     const WibbeltConfig& config = m_store.state().config;
     SteeringInputs inputs = m_inputs;
     inputs.githubUsername = config.githubUsername;
     inputs.githubOrgs = config.githubOrgs;
     inputs.maxActiveProjects = config.maxActiveProjects;
-    m_cache = {storeGeneration, m_inputsGeneration, now,
-               SteeringRows::build(m_store.state().cachedFolders, inputs, now)};
+    Cache before = std::exchange(
+        m_cache, {m_store.steeringGeneration(), m_inputsGeneration,
+                  std::make_unique<SteeringRowSet>(m_store.state().cachedFolders, std::move(inputs), m_clock())});
     ++m_builds;
-    return m_cache.rows;
+    const bool differs = before.rows ? before.partlyRedone || before.rows->items() != m_cache.rows->items()
+                                     : !m_cache.rows->items().empty();
+    if (differs)
+        noteChange(std::nullopt);
+}
+
+// Only project rows replaced since the last build, with the same inputs and within the
+// rows' age: those rows are redone in place.
+bool SteeringStore::updateReplacedRows() const
+{
+    if (!m_cache.rows || m_cache.inputsGeneration != m_inputsGeneration
+        || m_cache.rows->builtAt().secsTo(m_clock()) >= cacheSeconds)
+        return false;
+    const std::optional<QSet<QUuid>> ids = m_store.rowsReplacedSince(m_cache.storeGeneration);
+    if (!ids)
+        return false;
+    const std::optional<std::vector<size_t>> changed = m_cache.rows->update(m_store.state().cachedFolders, *ids);
+    if (!changed) {
+        m_cache.partlyRedone = true;
+        return false;
+    }
+    m_cache.storeGeneration = m_store.steeringGeneration();
+    if (changed->empty())
+        return true;
+    QSet<QUuid> changedIds;
+    for (size_t at : *changed)
+        changedIds.insert(m_cache.rows->items()[at].id);
+    noteChange(std::move(changedIds));
+    return true;
+}
+
+void SteeringStore::noteChange(std::optional<QSet<QUuid>> ids) const
+{
+    m_lastChange = {m_version, std::move(ids)};
+    ++m_version;
+}
+
+qint64 SteeringStore::rowsVersion() const
+{
+    steeringItems();
+    return m_version;
+}
+
+std::optional<QSet<QUuid>> SteeringStore::changedSince(qint64 version) const
+{
+    if (version == rowsVersion())
+        return QSet<QUuid>();
+    if (version == m_lastChange.from)
+        return m_lastChange.ids;
+    return std::nullopt;
 }
 
 void SteeringStore::rowsMayHaveChanged()
 {
-    if (rowsCurrent() || !isSignalConnected(QMetaMethod::fromSignal(&SteeringStore::rowsChanged)))
+    if (!isSignalConnected(QMetaMethod::fromSignal(&SteeringStore::rowsChanged)))
         return;
-    const std::vector<SteeringItem> before = std::move(m_cache.rows);
-    if (steeringItems() != before)
+    const qint64 before = m_version;
+    if (rowsVersion() != before)
         Q_EMIT rowsChanged();
 }
 

@@ -13,10 +13,14 @@
 // The rows follow the store's configuration and project cache (the steering generation), the
 // inputs handed in here and the clock. rowsChanged() tells when they differ from the rows last
 // built: while anybody listens, each change of those rebuilds the rows at once and compares.
+// A project row the store replaced redoes that row alone (and the passes over the whole list
+// only when it could change other rows); changedSince() names the rows a change touched, so
+// that a view can redraw those alone.
 
 #include "Tavrin/Steering/ActivityLocal.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Steering/SteeringRowSet.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoro/QCoroTask>
@@ -28,6 +32,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -56,7 +61,13 @@ public:
     // One row per cached project, in cache order; rebuilt when a steering input changed or the
     // last build is a minute old.
     const std::vector<SteeringItem>& steeringItems() const;
+    // How often every row was built.
     qint64 steeringBuilds() const { return m_builds; }
+    // Moves on with every change of the rows.
+    qint64 rowsVersion() const;
+    // The projects whose rows differ from those the version had: none for the current version;
+    // absent when the version is older than the last change or that change reached every row.
+    std::optional<QSet<QUuid>> changedSince(qint64 version) const;
 
     // Inputs handed in by the features that own them; each write that changes one rebuilds the rows.
     const SteeringInputs& inputs() const { return m_inputs; }
@@ -122,6 +133,11 @@ private:
     std::optional<PortfolioDecision> cachedDecision(const QUuid& id) const;
     void inputsChanged();
     bool rowsCurrent() const;
+    // Brings the rows up to date: the replaced project rows redone where that is enough, else
+    // every row built anew.
+    void updateRows() const;
+    bool updateReplacedRows() const;
+    void noteChange(std::optional<QSet<QUuid>> ids) const;
     // Rebuilds the rows that are out of date and tells when they differ; without a listener
     // they wait until somebody asks.
     void rowsMayHaveChanged();
@@ -159,11 +175,18 @@ private:
     struct Cache {
         qint64 storeGeneration = -1;
         qint64 inputsGeneration = -1;
-        QDateTime builtAt;
-        std::vector<SteeringItem> rows;
+        std::unique_ptr<SteeringRowSet> rows;
+        bool partlyRedone = false; // an update that failed half-way: the rows are no longer those told
     };
     mutable Cache m_cache;
     mutable qint64 m_builds = 0;
+    // The rows' version and its last change.
+    struct Change {
+        qint64 from = -1;
+        std::optional<QSet<QUuid>> ids;
+    };
+    mutable qint64 m_version = 0;
+    mutable Change m_lastChange;
     // Rows that depend on the date go out of date by themselves: looked at now and then.
     QTimer m_ageCheck;
 };

@@ -51,30 +51,32 @@ void sortByName(Rows& rows)
     sortBy(rows, [](const SteeringItem&) { return 0; });
 }
 
+bool belongs(const SteeringItem& row, MainList list, const QDateTime& now)
+{
+    switch (list) {
+    case MainList::Weiter:
+        return decidedAs(row, {Verdict::Weiter}) && !row.frozen;
+    case MainList::Park:
+        return decidedAs(row, {Verdict::Park}) && !row.frozen;
+    case MainList::Stopp:
+        return decidedAs(row, {Verdict::Stopp, Verdict::Merge});
+    case MainList::Unentschieden:
+        return !row.hasDecision(now) && !row.legacyDecided;
+    default:
+        return false;
+    }
+}
+
+qsizetype verdictCount(const Rows& rows, MainList list, const QDateTime& now)
+{
+    return std::count_if(rows.begin(), rows.end(), [&](const SteeringItem& row) { return belongs(row, list, now); });
+}
+
 Rows verdictRows(const Rows& rows, MainList list, const QDateTime& now)
 {
     Rows kept;
-    for (const SteeringItem& row : rows) {
-        bool belongs = false;
-        switch (list) {
-        case MainList::Weiter:
-            belongs = decidedAs(row, {Verdict::Weiter}) && !row.frozen;
-            break;
-        case MainList::Park:
-            belongs = decidedAs(row, {Verdict::Park}) && !row.frozen;
-            break;
-        case MainList::Stopp:
-            belongs = decidedAs(row, {Verdict::Stopp, Verdict::Merge});
-            break;
-        case MainList::Unentschieden:
-            belongs = !row.hasDecision(now) && !row.legacyDecided;
-            break;
-        default:
-            break;
-        }
-        if (belongs)
-            kept.push_back(row);
-    }
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
+                 [&](const SteeringItem& row) { return belongs(row, list, now); });
     switch (list) {
     case MainList::Weiter:
         sortBy(kept, [&](const SteeringItem& row) { return row.inProgress(now) ? 0 : 1; });

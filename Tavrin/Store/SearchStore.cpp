@@ -23,8 +23,10 @@ SearchStore::SearchStore(WibbeltStore& store)
       m_readDocs([](const QString& folder, qsizetype limit) { return ProjectSearch::readDocs(folder, limit); })
 {
     m_rebuildTimer.setSingleShot(true);
+    // The projects are read when the delay is over: a burst of changes reads them once. The
+    // build runs on by itself.
     connect(&m_rebuildTimer, &QTimer::timeout, this, [this] {
-        buildDocs(m_state.searchDocsGeneration, std::exchange(m_pendingSources, {})); // runs on by itself
+        buildDocs(m_state.searchDocsGeneration, portfolioSearch::sourcesOf(m_store.state().cachedFolders));
     });
 }
 
@@ -39,7 +41,6 @@ SearchStore::~SearchStore()
 void SearchStore::rebuildSearchDocs()
 {
     ++m_state.searchDocsGeneration;
-    m_pendingSources = portfolioSearch::sourcesOf(m_store.state().cachedFolders);
     m_rebuildTimer.start(m_rebuildDelay);
 }
 

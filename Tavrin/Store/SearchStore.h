@@ -70,7 +70,6 @@ private:
     // The rebuild waits on a timer rather than in a sleeping coroutine, so that no coroutine is
     // left suspended when the store goes; each request restarts it, so a burst builds once.
     QTimer m_rebuildTimer;
-    std::vector<SearchSource> m_pendingSources;
     portfolioSearch::DocReader m_readDocs;
     // The AI search's; the build of the documents has its own, replaced by each new build.
     std::stop_source m_stop;

@@ -184,6 +184,15 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
 void WibbeltStore::steeringInputChanged()
 {
     ++m_steeringGeneration;
+    // A short log is enough: a cache further behind builds anew anyway.
+    constexpr size_t kept = 256;
+    const std::optional<QUuid> replacing = std::exchange(m_replacing, std::nullopt);
+    if (replacing && m_replacedRows.size() < kept) {
+        m_replacedRows.emplace_back(m_steeringGeneration, *replacing);
+    } else {
+        m_replacedRows.clear();
+        m_wholeChangeAt = m_steeringGeneration;
+    }
     for (const Hook& hook : m_steeringHooks)
         hook();
 }
@@ -205,6 +214,16 @@ void WibbeltStore::adoptConfig(WibbeltConfig config)
 {
     m_configPending = false;
     setConfig(std::move(config));
+}
+
+std::optional<QSet<QUuid>> WibbeltStore::rowsReplacedSince(qint64 generation) const
+{
+    if (generation < m_wholeChangeAt || generation > m_steeringGeneration)
+        return std::nullopt;
+    QSet<QUuid> ids;
+    for (auto entry = m_replacedRows.rbegin(); entry != m_replacedRows.rend() && entry->first > generation; ++entry)
+        ids.insert(entry->second);
+    return ids;
 }
 
 void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
@@ -376,6 +395,7 @@ void WibbeltStore::replaceRow(FolderCache row)
     std::vector<FolderCache> cache = std::move(m_state.cachedFolders);
     orderings::insertOrReplace(cache, std::move(row));
     m_rowWrittenAt.insert(id, ++m_cacheClock);
+    m_replacing = id;
     setCachedFolders(std::move(cache));
     foldersChanged();
     for (const Hook& hook : m_projectRefreshHooks)

@@ -19,9 +19,12 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -92,6 +95,10 @@ public:
     // built from them compare it. Views do not observe it.
     qint64 steeringGeneration() const { return m_steeringGeneration; }
     void addSteeringHook(Hook hook);
+    // The projects whose rows replaceRow() put in since that steering generation, so that a
+    // cache built then can redo only those; absent when anything else of the steering inputs
+    // was written since (or the generation is too old to tell).
+    std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
     // "refreshCache", "setupProvider", "loadFinds"), then whatever features added.
@@ -235,6 +242,11 @@ private:
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
+    // The row replaceRow() is putting in while it writes the cache.
+    std::optional<QUuid> m_replacing;
+    // Which row each steering generation since m_wholeChangeAt replaced, oldest first.
+    std::vector<std::pair<qint64, QUuid>> m_replacedRows;
+    qint64 m_wholeChangeAt = 0;
     std::vector<Hook> m_fullRefreshHooks;
     std::vector<Hook> m_projectRefreshHooks;
     Hook m_onFoldersChanged;

@@ -213,6 +213,7 @@ QString Sidebar::toggled()
 
 void Sidebar::refresh()
 {
+    m_folding = toggled();
     showNavigation();
     for (SidebarTile* tile : m_tiles)
         tile->setBadge(m_texts.hint(tile->list()));
@@ -222,9 +223,8 @@ void Sidebar::refresh()
 
 void Sidebar::showGroups()
 {
-    const QString folding = toggled();
     for (const Group& group : m_groups) {
-        const bool open = sidebarGroups::isOpen(group.group, folding);
+        const bool open = sidebarGroups::isOpen(group.group, m_folding);
         group.header->show(open, open ? QString() : foldedSummary(group.group.pages));
         group.rows->setVisible(open);
         if (!open)

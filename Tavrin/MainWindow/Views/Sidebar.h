@@ -87,6 +87,8 @@ private:
     SidebarRow* m_settingsRow;
     bool m_mailShown = false;
     QString m_lastSearch;
+    // The stored folding as last read: a badge that changes does not read the settings file.
+    QString m_folding;
 };
 
 } // namespace tavrin

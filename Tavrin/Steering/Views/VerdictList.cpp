@@ -40,6 +40,41 @@ void VerdictList::storeChanged(StoreAspects aspects)
 
 void VerdictList::refresh()
 {
+    if (!refreshChanged())
+        refreshAll();
+}
+
+// All Projects without a search shows every row in name order: a row whose name stays keeps
+// its place, and only its own line can differ.
+bool VerdictList::refreshChanged()
+{
+    const StoreState& state = m_steering.store().state();
+    if (m_list != MainList::Alle || !state.mainSearch.isEmpty() || state.mainSearch != m_shownSearch)
+        return false;
+    const std::optional<QSet<QUuid>> ids = m_steering.changedSince(m_shownVersion);
+    if (!ids)
+        return false;
+    if (!ids->isEmpty()) {
+        const QDateTime now = m_steering.now();
+        qsizetype redrawn = 0;
+        for (const SteeringItem& item : m_steering.steeringItems()) {
+            if (!ids->contains(item.id))
+                continue;
+            const QModelIndex shown = rows().indexOfKey(VerdictListRows::keyOf(item.id));
+            if (!shown.isValid() || rows().rowAt(shown.row()).title != item.name)
+                return false;
+            rows().replaceRow(VerdictListRows::allProjectsRow(item, now));
+            if (++redrawn == ids->size())
+                break;
+        }
+    }
+    m_shownVersion = m_steering.rowsVersion();
+    return true;
+}
+
+void VerdictList::refreshAll()
+{
+    m_shownVersion = m_steering.rowsVersion();
     const auto& items = m_steering.steeringItems();
     const StoreState& state = m_steering.store().state();
     m_shownSearch = state.mainSearch;

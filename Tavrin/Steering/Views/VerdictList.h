@@ -33,6 +33,10 @@ public:
 
 private:
     void storeChanged(StoreAspects aspects);
+    void refreshAll();
+    // Redraws only the rows the steering rows changed since they were shown; false when that
+    // cannot tell the list's new lines (another list, a search, a row that moves or comes).
+    bool refreshChanged();
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
     SteeringStore& m_steering;
@@ -40,6 +44,7 @@ private:
     std::optional<QString> m_firstRow;
     QString m_shownSearch;
     qint64 m_shownLimit = 0;
+    qint64 m_shownVersion = -1; // of the steering rows
 };
 
 } // namespace tavrin

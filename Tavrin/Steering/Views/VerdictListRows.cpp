@@ -130,10 +130,8 @@ Rows undecided(const std::vector<SteeringItem>& items)
 Rows allProjects(const Inputs& in)
 {
     Rows rows;
-    for (const SteeringItem& item : VerdictRows::allProjectRows(in.items, in.search, in.searchDocs)) {
-        const RowMark mark = item.hasDecision(in.now) ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
-        rows.push_back(projectRow(item, mark, SteeringTexts::allProjectsSubtitle(item, in.now), false));
-    }
+    for (const SteeringItem& item : VerdictRows::allProjectRows(in.items, in.search, in.searchDocs))
+        rows.push_back(allProjectsRow(item, in.now));
     if (rows.empty())
         rows.push_back(ListRow::emptyLine(in.search.isEmpty()
                                               ? QStringLiteral("No projects in your folders yet.")
@@ -156,6 +154,12 @@ std::vector<const ListRow*> projectRows(const Rows& rows)
 QString keyOf(const QUuid& project)
 {
     return QStringLiteral("row:") + MainRoute::ofProject(project);
+}
+
+ListRow allProjectsRow(const SteeringItem& item, const QDateTime& now)
+{
+    const RowMark mark = item.hasDecision(now) ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
+    return projectRow(item, mark, SteeringTexts::allProjectsSubtitle(item, now), false);
 }
 
 std::vector<ListRow> rows(MainList list, const Inputs& inputs)

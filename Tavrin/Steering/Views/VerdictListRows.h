@@ -30,6 +30,8 @@ struct Inputs {
 QString keyOf(const QUuid& project);
 // The lines of `list`; any list but the five above shows the Stopped list's lines.
 std::vector<ListRow> rows(MainList list, const Inputs& inputs);
+// A project's line on All Projects.
+ListRow allProjectsRow(const SteeringItem& item, const QDateTime& now);
 // The route preselection picks: on Stopped the first row still in the folder, elsewhere (and
 // when none is) the first row; absent when the list shows no project.
 std::optional<QString> firstRoute(MainList list, const std::vector<ListRow>& rows,

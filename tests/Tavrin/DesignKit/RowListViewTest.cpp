@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -241,6 +242,44 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), scrolled);
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p40"_qs));
         QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
+    }
+
+    // A larger text size makes every row taller, also after the heights were measured once.
+    void aNewTextSizeLaysTheRowsOutAgain()
+    {
+        ShownList list({item(u"a"_qs, u"first"_qs), item(u"b"_qs, u"second"_qs)});
+        const int before = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs)).top();
+        Typography::apply(&list.view, 1.5);
+        QCoreApplication::processEvents(); // the delayed layout
+        QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs)).top() > before);
+    }
+
+    // A replaced row whose new text takes the same room leaves the others where they are; one
+    // that grows pushes the rows below it down.
+    void aReplacedRowMovesTheOthersOnlyWhenItsHeightChanges_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("another short subtitle") << u"another"_qs << false;
+        QTest::newRow("a subtitle on two lines")
+            << u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs << true;
+    }
+    void aReplacedRowMovesTheOthersOnlyWhenItsHeightChanges()
+    {
+        QFETCH(QString, subtitle);
+        QFETCH(bool, grows);
+        ShownList list({item(u"a"_qs, u"first"_qs), item(u"b"_qs, u"second"_qs), item(u"c"_qs, u"third"_qs),
+                        item(u"d"_qs, u"fourth"_qs)});
+        const QRect below = list.view.visualRect(list.view.rows().indexOfKey(u"row:c"_qs));
+        const QRect replaced = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
+        QVERIFY(list.view.rows().replaceRow(item(u"b"_qs, subtitle)));
+        QVERIFY(!list.view.rows().replaceRow(item(u"gone"_qs)));
+        QTest::qWait(50); // a delayed layout, if any
+        const QRect now = list.view.visualRect(list.view.rows().indexOfKey(u"row:b"_qs));
+        QCOMPARE(now.height() > replaced.height(), grows);
+        QCOMPARE(list.view.visualRect(list.view.rows().indexOfKey(u"row:c"_qs)).top(),
+                 below.top() + now.height() - replaced.height());
+        QCOMPARE(list.view.rows().rowAt(1).subtitle, subtitle);
     }
 };
 

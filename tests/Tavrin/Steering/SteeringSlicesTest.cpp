@@ -90,6 +90,35 @@ private Q_SLOTS:
         QCOMPARE(names(dailyQueue(rows, 7, now)).last(), QStringLiteral("foreign"));
     }
 
+    // The queue takes the first rows of pending(open) in its order, due parks, then own rows,
+    // then others' rows, for every length; equal gem scores keep the rows' order.
+    void dailyQueueIsTheHeadOfThePendingOrder_data()
+    {
+        QTest::addColumn<qsizetype>("limit");
+        for (qsizetype limit : {0, 1, 2, 4, 6, 9, 20})
+            QTest::addRow("limit %lld", qlonglong(limit)) << limit;
+    }
+    void dailyQueueIsTheHeadOfThePendingOrder()
+    {
+        QFETCH(qsizetype, limit);
+        const QDateTime now = rowsNow();
+        Rows rows;
+        rows.push_back(Row(QStringLiteral("fork"), Verdict::Park, Confidence::Offen).fork().gem(50));
+        rows.push_back(Row(QStringLiteral("tieA"), Verdict::Park, Confidence::Offen).gem(70));
+        rows.push_back(Row(QStringLiteral("due"), Verdict::Weiter, Confidence::Klar).dueParked().gem(10));
+        rows.push_back(Row(QStringLiteral("tieB"), Verdict::Park, Confidence::Offen).gem(70));
+        rows.push_back(Row(QStringLiteral("best"), Verdict::Park, Confidence::Offen).gem(95));
+        rows.push_back(Row(QStringLiteral("none"), Verdict::Park, Confidence::Offen));
+        rows.push_back(Row(QStringLiteral("foreign"), Verdict::Park, Confidence::Offen).foreign().gem(80));
+        rows.push_back(Row(QStringLiteral("clear"), Verdict::Weiter, Confidence::Klar).gem(99));
+        QStringList due, own, others;
+        for (const SteeringItem& row : pending(Confidence::Offen, rows, now))
+            (row.reviewDue(now) ? due : row.notYours() ? others : own) << row.name;
+        const QStringList expected = (due + own + others).mid(0, limit);
+        QCOMPARE(names(dailyQueue(rows, limit, now)), expected);
+        QCOMPARE(own, (QStringList{"best", "tieA", "tieB", "none"}));
+    }
+
     void decidedAndActive()
     {
         const QDateTime now = rowsNow();

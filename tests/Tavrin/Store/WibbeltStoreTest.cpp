@@ -240,6 +240,44 @@ private Q_SLOTS:
         QCOMPARE(store.steeringGeneration(), generation + 2);
     }
 
+    // A cache built at some generation learns which rows replaceRow() put in since; any other
+    // write of a steering input (even one made while a row is replaced) means building anew.
+    void replacedRowsAreToldSinceAGeneration()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        FolderCache one, two;
+        one.id = QUuid::createUuid();
+        one.displayName = QStringLiteral("one");
+        two.id = QUuid::createUuid();
+        two.displayName = QStringLiteral("two");
+        store.setCachedFolders({one, two});
+        const qint64 built = store.steeringGeneration();
+        QCOMPARE(store.rowsReplacedSince(built), QSet<QUuid>());
+
+        store.replaceRow(one);
+        store.replaceRow(two);
+        QCOMPARE(store.rowsReplacedSince(built), (QSet<QUuid>{one.id, two.id}));
+        QCOMPARE(store.rowsReplacedSince(built + 1), QSet<QUuid>{two.id});
+        QCOMPARE(store.rowsReplacedSince(store.steeringGeneration() + 1), std::nullopt); // not yet
+
+        // A configuration written while a row is replaced is no replaced row.
+        const QMetaObject::Connection during = connect(&store, &WibbeltStore::changed, this, [&store] {
+            store.changeConfig([](WibbeltConfig& config) { config.maxActiveProjects = 3; });
+        });
+        const qint64 beforeThird = store.steeringGeneration();
+        store.replaceRow(one);
+        disconnect(during);
+        QCOMPARE(store.rowsReplacedSince(beforeThird), std::nullopt);
+        QCOMPARE(store.rowsReplacedSince(built), std::nullopt);
+
+        const qint64 afterConfig = store.steeringGeneration();
+        store.replaceRow(two);
+        QCOMPARE(store.rowsReplacedSince(afterConfig), QSet<QUuid>{two.id});
+        store.setCachedFolders(store.state().cachedFolders);
+        QCOMPARE(store.rowsReplacedSince(afterConfig), std::nullopt);
+    }
+
     void theRankedListIsKeptUntilTheSteeringGenerationMoves()
     {
         StoreFixture fixture;

@@ -1,3 +1,4 @@
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -8,12 +9,18 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <array>
+#include <memory>
+#include <numeric>
 
 using namespace tavrin;
 using test::ShellFixture;
@@ -40,6 +47,35 @@ struct SteeringShell {
     SteeringStore& steering = fixture.store().attach<SteeringStore>();
 
     SteeringShell() { registerSteeringViews(fixture.registry()); }
+
+    // The project's row put back into the store with `verdict` decided, as a decision lands.
+    void decide(const QUuid& id, Verdict verdict)
+    {
+        const auto& rows = fixture.store().state().cachedFolders;
+        FolderCache row = *std::find_if(rows.begin(), rows.end(), [&id](const FolderCache& r) { return r.id == id; });
+        row.data = decidedProject(verdict);
+        fixture.store().replaceRow(std::move(row));
+    }
+};
+
+// Counts the model's signals by kind: only dataChanged may come of a decision.
+struct ModelSignals {
+    explicit ModelSignals(const QAbstractItemModel& model)
+        : changed(&model, &QAbstractItemModel::dataChanged),
+          others{std::make_unique<QSignalSpy>(&model, &QAbstractItemModel::modelReset),
+                 std::make_unique<QSignalSpy>(&model, &QAbstractItemModel::layoutChanged),
+                 std::make_unique<QSignalSpy>(&model, &QAbstractItemModel::rowsMoved),
+                 std::make_unique<QSignalSpy>(&model, &QAbstractItemModel::rowsInserted),
+                 std::make_unique<QSignalSpy>(&model, &QAbstractItemModel::rowsRemoved)}
+    {
+    }
+    qsizetype structural() const
+    {
+        return std::accumulate(others.begin(), others.end(), qsizetype(0),
+                               [](qsizetype sum, const auto& spy) { return sum + spy->count(); });
+    }
+    QSignalSpy changed;
+    std::array<std::unique_ptr<QSignalSpy>, 5> others;
 };
 
 } // namespace
@@ -150,6 +186,81 @@ private Q_SLOTS:
         QTRY_COMPARE(column.subtitle(), u"Search: “blog” — in names, descriptions, READMEs and verdicts."_qs);
         QCOMPARE(shell.fixture.registry().rowCount(MainList::Alle, now), qsizetype(1));
         QCOMPARE(sidebar.row(MainList::Alle)->trailing(), u"5"_qs);
+    }
+
+    // One decision on All Projects changes that one line in place: the selection, the current
+    // row and the other lines stay as they are.
+    void aDecisionRedrawsOnlyItsOwnLine()
+    {
+        SteeringShell shell;
+        WibbeltStore& store = shell.fixture.store();
+        const QUuid alpha = QUuid::createUuid(), beta = QUuid::createUuid(), gamma = QUuid::createUuid();
+        shell.fixture.addProject(alpha, u"alpha"_qs);
+        shell.fixture.addProject(beta, u"beta"_qs);
+        shell.fixture.addProject(gamma, u"gamma"_qs);
+        MainWindow::show(MainList::Alle);
+        auto* list = qobject_cast<VerdictList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        store.setMainSelection(MainRoute::ofProject(gamma));
+        QTRY_COMPARE(list->selectedRoute(), std::optional(MainRoute::ofProject(gamma)));
+        const QStringList before = list->texts();
+
+        const ModelSignals model(list->rows());
+        shell.decide(beta, Verdict::Park);
+        const QModelIndex line = list->rows().indexOfKey(VerdictListRows::keyOf(beta));
+        QCOMPARE(model.changed.count(), 1);
+        QCOMPARE(model.changed.at(0).at(0).value<QModelIndex>(), line);
+        QCOMPARE(model.changed.at(0).at(1).value<QModelIndex>(), line);
+        QCOMPARE(model.structural(), 0);
+        QCOMPARE(list->rows().rowAt(line.row()).mark, std::optional(RowMark::verdict(Verdict::Park)));
+        QCOMPARE(list->selectedRoute(), std::optional(MainRoute::ofProject(gamma)));
+        QCOMPARE(list->currentIndex(), list->rows().indexOfRoute(MainRoute::ofProject(gamma)));
+        QCOMPARE(list->texts().size(), before.size());
+        QCOMPARE(list->texts().at(0), before.at(0)); // alpha's line untouched
+
+        // The same row replaced again as it is tells nothing.
+        shell.decide(beta, Verdict::Park);
+        QCOMPARE(model.changed.count(), 1);
+    }
+
+    // The steering badges after each decision of a sequence, as "weiter park stopp undecided all".
+    void badgesFollowASequenceOfDecisions_data()
+    {
+        QTest::addColumn<QList<int>>("verdicts"); // per project a, b, c, d in turn: the verdict decided
+        QTest::addColumn<QStringList>("badges");
+        const int park = int(Verdict::Park), stop = int(Verdict::Stopp), go = int(Verdict::Weiter);
+        QTest::newRow("one park") << QList<int>{park} << QStringList{"", "1", "", "3", "4"};
+        QTest::newRow("park, stop, continue")
+            << QList<int>{park, stop, go} << QStringList{"1", "1", "1", "1", "4"};
+        QTest::newRow("every project decided")
+            << QList<int>{go, go, park, stop} << QStringList{"2", "1", "1", "", "4"};
+        QTest::newRow("a project decided twice") // a: park, then a again (the fifth decision goes to a)
+            << QList<int>{park, stop, stop, stop, go} << QStringList{"1", "", "3", "", "4"};
+    }
+    void badgesFollowASequenceOfDecisions()
+    {
+        QFETCH(QList<int>, verdicts);
+        QFETCH(QStringList, badges);
+        SteeringShell shell;
+        std::vector<QUuid> ids;
+        for (const QString& name : {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs}) {
+            ids.push_back(QUuid::createUuid());
+            shell.fixture.addProject(ids.back(), name);
+        }
+        MainWindow::show(MainList::Alle);
+        for (qsizetype i = 0; i < verdicts.size(); ++i) {
+            shell.decide(ids[size_t(i) % ids.size()], Verdict(verdicts.at(i)));
+            QCoreApplication::processEvents(); // the badges are read once per turn of the event loop
+        }
+        Sidebar& sidebar = MainWindow::window()->sidebar();
+        const std::array lists{MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden, MainList::Alle};
+        const auto shown = [&] {
+            QStringList texts;
+            for (MainList list : lists)
+                texts << sidebar.row(list)->trailing();
+            return texts;
+        };
+        QTRY_COMPARE(shown(), badges);
     }
 
     // Each showing of the window reads the agents' activity anew.

@@ -1,0 +1,59 @@
+#pragma once
+
+// The steering rows of one build, kept so that a few replaced project rows can be redone
+// without building every row again: a row's own proposal comes from its project and from
+// tables over the whole list (name families, resonance targets, the GitHub inventory), and the
+// passes over the whole list (merge targets, the limit of clear continues) run again only when
+// the redone rows could change what they give the others.
+
+#include "Tavrin/Steering/SteeringInputs.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Store/FolderCache.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class SteeringRowSet final {
+    Q_DISABLE_COPY_MOVE(SteeringRowSet)
+
+public:
+    // One row per project row, in input order.
+    SteeringRowSet(const std::vector<FolderCache>& folders, SteeringInputs inputs, QDateTime now);
+    ~SteeringRowSet();
+
+    const std::vector<SteeringItem>& items() const { return m_items; }
+    std::vector<SteeringItem> takeItems() { return std::move(m_items); }
+    const QDateTime& builtAt() const { return m_now; }
+
+    // Redoes the rows of these projects from `folders`, the project rows after theirs were
+    // replaced; returns the positions of the rows that now differ. Absent, with the set left
+    // unusable, when the change reaches further than those rows can tell (a row added, gone or
+    // moved, a name, path, age or commit count that the tables are built from): build anew.
+    std::optional<std::vector<size_t>> update(const std::vector<FolderCache>& folders, const QSet<QUuid>& ids);
+
+    // The lookup tables over the whole list, defined beside the builder.
+    struct Tables;
+
+private:
+
+    // Runs the passes over the whole list on the own proposals; the positions whose proposal changed.
+    std::vector<size_t> applyPasses();
+    // The row at `at` redone; false when its change reaches the tables.
+    bool redo(size_t at, const FolderCache& folder, bool& passesNeeded);
+
+    SteeringInputs m_inputs;
+    QDateTime m_now;
+    std::unique_ptr<Tables> m_tables;
+    std::vector<SteeringItem> m_items;
+    // Each row's proposal before the passes over the whole list, and before the limit of clear continues.
+    std::vector<SteeringEngine::Proposal> m_own;
+    std::vector<SteeringEngine::Proposal> m_weighed;
+};
+
+} // namespace tavrin

@@ -1,0 +1,151 @@
+#include "Tavrin/Steering/SteeringRowSet.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using Verdict = PortfolioDecision::Verdict;
+
+namespace {
+
+const QDateTime rowSetNow = at("2025-03-01T00:00:00Z");
+
+std::function<void(WibbeltData&)> committedAgo(qint64 staleDays, qint64 commits)
+{
+    return [=](WibbeltData& d) {
+        d.git.lastCommitDate = PortfolioDecision::iso(rowSetNow.addDays(-staleDays));
+        d.git.totalCommits = commits;
+    };
+}
+
+// "copy" would merge into "keep"; "hot1" and "hot2" are clear continues; "old" is neither;
+// "widget" and "widget-2" are one family, whose target is the one worked on last.
+struct Portfolio {
+    std::vector<FolderCache> folders{folder(QStringLiteral("keep"), committedAgo(100, 30)),
+                                     folder(QStringLiteral("copy"), committedAgo(100, 30)),
+                                     folder(QStringLiteral("hot1"), committedAgo(1, 30)),
+                                     folder(QStringLiteral("hot2"), committedAgo(2, 30)),
+                                     folder(QStringLiteral("old"), committedAgo(300, 5)),
+                                     folder(QStringLiteral("widget"), committedAgo(150, 10)),
+                                     folder(QStringLiteral("widget-2"), committedAgo(200, 10))};
+    SteeringInputs inputs;
+
+    explicit Portfolio(qint64 limit)
+    {
+        const QUuid cluster = QUuid::createUuid();
+        inputs.resonanceClusters.push_back({cluster, {folders[1].id}, ResonanceGroup::Kind::Duplikat});
+        inputs.resonanceMergeTargets.insert(cluster, QStringLiteral("keep"));
+        inputs.maxActiveProjects = limit;
+    }
+    FolderCache& named(const QString& name)
+    {
+        return *std::find_if(folders.begin(), folders.end(), [&](const FolderCache& row) { return row.displayName == name; });
+    }
+};
+
+enum class Edit { Park, Continue, Rename, NewCommit };
+
+void apply(Edit edit, FolderCache& row)
+{
+    switch (edit) {
+    case Edit::Park:
+        row.data->decision = decision(Verdict::Park);
+        break;
+    case Edit::Continue:
+        row.data->decision = decision(Verdict::Weiter);
+        break;
+    case Edit::Rename:
+        row.displayName += QStringLiteral("-renamed");
+        break;
+    case Edit::NewCommit:
+        committedAgo(0, *row.data->git.totalCommits + 1)(*row.data);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class SteeringRowSetTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Redoing the replaced row gives the rows a full build gives, and names exactly the rows
+    // that differ: the row itself and any the passes over the whole list changed with it.
+    void aReplacedRowIsRedoneAsAFullBuildWouldDoIt_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("redone");
+        QTest::addColumn<QStringList>("changed");
+
+        QTest::newRow("a plain row parked") << "old" << Edit::Park << qint64(7) << true << QStringList{"old"};
+        QTest::newRow("the capped clear continue parked")
+            << "hot2" << Edit::Park << qint64(1) << true << QStringList{"hot2"};
+        QTest::newRow("the merge target continued keeps the merge")
+            << "keep" << Edit::Continue << qint64(7) << true << QStringList{"keep", "copy"};
+        QTest::newRow("a clear continue parked makes room for the next")
+            << "hot1" << Edit::Park << qint64(1) << true << QStringList{"hot1", "hot2"};
+        QTest::newRow("no room before nor after") << "hot1" << Edit::Park << qint64(0) << true << QStringList{"hot1"};
+        QTest::newRow("a continue decided takes the room left")
+            << "hot1" << Edit::Continue << qint64(1) << true << QStringList{"hot1"};
+        QTest::newRow("a continue decided takes room that was free")
+            << "old" << Edit::Continue << qint64(2) << true << QStringList{"hot2", "old"};
+        QTest::newRow("a rename reaches the name tables") << "old" << Edit::Rename << qint64(7) << false
+                                                          << QStringList{};
+        QTest::newRow("a new commit outside any family") << "hot1" << Edit::NewCommit << qint64(7) << true
+                                                         << QStringList{"hot1"};
+        QTest::newRow("a new commit moves the family's target")
+            << "widget-2" << Edit::NewCommit << qint64(7) << true << QStringList{"widget", "widget-2"};
+    }
+    void aReplacedRowIsRedoneAsAFullBuildWouldDoIt()
+    {
+        QFETCH(QString, row);
+        QFETCH(Edit, edit);
+        QFETCH(qint64, limit);
+        QFETCH(bool, redone);
+        QFETCH(QStringList, changed);
+
+        Portfolio p(limit);
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        const std::vector<SteeringItem> before = rows.items();
+        apply(edit, p.named(row));
+        const SteeringRowSet fresh(p.folders, p.inputs, rowSetNow);
+        QVERIFY(before != fresh.items());
+
+        const auto positions = rows.update(p.folders, {p.named(row).id});
+        QCOMPARE(positions.has_value(), redone);
+        if (!redone)
+            return;
+        QCOMPARE(rows.items(), fresh.items());
+        QStringList differing;
+        for (size_t at : *positions)
+            differing << rows.items()[at].name;
+        QCOMPARE(differing, changed);
+    }
+
+    void rowsThatAreNotThereCannotBeRedone()
+    {
+        Portfolio p(7);
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        QCOMPARE(rows.update(p.folders, {QUuid::createUuid()}), std::nullopt);
+        p.folders.pop_back();
+        SteeringRowSet shorter(Portfolio(7).folders, p.inputs, rowSetNow);
+        QCOMPARE(shorter.update(p.folders, {p.folders.front().id}), std::nullopt);
+    }
+
+    void anUnchangedRowChangesNothing()
+    {
+        Portfolio p(1);
+        SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
+        const std::vector<SteeringItem> before = rows.items();
+        QCOMPARE(rows.update(p.folders, {p.named(QStringLiteral("hot2")).id}), std::vector<size_t>());
+        QCOMPARE(rows.items(), before);
+    }
+};
+
+TAVRIN_TEST(SteeringRowSetTest)
+#include "SteeringRowSetTest.moc"
