@@ -6,6 +6,7 @@
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -163,10 +164,12 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         return list == MainList::Arbeit ? arbeitActions(store) : doormanActions(store, list);
     };
     watchInputs(entry.watch, list);
-    if (list == MainList::Arbeit)
+    if (list == MainList::Arbeit) {
         entry.rowCount = [&store](const QDateTime& now) {
             return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
+        entry.shown = refreshStaleInventory(store); // the pushes come from the inventory
+    }
     if (list != MainList::Heute)
         entry.emptyLine = [&store, list](const QDateTime& now) { return emptyLine(store, list, now); };
     if (list == MainList::Heute) {

@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -21,6 +22,15 @@ void registerLifecycleViews(MainRegistry& registry)
                           store.slice<ResonanceStore>().ensureResonances(); // runs on by itself
                           return page;
                       }});
+    registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
+}
+
+std::function<void()> refreshStaleInventory(WibbeltStore& store)
+{
+    return [&store] {
+        if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
+            lifecycle->refreshGitHubInventory(false); // runs on by itself
+    };
 }
 
 } // namespace tavrin

@@ -101,6 +101,7 @@ void ListColumn::showList(MainList list)
     m_listArea = m_listWidget ? scrolling(m_listWidget) : m_emptyList.get();
     m_body->addWidget(m_listArea, 1);
     showEmptyLine();
+    m_registry.listShown(list);
 }
 
 void ListColumn::showEmptyLine()

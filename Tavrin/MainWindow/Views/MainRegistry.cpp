@@ -36,6 +36,11 @@ void MainRegistry::addPage(RouteKind kind, PageFactory factory)
     m_pages.insert(kind, std::move(factory));
 }
 
+void MainRegistry::addPageShown(RouteKind kind, std::function<void()> step)
+{
+    m_pageShown[kind].push_back(std::move(step));
+}
+
 void MainRegistry::addTool(MainTool tool, MainToolEntry entry)
 {
     insertOnce(m_tools, tool, std::move(entry), QStringLiteral("Tool ") + mainTools::rawValue(tool));
@@ -129,6 +134,18 @@ std::optional<ListEmptyLine> MainRegistry::emptyLine(MainList list, const QDateT
     if (!entry || entry->widget || !entry->emptyLine)
         return std::nullopt;
     return entry->emptyLine(now);
+}
+
+void MainRegistry::listShown(MainList list) const
+{
+    if (const MainListEntry* entry = this->list(list); entry && entry->shown)
+        entry->shown();
+}
+
+void MainRegistry::pageShown(RouteKind kind) const
+{
+    for (const auto& step : m_pageShown.value(kind))
+        step();
 }
 
 void MainRegistry::connectRefreshSteps(MainWindowStore& window) const

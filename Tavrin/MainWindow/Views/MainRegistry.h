@@ -59,6 +59,8 @@ struct MainListEntry {
     std::function<std::vector<HeaderAction>()> headerActions;
     // The signals after which the text and the header actions may read differently.
     ListWatch watch;
+    // Work the list starts each time it comes on screen; it returns at once.
+    std::function<void()> shown;
 };
 
 // A tool page ("tool:" routes), shown full width.
@@ -99,6 +101,9 @@ public:
     void addPage(RouteKind kind, PageFactory factory);
     void addTool(MainTool tool, MainToolEntry entry);
     void addToolbarAction(ToolbarEntry entry);
+    // Work a wide page starts each time it comes on screen, whoever builds the page; it
+    // returns at once. Several may be added for one kind; they run in the order added.
+    void addPageShown(RouteKind kind, std::function<void()> step);
     // Fills a hook point of the window's refresh (RefreshPlan::steps()).
     void addRefreshStep(const QString& name, MainWindowStore::Step step);
 
@@ -123,6 +128,9 @@ public:
     std::vector<HeaderAction> headerActions(MainList list) const;
     // The empty line of a list without a widget; nothing for one that has a widget or none to say.
     std::optional<ListEmptyLine> emptyLine(MainList list, const QDateTime& now) const;
+    // Starts the work registered for a list or a wide page that just came on screen.
+    void listShown(MainList list) const;
+    void pageShown(RouteKind kind) const;
 
     // Hands the refresh steps to the window's store slice.
     void connectRefreshSteps(MainWindowStore& window) const;
@@ -131,6 +139,7 @@ private:
     WibbeltStore& m_store;
     std::map<MainList, MainListEntry> m_lists;
     QHash<RouteKind, PageFactory> m_pages;
+    QHash<RouteKind, std::vector<std::function<void()>>> m_pageShown;
     std::map<MainTool, MainToolEntry> m_tools;
     std::vector<ToolbarEntry> m_toolbar;
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;

@@ -231,6 +231,7 @@ void MainWindowView::placeRoute(bool navigated)
             m_widePage = m_registry.makePage(route.kind, route.parameter);
             if (m_widePage)
                 m_wideHost->layout()->addWidget(m_widePage);
+            m_registry.pageShown(route.kind);
         }
         m_wideEmpty->setVisible(!m_widePage);
         if (!m_widePage)

@@ -44,6 +44,14 @@ QJsonObject inventoryNode(const QString& name, bool fork)
             {u"issues"_qs, none}};
 }
 
+// The inventory listings the fake gh has answered so far.
+qsizetype inventoryListings(const RunningApp& app)
+{
+    const QList<QByteArray> calls = test::readFile(app.ghScript() + u"/calls.jsonl"_qs).split('\n');
+    return std::count_if(calls.begin(), calls.end(),
+                         [](const QByteArray& call) { return call.contains("graphql") && call.contains("owner=me"); });
+}
+
 } // namespace
 
 // The facts other features hold reach the steering rows in the assembled program: the GitHub
@@ -123,6 +131,42 @@ private Q_SLOTS:
         QVERIFY2(m_app->waitForState(u"resonances"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
                  qPrintable(m_app->lastState(u"resonances"_qs)));
         QVERIFY(m_app->navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}}).success);
+    }
+
+    // The pages that show GitHub pushes reload a stale inventory when they come on screen, and
+    // leave a fresh one alone.
+    void openingAPageWithPushesRefreshesAStaleInventory_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("project table") << u"list"_qs << QString();
+        QTest::newRow("work list") << u"main"_qs << u"arbeit"_qs;
+    }
+
+    void openingAPageWithPushesRefreshesAStaleInventory()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, list);
+        const QMap<QString, QString> parameters =
+            list.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{u"list"_qs, list}};
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
+        m_app = std::make_unique<RunningApp>(options);
+        listInventory(*m_app, {inventoryNode(u"atlas"_qs, true)});
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QCOMPARE(inventoryListings(*m_app), 0);
+
+        QVERIFY(m_app->navigate(route, parameters).success);
+        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, showsText(u"Fork — your decision"_qs), 15000),
+                 qPrintable(m_app->lastState(u"steering.atlas"_qs)));
+        QCOMPARE(inventoryListings(*m_app), 1);
+
+        // Away and back within the hour: the inventory is fresh.
+        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
+        QVERIFY(m_app->navigate(route, parameters).success);
+        QTest::qWait(1500);
+        QCOMPARE(inventoryListings(*m_app), 1);
     }
 
 private:
