@@ -270,10 +270,10 @@ int main(int argc, char** argv)
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             const double system = sizes[s].at(int(m) + 1).toDouble() / 1000;
             const double peer = sizes[s].at(4).toDouble() / 1000;
-            bench::report(QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name))
-                              .arg(s == 0 ? 1000 : 5000),
-                          system, peer, QStringLiteral("QStandardItemModel refilled"),
-                          s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim) : QStringLiteral("growth"));
+            bench::report(
+                QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name)).arg(s == 0 ? 1000 : 5000),
+                system, peer, QStringLiteral("QStandardItemModel refilled"),
+                s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim) : QStringLiteral("growth"));
         }
         std::printf("  growth 1,000 → 5,000: %.2f×\n",
                     sizes[1].at(int(m) + 1).toDouble() / std::max(1e-9, sizes[0].at(int(m) + 1).toDouble()));

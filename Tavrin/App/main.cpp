@@ -38,8 +38,7 @@ int main(int argc, char** argv)
         WibbeltApp app;
         AppDelegate delegate(app);
         QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-        QObject::connect(&application, &QApplication::aboutToQuit, &delegate,
-                         &AppDelegate::applicationWillTerminate);
+        QObject::connect(&application, &QApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
         status = QApplication::exec();
     }
     // The store's slices have stopped their jobs; one still blocking must not outlive the statics.

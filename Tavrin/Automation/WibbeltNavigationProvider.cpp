@@ -117,8 +117,8 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
 NavigationResult WibbeltNavigationProvider::openTable(const Parameters& parameters)
 {
     m_store.set(&StoreState::mainTable,
-                MainTableSpec{SteeringFilter::None, QString(),
-                              sourceOf(ActionParameters::text(parameters, u"source"_qs)), std::nullopt});
+                MainTableRequest{SteeringFilter::None, QString(),
+                                 sourceOf(ActionParameters::text(parameters, u"source"_qs)), std::nullopt});
     MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
     return done(u"opened project list"_qs);
 }
@@ -130,7 +130,7 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
         (filterText ? enumFromString<SteeringFilter>(*filterText) : std::nullopt).value_or(SteeringFilter::Klar);
     const std::optional<QString> verdictText = ActionParameters::text(parameters, u"verdict"_qs);
     const auto verdict = verdictText ? enumFromString<PortfolioDecision::Verdict>(*verdictText) : std::nullopt;
-    m_store.set(&StoreState::mainTable, MainTableSpec{filter, QString(), SourceFilter::Local, verdict});
+    m_store.set(&StoreState::mainTable, MainTableRequest{filter, QString(), SourceFilter::Local, verdict});
     MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
     return done(u"opened project list: "_qs + enumToString(filter));
 }

@@ -300,7 +300,9 @@ QCoro::Task<> DoormanStore::refreshFleet()
     if (!fleet || !fleet->brain || !m_peers.leitstandURL)
         co_return;
     const std::function<std::optional<QUrl>()> lookUp = [leitstandURL = m_peers.leitstandURL, brain = *fleet->brain,
-                                                         stop = m_stop.get_token()] { return leitstandURL(brain, stop); };
+                                                         stop = m_stop.get_token()] {
+        return leitstandURL(brain, stop);
+    };
     std::optional<QUrl> address;
     try {
         address = co_await runOnIoPool(lookUp);

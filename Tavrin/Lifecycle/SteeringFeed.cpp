@@ -36,7 +36,8 @@ Resonances resonances(const ResonanceState& state)
     Resonances out;
     out.groups.reserve(state.resonanceClusters.size());
     for (const ResonanceCluster& cluster : state.resonanceClusters) {
-        out.groups.push_back({cluster.id, {cluster.memberIds.begin(), cluster.memberIds.end()}, groupKind(cluster.kind)});
+        out.groups.push_back(
+            {cluster.id, {cluster.memberIds.begin(), cluster.memberIds.end()}, groupKind(cluster.kind)});
         const auto verdict = state.resonanceVerdicts.constFind(cluster.id);
         if (verdict != state.resonanceVerdicts.cend() && verdict->mergeZiel)
             out.mergeTargets.insert(cluster.id, *verdict->mergeZiel);

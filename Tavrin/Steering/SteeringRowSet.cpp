@@ -278,8 +278,8 @@ std::vector<size_t> SteeringRowSet::applyPasses()
     std::vector<ContinueRow> continueRows;
     continueRows.reserve(m_items.size());
     for (size_t i = 0; i < m_items.size(); ++i)
-        continueRows.push_back({weighOpenWork(merged[i], m_items[i].openWork), m_items[i].decision,
-                                m_items[i].staleDays});
+        continueRows.push_back(
+            {weighOpenWork(merged[i], m_items[i].openWork), m_items[i].decision, m_items[i].staleDays});
     const std::vector<Proposal> capped = capClearContinue(continueRows, m_inputs.maxActiveProjects);
     t.clearContinues = std::count_if(continueRows.begin(), continueRows.end(), clearContinue);
     t.decidedContinues = std::count_if(m_items.begin(), m_items.end(), decidedContinue);

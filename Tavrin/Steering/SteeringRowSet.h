@@ -41,7 +41,6 @@ public:
     struct Tables;
 
 private:
-
     // Runs the passes over the whole list on the own proposals; the positions whose proposal changed.
     std::vector<size_t> applyPasses();
     // The row at `at` redone; false when its change reaches the tables.

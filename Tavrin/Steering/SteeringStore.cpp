@@ -77,8 +77,9 @@ void SteeringStore::updateRows() const
     inputs.githubOrgs = config.githubOrgs;
     inputs.maxActiveProjects = config.maxActiveProjects;
     Cache before = std::exchange(
-        m_cache, {m_store.steeringGeneration(), m_inputsGeneration,
-                  std::make_unique<SteeringRowSet>(m_store.state().cachedFolders, std::move(inputs), m_clock())});
+        m_cache,
+        {m_store.steeringGeneration(), m_inputsGeneration,
+         std::make_unique<SteeringRowSet>(m_store.state().cachedFolders, std::move(inputs), m_clock())});
     ++m_builds;
     const bool differs = before.rows ? before.partlyRedone || before.rows->items() != m_cache.rows->items()
                                      : !m_cache.rows->items().empty();

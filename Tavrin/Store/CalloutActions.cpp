@@ -34,7 +34,8 @@ std::vector<Find> readWithoutCopies(FindStore& finds)
     for (const Find& survivor : outcome.kept) {
         if (!outcome.mergedIds.contains(survivor.id))
             continue;
-        const auto before = std::find_if(all.begin(), all.end(), [&](const Find& find) { return find.id == survivor.id; });
+        const auto before = std::find_if(all.begin(), all.end(),
+                                         [&](const Find& find) { return find.id == survivor.id; });
         if (!finds.update(*before, survivor)) {
             WibbeltLogger::write(lcStore(), QtWarningMsg,
                                  QStringLiteral("Finds: duplicates kept, the merged callout could not be written"));

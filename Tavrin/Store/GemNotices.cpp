@@ -8,8 +8,8 @@
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
-#include "common/Text.h"
 #include "common/RunOnIoPool.h"
+#include "common/Text.h"
 #include "common/WibbeltLogger.h"
 
 #include <QCoro/QCoroFuture>
@@ -288,7 +288,8 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
         co_return false;
     // What the agent answered stays out of the log unless debugging asks for it.
     WibbeltLogger::write(lcStore(), QtInfoMsg,
-                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name + QStringLiteral(" looks obsolete"));
+                         QStringLiteral("🧞 Morning nudge dropped: ") + pick.name
+                             + QStringLiteral(" looks obsolete"));
     WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("🧞 Obsolete because: ") + parsed->reason);
     m_store.setStatusMessage(QStringLiteral("⏳ ") + pick.name
                              + QStringLiteral(" looks obsolete — no morning nudge today"));

@@ -8,7 +8,7 @@
 #include "Tavrin/Store/AgentProgress.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/MainList.h"
-#include "Tavrin/Store/MainTableSpec.h"
+#include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
@@ -46,7 +46,7 @@ struct StoreState {
     MainList mainList = MainList::Heute;
     std::optional<QString> mainSelection;
     ProjectTab mainTab = ProjectTab::Overview;
-    MainTableSpec mainTable;
+    MainTableRequest mainTable;
     QString mainSearch;
     // How many days back the work list looks.
     qint64 arbeitDays = 7;

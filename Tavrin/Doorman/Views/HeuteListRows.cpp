@@ -167,11 +167,11 @@ std::vector<ListRow> rows(const Inputs& inputs)
     return rows;
 }
 
-std::optional<MainTableSpec> tableOf(const QString& key)
+std::optional<MainTableRequest> tableOf(const QString& key)
 {
     if (!key.startsWith(cardPrefix))
         return std::nullopt;
-    MainTableSpec table;
+    MainTableRequest table;
     if (key == archiveKey) {
         table.steering = SteeringFilter::Archivieren;
         return table;

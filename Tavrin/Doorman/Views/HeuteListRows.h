@@ -10,7 +10,7 @@
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/Doorman/DecisionCard.h"
 #include "Tavrin/Doorman/HeuteModel.h"
-#include "Tavrin/Store/MainTableSpec.h"
+#include "Tavrin/Store/MainTableRequest.h"
 
 #include <QDateTime>
 
@@ -30,7 +30,7 @@ struct Inputs {
 
 std::vector<ListRow> rows(const Inputs& inputs);
 // The project table a summary line opens, by the line's key; absent for every other line.
-std::optional<MainTableSpec> tableOf(const QString& key);
+std::optional<MainTableRequest> tableOf(const QString& key);
 // The project a line's key names; absent for headings, goals and the empty line.
 std::optional<QUuid> projectOf(const QString& key);
 // Where the selection goes when the list's projects change from `before` to `after`: a

@@ -17,7 +17,7 @@ namespace {
 HeaderAction openTable(WibbeltStore& store, QString label, SteeringFilter steering, QString search)
 {
     return {std::move(label), [&store, steering, search] {
-                MainTableSpec request;
+                MainTableRequest request;
                 request.steering = steering;
                 request.search = search;
                 request.source = SourceFilter::Local;

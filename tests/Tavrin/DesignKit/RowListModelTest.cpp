@@ -14,10 +14,10 @@ namespace {
 
 // "a b:B c::sub" → rows keyed a, b, c; a part after the first colon is the title (default:
 // the key), after the second the subtitle.
-std::vector<ListRow> rowsOf(const QString& spec)
+std::vector<ListRow> rowsOf(const QString& tokens)
 {
     std::vector<ListRow> rows;
-    for (const QString& token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& token : tokens.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split(u':');
         const QString title = parts.value(1).isEmpty() ? parts.at(0) : parts.at(1);
         rows.push_back(ListRow::item(parts.at(0), title, parts.value(2), std::nullopt, u"route:"_qs + parts.at(0)));

@@ -1,7 +1,7 @@
 #include "StoreFixture.h"
 
 #include "Tavrin/Store/MainList.h"
-#include "Tavrin/Store/MainTableSpec.h"
+#include "Tavrin/Store/MainTableRequest.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSet>
@@ -81,16 +81,16 @@ private Q_SLOTS:
 
     void tableSpecsCompareAllFourFields()
     {
-        const MainTableSpec plain;
-        MainTableSpec searched = plain;
+        const MainTableRequest plain;
+        MainTableRequest searched = plain;
         searched.search = QStringLiteral("Park");
         QVERIFY(plain != searched);
         QVERIFY(qHash(plain) != qHash(searched));
-        MainTableSpec continuing = plain;
+        MainTableRequest continuing = plain;
         continuing.verdict = PortfolioDecision::Verdict::Weiter;
         QVERIFY(plain != continuing);
         QVERIFY(qHash(plain) != qHash(continuing));
-        MainTableSpec same = plain;
+        MainTableRequest same = plain;
         QCOMPARE(same, plain);
         QCOMPARE(qHash(same), qHash(plain));
     }
@@ -100,10 +100,10 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         QCOMPARE(store.state().mainList, MainList::Heute);
-        QCOMPARE(store.state().mainTable, MainTableSpec{});
+        QCOMPARE(store.state().mainTable, MainTableRequest{});
         QCOMPARE(store.state().mainTable.source, SourceFilter::Local);
         QSignalSpy changes(&store, &WibbeltStore::changed);
-        store.set(&StoreState::mainTable, MainTableSpec{});
+        store.set(&StoreState::mainTable, MainTableRequest{});
         store.set(&StoreState::mainList, MainList::Heute);
         QCOMPARE(changes.count(), 0);
         store.set(&StoreState::mainList, MainList::Alle);

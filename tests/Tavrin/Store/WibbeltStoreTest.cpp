@@ -83,11 +83,11 @@ private Q_SLOTS:
             ran << QStringLiteral("callouts");
             co_return;
         });
-        QCOMPARE(store.startup().names(),
-                 (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
-                              QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"),
-                              QStringLiteral("broken"), QStringLiteral("setupProvider"), QStringLiteral("loadFinds"),
-                              QStringLiteral("callouts")}));
+        QCOMPARE(
+            store.startup().names(),
+            (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
+                         QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"), QStringLiteral("broken"),
+                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(
@@ -147,7 +147,7 @@ private Q_SLOTS:
         field("mainList", &StoreState::mainList, MainList::Alle, StoreAspect::Navigation);
         field("mainSelection", &StoreState::mainSelection, std::optional(u"tool:scan"_qs), StoreAspect::Navigation);
         field("mainTab", &StoreState::mainTab, ProjectTab::Readme, StoreAspect::Navigation);
-        field("mainTable", &StoreState::mainTable, MainTableSpec{SteeringFilter::None, u"x"_qs},
+        field("mainTable", &StoreState::mainTable, MainTableRequest{SteeringFilter::None, u"x"_qs},
               StoreAspect::Navigation);
         field("mainSearch", &StoreState::mainSearch, u"x"_qs, StoreAspect::Navigation);
         field("arbeitDays", &StoreState::arbeitDays, qint64(30), StoreAspect::Navigation);

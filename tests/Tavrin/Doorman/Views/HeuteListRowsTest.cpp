@@ -10,7 +10,7 @@ using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
 Q_DECLARE_METATYPE(std::vector<tavrin::SteeringItem>)
-Q_DECLARE_METATYPE(std::optional<tavrin::MainTableSpec>)
+Q_DECLARE_METATYPE(std::optional<tavrin::MainTableRequest>)
 
 namespace {
 
@@ -159,26 +159,26 @@ private Q_SLOTS:
     void summaryLinesOpenTheirSlice_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<std::optional<MainTableSpec>>("table");
+        QTest::addColumn<std::optional<MainTableRequest>>("table");
         const auto table = [](SteeringFilter filter, std::optional<Verdict> verdict) {
-            MainTableSpec spec;
-            spec.steering = filter;
-            spec.verdict = verdict;
-            return std::optional(spec);
+            MainTableRequest request;
+            request.steering = filter;
+            request.verdict = verdict;
+            return std::optional(request);
         };
         QTest::newRow("clear stop") << u"card:stopp-0"_qs << table(SteeringFilter::Klar, Verdict::Stopp);
         QTest::newRow("likely continue") << u"card:weiter-1"_qs
                                          << table(SteeringFilter::Wahrscheinlich, Verdict::Weiter);
         QTest::newRow("archive") << u"card:archive"_qs << table(SteeringFilter::Archivieren, std::nullopt);
-        QTest::newRow("unknown verdict") << u"card:later-0"_qs << std::optional<MainTableSpec>();
+        QTest::newRow("unknown verdict") << u"card:later-0"_qs << std::optional<MainTableRequest>();
         QTest::newRow("a project") << u"today:E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs
-                                   << std::optional<MainTableSpec>();
+                                   << std::optional<MainTableRequest>();
     }
 
     void summaryLinesOpenTheirSlice()
     {
         QFETCH(QString, key);
-        QFETCH(std::optional<MainTableSpec>, table);
+        QFETCH(std::optional<MainTableRequest>, table);
         QCOMPARE(HeuteListRows::tableOf(key), table);
     }
 

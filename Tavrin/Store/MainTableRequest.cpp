@@ -1,10 +1,10 @@
-#include "Tavrin/Store/MainTableSpec.h"
+#include "Tavrin/Store/MainTableRequest.h"
 
 #include <QHashFunctions>
 
 namespace tavrin {
 
-size_t qHash(const MainTableSpec& request, size_t seed)
+size_t qHash(const MainTableRequest& request, size_t seed)
 {
     // The fields in declaration order; enumerations by their raw texts, the verdict behind a
     // marker so that "absent" and any present verdict differ.

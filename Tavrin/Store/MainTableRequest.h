@@ -14,15 +14,15 @@
 
 namespace tavrin {
 
-struct MainTableSpec {
+struct MainTableRequest {
     SteeringFilter steering = SteeringFilter::None;
     QString search;
     SourceFilter source = SourceFilter::Local;
     std::optional<PortfolioDecision::Verdict> verdict;
 
-    bool operator==(const MainTableSpec&) const = default;
+    bool operator==(const MainTableRequest&) const = default;
 };
 
-size_t qHash(const MainTableSpec& request, size_t seed = 0);
+size_t qHash(const MainTableRequest& request, size_t seed = 0);
 
 } // namespace tavrin
