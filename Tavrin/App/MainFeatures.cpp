@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 
 namespace tavrin {
@@ -15,6 +16,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerProjectsViews(registry);
 }
 
 } // namespace tavrin

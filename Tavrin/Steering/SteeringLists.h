@@ -6,7 +6,7 @@
 // as tables; Views/SteeringViews.cpp registers them with the main window.
 
 #include "Tavrin/MainWindow/SidebarHint.h"
-#include "Tavrin/Projects/ProjectSearch.h"
+#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
 

@@ -3,7 +3,7 @@
 // The state of the portfolio search, in memory only: the local search documents and the
 // AI search with its per-query memory for the run.
 
-#include "Tavrin/Projects/ProjectSearch.h"
+#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Store/AISearchHit.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/ProjectSearch.h"
+#include "Tavrin/Store/ProjectSearch.h"
 
 #include "common/Text.h"
 #include "common/TextFolding.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/ProjectSearch.h"
+#include "Tavrin/Store/ProjectSearch.h"
 #include "common/Text.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
