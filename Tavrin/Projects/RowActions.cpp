@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
+#include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -24,6 +25,18 @@ void call(const Hook& hook, const Args&... args)
 RowActions::RowActions(WibbeltStore& store, Rows rows, RowHooks hooks)
     : m_store(store), m_rows(std::move(rows)), m_hooks(std::move(hooks))
 {
+}
+
+std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
+{
+    const auto item = steeringItem(idPayload);
+    if (!item)
+        return {};
+    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    static const std::optional<Abraeumer::Snapshot> nothingRuns;
+    const std::optional<Abraeumer::Snapshot>& running = doorman ? doorman->state().running : nothingRuns;
+    const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
+    return RowMenu::entries({*item, m_store.slice<SteeringStore>().now(), running, costs});
 }
 
 void RowActions::perform(const RowMenuEntry& entry)

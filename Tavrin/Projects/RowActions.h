@@ -11,6 +11,7 @@
 #include "Tavrin/Projects/RowMenuEntry.h"
 #include "Tavrin/Store/PriorityProject.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,10 +31,16 @@ public:
     struct Rows {
         std::function<std::vector<PriorityProject>()> local;
         std::function<std::vector<GitHubRepo>()> remote;
+        // The providers of a project's costs not yet saved (by folder path); none when unset.
+        std::function<QStringList(const QString& path)> costProviders;
     };
 
     RowActions(WibbeltStore& store, Rows rows, RowHooks hooks);
 
+    // The steering menu of the row whose id text this is, built afresh from the steering row,
+    // the running work and the costs; empty (no menu) for a GitHub-only row or a project
+    // without a steering row.
+    std::vector<RowMenuEntry> menuFor(const QString& idPayload) const;
     // A steering menu entry (RowMenu), by its action.
     void perform(const RowMenuEntry& entry);
 

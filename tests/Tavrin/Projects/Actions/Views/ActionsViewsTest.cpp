@@ -144,6 +144,11 @@ private Q_SLOTS:
             if (action->text() == u"Delete…"_qs || action->text() == u"Add Goal…"_qs)
                 action->trigger();
         menu.close();
+        // A GitHub-only row has no context menu; a project row's pops up.
+        RowMenuView::popup(actions, u"me/p00"_qs, QPoint(300, 300), window.get());
+        QCOMPARE(window->findChildren<QMenu*>().size(), 1);
+        RowMenuView::popup(actions, RowPayload::ofId(id), QPoint(300, 300), window.get());
+        QCOMPARE(window->findChildren<QMenu*>().size(), 2);
         QCOMPARE(asked, (QStringList{u"goals "_qs + RowPayload::ofId(id), u"delete "_qs + RowPayload::ofId(id)}));
     }
 
