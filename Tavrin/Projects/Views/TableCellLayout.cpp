@@ -1,0 +1,119 @@
+#include "Tavrin/Projects/Views/TableCellLayout.h"
+
+#include "Tavrin/DesignKit/Typography.h"
+
+#include <QFontMetrics>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int padding = 4;
+constexpr int badgeGap = 4;
+constexpr int steeringGap = 6;
+constexpr int buttonGap = 14;
+
+QFont::Weight weightOf(CellWeight weight)
+{
+    switch (weight) {
+    case CellWeight::Medium:
+        return QFont::Medium;
+    case CellWeight::Semibold:
+        return QFont::DemiBold;
+    case CellWeight::Regular:
+        break;
+    }
+    return QFont::Normal;
+}
+
+int scaled(const QWidget* context, double size)
+{
+    return qRound(size * Typography::scaleOf(context));
+}
+
+void layoutText(TableCellLayout& made, const TableCell& cell, const QRect& box, const QWidget* context)
+{
+    const int badge = scaled(context, 13);
+    int x = box.left();
+    for (size_t i = 0; i < cell.badges.size(); ++i) {
+        made.badges.emplace_back(x, box.center().y() - badge / 2, badge, badge);
+        x += badge + badgeGap;
+    }
+    const int gap = cell.second.text.isEmpty() && cell.detail.text.isEmpty() ? 0 : steeringGap;
+    const QFontMetrics mainMetrics(made.mainFont);
+    const int mainWidth = std::min(mainMetrics.horizontalAdvance(cell.main.text) + 1, std::max(0, box.right() - x));
+    if (cell.align == CellAlign::Leading || gap > 0)
+        made.main = QRect(x, box.top(), mainWidth, box.height());
+    else
+        made.main = QRect(x, box.top(), std::max(0, box.right() - x + 1), box.height());
+    x = made.main.right() + 1 + gap;
+    if (!cell.second.text.isEmpty()) {
+        const int width = std::min(QFontMetrics(made.secondFont).horizontalAdvance(cell.second.text) + 1,
+                                   std::max(0, box.right() - x));
+        made.second = QRect(x, box.top(), width, box.height());
+        x = made.second.right() + 1 + steeringGap;
+    }
+    if (!cell.detail.text.isEmpty())
+        made.detail = QRect(x, box.top(), std::max(0, box.right() - x + 1), box.height());
+}
+
+} // namespace
+
+QFont cellFont(const QWidget* context, const CellText& text, bool numeric)
+{
+    if (numeric)
+        return bfont(context, TextStyle::body);
+    return bfont(context, text.size, weightOf(text.weight));
+}
+
+TableCellLayout TableCellLayout::of(const TableCell& cell, const QRect& rect, const QWidget* context)
+{
+    TableCellLayout made;
+    const QRect box = rect.adjusted(padding, 0, -padding, 0);
+    made.mainFont = cellFont(context, cell.main, cell.numeric);
+    made.secondFont = cellFont(context, cell.second, false);
+    made.detailFont = cellFont(context, cell.detail, false);
+    switch (cell.kind) {
+    case TableCell::Kind::Empty:
+        break;
+    case TableCell::Kind::Text:
+        layoutText(made, cell, box, context);
+        break;
+    case TableCell::Kind::Check: {
+        const int side = scaled(context, 14);
+        made.check = QRect(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        break;
+    }
+    case TableCell::Kind::Dots: {
+        const int dot = scaled(context, 6);
+        const int step = dot + scaled(context, 2);
+        for (int i = 0; i < 5; ++i)
+            made.dots.emplace_back(box.left() + i * step, box.center().y() - dot / 2, dot, dot);
+        break;
+    }
+    case TableCell::Kind::Buttons: {
+        const int side = scaled(context, 16);
+        int x = box.left();
+        for (const CellButton& button : cell.buttons) {
+            made.buttons.push_back({QRect(x, box.center().y() - side / 2, side, side), button.action});
+            x += side + buttonGap;
+        }
+        break;
+    }
+    }
+    return made;
+}
+
+std::optional<CellAction> TableCellLayout::actionAt(const TableCell& cell, const QPoint& point) const
+{
+    for (const Part& button : buttons)
+        if (button.action && button.rect.adjusted(-3, -3, 3, 3).contains(point))
+            return button.action;
+    if (cell.kind == TableCell::Kind::Check && check.adjusted(-4, -4, 4, 4).contains(point))
+        return cell.mainAction;
+    if (cell.kind == TableCell::Kind::Text && cell.mainAction && main.contains(point))
+        return cell.mainAction;
+    return std::nullopt;
+}
+
+} // namespace tavrin
