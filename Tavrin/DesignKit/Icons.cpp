@@ -65,7 +65,6 @@ constexpr Entry table[] = {
     {"play.circle", "play_circle_outline"},
     {"pause.circle", "pause_circle_outline"},
     {"stop.circle", "stop_circle"},
-    {"icloud", "cloud_queue"},
     {"arrow.clockwise", "refresh"},
     {"clock", "schedule"},
     {"calendar", "event"},

@@ -129,20 +129,20 @@ std::optional<PriorityProject> RowActions::project(const QString& identifier) co
     const auto id = RowPayload::id(identifier);
     if (!id || !m_rows.local)
         return std::nullopt;
-    for (PriorityProject& each : m_rows.local())
-        if (each.id == *id)
-            return std::move(each);
-    return std::nullopt;
+    auto found = m_rows.local(RowPayload::ofId(*id));
+    if (!found || found->id != *id)
+        return std::nullopt;
+    return found;
 }
 
 std::optional<GitHubRepo> RowActions::repo(const QString& identifier) const
 {
     if (identifier.isEmpty() || !m_rows.remote)
         return std::nullopt;
-    for (GitHubRepo& each : m_rows.remote())
-        if (each.slug == identifier)
-            return std::move(each);
-    return std::nullopt;
+    auto found = m_rows.remote(identifier);
+    if (!found || found->slug != identifier) // exactly: no case folding
+        return std::nullopt;
+    return found;
 }
 
 void RowActions::nameClicked(const QString& identifier)

@@ -27,10 +27,11 @@ class RowActions final {
     Q_DISABLE_COPY_MOVE(RowActions)
 
 public:
-    // The table's rows as they are now: local projects and GitHub-only repositories.
+    // The table's rows as they are now, found by what their controls carry: a local project by
+    // its id text, a GitHub-only repository by its slug; absent when no such row is shown.
     struct Rows {
-        std::function<std::vector<PriorityProject>()> local;
-        std::function<std::vector<GitHubRepo>()> remote;
+        std::function<std::optional<PriorityProject>(const QString& idText)> local;
+        std::function<std::optional<GitHubRepo>(const QString& slug)> remote;
         // The providers of a project's costs not yet saved (by folder path); none when unset.
         std::function<QStringList(const QString& path)> costProviders;
     };

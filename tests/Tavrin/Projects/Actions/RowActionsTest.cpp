@@ -63,8 +63,21 @@ struct RowActionsTable {
             repo.url = QStringLiteral("https://github.com/me/") + name;
             remote.push_back(repo);
         }
-        actions = std::make_unique<RowActions>(
-            fixture.store(), RowActions::Rows{[this] { return local; }, [this] { return remote; }}, calls.hooks());
+        RowActions::Rows rows;
+        rows.local = [this](const QString& idText) -> std::optional<PriorityProject> {
+            for (const PriorityProject& each : local)
+                if (RowPayload::ofId(each.id) == idText)
+                    return each;
+            return std::nullopt;
+        };
+        // Case-blind on purpose: the actions themselves insist on the exact slug.
+        rows.remote = [this](const QString& slug) -> std::optional<GitHubRepo> {
+            for (const GitHubRepo& each : remote)
+                if (each.slug.compare(slug, Qt::CaseInsensitive) == 0)
+                    return each;
+            return std::nullopt;
+        };
+        actions = std::make_unique<RowActions>(fixture.store(), rows, calls.hooks());
     }
     PriorityProject& project(const QString& name)
     {

@@ -24,7 +24,14 @@ private Q_SLOTS:
             row.path = fixture.project(index).path;
             rows.push_back(row);
         }
-        RowActions actions(fixture.store(), {[&rows] { return rows; }, {}}, {});
+        RowActions::Rows lookup;
+        lookup.local = [&rows](const QString& idText) -> std::optional<PriorityProject> {
+            for (const PriorityProject& row : rows)
+                if (RowPayload::ofId(row.id) == idText)
+                    return row;
+            return std::nullopt;
+        };
+        RowActions actions(fixture.store(), lookup, {});
         for (int index : {0, 2, 3})
             actions.checkboxToggled(RowPayload::ofId(rows[std::size_t(index)].id));
         QCOMPARE(fixture.store().selectedProjects().size(), std::size_t(3));

@@ -114,14 +114,14 @@ private Q_SLOTS:
         RowHooks hooks;
         hooks.deleteProject = [&asked](const QUuid& which) { asked << u"delete "_qs + RowPayload::ofId(which); };
         hooks.showGoals = [&asked](const QUuid& which) { asked << u"goals "_qs + RowPayload::ofId(which); };
-        RowActions actions(portfolio.stores.store(), {[&] {
-                               PriorityProject project;
-                               project.id = id;
-                               project.name = u"p00"_qs;
-                               return std::vector<PriorityProject>{project};
-                           },
-                                                       {}},
-                           hooks);
+        RowActions::Rows rows;
+        rows.local = [id](const QString&) {
+            PriorityProject project;
+            project.id = id;
+            project.name = u"p00"_qs;
+            return std::optional(project);
+        };
+        RowActions actions(portfolio.stores.store(), rows, hooks);
         const Abraeumer::Snapshot running{{}, {{1, u"vite"_qs, {5173}, portfolio.watch + u"/p00"_qs, u"p00"_qs}}, {}, {}};
         const std::optional<Abraeumer::Snapshot> runs = running;
         const SteeringItem item = portfolio.steering->steeringItems().front();
