@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/TableRowActions.h"
 
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
 
@@ -58,17 +59,24 @@ RowActions::Rows tableRows(const ProjectTableModel& model)
     return rows;
 }
 
-void connectRowActions(ProjectTableView& table, RowActions& actions)
+void connectRowActions(ProjectTableView& table, std::shared_ptr<RowActions> actions)
 {
-    table.setActionHandler([&actions](const TableRow& row, CellAction action) { runCellAction(actions, row, action); });
+    table.setActionHandler(
+        [actions](const TableRow& row, CellAction action) { runCellAction(*actions, row, action); });
     // A GitHub-only row's identifier is no UUID: it gets no menu.
-    table.setContextMenuFiller([&actions](QMenu& menu, const TableRow& row) {
-        RowMenuView::fill(menu, actions.menuFor(row.controlId()), actions);
+    table.setContextMenuFiller([actions](QMenu& menu, const TableRow& row) {
+        RowMenuView::fill(menu, actions->menuFor(row.controlId()), *actions);
     });
-    table.setDoubleClickHandler([&actions](const TableRow& row) {
+    table.setDoubleClickHandler([actions](const TableRow& row) {
         if (row.isLocal())
-            actions.nameClicked(row.controlId());
+            actions->nameClicked(row.controlId());
     });
+}
+
+void attachRowActions(ProjectTableView& table, WibbeltStore& store)
+{
+    connectRowActions(table, std::make_shared<RowActions>(store, tableRows(table.tableModel()),
+                                                          projectRowHooks(store, &table)));
 }
 
 } // namespace tavrin

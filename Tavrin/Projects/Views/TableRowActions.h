@@ -6,16 +6,22 @@
 
 #include "Tavrin/Projects/RowActions.h"
 
+#include <memory>
+
 namespace tavrin {
 
 class ProjectTableModel;
 class ProjectTableView;
+class WibbeltStore;
 
 // The model's local projects and GitHub-only repositories, found through its identifier index,
 // as the actions read them; the model must outlive the actions.
 RowActions::Rows tableRows(const ProjectTableModel& model);
 
-// The table's hooks to `actions`, which must outlive the table.
-void connectRowActions(ProjectTableView& table, RowActions& actions);
+// The table's hooks to `actions`; the table keeps them alive.
+void connectRowActions(ProjectTableView& table, std::shared_ptr<RowActions> actions);
+// The running application's row actions for the table: its rows, the desktop, the main
+// window's pages and the confirmations over the table's window (projectRowHooks).
+void attachRowActions(ProjectTableView& table, WibbeltStore& store);
 
 } // namespace tavrin

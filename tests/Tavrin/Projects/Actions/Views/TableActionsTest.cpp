@@ -53,8 +53,7 @@ private Q_SLOTS:
         hooks.showProject = [&asked](const QUuid& id) { asked << u"project "_qs + RowPayload::ofId(id); };
         ProjectTableView table;
         table.resize(1440, 900);
-        RowActions actions(stores.store(), tableRows(table.tableModel()), hooks);
-        connectRowActions(table, actions);
+        connectRowActions(table, std::make_shared<RowActions>(stores.store(), tableRows(table.tableModel()), hooks));
         table.tableModel().setRows(rows, TableLookups());
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
