@@ -211,6 +211,48 @@ private Q_SLOTS:
             QVERIFY2(deletes.isEmpty(), qPrintable(portfolio.status()));
     }
 
+    // Only a fork with a GitHub remote is checked on GitHub; someone else's repository is named
+    // as not the user's, and the first line follows.
+    void whatTheDeleteGathers_data()
+    {
+        QTest::addColumn<std::optional<QString>>("remote");
+        QTest::addColumn<bool>("fork");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("own repository")
+            << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << false << false
+            << u"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone."_qs
+            << u"GitHub: me/p00"_qs;
+        QTest::newRow("someone else's, no fork")
+            << std::optional<QString>(u"https://github.com/other/p00"_qs) << false << false
+            << u"The folder goes to the Trash. The GitHub repo stays — it is not yours (Not yours / forked)."_qs
+            << u"GitHub: other/p00"_qs;
+        QTest::newRow("a fork") << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << true << true
+                                << QString() << QString();
+        QTest::newRow("no remote") << std::optional<QString>() << false << false
+                                   << u"The folder goes to the Trash (recoverable)."_qs
+                                   << u"No GitHub remote — only the folder."_qs;
+    }
+    void whatTheDeleteGathers()
+    {
+        QFETCH(std::optional<QString>, remote);
+        QFETCH(bool, fork);
+        QFETCH(bool, checked);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, secondLine);
+        ActionsViewsPortfolio portfolio(remote, fork);
+        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
+        QCOMPARE(DeleteRun::wantsForkCheck(portfolio.stores.store(), portfolio.id()), checked);
+        if (checked)
+            return;
+        const auto input = DeleteRun::input(portfolio.stores.store(), portfolio.id());
+        QVERIFY(input);
+        const QStringList lines = DeleteWarning::of(*input).lines;
+        QCOMPARE(lines.mid(0, 2), (QStringList{firstLine, secondLine}));
+        QVERIFY(!DeleteRun::input(portfolio.stores.store(), QUuid::createUuid()));
+    }
+
     // Without a GitHub repository the alert promises nothing about GitHub, and no check runs.
     void deleteWithoutAGitHubRepository()
     {
