@@ -2,8 +2,8 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
-#include "Tavrin/Projects/Views/TableCellLayout.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -70,7 +70,15 @@ QColor inkColor(Ink ink, const QPalette& palette)
     return Color::primary(palette);
 }
 
-ProjectTableDelegate::ProjectTableDelegate(QWidget* view) : QStyledItemDelegate(view), m_view(view) {}
+ProjectTableDelegate::ProjectTableDelegate(QWidget* view) : QStyledItemDelegate(view), m_view(view)
+{
+    m_fonts.context = view;
+}
+
+TableCellLayout ProjectTableDelegate::layoutOf(const TableCell& cell, const QRect& rect) const
+{
+    return TableCellLayout::of(cell, rect, m_fonts);
+}
 
 void ProjectTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -82,19 +90,22 @@ void ProjectTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, background.widget);
 
     const TableCell cell = cellAt(index);
+    if (cell.kind == TableCell::Kind::Empty)
+        return;
+    const TableCellLayout layout = layoutOf(cell, option.rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    paintText(*painter, cell, option);
-    paintMarks(*painter, cell, option);
+    paintText(*painter, cell, layout, option);
+    paintMarks(*painter, cell, layout, option);
     painter->restore();
 }
 
-void ProjectTableDelegate::paintText(QPainter& painter, const TableCell& cell, const QStyleOptionViewItem& option) const
+void ProjectTableDelegate::paintText(QPainter& painter, const TableCell& cell, const TableCellLayout& layout,
+                                     const QStyleOptionViewItem& option) const
 {
     if (cell.kind != TableCell::Kind::Text)
         return;
-    const TableCellLayout layout = TableCellLayout::of(cell, option.rect, m_view);
     for (size_t i = 0; i < cell.badges.size(); ++i)
         Icons::paint(painter, layout.badges[i], cell.badges[i].symbol, inkColor(cell.badges[i].ink, option.palette));
     drawText(painter, layout.main, cell.main, layout.mainFont, alignmentOf(cell.align), option.palette);
@@ -102,13 +113,14 @@ void ProjectTableDelegate::paintText(QPainter& painter, const TableCell& cell, c
     drawText(painter, layout.detail, cell.detail, layout.detailFont, Qt::AlignLeft, option.palette);
 }
 
-void ProjectTableDelegate::paintMarks(QPainter& painter, const TableCell& cell, const QStyleOptionViewItem& option) const
+void ProjectTableDelegate::paintMarks(QPainter& painter, const TableCell& cell, const TableCellLayout& layout,
+                                      const QStyleOptionViewItem& option) const
 {
-    const TableCellLayout layout = TableCellLayout::of(cell, option.rect, m_view);
     const QPalette& palette = option.palette;
     if (cell.kind == TableCell::Kind::Check) {
         QStyleOptionButton box;
         box.rect = layout.check;
+        box.palette = option.palette;
         box.state = QStyle::State_Enabled | (cell.checked ? QStyle::State_On : QStyle::State_Off);
         QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
@@ -129,7 +141,7 @@ QSize ProjectTableDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const TableCell cell = cellAt(index);
-    const QFontMetrics metrics(cellFont(m_view, cell.main, cell.numeric));
+    const QFontMetrics metrics(m_fonts.of(cell.main, cell.numeric));
     size.setWidth(metrics.horizontalAdvance(cell.main.text) + 8 + int(cell.badges.size()) * 17);
     return size;
 }
@@ -144,7 +156,7 @@ bool ProjectTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return false;
     const TableCell cell = cellAt(index);
     const std::optional<CellAction> action =
-        TableCellLayout::of(cell, option.rect, m_view).actionAt(cell, mouse->position().toPoint());
+        layoutOf(cell, option.rect).actionAt(cell, mouse->position().toPoint());
     if (!action)
         return false;
     Q_EMIT actionClicked(index, *action, mouse->globalPosition().toPoint());
@@ -157,7 +169,7 @@ bool ProjectTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const TableCell cell = cellAt(index);
-    const TableCellLayout layout = TableCellLayout::of(cell, option.rect, m_view);
+    const TableCellLayout layout = layoutOf(cell, option.rect);
     QString tip = cell.tooltip;
     for (size_t i = 0; i < layout.badges.size(); ++i)
         if (layout.badges[i].contains(event->pos()))
@@ -169,7 +181,7 @@ bool ProjectTableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(event->globalPos(), tip, view);
+    QToolTip::showText(event->globalPos(), PlatformText::shown(tip), view);
     return true;
 }
 

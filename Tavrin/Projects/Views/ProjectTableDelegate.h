@@ -4,6 +4,7 @@
 // click on a cell's name, commit, check box, verdict or icon button into that part's action.
 
 #include "Tavrin/Projects/TableCell.h"
+#include "Tavrin/Projects/Views/TableCellLayout.h"
 
 #include <QStyledItemDelegate>
 
@@ -28,10 +29,14 @@ Q_SIGNALS:
     void actionClicked(const QModelIndex& index, tavrin::CellAction action, const QPoint& at);
 
 private:
-    void paintText(QPainter& painter, const TableCell& cell, const QStyleOptionViewItem& option) const;
-    void paintMarks(QPainter& painter, const TableCell& cell, const QStyleOptionViewItem& option) const;
+    TableCellLayout layoutOf(const TableCell& cell, const QRect& rect) const;
+    void paintText(QPainter& painter, const TableCell& cell, const TableCellLayout& layout,
+                   const QStyleOptionViewItem& option) const;
+    void paintMarks(QPainter& painter, const TableCell& cell, const TableCellLayout& layout,
+                    const QStyleOptionViewItem& option) const;
 
     QWidget* m_view;
+    mutable TableCellLayout::Fonts m_fonts;
 };
 
 QColor inkColor(Ink ink, const QPalette& palette);

@@ -13,20 +13,7 @@ void ProjectTableModel::setRows(std::vector<TableRow> rows, TableLookups lookups
 {
     m_lookups = std::move(lookups);
     m_pageRows = rows;
-    TableSorting::sortRows(rows, m_sort, m_lookups);
-    std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    QSet<QString> seen;
-    seen.reserve(qsizetype(rows.size()));
-    for (TableRow& row : rows) {
-        QString id = row.id();
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        RowFacts facts = m_lookups.factsOf(row);
-        entries.push_back({std::move(id), std::move(row), std::move(facts)});
-    }
-    apply(std::move(entries));
+    apply(entriesOf(std::move(rows), false));
 }
 
 void ProjectTableModel::setSort(std::optional<TableSort> sort)
@@ -34,8 +21,46 @@ void ProjectTableModel::setSort(std::optional<TableSort> sort)
     if (sort == m_sort)
         return;
     m_sort = std::move(sort);
-    std::vector<TableRow> rows = m_pageRows;
-    setRows(std::move(rows), m_lookups);
+    apply(entriesOf(m_pageRows, true));
+}
+
+std::vector<ProjectTableModel::Entry> ProjectTableModel::entriesOf(std::vector<TableRow> rows, bool shownFacts)
+{
+    TableSorting::sortRows(rows, m_sort, m_lookups);
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    QSet<QString> seen;
+    seen.reserve(qsizetype(rows.size()));
+    const qint64 minute = m_lookups.now().toSecsSinceEpoch() / 60;
+    QHash<QString, RemoteFacts> remoteFacts;
+    for (TableRow& row : rows) {
+        QString id = row.id();
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
+        // A new order of the same rows under the same look-ups keeps each row's facts.
+        const int shown = shownFacts ? rowOfId(id) : -1;
+        RowFacts facts = shown >= 0 ? m_entries[size_t(shown)].facts : factsOf(row, minute, remoteFacts);
+        entries.push_back({std::move(id), std::move(row), std::move(facts)});
+    }
+    if (!shownFacts)
+        m_remoteFacts = std::move(remoteFacts);
+    return entries;
+}
+
+RowFacts ProjectTableModel::factsOf(const TableRow& row, qint64 minute, QHash<QString, RemoteFacts>& fresh) const
+{
+    const GitHubRepo* repo = row.repo();
+    if (!repo)
+        return m_lookups.factsOf(row);
+    const auto known = m_remoteFacts.constFind(repo->slug);
+    if (known != m_remoteFacts.cend() && known->minute == minute && known->repo == *repo) {
+        fresh.insert(repo->slug, *known);
+        return known->facts;
+    }
+    RowFacts facts = m_lookups.factsOf(row);
+    fresh.insert(repo->slug, {*repo, minute, facts});
+    return facts;
 }
 
 void ProjectTableModel::apply(std::vector<Entry> entries)

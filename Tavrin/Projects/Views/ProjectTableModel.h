@@ -65,6 +65,9 @@ private:
         RowFacts facts;
     };
 
+    // The rows in the sort's order without repeated identities, with their facts: those shown
+    // now when asked to, else worked out afresh.
+    std::vector<Entry> entriesOf(std::vector<TableRow> rows, bool shownFacts);
     void apply(std::vector<Entry> entries);
     void removeGone(const QHash<QString, int>& wanted);
     void reorderKept(const std::vector<Entry>& entries);
@@ -72,7 +75,17 @@ private:
     void signalChanged(std::vector<Entry>& entries);
     void reindex();
 
+    // A GitHub-only row's facts for the same repository within the same minute: working out
+    // its stale days and proposal asks the time zone twice, and thousands of them add up.
+    struct RemoteFacts {
+        GitHubRepo repo;
+        qint64 minute = 0;
+        RowFacts facts;
+    };
+    RowFacts factsOf(const TableRow& row, qint64 minute, QHash<QString, RemoteFacts>& fresh) const;
+
     std::vector<Entry> m_entries;
+    QHash<QString, RemoteFacts> m_remoteFacts; // by slug
     QHash<QString, int> m_positions; // identity → row
     QHash<QString, int> m_controlPositions; // control identifier → row
     TableLookups m_lookups;

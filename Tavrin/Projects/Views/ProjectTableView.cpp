@@ -64,6 +64,8 @@ void ProjectTableView::setUpColumns()
 
 void ProjectTableView::keepWidthWithinLimits(int section, int, int newSize)
 {
+    if (!m_fitting)
+        m_userSized = true;
     const std::optional<TableColumn> column = TableColumns::at(section);
     if (!column || section == TableColumns::count() - 1)
         return;
@@ -92,6 +94,29 @@ void ProjectTableView::headerClicked(int section)
 void ProjectTableView::applyTextScale()
 {
     verticalHeader()->setDefaultSectionSize(qRound(baseRowHeight * Typography::scaleOf(this)));
+}
+
+void ProjectTableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (!m_userSized)
+        fitColumns();
+}
+
+void ProjectTableView::fitColumns()
+{
+    m_fitting = true;
+    int total = 0;
+    for (const ColumnSpec& spec : TableColumns::all())
+        total += spec.width;
+    int excess = total - viewport()->width();
+    for (TableColumn column : {TableColumn::Steering, TableColumn::Commit, TableColumn::AiNote}) {
+        const ColumnSpec& spec = TableColumns::spec(column);
+        const int give = std::clamp(excess, 0, spec.width - spec.minWidth);
+        horizontalHeader()->resizeSection(int(column), spec.width - give);
+        excess -= give;
+    }
+    m_fitting = false;
 }
 
 void ProjectTableView::changeEvent(QEvent* event)

@@ -53,11 +53,15 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setUpColumns();
     void headerClicked(int section);
     void keepWidthWithinLimits(int section, int oldSize, int newSize);
+    // Until the user sizes a column: the wide text columns give up width, down to their
+    // minimum, so that the row's buttons stay in sight.
+    void fitColumns();
     void showContextMenu(const QPoint& position);
     void cellClicked(const QModelIndex& index, CellAction action, const QPoint& at);
     void popUpMenu(const MenuFiller& filler, const TableRow& row, const QPoint& at);
@@ -68,6 +72,8 @@ private:
     MenuFiller m_verdictMenu;
     RowHandler m_doubleClick;
     ActionHandler m_action;
+    bool m_fitting = false;
+    bool m_userSized = false;
 };
 
 } // namespace tavrin

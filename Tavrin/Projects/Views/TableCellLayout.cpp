@@ -11,7 +11,8 @@ namespace {
 constexpr int padding = 4;
 constexpr int badgeGap = 4;
 constexpr int steeringGap = 6;
-constexpr int buttonGap = 14;
+// The icons and their gaps a little tighter than the Mac's, so that five fit the column.
+constexpr int buttonGap = 12;
 
 QFont::Weight weightOf(CellWeight weight)
 {
@@ -26,14 +27,14 @@ QFont::Weight weightOf(CellWeight weight)
     return QFont::Normal;
 }
 
-int scaled(const QWidget* context, double size)
+int scaled(const TableCellLayout::Fonts& fonts, double size)
 {
-    return qRound(size * Typography::scaleOf(context));
+    return qRound(size * fonts.scale);
 }
 
-void layoutText(TableCellLayout& made, const TableCell& cell, const QRect& box, const QWidget* context)
+void layoutText(TableCellLayout& made, const TableCell& cell, const QRect& box, const TableCellLayout::Fonts& fonts)
 {
-    const int badge = scaled(context, 13);
+    const int badge = scaled(fonts, 13);
     int x = box.left();
     for (size_t i = 0; i < cell.badges.size(); ++i) {
         made.badges.emplace_back(x, box.center().y() - badge / 2, badge, badge);
@@ -59,40 +60,48 @@ void layoutText(TableCellLayout& made, const TableCell& cell, const QRect& box, 
 
 } // namespace
 
-QFont cellFont(const QWidget* context, const CellText& text, bool numeric)
+const QFont& TableCellLayout::Fonts::of(const CellText& text, bool numeric)
 {
-    if (numeric)
-        return bfont(context, TextStyle::body);
-    return bfont(context, text.size, weightOf(text.weight));
+    const double now = Typography::scaleOf(context);
+    if (now != scale) {
+        made.clear();
+        scale = now;
+    }
+    const quint32 key = numeric ? 0u : (quint32(qRound(text.size * 4)) << 4) | quint32(text.weight) << 1 | 1u;
+    auto found = made.find(key);
+    if (found == made.end())
+        found = made.insert(key, numeric ? bfont(context, TextStyle::body)
+                                         : bfont(context, text.size, weightOf(text.weight)));
+    return *found;
 }
 
-TableCellLayout TableCellLayout::of(const TableCell& cell, const QRect& rect, const QWidget* context)
+TableCellLayout TableCellLayout::of(const TableCell& cell, const QRect& rect, Fonts& fonts)
 {
     TableCellLayout made;
     const QRect box = rect.adjusted(padding, 0, -padding, 0);
-    made.mainFont = cellFont(context, cell.main, cell.numeric);
-    made.secondFont = cellFont(context, cell.second, false);
-    made.detailFont = cellFont(context, cell.detail, false);
+    made.mainFont = fonts.of(cell.main, cell.numeric);
+    made.secondFont = fonts.of(cell.second, false);
+    made.detailFont = fonts.of(cell.detail, false);
     switch (cell.kind) {
     case TableCell::Kind::Empty:
         break;
     case TableCell::Kind::Text:
-        layoutText(made, cell, box, context);
+        layoutText(made, cell, box, fonts);
         break;
     case TableCell::Kind::Check: {
-        const int side = scaled(context, 14);
+        const int side = scaled(fonts, 14);
         made.check = QRect(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
         break;
     }
     case TableCell::Kind::Dots: {
-        const int dot = scaled(context, 6);
-        const int step = dot + scaled(context, 2);
+        const int dot = scaled(fonts, 6);
+        const int step = dot + scaled(fonts, 2);
         for (int i = 0; i < 5; ++i)
             made.dots.emplace_back(box.left() + i * step, box.center().y() - dot / 2, dot, dot);
         break;
     }
     case TableCell::Kind::Buttons: {
-        const int side = scaled(context, 16);
+        const int side = scaled(fonts, 14);
         int x = box.left();
         for (const CellButton& button : cell.buttons) {
             made.buttons.push_back({QRect(x, box.center().y() - side / 2, side, side), button.action});

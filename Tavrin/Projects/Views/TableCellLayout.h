@@ -6,6 +6,7 @@
 #include "Tavrin/Projects/TableCell.h"
 
 #include <QFont>
+#include <QHash>
 #include <QRect>
 
 #include <optional>
@@ -32,11 +33,17 @@ struct TableCellLayout {
     QFont secondFont;
     QFont detailFont;
 
-    static TableCellLayout of(const TableCell& cell, const QRect& rect, const QWidget* context);
+    // The fonts of the three texts; made once per text style and scale.
+    struct Fonts {
+        const QWidget* context = nullptr;
+        double scale = 0;
+        QHash<quint32, QFont> made;
+        const QFont& of(const CellText& text, bool numeric);
+    };
+
+    static TableCellLayout of(const TableCell& cell, const QRect& rect, Fonts& fonts);
     // The action of the part under the point; absent where nothing acts.
     std::optional<CellAction> actionAt(const TableCell& cell, const QPoint& point) const;
 };
-
-QFont cellFont(const QWidget* context, const CellText& text, bool numeric);
 
 } // namespace tavrin
