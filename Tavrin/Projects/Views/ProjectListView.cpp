@@ -10,8 +10,11 @@
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
+#include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/Projects/Views/RemoteBar.h"
+#include "Tavrin/Projects/Views/TableRowActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
@@ -103,6 +106,10 @@ void ProjectListView::build()
     m_remoteHost = new QVBoxLayout;
     m_remoteHost->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_remoteHost);
+    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
+        m_remoteBar = new RemoteBar(*lifecycle, this);
+        m_remoteHost->addWidget(m_remoteBar);
+    }
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
@@ -116,9 +123,11 @@ void ProjectListView::build()
     stack->addWidget(m_table, 0, 0);
     stack->addWidget(m_empty, 0, 0);
     column->addLayout(stack, 1);
-    // What the row actions feature does not take over: the tick and opening the project.
-    m_table->setActionHandler([this](const TableRow& row, CellAction action) { handleAction(row, int(action)); });
-    m_table->setDoubleClickHandler([this](const TableRow& row) { openProject(row); });
+    // Every click, menu and double click of a row goes to the row actions; a project opens as
+    // the page's selection.
+    RowHooks hooks = projectRowHooks(m_store, this);
+    hooks.showProject = [this](const QUuid& id) { m_store.setMainSelection(MainRoute::ofProject(id)); };
+    connectRowActions(*m_table, std::make_shared<RowActions>(m_store, tableRows(m_table->tableModel()), hooks));
 }
 
 void ProjectListView::connectStore()
@@ -227,6 +236,18 @@ void ProjectListView::refresh()
     Q_EMIT refreshed();
 }
 
+std::vector<GitHubRepo> ProjectListView::remoteRows() const
+{
+    // The bar belongs to the whole list, not to a steering slice.
+    std::vector<GitHubRepo> repos;
+    if (m_filters.steering != SteeringFilter::None)
+        return repos;
+    for (const TableRow& row : m_result.rows)
+        if (const GitHubRepo* repo = row.repo())
+            repos.push_back(*repo);
+    return repos;
+}
+
 void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const ListInputs& in)
 {
     std::vector<QUuid> visible;
@@ -249,6 +270,8 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
             m_steeringBar->setRows(steering, std::move(visible));
         }
     }
+    if (m_remoteBar)
+        m_remoteBar->setRepos(remoteRows(), QDateTime::currentDateTimeUtc());
     const bool empty = m_result.rows.empty();
     m_empty->setVisible(empty);
     if (empty) {
@@ -257,23 +280,6 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
                                             foundNothing),
                       m_filters.search, aiSearching);
     }
-}
-
-void ProjectListView::handleAction(const TableRow& row, int action)
-{
-    const PriorityProject* project = row.project();
-    if (!project)
-        return;
-    if (CellAction(action) == CellAction::ToggleSelect)
-        m_store.toggleSelection(project->id);
-    else if (CellAction(action) == CellAction::OpenDetail)
-        openProject(row);
-}
-
-void ProjectListView::openProject(const TableRow& row)
-{
-    if (const PriorityProject* project = row.project())
-        m_store.setMainSelection(MainRoute::ofProject(project->id));
 }
 
 } // namespace tavrin

@@ -25,6 +25,7 @@ class FunnelBarView;
 class ProjectListEmptyState;
 class ProjectListToolbar;
 class ProjectTableView;
+class RemoteBar;
 class SteeringBar;
 class WibbeltStore;
 
@@ -50,6 +51,8 @@ public:
     AiSearchBar& aiBar() const { return *m_aiBar; }
     // Where the bar of the GitHub-only repositories goes; shown while the rows hold them.
     QVBoxLayout& remoteBarHost() const { return *m_remoteHost; }
+    // The bar of the GitHub-only repositories; null while the lifecycle feature is not attached.
+    RemoteBar* remoteBar() const { return m_remoteBar; }
 
     // The cost hint and the open goal line of a project path, from the features that know them.
     void setCostHint(PathHint hint);
@@ -70,8 +73,8 @@ private:
                       const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const;
     TableLookups lookups(const std::vector<SteeringItem>& steering) const;
     void showBars(const std::vector<SteeringItem>& steering, const ListInputs& in);
-    void handleAction(const TableRow& row, int action);
-    void openProject(const TableRow& row);
+    // The GitHub-only rows for their bar; none under a steering slice.
+    std::vector<GitHubRepo> remoteRows() const;
 
     WibbeltStore& m_store;
     ListFilters m_filters;
@@ -87,6 +90,7 @@ private:
     FunnelBarView* m_funnel = nullptr;
     SteeringBar* m_steeringBar = nullptr;
     QVBoxLayout* m_remoteHost = nullptr;
+    RemoteBar* m_remoteBar = nullptr;
     ProjectTableView* m_table = nullptr;
     ProjectListEmptyState* m_empty = nullptr;
 };
