@@ -1,5 +1,6 @@
 #include "AnalysisFixture.h"
 
+#include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 #include "Tavrin/Projects/Views/ProjectListView.h"
@@ -7,12 +8,18 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RemoteBar.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "tests/support/FakeGh.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -89,6 +96,58 @@ private Q_SLOTS:
         fixture.waitIdle();
         QCOMPARE(fixture.fake().calls().size(), std::size_t(3));
         QCOMPARE(fixture.store().state().statusMessage, u"✅ Deep analysis done: 3 projects"_qs);
+    }
+
+    // With the source on All, the repositories only on GitHub join the rows and their bar counts
+    // them; the archive-all button asks first. Looked at at 1440x900 and at the window's minimum.
+    void gitHubOnlyRowsAndTheirBar()
+    {
+        test::FakeGh gh;
+        const QString old = QDateTime::currentDateTimeUtc().addDays(-400).toString(Qt::ISODate);
+        const QString fresh = QDateTime::currentDateTimeUtc().addDays(-2).toString(Qt::ISODate);
+        const QJsonObject none{{u"totalCount"_qs, 0}, {u"nodes"_qs, QJsonArray()}};
+        QByteArray listing;
+        for (const auto& [name, pushed] : {std::pair{u"old-tool"_qs, old}, {u"fresh-tool"_qs, fresh}})
+            listing += QJsonDocument(QJsonObject{{u"name"_qs, name},
+                                                 {u"nameWithOwner"_qs, QString(u"me/"_qs + name)},
+                                                 {u"url"_qs, QString(u"https://github.com/me/"_qs + name)},
+                                                 {u"pushedAt"_qs, pushed},
+                                                 {u"pullRequests"_qs, none},
+                                                 {u"issues"_qs, none}})
+                           .toJson(QJsonDocument::Compact)
+                + '\n';
+        gh.answerPrefix(GitHubInventory::listingArguments(u"me"_qs).mid(0, 5), QString::fromUtf8(listing));
+        test::AnalysisFixture fixture(2);
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = u"me"_qs; });
+        fixture.store().attach<SteeringStore>();
+        LifecycleStore& lifecycle = fixture.store().attach<LifecycleStore>();
+        fixture.await(lifecycle.refreshGitHubInventory(true));
+        QCOMPARE(lifecycle.remoteOnlyRepos().size(), std::size_t(2));
+
+        MainTableRequest request;
+        request.source = SourceFilter::All;
+        ProjectListView page(fixture.store(), request);
+        page.setGeometry(0, 0, 1440, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_COMPARE(page.table().tableModel().size(), 4);
+        QVERIFY(page.remoteBar()->isVisibleTo(&page));
+        QCOMPARE(page.remoteBar()->text(), u"Only on GitHub: 2 repos · 1 proposed for archiving"_qs);
+        QCOMPARE(page.remoteBar()->archiveAllButton()->text(), u"Archive All 1 on GitHub…"_qs);
+        for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"list-page-github-only-1440x900"_qs},
+                                         {QSize(1100, 700), u"list-page-github-only-1100x700"_qs}}) {
+            page.resize(size);
+            QTest::qWait(300);
+            const QRect frame = page.frameGeometry();
+            QVERIFY(QGuiApplication::primaryScreen()
+                        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        .save(test::buildDir() + u"/screenshots/"_qs + name + u".png"_qs));
+        }
+        page.remoteBar()->archiveAllButton()->click();
+        QTRY_VERIFY(page.findChild<QMessageBox*>());
+        QCOMPARE(page.findChild<QMessageBox*>()->text(), u"Archive 1 repos on GitHub?"_qs);
+        page.findChild<QMessageBox*>()->button(QMessageBox::Cancel)->click();
+        QVERIFY(gh.callsStartingWith({"repo", "archive"}).isEmpty());
     }
 };
 
