@@ -5,13 +5,14 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/Projects/Views/RemoteBar.h"
+#include "Tavrin/Projects/Views/TableRowActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
@@ -100,9 +101,10 @@ void ProjectListView::build()
         });
     }
 
-    m_remoteHost = new QVBoxLayout;
-    m_remoteHost->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_remoteHost);
+    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
+        m_remoteBar = new RemoteBar(*lifecycle, this);
+        column->addWidget(m_remoteBar);
+    }
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
@@ -116,9 +118,7 @@ void ProjectListView::build()
     stack->addWidget(m_table, 0, 0);
     stack->addWidget(m_empty, 0, 0);
     column->addLayout(stack, 1);
-    // What the row actions feature does not take over: the tick and opening the project.
-    m_table->setActionHandler([this](const TableRow& row, CellAction action) { handleAction(row, int(action)); });
-    m_table->setDoubleClickHandler([this](const TableRow& row) { openProject(row); });
+    attachRowActions(*m_table, m_store);
 }
 
 void ProjectListView::connectStore()
@@ -249,6 +249,16 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
             m_steeringBar->setRows(steering, std::move(visible));
         }
     }
+    if (m_remoteBar) {
+        // The GitHub-only rows' bar, in the unsliced list that shows them.
+        std::vector<GitHubRepo> repos;
+        for (const TableRow& row : m_result.rows)
+            if (const GitHubRepo* repo = row.repo())
+                repos.push_back(*repo);
+        m_remoteBar->setRepos(repos, in.now);
+        m_remoteBar->setVisible(m_filters.source != SourceFilter::Local && m_filters.steering == SteeringFilter::None &&
+                                !repos.empty());
+    }
     const bool empty = m_result.rows.empty();
     m_empty->setVisible(empty);
     if (empty) {
@@ -257,23 +267,6 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
                                             foundNothing),
                       m_filters.search, aiSearching);
     }
-}
-
-void ProjectListView::handleAction(const TableRow& row, int action)
-{
-    const PriorityProject* project = row.project();
-    if (!project)
-        return;
-    if (CellAction(action) == CellAction::ToggleSelect)
-        m_store.toggleSelection(project->id);
-    else if (CellAction(action) == CellAction::OpenDetail)
-        openProject(row);
-}
-
-void ProjectListView::openProject(const TableRow& row)
-{
-    if (const PriorityProject* project = row.project())
-        m_store.setMainSelection(MainRoute::ofProject(project->id));
 }
 
 } // namespace tavrin
