@@ -5,12 +5,10 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
-#include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RemoteBar.h"
@@ -103,12 +101,9 @@ void ProjectListView::build()
         });
     }
 
-    m_remoteHost = new QVBoxLayout;
-    m_remoteHost->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_remoteHost);
     if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
         m_remoteBar = new RemoteBar(*lifecycle, this);
-        m_remoteHost->addWidget(m_remoteBar);
+        column->addWidget(m_remoteBar);
     }
 
     auto* separator = new QFrame(this);
@@ -123,11 +118,7 @@ void ProjectListView::build()
     stack->addWidget(m_table, 0, 0);
     stack->addWidget(m_empty, 0, 0);
     column->addLayout(stack, 1);
-    // Every click, menu and double click of a row goes to the row actions; a project opens as
-    // the page's selection.
-    RowHooks hooks = projectRowHooks(m_store, this);
-    hooks.showProject = [this](const QUuid& id) { m_store.setMainSelection(MainRoute::ofProject(id)); };
-    connectRowActions(*m_table, std::make_shared<RowActions>(m_store, tableRows(m_table->tableModel()), hooks));
+    attachRowActions(*m_table, m_store);
 }
 
 void ProjectListView::connectStore()
@@ -236,18 +227,6 @@ void ProjectListView::refresh()
     Q_EMIT refreshed();
 }
 
-std::vector<GitHubRepo> ProjectListView::remoteRows() const
-{
-    // The bar belongs to the whole list, not to a steering slice.
-    std::vector<GitHubRepo> repos;
-    if (m_filters.steering != SteeringFilter::None)
-        return repos;
-    for (const TableRow& row : m_result.rows)
-        if (const GitHubRepo* repo = row.repo())
-            repos.push_back(*repo);
-    return repos;
-}
-
 void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const ListInputs& in)
 {
     std::vector<QUuid> visible;
@@ -270,8 +249,16 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
             m_steeringBar->setRows(steering, std::move(visible));
         }
     }
-    if (m_remoteBar)
-        m_remoteBar->setRepos(remoteRows(), QDateTime::currentDateTimeUtc());
+    if (m_remoteBar) {
+        // The GitHub-only rows' bar, in the unsliced list that shows them.
+        std::vector<GitHubRepo> repos;
+        for (const TableRow& row : m_result.rows)
+            if (const GitHubRepo* repo = row.repo())
+                repos.push_back(*repo);
+        m_remoteBar->setRepos(repos, in.now);
+        m_remoteBar->setVisible(m_filters.source != SourceFilter::Local && m_filters.steering == SteeringFilter::None &&
+                                !repos.empty());
+    }
     const bool empty = m_result.rows.empty();
     m_empty->setVisible(empty);
     if (empty) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The project list page: the toolbar, the AI search bar, the funnel bar, the steering bar, the
-// place of the GitHub-only bar and the project table, one under the other. The page holds the
+// GitHub-only bar and the project table with its row actions, one under the other. The page holds the
 // list's filters (started from the store's table request) and computes its rows from the store
 // through the list pipeline: a search keystroke at once, a store change once per turn of the
 // event loop, however many signals arrive. The table updates in place.
@@ -15,8 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace tavrin {
 
@@ -49,9 +47,7 @@ public:
     SteeringBar* steeringBar() const { return m_steeringBar; }
     ProjectListEmptyState& emptyState() const { return *m_empty; }
     AiSearchBar& aiBar() const { return *m_aiBar; }
-    // Where the bar of the GitHub-only repositories goes; shown while the rows hold them.
-    QVBoxLayout& remoteBarHost() const { return *m_remoteHost; }
-    // The bar of the GitHub-only repositories; null while the lifecycle feature is not attached.
+    // The bar of the GitHub-only rows; null without the lifecycle feature.
     RemoteBar* remoteBar() const { return m_remoteBar; }
 
     // The cost hint and the open goal line of a project path, from the features that know them.
@@ -73,8 +69,6 @@ private:
                       const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const;
     TableLookups lookups(const std::vector<SteeringItem>& steering) const;
     void showBars(const std::vector<SteeringItem>& steering, const ListInputs& in);
-    // The GitHub-only rows for their bar; none under a steering slice.
-    std::vector<GitHubRepo> remoteRows() const;
 
     WibbeltStore& m_store;
     ListFilters m_filters;
@@ -89,7 +83,6 @@ private:
     AiSearchBar* m_aiBar = nullptr;
     FunnelBarView* m_funnel = nullptr;
     SteeringBar* m_steeringBar = nullptr;
-    QVBoxLayout* m_remoteHost = nullptr;
     RemoteBar* m_remoteBar = nullptr;
     ProjectTableView* m_table = nullptr;
     ProjectListEmptyState* m_empty = nullptr;

@@ -64,11 +64,18 @@ UITopologyNode nameSection(UITopologyNode header)
     return header;
 }
 
+// A visible button with this text.
+auto labelled(const QString& text)
+{
+    return [text](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == text; };
+}
+
 } // namespace
 
 // The project table in the real program on a virtual display, driven through the automation
-// bridge and the mouse and keyboard: a typed search, a click on a column header and a slice
-// opened from outside each leave the expected rows.
+// bridge and the mouse and keyboard: a click on a column header, a typed search and a slice
+// opened from outside each leave the expected rows, and Select with Deep Analysis (3) analyses
+// the visible projects.
 class ProjectTableFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -99,6 +106,19 @@ private Q_SLOTS:
         QTest::qWait(800); // two quick clicks would be a double-click
         QVERIFY(app.click(nameHeader));
         QVERIFY2(waitForProjects(app, {u"comet-shop"_qs, u"beacon"_qs, u"atlas"_qs}, last), qPrintable(last.join(u',')));
+
+        // Select ticks the visible projects; Deep Analysis (3) analyses them through the fake agent.
+        const auto select = app.waitForNode(labelled(u"Select"_qs));
+        QVERIFY2(select, "no Select button");
+        QVERIFY(app.click(*select));
+        const auto deep = app.waitForNode(labelled(u"Deep Analysis (3)"_qs));
+        QVERIFY2(deep, "no Deep Analysis (3) button");
+        QVERIFY(app.click(*deep));
+        QVERIFY2(app.waitForState(u"status"_qs,
+                                  [](const QString& v) { return v.contains(u"Deep analysis done: 3 projects"_qs); },
+                                  60000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY(app.snapshot().value(u"project.atlas"_qs).contains(u"tier=Tief"_qs));
 
         // A search typed into the box: one word, found across the hyphen.
         const auto search = app.waitForNode(
