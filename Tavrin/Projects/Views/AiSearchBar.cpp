@@ -41,43 +41,50 @@ QHBoxLayout* line(QVBoxLayout& column)
 AiSearchBar::AiSearchBar(WibbeltStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("aiSearchBar"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 4, 16, 4);
-    column->setSpacing(3);
-}
-
-void AiSearchBar::clear()
-{
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    WidgetSwap::clear(*column);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
 }
 
 void AiSearchBar::show(const QString& search)
 {
-    m_search = search;
-    clear();
-    auto* column = static_cast<QVBoxLayout*>(layout());
     const SearchStore& searching = m_store.search();
-    if (searching.state().aiSearching) {
+    const bool busy = searching.state().aiSearching;
+    const std::vector<AISearchHit> hits = busy ? std::vector<AISearchHit>{} : searching.aiHits(search);
+    QStringList state{busy ? QStringLiteral("busy") : QStringLiteral("idle"),
+                      QString::number(m_store.state().cachedFolders.size())};
+    for (const AISearchHit& hit : hits)
+        state << hit.path << hit.why;
+    m_search = search;
+    if (state == m_shown && m_content)
+        return;
+    m_shown = state;
+
+    // The whole strip is built anew: the old one goes with everything in it.
+    WidgetSwap::retire(m_content);
+    m_content = new QWidget(this);
+    layout()->addWidget(m_content);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(16, 4, 16, 4);
+    column->setSpacing(3);
+    if (busy) {
         QHBoxLayout* row = line(*column);
-        auto* busy = new QProgressBar(this);
-        busy->setRange(0, 0);
-        busy->setFixedSize(60, 8);
-        busy->setTextVisible(false);
-        row->addWidget(busy);
-        row->addWidget(captionLabel(ListTexts::readingAll(qsizetype(m_store.state().cachedFolders.size())), this));
+        auto* progress = new QProgressBar(m_content);
+        progress->setRange(0, 0);
+        progress->setFixedSize(60, 8);
+        progress->setTextVisible(false);
+        row->addWidget(progress);
+        row->addWidget(captionLabel(ListTexts::readingAll(qsizetype(m_store.state().cachedFolders.size())), m_content));
         row->addStretch();
         return;
     }
-    const std::vector<AISearchHit> hits = searching.aiHits(search);
     if (!hits.empty()) {
         for (const AISearchHit& hit : hits)
-            addHitLine(QFileInfo(hit.path).fileName(), hit.why);
+            addHitLine(*column, QFileInfo(hit.path).fileName(), hit.why);
         return;
     }
     QHBoxLayout* row = line(*column);
-    row->addWidget(captionLabel(QStringLiteral("Not there?"), this));
-    auto* ask = new LinkButton(QStringLiteral("Search with AI"), 11, this);
+    row->addWidget(captionLabel(QStringLiteral("Not there?"), m_content));
+    auto* ask = new LinkButton(QStringLiteral("Search with AI"), 11, m_content);
     ask->setIcon(QIcon(Icons::pixmap(QStringLiteral("sparkles"), 12, Color::systemBlue())));
     ask->setObjectName(QStringLiteral("aiSearchButton"));
     connect(ask, &QPushButton::clicked, this, [this] { m_store.search().aiSearch(m_search); });
@@ -85,16 +92,16 @@ void AiSearchBar::show(const QString& search)
     row->addStretch();
 }
 
-void AiSearchBar::addHitLine(const QString& name, const QString& why)
+void AiSearchBar::addHitLine(QVBoxLayout& column, const QString& name, const QString& why)
 {
-    QHBoxLayout* row = line(*static_cast<QVBoxLayout*>(layout()));
-    auto* mark = new SymbolIcon(QStringLiteral("sparkles"), 11, true, this);
+    QHBoxLayout* row = line(column);
+    auto* mark = new SymbolIcon(QStringLiteral("sparkles"), 11, true, m_content);
     mark->setTone(KitLabel::Tone::secondary);
     row->addWidget(mark);
-    auto* title = new QLabel(name, this);
+    auto* title = new QLabel(name, m_content);
     title->setFont(bfont(this, TextStyles::metrics(TextStyle::caption).pointSize, QFont::DemiBold));
     row->addWidget(title);
-    QLabel* reason = captionLabel(why, this);
+    QLabel* reason = captionLabel(why, m_content);
     reason->setMinimumWidth(0);
     reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(reason, 1);
@@ -103,9 +110,11 @@ void AiSearchBar::addHitLine(const QString& name, const QString& why)
 QStringList AiSearchBar::texts() const
 {
     QStringList all;
-    for (const QLabel* label : findChildren<QLabel*>())
+    if (!m_content)
+        return all;
+    for (const QLabel* label : m_content->findChildren<QLabel*>())
         all << label->text();
-    for (const QPushButton* button : findChildren<QPushButton*>())
+    for (const QPushButton* button : m_content->findChildren<QPushButton*>())
         all << button->text();
     return all;
 }

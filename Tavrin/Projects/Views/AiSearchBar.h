@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace tavrin {
 
 class WibbeltStore;
@@ -22,11 +24,13 @@ public:
     QStringList texts() const;
 
 private:
-    void clear();
-    void addHitLine(const QString& name, const QString& why);
+    void addHitLine(QVBoxLayout& column, const QString& name, const QString& why);
 
     WibbeltStore& m_store;
     QString m_search;
+    // What the bar shows now, so that an unchanged state builds nothing.
+    QStringList m_shown;
+    QWidget* m_content = nullptr;
 };
 
 } // namespace tavrin

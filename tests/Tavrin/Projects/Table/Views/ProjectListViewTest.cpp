@@ -1,3 +1,4 @@
+#include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 #include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
@@ -79,6 +80,9 @@ private Q_SLOTS:
 
         QTest::keyClicks(&list->toolbar().searchField(), u"cometshop"_qs);
         QCOMPARE(tableNames(list->table()), QStringList({u"comet-shop"_qs}));
+        // Each keystroke left the AI bar with one offer, not one per keystroke.
+        QTest::qWait(20);
+        QCOMPARE(list->aiBar().texts(), QStringList({u"Not there?"_qs, u"Search with AI"_qs}));
         list->toolbar().searchField().clear();
         QCOMPARE(list->table().tableModel().size(), 4);
 
