@@ -62,6 +62,9 @@ constexpr Entry table[] = {
     {"info.circle", "info"},
     {"magnifyingglass", "search"},
     {"trash", "delete"},
+    {"play.circle", "play_circle_outline"},
+    {"pause.circle", "pause_circle_outline"},
+    {"stop.circle", "stop_circle"},
     {"arrow.clockwise", "refresh"},
     {"clock", "schedule"},
     {"calendar", "event"},
@@ -100,6 +103,28 @@ constexpr Entry table[] = {
     // The resonance detail's member actions.
     {"rocket", "rocket_launch"},
     {"arrow.uturn.backward", "undo"},
+    // The project table: badges, row buttons, toolbar and legend.
+    {"person.fill", "person"},
+    {"building.2.fill", "business"},
+    {"arrow.triangle.branch", "call_split"},
+    {"lock.fill", "lock"},
+    {"globe", "public"},
+    {"icloud", "cloud_queue"},
+    {"zzz", "snooze"},
+    {"pencil.and.scribble", "edit_note"},
+    {"arrow.down.circle", "download_for_offline"},
+    {"checkmark.circle.fill", "check_circle"},
+    {"icloud.and.arrow.down", "cloud_download"},
+    {"arrow.triangle.2.circlepath", "sync"},
+    {"square", "check_box_outline_blank"},
+    {"checkmark.square", "check_box"},
+    {"checkmark.square.fill", "check_box"},
+    {"antenna.radiowaves.left.and.right", "settings_input_antenna"},
+    {"circle.fill", "circle"},
+    {"textformat.abc", "text_fields"},
+    {"slider.horizontal.3", "tune"},
+    {"star.fill", "star"},
+    {"questionmark", "question_mark"},
 };
 
 const QHash<QString, QString>& lookup()
