@@ -81,6 +81,10 @@ constexpr Entry table[] = {
     {"chevron.left.forwardslash.chevron.right", "code"},
     {"target", "gps_fixed"},
     {"scope", "center_focus_strong"},
+    {"hammer", "construction"},
+    {"hammer.fill", "handyman"},
+    {"circle", "radio_button_unchecked"},
+    {"circle.inset.filled", "radio_button_checked"},
     // The window's toolbar and tools.
     {"bubble.left.and.bubble.right", "forum"},
     {"circle.hexagongrid", "hub"},

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the "Project" route of the main window is made of beyond the project page itself: the
+// parts other features supply. Each may stay empty.
+
+#include "Tavrin/Projects/Views/ProjectPageCosts.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Store/ProjectTab.h"
+
+#include <QUuid>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrin {
+
+struct ProjectRouteParts {
+    ProjectPageCosts costs;
+    // Opens the project's delete confirmation over `parent`; empty: the shared one.
+    std::function<void(QWidget* parent, const SteeringItem& item)> askDelete;
+    // A new page for one of the project's other tabs (report, README …); nullptr while none.
+    std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
+};
+
+} // namespace tavrin
