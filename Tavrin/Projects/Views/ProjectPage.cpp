@@ -7,13 +7,13 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/SettingsSummary.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
 #include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
-#include "Tavrin/Projects/Views/ProjectDeletion.h"
 #include "Tavrin/Projects/Views/RunningSection.h"
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
@@ -253,12 +253,7 @@ void ProjectPage::startWithProvider()
 
 void ProjectPage::askDelete()
 {
-    if (m_parts.askDelete) {
-        m_parts.askDelete(this, m_item);
-        return;
-    }
-    const FolderCache* row = folder();
-    ProjectDeletion::ask(m_store, m_item, row && row->data ? std::optional(row->data->git) : std::nullopt, this);
+    DeleteProjectDialog::ask(m_store, m_item.id, window());
 }
 
 QString ProjectPage::whenLine() const

@@ -4,7 +4,6 @@
 // parts other features supply. Each may stay empty.
 
 #include "Tavrin/Projects/Views/ProjectPageCosts.h"
-#include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/ProjectTab.h"
 
 #include <QUuid>
@@ -17,8 +16,6 @@ namespace tavrin {
 
 struct ProjectRouteParts {
     ProjectPageCosts costs;
-    // Opens the project's delete confirmation over `parent`; empty: the shared one.
-    std::function<void(QWidget* parent, const SteeringItem& item)> askDelete;
     // A new page for one of the project's other tabs (report, README …); nullptr while none.
     std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
 };

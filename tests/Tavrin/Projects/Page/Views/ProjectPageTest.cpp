@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -233,8 +234,8 @@ private Q_SLOTS:
         PageShell shell;
         ProjectPage* page = openPage(shell.full);
         page->deleteButton()->click();
-        auto* dialog = page->findChild<DeleteProjectDialog*>();
-        QVERIFY(dialog);
+        QTRY_VERIFY(page->window()->findChild<DeleteProjectDialog*>());
+        auto* dialog = page->window()->findChild<DeleteProjectDialog*>();
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->deleteButton()->isEnabled());
         dialog->nameField()->setText(u"harbor"_qs);
@@ -311,13 +312,17 @@ private Q_SLOTS:
         page->nextFold().section().toggle();
         MainWindowView& window = *MainWindow::window();
         const QSize shown = size.isValid() ? size : window.minimumSize();
+        // The X server resizes the window when it gets to it; the layout follows.
         window.resize(shown);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(window.size(), shown);
+        QScrollArea* scroll = window.detailColumn().scrollArea();
+        // A page longer than the column can be scrolled to its end.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QTRY_COMPARE(bar->isVisible(), bar->maximum() > 0);
+        QTRY_VERIFY2(cutOffTexts(*page, *scroll->viewport()).isEmpty(),
+                     qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
         const QString name = u"ProjectPage-window-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(!screenshot(window, name, shown).isNull());
-        QScrollArea* scroll = window.detailColumn().scrollArea();
-        const QStringList cut = cutOffTexts(*page, *scroll->viewport());
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_qs)));
         // The whole page, scrolled through, for a person to read.
         QVERIFY(!screenshot(*scroll->widget(), name + u"-page"_qs, QSize(scroll->viewport()->width(), 0)).isNull());
     }
