@@ -73,6 +73,12 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
                                                                                         : std::nullopt));
     });
     layout->addWidget(m_next);
+    if (m_parts.sharpening) {
+        m_shownRorarodor = rorarodor();
+        m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
+                                    [this] { return m_parts.sharpening(rorarodor().value_or(Rorarodor{})); });
+        layout->addWidget(m_sharpening);
+    }
     layout->addStretch(1);
 
     showDecision();
@@ -82,6 +88,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     showUnsaved();
     showPickUp();
     showNextSteps();
+    showSharpening();
     connectStore();
 }
 
@@ -173,6 +180,7 @@ void ProjectPage::storeChanged(StoreAspects aspects)
         showWhen();
         showPickUp();
         showNextSteps();
+        showSharpening();
     } else if (aspects & (StoreAspect::Config | StoreAspect::Provider)) {
         showPickUp(); // the provider's name on the start button
     }
@@ -223,6 +231,27 @@ void ProjectPage::showNextSteps()
         titles.append(step.title);
     if (shown && shown->titles() != titles)
         m_next->refresh();
+}
+
+std::optional<Rorarodor> ProjectPage::rorarodor() const
+{
+    const FolderCache* row = folder();
+    return row && row->data ? row->data->rorarodor : std::nullopt;
+}
+
+// Shown while the loop has at least one round; the content is made again when the loop changed.
+void ProjectPage::showSharpening()
+{
+    if (!m_sharpening)
+        return;
+    const std::optional<Rorarodor> loop = rorarodor();
+    const qsizetype rounds = loop ? qsizetype(loop->rounds.size()) : 0;
+    m_sharpening->setVisible(rounds > 0);
+    m_sharpening->setSummary(QString::number(rounds));
+    if (loop != m_shownRorarodor) {
+        m_shownRorarodor = loop;
+        m_sharpening->refresh();
+    }
 }
 
 void ProjectPage::showTwin()

@@ -55,6 +55,8 @@ public:
     CostSection* costs() const { return m_costs; }
     PickUpSection& pickUp() const { return *m_pickUp; }
     PageFold& nextFold() const { return *m_next; }
+    // Absent without a view of sharpening rounds.
+    PageFold* sharpeningFold() const { return m_sharpening; }
     QPushButton* deleteButton() const { return m_delete; }
 
 private:
@@ -72,6 +74,8 @@ private:
     void showWorkLine();
     void showPickUp();
     void showNextSteps();
+    void showSharpening();
+    std::optional<Rorarodor> rorarodor() const;
     void showTwin();
     void showUnsaved();
     void startDeepAnalysis();
@@ -99,6 +103,8 @@ private:
     CostSection* m_costs = nullptr;
     PickUpSection* m_pickUp;
     PageFold* m_next;
+    PageFold* m_sharpening = nullptr;
+    std::optional<Rorarodor> m_shownRorarodor;
 };
 
 } // namespace tavrin

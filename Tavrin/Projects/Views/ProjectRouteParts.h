@@ -5,6 +5,7 @@
 
 #include "Tavrin/Projects/Views/ProjectPageCosts.h"
 #include "Tavrin/Store/ProjectTab.h"
+#include "portfolio-library/Rorarodor.h"
 
 #include <QUuid>
 
@@ -16,6 +17,9 @@ namespace tavrin {
 
 struct ProjectRouteParts {
     ProjectPageCosts costs;
+    // A new view of the project's sharpening rounds, for the "Sharpening Rounds" fold; while
+    // empty the page has no such fold.
+    std::function<QWidget*(const Rorarodor& loop)> sharpening;
     // A new page for one of the project's other tabs (report, README …); nullptr while none.
     std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
 };

@@ -207,6 +207,37 @@ private Q_SLOTS:
         QVERIFY(openPage(QUuid::createUuid()) == nullptr); // an unknown project has no page
     }
 
+    // The rounds' view comes from the sharpening loop's feature; the page places it in its fold.
+    void theSharpeningFoldCountsRounds()
+    {
+        ProjectRouteParts parts;
+        parts.sharpening = [](const Rorarodor& loop) -> QWidget* {
+            return new QLabel(QString::number(loop.rounds.size()) + u" rounds"_qs);
+        };
+        PageShell shell(parts);
+        ProjectPage* page = openPage(shell.full);
+        QVERIFY(page->sharpeningFold());
+        QVERIFY(!page->sharpeningFold()->isVisibleTo(page)); // no loop yet
+
+        WibbeltData record = PageShell::fullRecord();
+        record.rorarodor = Rorarodor{};
+        record.rorarodor->rounds.resize(2);
+        FolderCache row = shell.fixture.store().state().cachedFolders.front();
+        row.data = record;
+        shell.fixture.store().replaceRow(row);
+        QTRY_VERIFY(page->sharpeningFold()->isVisibleTo(page));
+        QCOMPARE(page->sharpeningFold()->section().summary(), u"2"_qs);
+        page->sharpeningFold()->section().toggle();
+        QCOMPARE(qobject_cast<QLabel*>(page->sharpeningFold()->content())->text(), u"2 rounds"_qs);
+        QCOMPARE(ViewState::value(u"fold.page.rorarodor"_qs), QJsonValue(true));
+
+        record.rorarodor->rounds.resize(3);
+        row.data = record;
+        shell.fixture.store().replaceRow(row);
+        QTRY_COMPARE(qobject_cast<QLabel*>(page->sharpeningFold()->content())->text(), u"3 rounds"_qs);
+        QVERIFY(!openPage(QUuid::createUuid())); // and no page at all for an unknown project
+    }
+
     void runningWorkShowsWithItsStops()
     {
         PageShell shell;
