@@ -1,13 +1,14 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/CostViews.h"
 
 namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
-    Q_UNUSED(registry);
+    registerCostViews(registry);
 }
 
 } // namespace tavrin
