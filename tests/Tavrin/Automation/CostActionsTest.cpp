@@ -5,6 +5,7 @@
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using tavrin::test::serviceAndDomainReport;
 
 namespace {
 
@@ -54,25 +56,7 @@ private Q_SLOTS:
         CostRadarStore& costs = m_store->attach<CostRadarStore>(m_dir.path() + QStringLiteral("/costs.json"));
         costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return m_rows; });
         costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
-            std::vector<CostProject> report;
-            for (const CostCandidate& c : candidates)
-                report.push_back({c.id,
-                                  c.name,
-                                  c.path,
-                                  c.state,
-                                  {{u"Supabase·abc"_qs,
-                                    CostItem::Kind::Service,
-                                    u"Supabase"_qs,
-                                    u"Project abc"_qs,
-                                    std::nullopt,
-                                    {}},
-                                   {u"Domain·atlas.com"_qs,
-                                    CostItem::Kind::Domain,
-                                    u"Domain"_qs,
-                                    u"atlas.com"_qs,
-                                    std::nullopt,
-                                    {}}}});
-            return report;
+            return serviceAndDomainReport(candidates);
         });
     }
     void cleanup()
@@ -90,7 +74,7 @@ private Q_SLOTS:
         const ActionResult scanned = QCoro::waitFor(m_actions->execute(u"costScan"_qs, {}));
         QVERIFY(scanned.success);
         QCOMPARE(scanned.message, u"1 projects"_qs);
-        QCOMPARE(costKeys(*m_store), (QStringList{"atlas:Supabase·abc+Domain·atlas.com", "1.00", "1"}));
+        QCOMPARE(costKeys(*m_store), (QStringList{"atlas:Supabase·atlas+Domain·atlas.com", "1.00", "1"}));
     }
 
     void costSet_data()
@@ -101,14 +85,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("known");
         const CostParameters amount{
-            {u"project"_qs, u"atlas"_qs}, {u"item"_qs, u"Supabase·abc"_qs}, {u"euro"_qs, u"12,5"_qs}};
+            {u"project"_qs, u"atlas"_qs}, {u"item"_qs, u"Supabase·atlas"_qs}, {u"euro"_qs, u"12,5"_qs}};
         QTest::newRow("outside the test bundle")
             << false << amount << false << "costSet runs only in the rovivotest bundle"
             << "1.00";
         QTest::newRow("decimal comma") << true << amount << true << "set"
                                        << "13.50";
         QTest::newRow("no amount clears")
-            << true << CostParameters{{u"project"_qs, u"atlas"_qs}, {u"item"_qs, u"Supabase·abc"_qs}} << true << "set"
+            << true << CostParameters{{u"project"_qs, u"atlas"_qs}, {u"item"_qs, u"Supabase·atlas"_qs}} << true << "set"
             << "1.00";
         QTest::newRow("without item") << true << CostParameters{{u"project"_qs, u"atlas"_qs}} << false
                                       << "project or item missing"

@@ -2,6 +2,7 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -30,25 +31,7 @@ struct CostViewsRig {
         costs->setClock([] { return rowsNow(); });
         costs->setScanner([this](const std::vector<CostCandidate>& candidates, const QStringList&) {
             ++scans;
-            std::vector<CostProject> report;
-            for (const CostCandidate& c : candidates)
-                report.push_back({c.id,
-                                  c.name,
-                                  c.path,
-                                  c.state,
-                                  {{QStringLiteral("Supabase·abc"),
-                                    CostItem::Kind::Service,
-                                    QStringLiteral("Supabase"),
-                                    QStringLiteral("Project abc"),
-                                    std::nullopt,
-                                    {}},
-                                   {QStringLiteral("Domain·old.com"),
-                                    CostItem::Kind::Domain,
-                                    QStringLiteral("Domain"),
-                                    QStringLiteral("old.com"),
-                                    std::nullopt,
-                                    {}}}});
-            return report;
+            return serviceAndDomainReport(candidates);
         });
         registerCostViews(shell.registry());
     }
@@ -75,7 +58,7 @@ private Q_SLOTS:
         rig.costs->scanCosts(true);
         QVERIFY(scanned.wait());
         QCOMPARE(rig.badge(), std::optional(SidebarHint{QStringLiteral("€1"), false})); // the domain's estimate
-        QVERIFY(rig.costs->setCost(20, rig.rows.front().path, QStringLiteral("Supabase·abc")));
+        QVERIFY(rig.costs->setCost(20, rig.rows.front().path, QStringLiteral("Supabase·old")));
         QCOMPARE(rig.badge(), std::optional(SidebarHint{QStringLiteral("€21"), false}));
     }
 

@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/CostRadarStore.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
@@ -32,25 +33,7 @@ struct RadarRig {
         radar->setClock([this] { return now; });
         radar->setScanner([scans = scans](const std::vector<CostCandidate>& candidates, const QStringList&) {
             ++*scans;
-            std::vector<CostProject> report;
-            for (const CostCandidate& c : candidates)
-                report.push_back({c.id,
-                                  c.name,
-                                  c.path,
-                                  c.state,
-                                  {{QStringLiteral("Supabase·") + c.name,
-                                    CostItem::Kind::Service,
-                                    QStringLiteral("Supabase"),
-                                    QStringLiteral("Project ") + c.name,
-                                    std::nullopt,
-                                    {}},
-                                   {QStringLiteral("Domain·") + c.name + QStringLiteral(".com"),
-                                    CostItem::Kind::Domain,
-                                    QStringLiteral("Domain"),
-                                    c.name + QStringLiteral(".com"),
-                                    std::nullopt,
-                                    {}}}});
-            return report;
+            return serviceAndDomainReport(candidates);
         });
     }
     QString bookFile() const { return dir.path() + QStringLiteral("/support/costs.json"); }
