@@ -205,6 +205,35 @@ std::optional<CostNote> CostRadarStore::costNote(const QString& path) const
     return note;
 }
 
+QStringList CostRadarStore::providersToSave(const QString& path) const
+{
+    QStringList providers;
+    for (const CostItem& item : costItemsToSave(path)) {
+        if (!providers.contains(item.provider))
+            providers << item.provider;
+    }
+    return providers;
+}
+
+std::optional<CostItem> CostRadarStore::costItem(const QString& path, const QString& itemId) const
+{
+    const std::optional<CostProject> project = costProject(path);
+    if (!project)
+        return std::nullopt;
+    const auto found = std::find_if(project->items.begin(), project->items.end(),
+                                    [&](const CostItem& item) { return item.id == itemId; });
+    return found == project->items.end() ? std::nullopt : std::optional(*found);
+}
+
+void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &CostRadarStore::reportChanged, context, changed);
+    connect(this, &CostRadarStore::bookChanged, context, changed);
+    // A new decision can end a project's hint.
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, context, changed);
+}
+
 void CostRadarStore::showCosts(const QString& path) const
 {
     const std::vector<FolderCache>& folders = m_store.state().cachedFolders;

@@ -76,6 +76,13 @@ public:
     std::vector<CostItem> costItemsToSave(const QString& path) const;
     // The hint with the items to save ("domain shop.com", "Supabase"), for the decision block.
     std::optional<CostNote> costNote(const QString& path) const;
+    // The providers of the items to save, each once, in item order ("Supabase", "Domain").
+    QStringList providersToSave(const QString& path) const;
+    // One item of the project's last report.
+    std::optional<CostItem> costItem(const QString& path, const QString& itemId) const;
+    // Calls `changed` after each change of what the radar says of any project (its report, the
+    // book, the steering rows), as long as `context` lives.
+    void watchCosts(QObject* context, std::function<void()> changed) const;
     // The costs list, with the known project of that folder selected.
     void showCosts(const QString& path) const;
     // Records (or with none clears) an amount; a negative or non-finite one counts as 0. False,

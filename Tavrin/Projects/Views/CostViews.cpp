@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -39,17 +40,19 @@ void lendCostNotes(WibbeltStore& store)
     SteeringStore* steering = store.findSlice<SteeringStore>();
     if (!costs || !steering)
         return;
-    steering->setCostNotes({[costs](const QString& path) { return costs->costNote(path); },
-                            [costs](const QString& path) { costs->showCosts(path); },
-                            [costs, steering](QObject* context, std::function<void()> changed) {
-                                QObject::connect(costs, &CostRadarStore::reportChanged, context, changed);
-                                QObject::connect(costs, &CostRadarStore::bookChanged, context, changed);
-                                // A new decision can end a project's note.
-                                QObject::connect(steering, &SteeringStore::rowsChanged, context, changed);
-                            }});
+    steering->setCostNotes(
+        {[costs](const QString& path) { return costs->costNote(path); },
+         [costs](const QString& path) { costs->showCosts(path); },
+         [costs](QObject* context, std::function<void()> changed) { costs->watchCosts(context, std::move(changed)); }});
 }
 
 } // namespace
+
+QWidget* makeCostLine(CostRadarStore& costs, const QString& path, const QString& itemId)
+{
+    const std::optional<CostItem> item = costs.costItem(path, itemId);
+    return item ? new CostLine(costs, path, *item) : nullptr;
+}
 
 void registerCostViews(MainRegistry& registry)
 {

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostLine.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
@@ -60,6 +61,25 @@ private Q_SLOTS:
         QCOMPARE(rig.badge(), std::optional(SidebarHint{QStringLiteral("€1"), false})); // the domain's estimate
         QVERIFY(rig.costs->setCost(20, rig.rows.front().path, QStringLiteral("Supabase·old")));
         QCOMPARE(rig.badge(), std::optional(SidebarHint{QStringLiteral("€21"), false}));
+    }
+
+    // The project page's cost section makes its lines from the item keys and hears of changes.
+    void linesForThePage()
+    {
+        CostViewsRig rig;
+        const QString path = rig.rows.front().path;
+        QCOMPARE(makeCostLine(*rig.costs, path, QStringLiteral("Supabase·old")), nullptr); // no report yet
+        QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
+        rig.costs->scanCosts(true);
+        QVERIFY(scanned.wait());
+        std::unique_ptr<QWidget> line(makeCostLine(*rig.costs, path, QStringLiteral("Domain·old.com")));
+        QVERIFY(qobject_cast<CostLine*>(line.get()));
+        QCOMPARE(qobject_cast<CostLine*>(line.get())->item().detail, QStringLiteral("old.com"));
+        QObject watcher;
+        int changes = 0;
+        rig.costs->watchCosts(&watcher, [&] { ++changes; });
+        QVERIFY(rig.costs->setCost(4, path, QStringLiteral("Domain·old.com")));
+        QCOMPARE(changes, 1);
     }
 
     void checkAgainWhileIdle()

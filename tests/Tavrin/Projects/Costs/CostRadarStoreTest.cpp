@@ -119,12 +119,16 @@ private Q_SLOTS:
         rig.scan(true);
         QCOMPARE(rig.radar->costHint(path), std::optional<QString>(QStringLiteral("at least €1/month")));
         QCOMPARE(rig.radar->costItemsToSave(path).size(), size_t(2));
+        QCOMPARE(rig.radar->providersToSave(path), (QStringList{"Supabase", "Domain"}));
+        QCOMPARE(rig.radar->costItem(path, QStringLiteral("Domain·old.com"))->detail, QStringLiteral("old.com"));
+        QCOMPARE(rig.radar->costItem(path, QStringLiteral("Domain·other.com")), std::nullopt);
         QVERIFY(rig.radar->setCost(20, path, QStringLiteral("Supabase·old")));
         QCOMPARE(rig.radar->costHint(path), std::optional<QString>(QStringLiteral("at least €21/month")));
         // Deciding to continue ends the hint although the report still lists the project.
         rig.rows.front().decision = decision(Verdict::Weiter);
         QCOMPARE(rig.radar->costHint(path), std::nullopt);
         QVERIFY(rig.radar->costItemsToSave(path).empty());
+        QVERIFY(rig.radar->providersToSave(path).isEmpty());
         QVERIFY(rig.radar->costProject(path).has_value());
     }
 
