@@ -134,8 +134,11 @@ QCoro::Task<> CostRadarStore::scanCosts(bool force)
         QStringList paths;
         for (const FolderCache& folder : m_store.state().cachedFolders)
             paths << folder.path;
-        auto job = [scanner = m_scanner, candidates = std::move(candidates), paths = std::move(paths)] {
-            return scanner(candidates, paths);
+        m_stop = std::stop_source();
+        auto job = [scanner = m_scanner, candidates = std::move(candidates), paths = std::move(paths),
+                    stop = m_stop.get_token()] {
+            // A slice that went before the job started wants no scan.
+            return stop.stop_requested() ? std::vector<CostProject>() : scanner(candidates, paths);
         };
         std::vector<CostProject> report = co_await runOnIoPool(std::move(job));
         if (!self)
