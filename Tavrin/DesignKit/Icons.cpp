@@ -108,6 +108,11 @@ constexpr Entry table[] = {
     // The resonance detail's member actions.
     {"rocket", "rocket_launch"},
     {"arrow.uturn.backward", "undo"},
+    // The sharpening loop, the landing page card and the cost lines.
+    {"person.2.fill", "group"},
+    {"arrow.up", "arrow_upward"},
+    {"arrow.down", "arrow_downward"},
+    {"safari", "explore"},
 };
 
 const QHash<QString, QString>& lookup()

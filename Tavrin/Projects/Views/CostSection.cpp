@@ -28,7 +28,8 @@ void CostSection::update()
     m_shown = items;
     WidgetSwap::clear(*m_lines);
     for (const QString& id : items)
-        m_lines->addWidget(m_costs.line(m_path, id));
+        if (QWidget* line = m_costs.line(m_path, id)) // an item the report no longer holds has none
+            m_lines->addWidget(line);
 }
 
 } // namespace tavrin

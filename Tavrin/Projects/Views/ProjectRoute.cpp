@@ -1,6 +1,9 @@
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -20,6 +23,34 @@ QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QSt
     if (id.isNull() || found == rows.end())
         return nullptr;
     return new ProjectPage(store, *found, parts);
+}
+
+// The slices are looked up when a page asks: the application attaches them after registering.
+ProjectRouteParts applicationParts(WibbeltStore& store)
+{
+    ProjectRouteParts parts;
+    parts.costs.items = [&store](const QString& path) {
+        QStringList ids;
+        if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            for (const CostItem& item : costs->costItemsToSave(path))
+                ids << item.id;
+        return ids;
+    };
+    parts.costs.line = [&store](const QString& path, const QString& itemId) -> QWidget* {
+        CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        return costs ? makeCostLine(*costs, path, itemId) : nullptr;
+    };
+    parts.costs.watch = [&store](QObject* receiver, std::function<void()> changed) {
+        if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            costs->watchCosts(receiver, std::move(changed));
+    };
+    parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
+    return parts;
+}
+
+void registerRoute(MainRegistry& registry)
+{
+    registerRoute(registry, applicationParts(registry.store()));
 }
 
 void registerRoute(MainRegistry& registry, ProjectRouteParts parts)

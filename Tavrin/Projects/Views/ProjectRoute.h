@@ -16,7 +16,11 @@ namespace ProjectRoute {
 // for a project without a steering row or a tab nobody supplies.
 QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter);
 
-void registerRoute(MainRegistry& registry, ProjectRouteParts parts = {});
+// The parts of the running application: the cost radar's lines and the sharpening loop's view.
+ProjectRouteParts applicationParts(WibbeltStore& store);
+
+void registerRoute(MainRegistry& registry);
+void registerRoute(MainRegistry& registry, ProjectRouteParts parts);
 
 } // namespace ProjectRoute
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 
 namespace tavrin {
@@ -8,6 +9,7 @@ namespace tavrin {
 void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
+    registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
 }
 

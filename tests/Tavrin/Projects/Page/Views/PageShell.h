@@ -7,12 +7,15 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/PageFixtures.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrin::test {
@@ -31,10 +34,39 @@ struct PageShell {
     AnalysisStore& analyses = fixture.store().attach<AnalysisStore>();
     QUuid full = QUuid::createUuid();
 
-    explicit PageShell(ProjectRouteParts parts = {})
+    // Without parts: the running application's (the cost radar's lines, the sharpening view).
+    explicit PageShell(std::optional<ProjectRouteParts> parts = ProjectRouteParts{})
     {
-        ProjectRoute::registerRoute(fixture.registry(), std::move(parts));
+        if (parts)
+            ProjectRoute::registerRoute(fixture.registry(), std::move(*parts));
+        else
+            ProjectRoute::registerRoute(fixture.registry());
         fixture.addProject(full, QStringLiteral("Harbor"), fullRecord());
+    }
+
+    // The cost radar over the steering rows, whose scan finds a service and a domain in every
+    // project that still costs (the full project once it is decided Stop), booked in `book`.
+    CostRadarStore& attachCosts(const QString& book)
+    {
+        CostRadarStore& costs = fixture.store().attach<CostRadarStore>(book);
+        costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return steering.steeringItems(); });
+        costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
+            return serviceAndDomainReport(candidates);
+        });
+        return costs;
+    }
+
+    // The full project's record replaced by `edit` of the full record.
+    void editFull(const std::function<void(WibbeltData&)>& edit)
+    {
+        WibbeltData record = fullRecord();
+        edit(record);
+        for (FolderCache row : fixture.store().state().cachedFolders)
+            if (row.id == full) {
+                row.data = record;
+                fixture.store().replaceRow(row);
+                return;
+            }
     }
 
     QString pathOf(const QUuid& id) const

@@ -4,7 +4,10 @@
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Projects/Views/CostSection.h"
+#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
 #include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
@@ -13,6 +16,7 @@
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -22,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -293,6 +298,30 @@ private Q_SLOTS:
         QVERIFY(section.isHidden());
     }
 
+    // In the application the cost radar supplies the lines and the sharpening loop its view.
+    void theApplicationsPartsFillCostsAndRounds()
+    {
+        PageShell shell(std::nullopt);
+        QTemporaryDir dir;
+        CostRadarStore& costs = shell.attachCosts(dir.path() + u"/costs.json"_qs);
+        shell.editFull([](WibbeltData& d) {
+            d.decision = decision(Verdict::Stopp);
+            d.rorarodor = Rorarodor{};
+            d.rorarodor->rounds.resize(1);
+        });
+
+        ProjectPage* page = openPage(shell.full);
+        QVERIFY(page->costs());
+        QVERIFY(!page->costs()->isVisibleTo(page)); // nothing scanned yet
+        costs.scanCosts(true);
+        QTRY_VERIFY(page->costs()->isVisibleTo(page));
+        QCOMPARE(page->costs()->findChildren<CostLine*>().size(), 2);
+
+        QVERIFY(page->sharpeningFold()->isVisibleTo(page));
+        page->sharpeningFold()->section().toggle();
+        QVERIFY(qobject_cast<RorarodorSection*>(page->sharpeningFold()->content()));
+    }
+
     void twinAndUnsavedSections()
     {
         PageShell shell;
@@ -328,18 +357,20 @@ private Q_SLOTS:
     void screens()
     {
         QFETCH(QSize, size);
-        StandInCosts costs;
-        costs.items = {u"Vercel: Pro plan"_qs, u"domain harbor.dev"_qs};
-        ProjectRouteParts parts;
-        parts.costs = costs.costs();
-        PageShell shell(parts);
+        PageShell shell(std::nullopt);
+        QTemporaryDir dir;
+        CostRadarStore& costs = shell.attachCosts(dir.path() + u"/costs.json"_qs);
+        // Stopped, with a parked analysis still current: every section has something to show.
+        shell.editFull([](WibbeltData& d) { d.decision = decision(Verdict::Stopp); });
         const QString path = shell.pathOf(shell.full);
         shell.running->snapshot.servers = {{4242, u"vite"_qs, {3000, 5173}, path, u"Harbor"_qs}};
         shell.running->snapshot.containers = {{u"c0ffee"_qs, u"db"_qs, path, u"Harbor"_qs},
                                               {u"beef"_qs, u"cache"_qs, path, u"Harbor"_qs}};
+        costs.scanCosts(true);
         ProjectPage* page = openPage(shell.full);
         shell.doorman.refreshRunning();
         QTRY_VERIFY(page->running().isVisibleTo(page));
+        QTRY_VERIFY(page->costs()->isVisibleTo(page));
         page->nextFold().section().toggle();
         MainWindowView& window = *MainWindow::window();
         const QSize shown = size.isValid() ? size : window.minimumSize();
@@ -350,10 +381,11 @@ private Q_SLOTS:
         // A page longer than the column can be scrolled to its end.
         QScrollBar* bar = scroll->verticalScrollBar();
         QTRY_COMPARE(bar->isVisible(), bar->maximum() > 0);
-        QTRY_VERIFY2(cutOffTexts(*page, *scroll->viewport()).isEmpty(),
-                     qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
+        // The picture is kept whatever the check finds, for a person to see what it found.
+        const bool whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
         const QString name = u"ProjectPage-window-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(!screenshot(window, name, shown).isNull());
+        QVERIFY2(whole, qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
         // The whole page, scrolled through, for a person to read.
         QVERIFY(!screenshot(*scroll->widget(), name + u"-page"_qs, QSize(scroll->viewport()->width(), 0)).isNull());
     }
