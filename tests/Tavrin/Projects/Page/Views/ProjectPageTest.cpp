@@ -260,6 +260,12 @@ private Q_SLOTS:
         QCOMPARE(running.lines()[0].text, u"vite :5173"_qs);
         QCOMPARE(running.lines()[1].text, u"Docker: db"_qs);
         QVERIFY(running.stopAllButton()->isVisibleTo(&running));
+        // Tonight's check finds the running work: the page lists it as not saved yet.
+        shell.doorman.checkEvening();
+        QTRY_VERIFY(page->unsaved().isVisibleTo(page));
+        QCOMPARE(page->unsaved().summary(), u"Git state unknown · 2 servers running"_qs);
+        QVERIFY(!page->unsaved().saveButton()->isVisibleTo(page)); // nothing known to commit
+
         running.stopButton(u"pid-4242"_qs)->click();
         QTRY_COMPARE(shell.running->stopped, std::vector<qint64>{4242});
         QTRY_VERIFY(shell.fixture.store().state().statusMessage.contains(u"vite stopped"_qs));
@@ -370,6 +376,8 @@ private Q_SLOTS:
         ProjectPage* page = openPage(shell.full);
         shell.doorman.refreshRunning();
         QTRY_VERIFY(page->running().isVisibleTo(page));
+        shell.doorman.checkEvening();
+        QTRY_VERIFY(page->unsaved().isVisibleTo(page));
         QTRY_VERIFY(page->costs()->isVisibleTo(page));
         page->nextFold().section().toggle();
         MainWindowView& window = *MainWindow::window();
