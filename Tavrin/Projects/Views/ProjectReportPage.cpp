@@ -1,0 +1,544 @@
+#include "Tavrin/Projects/Views/ProjectReportPage.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/EmptyTabState.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/Panel.h"
+#include "Tavrin/DesignKit/SectionHeader.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/AnalysisBanner.h"
+#include "Tavrin/Projects/ProjectRow.h"
+#include "Tavrin/Projects/RadarLook.h"
+#include "Tavrin/Projects/Views/CockpitParts.h"
+#include "Tavrin/Projects/Views/GitStatusPanel.h"
+#include "Tavrin/Projects/Views/HealthPanel.h"
+#include "Tavrin/Projects/Views/IntentEditor.h"
+#include "Tavrin/Projects/Views/NextStepPanel.h"
+#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
+#include "Tavrin/Projects/Views/RadarPanel.h"
+#include "Tavrin/Projects/Views/VisionPanel.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+namespace {
+
+using Kind = ReportBlock::Kind;
+
+constexpr int reportSpacing = 22;
+
+// A spinner at small size: an endless progress bar.
+QWidget* reportSpinner(QWidget* parent)
+{
+    auto* spinner = new QProgressBar(parent);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(48, 8);
+    return spinner;
+}
+
+KitLabel* reportLabel(const QString& text, TextStyle style, QWidget* parent,
+                      KitLabel::Tone tone = KitLabel::Tone::primary)
+{
+    auto* label = new KitLabel(text, parent);
+    label->style(style).tone(tone).wrapping();
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A rounded, tinted box around a row.
+QWidget* tintedRow(QWidget* parent, const QString& name, const QColor& fill, const QColor& border, int radius)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    QString sheet = QStringLiteral("#%1 { background: %2; border-radius: %3px;").arg(name, Color::css(fill)).arg(radius);
+    if (border.isValid())
+        sheet += QStringLiteral(" border: 1px solid %1;").arg(Color::css(border));
+    box->setStyleSheet(sheet + QStringLiteral(" }"));
+    return box;
+}
+
+} // namespace
+
+ProjectReportPage::ProjectReportPage(WibbeltStore& store, QUuid project, ProjectTab tab, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_project(project),
+      m_tab(tab),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
+      m_layout(new QVBoxLayout(this)),
+      m_banner(new QWidget(this))
+{
+    setObjectName(QStringLiteral("projectReportPage"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(reportSpacing);
+    m_layout->addLayout(headingRow());
+    m_banner->setObjectName(QStringLiteral("analysisBanner"));
+    m_banner->hide();
+    m_layout->addWidget(m_banner);
+    if (const FolderCache* row = projectRow(store, project))
+        m_record = row->data;
+    m_analyzing = analyzing();
+    rebuild();
+    refreshBanner();
+
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Projects))
+            onStoreChanged();
+    });
+    if (auto* analyses = store.findSlice<AnalysisStore>())
+        connect(analyses, &AnalysisStore::runsChanged, this, &ProjectReportPage::refreshRuns);
+    // The confirmation of a finished analysis ends at the first look after three minutes.
+    m_bannerTimer.setInterval(30000);
+    connect(&m_bannerTimer, &QTimer::timeout, this, &ProjectReportPage::refreshBanner);
+    m_bannerTimer.start();
+    if (m_tab == ProjectTab::Readme)
+        loadReadme();
+}
+
+// The project's name and its actions menu, which stand here until the window's project bar
+// hosts the menu.
+QHBoxLayout* ProjectReportPage::headingRow()
+{
+    auto* row = new QHBoxLayout;
+    const FolderCache* project = projectRow(m_store, m_project);
+    auto* name = new KitLabel(project ? project->displayName : QString(), this);
+    name->style(TextStyle::title2, QFont::DemiBold);
+    name->setTextFormat(Qt::PlainText);
+    row->addWidget(name, 1);
+    m_actions = new ProjectActionsMenu(m_store, m_project, this);
+    row->addWidget(m_actions, 0, Qt::AlignVCenter);
+    return row;
+}
+
+void ProjectReportPage::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    refreshBanner();
+}
+
+bool ProjectReportPage::running(QSet<QUuid> AnalysisState::*marks) const
+{
+    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    return analyses && (analyses->state().*marks).contains(m_project);
+}
+
+bool ProjectReportPage::analyzing() const
+{
+    return running(&AnalysisState::deepAnalyzingIds) || running(&AnalysisState::fullAnalysisIds);
+}
+
+void ProjectReportPage::onStoreChanged()
+{
+    const FolderCache* row = projectRow(m_store, m_project);
+    std::optional<WibbeltData> record = row ? row->data : std::nullopt;
+    const bool same = record.has_value() == m_record.has_value()
+        && (!record || record->toJson() == m_record->toJson());
+    if (same)
+        return;
+    m_record = std::move(record);
+    rebuild();
+}
+
+void ProjectReportPage::refreshRuns()
+{
+    const bool nowAnalyzing = analyzing();
+    if (nowAnalyzing != m_analyzing) {
+        m_analyzing = nowAnalyzing;
+        rebuild(); // the deep placeholders and the no-report state change their form
+    } else {
+        for (const RunButton& run : m_runButtons) {
+            if (!run.button)
+                continue;
+            const bool on = running(run.marks);
+            run.button->setText(on ? run.running : run.idle);
+            run.button->setEnabled(!on);
+        }
+    }
+    refreshBanner();
+}
+
+void ProjectReportPage::refreshBanner()
+{
+    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    std::optional<QString> step;
+    std::optional<QDateTime> doneAt;
+    if (analyses) {
+        if (analyses->state().fullAnalysisStep.contains(m_project))
+            step = analyses->state().fullAnalysisStep.value(m_project);
+        if (analyses->state().fullAnalysisDoneAt.contains(m_project))
+            doneAt = analyses->state().fullAnalysisDoneAt.value(m_project);
+    }
+    const std::optional<AnalysisBanner> banner = AnalysisBanner::of(step, doneAt, m_clock());
+    const QString shown = banner ? banner->text : QString();
+    if (shown == bannerText() && m_banner->isHidden() != banner.has_value())
+        return;
+    delete m_banner->layout();
+    qDeleteAll(m_banner->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_banner->setVisible(banner.has_value());
+    m_banner->setProperty("bannerText", shown);
+    if (!banner)
+        return;
+    auto* row = new QHBoxLayout(m_banner);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    if (banner->running) {
+        row->addWidget(reportSpinner(m_banner));
+        row->addWidget(reportLabel(banner->text, TextStyle::callout, m_banner), 1);
+        row->addWidget(reportLabel(QStringLiteral("takes a few minutes"), TextStyle::caption, m_banner,
+                                   KitLabel::Tone::secondary));
+    } else {
+        auto* check = new SymbolIcon(QStringLiteral("checkmark.circle.fill"), 15, true, m_banner);
+        check->setColor(Color::systemGreen());
+        row->addWidget(check);
+        row->addWidget(reportLabel(banner->text, TextStyle::callout, m_banner), 1);
+    }
+    m_banner->setAttribute(Qt::WA_StyledBackground);
+    m_banner->setStyleSheet(QStringLiteral("#analysisBanner { background: %1; border-radius: 8px; }")
+                                .arg(Color::css(Color::withOpacity(Color::quaternaryFill(palette()), 0.5))));
+}
+
+QString ProjectReportPage::bannerText() const
+{
+    return m_banner->isHidden() ? QString() : m_banner->property("bannerText").toString();
+}
+
+void ProjectReportPage::rebuild()
+{
+    m_runButtons.clear();
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(reportSpacing);
+    m_blocks = ReportPlan::blocks(m_tab, m_record, m_analyzing);
+    for (const ReportBlock& block : m_blocks)
+        if (QWidget* widget = build(block))
+            column->addWidget(widget);
+    column->addStretch(1);
+    m_layout->addWidget(m_content, 1);
+}
+
+QWidget* ProjectReportPage::build(const ReportBlock& block)
+{
+    const ReEntryReport* report = m_record && m_record->report ? &*m_record->report : nullptr;
+    switch (block.kind) {
+    case Kind::Readme:
+        return readmeTab();
+    case Kind::NoReport:
+        return noReportState();
+    case Kind::Frozen:
+        return frozenCard();
+    case Kind::Header:
+        return new SectionHeader(block.title, block.role, m_content);
+    case Kind::VisionHealth: {
+        auto* vision = new VisionPanel(report->vision,
+                                       m_record->ownerIntent ? std::optional(m_record->ownerIntent->text) : std::nullopt,
+                                       true, m_content);
+        connect(vision, &VisionPanel::editRequested, this, &ProjectReportPage::openIntentEditor);
+        return grid(vision, new HealthPanel(*report, m_content));
+    }
+    case Kind::MaturityRadar:
+    case Kind::ArchitectureRadar:
+    case Kind::ImplementationRadar:
+    case Kind::IdeaRadar:
+    case Kind::ProblemRadar:
+    case Kind::BusinessRadar:
+        return radar(block.kind);
+    case Kind::GitStatus:
+        return new GitStatusPanel(m_record->git.isRepo ? std::optional(m_record->git) : std::nullopt, m_content);
+    case Kind::NextStep:
+        return new NextStepPanel(*report, m_content);
+    case Kind::Findings:
+        return findingsCard(*report->implementation->befunde);
+    case Kind::MarketingButton:
+        return runButton(&AnalysisState::marketingIds, QStringLiteral("Create Marketing Strategy"),
+                         QStringLiteral("Building the strategy (with market signals)…"), QStringLiteral("megaphone"),
+                         true, [this](AnalysisStore& a) { a.analyzeMarketing(m_project); },
+                         QStringLiteral("Positioning, channels, launch plan and ready-to-use launch copy — enriched "
+                                        "with real Hacker News/Product Hunt signals."));
+    case Kind::RateArchitectureButton:
+        return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Rate Architecture"),
+                         QStringLiteral("Analyzing…"), QStringLiteral("sparkles"), false,
+                         [this](AnalysisStore& a) { a.analyzePotential(m_project); });
+    case Kind::ImplementationButton:
+        return runButton(&AnalysisState::implementingIds, QStringLiteral("Start Implementation Audit"),
+                         QStringLiteral("Audit running — the model is reading the code…"), QStringLiteral("sparkles"),
+                         true, [this](AnalysisStore& a) { a.analyzeImplementation(m_project); },
+                         QStringLiteral("The model reads the real code (read-only) and rates AI slop, drift, "
+                                        "maintainability and more."));
+    case Kind::BusinessButton:
+        return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Analyze Business Radar"),
+                         QStringLiteral("Analyzing potential…"), QStringLiteral("sparkles"), false,
+                         [this](AnalysisStore& a) { a.analyzePotential(m_project); });
+    // The panels of the neighbouring parts.
+    case Kind::LandingCard:
+        return slot(QStringLiteral("LandingUrlCard"));
+    case Kind::Marketing:
+        return slot(QStringLiteral("MarketingView"));
+    case Kind::SetupCheck:
+        return slot(QStringLiteral("SetupCheckCard"));
+    case Kind::DeepBanner:
+        return slot(QStringLiteral("DeepAnalyzingBanner"));
+    case Kind::DeepHint:
+        return slot(QStringLiteral("DeepHint"));
+    case Kind::TimelineThreads:
+        return grid(slot(QStringLiteral("TimelinePanel")), slot(QStringLiteral("ThreadsPanel")));
+    case Kind::ArchDiagram:
+        return slot(QStringLiteral("ArchDiagramView"));
+    case Kind::ArchStack:
+        return grid(slot(QStringLiteral("ArchPanel")), slot(QStringLiteral("StackPanel")));
+    case Kind::Roadmap:
+        return slot(QStringLiteral("RoadmapPanel"));
+    case Kind::PotentialCallToAction:
+        return slot(QStringLiteral("PotentialCTA"));
+    case Kind::Demand:
+        return slot(QStringLiteral("DemandPanel"));
+    }
+    return nullptr;
+}
+
+QWidget* ProjectReportPage::slot(const QString& name)
+{
+    auto* empty = new QWidget(m_content);
+    empty->setObjectName(QStringLiteral("slot:") + name);
+    empty->setFixedHeight(0);
+    return empty;
+}
+
+QWidget* ProjectReportPage::grid(QWidget* left, QWidget* right)
+{
+    auto* host = new QWidget(m_content);
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(14);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(0, 10);
+    grid->setColumnMinimumWidth(1, 10);
+    left->setParent(host);
+    right->setParent(host);
+    grid->addWidget(left, 0, 0);
+    grid->addWidget(right, 0, 1);
+    return host;
+}
+
+QWidget* ProjectReportPage::radar(ReportBlock::Kind kind)
+{
+    const std::optional<RadarLook> look = RadarLook::of(kind);
+    return new RadarPanel(RadarLook::dimensions(kind, *m_record->report),
+                          Color::hex(ReportPlan::accentText(m_record)), *look, m_content);
+}
+
+QWidget* ProjectReportPage::findingsCard(const std::vector<QString>& findings)
+{
+    auto* host = new QWidget(m_content);
+    host->setObjectName(QStringLiteral("findingsCard"));
+    Panel* panel = CockpitParts::panelIn(host);
+    panel->column()->addLayout(CockpitParts::headerRow(QStringLiteral("magnifyingglass"),
+                                                       QStringLiteral("Concrete findings"), Color::systemOrange(), panel));
+    auto* list = new QVBoxLayout;
+    list->setSpacing(6);
+    for (const QString& finding : findings) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(reportLabel(QStringLiteral("•"), TextStyle::callout, panel, KitLabel::Tone::secondary), 0,
+                       Qt::AlignTop);
+        row->addWidget(reportLabel(finding, TextStyle::callout, panel), 1);
+        list->addLayout(row);
+    }
+    panel->column()->addLayout(list);
+    return host;
+}
+
+QWidget* ProjectReportPage::runButton(QSet<QUuid> AnalysisState::*marks, const QString& idle, const QString& running,
+                                      const QString& symbol, bool large, std::function<void(AnalysisStore&)> start,
+                                      const QString& caption)
+{
+    auto* host = new QWidget(m_content);
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* button = new QPushButton(m_content);
+    button->setObjectName(QStringLiteral("run:") + idle);
+    button->setProperty("symbol", symbol);
+    if (large) {
+        button->setDefault(true);
+        button->setMinimumHeight(32);
+    }
+    const bool on = this->running(marks);
+    button->setText(on ? running : idle);
+    button->setEnabled(!on);
+    connect(button, &QPushButton::clicked, this, [this, start = std::move(start)] {
+        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+            start(*analyses);
+    });
+    column->addWidget(button, 0, Qt::AlignLeft);
+    if (!caption.isEmpty())
+        column->addWidget(reportLabel(caption, TextStyle::caption, host, KitLabel::Tone::secondary));
+    m_runButtons.push_back({button, marks, idle, running});
+    return host;
+}
+
+QWidget* ProjectReportPage::frozenCard()
+{
+    const QColor cyan(50, 173, 230);
+    QWidget* card = tintedRow(m_content, QStringLiteral("frozenCard"), Color::withOpacity(cyan, 0.08),
+                              Color::withOpacity(cyan, 0.25), 14);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    auto* flake = new SymbolIcon(QStringLiteral("snowflake"), 18, true, card);
+    flake->setColor(cyan);
+    row->addWidget(flake);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = reportLabel(QStringLiteral("Frozen"), TextStyle::callout, card);
+    title->style(TextStyle::callout, QFont::DemiBold);
+    texts->addWidget(title);
+    texts->addWidget(reportLabel(QStringLiteral("Deliberately at rest — not archived, nothing planned. No longer shows "
+                                                "up in any recommendation or audit."),
+                                 TextStyle::caption, card, KitLabel::Tone::secondary));
+    row->addLayout(texts, 1);
+    auto* unfreeze = new QPushButton(QStringLiteral("Unfreeze"), card);
+    unfreeze->setObjectName(QStringLiteral("unfreeze"));
+    connect(unfreeze, &QPushButton::clicked, this, [this] {
+        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+            lifecycle->toggleFrozen(m_project);
+    });
+    row->addWidget(unfreeze);
+    return card;
+}
+
+QWidget* ProjectReportPage::noReportState()
+{
+    auto* host = new QWidget(m_content);
+    host->setObjectName(QStringLiteral("noReportState"));
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (auto* steering = m_store.findSlice<SteeringStore>()) {
+        const auto& items = steering->steeringItems();
+        const auto found = std::ranges::find_if(items, [this](const SteeringItem& item) { return item.id == m_project; });
+        if (found != items.end()) {
+            auto* padded = new QVBoxLayout;
+            padded->setContentsMargins(22, 22, 22, 22);
+            padded->addWidget(new DecisionBlock(*steering, *found, host));
+            column->addLayout(padded);
+        }
+    }
+    column->addSpacing(40);
+    auto* centre = new QVBoxLayout;
+    centre->setSpacing(10);
+    centre->setAlignment(Qt::AlignHCenter);
+    auto* sparkles = new SymbolIcon(QStringLiteral("sparkles"), 28, false, host);
+    sparkles->setTone(KitLabel::Tone::secondary);
+    centre->addWidget(sparkles, 0, Qt::AlignHCenter);
+    auto* title = new KitLabel(m_analyzing ? QStringLiteral("Analyzing…") : QStringLiteral("Not analyzed yet"), host);
+    title->setObjectName(QStringLiteral("noReportTitle"));
+    title->style(TextStyle::headline);
+    centre->addWidget(title, 0, Qt::AlignHCenter);
+    if (m_analyzing) {
+        centre->addWidget(reportSpinner(host), 0, Qt::AlignHCenter);
+    } else {
+        auto* text = new KitLabel(QStringLiteral("This project has no re-entry report yet."), host);
+        text->style(TextStyle::subheadline).tone(KitLabel::Tone::secondary);
+        centre->addWidget(text, 0, Qt::AlignHCenter);
+        auto* analyze = new QPushButton(QStringLiteral("🔬 Analyze Now"), host);
+        analyze->setObjectName(QStringLiteral("analyzeNow"));
+        analyze->setDefault(true);
+        analyze->setMinimumHeight(32);
+        connect(analyze, &QPushButton::clicked, this, &ProjectReportPage::startDeep);
+        centre->addWidget(analyze, 0, Qt::AlignHCenter);
+    }
+    column->addLayout(centre);
+    column->addSpacing(40);
+    return host;
+}
+
+void ProjectReportPage::startDeep()
+{
+    auto* analyses = m_store.findSlice<AnalysisStore>();
+    if (analyses && !analyses->state().deepAnalyzingIds.contains(m_project))
+        analyses->deepAnalyze(m_project, true);
+}
+
+QWidget* ProjectReportPage::readmeTab()
+{
+    if (m_readme)
+        return slot(QStringLiteral("ReadmePanel"));
+    if (m_readmeLoaded)
+        return new EmptyTabState(QStringLiteral("doc.text"), QStringLiteral("No README"),
+                                 QStringLiteral("This project has no README file in its root folder."), m_content);
+    auto* waiting = new QWidget(m_content);
+    waiting->setObjectName(QStringLiteral("readmeLoading"));
+    auto* row = new QHBoxLayout(waiting);
+    row->setContentsMargins(0, 40, 0, 40);
+    row->addStretch(1);
+    row->addWidget(reportSpinner(waiting));
+    row->addStretch(1);
+    return waiting;
+}
+
+QCoro::Task<> ProjectReportPage::loadReadme()
+{
+    QPointer self(this);
+    const FolderCache* row = projectRow(m_store, m_project);
+    const QString path = row ? row->path : QString();
+    std::function<std::optional<QString>()> read = [path] { return ReEntryActions::loadReadme(path); };
+    std::optional<QString> text = co_await runOnIoPool(std::move(read));
+    if (!self)
+        co_return;
+    m_readme = std::move(text);
+    m_readmeLoaded = true;
+    rebuild();
+}
+
+void ProjectReportPage::openIntentEditor()
+{
+    if (m_editor)
+        return;
+    const FolderCache* row = projectRow(m_store, m_project);
+    const QString stored = m_record && m_record->ownerIntent ? m_record->ownerIntent->text : QString();
+    m_editor = new IntentEditor(row ? row->displayName : QString(), stored, this);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_editor, &IntentEditor::saveRequested, this, [this](const QString& text) { saveIntent(text); });
+    m_editor->open();
+}
+
+// The editor closes only once the record holds what was saved; a failed write leaves it open
+// with the text, and the store's status line says what went wrong.
+QCoro::Task<> ProjectReportPage::saveIntent(QString text)
+{
+    QPointer self(this);
+    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    if (!lifecycle)
+        co_return;
+    QCoro::Task<> saving = lifecycle->setOwnerIntent(m_project, text);
+    co_await saving;
+    if (!self || !m_editor)
+        co_return;
+    const FolderCache* row = projectRow(m_store, m_project);
+    const std::optional<OwnerIntent> now = row && row->data ? row->data->ownerIntent : std::nullopt;
+    const QString wanted = text.trimmed();
+    const bool stored = wanted.isEmpty() ? !now.has_value() : now && now->text == wanted;
+    m_editor->finishSaving(stored);
+}
+
+} // namespace tavrin
