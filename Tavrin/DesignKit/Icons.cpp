@@ -100,6 +100,27 @@ constexpr Entry table[] = {
     // The resonance detail's member actions.
     {"rocket", "rocket_launch"},
     {"arrow.uturn.backward", "undo"},
+    // The project cockpit: its cards, radars and actions menu.
+    {"hexagon", "hexagon"},
+    {"building.2", "apartment"},
+    {"exclamationmark.bubble", "feedback"},
+    {"briefcase", "work"},
+    {"chart.bar.doc.horizontal", "summarize"},
+    {"arrow.triangle.branch", "call_split"},
+    {"person", "person"},
+    {"number", "tag"},
+    {"exclamationmark.triangle.fill", "warning"},
+    {"checkmark.circle.fill", "check_circle"},
+    {"flag.checkered", "sports_score"},
+    {"snowflake", "ac_unit"},
+    {"testtube.2", "science"},
+    {"arrow.triangle.2.circlepath", "sync"},
+    {"play.circle", "play_circle"},
+    {"paperplane", "send"},
+    {"pause.circle", "pause_circle"},
+    {"drop", "water_drop"},
+    {"archivebox.fill", "archive"},
+    {"megaphone", "campaign"},
 };
 
 const QHash<QString, QString>& lookup()

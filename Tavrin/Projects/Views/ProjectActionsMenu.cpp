@@ -53,6 +53,7 @@ ProjectActionsMenu::ProjectActionsMenu(WibbeltStore& store, QUuid project, QWidg
     setAccessibleName(QStringLiteral("More actions: setup check, retire, freeze, archive or delete"));
     setAutoRaise(true);
     setPopupMode(QToolButton::InstantPopup);
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &ProjectActionsMenu::fillMenu);
     m_ask = [this](const ProjectQuestion& question) { return askInMessageBox(this, question); };

@@ -8,7 +8,8 @@
 #include "Tavrin/Projects/Views/ScoreBar.h"
 #include "Tavrin/Records/Views/RadarChart.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -22,14 +23,16 @@ RadarPanel::RadarPanel(const std::vector<DimensionScore>& dimensions, const QCol
     panel->column()->addLayout(CockpitParts::headerRow(look.icon, look.title, Color::systemOrange(), panel));
 
     const std::optional<DimensionScore> weakest = DimensionScore::weakest(dimensions);
-    auto* row = new QHBoxLayout;
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(18);
+    m_row = row;
     auto* chart = new RadarChart(dimensions, accent, weakest ? std::optional(weakest->key) : std::nullopt, look.order,
                                  panel);
-    chart->setMaximumWidth(240);
+    chart->setMaximumSize(240, 240);
     chart->setMinimumSize(160, 160);
     chart->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(chart, 0, Qt::AlignTop);
+    m_chart = chart;
 
     auto* side = new QVBoxLayout;
     side->setSpacing(10);
@@ -43,6 +46,21 @@ RadarPanel::RadarPanel(const std::vector<DimensionScore>& dimensions, const QCol
     side->addStretch(1);
     row->addLayout(side, 1);
     panel->column()->addLayout(row);
+}
+
+bool RadarPanel::sideBySide() const
+{
+    return m_row->direction() == QBoxLayout::LeftToRight;
+}
+
+void RadarPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = width() >= sideBySideWidth;
+    if (wide == sideBySide())
+        return;
+    m_row->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_row->setAlignment(m_chart, wide ? Qt::AlignTop : Qt::AlignHCenter);
 }
 
 QWidget* RadarPanel::gapBox(const DimensionScore& weakest, const std::optional<QString>& note)

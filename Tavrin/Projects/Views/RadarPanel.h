@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QBoxLayout;
+
 #include <optional>
 #include <vector>
 
@@ -23,13 +25,22 @@ public:
     RadarPanel(const std::vector<DimensionScore>& dimensions, const QColor& accent, const RadarLook& look,
                QWidget* parent = nullptr);
 
+    // Below this width the bars stand under the chart rather than beside it.
+    static constexpr int sideBySideWidth = 520;
+
     // The gap box's title; empty without a weakest dimension.
     QString gapTitle() const { return m_gapTitle; }
+    bool sideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* gapBox(const DimensionScore& weakest, const std::optional<QString>& note);
 
     QString m_gapTitle;
+    QBoxLayout* m_row = nullptr;
+    QWidget* m_chart = nullptr;
 };
 
 } // namespace tavrin
