@@ -100,6 +100,17 @@ constexpr Entry table[] = {
     // The resonance detail's member actions.
     {"rocket", "rocket_launch"},
     {"arrow.uturn.backward", "undo"},
+    // The report panels.
+    {"circle.fill", "circle"},
+    {"square.stack.3d.up", "layers"},
+    {"star.fill", "star"},
+    {"clock.fill", "schedule"},
+    {"person.2", "group"},
+    {"exclamationmark.triangle.fill", "warning"},
+    {"checkmark.seal.fill", "verified"},
+    {"star.leadinghalf.filled", "star_half"},
+    {"arrow.up.forward.circle.fill", "north_east"},
+    {"pause.circle.fill", "pause_circle_filled"},
 };
 
 const QHash<QString, QString>& lookup()
