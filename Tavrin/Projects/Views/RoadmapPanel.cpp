@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Projects/Views/NumberBadge.h"
 #include "Tavrin/Projects/Views/ReportChip.h"
+#include "Tavrin/Projects/Views/TaggedTitle.h"
 
 #include <QBoxLayout>
 
@@ -30,15 +31,9 @@ QWidget* roadmapRow(const RoadmapItem& item, int position)
     row->addWidget(new NumberBadge(position, item.isNext), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(6);
     auto* title = new KitLabel(item.title);
     title->style(TextStyle::subheadline, QFont::Medium).wrapping();
-    titleRow->addWidget(title, 0, Qt::AlignVCenter);
-    if (item.tag)
-        titleRow->addWidget(tagCapsule(*item.tag), 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
-    texts->addLayout(titleRow);
+    texts->addWidget(new TaggedTitle(title, item.tag ? tagCapsule(*item.tag) : nullptr));
     auto* description = new KitLabel(item.description);
     description->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     texts->addWidget(description);
