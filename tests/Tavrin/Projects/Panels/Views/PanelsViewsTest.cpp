@@ -24,6 +24,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QtTest>
 
 using namespace tavrin;
@@ -294,6 +297,13 @@ private Q_SLOTS:
         QCOMPARE(selected.size(), 2);
         QCOMPARE(selected[0][0].toString(), u"auth"_qs);
         QCOMPARE(selected[1][0].toString(), u"sync"_qs);
+        // The tile under the pointer says its counts.
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        QHelpEvent help(QEvent::ToolTip, QPoint(350, 50), map.mapToGlobal(QPoint(350, 50)));
+        QApplication::sendEvent(&map, &help);
+        QCOMPARE(QToolTip::text(), u"sync: 1 capability in 4 projects"_qs);
+        map.hide();
         CapabilityHeatmap empty;
         empty.resize(400, 100);
         QVERIFY(empty.tiles().empty());
