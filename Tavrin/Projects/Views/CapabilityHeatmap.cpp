@@ -66,6 +66,8 @@ bool CapabilityHeatmap::event(QEvent* event)
             QToolTip::hideText();
         return true;
     }
+    if (event->type() == Typography::scaleChangedEvent())
+        update();
     return QWidget::event(event);
 }
 

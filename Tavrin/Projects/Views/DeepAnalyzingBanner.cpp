@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Projects/DeepAnalysisTexts.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 #include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 
@@ -17,20 +18,18 @@ DeepAnalyzingBanner::DeepAnalyzingBanner(std::optional<QUuid> projectId, QWidget
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new MaterialCard({}, 16, 0);
     outer->addWidget(card);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(12);
+    const BoxWidget row = BoxWidget::row(12);
     // The platform's spinner at 0.7 of its size.
-    row->addWidget(new BusySpinner(14), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    row.layout->addWidget(new BusySpinner(14), 0, Qt::AlignVCenter);
+    const BoxWidget texts = BoxWidget::column(2);
     auto* title = new KitLabel(QString::fromUtf16(DeepAnalysisTexts::bannerTitle));
     title->style(TextStyle::headline);
     m_line->setTextFormat(Qt::PlainText);
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).maxLines(2);
-    texts->addWidget(title);
-    texts->addWidget(m_line);
-    row->addLayout(texts, 1);
-    card->column()->addLayout(row);
+    texts.layout->addWidget(title);
+    texts.layout->addWidget(m_line);
+    row.layout->addWidget(texts.widget, 1);
+    card->column()->addWidget(row.widget);
     showLine();
 }
 

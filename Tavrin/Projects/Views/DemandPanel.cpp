@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/Views/AnalysisCallToAction.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 #include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 #include "Tavrin/Projects/Views/ReportTintColor.h"
@@ -29,73 +30,66 @@ KitLabel* styled(const QString& text, TextStyle style, KitLabel::Tone tone = Kit
 }
 
 // A symbol beside a small label over a text.
-QLayout* infoRow(const QString& symbol, const QColor& color, const QString& label, const QString& text)
+QWidget* infoRow(const QString& symbol, const QColor& color, const QString& label, const QString& text)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
+    const BoxWidget row = BoxWidget::row(8);
     auto* icon = new SymbolIcon(symbol, 15);
     icon->setColor(color);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(styled(label, TextStyle::caption, KitLabel::Tone::secondary));
-    texts->addWidget(styled(text, TextStyle::callout));
-    row->addLayout(texts, 1);
-    return row;
+    row.layout->addWidget(icon, 0, Qt::AlignTop);
+    const BoxWidget texts = BoxWidget::column(1);
+    texts.layout->addWidget(styled(label, TextStyle::caption, KitLabel::Tone::secondary));
+    texts.layout->addWidget(styled(text, TextStyle::callout));
+    row.layout->addWidget(texts.widget, 1);
+    return row.widget;
 }
 
-QLayout* headlineRow(const DemandVerdict& verdict, const QColor& tint)
+QWidget* headlineRow(const DemandVerdict& verdict, const QColor& tint)
 {
     const DemandLook::Style style = DemandLook::style(verdict.verdict);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    const BoxWidget row = BoxWidget::row(6);
     auto* icon = new SymbolIcon(style.symbol, 17);
     icon->setColor(tint);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row.layout->addWidget(icon, 0, Qt::AlignVCenter);
     auto* headline = styled(style.headline, TextStyle::headline);
     headline->setObjectName(QStringLiteral("demandHeadline"));
     headline->color(tint);
-    row->addWidget(headline, 1, Qt::AlignVCenter);
+    row.layout->addWidget(headline, 1, Qt::AlignVCenter);
     auto* score = new KitLabel(DemandLook::scoreText(verdict.demandScore));
     score->setObjectName(QStringLiteral("demandScore"));
     score->style(TextStyle::title3, QFont::Bold).color(tint);
-    row->addWidget(score, 0, Qt::AlignVCenter);
-    return row;
+    row.layout->addWidget(score, 0, Qt::AlignVCenter);
+    return row.widget;
 }
 
-QLayout* audienceRow(const QString& audience)
+QWidget* audienceRow(const QString& audience)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    const BoxWidget row = BoxWidget::row(6);
     auto* icon = new SymbolIcon(QStringLiteral("person.2"), 12);
     icon->setTone(KitLabel::Tone::secondary);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    row->addWidget(styled(audience, TextStyle::subheadline), 1, Qt::AlignVCenter);
-    return row;
+    row.layout->addWidget(icon, 0, Qt::AlignVCenter);
+    row.layout->addWidget(styled(audience, TextStyle::subheadline), 1, Qt::AlignVCenter);
+    return row.widget;
 }
 
-QLayout* voicesBlock(const std::vector<DemandVoice>& voices)
+QWidget* voicesBlock(const std::vector<DemandVoice>& voices)
 {
-    auto* column = new QVBoxLayout;
-    column->setSpacing(10);
+    const BoxWidget column = BoxWidget::column(10);
     for (const DemandVoice& voice : voices) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
+        const BoxWidget row = BoxWidget::row(10);
         auto* icon = new KitLabel(DemandLook::voiceIcon(voice.role));
         icon->style(TextStyle::title3);
         icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         icon->setFixedWidth(26);
-        row->addWidget(icon, 0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(1);
+        row.layout->addWidget(icon, 0, Qt::AlignTop);
+        const BoxWidget texts = BoxWidget::column(1);
         auto* role = styled(voice.role, TextStyle::caption, KitLabel::Tone::secondary);
         role->style(TextStyle::caption, QFont::DemiBold);
-        texts->addWidget(role);
-        texts->addWidget(styled(voice.take, TextStyle::callout));
-        row->addLayout(texts, 1);
-        column->addLayout(row);
+        texts.layout->addWidget(role);
+        texts.layout->addWidget(styled(voice.take, TextStyle::callout));
+        row.layout->addWidget(texts.widget, 1);
+        column.layout->addWidget(row.widget);
     }
-    return column;
+    return column.widget;
 }
 
 bool present(const std::optional<QString>& text)
@@ -133,6 +127,14 @@ void DemandPanel::setRunning(bool running)
     }
 }
 
+bool DemandPanel::event(QEvent* event)
+{
+    const bool newScale = event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::Show;
+    if (newScale && m_reassess)
+        m_reassess->setFont(bfont(this, TextStyle::caption));
+    return QWidget::event(event);
+}
+
 void DemandPanel::fill()
 {
     WidgetSwap::retire(m_content);
@@ -155,24 +157,24 @@ QWidget* DemandPanel::verdictCard(const DemandVerdict& verdict)
     const QColor tint = tintColor(DemandLook::style(verdict.verdict).tint, palette());
     auto* card = new MaterialCard({20, tint, 0.07, 0.30, 1}, 16, 14);
     QVBoxLayout* column = card->column();
-    column->addLayout(headlineRow(verdict, tint));
+    column->addWidget(headlineRow(verdict, tint));
     if (present(verdict.upside))
-        column->addLayout(infoRow(QStringLiteral("star.fill"), QColor(0xFF, 0xCC, 0x00),
+        column->addWidget(infoRow(QStringLiteral("star.fill"), QColor(0xFF, 0xCC, 0x00),
                                   QStringLiteral("What’s strong"), *verdict.upside));
     if (present(verdict.whyNow))
-        column->addLayout(
+        column->addWidget(
             infoRow(QStringLiteral("clock.fill"), Color::systemBlue(), QStringLiteral("Why now"), *verdict.whyNow));
-    column->addLayout(audienceRow(verdict.audience));
+    column->addWidget(audienceRow(verdict.audience));
     if (verdict.voices && !verdict.voices->empty())
-        column->addLayout(voicesBlock(*verdict.voices));
+        column->addWidget(voicesBlock(*verdict.voices));
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(Color::css(Color::quaternary(palette()))));
     column->addWidget(divider);
-    column->addLayout(infoRow(QStringLiteral("exclamationmark.triangle.fill"), Color::systemOrange(),
+    column->addWidget(infoRow(QStringLiteral("exclamationmark.triangle.fill"), Color::systemOrange(),
                               QStringLiteral("Riskiest assumption"), verdict.riskiestAssumption));
-    column->addLayout(infoRow(QStringLiteral("checkmark.seal.fill"), Color::systemGreen(),
+    column->addWidget(infoRow(QStringLiteral("checkmark.seal.fill"), Color::systemGreen(),
                               QStringLiteral("Cheapest test"), verdict.cheapestProofStep));
     column->addWidget(footer());
     return card;

@@ -38,6 +38,9 @@ public:
 Q_SIGNALS:
     void runRequested();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void fill();
     QWidget* verdictCard(const DemandVerdict& verdict);

@@ -18,6 +18,13 @@ QSize NumberBadge::sizeHint() const
     return QSize(24, 24);
 }
 
+bool NumberBadge::event(QEvent* event)
+{
+    if (event->type() == Typography::scaleChangedEvent())
+        update();
+    return QWidget::event(event);
+}
+
 void NumberBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

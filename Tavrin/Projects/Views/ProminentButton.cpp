@@ -15,7 +15,9 @@ ProminentButton::ProminentButton(const QString& text, QWidget* parent) : QPushBu
 
 bool ProminentButton::event(QEvent* event)
 {
-    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
+    // Also when shown: a button built apart from its window learns the window's text size there.
+    if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::Show)
         applyLook();
     return QPushButton::event(event);
 }

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 #include "Tavrin/Projects/Views/NumberBadge.h"
 #include "Tavrin/Projects/Views/ReportChip.h"
 #include "Tavrin/Projects/Views/TaggedTitle.h"
@@ -29,15 +30,14 @@ QWidget* roadmapRow(const RoadmapItem& item, int position)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     row->addWidget(new NumberBadge(position, item.isNext), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    const BoxWidget texts = BoxWidget::column(2);
     auto* title = new KitLabel(item.title);
     title->style(TextStyle::subheadline, QFont::Medium).wrapping();
-    texts->addWidget(new TaggedTitle(title, item.tag ? tagCapsule(*item.tag) : nullptr));
+    texts.layout->addWidget(new TaggedTitle(title, item.tag ? tagCapsule(*item.tag) : nullptr));
     auto* description = new KitLabel(item.description);
     description->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
-    texts->addWidget(description);
-    row->addLayout(texts, 1);
+    texts.layout->addWidget(description);
+    row->addWidget(texts.widget, 1);
     return rowWidget;
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/Projects/SetupCheckLook.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 #include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/ReportTintColor.h"
 
@@ -51,18 +52,17 @@ SetupCheckCard::SetupCheckCard(const SetupCheck& check, bool running, QWidget* p
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    const BoxWidget texts = BoxWidget::column(2);
     m_heading->style(TextStyle::caption, QFont::DemiBold);
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->style(TextStyle::caption).maxLines(2);
     m_summary->setMinimumWidth(1);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_heading);
-    texts->addWidget(m_summary);
-    texts->addWidget(m_blocker);
-    texts->addWidget(m_fix);
-    row->addLayout(texts, 1);
+    texts.layout->addWidget(m_heading);
+    texts.layout->addWidget(m_summary);
+    texts.layout->addWidget(m_blocker);
+    texts.layout->addWidget(m_fix);
+    row->addWidget(texts.widget, 1);
     const QString help = QString::fromUtf16(SetupCheckLook::rerunHelp);
     m_rerun->setAutoRaise(true);
     m_rerun->setToolTip(help);

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 
 #include <QBoxLayout>
 
@@ -17,8 +18,7 @@ QWidget* threadRow(const OpenThread& thread)
     auto* icon = new KitLabel(thread.icon);
     icon->style(TextStyle::title3);
     row->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    const BoxWidget texts = BoxWidget::column(1);
     auto* title = new KitLabel(thread.title);
     title->style(TextStyle::subheadline, QFont::Medium).wrapping();
     auto* subtitle = new KitLabel(thread.subtitle);
@@ -27,9 +27,9 @@ QWidget* threadRow(const OpenThread& thread)
     // One line cut with an ellipsis: the label may be narrower than its text.
     subtitle->setMinimumWidth(1);
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    texts.layout->addWidget(title);
+    texts.layout->addWidget(subtitle);
+    row->addWidget(texts.widget, 1);
     return rowWidget;
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Dot.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Projects/Views/BoxWidget.h"
 
 #include <QBoxLayout>
 
@@ -23,15 +24,14 @@ QWidget* timelineEntry(const CommitState& state, const QPalette& palette)
     dotColumn->addWidget(dot);
     dotColumn->addStretch();
     row->addLayout(dotColumn);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    const BoxWidget texts = BoxWidget::column(2);
     auto* message = new KitLabel(state.message);
     message->style(TextStyle::subheadline).wrapping();
     auto* meta = new KitLabel(state.meta);
     meta->style(TextStyle::caption).tone(KitLabel::Tone::tertiary).wrapping();
-    texts->addWidget(message);
-    texts->addWidget(meta);
-    row->addLayout(texts, 1);
+    texts.layout->addWidget(message);
+    texts.layout->addWidget(meta);
+    row->addWidget(texts.widget, 1);
     return entry;
 }
 

@@ -65,11 +65,11 @@ QStringList cutOffTexts(QWidget& root)
 
 // Shows the panel in a window of its own at `width` and the height it asks for there, and
 // keeps the picture as <build>/screenshots/<name>.png.
-QStringList showAndSave(const PanelFactory& make, const QString& name, int width)
+QStringList showAndSave(const PanelFactory& make, const QString& name, int width, double scale)
 {
     QWidget window;
     window.setWindowTitle(name);
-    Typography::apply(&window, 1.0);
+    Typography::apply(&window, scale);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(16, 16, 16, 16);
     QWidget* panel = make();
@@ -79,6 +79,8 @@ QStringList showAndSave(const PanelFactory& make, const QString& name, int width
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {u"window not exposed"_qs};
+    // Labels that joined the window take its text size when shown: let the layouts settle.
+    QTest::qWait(100);
     const int height = column->hasHeightForWidth() ? column->totalHeightForWidth(width) : window.sizeHint().height();
     window.resize(width, std::max(height, column->totalMinimumSize().height()));
     QCoreApplication::processEvents();
@@ -162,12 +164,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(PanelFactory, make);
-        // The report column of a 1440-point window, and of the window at its minimum size.
-        for (const int width : {870, 500}) {
-            const QStringList cut = showAndSave(make, u"ReportPanels-"_qs + name + u'-' + QString::number(width),
-                                                width);
+        // The report column of a 1440-point window, and of the window at its minimum size, there
+        // also at a larger interface text size.
+        struct Screen {
+            int width;
+            double scale;
+            QString suffix;
+        };
+        for (const Screen& screen :
+             {Screen{870, 1.0, u"-870"_qs}, Screen{500, 1.0, u"-500"_qs}, Screen{500, 1.3, u"-500-scaled"_qs}}) {
+            const QStringList cut = showAndSave(make, u"ReportPanels-"_qs + name + screen.suffix, screen.width,
+                                                screen.scale);
             if (!cut.isEmpty())
-                QFAIL(qPrintable(u"cut off at "_qs + QString::number(width) + u": "_qs + cut.join(u" | "_qs)));
+                QFAIL(qPrintable(u"cut off at "_qs + screen.suffix + u": "_qs + cut.join(u" | "_qs)));
         }
     }
 };

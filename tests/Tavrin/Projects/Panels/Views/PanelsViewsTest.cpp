@@ -20,13 +20,13 @@
 #include "tests/Tavrin/Projects/Panels/Views/CockpitFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
-#include <QApplication>
-#include <QHelpEvent>
 #include <QtTest>
 
 using namespace tavrin;
