@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/LinkPolicy.h"
 #include "Tavrin/Projects/ReadmeBlocks.h"
+#include "Tavrin/Projects/Views/InlineMarkdown.h"
 #include "Tavrin/Projects/Views/ReportChip.h"
 
 #include <QBoxLayout>
@@ -69,11 +70,10 @@ void ReadmeMarkdown::setText(const QString& text)
     fill();
 }
 
-void ReadmeMarkdown::activateLink(const QString& link)
+void ReadmeMarkdown::activateLink(const QUrl& link)
 {
-    const QUrl url(link);
-    if (LinkPolicy::opens(url) && m_opener)
-        m_opener(url);
+    if (LinkPolicy::opens(link) && m_opener)
+        m_opener(link);
 }
 
 void ReadmeMarkdown::fill()
@@ -115,14 +115,10 @@ QWidget* ReadmeMarkdown::blockWidget(const ReadmeBlock& block)
 
 QWidget* ReadmeMarkdown::inlineText(const QString& markdown)
 {
-    auto* label = new KitLabel(markdown);
-    label->setObjectName(QStringLiteral("readmeInline"));
-    label->setTextFormat(Qt::MarkdownText);
-    label->style(TextStyle::body).wrapping();
-    label->setOpenExternalLinks(false);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    connect(label, &QLabel::linkActivated, this, &ReadmeMarkdown::activateLink);
-    return label;
+    auto* text = new InlineMarkdown(markdown);
+    text->setObjectName(QStringLiteral("readmeInline"));
+    connect(text, &InlineMarkdown::linkActivated, this, &ReadmeMarkdown::activateLink);
+    return text;
 }
 
 } // namespace tavrin

@@ -32,7 +32,7 @@ public:
     // The desktop's browser or mail program by default; tests record instead.
     void setLinkOpener(LinkOpener opener) { m_opener = std::move(opener); }
     // What a click on a link does: opens it only when the link policy allows.
-    void activateLink(const QString& link);
+    void activateLink(const QUrl& link);
 
 private:
     void fill();

@@ -7,6 +7,7 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
 #include "Tavrin/Projects/Views/DemandPanel.h"
+#include "Tavrin/Projects/Views/InlineMarkdown.h"
 #include "Tavrin/Projects/Views/NumberBadge.h"
 #include "Tavrin/Projects/Views/ReadmeMarkdown.h"
 #include "Tavrin/Projects/Views/ReadmePanel.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -141,15 +143,43 @@ private Q_SLOTS:
         ReadmeMarkdown markdown(u"See [the link]("_qs + link + u") for more."_qs);
         QList<QUrl> opened;
         markdown.setLinkOpener([&](const QUrl& url) { opened << url; });
-        auto* paragraph = markdown.findChild<QLabel*>(u"readmeInline"_qs);
+        auto* paragraph = markdown.findChild<InlineMarkdown*>(u"readmeInline"_qs);
         QVERIFY(paragraph);
-        QCOMPARE(paragraph->textFormat(), Qt::MarkdownText);
+        QVERIFY(!paragraph->openLinks());
         QVERIFY(!paragraph->openExternalLinks());
-        // What the label sends when the link is clicked.
-        Q_EMIT paragraph->linkActivated(link);
+        // What the text sends when the link is clicked.
+        Q_EMIT paragraph->anchorClicked(QUrl(link));
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened.front(), QUrl(link));
+    }
+
+    void readmeImagesReadNoFiles()
+    {
+        // An image the README names is never read: it could be a named pipe or /dev/zero.
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(u"big.png"_qs);
+        QImage image(200, 300, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        ReadmeMarkdown markdown(u"Before ![a picture]("_qs + picture + u") after\n<img src=\""_qs + picture
+                                + u"\">\n[![build]("_qs + picture + u")](https://ci.example.org)"_qs);
+        markdown.resize(600, 400);
+        markdown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&markdown));
+        const QList<InlineMarkdown*> lines = markdown.findChildren<InlineMarkdown*>();
+        QCOMPARE(lines.size(), 3);
+        for (InlineMarkdown* line : lines) {
+            QVERIFY(line->heightForWidth(600) < 100);
+            QVERIFY(line->grab().toImage().pixelColor(5, 5) != QColor(Qt::red));
+        }
+        // The image shows as its text.
+        QCOMPARE(lines[0]->toPlainText(), u"Before a picture after"_qs);
+        // Raw HTML stays text.
+        QVERIFY(lines[1]->toPlainText().contains(u"<img"_qs));
+        // A badge shows its text too.
+        QCOMPARE(lines[2]->toPlainText(), u"build"_qs);
+        markdown.hide();
     }
 
     void readmeHeadingsArePlainAndParagraphsAreMarkdown()
@@ -161,7 +191,14 @@ private Q_SLOTS:
                                           [](KitLabel* l) { return l->text() == u"The **bold** title"_qs; });
         QVERIFY(heading != labels.end());
         QCOMPARE((*heading)->textFormat(), Qt::PlainText);
-        QCOMPARE(markdown.findChildren<QLabel*>(u"readmeInline"_qs).size(), 2);
+        const QList<InlineMarkdown*> inlines = markdown.findChildren<InlineMarkdown*>(u"readmeInline"_qs);
+        QCOMPARE(inlines.size(), 2);
+        // The paragraph's strong text is bold, its asterisks gone.
+        QCOMPARE(inlines[0]->toPlainText(), u"A bold word"_qs);
+        QTextCursor bold(inlines[0]->document());
+        bold.setPosition(4);
+        QVERIFY(bold.charFormat().fontWeight() >= QFont::Bold);
+        QCOMPARE(inlines[1]->toPlainText(), u"item"_qs);
         QVERIFY(panelTexts(markdown).contains(u"code"_qs));
         ReadmePanel empty;
         QCOMPARE(panelTexts(empty), QStringList{u"README"_qs});
