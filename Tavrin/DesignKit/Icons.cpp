@@ -121,6 +121,16 @@ constexpr Entry table[] = {
     {"drop", "water_drop"},
     {"archivebox.fill", "archive"},
     {"megaphone", "campaign"},
+    // The report panels.
+    {"circle.fill", "circle"},
+    {"square.stack.3d.up", "layers"},
+    {"star.fill", "star"},
+    {"clock.fill", "schedule"},
+    {"person.2", "group"},
+    {"checkmark.seal.fill", "verified"},
+    {"star.leadinghalf.filled", "star_half"},
+    {"arrow.up.forward.circle.fill", "north_east"},
+    {"pause.circle.fill", "pause_circle_filled"},
 };
 
 const QHash<QString, QString>& lookup()

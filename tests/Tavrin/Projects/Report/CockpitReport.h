@@ -1,20 +1,12 @@
 #pragma once
 
-// The cockpit's fixture report: a full analysis of a notes app with every section filled
-// (tests/fixtures/records/report-cockpit.json), and a record that carries it.
+// A record that carries the cockpit's fixture report, every section of it filled, with the git
+// facts of a repository in the middle of its work.
 
 #include "Tavrin/Records/WibbeltData.h"
-#include "tests/support/TestEnv.h"
-
-#include <QJsonDocument>
+#include "tests/Tavrin/Projects/Panels/Views/CockpitFixture.h"
 
 namespace tavrin::test {
-
-inline ReEntryReport cockpitReport()
-{
-    return ReEntryReport::fromJson(
-        QJsonDocument::fromJson(readFile(fixturePath(QStringLiteral("records/report-cockpit.json")))).object());
-}
 
 inline WibbeltData cockpitRecord()
 {

@@ -244,7 +244,7 @@ private Q_SLOTS:
                                     u"findingsCard"_qs, u"slot:TimelinePanel"_qs, u"slot:DemandPanel"_qs})
             QVERIFY2(page.findChild<QWidget*>(name), qPrintable(name));
         QCOMPARE(page.findChildren<QWidget*>(QRegularExpression(u"^radarPanel:"_qs)).size(), 6);
-        QCOMPARE(page.findChild<HealthPanel*>()->scoreText(), u"72"_qs);
+        QCOMPARE(page.findChild<HealthPanel*>()->scoreText(), u"74"_qs);
         QVERIFY(page.actionsMenu());
         QVERIFY(!page.findChild<QWidget*>(u"noReportState"_qs));
     }

@@ -1,0 +1,48 @@
+#pragma once
+
+// A README as a column of blocks, 7 points apart: headings of three levels (plain text), bullet
+// items and paragraphs (their inline Markdown drawn by Qt's Markdown support) and code blocks.
+// Texts are selectable; a link opens only when it is a web or mail address.
+
+#include "Tavrin/Projects/ReadmeBlock.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace tavrin {
+
+class ReadmeMarkdown final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReadmeMarkdown)
+public:
+    using LinkOpener = std::function<void(const QUrl&)>;
+
+    explicit ReadmeMarkdown(const QString& text = {}, QWidget* parent = nullptr);
+
+    // Rebuilds the blocks when the text differs from the one shown.
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    const std::vector<ReadmeBlock>& blocks() const { return m_blocks; }
+    // The desktop's browser or mail program by default; tests record instead.
+    void setLinkOpener(LinkOpener opener) { m_opener = std::move(opener); }
+    // What a click on a link does: opens it only when the link policy allows.
+    void activateLink(const QUrl& link);
+
+private:
+    void fill();
+    QWidget* blockWidget(const ReadmeBlock& block);
+    QWidget* inlineText(const QString& markdown);
+
+    QString m_text;
+    std::vector<ReadmeBlock> m_blocks;
+    QVBoxLayout* m_column;
+    LinkOpener m_opener;
+};
+
+} // namespace tavrin
