@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
@@ -13,7 +12,17 @@
 #include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/Projects/RadarLook.h"
+#include "Tavrin/Projects/DemandLook.h"
+#include "Tavrin/Projects/Views/ArchDiagramView.h"
+#include "Tavrin/Projects/Views/ArchPanel.h"
 #include "Tavrin/Projects/Views/CockpitParts.h"
+#include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
+#include "Tavrin/Projects/Views/DeepHint.h"
+#include "Tavrin/Projects/Views/ReadmeTab.h"
+#include "Tavrin/Projects/Views/RoadmapPanel.h"
+#include "Tavrin/Projects/Views/StackPanel.h"
+#include "Tavrin/Projects/Views/ThreadsPanel.h"
+#include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/GitStatusPanel.h"
 #include "Tavrin/Projects/Views/HealthPanel.h"
 #include "Tavrin/Projects/Views/IntentEditor.h"
@@ -24,7 +33,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/RunOnIoPool.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,8 +114,6 @@ ProjectReportPage::ProjectReportPage(WibbeltStore& store, QUuid project, Project
     m_bannerTimer.setInterval(30000);
     connect(&m_bannerTimer, &QTimer::timeout, this, &ProjectReportPage::refreshBanner);
     m_bannerTimer.start();
-    if (m_tab == ProjectTab::Readme)
-        loadReadme();
 }
 
 // The project's name and its actions menu, which stand here until the window's project bar
@@ -161,6 +167,12 @@ void ProjectReportPage::refreshRuns()
         m_analyzing = nowAnalyzing;
         rebuild(); // the deep placeholders and the no-report state change their form
     } else {
+        if (m_setupCheck)
+            m_setupCheck->setRunning(running(&AnalysisState::setupCheckIds));
+        if (m_potentialCta)
+            m_potentialCta->setRunning(running(&AnalysisState::analyzingPotentialIds));
+        if (m_demand)
+            m_demand->setRunning(running(&AnalysisState::validatingDemandIds));
         for (const RunButton& run : m_runButtons) {
             if (!run.button)
                 continue;
@@ -288,29 +300,40 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
         return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Analyze Business Radar"),
                          QStringLiteral("Analyzing potential…"), QStringLiteral("sparkles"), false,
                          [this](AnalysisStore& a) { a.analyzePotential(m_project); });
-    // The panels of the neighbouring parts.
+    case Kind::SetupCheck:
+        return setupCheckCard(*report->setupCheck);
+    case Kind::DeepBanner: {
+        auto* banner = new DeepAnalyzingBanner(m_project, m_content);
+        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+            banner->follow(*analyses);
+        return banner;
+    }
+    case Kind::DeepHint: {
+        auto* hint = new DeepHint(m_content);
+        connect(hint, &DeepHint::startRequested, this, &ProjectReportPage::startDeep);
+        return hint;
+    }
+    case Kind::TimelineThreads:
+        return grid(new TimelinePanel(report->lastState.value_or(std::vector<CommitState>{}), m_content),
+                    new ThreadsPanel(report->threads.value_or(std::vector<OpenThread>{}), m_content));
+    case Kind::ArchDiagram:
+        return new ArchDiagramView(*report->architecture, report->edges.value_or(std::vector<ArchEdge>{}),
+                                   Color::hex(ReportPlan::accentText(m_record)), m_content);
+    case Kind::ArchStack:
+        return grid(new ArchPanel(report->architecture.value_or(std::vector<ArchLayer>{}), m_content),
+                    new StackPanel(report->stack.value_or(std::vector<StackItem>{}),
+                                   report->history.value_or(std::vector<QString>{}), m_content));
+    case Kind::Roadmap:
+        return new RoadmapPanel(report->roadmap.value_or(std::vector<RoadmapItem>{}), m_content);
+    case Kind::PotentialCallToAction:
+        return callToAction();
+    case Kind::Demand:
+        return demandPanel(report->demand);
+    // The launch tab's card and strategy view.
     case Kind::LandingCard:
         return slot(QStringLiteral("LandingUrlCard"));
     case Kind::Marketing:
         return slot(QStringLiteral("MarketingView"));
-    case Kind::SetupCheck:
-        return slot(QStringLiteral("SetupCheckCard"));
-    case Kind::DeepBanner:
-        return slot(QStringLiteral("DeepAnalyzingBanner"));
-    case Kind::DeepHint:
-        return slot(QStringLiteral("DeepHint"));
-    case Kind::TimelineThreads:
-        return grid(slot(QStringLiteral("TimelinePanel")), slot(QStringLiteral("ThreadsPanel")));
-    case Kind::ArchDiagram:
-        return slot(QStringLiteral("ArchDiagramView"));
-    case Kind::ArchStack:
-        return grid(slot(QStringLiteral("ArchPanel")), slot(QStringLiteral("StackPanel")));
-    case Kind::Roadmap:
-        return slot(QStringLiteral("RoadmapPanel"));
-    case Kind::PotentialCallToAction:
-        return slot(QStringLiteral("PotentialCTA"));
-    case Kind::Demand:
-        return slot(QStringLiteral("DemandPanel"));
     }
     return nullptr;
 }
@@ -481,33 +504,44 @@ void ProjectReportPage::startDeep()
 
 QWidget* ProjectReportPage::readmeTab()
 {
-    if (m_readme)
-        return slot(QStringLiteral("ReadmePanel"));
-    if (m_readmeLoaded)
-        return new EmptyTabState(QStringLiteral("doc.text"), QStringLiteral("No README"),
-                                 QStringLiteral("This project has no README file in its root folder."), m_content);
-    auto* waiting = new QWidget(m_content);
-    waiting->setObjectName(QStringLiteral("readmeLoading"));
-    auto* row = new QHBoxLayout(waiting);
-    row->setContentsMargins(0, 40, 0, 40);
-    row->addStretch(1);
-    row->addWidget(reportSpinner(waiting));
-    row->addStretch(1);
-    return waiting;
+    auto* tab = new ReadmeTab(m_content);
+    const FolderCache* row = projectRow(m_store, m_project);
+    tab->showFolder(row ? row->path : QString());
+    return tab;
 }
 
-QCoro::Task<> ProjectReportPage::loadReadme()
+QWidget* ProjectReportPage::setupCheckCard(const SetupCheck& check)
 {
-    QPointer self(this);
-    const FolderCache* row = projectRow(m_store, m_project);
-    const QString path = row ? row->path : QString();
-    std::function<std::optional<QString>()> read = [path] { return ReEntryActions::loadReadme(path); };
-    std::optional<QString> text = co_await runOnIoPool(std::move(read));
-    if (!self)
-        co_return;
-    m_readme = std::move(text);
-    m_readmeLoaded = true;
-    rebuild();
+    auto* card = new SetupCheckCard(check, running(&AnalysisState::setupCheckIds), m_content);
+    connect(card, &SetupCheckCard::rerunRequested, this, [this] {
+        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+            analyses->runSetupCheck(m_project);
+    });
+    m_setupCheck = card;
+    return card;
+}
+
+QWidget* ProjectReportPage::callToAction()
+{
+    auto* cta = new AnalysisCallToAction(DemandLook::potentialCallToAction(),
+                                         running(&AnalysisState::analyzingPotentialIds), m_content);
+    connect(cta, &AnalysisCallToAction::runRequested, this, [this] {
+        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+            analyses->analyzePotential(m_project);
+    });
+    m_potentialCta = cta;
+    return cta;
+}
+
+QWidget* ProjectReportPage::demandPanel(const std::optional<DemandVerdict>& verdict)
+{
+    auto* panel = new DemandPanel(verdict, running(&AnalysisState::validatingDemandIds), m_content);
+    connect(panel, &DemandPanel::runRequested, this, [this] {
+        if (auto* analyses = m_store.findSlice<AnalysisStore>())
+            analyses->validateDemand(m_project);
+    });
+    m_demand = panel;
+    return panel;
 }
 
 void ProjectReportPage::openIntentEditor()

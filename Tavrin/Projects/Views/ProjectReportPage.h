@@ -11,7 +11,10 @@
 // running sets updates the banner and the analysis buttons in place.
 
 #include "Tavrin/Projects/ReportPlan.h"
+#include "Tavrin/Projects/Views/AnalysisCallToAction.h"
+#include "Tavrin/Projects/Views/DemandPanel.h"
 #include "Tavrin/Projects/Views/IntentEditor.h"
+#include "Tavrin/Projects/Views/SetupCheckCard.h"
 #include "Tavrin/Store/ProjectTab.h"
 
 #include <QCoro/QCoroTask>
@@ -51,8 +54,6 @@ public:
     QString bannerText() const;
     void setClock(Clock clock);
     ProjectActionsMenu* actionsMenu() const { return m_actions; }
-    // True once the README lookup has finished.
-    bool readmeLoaded() const { return m_readmeLoaded; }
 
 private:
     // One analysis button: its label and state follow the running set it watches.
@@ -83,7 +84,9 @@ private:
     bool running(QSet<QUuid> AnalysisState::*marks) const;
     bool analyzing() const;
     void startDeep();
-    QCoro::Task<> loadReadme();
+    QWidget* setupCheckCard(const SetupCheck& check);
+    QWidget* callToAction();
+    QWidget* demandPanel(const std::optional<DemandVerdict>& verdict);
     QCoro::Task<> saveIntent(QString text);
 
     WibbeltStore& m_store;
@@ -99,8 +102,9 @@ private:
     QWidget* m_content = nullptr;
     QTimer m_bannerTimer;
     std::vector<RunButton> m_runButtons;
-    std::optional<QString> m_readme;
-    bool m_readmeLoaded = false;
+    QPointer<SetupCheckCard> m_setupCheck;
+    QPointer<AnalysisCallToAction> m_potentialCta;
+    QPointer<DemandPanel> m_demand;
     QPointer<IntentEditor> m_editor;
 };
 
