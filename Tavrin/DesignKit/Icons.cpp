@@ -131,6 +131,11 @@ constexpr Entry table[] = {
     {"star.leadinghalf.filled", "star_half"},
     {"arrow.up.forward.circle.fill", "north_east"},
     {"pause.circle.fill", "pause_circle_filled"},
+    // The sharpening loop, the landing page card and the cost lines.
+    {"person.2.fill", "group"},
+    {"arrow.up", "arrow_upward"},
+    {"arrow.down", "arrow_downward"},
+    {"safari", "explore"},
 };
 
 const QHash<QString, QString>& lookup()

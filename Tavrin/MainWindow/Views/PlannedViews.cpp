@@ -23,10 +23,10 @@ void placeRows(Entries& entries)
 {
     using enum MainList;
     const std::pair<MainList, SidebarSection> rows[] = {
-        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},    {Eingang, SidebarSection::Para},
-        {ParaProjekte, SidebarSection::Para}, {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},
-        {Archiv, SidebarSection::Para},       {Kosten, SidebarSection::CleanUp},   {Abraeumen, SidebarSection::CleanUp},
-        {OhneGit, SidebarSection::CleanUp},   {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
+        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},     {Eingang, SidebarSection::Para},
+        {ParaProjekte, SidebarSection::Para}, {Bereiche, SidebarSection::Para},     {Ressourcen, SidebarSection::Para},
+        {Archiv, SidebarSection::Para},       {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp},
+        {Cloudflare, SidebarSection::Cloud},  {Mail, SidebarSection::Mail},
     };
     for (const auto& [list, section] : rows)
         entries[list].section = section;

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/ProjectReportRegistration.h"
 
 namespace tavrin {
@@ -9,6 +10,7 @@ void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
     registerProjectReport(registry);
+    registerCostViews(registry);
 }
 
 } // namespace tavrin
