@@ -14,6 +14,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <QIcon>
 

@@ -25,6 +25,8 @@
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/GitStatusPanel.h"
 #include "Tavrin/Projects/Views/HealthPanel.h"
+#include "Tavrin/Projects/Views/LandingUrlCard.h"
+#include "Tavrin/Projects/Views/MarketingView.h"
 #include "Tavrin/Projects/Views/IntentEditor.h"
 #include "Tavrin/Projects/Views/NextStepPanel.h"
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
@@ -329,21 +331,12 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
         return callToAction();
     case Kind::Demand:
         return demandPanel(report->demand);
-    // The launch tab's card and strategy view.
     case Kind::LandingCard:
-        return slot(QStringLiteral("LandingUrlCard"));
+        return new LandingUrlCard(m_store, *projectRow(m_store, m_project), m_content);
     case Kind::Marketing:
-        return slot(QStringLiteral("MarketingView"));
+        return new MarketingView(*report->marketing, Color::hex(ReportPlan::accentText(m_record)), m_content);
     }
     return nullptr;
-}
-
-QWidget* ProjectReportPage::slot(const QString& name)
-{
-    auto* empty = new QWidget(m_content);
-    empty->setObjectName(QStringLiteral("slot:") + name);
-    empty->setFixedHeight(0);
-    return empty;
 }
 
 QWidget* ProjectReportPage::grid(QWidget* left, QWidget* right)
@@ -358,8 +351,9 @@ QWidget* ProjectReportPage::grid(QWidget* left, QWidget* right)
     grid->setColumnMinimumWidth(1, 10);
     left->setParent(host);
     right->setParent(host);
-    grid->addWidget(left, 0, 0);
-    grid->addWidget(right, 0, 1);
+    // Each card keeps its own height, as the cards of a lazy grid do.
+    grid->addWidget(left, 0, 0, Qt::AlignTop);
+    grid->addWidget(right, 0, 1, Qt::AlignTop);
     return host;
 }
 
@@ -382,8 +376,10 @@ QWidget* ProjectReportPage::findingsCard(const std::vector<QString>& findings)
     for (const QString& finding : findings) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(reportLabel(QStringLiteral("•"), TextStyle::callout, panel, KitLabel::Tone::secondary), 0,
-                       Qt::AlignTop);
+        KitLabel* bullet = reportLabel(QStringLiteral("•"), TextStyle::callout, panel, KitLabel::Tone::secondary);
+        bullet->wrapping(false);
+        bullet->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        row->addWidget(bullet, 0, Qt::AlignTop);
         row->addWidget(reportLabel(finding, TextStyle::callout, panel), 1);
         list->addLayout(row);
     }

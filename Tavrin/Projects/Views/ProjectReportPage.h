@@ -78,8 +78,6 @@ private:
     QWidget* runButton(QSet<QUuid> AnalysisState::*marks, const QString& idle, const QString& running,
                        const QString& symbol, bool large, std::function<void(AnalysisStore&)> start,
                        const QString& caption = {});
-    // Where a panel of a neighbouring part goes once it is built.
-    QWidget* slot(const QString& name);
     QWidget* readmeTab();
     bool running(QSet<QUuid> AnalysisState::*marks) const;
     bool analyzing() const;

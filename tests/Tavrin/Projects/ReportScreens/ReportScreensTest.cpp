@@ -22,12 +22,13 @@ using test::ShellFixture;
 namespace {
 
 // The labels of the page that show less than their text: a one-line label narrower than its
-// text, or a wrapping one lower than its text needs at its width.
+// text, or a wrapping one lower than its text needs at its width. A label held to a number of
+// lines cuts its text on purpose.
 QStringList cutLabels(const QWidget& page)
 {
     QStringList cut;
     for (const KitLabel* label : page.findChildren<KitLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty())
+        if (!label->isVisible() || label->text().isEmpty() || label->lineLimit() > 0)
             continue;
         const bool short_ = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
                                               : label->width() < label->sizeHint().width();

@@ -1,6 +1,18 @@
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/Projects/Views/ArchDiagramView.h"
+#include "Tavrin/Projects/Views/ArchPanel.h"
+#include "Tavrin/Projects/Views/DeepHint.h"
+#include "Tavrin/Projects/Views/DemandPanel.h"
 #include "Tavrin/Projects/Views/HealthPanel.h"
+#include "Tavrin/Projects/Views/LandingUrlCard.h"
+#include "Tavrin/Projects/Views/MarketingView.h"
+#include "Tavrin/Projects/Views/ReadmeTab.h"
+#include "Tavrin/Projects/Views/RoadmapPanel.h"
+#include "Tavrin/Projects/Views/SetupCheckCard.h"
+#include "Tavrin/Projects/Views/StackPanel.h"
+#include "Tavrin/Projects/Views/ThreadsPanel.h"
+#include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "Tavrin/Projects/Views/IntentEditor.h"
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
@@ -241,8 +253,17 @@ private Q_SLOTS:
         ReportStore report({{u"notes"_qs, cockpitRecord()}});
         ProjectReportPage page(report.store(), report.row(0).id, ProjectTab::Bericht);
         for (const QString& name : {u"visionPanel"_qs, u"healthPanel"_qs, u"gitStatusPanel"_qs, u"nextStepPanel"_qs,
-                                    u"findingsCard"_qs, u"slot:TimelinePanel"_qs, u"slot:DemandPanel"_qs})
+                                    u"findingsCard"_qs})
             QVERIFY2(page.findChild<QWidget*>(name), qPrintable(name));
+        QVERIFY(page.findChild<SetupCheckCard*>());
+        QVERIFY(page.findChild<TimelinePanel*>());
+        QVERIFY(page.findChild<ThreadsPanel*>());
+        QVERIFY(page.findChild<ArchDiagramView*>());
+        QVERIFY(page.findChild<ArchPanel*>());
+        QVERIFY(page.findChild<StackPanel*>());
+        QVERIFY(page.findChild<RoadmapPanel*>());
+        QVERIFY(page.findChild<DemandPanel*>());
+        QVERIFY(!page.findChild<DeepHint*>());
         QCOMPARE(page.findChildren<QWidget*>(QRegularExpression(u"^radarPanel:"_qs)).size(), 6);
         QCOMPARE(page.findChild<HealthPanel*>()->scoreText(), u"74"_qs);
         QVERIFY(page.actionsMenu());
@@ -273,15 +294,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.findChild<QWidget*>(u"noReportState"_qs));
     }
 
-    void readmeTab()
+    // The README tab shows the project's README with or without a report; the launch tab the
+    // landing card and the strategy.
+    void readmeAndLaunchTabs()
     {
-        ReportStore report({{u"with"_qs, std::nullopt}, {u"without"_qs, std::nullopt}});
-        writeFile(report.row(0).path + u"/README.md"_qs, "# Notes\n");
+        ReportStore report({{u"with"_qs, std::nullopt}, {u"without"_qs, cockpitRecord()}});
+        writeFile(report.row(0).path + u"/README.md"_qs, "# Notes\n\nPlain files.\n");
         ProjectReportPage with(report.store(), report.row(0).id, ProjectTab::Readme);
         ProjectReportPage without(report.store(), report.row(1).id, ProjectTab::Readme);
-        QTRY_VERIFY(with.readmeLoaded() && without.readmeLoaded());
-        QTRY_VERIFY(with.findChild<QWidget*>(u"slot:ReadmePanel"_qs));
-        QTRY_VERIFY(without.findChild<EmptyTabState*>());
+        auto* shown = with.findChild<ReadmeTab*>();
+        auto* missing = without.findChild<ReadmeTab*>();
+        QVERIFY(shown && missing);
+        QTRY_VERIFY(!shown->waiting() && !missing->waiting());
+        QVERIFY(!shown->showsMissing());
+        QVERIFY(missing->showsMissing());
+        QVERIFY(!without.findChild<QWidget*>(u"frozenCard"_qs));
+
+        ProjectReportPage launch(report.store(), report.row(1).id, ProjectTab::Launch);
+        QVERIFY(launch.findChild<LandingUrlCard*>());
+        QVERIFY(launch.findChild<MarketingView*>());
+        QVERIFY(!launch.findChild<HealthPanel*>());
+    }
+
+    // Without deep data the four deep sections offer the deep analysis, which starts it.
+    void withoutDeepDataFourHintsOffered()
+    {
+        WibbeltData record = cockpitRecord();
+        record.report->roadmap.reset();
+        record.report->architecture.reset();
+        record.report->threads.reset();
+        record.report->dimensions.reset();
+        ReportStore report({{u"notes"_qs, record}});
+        ProjectReportPage page(report.store(), report.row(0).id, ProjectTab::Mission);
+        QCOMPARE(page.findChildren<DeepHint*>().size(), 4);
+        QVERIFY(!page.findChild<TimelinePanel*>());
     }
 
     void registrationLeavesTheOverviewToTheProjectPage()
