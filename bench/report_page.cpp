@@ -2,7 +2,8 @@
 // health, six radars, git, findings, next step), from building the page until its first paint
 // has ended, at the width of the main window's detail column. The peer is the plainest page
 // that shows the same texts: one QLabel per text of the report in a column, built and painted
-// the same way. Neither side reads a file: the record is in the store's row already (the store
+// the same way. The page builds the sections below its first screen right after its first paint;
+// a second figure takes the time until every section is built. Neither side reads a file: the record is in the store's row already (the store
 // reads records on a worker). Aim: under 50 ms to the first paint.
 
 #include "Tavrin/Analyses/AnalysisStore.h"
@@ -91,8 +92,11 @@ QWidget* plainPage(const QStringList& texts)
     return page;
 }
 
-// Milliseconds from building the page in a shown scroll area until it was painted once.
-double openAndPaint(QScrollArea& area, const std::function<QWidget*()>& build)
+using Finished = std::function<bool(QWidget*)>;
+
+// Milliseconds from building the page in a shown scroll area until it was painted once and
+// `finished` says it is whole.
+double openAndPaint(QScrollArea& area, const std::function<QWidget*()>& build, const Finished& finished)
 {
     QElapsedTimer clock;
     clock.start();
@@ -100,7 +104,7 @@ double openAndPaint(QScrollArea& area, const std::function<QWidget*()>& build)
     FirstPaint paint;
     page->installEventFilter(&paint);
     area.setWidget(page);
-    while (!paint.painted) {
+    while (!paint.painted || !finished(page)) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (clock.elapsed() > 10000)
@@ -112,11 +116,11 @@ double openAndPaint(QScrollArea& area, const std::function<QWidget*()>& build)
     return ms;
 }
 
-double bestOf(QScrollArea& area, const std::function<QWidget*()>& build)
+double bestOf(QScrollArea& area, const std::function<QWidget*()>& build, const Finished& finished)
 {
     double best = 1e9;
     for (int run = 0; run < openings; ++run)
-        best = std::min(best, openAndPaint(area, build));
+        best = std::min(best, openAndPaint(area, build, finished));
     return best;
 }
 
@@ -153,9 +157,17 @@ int main(int argc, char** argv)
     area.show();
     QCoreApplication::processEvents();
 
-    const double system = bestOf(area, [&] { return new ProjectReportPage(store, row.id, ProjectTab::Bericht); });
-    const double peer = bestOf(area, [&] { return plainPage(texts); });
-    bench::report(QStringLiteral("open report page to first paint"), system / 1000.0, peer / 1000.0,
-                  QStringLiteral("%1 plain labels").arg(texts.size()), QStringLiteral("under 0.050 s"));
+    const auto reportPage = [&] { return new ProjectReportPage(store, row.id, ProjectTab::Bericht); };
+    const Finished painted = [](QWidget*) { return true; };
+    // Every section built (the page builds those below the first screen after its first paint).
+    const Finished whole = [](QWidget* page) { return static_cast<ProjectReportPage*>(page)->complete(); };
+    const double system = bestOf(area, reportPage, painted);
+    const double wholeSystem = bestOf(area, reportPage, whole);
+    const double peer = bestOf(area, [&] { return plainPage(texts); }, painted);
+    const QString labels = QStringLiteral("%1 plain labels").arg(texts.size());
+    bench::report(QStringLiteral("open report page to first paint"), system / 1000.0, peer / 1000.0, labels,
+                  QStringLiteral("under 0.050 s"));
+    bench::report(QStringLiteral("open report page until every section is built"), wholeSystem / 1000.0,
+                  peer / 1000.0, labels, QStringLiteral("none; for comparison"));
     return system < 50.0 ? 0 : 1;
 }

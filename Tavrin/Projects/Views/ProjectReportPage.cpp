@@ -242,12 +242,36 @@ void ProjectReportPage::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(reportSpacing);
-    m_blocks = ReportPlan::blocks(m_tab, m_record, m_analyzing);
-    for (const ReportBlock& block : m_blocks)
-        if (QWidget* widget = build(block))
-            column->addWidget(widget);
     column->addStretch(1);
     m_layout->addWidget(m_content, 1);
+    m_blocks = ReportPlan::blocks(m_tab, m_record, m_analyzing);
+    m_built = 0;
+    ++m_generation;
+    buildBlocks(firstScreenBlocks);
+    // The rest once the first screen is painted, or a moment later for a page not on screen.
+    if (!complete())
+        QTimer::singleShot(restDelayMs, this, [this, generation = m_generation] { buildRest(generation); });
+}
+
+void ProjectReportPage::buildRest(quint64 generation)
+{
+    if (generation == m_generation)
+        buildBlocks(m_blocks.size());
+}
+
+void ProjectReportPage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!complete())
+        QTimer::singleShot(0, this, [this, generation = m_generation] { buildRest(generation); });
+}
+
+void ProjectReportPage::buildBlocks(size_t upTo)
+{
+    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    for (; m_built < std::min(upTo, m_blocks.size()); ++m_built)
+        if (QWidget* widget = build(m_blocks[m_built]))
+            column->insertWidget(column->count() - 1, widget); // above the closing stretch
 }
 
 QWidget* ProjectReportPage::build(const ReportBlock& block)

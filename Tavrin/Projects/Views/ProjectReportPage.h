@@ -46,7 +46,15 @@ public:
 
     ProjectReportPage(WibbeltStore& store, QUuid project, ProjectTab tab, QWidget* parent = nullptr);
 
+    // The sections of the first screen are built at once, the rest right after, so that the
+    // page shows without waiting for what is below the fold.
+    static constexpr size_t firstScreenBlocks = 6;
+    // A page that is not painted (not on screen) builds the rest after this long.
+    static constexpr int restDelayMs = 50;
+
     const std::vector<ReportBlock>& blocks() const { return m_blocks; }
+    // True once every section is built.
+    bool complete() const { return m_built == m_blocks.size(); }
     // The open owner-intent editor, else nullptr.
     IntentEditor* intentEditor() const { return m_editor; }
     void openIntentEditor();
@@ -54,6 +62,9 @@ public:
     QString bannerText() const;
     void setClock(Clock clock);
     ProjectActionsMenu* actionsMenu() const { return m_actions; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // One analysis button: its label and state follow the running set it watches.
@@ -67,6 +78,8 @@ private:
     QHBoxLayout* headingRow();
     void onStoreChanged();
     void rebuild();
+    void buildBlocks(size_t upTo);
+    void buildRest(quint64 generation);
     void refreshRuns();
     void refreshBanner();
     QWidget* build(const ReportBlock& block);
@@ -94,6 +107,8 @@ private:
     std::optional<WibbeltData> m_record;
     bool m_analyzing = false;
     std::vector<ReportBlock> m_blocks;
+    size_t m_built = 0;
+    quint64 m_generation = 0;
     QVBoxLayout* m_layout;
     ProjectActionsMenu* m_actions = nullptr;
     QWidget* m_banner;

@@ -247,11 +247,15 @@ private Q_SLOTS:
         QVERIFY(!report.onDisk(0)->ownerIntent);
     }
 
-    // A full report builds each card of this page and a slot for each card still to come.
+    // A full report builds the first screen at once and every other card right after.
     void aFullReportShowsEachPanel()
     {
         ReportStore report({{u"notes"_qs, cockpitRecord()}});
         ProjectReportPage page(report.store(), report.row(0).id, ProjectTab::Bericht);
+        QVERIFY(page.findChild<QWidget*>(u"visionPanel"_qs));
+        QVERIFY(!page.complete());
+        QVERIFY(!page.findChild<DemandPanel*>());
+        QTRY_VERIFY(page.complete());
         for (const QString& name : {u"visionPanel"_qs, u"healthPanel"_qs, u"gitStatusPanel"_qs, u"nextStepPanel"_qs,
                                     u"findingsCard"_qs})
             QVERIFY2(page.findChild<QWidget*>(name), qPrintable(name));
@@ -326,6 +330,7 @@ private Q_SLOTS:
         record.report->dimensions.reset();
         ReportStore report({{u"notes"_qs, record}});
         ProjectReportPage page(report.store(), report.row(0).id, ProjectTab::Mission);
+        QTRY_VERIFY(page.complete());
         QCOMPARE(page.findChildren<DeepHint*>().size(), 4);
         QVERIFY(!page.findChild<TimelinePanel*>());
     }
