@@ -118,6 +118,13 @@ ProjectReportPage::ProjectReportPage(WibbeltStore& store, QUuid project, Project
     m_bannerTimer.start();
 }
 
+ProjectReportPage* ProjectReportPage::make(WibbeltStore& store, QUuid project, ProjectTab tab)
+{
+    if (tab == ProjectTab::Overview || project.isNull() || !projectRow(store, project))
+        return nullptr;
+    return new ProjectReportPage(store, project, tab);
+}
+
 // The project's name and its actions menu, which stand here until the window's project bar
 // hosts the menu.
 QHBoxLayout* ProjectReportPage::headingRow()

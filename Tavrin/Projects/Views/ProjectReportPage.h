@@ -46,6 +46,10 @@ public:
 
     ProjectReportPage(WibbeltStore& store, QUuid project, ProjectTab tab, QWidget* parent = nullptr);
 
+    // The page the project route shows on a tab other than the overview (the project page's);
+    // nullptr on the overview and for an id that names no cached project.
+    static ProjectReportPage* make(WibbeltStore& store, QUuid project, ProjectTab tab);
+
     // The sections of the first screen are built at once, the rest right after, so that the
     // page shows without waiting for what is below the fold.
     static constexpr size_t firstScreenBlocks = 6;

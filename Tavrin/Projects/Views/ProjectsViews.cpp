@@ -2,15 +2,15 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/Views/CostViews.h"
-#include "Tavrin/Projects/Views/ProjectReportRegistration.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
 
 namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
-    registerProjectReport(registry);
     registerCostViews(registry);
+    ProjectRoute::registerRoute(registry);
 }
 
 } // namespace tavrin

@@ -16,7 +16,8 @@
 #include "Tavrin/Projects/Views/IntentEditor.h"
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
-#include "Tavrin/Projects/Views/ProjectReportRegistration.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Projects/Views/ScoreBar.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -335,16 +336,20 @@ private Q_SLOTS:
         QVERIFY(!page.findChild<TimelinePanel*>());
     }
 
-    void registrationLeavesTheOverviewToTheProjectPage()
+    // The project route asks for this page on every tab but the overview.
+    void theRouteGetsTheReportOnEveryTabButTheOverview()
     {
         ReportStore report({{u"notes"_qs, cockpitRecord()}});
-        const QString route = report.row(0).id.toString(QUuid::WithoutBraces).toUpper();
-        report.store().selectOnTab(route, ProjectTab::Overview);
-        QVERIFY(!makeProjectReportPage(report.store(), route));
-        report.store().selectOnTab(route, ProjectTab::Launch);
-        std::unique_ptr<QWidget> page(makeProjectReportPage(report.store(), route));
-        QVERIFY(page);
-        QVERIFY(!makeProjectReportPage(report.store(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        const QUuid id = report.row(0).id;
+        const QString route = MainRoute::ofProject(id);
+        for (const ProjectTab tab : {ProjectTab::Bericht, ProjectTab::Readme, ProjectTab::Launch, ProjectTab::Mission}) {
+            report.store().selectOnTab(route, tab);
+            std::unique_ptr<QWidget> page(
+                ProjectRoute::makePage(report.store(), ProjectRoute::applicationParts(report.store()), route));
+            QVERIFY(qobject_cast<ProjectReportPage*>(page.get()));
+        }
+        QVERIFY(!ProjectReportPage::make(report.store(), id, ProjectTab::Overview));
+        QVERIFY(!ProjectReportPage::make(report.store(), QUuid::createUuid(), ProjectTab::Bericht));
     }
 };
 
