@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
+#include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -24,6 +25,18 @@ void call(const Hook& hook, const Args&... args)
 RowActions::RowActions(WibbeltStore& store, Rows rows, RowHooks hooks)
     : m_store(store), m_rows(std::move(rows)), m_hooks(std::move(hooks))
 {
+}
+
+std::vector<RowMenuEntry> RowActions::menuFor(const QString& idPayload) const
+{
+    const auto item = steeringItem(idPayload);
+    if (!item)
+        return {};
+    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    static const std::optional<Abraeumer::Snapshot> nothingRuns;
+    const std::optional<Abraeumer::Snapshot>& running = doorman ? doorman->state().running : nothingRuns;
+    const QStringList costs = m_rows.costProviders ? m_rows.costProviders(item->path) : QStringList();
+    return RowMenu::entries({*item, m_store.slice<SteeringStore>().now(), running, costs});
 }
 
 void RowActions::perform(const RowMenuEntry& entry)
@@ -116,20 +129,20 @@ std::optional<PriorityProject> RowActions::project(const QString& identifier) co
     const auto id = RowPayload::id(identifier);
     if (!id || !m_rows.local)
         return std::nullopt;
-    for (PriorityProject& each : m_rows.local())
-        if (each.id == *id)
-            return std::move(each);
-    return std::nullopt;
+    auto found = m_rows.local(RowPayload::ofId(*id));
+    if (!found || found->id != *id)
+        return std::nullopt;
+    return found;
 }
 
 std::optional<GitHubRepo> RowActions::repo(const QString& identifier) const
 {
     if (identifier.isEmpty() || !m_rows.remote)
         return std::nullopt;
-    for (GitHubRepo& each : m_rows.remote())
-        if (each.slug == identifier)
-            return std::move(each);
-    return std::nullopt;
+    auto found = m_rows.remote(identifier);
+    if (!found || found->slug != identifier) // exactly: no case folding
+        return std::nullopt;
+    return found;
 }
 
 void RowActions::nameClicked(const QString& identifier)

@@ -11,6 +11,7 @@
 #include "Tavrin/Projects/RowMenuEntry.h"
 #include "Tavrin/Store/PriorityProject.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -26,14 +27,21 @@ class RowActions final {
     Q_DISABLE_COPY_MOVE(RowActions)
 
 public:
-    // The table's rows as they are now: local projects and GitHub-only repositories.
+    // The table's rows as they are now, found by what their controls carry: a local project by
+    // its id text, a GitHub-only repository by its slug; absent when no such row is shown.
     struct Rows {
-        std::function<std::vector<PriorityProject>()> local;
-        std::function<std::vector<GitHubRepo>()> remote;
+        std::function<std::optional<PriorityProject>(const QString& idText)> local;
+        std::function<std::optional<GitHubRepo>(const QString& slug)> remote;
+        // The providers of a project's costs not yet saved (by folder path); none when unset.
+        std::function<QStringList(const QString& path)> costProviders;
     };
 
     RowActions(WibbeltStore& store, Rows rows, RowHooks hooks);
 
+    // The steering menu of the row whose id text this is, built afresh from the steering row,
+    // the running work and the costs; empty (no menu) for a GitHub-only row or a project
+    // without a steering row.
+    std::vector<RowMenuEntry> menuFor(const QString& idPayload) const;
     // A steering menu entry (RowMenu), by its action.
     void perform(const RowMenuEntry& entry);
 

@@ -33,4 +33,15 @@ void fill(QMenu& menu, const std::vector<RowMenuEntry>& entries, RowActions& act
     }
 }
 
+void popup(RowActions& actions, const QString& idPayload, const QPoint& globalPos, QWidget* parent)
+{
+    const std::vector<RowMenuEntry> entries = actions.menuFor(idPayload);
+    if (entries.empty())
+        return;
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fill(*menu, entries, actions);
+    menu->popup(globalPos);
+}
+
 } // namespace tavrin::RowMenuView

@@ -2,7 +2,6 @@
 
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RowActions.h"
-#include "Tavrin/Projects/RowMenu.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/support/TestRegistry.h"
@@ -64,8 +63,21 @@ struct RowActionsTable {
             repo.url = QStringLiteral("https://github.com/me/") + name;
             remote.push_back(repo);
         }
-        actions = std::make_unique<RowActions>(
-            fixture.store(), RowActions::Rows{[this] { return local; }, [this] { return remote; }}, calls.hooks());
+        RowActions::Rows rows;
+        rows.local = [this](const QString& idText) -> std::optional<PriorityProject> {
+            for (const PriorityProject& each : local)
+                if (RowPayload::ofId(each.id) == idText)
+                    return each;
+            return std::nullopt;
+        };
+        // Case-blind on purpose: the actions themselves insist on the exact slug.
+        rows.remote = [this](const QString& slug) -> std::optional<GitHubRepo> {
+            for (const GitHubRepo& each : remote)
+                if (each.slug.compare(slug, Qt::CaseInsensitive) == 0)
+                    return each;
+            return std::nullopt;
+        };
+        actions = std::make_unique<RowActions>(fixture.store(), rows, calls.hooks());
     }
     PriorityProject& project(const QString& name)
     {
@@ -95,8 +107,10 @@ private Q_SLOTS:
     {
         RowActionsTable table({"atlas", "beacon"});
         QTRY_VERIFY(table.item("atlas"));
-        const std::optional<Abraeumer::Snapshot> running;
-        const auto entries = RowMenu::entries({*table.item("atlas"), table.steering->now(), running, {}});
+        // A GitHub-only row, or a project without a steering row, has no menu.
+        QVERIFY(table.actions->menuFor(u"me/alpha"_qs).empty());
+        QVERIFY(table.actions->menuFor(RowPayload::ofId(QUuid::createUuid())).empty());
+        const auto entries = table.actions->menuFor(table.id("atlas"));
         const auto park = std::find_if(entries.begin(), entries.end(),
                                        [](const RowMenuEntry& entry) { return entry.title == u"Park"_qs; });
         QVERIFY(park != entries.end());
@@ -109,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(stored && stored->decision && stored->decision->verdict == PortfolioDecision::Verdict::Park);
         QVERIFY(!table.item("beacon")->decision);
 
-        const auto next = RowMenu::entries({*table.item("atlas"), table.steering->now(), running, {}});
+        const auto next = table.actions->menuFor(table.id("atlas"));
         const auto undo = std::find_if(next.begin(), next.end(),
                                        [](const RowMenuEntry& entry) { return entry.title == u"Undo Decision"_qs; });
         QVERIFY(undo != next.end());

@@ -114,14 +114,14 @@ private Q_SLOTS:
         RowHooks hooks;
         hooks.deleteProject = [&asked](const QUuid& which) { asked << u"delete "_qs + RowPayload::ofId(which); };
         hooks.showGoals = [&asked](const QUuid& which) { asked << u"goals "_qs + RowPayload::ofId(which); };
-        RowActions actions(portfolio.stores.store(), {[&] {
-                               PriorityProject project;
-                               project.id = id;
-                               project.name = u"p00"_qs;
-                               return std::vector<PriorityProject>{project};
-                           },
-                                                       {}},
-                           hooks);
+        RowActions::Rows rows;
+        rows.local = [id](const QString&) {
+            PriorityProject project;
+            project.id = id;
+            project.name = u"p00"_qs;
+            return std::optional(project);
+        };
+        RowActions actions(portfolio.stores.store(), rows, hooks);
         const Abraeumer::Snapshot running{{}, {{1, u"vite"_qs, {5173}, portfolio.watch + u"/p00"_qs, u"p00"_qs}}, {}, {}};
         const std::optional<Abraeumer::Snapshot> runs = running;
         const SteeringItem item = portfolio.steering->steeringItems().front();
@@ -144,6 +144,11 @@ private Q_SLOTS:
             if (action->text() == u"Delete…"_qs || action->text() == u"Add Goal…"_qs)
                 action->trigger();
         menu.close();
+        // A GitHub-only row has no context menu; a project row's pops up.
+        RowMenuView::popup(actions, u"me/p00"_qs, QPoint(300, 300), window.get());
+        QCOMPARE(window->findChildren<QMenu*>().size(), 1);
+        RowMenuView::popup(actions, RowPayload::ofId(id), QPoint(300, 300), window.get());
+        QCOMPARE(window->findChildren<QMenu*>().size(), 2);
         QCOMPARE(asked, (QStringList{u"goals "_qs + RowPayload::ofId(id), u"delete "_qs + RowPayload::ofId(id)}));
     }
 
@@ -204,6 +209,48 @@ private Q_SLOTS:
             QCOMPARE(deletes, (QList<QStringList>{{"repo", "delete", "me/p00", "--yes"}}));
         else
             QVERIFY2(deletes.isEmpty(), qPrintable(portfolio.status()));
+    }
+
+    // Only a fork with a GitHub remote is checked on GitHub; someone else's repository is named
+    // as not the user's, and the first line follows.
+    void whatTheDeleteGathers_data()
+    {
+        QTest::addColumn<std::optional<QString>>("remote");
+        QTest::addColumn<bool>("fork");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("own repository")
+            << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << false << false
+            << u"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone."_qs
+            << u"GitHub: me/p00"_qs;
+        QTest::newRow("someone else's, no fork")
+            << std::optional<QString>(u"https://github.com/other/p00"_qs) << false << false
+            << u"The folder goes to the Trash. The GitHub repo stays — it is not yours (Not yours / forked)."_qs
+            << u"GitHub: other/p00"_qs;
+        QTest::newRow("a fork") << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << true << true
+                                << QString() << QString();
+        QTest::newRow("no remote") << std::optional<QString>() << false << false
+                                   << u"The folder goes to the Trash (recoverable)."_qs
+                                   << u"No GitHub remote — only the folder."_qs;
+    }
+    void whatTheDeleteGathers()
+    {
+        QFETCH(std::optional<QString>, remote);
+        QFETCH(bool, fork);
+        QFETCH(bool, checked);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, secondLine);
+        ActionsViewsPortfolio portfolio(remote, fork);
+        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
+        QCOMPARE(DeleteRun::wantsForkCheck(portfolio.stores.store(), portfolio.id()), checked);
+        if (checked)
+            return;
+        const auto input = DeleteRun::input(portfolio.stores.store(), portfolio.id());
+        QVERIFY(input);
+        const QStringList lines = DeleteWarning::of(*input).lines;
+        QCOMPARE(lines.mid(0, 2), (QStringList{firstLine, secondLine}));
+        QVERIFY(!DeleteRun::input(portfolio.stores.store(), QUuid::createUuid()));
     }
 
     // Without a GitHub repository the alert promises nothing about GitHub, and no check runs.
