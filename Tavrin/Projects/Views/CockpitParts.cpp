@@ -20,7 +20,7 @@ QHBoxLayout* headerRow(const QString& symbol, const QString& title, const std::o
     else
         icon->setTone(KitLabel::Tone::secondary);
     auto* label = new KitLabel(title, parent);
-    label->style(TextStyle::headline);
+    label->style(TextStyle::headline).wrapping(); // a long radar title wraps in a narrow column
     row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addWidget(label, 1, Qt::AlignVCenter);
     return row;

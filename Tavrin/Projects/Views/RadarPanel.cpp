@@ -19,6 +19,8 @@ RadarPanel::RadarPanel(const std::vector<DimensionScore>& dimensions, const QCol
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("radarPanel:") + look.title);
+    // Narrow enough for the stacked form; side by side would hold the page wider than its column.
+    setMinimumWidth(stackedMinimumWidth);
     Panel* panel = CockpitParts::panelIn(this);
     panel->column()->addLayout(CockpitParts::headerRow(look.icon, look.title, Color::systemOrange(), panel));
 

@@ -27,6 +27,7 @@ public:
 
     // Below this width the bars stand under the chart rather than beside it.
     static constexpr int sideBySideWidth = 520;
+    static constexpr int stackedMinimumWidth = 220;
 
     // The gap box's title; empty without a weakest dimension.
     QString gapTitle() const { return m_gapTitle; }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -78,12 +79,17 @@ private Q_SLOTS:
         auto* page = window->findChild<ProjectReportPage*>();
         QVERIFY(page);
         QVERIFY(page->isVisible());
+        // Once the sections below the first screen are laid out too.
+        QTRY_VERIFY(page->complete());
+        QTRY_VERIFY2(cutLabels(*page).isEmpty(), qPrintable(cutLabels(*page).join(u" | "_qs)));
         const QString name = u"ProjectReport-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
         // The whole page, scrolled through, at the column's width.
         QVERIFY(page->grab().save(test::buildDir() + u"/screenshots/"_qs + name + u"-page.png"_qs));
-        const QStringList cut = cutLabels(*page);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_qs)));
+        // The page fits its column: no sideways scrolling.
+        auto* area = qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
     }
 };
 
