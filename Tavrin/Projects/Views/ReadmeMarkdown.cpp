@@ -5,7 +5,7 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/LinkPolicy.h"
 #include "Tavrin/Projects/ReadmeBlocks.h"
-#include "Tavrin/Projects/Views/InlineMarkdown.h"
+#include "Tavrin/Projects/Views/InlineMarkdownHtml.h"
 #include "Tavrin/Projects/Views/ReportChip.h"
 
 #include <QBoxLayout>
@@ -115,10 +115,14 @@ QWidget* ReadmeMarkdown::blockWidget(const ReadmeBlock& block)
 
 QWidget* ReadmeMarkdown::inlineText(const QString& markdown)
 {
-    auto* text = new InlineMarkdown(markdown);
-    text->setObjectName(QStringLiteral("readmeInline"));
-    connect(text, &InlineMarkdown::linkActivated, this, &ReadmeMarkdown::activateLink);
-    return text;
+    auto* label = new KitLabel(inlineMarkdownHtml(markdown));
+    label->setObjectName(QStringLiteral("readmeInline"));
+    label->setTextFormat(Qt::RichText);
+    label->style(TextStyle::body).wrapping();
+    label->setOpenExternalLinks(false);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(label, &QLabel::linkActivated, this, [this](const QString& link) { activateLink(QUrl(link)); });
+    return label;
 }
 
 } // namespace tavrin

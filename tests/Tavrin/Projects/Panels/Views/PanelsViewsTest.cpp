@@ -7,7 +7,6 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
 #include "Tavrin/Projects/Views/DemandPanel.h"
-#include "Tavrin/Projects/Views/InlineMarkdown.h"
 #include "Tavrin/Projects/Views/NumberBadge.h"
 #include "Tavrin/Projects/Views/ReadmeMarkdown.h"
 #include "Tavrin/Projects/Views/ReadmePanel.h"
@@ -27,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -143,12 +143,12 @@ private Q_SLOTS:
         ReadmeMarkdown markdown(u"See [the link]("_qs + link + u") for more."_qs);
         QList<QUrl> opened;
         markdown.setLinkOpener([&](const QUrl& url) { opened << url; });
-        auto* paragraph = markdown.findChild<InlineMarkdown*>(u"readmeInline"_qs);
+        auto* paragraph = markdown.findChild<QLabel*>(u"readmeInline"_qs);
         QVERIFY(paragraph);
-        QVERIFY(!paragraph->openLinks());
         QVERIFY(!paragraph->openExternalLinks());
-        // What the text sends when the link is clicked.
-        Q_EMIT paragraph->anchorClicked(QUrl(link));
+        QVERIFY(paragraph->text().contains(u"href"_qs));
+        // What the label sends when the link is clicked.
+        Q_EMIT paragraph->linkActivated(link);
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened.front(), QUrl(link));
@@ -167,18 +167,23 @@ private Q_SLOTS:
         markdown.resize(600, 400);
         markdown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&markdown));
-        const QList<InlineMarkdown*> lines = markdown.findChildren<InlineMarkdown*>();
+        const QList<QLabel*> lines = markdown.findChildren<QLabel*>(u"readmeInline"_qs);
         QCOMPARE(lines.size(), 3);
-        for (InlineMarkdown* line : lines) {
+        QTextDocument shown;
+        for (QLabel* line : lines) {
+            QVERIFY(!line->text().contains(u"<img"_qs));
             QVERIFY(line->heightForWidth(600) < 100);
             QVERIFY(line->grab().toImage().pixelColor(5, 5) != QColor(Qt::red));
         }
         // The image shows as its text.
-        QCOMPARE(lines[0]->toPlainText(), u"Before a picture after"_qs);
+        shown.setHtml(lines[0]->text());
+        QCOMPARE(shown.toPlainText(), u"Before a picture after"_qs);
         // Raw HTML stays text.
-        QVERIFY(lines[1]->toPlainText().contains(u"<img"_qs));
+        shown.setHtml(lines[1]->text());
+        QVERIFY(shown.toPlainText().contains(u"<img"_qs));
         // A badge shows its text too.
-        QCOMPARE(lines[2]->toPlainText(), u"build"_qs);
+        shown.setHtml(lines[2]->text());
+        QCOMPARE(shown.toPlainText(), u"build"_qs);
         markdown.hide();
     }
 
@@ -191,14 +196,19 @@ private Q_SLOTS:
                                           [](KitLabel* l) { return l->text() == u"The **bold** title"_qs; });
         QVERIFY(heading != labels.end());
         QCOMPARE((*heading)->textFormat(), Qt::PlainText);
-        const QList<InlineMarkdown*> inlines = markdown.findChildren<InlineMarkdown*>(u"readmeInline"_qs);
+        const QList<QLabel*> inlines = markdown.findChildren<QLabel*>(u"readmeInline"_qs);
         QCOMPARE(inlines.size(), 2);
-        // The paragraph's strong text is bold, its asterisks gone.
-        QCOMPARE(inlines[0]->toPlainText(), u"A bold word"_qs);
-        QTextCursor bold(inlines[0]->document());
+        QCOMPARE(inlines[0]->textFormat(), Qt::RichText);
+        // The paragraph's strong text is bold, its asterisks gone; the label's own font stays.
+        QTextDocument shown;
+        shown.setHtml(inlines[0]->text());
+        QCOMPARE(shown.toPlainText(), u"A bold word"_qs);
+        QTextCursor bold(&shown);
         bold.setPosition(4);
         QVERIFY(bold.charFormat().fontWeight() >= QFont::Bold);
-        QCOMPARE(inlines[1]->toPlainText(), u"item"_qs);
+        QVERIFY(!inlines[0]->text().contains(u"font-size"_qs));
+        shown.setHtml(inlines[1]->text());
+        QCOMPARE(shown.toPlainText(), u"item"_qs);
         QVERIFY(panelTexts(markdown).contains(u"code"_qs));
         ReadmePanel empty;
         QCOMPARE(panelTexts(empty), QStringList{u"README"_qs});
