@@ -63,9 +63,10 @@ void ReadmeMarkdown::activateLink(const QUrl& link)
 
 bool ReadmeMarkdown::event(QEvent* event)
 {
-    // Headings and code carry their sizes: a new text size sets them again.
+    // Headings and code carry their sizes and the code its fill: a new text size or desktop
+    // theme sets them again.
     const bool newScale = event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::Show;
-    if (newScale && Typography::scaleOf(this) != m_renderedScale)
+    if ((newScale && Typography::scaleOf(this) != m_renderedScale) || event->type() == QEvent::PaletteChange)
         render();
     return QWidget::event(event);
 }
@@ -82,8 +83,7 @@ void ReadmeMarkdown::render()
     m_label->setVisible(!m_blocks.empty());
     const ReadmeLook look{
         weighted(bfont(this, TextStyle::title2), QFont::Bold),
-        weighted(bfont(this, TextStyle::title3), QFont::DemiBold),
-        bfont(this, TextStyle::headline),
+        weighted(bfont(this, TextStyle::title3), QFont::DemiBold), bfont(this, TextStyle::headline),
         bfont(this, 11, QFont::Normal, FontDesign::monospaced),
         laidOver(Color::withOpacity(Color::quaternary(palette()), 0.4), palette().color(QPalette::Base))};
     m_label->setText(ReadmeDocument::html(m_blocks, look));
