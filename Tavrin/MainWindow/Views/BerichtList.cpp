@@ -1,14 +1,12 @@
 #include "Tavrin/MainWindow/Views/BerichtList.h"
 
-#include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
-BerichtList::BerichtList(WibbeltStore& store, QWidget* parent) : RowListView(parent), m_store(store)
+BerichtList::BerichtList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     connect(&store, &WibbeltStore::changed, this, &BerichtList::storeChanged);
-    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
     refresh();
 }
 
@@ -30,7 +28,7 @@ void BerichtList::refresh()
     const std::vector<BerichtEntry> entries = BerichtEntry::entries(m_store.state().config.maintenance, {},
                                                                     QDateTime::currentDateTimeUtc());
     rows().setRows(linesOf(entries));
-    m_first = entries.empty() ? std::nullopt : std::optional(entries.front().id);
+    setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);
 }
 
@@ -38,22 +36,8 @@ void BerichtList::storeChanged(StoreAspects aspects)
 {
     if (aspects.testFlag(StoreAspect::Config))
         refresh();
-    if (!aspects.testFlag(StoreAspect::Navigation))
-        return;
-    showSelection(m_store.state().mainSelection);
-    if (!m_store.state().mainSelection && isVisible())
-        selectFirst();
-}
-
-void BerichtList::showEvent(QShowEvent* event)
-{
-    RowListView::showEvent(event);
-    selectFirst();
-}
-
-void BerichtList::selectFirst()
-{
-    listHelpers::selectFirst(m_store, m_first);
+    if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
 }
 
 } // namespace tavrin

@@ -4,15 +4,15 @@
 // its section's heading; the first entry is selected when nothing is. Follows the
 // configuration, where the service keeps what it produced, and the selection.
 
-#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/MainWindow/BerichtEntry.h"
+#include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 namespace tavrin {
 
 class WibbeltStore;
 
-class BerichtList final : public RowListView {
+class BerichtList final : public SelectingList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BerichtList)
 
@@ -23,15 +23,10 @@ public:
     static std::vector<ListRow> linesOf(const std::vector<BerichtEntry>& entries);
     void refresh();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void storeChanged(StoreAspects aspects);
-    void selectFirst();
 
     WibbeltStore& m_store;
-    std::optional<QString> m_first;
 };
 
 } // namespace tavrin

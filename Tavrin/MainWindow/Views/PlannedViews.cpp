@@ -24,8 +24,8 @@ void placeRows(Entries& entries)
     const std::pair<MainList, SidebarSection> rows[] = {
         {Todos, SidebarSection::Today},      {Eingang, SidebarSection::Para},      {ParaProjekte, SidebarSection::Para},
         {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},   {Archiv, SidebarSection::Para},
-        {Kosten, SidebarSection::CleanUp},   {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp},
-        {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
+        {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp}, {Cloudflare, SidebarSection::Cloud},
+        {Mail, SidebarSection::Mail},
     };
     for (const auto& [list, section] : rows)
         entries[list].section = section;
