@@ -25,8 +25,9 @@
 
 namespace tavrin {
 
-ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, QWidget* parent)
-    : QWidget(parent), m_store(store), m_filters(ListFilters::from(request))
+ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, TableHints hints,
+                                 QWidget* parent)
+    : QWidget(parent), m_store(store), m_filters(ListFilters::from(request)), m_hints(std::move(hints))
 {
     setObjectName(QStringLiteral("projectListPage"));
     m_refreshSoon.setSingleShot(true);
@@ -160,18 +161,6 @@ void ProjectListView::setFilters(const ListFilters& filters)
     refresh();
 }
 
-void ProjectListView::setCostHint(PathHint hint)
-{
-    m_costHint = std::move(hint);
-    scheduleRefresh();
-}
-
-void ProjectListView::setGoalLine(PathHint line)
-{
-    m_goalLine = std::move(line);
-    scheduleRefresh();
-}
-
 ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
                                    const QHash<QUuid, const SteeringItem*>& byId,
                                    const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const
@@ -202,8 +191,8 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.twins = doorman->doormanOpen();
         sources.sessions = doorman->state().sessions;
     }
-    sources.costHint = m_costHint;
-    sources.goalLine = m_goalLine;
+    sources.costHint = m_hints.costHint;
+    sources.goalLine = m_hints.goalLine;
     return TableLookups(std::move(sources));
 }
 

@@ -128,6 +128,28 @@ private Q_SLOTS:
         QVERIFY(!screenshot(list, u"ProjectTable-empty-search"_qs, QSize(1000, 600)).isNull());
     }
 
+    // What other features know of a project reaches its steering cell's detail.
+    void hintsReachTheSteeringCell()
+    {
+        SteeringScene scene(portfolioRows());
+        TableHints hints;
+        hints.costHint = [](const QString& path) {
+            return path.endsWith(u"/atlas"_qs) ? std::optional<QString>(u"Cloud services"_qs) : std::nullopt;
+        };
+        hints.goalLine = [](const QString& path) {
+            return path.endsWith(u"/atlas"_qs) ? std::optional<QString>(u"Goal: ship · due today"_qs) : std::nullopt;
+        };
+        ProjectListView list(scene.store(), MainTableRequest{}, hints);
+        const ProjectTableModel& model = list.table().tableModel();
+        for (int row = 0; row < model.size(); ++row) {
+            const QString detail = model.cell(row, int(TableColumn::Steering)).detail.text;
+            if (model.rowAt(row).name() == u"atlas"_qs)
+                QCOMPARE(detail, u"· Cloud services · Goal: ship · due today"_qs);
+            else
+                QVERIFY2(!detail.contains(u"Cloud"_qs), qPrintable(detail));
+        }
+    }
+
     void theLegendExplainsTheTable()
     {
         SteeringScene scene(portfolioRows());
