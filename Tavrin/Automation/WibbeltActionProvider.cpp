@@ -51,6 +51,8 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"doormanCheck"_qs, {&Self::doormanCheck}},
         {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
+        {u"costScan"_qs, {&Self::costScan}},
+        {u"costSet"_qs, {&Self::costSet, true}},
     };
 }
 

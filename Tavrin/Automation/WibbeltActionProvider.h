@@ -72,6 +72,10 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
+    // The cost radar.
+    QCoro::Task<ActionResult> costScan(Parameters);
+    ActionResult costSet(const Parameters& parameters);
+
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
                                const QString& message);
     ActionResult toggleRetired(const QString& action, const Parameters& parameters);

@@ -84,6 +84,10 @@ constexpr Entry table[] = {
     {"chevron.left.forwardslash.chevron.right", "code"},
     {"target", "gps_fixed"},
     {"scope", "center_focus_strong"},
+    {"hammer", "construction"},
+    {"hammer.fill", "handyman"},
+    {"circle", "radio_button_unchecked"},
+    {"circle.inset.filled", "radio_button_checked"},
     // The window's toolbar and tools.
     {"bubble.left.and.bubble.right", "forum"},
     {"circle.hexagongrid", "hub"},
@@ -125,6 +129,11 @@ constexpr Entry table[] = {
     {"slider.horizontal.3", "tune"},
     {"star.fill", "star"},
     {"questionmark", "question_mark"},
+    // The sharpening loop, the landing page card and the cost lines.
+    {"person.2.fill", "group"},
+    {"arrow.up", "arrow_upward"},
+    {"arrow.down", "arrow_downward"},
+    {"safari", "explore"},
 };
 
 const QHash<QString, QString>& lookup()

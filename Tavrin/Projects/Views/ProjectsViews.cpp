@@ -1,6 +1,8 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Projects/Views/ProjectTablePage.h"
 
 namespace tavrin {
@@ -9,6 +11,8 @@ void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
     registerProjectTable(registry);
+    registerCostViews(registry);
+    ProjectRoute::registerRoute(registry);
 }
 
 } // namespace tavrin

@@ -124,7 +124,7 @@ struct Screen {
 };
 
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
-// a resonance group, a GitHub activity page and the project table.
+// a resonance group, the project table and a GitHub activity page.
 std::vector<Screen> screens()
 {
     std::vector<Screen> all;
@@ -134,8 +134,8 @@ std::vector<Screen> screens()
     all.push_back({u"calibrate"_qs, MainList::Prompts, u"tool:calibrate"_qs});
     all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
-    all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
+    all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     return all;
 }
 
