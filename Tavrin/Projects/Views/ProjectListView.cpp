@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
@@ -138,6 +139,10 @@ void ProjectListView::connectStore()
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
     if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
         connect(analyses, &AnalysisStore::runsChanged, this, soon);
+    if (CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
+        connect(costs, &CostRadarStore::reportChanged, this, soon);
+        connect(costs, &CostRadarStore::bookChanged, this, soon);
+    }
     if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
         connect(doorman, &DoormanStore::matchesChanged, this, soon);
         connect(doorman, &DoormanStore::sessionsChanged, this, soon);
@@ -192,6 +197,10 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.sessions = doorman->state().sessions;
     }
     sources.costHint = m_hints.costHint;
+    if (!sources.costHint) {
+        if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>())
+            sources.costHint = [costs](const QString& path) { return costs->costHint(path); };
+    }
     sources.goalLine = m_hints.goalLine;
     return TableLookups(std::move(sources));
 }

@@ -28,7 +28,8 @@ class SteeringBar;
 class WibbeltStore;
 
 // What other features add to the steering cells' detail, by project path: the cost hint
-// ("Cloud services", "$12/mo" …) and the open goal's line; empty: nothing.
+// ("Cloud services", "$12/mo" …; the cost radar's when none is given) and the open goal's
+// line; empty: nothing.
 struct TableHints {
     std::function<std::optional<QString>(const QString& path)> costHint;
     std::function<std::optional<QString>(const QString& path)> goalLine;
