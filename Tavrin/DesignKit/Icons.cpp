@@ -137,7 +137,6 @@ constexpr Entry table[] = {
     {"chart.bar.doc.horizontal", "summarize"},
     {"person", "person"},
     {"number", "tag"},
-    {"exclamationmark.triangle.fill", "warning"},
     {"flag.checkered", "sports_score"},
     {"snowflake", "ac_unit"},
     {"testtube.2", "science"},
@@ -145,19 +144,20 @@ constexpr Entry table[] = {
     {"drop", "water_drop"},
     {"archivebox.fill", "archive"},
     {"megaphone", "campaign"},
-    // The report panels.
-    {"square.stack.3d.up", "layers"},
-    {"clock.fill", "schedule"},
-    {"person.2", "group"},
-    {"checkmark.seal.fill", "verified"},
-    {"star.leadinghalf.filled", "star_half"},
-    {"arrow.up.forward.circle.fill", "north_east"},
-    {"pause.circle.fill", "pause_circle_filled"},
     // The sharpening loop, the landing page card and the cost lines.
     {"person.2.fill", "group"},
     {"arrow.up", "arrow_upward"},
     {"arrow.down", "arrow_downward"},
     {"safari", "explore"},
+    // The report panels.
+    {"square.stack.3d.up", "layers"},
+    {"clock.fill", "schedule"},
+    {"person.2", "group"},
+    {"exclamationmark.triangle.fill", "warning"},
+    {"checkmark.seal.fill", "verified"},
+    {"star.leadinghalf.filled", "star_half"},
+    {"arrow.up.forward.circle.fill", "north_east"},
+    {"pause.circle.fill", "pause_circle_filled"},
 };
 
 const QHash<QString, QString>& lookup()

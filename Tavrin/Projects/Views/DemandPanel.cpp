@@ -159,7 +159,7 @@ QWidget* DemandPanel::verdictCard(const DemandVerdict& verdict)
     QVBoxLayout* column = card->column();
     column->addWidget(headlineRow(verdict, tint));
     if (present(verdict.upside))
-        column->addWidget(infoRow(QStringLiteral("star.fill"), QColor(0xFF, 0xCC, 0x00),
+        column->addWidget(infoRow(QStringLiteral("star.fill"), tintColor(ReportTint::yellow, palette()),
                                   QStringLiteral("What’s strong"), *verdict.upside));
     if (present(verdict.whyNow))
         column->addWidget(

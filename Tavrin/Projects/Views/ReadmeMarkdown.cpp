@@ -2,11 +2,10 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Projects/LinkPolicy.h"
 #include "Tavrin/Projects/ReadmeBlocks.h"
-#include "Tavrin/Projects/Views/InlineMarkdown.h"
-#include "Tavrin/Projects/Views/ReportChip.h"
+#include "Tavrin/Projects/Views/ReadmeDocument.h"
 
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -15,49 +14,35 @@ namespace tavrin {
 
 namespace {
 
-KitLabel* headingLabel(const ReadmeBlock& block)
+QFont weighted(QFont font, QFont::Weight weight)
 {
-    auto* label = new KitLabel(block.text);
-    label->setTextFormat(Qt::PlainText);
-    label->wrapping();
-    switch (block.kind) {
-    case ReadmeBlock::Kind::heading1:
-        label->style(TextStyle::title2, QFont::Bold);
-        label->setContentsMargins(0, 6, 0, 0);
-        break;
-    case ReadmeBlock::Kind::heading2:
-        label->style(TextStyle::title3, QFont::DemiBold);
-        label->setContentsMargins(0, 6, 0, 0);
-        break;
-    default:
-        label->style(TextStyle::headline);
-        label->setContentsMargins(0, 4, 0, 0);
-        break;
-    }
-    return label;
+    font.setWeight(weight);
+    return font;
 }
 
-QWidget* codeBlock(const QString& code, const QPalette& palette)
+// A translucent colour laid over an opaque one: rich text knows no opacity.
+QColor laidOver(const QColor& ink, const QColor& base)
 {
-    auto* block = new ReportChip(QMargins(8, 8, 8, 8), 6, Color::withOpacity(Color::quaternary(palette), 0.4));
-    block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto* text = new KitLabel(code);
-    text->setTextFormat(Qt::PlainText);
-    text->points(11, QFont::Normal, FontDesign::monospaced).wrapping();
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    block->add(text);
-    return block;
+    const float a = ink.alphaF();
+    return QColor::fromRgbF(ink.redF() * a + base.redF() * (1 - a), ink.greenF() * a + base.greenF() * (1 - a),
+                            ink.blueF() * a + base.blueF() * (1 - a));
 }
 
 } // namespace
 
 ReadmeMarkdown::ReadmeMarkdown(const QString& text, QWidget* parent)
-    : QWidget(parent),
-      m_column(new QVBoxLayout(this)),
-      m_opener([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QWidget(parent), m_label(new KitLabel), m_opener([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(7);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_label);
+    m_label->setObjectName(QStringLiteral("readmeText"));
+    m_label->setTextFormat(Qt::RichText);
+    m_label->style(TextStyle::body).wrapping();
+    m_label->setOpenExternalLinks(false);
+    m_label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    connect(m_label, &QLabel::linkActivated, this, [this](const QString& link) { activateLink(QUrl(link)); });
     m_text = text;
     fill();
 }
@@ -76,49 +61,32 @@ void ReadmeMarkdown::activateLink(const QUrl& link)
         m_opener(link);
 }
 
+bool ReadmeMarkdown::event(QEvent* event)
+{
+    // Headings and code carry their sizes and the code its fill: a new text size or desktop
+    // theme sets them again.
+    const bool newScale = event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::Show;
+    if ((newScale && Typography::scaleOf(this) != m_renderedScale) || event->type() == QEvent::PaletteChange)
+        render();
+    return QWidget::event(event);
+}
+
 void ReadmeMarkdown::fill()
 {
-    WidgetSwap::clear(*m_column);
     m_blocks = ReadmeBlocks::split(m_text);
-    for (const ReadmeBlock& block : m_blocks)
-        m_column->addWidget(blockWidget(block));
+    render();
 }
 
-QWidget* ReadmeMarkdown::blockWidget(const ReadmeBlock& block)
+void ReadmeMarkdown::render()
 {
-    switch (block.kind) {
-    case ReadmeBlock::Kind::heading1:
-    case ReadmeBlock::Kind::heading2:
-    case ReadmeBlock::Kind::heading3: {
-        KitLabel* label = headingLabel(block);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return label;
-    }
-    case ReadmeBlock::Kind::code:
-        return codeBlock(block.text, palette());
-    case ReadmeBlock::Kind::bullet: {
-        auto* item = new QWidget;
-        auto* row = new QHBoxLayout(item);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        auto* bullet = new KitLabel(QStringLiteral("•"));
-        bullet->style(TextStyle::body).tone(KitLabel::Tone::secondary);
-        row->addWidget(bullet, 0, Qt::AlignTop);
-        row->addWidget(inlineText(block.text), 1);
-        return item;
-    }
-    case ReadmeBlock::Kind::paragraph:
-        break;
-    }
-    return inlineText(block.text);
-}
-
-QWidget* ReadmeMarkdown::inlineText(const QString& markdown)
-{
-    auto* text = new InlineMarkdown(markdown);
-    text->setObjectName(QStringLiteral("readmeInline"));
-    connect(text, &InlineMarkdown::linkActivated, this, &ReadmeMarkdown::activateLink);
-    return text;
+    m_renderedScale = Typography::scaleOf(this);
+    m_label->setVisible(!m_blocks.empty());
+    const ReadmeLook look{
+        weighted(bfont(this, TextStyle::title2), QFont::Bold),
+        weighted(bfont(this, TextStyle::title3), QFont::DemiBold), bfont(this, TextStyle::headline),
+        bfont(this, 11, QFont::Normal, FontDesign::monospaced),
+        laidOver(Color::withOpacity(Color::quaternary(palette()), 0.4), palette().color(QPalette::Base))};
+    m_label->setText(ReadmeDocument::html(m_blocks, look));
 }
 
 } // namespace tavrin

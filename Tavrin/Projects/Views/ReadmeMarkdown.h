@@ -1,8 +1,8 @@
 #pragma once
 
-// A README as a column of blocks, 7 points apart: headings of three levels (plain text), bullet
-// items and paragraphs (their inline Markdown drawn by Qt's Markdown support) and code blocks.
-// Texts are selectable; a link opens only when it is a web or mail address.
+// A README as one selectable rich text of blocks, 7 points apart: headings of three levels
+// (plain text), bullet items and paragraphs (their inline Markdown drawn by Qt's Markdown
+// support) and code blocks. A link opens only when it is a web or mail address.
 
 #include "Tavrin/Projects/ReadmeBlock.h"
 
@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace tavrin {
+
+class KitLabel;
 
 class ReadmeMarkdown final : public QWidget {
     Q_OBJECT
@@ -25,24 +25,29 @@ public:
 
     explicit ReadmeMarkdown(const QString& text = {}, QWidget* parent = nullptr);
 
-    // Rebuilds the blocks when the text differs from the one shown.
+    // Rebuilds the text when it differs from the one shown.
     void setText(const QString& text);
     const QString& text() const { return m_text; }
     const std::vector<ReadmeBlock>& blocks() const { return m_blocks; }
+    // The rich text shown.
+    KitLabel* label() const { return m_label; }
     // The desktop's browser or mail program by default; tests record instead.
     void setLinkOpener(LinkOpener opener) { m_opener = std::move(opener); }
     // What a click on a link does: opens it only when the link policy allows.
     void activateLink(const QUrl& link);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void fill();
-    QWidget* blockWidget(const ReadmeBlock& block);
-    QWidget* inlineText(const QString& markdown);
+    void render();
 
     QString m_text;
     std::vector<ReadmeBlock> m_blocks;
-    QVBoxLayout* m_column;
+    KitLabel* m_label;
     LinkOpener m_opener;
+    double m_renderedScale = 0;
 };
 
 } // namespace tavrin

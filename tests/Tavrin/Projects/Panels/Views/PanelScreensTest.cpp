@@ -8,7 +8,6 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
 #include "Tavrin/Projects/Views/DemandPanel.h"
-#include "Tavrin/Projects/Views/InlineMarkdown.h"
 #include "Tavrin/Projects/Views/ReadmePanel.h"
 #include "Tavrin/Projects/Views/RoadmapPanel.h"
 #include "Tavrin/Projects/Views/SetupCheckCard.h"
@@ -60,10 +59,6 @@ QStringList cutOffTexts(QWidget& root)
         } else if (!elides && label->width() < label->sizeHint().width()) {
             cut << label->text();
         }
-    }
-    for (InlineMarkdown* text : root.findChildren<InlineMarkdown*>()) {
-        if (text->isVisibleTo(&root) && text->height() < text->heightForWidth(text->width()))
-            cut << text->markdown();
     }
     return cut;
 }

@@ -7,7 +7,6 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
 #include "Tavrin/Projects/Views/DemandPanel.h"
-#include "Tavrin/Projects/Views/InlineMarkdown.h"
 #include "Tavrin/Projects/Views/NumberBadge.h"
 #include "Tavrin/Projects/Views/ReadmeMarkdown.h"
 #include "Tavrin/Projects/Views/ReadmePanel.h"
@@ -26,7 +25,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -143,12 +144,12 @@ private Q_SLOTS:
         ReadmeMarkdown markdown(u"See [the link]("_qs + link + u") for more."_qs);
         QList<QUrl> opened;
         markdown.setLinkOpener([&](const QUrl& url) { opened << url; });
-        auto* paragraph = markdown.findChild<InlineMarkdown*>(u"readmeInline"_qs);
+        QLabel* paragraph = markdown.label();
         QVERIFY(paragraph);
-        QVERIFY(!paragraph->openLinks());
         QVERIFY(!paragraph->openExternalLinks());
-        // What the text sends when the link is clicked.
-        Q_EMIT paragraph->anchorClicked(QUrl(link));
+        QVERIFY(paragraph->text().contains(u"href"_qs));
+        // What the label sends when the link is clicked.
+        Q_EMIT paragraph->linkActivated(link);
         QCOMPARE(opened.size(), opens ? 1 : 0);
         if (opens)
             QCOMPARE(opened.front(), QUrl(link));
@@ -167,18 +168,17 @@ private Q_SLOTS:
         markdown.resize(600, 400);
         markdown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&markdown));
-        const QList<InlineMarkdown*> lines = markdown.findChildren<InlineMarkdown*>();
-        QCOMPARE(lines.size(), 3);
-        for (InlineMarkdown* line : lines) {
-            QVERIFY(line->heightForWidth(600) < 100);
-            QVERIFY(line->grab().toImage().pixelColor(5, 5) != QColor(Qt::red));
-        }
-        // The image shows as its text.
-        QCOMPARE(lines[0]->toPlainText(), u"Before a picture after"_qs);
-        // Raw HTML stays text.
-        QVERIFY(lines[1]->toPlainText().contains(u"<img"_qs));
-        // A badge shows its text too.
-        QCOMPARE(lines[2]->toPlainText(), u"build"_qs);
+        const QString shownHtml = markdown.label()->text();
+        QVERIFY(!shownHtml.contains(u"<img"_qs));
+        QVERIFY(markdown.label()->heightForWidth(600) < 150);
+        QVERIFY(markdown.grab().toImage().pixelColor(5, 5) != QColor(Qt::red));
+        QTextDocument shown;
+        shown.setHtml(shownHtml);
+        // Each image shows as its text; raw HTML stays text.
+        QCOMPARE(shown.blockCount(), 3);
+        QCOMPARE(shown.findBlockByNumber(0).text(), u"Before a picture after"_qs);
+        QVERIFY(shown.findBlockByNumber(1).text().startsWith(u"<img"_qs));
+        QCOMPARE(shown.findBlockByNumber(2).text(), u"build"_qs);
         markdown.hide();
     }
 
@@ -186,20 +186,21 @@ private Q_SLOTS:
     {
         ReadmeMarkdown markdown(u"# The **bold** title\nA **bold** word\n- item\n```\ncode\n```"_qs);
         QCOMPARE(markdown.blocks().size(), size_t(4));
-        const QList<KitLabel*> labels = markdown.findChildren<KitLabel*>();
-        const auto heading = std::find_if(labels.begin(), labels.end(),
-                                          [](KitLabel* l) { return l->text() == u"The **bold** title"_qs; });
-        QVERIFY(heading != labels.end());
-        QCOMPARE((*heading)->textFormat(), Qt::PlainText);
-        const QList<InlineMarkdown*> inlines = markdown.findChildren<InlineMarkdown*>(u"readmeInline"_qs);
-        QCOMPARE(inlines.size(), 2);
-        // The paragraph's strong text is bold, its asterisks gone.
-        QCOMPARE(inlines[0]->toPlainText(), u"A bold word"_qs);
-        QTextCursor bold(inlines[0]->document());
-        bold.setPosition(4);
+        QTextDocument shown;
+        shown.setHtml(markdown.label()->text());
+        const QStringList texts = shown.toPlainText().split(QChar::ParagraphSeparator).join(u'\n').split(u'\n');
+        // The heading is verbatim, the paragraph's strong word bold without its asterisks.
+        QCOMPARE(texts.join(u"|"_qs), u"The **bold** title|A bold word|item|code|"_qs);
+        // The bullet item is an item of a list: its wrapped lines start after the bullet.
+        QVERIFY(shown.findBlockByNumber(2).textList());
+        QTextCursor bold(shown.findBlockByNumber(1));
+        bold.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
         QVERIFY(bold.charFormat().fontWeight() >= QFont::Bold);
-        QCOMPARE(inlines[1]->toPlainText(), u"item"_qs);
-        QVERIFY(panelTexts(markdown).contains(u"code"_qs));
+        QTextCursor heading(shown.findBlockByNumber(0));
+        heading.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 6);
+        QVERIFY(heading.charFormat().fontWeight() >= QFont::Bold);
+        // The body has the label's own font, which follows the text size.
+        QVERIFY(!markdown.label()->text().contains(u"<body style"_qs));
         ReadmePanel empty;
         QCOMPARE(panelTexts(empty), QStringList{u"README"_qs});
     }
