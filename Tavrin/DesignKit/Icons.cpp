@@ -130,11 +130,35 @@ constexpr Entry table[] = {
     {"slider.horizontal.3", "tune"},
     {"star.fill", "star"},
     {"questionmark", "question_mark"},
+    // The project cockpit: its cards, radars and actions menu.
+    {"hexagon", "hexagon"},
+    {"building.2", "apartment"},
+    {"exclamationmark.bubble", "feedback"},
+    {"briefcase", "work"},
+    {"chart.bar.doc.horizontal", "summarize"},
+    {"person", "person"},
+    {"number", "tag"},
+    {"flag.checkered", "sports_score"},
+    {"snowflake", "ac_unit"},
+    {"testtube.2", "science"},
+    {"paperplane", "send"},
+    {"drop", "water_drop"},
+    {"archivebox.fill", "archive"},
+    {"megaphone", "campaign"},
     // The sharpening loop, the landing page card and the cost lines.
     {"person.2.fill", "group"},
     {"arrow.up", "arrow_upward"},
     {"arrow.down", "arrow_downward"},
     {"safari", "explore"},
+    // The report panels.
+    {"square.stack.3d.up", "layers"},
+    {"clock.fill", "schedule"},
+    {"person.2", "group"},
+    {"exclamationmark.triangle.fill", "warning"},
+    {"checkmark.seal.fill", "verified"},
+    {"star.leadinghalf.filled", "star_half"},
+    {"arrow.up.forward.circle.fill", "north_east"},
+    {"pause.circle.fill", "pause_circle_filled"},
 };
 
 const QHash<QString, QString>& lookup()

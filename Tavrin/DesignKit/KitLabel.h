@@ -34,6 +34,8 @@ public:
     KitLabel& wrapping(bool on = true);
     // At most this many lines, the last one cut with an ellipsis (0: no limit).
     KitLabel& maxLines(int lines);
+    // The line limit; 0 without one.
+    int lineLimit() const { return m_maxLines; }
 
     int heightForWidth(int width) const override;
     QSize minimumSizeHint() const override;
@@ -56,6 +58,8 @@ private:
     double m_opacity = 1.0;
     std::optional<QColor> m_color;
     int m_maxLines = 0;
+    // The text size the font was made for.
+    double m_fontScale = 1.0;
     bool m_applyingColor = false;
 };
 

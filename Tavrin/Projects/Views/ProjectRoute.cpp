@@ -4,8 +4,10 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
+#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -59,7 +61,9 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
             costs->watchCosts(receiver, std::move(changed));
     };
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
+    parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     parts.bar = ProjectBarActions::application(store);
+    parts.moreActions = [&store](QUuid id) -> QWidget* { return new ProjectActionsMenu(store, id); };
     return parts;
 }
 
