@@ -110,6 +110,8 @@ bool RowListView::event(QEvent* event)
     if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::FontChange) {
         m_delegate->forgetFonts();
         relayout(); // the fonts, and with them the heights, changed
+    } else if (event->type() == QEvent::ParentChange) {
+        m_delegate->forgetFonts(); // the text size is the new window's
     }
     return QListView::event(event);
 }
