@@ -244,6 +244,73 @@ private Q_SLOTS:
         QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
     }
 
+    // Each row keeps the height it was measured at until it changes: however the rows came to be
+    // (replaced, moved, inserted, removed, at another width), each one stands where and as tall
+    // as in a list that shows the same rows afresh, and the scroll position and the selection
+    // stay.
+    void rowsStandAsInAListShownAfresh_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"one row grows", "one row shrinks", "a moved row changes", "every row moves",
+                                   "rows come and go", "the list narrows"})
+            QTest::newRow(change) << QString::fromUtf8(change);
+    }
+    void rowsStandAsInAListShownAfresh()
+    {
+        QFETCH(QString, change);
+        const QString twoLines = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 40; ++at)
+            rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), at % 3 ? u"short"_qs : twoLines));
+        ShownList list(rows, 300);
+        list.view.showSelection(u"route:p30"_qs);
+        QScrollBar* bar = list.view.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+        int width = 360;
+
+        if (change == u"one row grows") {
+            rows[4].subtitle = twoLines;
+            QVERIFY(list.view.rows().replaceRow(rows[4]));
+        } else if (change == u"one row shrinks") {
+            rows[3].subtitle = u"short"_qs;
+            QVERIFY(list.view.rows().replaceRow(rows[3]));
+        } else if (change == u"a moved row changes") {
+            rows[6].subtitle = u"short"_qs;
+            std::rotate(rows.begin() + 2, rows.begin() + 6, rows.begin() + 7);
+            list.view.rows().setRows(rows);
+        } else if (change == u"every row moves") {
+            std::reverse(rows.begin(), rows.end());
+            rows[10].subtitle = twoLines + u" again"_qs;
+            list.view.rows().setRows(rows);
+        } else if (change == u"rows come and go") {
+            rows.erase(rows.begin() + 1, rows.begin() + 4);
+            rows.insert(rows.begin() + 5, item(u"new"_qs, twoLines));
+            rows[8].subtitle = twoLines;
+            list.view.rows().setRows(rows);
+        } else {
+            width = 240;
+            list.view.resize(width, 300);
+            QCoreApplication::processEvents();
+            rows[4].subtitle = twoLines;
+            QVERIFY(list.view.rows().replaceRow(rows[4]));
+        }
+        QCoreApplication::processEvents(); // the delayed layout
+
+        ShownList fresh(rows, 300);
+        fresh.view.resize(width, 300);
+        QCoreApplication::processEvents();
+        for (const ListRow& row : rows) {
+            const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(row.key));
+            const QRect afresh = fresh.view.visualRect(fresh.view.rows().indexOfKey(row.key));
+            QCOMPARE(shown.height(), afresh.height());
+            QCOMPARE(shown.top() + bar->value(), afresh.top() + fresh.view.verticalScrollBar()->value());
+        }
+        if (change != u"the list narrows")
+            QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p30"_qs));
+    }
+
     // A larger text size makes every row taller, also after the heights were measured once.
     void aNewTextSizeLaysTheRowsOutAgain()
     {
