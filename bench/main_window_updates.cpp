@@ -11,8 +11,8 @@
 // fresh application (one instance per HOME) and prints the growth from 1,000 to 5,000.
 //
 // Under callgrind the decisions alone are counted, as wall-clock time on a shared machine is
-// noisy: valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
-//     bench_main_window_updates --size 1000
+// noisy: `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
+// bench_main_window_updates --size 1000`.
 
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Config/WibbeltConfig.h"

@@ -86,12 +86,19 @@ RowLayout RowDelegate::layoutOf(const QModelIndex& index, const QRect& rect, con
 
 const RowDelegate::Fonts& RowDelegate::fontsFor(const QStyleOptionViewItem& option) const
 {
-    const int width = layoutWidth(option);
-    if (!m_fonts || m_fonts->widget != option.widget || m_fonts->width != width) {
-        RowFonts fonts = RowFonts::of(option.widget);
-        const QString key = fonts.title.key();
-        m_fonts = Fonts{option.widget, std::move(fonts), key, width, QString::number(width) + u'/' + key};
+    if (m_fonts && m_fonts->widget == option.widget) {
+        const int width = m_fonts->view ? m_fonts->view->viewport()->width() : layoutWidth(option);
+        if (width == m_fonts->width)
+            return *m_fonts;
     }
+    static int serials = 0;
+    const int width = layoutWidth(option);
+    RowFonts fonts = RowFonts::of(option.widget);
+    const QString key = fonts.title.key();
+    m_fonts = Fonts{option.widget,   qobject_cast<const QAbstractItemView*>(option.widget),
+                    std::move(fonts), key,
+                    width,           QString::number(width) + u'/' + key,
+                    ++serials};
     return *m_fonts;
 }
 
@@ -186,7 +193,7 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
     const Fonts& fonts = fontsFor(option);
     const auto* model = qobject_cast<const RowListModel*>(index.model());
     if (model) {
-        if (const int kept = model->measuredHeight(index.row(), fonts.context); kept >= 0)
+        if (const int kept = model->measuredHeight(index.row(), fonts.serial); kept >= 0)
             return QSize(fonts.width, kept);
     }
     const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + fonts.context;
@@ -197,7 +204,7 @@ QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInde
         height = m_heights.insert(key, RowLayout::height(rowOf(index), fonts.width, fonts.fonts));
     }
     if (model)
-        model->rememberHeight(index.row(), fonts.context, *height);
+        model->rememberHeight(index.row(), fonts.serial, *height);
     return QSize(fonts.width, *height);
 }
 

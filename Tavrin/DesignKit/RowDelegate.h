@@ -67,10 +67,12 @@ private:
     // context names width and fonts together: heights measured in it hold while it stays.
     struct Fonts {
         const QWidget* widget;
+        const QAbstractItemView* view; // the widget, when it is a view
         RowFonts fonts;
         QString key;
         int width;
         QString context;
+        int serial; // names the context to the models that keep the heights, unique to it
     };
     const Fonts& fontsFor(const QStyleOptionViewItem& option) const;
     mutable std::optional<Fonts> m_fonts;

@@ -258,14 +258,14 @@ QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& afte
     return roles;
 }
 
-int RowListModel::measuredHeight(int row, const QString& context) const
+int RowListModel::measuredHeight(int row, int context) const
 {
     if (row < 0 || size_t(row) >= m_heights.size() || context != m_heightsContext)
         return -1;
     return m_heights[size_t(row)];
 }
 
-void RowListModel::rememberHeight(int row, const QString& context, int height) const
+void RowListModel::rememberHeight(int row, int context, int height) const
 {
     if (row < 0 || size_t(row) >= m_heights.size())
         return;

@@ -6,6 +6,7 @@
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +34,22 @@ RowLayout layoutAt(const ListRow& row, int width)
 }
 
 const QChar ellipsis(0x2026);
+
+// Until the delayed layout has run and what it asked for is drawn.
+void drawn()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The rows as the window's backing store holds them: what was drawn, not drawn anew.
+QImage onScreen(const RowListView& view)
+{
+    const QRect rows(view.viewport()->mapTo(view.window(), QPoint(0, 0)), view.viewport()->size());
+    return view.screen()->grabWindow(view.window()->winId(), rows.x(), rows.y(), rows.width(), rows.height()).toImage();
+}
 
 // A shown list of `rows` at 360 × `height`.
 struct ShownList {
@@ -309,6 +326,41 @@ private Q_SLOTS:
         if (change != u"the list narrows")
             QCOMPARE(bar->value(), scrolled);
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p30"_qs));
+    }
+
+    // After one row changed height, the list on screen is what a list showing the same rows
+    // afresh shows: the rows above the change stay as drawn, the others are drawn again.
+    void theScreenShowsWhatAFreshListShows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("a row in sight") << 3 << 0;
+        QTest::newRow("the first row") << 0 << 0;
+        QTest::newRow("a row below the rows in sight") << 30 << 0;
+        QTest::newRow("a row above them") << 2 << 400;
+        QTest::newRow("the last row") << 39 << 100000;
+    }
+    void theScreenShowsWhatAFreshListShows()
+    {
+        QFETCH(int, row);
+        QFETCH(int, scrolled);
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 40; ++at)
+            rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), u"short"_qs));
+        ShownList list(rows, 300);
+        list.view.verticalScrollBar()->setValue(scrolled);
+        QTest::qWait(200); // the scroll bar came: the rows are laid out at the new width 100 ms later
+        rows[size_t(row)].subtitle = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        QVERIFY(list.view.rows().replaceRow(rows[size_t(row)]));
+        drawn();
+        const QImage shown = onScreen(list.view); // before another window takes the focus
+
+        ShownList fresh(rows, 300);
+        QTest::qWait(200);
+        fresh.view.verticalScrollBar()->setValue(list.view.verticalScrollBar()->value());
+        drawn();
+        QCOMPARE(fresh.view.verticalScrollBar()->value(), list.view.verticalScrollBar()->value());
+        QCOMPARE(shown, onScreen(fresh.view));
     }
 
     // A larger text size makes every row taller, also after the heights were measured once.
