@@ -4,7 +4,6 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/PlatformText.h"
-#include "Tavrin/DesignKit/TextStyle.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
@@ -20,7 +19,7 @@
 
 namespace tavrin {
 
-using ProjectBarButtons::Action;
+using BarAction = ProjectBarButtons::Action;
 
 ProjectBar::ProjectBar(WibbeltStore& store, SteeringItem item, ProjectBarActions actions, MenuMaker moreActions,
                        QWidget* parent)
@@ -56,7 +55,7 @@ void ProjectBar::addTabs(QHBoxLayout* row)
         segment->setText(QString::fromUtf8(label));
         segment->setCheckable(true);
         segment->setAutoRaise(false);
-        segment->setFont(bfont(this, TextStyle::body));
+        segment->setFont(bfont(this, 12.0));
         segment->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_tabs->addButton(segment, int(tab));
         segments->addWidget(segment);
@@ -74,13 +73,14 @@ void ProjectBar::addButtons(QHBoxLayout* row)
         auto* button = new QToolButton(this);
         button->setIcon(QIcon(Icons::pixmap(shown.symbol, 16, ink, devicePixelRatioF())));
         button->setIconSize(QSize(16, 16));
+        button->setFixedSize(24, 24); // room for the whole tab picker at the window's smallest
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setAccessibleName(PlatformText::shown(shown.label));
         button->setToolTip(PlatformText::shown(shown.tip));
         connect(button, &QToolButton::clicked, this, [this, action = shown.action] { press(action); });
         m_buttons.emplace_back(shown.action, button);
-        row->addWidget(shown.action == Action::Reanalyze ? reanalyzeHolder(button) : button, 0, Qt::AlignVCenter);
+        row->addWidget(shown.action == BarAction::Reanalyze ? reanalyzeHolder(button) : button, 0, Qt::AlignVCenter);
     }
 }
 
@@ -106,18 +106,20 @@ void ProjectBar::showRuns(const AnalysisState& runs)
     m_runs = runs;
     const bool running = ProjectBarButtons::analysisRunning(runs, m_item.id);
     for (const ProjectBarButtons::Button& shown : ProjectBarButtons::buttons(false, running)) {
-        if (shown.action != Action::Reanalyze)
+        if (shown.action != BarAction::Reanalyze)
             continue;
-        QToolButton* sparkles = button(Action::Reanalyze);
+        QToolButton* sparkles = button(BarAction::Reanalyze);
         sparkles->setEnabled(shown.enabled);
+        // A disabled button swallows the secondary click: let it through to the holder's menu.
+        sparkles->setAttribute(Qt::WA_TransparentForMouseEvents, !shown.enabled);
         sparkles->setToolTip(PlatformText::shown(shown.tip));
         m_reanalyzeHolder->setToolTip(sparkles->toolTip());
     }
 }
 
-QToolButton* ProjectBar::button(Action action) const
+QToolButton* ProjectBar::button(BarAction action) const
 {
-    const auto found = std::ranges::find(m_buttons, action, &std::pair<Action, QToolButton*>::first);
+    const auto found = std::ranges::find(m_buttons, action, &std::pair<BarAction, QToolButton*>::first);
     return found == m_buttons.end() ? nullptr : found->second;
 }
 
@@ -126,25 +128,25 @@ QToolButton* ProjectBar::tabButton(ProjectTab tab) const
     return qobject_cast<QToolButton*>(m_tabs->button(int(tab)));
 }
 
-void ProjectBar::press(Action action)
+void ProjectBar::press(BarAction action)
 {
     const auto call = [](const auto& hook, const auto& value) {
         if (hook)
             hook(value);
     };
     switch (action) {
-    case Action::Terminal:
+    case BarAction::Terminal:
         return call(m_actions.desktop.openTerminal, m_item.path);
-    case Action::Editor:
+    case BarAction::Editor:
         return call(m_actions.desktop.openEditor, m_item.path);
-    case Action::Folder:
+    case BarAction::Folder:
         return call(m_actions.desktop.showFolder, m_item.path);
-    case Action::GitHub:
+    case BarAction::GitHub:
         // Built from the remote's slug: an ssh remote or one with credentials opens nothing.
         if (const auto address = RepoWebAddress::repository(m_item.githubUrl))
             call(m_actions.desktop.openUrl, *address);
         return;
-    case Action::Reanalyze:
+    case BarAction::Reanalyze:
         return call(m_actions.runFullAnalysis, m_item.id);
     }
 }

@@ -1,6 +1,9 @@
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/WidePageHeader.h"
+#include "Tavrin/Projects/Views/ProjectTablePage.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
@@ -11,12 +14,13 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
 using namespace tavrin::test;
-using Action = ProjectBarButtons::Action;
+using BarButton = ProjectBarButtons::Action;
 
 Q_DECLARE_METATYPE(tavrin::ProjectBarButtons::Action)
 
@@ -60,7 +64,7 @@ SteeringItem barItem(const QUuid& id, std::optional<QString> githubUrl = std::nu
 QStringList barLabels(const ProjectBar& bar)
 {
     QStringList labels;
-    for (Action action : {Action::Terminal, Action::Editor, Action::Folder, Action::GitHub, Action::Reanalyze})
+    for (BarButton action : {BarButton::Terminal, BarButton::Editor, BarButton::Folder, BarButton::GitHub, BarButton::Reanalyze})
         if (const QToolButton* button = bar.button(action))
             labels << button->accessibleName();
     return labels;
@@ -98,24 +102,24 @@ private Q_SLOTS:
     void buttonsHandOn_data()
     {
         QTest::addColumn<std::optional<QString>>("remote");
-        QTest::addColumn<Action>("action");
+        QTest::addColumn<BarButton>("action");
         QTest::addColumn<QStringList>("calls");
         const std::optional<QString> none;
         const std::optional<QString> https = u"https://github.com/acme/harbor.git"_qs;
-        QTest::newRow("terminal") << none << Action::Terminal << QStringList{u"terminal /work/projects/harbor"_qs};
-        QTest::newRow("editor") << none << Action::Editor << QStringList{u"editor /work/projects/harbor"_qs};
-        QTest::newRow("folder") << none << Action::Folder << QStringList{u"folder /work/projects/harbor"_qs};
-        QTest::newRow("https remote") << https << Action::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
-        QTest::newRow("ssh remote") << std::optional(u"git@github.com:acme/harbor.git"_qs) << Action::GitHub
+        QTest::newRow("terminal") << none << BarButton::Terminal << QStringList{u"terminal /work/projects/harbor"_qs};
+        QTest::newRow("editor") << none << BarButton::Editor << QStringList{u"editor /work/projects/harbor"_qs};
+        QTest::newRow("folder") << none << BarButton::Folder << QStringList{u"folder /work/projects/harbor"_qs};
+        QTest::newRow("https remote") << https << BarButton::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
+        QTest::newRow("ssh remote") << std::optional(u"git@github.com:acme/harbor.git"_qs) << BarButton::GitHub
                                     << QStringList{u"url https://github.com/acme/harbor"_qs};
         QTest::newRow("remote with a token") << std::optional(u"https://x-access:ghp_secret@github.com/acme/harbor"_qs)
-                                             << Action::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
-        QTest::newRow("no address") << std::optional(u"not a web address"_qs) << Action::GitHub << QStringList();
+                                             << BarButton::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
+        QTest::newRow("no address") << std::optional(u"not a web address"_qs) << BarButton::GitHub << QStringList();
     }
     void buttonsHandOn()
     {
         QFETCH(std::optional<QString>, remote);
-        QFETCH(Action, action);
+        QFETCH(BarButton, action);
         QFETCH(QStringList, calls);
         PageShell shell;
         BarCalls made;
@@ -131,12 +135,13 @@ private Q_SLOTS:
         PageShell shell;
         BarCalls made;
         const ProjectBar without(shell.fixture.store(), barItem(shell.full), made.actions(), {});
-        QCOMPARE(barLabels(without), (QStringList{u"Open in Terminal"_qs, u"Open in Editor"_qs, u"Show in Finder"_qs,
-                                                  u"Re-analyze everything"_qs}));
+        QCOMPARE(barLabels(without),
+                 (QStringList{u"Open in Terminal"_qs, u"Open in Editor"_qs, PlatformText::shown(u"Show in Finder"_qs),
+                              u"Re-analyze everything"_qs}));
         const ProjectBar with(shell.fixture.store(), barItem(shell.full, u"git@github.com:acme/harbor.git"_qs),
                               made.actions(), {});
         QCOMPARE(barLabels(with).size(), 5);
-        QCOMPARE(with.button(Action::GitHub)->toolTip(), u"Open on GitHub"_qs);
+        QCOMPARE(with.button(BarButton::GitHub)->toolTip(), u"Open on GitHub"_qs);
     }
 
     // While the deep or full analysis runs the sparkles button waits; its menu stays usable,
@@ -146,7 +151,7 @@ private Q_SLOTS:
         PageShell shell;
         BarCalls made;
         ProjectBar bar(shell.fixture.store(), barItem(shell.full), made.actions(), {});
-        QToolButton* sparkles = bar.button(Action::Reanalyze);
+        QToolButton* sparkles = bar.button(BarButton::Reanalyze);
         sparkles->click();
         QCOMPARE(made.lines, QStringList{u"full "_qs + shell.full.toString()});
 
@@ -159,10 +164,14 @@ private Q_SLOTS:
 
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
-        QContextMenuEvent click(QContextMenuEvent::Mouse, sparkles->rect().center(),
-                                sparkles->mapToGlobal(sparkles->rect().center()));
-        QApplication::sendEvent(sparkles, &click);
-        QTRY_VERIFY(bar.reanalyzeMenu()->isVisible());
+        // The window hands a click over the disabled button to the holder, which opens the menu.
+        QWidget* holder = bar.reanalyzeMenu()->parentWidget();
+        const QPoint onButton = sparkles->mapTo(&bar, sparkles->rect().center());
+        QCOMPARE(bar.childAt(onButton), holder);
+        QSignalSpy asked(holder, &QWidget::customContextMenuRequested);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, holder->mapFrom(&bar, onButton), bar.mapToGlobal(onButton));
+        QApplication::sendEvent(holder, &click);
+        QCOMPARE(asked.size(), 1);
         bar.reanalyzeMenu()->close();
         made.lines.clear();
         for (QAction* entry : bar.reanalyzeMenu()->actions()) {
@@ -177,6 +186,7 @@ private Q_SLOTS:
         runs.implementingIds.insert(shell.full);
         bar.showRuns(runs);
         QVERIFY(sparkles->isEnabled()); // single analyses alone do not hold the button back
+        QCOMPARE(bar.childAt(onButton), sparkles);
         made.lines.clear();
         for (QAction* entry : bar.reanalyzeMenu()->actions())
             entry->trigger();
@@ -189,18 +199,24 @@ private Q_SLOTS:
         PageShell shell;
         BarCalls made;
         ProjectBar bar(shell.fixture.store(), barItem(shell.full), made.actions(), {});
-        QToolButton* sparkles = bar.button(Action::Reanalyze);
+        QToolButton* sparkles = bar.button(BarButton::Reanalyze);
         QVERIFY(sparkles->isEnabled());
         WibbeltStore& store = shell.fixture.store();
         store.set(&StoreState::discoveredProjects,
                   std::vector<ProjectScanner::DiscoveredProject>{{shell.full, u"Harbor"_qs, shell.pathOf(shell.full)}});
-        // The chain marks the project at once and unmarks it when it ends (here soon: no provider).
+        // The chain marks the project while it runs (here briefly: there is no provider); the bar
+        // reads each change after the slice made it.
+        QList<bool> enabledWhileMarked;
+        connect(&shell.analyses, &AnalysisStore::runsChanged, &bar, [&] {
+            if (shell.analyses.state().fullAnalysisIds.contains(shell.full))
+                enabledWhileMarked << sparkles->isEnabled();
+        });
         shell.analyses.runFullAnalysis(shell.full);
-        QVERIFY(shell.analyses.state().fullAnalysisIds.contains(shell.full));
-        QVERIFY(!sparkles->isEnabled());
-        QCOMPARE(sparkles->toolTip(), u"Analyzing…"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(shell.analyses.idle(), 10000);
+        QVERIFY(!enabledWhileMarked.isEmpty());
+        QVERIFY(!enabledWhileMarked.contains(true));
         QVERIFY(sparkles->isEnabled());
+        QCOMPARE(sparkles->toolTip(), u"Re-analyze everything (deep, potential, audit, worth it?, marketing)"_qs);
     }
 
     void tabPickerIsTheStoresTab()
@@ -246,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(bar.moreActions());
         QCOMPARE(menusMade, 2);
         QVERIFY(!stranger.moreActions());
-        QVERIFY(bar.button(Action::Terminal)); // the other buttons stay
+        QVERIFY(bar.button(BarButton::Terminal)); // the other buttons stay
     }
 
     // The route keeps the bar above the tab's page, outside its scrolling; the page plugs in as before.
@@ -299,13 +315,33 @@ private Q_SLOTS:
         QTRY_COMPARE(window.size(), shown);
         QTRY_VERIFY(shownBar() && shownBar()->isVisible());
         ProjectBar& bar = *shownBar();
-        QVERIFY(bar.button(Action::GitHub));
+        QVERIFY(bar.button(BarButton::GitHub));
         const QString name = u"ProjectBar-window-"_qs + QString::fromUtf8(QTest::currentDataTag());
         const bool whole = QTest::qWaitFor([&] { return barCutOff(bar).isEmpty(); }, 3000);
         QVERIFY(!screenshot(window, name, shown).isNull());
         QVERIFY2(whole, qPrintable(barCutOff(bar).join(u" | "_qs)));
         QCOMPARE(bar.height(), 40);
         QCOMPARE(bar.width(), window.detailColumn().width());
+    }
+
+    // The wide page's header over the project table, at both sizes.
+    void wideScreens_data() { screens_data(); }
+    void wideScreens()
+    {
+        QFETCH(QSize, size);
+        PageShell shell(std::nullopt);
+        registerProjectTable(shell.fixture.registry());
+        MainWindow::show(MainList::Alle, u"table"_qs);
+        MainWindowView& window = *MainWindow::window();
+        const QSize shown = size.isValid() ? size : window.minimumSize();
+        window.resize(shown);
+        QTRY_COMPARE(window.size(), shown);
+        QTRY_VERIFY(window.wideHeader().isVisible());
+        const WidePageHeader& header = window.wideHeader();
+        QVERIFY(!screenshot(window, u"WidePage-table-"_qs + QString::fromUtf8(QTest::currentDataTag()), shown).isNull());
+        QCOMPARE(header.titleLabel()->text(), u"Project Table"_qs);
+        QVERIFY(header.backButton()->width() >= header.backButton()->sizeHint().width());
+        QVERIFY(header.titleLabel()->geometry().right() < header.width());
     }
 };
 
