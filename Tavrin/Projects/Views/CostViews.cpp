@@ -8,6 +8,8 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QPointer>
+
 namespace tavrin {
 
 namespace {
@@ -40,10 +42,20 @@ void lendCostNotes(WibbeltStore& store)
     SteeringStore* steering = store.findSlice<SteeringStore>();
     if (!costs || !steering)
         return;
-    steering->setCostNotes(
-        {[costs](const QString& path) { return costs->costNote(path); },
-         [costs](const QString& path) { costs->showCosts(path); },
-         [costs](QObject* context, std::function<void()> changed) { costs->watchCosts(context, std::move(changed)); }});
+    // The steering views follow the steering rows themselves: they hear of the radar's own
+    // changes only. The radar may go before the steering slice.
+    QPointer<CostRadarStore> radar(costs);
+    steering->setCostNotes({[radar](const QString& path) { return radar ? radar->costNote(path) : std::nullopt; },
+                            [radar](const QString& path) {
+                                if (radar)
+                                    radar->showCosts(path);
+                            },
+                            [radar](QObject* context, std::function<void()> changed) {
+                                if (!radar)
+                                    return;
+                                QObject::connect(radar, &CostRadarStore::reportChanged, context, changed);
+                                QObject::connect(radar, &CostRadarStore::bookChanged, context, changed);
+                            }});
 }
 
 } // namespace
