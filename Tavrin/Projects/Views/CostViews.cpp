@@ -29,6 +29,19 @@ MainListEntry costsEntry(WibbeltStore& store)
             return {};
         return {{QStringLiteral("Check Again"), [costs] { costs->scanCosts(true); }}};
     };
+    // Until the list has rows of its own it says when nothing is left to pay for.
+    entry.emptyLine = [&store](const QDateTime&) -> std::optional<ListEmptyLine> {
+        const CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        if (!costs || !costs->costReport() || !costs->costReport()->empty())
+            return std::nullopt;
+        return ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
+                             QStringLiteral("checkmark.circle")};
+    };
+    // Coming on screen scans unless the last scan is younger than an hour.
+    entry.shown = [&store] {
+        if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            costs->scanCosts(false);
+    };
     entry.watch.slice(&CostRadarStore::reportChanged)
         .slice(&CostRadarStore::bookChanged)
         .slice(&CostRadarStore::scanningChanged);

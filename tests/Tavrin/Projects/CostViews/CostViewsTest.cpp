@@ -112,6 +112,24 @@ private Q_SLOTS:
         QCOMPARE(shown.front().second, std::nullopt); // the rows stand for no cached project here
     }
 
+    // Shown, the list scans; a report without projects says so.
+    void shownScansAndSaysWhenNothingIsLeft()
+    {
+        CostViewsRig rig;
+        rig.rows.front().decision = decision(PortfolioDecision::Verdict::Weiter); // nothing retired
+        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()), std::nullopt); // not scanned yet
+        QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
+        rig.shell.registry().listShown(MainList::Kosten);
+        QVERIFY(scanned.wait());
+        QCOMPARE(rig.scans, 1);
+        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()),
+                 std::optional(ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
+                                             QStringLiteral("checkmark.circle")}));
+        rig.shell.registry().listShown(MainList::Kosten); // within the hour: no second scan
+        QTest::qWait(50);
+        QCOMPARE(rig.scans, 1);
+    }
+
     void checkAgainWhileIdle()
     {
         CostViewsRig rig;
