@@ -44,6 +44,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"trashCheck"_qs, {&Self::trashCheck}},
         {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
         {u"tickRows"_qs, {&Self::tickRows}},
+        {u"askDelete"_qs, {&Self::askDelete}},
         {u"captureCallout"_qs, {&Self::captureCallout}},
         {u"reloadCaches"_qs, {&Self::reloadCaches}},
         {u"reportError"_qs, {&Self::reportError, true}},

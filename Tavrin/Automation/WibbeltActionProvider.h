@@ -53,6 +53,8 @@ private:
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
+    // Opens the delete confirmation of the named project, as the table row's "Delete…" does.
+    ActionResult askDelete(const Parameters& parameters);
     // The capture shortcut with `text` in place of the clipboard; ends when it is stored.
     QCoro::Task<ActionResult> captureCallout(Parameters parameters);
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.

@@ -29,10 +29,12 @@ CostLine::CostLine(CostRadarStore& costs, QString path, CostItem item, QWidget* 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     m_label = new KitLabel(CostLineTexts::label(m_item));
-    m_label->points(13).tone(KitLabel::Tone::primary, 0.85).maxLines(1);
+    m_label->points(13).tone(KitLabel::Tone::primary, 0.85);
     m_label->setToolTip(m_label->text());
     m_label->setMinimumWidth(60);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A narrow page wraps the label onto a second line rather than cutting it.
+    m_label->wrapping().maxLines(2);
     row->addWidget(m_label, 1);
 
     m_field = new QLineEdit;

@@ -2,13 +2,17 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
+#include "Tavrin/Projects/Views/ProjectTablePage.h"
 
 namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
+    registerProjectTable(registry);
     registerCostViews(registry);
+    ProjectRoute::registerRoute(registry);
 }
 
 } // namespace tavrin
