@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
@@ -141,6 +142,11 @@ void ProjectListView::connectStore()
         connect(doorman, &DoormanStore::matchesChanged, this, soon);
         connect(doorman, &DoormanStore::sessionsChanged, this, soon);
         connect(doorman, &DoormanStore::runningChanged, this, soon);
+    }
+    // What a retired project still costs, from the cost radar.
+    if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
+        m_costHint = [costs](const QString& path) { return costs->costHint(path); };
+        costs->watchCosts(this, soon);
     }
 }
 
