@@ -124,7 +124,7 @@ struct Screen {
 };
 
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
-// a resonance group and the project table.
+// a resonance group, the project table and a GitHub activity page.
 std::vector<Screen> screens()
 {
     std::vector<Screen> all;
