@@ -148,11 +148,6 @@ void ProjectListView::connectStore()
         connect(doorman, &DoormanStore::sessionsChanged, this, soon);
         connect(doorman, &DoormanStore::runningChanged, this, soon);
     }
-    // What a retired project still costs, from the cost radar.
-    if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
-        m_costHint = [costs](const QString& path) { return costs->costHint(path); };
-        costs->watchCosts(this, soon);
-    }
 }
 
 void ProjectListView::scheduleRefresh()
