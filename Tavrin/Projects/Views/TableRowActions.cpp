@@ -5,6 +5,7 @@
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 namespace {
