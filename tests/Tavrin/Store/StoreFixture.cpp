@@ -48,7 +48,8 @@ StoreFixture::StoreFixture()
 // ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s).
 StoreFixture::~StoreFixture()
 {
-    settle();
+    if (!settle())
+        QTest::qFail("the store was still busy when its fixture went", __FILE__, __LINE__);
 }
 
 QString StoreFixture::repositories(const QString& folder, const QStringList& names) const
@@ -84,9 +85,13 @@ bool StoreFixture::settle(int timeoutMs)
     auto busy = [this] {
         return m_store->scans().scanTaskRunning() || m_store->state().isScanning || !m_store->ledgerRestore().idle();
     };
-    while (busy() && !deadline.hasExpired())
-        QTest::qWait(10);
-    QTest::qWait(20); // what the last step queued
+    // Handling what the last step queued may start more work (a refresh starts a ledger
+    // reconciliation): settled only when nothing runs once that is handled.
+    do {
+        while (busy() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QTest::qWait(20);
+    } while (busy() && !deadline.hasExpired());
     return !busy();
 }
 
