@@ -80,4 +80,16 @@ void openTerminal(const QString& folder)
     startTool(terminalProgram(), {}, folder);
 }
 
+bool isOpenableAddress(const QUrl& address)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    return address.isValid() && schemes.contains(address.scheme().toLower())
+        && (address.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 || !address.host().isEmpty());
+}
+
+bool openAddress(const QUrl& address)
+{
+    return isOpenableAddress(address) && startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+}
+
 } // namespace tavrin::ReEntryActions

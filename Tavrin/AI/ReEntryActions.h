@@ -6,6 +6,7 @@
 // The starting actions return at once and do not watch what they started.
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -35,5 +36,12 @@ void showFolder(const QString& folder);
 
 // A new terminal window whose shell starts in the folder.
 void openTerminal(const QString& folder);
+
+// Whether the address may go to the browser: http, https or mailto, nothing else (a file or
+// an unknown scheme could start a program).
+bool isOpenableAddress(const QUrl& address);
+// The address in the desktop's default browser (xdg-open); false when it is not openable or
+// nothing could start.
+bool openAddress(const QUrl& address);
 
 } // namespace tavrin::ReEntryActions

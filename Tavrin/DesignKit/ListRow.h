@@ -38,6 +38,8 @@ struct ListRow {
     std::optional<RowMark> mark;
     // Short texts on capsules at the end of the title line.
     QStringList pills;
+    // A short grey text at the end of the title line (a verdict, a count), cut to one line.
+    QString trailing;
     // The symbol of an empty line; none draws the text alone.
     QString icon;
     std::optional<Quick> quick;

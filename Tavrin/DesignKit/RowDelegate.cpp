@@ -135,6 +135,9 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, pill.rect, look.fonts.pill, Color::primary(palette, 0.8), pill.text,
                   Qt::AlignCenter | Qt::TextSingleLine);
     }
+    if (!layout.trailingText.isEmpty())
+        paintText(painter, layout.trailing, look.fonts.trailing, Color::secondary(palette), layout.trailingText,
+                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     paintButtons(painter, index, layout, look);
 }
 

@@ -106,9 +106,20 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     const int lineHeight = titleLineHeight(row, fonts);
     layout.mark = QRect(rect.left() + side, top + markAbove, markFrame, markFrame);
 
-    // Pills from the right edge leftwards, in their order.
-    const QFontMetrics pillMetrics(fonts.pill);
+    // The trailing text at the right edge, taking at most half the line; pills to its left.
     int pillsLeft = right;
+    if (!row.trailing.isEmpty()) {
+        const QFontMetrics metrics(fonts.trailing);
+        // One pixel over the measured advance: painting rounds sub-pixel widths up.
+        const int natural = metrics.horizontalAdvance(row.trailing) + 1;
+        const int width = std::min(natural, std::max((right - left) / 2, 0));
+        layout.trailing = QRect(right - width, top + (lineHeight - metrics.height()) / 2, width, metrics.height());
+        layout.trailingText = width < natural ? metrics.elidedText(row.trailing, Qt::ElideRight, width) : row.trailing;
+        pillsLeft = layout.trailing.left() - pillsBeforeTitle;
+    }
+    // Pills leftwards from there, in their order.
+    const QFontMetrics pillMetrics(fonts.pill);
+    const int pillsRight = pillsLeft;
     for (auto text = row.pills.crbegin(); text != row.pills.crend(); ++text) {
         const int width = pillMetrics.horizontalAdvance(*text) + 2 * pillPadding;
         const int height = pillMetrics.height() + 4;
@@ -117,7 +128,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
                             {QRect(pillsLeft, top + (lineHeight - height) / 2, width, height), *text});
         pillsLeft -= pillGap;
     }
-    const int titleRight = row.pills.isEmpty() ? right : pillsLeft + pillGap - pillsBeforeTitle;
+    const int titleRight = row.pills.isEmpty() ? pillsRight : pillsLeft + pillGap - pillsBeforeTitle;
     const QFontMetrics titleMetrics(fonts.title);
     layout.title = QRect(left, top, std::max(titleRight - left, 0), lineHeight);
     layout.titleText = titleMetrics.elidedText(row.title, Qt::ElideRight, layout.title.width());
@@ -158,9 +169,13 @@ RowLayout messageLayout(const ListRow& row, const QRect& rect, const RowFonts& f
 
 RowFonts RowFonts::of(const QWidget* context)
 {
-    return {bfont(context, 13, QFont::DemiBold), bfont(context, 12),
-            bfont(context, 11, QFont::DemiBold), bfont(context, 13),
-            bfont(context, 11, QFont::Medium),   bfont(context, TextStyle::caption)};
+    return {bfont(context, 13, QFont::DemiBold),
+            bfont(context, 12),
+            bfont(context, 11, QFont::DemiBold),
+            bfont(context, 13),
+            bfont(context, 11, QFont::Medium),
+            bfont(context, TextStyle::caption),
+            bfont(context, 11)};
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)

@@ -26,6 +26,7 @@ struct RowFonts {
     QFont message; // empty and warning lines
     QFont button; // quick verdicts
     QFont pill;
+    QFont trailing;
 
     // At the interface text size of `context`'s window.
     static RowFonts of(const QWidget* context);
@@ -49,6 +50,8 @@ struct RowLayout {
     QRect subtitle;
     QString subtitleText; // its lines joined by line breaks
     std::vector<Pill> pills;
+    QRect trailing;
+    QString trailingText; // elided when it does not fit
     std::vector<Button> buttons;
 
     static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);

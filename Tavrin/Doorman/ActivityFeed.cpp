@@ -25,6 +25,21 @@ QString text(Source source)
     return {};
 }
 
+qint64 wholeDaysAgo(const QDateTime& date, const QDateTime& now)
+{
+    return date.secsTo(now) / secondsPerDay; // integer division cuts toward zero
+}
+
+QString ageText(const QDateTime& date, const QDateTime& now)
+{
+    const qint64 days = wholeDaysAgo(date, now);
+    if (days <= 0)
+        return QStringLiteral("today");
+    if (days == 1)
+        return QStringLiteral("yesterday");
+    return QString::number(days) + QStringLiteral(" days ago");
+}
+
 std::vector<Entry> entries(const std::vector<Local>& local, const std::vector<Remote>& remote, qint64 days,
                            const QDateTime& now)
 {

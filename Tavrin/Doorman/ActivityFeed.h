@@ -19,6 +19,10 @@ namespace tavrin::ActivityFeed {
 enum class Source { Commit, Push, Claude };
 // "Commit", "GitHub push", "Claude session".
 QString text(Source source);
+// Whole days from `date` to `now`, cut toward zero (a date in the future gives 0 or less).
+qint64 wholeDaysAgo(const QDateTime& date, const QDateTime& now);
+// "today" (0 or less), "yesterday", else "N days ago".
+QString ageText(const QDateTime& date, const QDateTime& now);
 
 using Local = ActivityLocal;
 

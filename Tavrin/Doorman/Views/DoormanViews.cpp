@@ -3,6 +3,8 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/Views/ArbeitList.h"
+#include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -95,22 +97,9 @@ void watchInputs(ListWatch& watch, MainList list)
     }
 }
 
-// Why the work list is empty: the GitHub pushes may still be on their way or missing.
-QString workText(WibbeltStore& store)
-{
-    if (const LifecycleStore* lifecycle = store.findSlice<LifecycleStore>()) {
-        if (lifecycle->state().inventoryLoading)
-            return QStringLiteral("The GitHub inventory is still loading — the pushes follow shortly.");
-        if (!lifecycle->state().inventoryDate)
-            return QStringLiteral(
-                "No work found. GitHub pushes are missing: the inventory could not load (is gh signed in?).");
-    }
-    return QStringLiteral("No commits, GitHub pushes or Claude sessions in this period.");
-}
-
 // What the doorman's lists say while their rows are still to come, once the doorman knows
 // there is nothing to list: no check yet says nothing.
-std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list, const QDateTime& now)
+std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list)
 {
     const DoormanStore* doorman = store.findSlice<DoormanStore>();
     if (!doorman)
@@ -134,10 +123,6 @@ std::optional<ListEmptyLine> emptyLine(WibbeltStore& store, MainList list, const
         if (state.eveningReport && state.eveningReport->open().empty())
             return ListEmptyLine{QStringLiteral("Everything is saved. Enjoy your evening."), check};
         return std::nullopt;
-    case MainList::Arbeit:
-        if (!ActivityEntries::ofStore(store, store.state().arbeitDays, now).empty())
-            return std::nullopt;
-        return ListEmptyLine{workText(store), QStringLiteral("moon.zzz")};
     default:
         return std::nullopt;
     }
@@ -168,10 +153,16 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         entry.rowCount = [&store](const QDateTime& now) {
             return qsizetype(ActivityEntries::ofStore(store, store.state().arbeitDays, now).size());
         };
-        entry.shown = refreshStaleInventory(store); // the pushes come from the inventory
+        entry.widget = [&store]() -> QWidget* { return new ArbeitList(store); };
+        // The agent sessions read afresh, and the pushes from an inventory no older than an hour.
+        entry.shown = [&store, inventory = refreshStaleInventory(store)] {
+            if (SteeringStore* steering = store.findSlice<SteeringStore>())
+                steering->refreshClaudeActivity();
+            inventory();
+        };
     }
-    if (list != MainList::Heute)
-        entry.emptyLine = [&store, list](const QDateTime& now) { return emptyLine(store, list, now); };
+    if (list != MainList::Heute && list != MainList::Arbeit)
+        entry.emptyLine = [&store, list](const QDateTime&) { return emptyLine(store, list); };
     if (list == MainList::Heute) {
         entry.widget = [&store]() -> QWidget* { return new HeuteList(store); };
         entry.rowCount = [&store](const QDateTime& now) { return heuteRows(store, now); };
@@ -221,6 +212,8 @@ void registerDoormanViews(MainRegistry& registry)
     for (MainList list : DoormanLists::lists())
         registry.addList(list, listEntry(store, list));
     registry.addToolbarAction(endOfDay(store));
+    registry.addPage(RouteKind::GitHubActivity,
+                     [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
 }
 

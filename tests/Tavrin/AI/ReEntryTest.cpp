@@ -207,6 +207,33 @@ private Q_SLOTS:
         QTRY_VERIFY(QFile::exists(m_home + "/terminal-cwd"));
         QTRY_COMPARE(test::readFile(m_home + "/terminal-cwd").trimmed(), folder.toUtf8());
     }
+
+    // Only web and mail addresses reach the browser; a file or script address opens nothing.
+    void openAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << QStringLiteral("https://github.com/me/tool") << true;
+        QTest::newRow("http") << QStringLiteral("http://127.0.0.1:8080/x?a=1") << true;
+        QTest::newRow("mail") << QStringLiteral("mailto:me@example.org") << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("ssh remote") << QStringLiteral("ssh://git@github.com/me/tool.git") << false;
+        QTest::newRow("web scheme without a host") << QStringLiteral("https:///path") << false;
+        QTest::newRow("a relative text") << QStringLiteral("github.com/me/tool") << false;
+    }
+    void openAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        QCOMPARE(ReEntryActions::openAddress(QUrl(address)), opened);
+        if (opened) {
+            QTRY_COMPARE(recorded(m_home + "/xdg-open-args"), QStringList{QUrl(address).toString(QUrl::FullyEncoded)});
+        } else {
+            QTest::qWait(100);
+            QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
+        }
+    }
 };
 
 TAVRIN_TEST(ReEntryTest)

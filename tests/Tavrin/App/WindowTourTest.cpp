@@ -66,6 +66,7 @@ const Project portfolio[] = {
 void writePortfolio()
 {
     const QString folder = homeDir() + u"/dev"_qs;
+    qint64 hoursAgo = 2; // the work list's ages: today, yesterday, days back and beyond its week
     for (const Project& project : portfolio) {
         const QString path = folder + u'/' + QString::fromUtf8(project.name);
         GitRepo(path).commit(u"README.md"_qs, "# " + QByteArray(project.name) + "\n", u"Start"_qs);
@@ -73,6 +74,8 @@ void writePortfolio()
         ReEntryReport report;
         report.vision = QString::fromUtf8(project.vision);
         record.report = report;
+        record.git.lastCommitDate = PortfolioDecision::iso(QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600));
+        hoursAgo *= 3;
         record.scoring.overallGemScore = project.score;
         record.scoring.impact = project.score;
         if (project.verdict) {
@@ -131,6 +134,7 @@ std::vector<Screen> screens()
     all.push_back({u"calibrate"_qs, MainList::Prompts, u"tool:calibrate"_qs});
     all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
+    all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     return all;
 }
 
@@ -197,8 +201,8 @@ QStringList macWords(const QWidget& window)
 {
     QStringList found;
     for (const QString& text : screenChecks::shownTexts(window)) {
-        for (const QString& word : {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs,
-                                    u"menu bar"_qs}) {
+        for (const QString& word :
+             {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs, u"menu bar"_qs}) {
             if (text.contains(word))
                 found << text;
         }

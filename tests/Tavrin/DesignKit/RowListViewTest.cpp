@@ -58,22 +58,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("pills");
+        QTest::addColumn<QString>("trailing");
         QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("trailingCut");
         const QString longName = u"delta-long-project-name-for-width"_qs;
-        QTest::newRow("a list column") << longName << 420 << QStringList{} << false;
-        QTest::newRow("a narrow strip") << longName << 140 << QStringList{} << true;
-        QTest::newRow("beside a pill") << u"atlas-service"_qs << 420 << QStringList{u"Swift"_qs} << false;
+        const QString verdict = u"Decided: Park"_qs;
+        QTest::newRow("a list column") << longName << 420 << QStringList{} << QString() << false << false;
+        QTest::newRow("a narrow strip") << longName << 140 << QStringList{} << QString() << true << false;
+        QTest::newRow("beside a pill") << u"atlas-service"_qs << 420 << QStringList{u"Swift"_qs} << QString() << false
+                                       << false;
         QTest::newRow("beside long pills")
-            << longName << 420 << QStringList{u"a long pill"_qs, u"another one"_qs} << true;
+            << longName << 420 << QStringList{u"a long pill"_qs, u"another one"_qs} << QString() << true << false;
+        QTest::newRow("beside a trailing text")
+            << u"atlas-service"_qs << 420 << QStringList{} << verdict << false << false;
+        QTest::newRow("a trailing text in a narrow strip")
+            << longName << 200 << QStringList{} << u"Proposal: Merge into atlas-service"_qs << true << true;
+        QTest::newRow("a pill and a trailing text")
+            << u"atlas-service"_qs << 420 << QStringList{u"Swift"_qs} << verdict << false << false;
     }
     void titlesAreCutOnlyWhenTheyDoNotFit()
     {
         QFETCH(QString, title);
         QFETCH(int, width);
         QFETCH(QStringList, pills);
+        QFETCH(QString, trailing);
         QFETCH(bool, cut);
+        QFETCH(bool, trailingCut);
         ListRow row = item(title, u"Proposal: Park"_qs);
         row.pills = pills;
+        row.trailing = trailing;
         const RowLayout layout = layoutAt(row, width);
         QVERIFY2((layout.titleText != row.title) == cut,
                  qPrintable(u"%1 in %2 px"_qs.arg(layout.titleText).arg(layout.title.width())));
@@ -82,6 +95,15 @@ private Q_SLOTS:
         for (const RowLayout::Pill& pill : layout.pills) {
             QVERIFY(pill.rect.left() > layout.title.right());
             QVERIFY(pill.rect.right() < width);
+        }
+        QCOMPARE(layout.trailingText.isEmpty(), trailing.isEmpty());
+        QCOMPARE(layout.trailingText != trailing, trailingCut);
+        if (!trailing.isEmpty()) {
+            // At the right edge, after the title and the pills, never wider than half the line.
+            QVERIFY(layout.trailing.left() > layout.title.right());
+            QVERIFY(layout.pills.empty() || layout.trailing.left() > layout.pills.back().rect.right());
+            QVERIFY(layout.trailing.right() < width);
+            QVERIFY(layout.trailing.width() <= width / 2);
         }
     }
 

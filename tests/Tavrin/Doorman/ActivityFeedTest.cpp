@@ -58,6 +58,24 @@ private Q_SLOTS:
         QCOMPARE(found.front().verdict, project.verdict);
     }
 
+    void ageInWholeDays_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a minute in the future") << qint64(-60) << u"today"_qs;
+        QTest::newRow("23 hours") << qint64(23 * 3600) << u"today"_qs;
+        QTest::newRow("24 hours") << qint64(24 * 3600) << u"yesterday"_qs;
+        QTest::newRow("47 hours") << qint64(47 * 3600) << u"yesterday"_qs;
+        QTest::newRow("nine days") << qint64(9 * 86400 + 5) << u"9 days ago"_qs;
+        QTest::newRow("two days in the future") << qint64(-2 * 86400) << u"today"_qs;
+    }
+    void ageInWholeDays()
+    {
+        QFETCH(qint64, secondsAgo);
+        QFETCH(QString, text);
+        QCOMPARE(ActivityFeed::ageText(now.addSecs(-secondsAgo), now), text);
+    }
+
     void remoteRepositoriesAndOrder()
     {
         const QUuid localId = QUuid::createUuid();

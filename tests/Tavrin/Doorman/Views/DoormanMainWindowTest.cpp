@@ -1,7 +1,12 @@
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
+#include "Tavrin/Doorman/Views/ArbeitList.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Doorman/Views/GitHubActivityPage.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
@@ -123,6 +128,34 @@ private Q_SLOTS:
         QTRY_COMPARE(column.subtitle(), u"The last 30 days: commits, GitHub pushes and Claude sessions."_qs);
         QVERIFY(column.trigger(u"30 Days"_qs));
         QCOMPARE(shell.fixture.store().state().arbeitDays, 7);
+    }
+
+    // The work list shows a project's latest commit under its age group and opens its page; a
+    // repository that lives only on GitHub opens the GitHub activity page.
+    void theWorkListShowsWhereWorkHappened()
+    {
+        DoormanShell shell;
+        WibbeltStore& store = shell.fixture.store();
+        store.attach<SteeringStore>();
+        const QUuid shop = QUuid::createUuid();
+        WibbeltData record;
+        record.git.lastCommitDate = PortfolioDecision::iso(
+            QDateTime::currentDateTimeUtc().addSecs(-30 * 3600)); // yesterday
+        shell.fixture.addProject(shop, u"shop"_qs, record);
+        MainWindow::show(MainList::Arbeit);
+        auto* list = qobject_cast<ArbeitList*>(MainWindow::window()->listColumn().listWidget());
+        QVERIFY(list);
+        QTRY_COMPARE(list->texts(), (QStringList{u"Last 7 days · 1"_qs, u"shop"_qs, u"Commit · yesterday"_qs}));
+        // Shown with nothing selected: the newest line is selected, and it opens the project.
+        QTRY_COMPARE(store.state().mainSelection, std::optional(MainRoute::ofProject(shop)));
+
+        MainWindow::show(MainList::Arbeit, u"gh-me/tool"_qs);
+        auto* page = qobject_cast<GitHubActivityPage*>(MainWindow::window()->detailColumn().page());
+        QVERIFY(page);
+        // Not among the last 30 days' activity: the slug names it, and there is nothing to open.
+        QCOMPARE(page->findChild<KitLabel*>(u"title"_qs)->text(), u"me/tool"_qs);
+        QCOMPARE(page->findChild<KitLabel*>(u"meta"_qs)->text(), u"me/tool"_qs);
+        QVERIFY(!page->findChild<QWidget*>(u"openOnGitHub"_qs));
     }
 
     // Decide Today counts the steering slice's questions; the today model reads both slices.

@@ -1,0 +1,72 @@
+#include "Tavrin/Doorman/Views/ArbeitList.h"
+
+#include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/Views/ArbeitListRows.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/MainWindow/ListHelpers.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+QDateTime arbeitNow(const WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
+} // namespace
+
+ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : RowListView(parent), m_store(store)
+{
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &ArbeitList::refresh);
+    if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
+        connect(lifecycle, &LifecycleStore::inventoryChanged, this, &ArbeitList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);
+    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
+    refresh();
+    showSelection(store.state().mainSelection);
+}
+
+void ArbeitList::refresh()
+{
+    const QDateTime now = arbeitNow(m_store);
+    m_days = m_store.state().arbeitDays;
+    const std::vector<ActivityFeed::Entry> entries = ActivityEntries::ofStore(m_store, m_days, now);
+    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    const bool loading = lifecycle && lifecycle->state().inventoryLoading;
+    const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
+    rows().setRows(ArbeitListRows::rows({entries, SteeringLists::rowsOf(m_store), now, loading, loaded}));
+    m_firstRoute = entries.empty() ? std::nullopt : std::optional(entries.front().id);
+    showSelection(m_store.state().mainSelection);
+}
+
+// The window of days lives with the navigation, as does the selection it shows.
+void ArbeitList::storeChanged(StoreAspects aspects)
+{
+    if (!aspects.testFlag(StoreAspect::Navigation))
+        return;
+    if (m_store.state().arbeitDays != m_days)
+        refresh();
+    else
+        showSelection(m_store.state().mainSelection);
+    if (!m_store.state().mainSelection && isVisible())
+        selectFirst();
+}
+
+void ArbeitList::showEvent(QShowEvent* event)
+{
+    RowListView::showEvent(event);
+    selectFirst();
+}
+
+void ArbeitList::selectFirst()
+{
+    listHelpers::selectFirst(m_store, m_firstRoute);
+}
+
+} // namespace tavrin

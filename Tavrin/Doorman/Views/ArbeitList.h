@@ -1,0 +1,38 @@
+#pragma once
+
+// The "What You’re Working On" list (ArbeitListRows): where work happened lately, in the
+// window of days the list's header switches. A project's line opens its page, a GitHub-only
+// repository's line its GitHub activity page. The lines follow the steering rows (which carry
+// the commits and agent sessions), the GitHub inventory, the window and the selection.
+
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Store/StoreAspect.h"
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class ArbeitList final : public RowListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ArbeitList)
+
+public:
+    explicit ArbeitList(WibbeltStore& store, QWidget* parent = nullptr);
+
+    // The texts drawn, top to bottom, for tests.
+    QStringList texts() const { return rows().texts(); }
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void storeChanged(StoreAspects aspects);
+    void selectFirst();
+
+    WibbeltStore& m_store;
+    std::optional<QString> m_firstRoute; // the newest entry's
+    qint64 m_days = 0; // the window the lines were built for
+};
+
+} // namespace tavrin

@@ -1,0 +1,61 @@
+#include "Tavrin/Doorman/Views/GitHubActivityPage.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/GitHubActivityText.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QBoxLayout>
+
+namespace tavrin {
+
+GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, AddressOpener openAddress, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_route(std::move(route)),
+      m_openAddress(openAddress ? std::move(openAddress)
+                                : AddressOpener([](const QUrl& address) { ReEntryActions::openAddress(address); })),
+      m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &GitHubActivityPage::refresh);
+    if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
+        connect(lifecycle, &LifecycleStore::inventoryChanged, this, &GitHubActivityPage::refresh);
+    refresh();
+}
+
+void GitHubActivityPage::refresh()
+{
+    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    const GitHubActivityText text = GitHubActivityText::of(
+        m_route, ActivityEntries::ofStore(m_store, GitHubActivityText::windowDays, now), now);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    KitLabel* explanation = prose(
+        QStringLiteral("This repository lives only on GitHub, not in a watch folder — someone "
+                       "(another Mac, a cloud agent) worked there."));
+    explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(explanation);
+    if (text.address) {
+        auto* open = new LinkButton(QStringLiteral("Open on GitHub"), 13);
+        open->setObjectName(QStringLiteral("openOnGitHub"));
+        connect(open, &QPushButton::clicked, this, [this, address = *text.address] { m_openAddress(address); });
+        column->addWidget(open, 0, Qt::AlignLeft);
+    }
+    WidgetSwap::clear(*m_layout);
+    m_layout->addWidget(new DetailPage(text.when, text.title, text.meta, content));
+}
+
+} // namespace tavrin

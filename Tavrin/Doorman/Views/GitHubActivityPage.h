@@ -1,0 +1,37 @@
+#pragma once
+
+// The page of a work-list line that stands for a repository living only on GitHub
+// (GitHubActivityText): someone worked elsewhere; "Open on GitHub" opens the repository. The
+// page looks its repository up again whenever the inventory or the steering rows change.
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class GitHubActivityPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GitHubActivityPage)
+
+public:
+    using AddressOpener = std::function<void(const QUrl&)>;
+
+    // `route` is the whole route, "gh-" and the slug; the opener defaults to the browser.
+    GitHubActivityPage(WibbeltStore& store, QString route, AddressOpener openAddress = {}, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    WibbeltStore& m_store;
+    QString m_route;
+    AddressOpener m_openAddress;
+    QVBoxLayout* m_layout;
+};
+
+} // namespace tavrin
