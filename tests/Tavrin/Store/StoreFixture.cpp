@@ -45,11 +45,13 @@ StoreFixture::StoreFixture()
 }
 
 // The ledger restore's worker reads the ledger this fixture owns: it must have ended before the
-// ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s).
+// ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s). A test
+// may leave the scan state set on purpose, so only a restore still running fails it.
 StoreFixture::~StoreFixture()
 {
-    if (!settle())
-        QTest::qFail("the store was still busy when its fixture went", __FILE__, __LINE__);
+    settle();
+    if (!m_store->ledgerRestore().idle())
+        QTest::qFail("a ledger restore was still running when the store fixture went", __FILE__, __LINE__);
 }
 
 QString StoreFixture::repositories(const QString& folder, const QStringList& names) const
