@@ -3,6 +3,7 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
+#include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
@@ -12,6 +13,7 @@ namespace tavrin {
 void registerMainFeatures(MainRegistry& registry)
 {
     registerPlannedViews(registry); // what is still to come, until its feature takes it over
+    registerBerichtViews(registry);
     registerSteeringViews(registry);
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);

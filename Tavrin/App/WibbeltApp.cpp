@@ -20,6 +20,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
@@ -97,6 +98,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
+    m_store->attachOnce<CostRadarStore>();
     // Until the project page asks in its own sheet, a plain question stands before the first
     // agent run that may install and build inside a project.
     m_store->attachOnce<AnalysisStore>().setSetupConfirmation(

@@ -44,12 +44,15 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"trashCheck"_qs, {&Self::trashCheck}},
         {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
         {u"tickRows"_qs, {&Self::tickRows}},
+        {u"askDelete"_qs, {&Self::askDelete}},
         {u"captureCallout"_qs, {&Self::captureCallout}},
         {u"reloadCaches"_qs, {&Self::reloadCaches}},
         {u"reportError"_qs, {&Self::reportError, true}},
         {u"doormanCheck"_qs, {&Self::doormanCheck}},
         {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
+        {u"costScan"_qs, {&Self::costScan}},
+        {u"costSet"_qs, {&Self::costSet, true}},
     };
 }
 

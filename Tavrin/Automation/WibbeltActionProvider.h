@@ -53,6 +53,8 @@ private:
     ActionResult archiveProject(const Parameters& parameters);
     ActionResult reloadCaches(const Parameters&);
     ActionResult tickRows(const Parameters& parameters);
+    // Opens the delete confirmation of the named project, as the table row's "Delete…" does.
+    ActionResult askDelete(const Parameters& parameters);
     // The capture shortcut with `text` in place of the clipboard; ends when it is stored.
     QCoro::Task<ActionResult> captureCallout(Parameters parameters);
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
@@ -69,6 +71,10 @@ private:
     QCoro::Task<ActionResult> doormanCheck(Parameters);
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
+
+    // The cost radar.
+    QCoro::Task<ActionResult> costScan(Parameters);
+    ActionResult costSet(const Parameters& parameters);
 
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
                                const QString& message);

@@ -11,6 +11,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -206,6 +207,26 @@ void trashChecks(Snapshot& s, const WibbeltStore& store)
     s[u"trash.blocked"_qs] = blocked.join(u" | "_qs);
 }
 
+// The cost radar: its projects in the order of the costs list, and the month's total.
+void costs(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* radar = store.findSlice<CostRadarStore>();
+    QStringList projects;
+    CostSum total;
+    if (radar) {
+        for (const CostProject& project : radar->costProjectsSorted()) {
+            QStringList items;
+            for (const CostItem& item : project.items)
+                items << item.id;
+            projects << project.name + u':' + items.join(u'+');
+        }
+        total = radar->costTotal();
+    }
+    s[u"costs.projects"_qs] = projects.join(u',');
+    s[u"costs.known"_qs] = QString::asprintf("%.2f", total.known);
+    s[u"costs.unknown"_qs] = text::number(qint64(total.unknown));
+}
+
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
@@ -234,6 +255,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
         steeringCounts(s, *steering, now);
     mainWindow(s, m_store, now);
     doorman(s, m_store);
+    costs(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);

@@ -23,6 +23,7 @@ FoldingSection::FoldingSection(const QString& title, std::optional<int> count, c
       m_header(new HoverButton(m_headerContent, 0)),
       m_chevron(new SymbolIcon(QStringLiteral("chevron.right"), 9, false)),
       m_text(new KitLabel),
+      m_summaryText(new KitLabel),
       m_layout(new QVBoxLayout(this))
 {
     m_chevron->setTone(KitLabel::Tone::tertiary);
@@ -32,6 +33,8 @@ FoldingSection::FoldingSection(const QString& title, std::optional<int> count, c
     row->setSpacing(5);
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     row->addWidget(m_text, 0, Qt::AlignVCenter);
+    m_summaryText->style(TextStyle::caption).tone(KitLabel::Tone::secondary);
+    row->addWidget(m_summaryText, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -74,6 +77,25 @@ void FoldingSection::setCount(std::optional<int> count)
     showState();
 }
 
+void FoldingSection::setSummary(const QString& summary)
+{
+    m_summary = summary;
+    showState();
+}
+
+bool FoldingSection::summaryShown() const
+{
+    return !m_open && !m_summary.isEmpty();
+}
+
+void FoldingSection::usePageLook()
+{
+    m_text->points(15, QFont::Bold).tone(KitLabel::Tone::primary);
+    m_headerContent->layout()->setContentsMargins(0, 2, 0, 2);
+    static_cast<QBoxLayout*>(m_headerContent->layout())->setSpacing(8);
+    m_layout->setSpacing(8);
+}
+
 void FoldingSection::toggle()
 {
     m_open = !m_open;
@@ -100,8 +122,13 @@ void FoldingSection::showState()
 {
     m_text->setText(headerText());
     m_chevron->setRotation(m_open ? 90 : 0);
-    m_header->setAccessibleName(m_title + QStringLiteral(", ")
-                                + (m_open ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
+    m_summaryText->setText(m_summary);
+    m_summaryText->setVisible(summaryShown());
+    QString accessible =
+        m_title + QStringLiteral(", ") + (m_open ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    if (!m_summary.isEmpty())
+        accessible += QStringLiteral(", ") + m_summary;
+    m_header->setAccessibleName(accessible);
     if (m_content)
         m_content->setVisible(m_open);
 }

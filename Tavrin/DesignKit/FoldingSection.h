@@ -33,6 +33,12 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
     void setCount(std::optional<int> count);
+    // A short summary beside the title, shown only while the section is closed ("3 open").
+    void setSummary(const QString& summary);
+    const QString& summary() const { return m_summary; }
+    bool summaryShown() const;
+    // The title in a detail page's heading style, without the list's padding.
+    void usePageLook();
 
     bool isOpen() const { return m_open; }
     QString headerText() const;
@@ -48,12 +54,14 @@ private:
 
     QString m_title;
     std::optional<int> m_count;
+    QString m_summary;
     QString m_key;
     bool m_open;
     QWidget* m_headerContent;
     HoverButton* m_header;
     SymbolIcon* m_chevron;
     KitLabel* m_text;
+    KitLabel* m_summaryText;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
 };

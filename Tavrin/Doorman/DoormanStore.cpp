@@ -195,11 +195,17 @@ QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
 
 void DoormanStore::doormanDismiss(const Doorman::Match& match)
 {
+    const WibbeltConfig before = m_store.state().config;
     m_store.changeConfig([&](WibbeltConfig& config) {
         if (!config.doormanDismissed.contains(match.newPath))
             config.doormanDismissed.append(match.newPath);
     });
-    m_store.saveConfig();
+    // A dismissal that is not saved would come back at the next start: the match stays, and
+    // the status line says the settings were not saved.
+    if (!m_store.saveConfig()) {
+        m_store.setConfig(before);
+        return;
+    }
     if (std::erase_if(m_state.doormanMatches, [&](const Doorman::Match& m) { return m.newId == match.newId; }) > 0)
         Q_EMIT matchesChanged();
 }

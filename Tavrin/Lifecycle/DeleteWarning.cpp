@@ -66,9 +66,12 @@ DeleteWarning DeleteWarning::of(const Input& input)
     } else if (input.notYours) {
         lines << QStringLiteral("The folder goes to the Trash. The GitHub repo stays — it is not yours (")
                 + (input.isFork ? QStringLiteral("Fork") : QStringLiteral("Not yours / forked")) + QStringLiteral(").");
-    } else {
+    } else if (input.slug) {
         lines << QStringLiteral("The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be "
                                 "undone.");
+    } else {
+        // Without a GitHub repository nothing is deleted on GitHub, so the alert must not say so.
+        lines << QStringLiteral("The folder goes to the Trash (recoverable).");
     }
     if (!fork)
         lines << (input.slug ? QStringLiteral("GitHub: ") + *input.slug
@@ -81,6 +84,12 @@ DeleteWarning DeleteWarning::of(const Input& input)
                 + QLatin1Char('.');
     lines << QStringLiteral("The name is on the clipboard — type it or paste it (⌘V).");
     return warning;
+}
+
+bool DeleteWarning::nameConfirmed(const QString& typed, const QString& name)
+{
+    return !name.isEmpty()
+        && typed.normalized(QString::NormalizationForm_C) == name.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace tavrin

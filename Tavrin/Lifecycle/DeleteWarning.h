@@ -31,6 +31,9 @@ struct DeleteWarning final {
     };
 
     static DeleteWarning of(const Input& input);
+    // The typed text is the name exactly: no trimming, no case folding; only canonically
+    // equivalent Unicode counts as the same. An empty name is never confirmed.
+    static bool nameConfirmed(const QString& typed, const QString& name);
 };
 
 } // namespace tavrin

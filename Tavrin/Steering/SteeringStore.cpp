@@ -616,4 +616,21 @@ QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
     m_store.set(&StoreState::selectedProjectIds, remembered);
 }
 
+std::optional<CostNote> SteeringStore::costNote(const QString& path) const
+{
+    return m_costNotes.note ? m_costNotes.note(path) : std::nullopt;
+}
+
+void SteeringStore::showCosts(const QString& path) const
+{
+    if (m_costNotes.show)
+        m_costNotes.show(path);
+}
+
+void SteeringStore::watchCostNotes(QObject* context, std::function<void()> changed) const
+{
+    if (m_costNotes.watch)
+        m_costNotes.watch(context, std::move(changed));
+}
+
 } // namespace tavrin

@@ -18,6 +18,7 @@
 // that a view can redraw those alone.
 
 #include "Tavrin/Steering/ActivityLocal.h"
+#include "Tavrin/Steering/CostNoteSource.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Steering/SteeringRowSet.h"
@@ -108,6 +109,13 @@ public:
     std::vector<SteeringItem> pendingSteering(SteeringEngine::Confidence confidence) const;
     std::vector<SteeringItem> readyToArchive() const;
 
+    // The cost radar's notes on retired projects, handed in by the feature that owns the radar.
+    void setCostNotes(CostNoteSource source) { m_costNotes = std::move(source); }
+    std::optional<CostNote> costNote(const QString& path) const;
+    void showCosts(const QString& path) const;
+    // Calls `changed` after each change of the notes, as long as `context` lives.
+    void watchCostNotes(QObject* context, std::function<void()> changed) const;
+
     // True while a write of that project is under way.
     bool writing(const QUuid& id) const { return m_writing.contains(id); }
 
@@ -167,6 +175,7 @@ private:
     SteeringInputs m_inputs;
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
+    CostNoteSource m_costNotes;
     quint64 m_activityRun = 0;
     std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;

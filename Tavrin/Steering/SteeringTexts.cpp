@@ -138,6 +138,14 @@ QString stoppedSubtitle(const SteeringItem& item, const std::optional<QString>& 
     return joined(parts);
 }
 
+QString costLine(const CostNote& note)
+{
+    QString line = QStringLiteral("Still holds ") + note.holdings.join(QStringLiteral(", "));
+    if (note.hint != QLatin1String("Cloud services"))
+        line += QStringLiteral(" — ") + note.hint;
+    return line;
+}
+
 QString allProjectsSubtitle(const SteeringItem& item, const QDateTime& now)
 {
     if (item.hasDecision(now)) {

@@ -4,6 +4,7 @@
 // lines, the verdict lists' subtitles and headings, and the steering bar's labels. Pure, so that
 // they are tested as tables without a display.
 
+#include "Tavrin/Steering/CostNote.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
@@ -45,6 +46,9 @@ QString undecidedSubtitle(const SteeringItem& item); // "Proposal: Merge into co
 QString dueParkSubtitle(const SteeringItem& item); // "Stop? · reasons"
 QString restingParkSubtitle(const SteeringItem& item); // "Review Mar 1, 2025 · reason"
 QString stoppedSubtitle(const SteeringItem& item, const std::optional<QString>& costHint);
+// The decision block's cost line: "Still holds Supabase, domain shop.com — at least €21/month"
+// (no dash part for the bare "Cloud services").
+QString costLine(const CostNote& note);
 QString allProjectsSubtitle(const SteeringItem& item, const QDateTime& now);
 // "2 over your limit of 7 — park what is not up right now."; none at or below the limit.
 std::optional<QString> limitWarning(qsizetype continuing, qint64 limit);

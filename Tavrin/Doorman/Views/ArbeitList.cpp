@@ -3,7 +3,6 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -20,14 +19,13 @@ QDateTime arbeitNow(const WibbeltStore& store)
 
 } // namespace
 
-ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : RowListView(parent), m_store(store)
+ArbeitList::ArbeitList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
 {
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &ArbeitList::refresh);
     if (LifecycleStore* lifecycle = store.findSlice<LifecycleStore>())
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, &ArbeitList::refresh);
     connect(&store, &WibbeltStore::changed, this, &ArbeitList::storeChanged);
-    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
     refresh();
     showSelection(store.state().mainSelection);
 }
@@ -41,7 +39,7 @@ void ArbeitList::refresh()
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
     const bool loaded = !lifecycle || lifecycle->state().inventoryDate.has_value();
     rows().setRows(ArbeitListRows::rows({entries, SteeringLists::rowsOf(m_store), now, loading, loaded}));
-    m_firstRoute = entries.empty() ? std::nullopt : std::optional(entries.front().id);
+    setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
     showSelection(m_store.state().mainSelection);
 }
 
@@ -52,21 +50,7 @@ void ArbeitList::storeChanged(StoreAspects aspects)
         return;
     if (m_store.state().arbeitDays != m_days)
         refresh();
-    else
-        showSelection(m_store.state().mainSelection);
-    if (!m_store.state().mainSelection && isVisible())
-        selectFirst();
-}
-
-void ArbeitList::showEvent(QShowEvent* event)
-{
-    RowListView::showEvent(event);
-    selectFirst();
-}
-
-void ArbeitList::selectFirst()
-{
-    listHelpers::selectFirst(m_store, m_firstRoute);
+    followSelection();
 }
 
 } // namespace tavrin

@@ -5,14 +5,14 @@
 // repository's line its GitHub activity page. The lines follow the steering rows (which carry
 // the commits and agent sessions), the GitHub inventory, the window and the selection.
 
-#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 namespace tavrin {
 
 class WibbeltStore;
 
-class ArbeitList final : public RowListView {
+class ArbeitList final : public SelectingList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ArbeitList)
 
@@ -23,15 +23,10 @@ public:
     QStringList texts() const { return rows().texts(); }
     void refresh();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void storeChanged(StoreAspects aspects);
-    void selectFirst();
 
     WibbeltStore& m_store;
-    std::optional<QString> m_firstRoute; // the newest entry's
     qint64 m_days = 0; // the window the lines were built for
 };
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -94,8 +95,13 @@ QWidget* FunnelBarView::stage(const QString& label, const QColor& color, QLabel*
     QFont digits = bfont(this, TextStyles::metrics(TextStyle::callout).pointSize, QFont::DemiBold);
     digits.setStyleHint(QFont::Monospace);
     count->setFont(digits);
+    // The count stands on the stage's tint: darkened or lightened where the colour alone reads poorly.
+    const QColor window = palette().color(QPalette::Window);
+    const QColor behind = QColor::fromRgbF(window.redF() * 0.9F + color.redF() * 0.1F,
+                                           window.greenF() * 0.9F + color.greenF() * 0.1F,
+                                           window.blueF() * 0.9F + color.blueF() * 0.1F);
     QPalette countColor = count->palette();
-    countColor.setColor(QPalette::WindowText, color);
+    countColor.setColor(QPalette::WindowText, Color::legible(color, behind, 3.5));
     count->setPalette(countColor);
     auto* name = new QLabel(label, box);
     name->setFont(bfont(this, TextStyle::caption));

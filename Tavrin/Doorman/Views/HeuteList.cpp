@@ -3,7 +3,6 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
-#include "Tavrin/MainWindow/ListHelpers.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
@@ -37,7 +36,7 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 } // namespace
 
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
-    : RowListView(parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
+    : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
@@ -45,7 +44,6 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
-    connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
     connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);
     connect(this, &QAbstractItemView::activated, this, &HeuteList::openTable);
     refresh();
@@ -80,6 +78,7 @@ void HeuteList::refresh()
 
     std::vector<QUuid> ids = HeuteModel::ofStore(m_store, now).rowIds();
     std::swap(ids, m_rowIds);
+    setFirstRoute(m_rowIds.empty() ? std::nullopt : std::optional(MainRoute::ofProject(m_rowIds.front())));
     if (ids != m_rowIds)
         keepSelection(ids, m_rowIds);
 }
@@ -91,23 +90,8 @@ void HeuteList::storeChanged(StoreAspects aspects)
 {
     if (aspects.testFlag(StoreAspect::Config))
         refresh();
-    if (!aspects.testFlag(StoreAspect::Navigation))
-        return;
-    showSelection(m_store.state().mainSelection);
-    if (!m_store.state().mainSelection && isVisible())
-        selectFirst();
-}
-
-void HeuteList::showEvent(QShowEvent* event)
-{
-    RowListView::showEvent(event);
-    selectFirst();
-}
-
-void HeuteList::selectFirst()
-{
-    const std::optional<QUuid> first = m_rowIds.empty() ? std::nullopt : std::optional(m_rowIds.front());
-    listHelpers::selectFirst(m_store, first ? std::optional(MainRoute::ofProject(*first)) : std::nullopt);
+    if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
 }
 
 void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after)

@@ -7,7 +7,7 @@
 // list, moves on to the one after it. The lines follow the steering rows, the doorman's
 // matches and the configuration.
 
-#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 #include <QDateTime>
@@ -22,7 +22,7 @@ class ChooseFolderPrompt;
 class SteeringStore;
 class WibbeltStore;
 
-class HeuteList final : public RowListView {
+class HeuteList final : public SelectingList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HeuteList)
 
@@ -37,15 +37,11 @@ public:
     // The lines the list shows of the store at `now`.
     static std::vector<ListRow> linesOf(WibbeltStore& store, const QDateTime& now);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void storeChanged(StoreAspects aspects);
     void openTable(const QModelIndex& index);
     // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);
-    void selectFirst();
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
     WibbeltStore& m_store;

@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/Lifecycle/DeleteRun.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 
@@ -10,10 +11,31 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tavrin {
+namespace {
+
+QCoro::Task<> askDelete(WibbeltStore& store, QUuid id, QPointer<QWidget> parent)
+{
+    std::optional<DeleteRun> run = co_await DeleteRun::gather(store, id);
+    if (!run || !parent)
+        co_return;
+    auto* dialog = new DeleteProjectDialog(store.slice<LifecycleStore>(), run->id, run->name, std::move(run->warning),
+                                           std::move(run->fork), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+}
+
+} // namespace
+
+void DeleteProjectDialog::ask(WibbeltStore& store, QUuid id, QWidget* parent)
+{
+    askDelete(store, id, parent); // runs on by itself
+}
 
 DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QString name, DeleteWarning warning,
                                          std::optional<OwnFork> fork, QWidget* parent)
@@ -43,10 +65,8 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
     m_delete->setEnabled(false);
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);
-    // Exact: no trimming, no case folding.
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        m_delete->setEnabled(typed.normalized(QString::NormalizationForm_C)
-                             == m_projectName.normalized(QString::NormalizationForm_C));
+        m_delete->setEnabled(DeleteWarning::nameConfirmed(typed, m_projectName));
     });
     connect(m_delete, &QPushButton::clicked, this, &DeleteProjectDialog::confirm);
     m_name->setFocus();
@@ -55,8 +75,7 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
 void DeleteProjectDialog::confirm()
 {
     // A stale button state never deletes: the typed name is checked once more.
-    if (m_name->text().normalized(QString::NormalizationForm_C)
-        != m_projectName.normalized(QString::NormalizationForm_C))
+    if (!DeleteWarning::nameConfirmed(m_name->text(), m_projectName))
         return;
     const bool withFork = m_forkBox && m_forkBox->isChecked();
     m_lifecycle.deleteProject(m_id, withFork ? m_fork : std::nullopt, m_fork.has_value());

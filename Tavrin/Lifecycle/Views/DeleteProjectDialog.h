@@ -16,6 +16,7 @@ class QPushButton;
 namespace tavrin {
 
 class LifecycleStore;
+class WibbeltStore;
 
 class DeleteProjectDialog final : public QDialog {
     Q_OBJECT
@@ -24,6 +25,11 @@ class DeleteProjectDialog final : public QDialog {
 public:
     DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QString name, DeleteWarning warning,
                         std::optional<OwnFork> fork, QWidget* parent = nullptr);
+
+    // The one way into a project's delete, from every page that offers it: gathers the facts
+    // (DeleteRun) and then opens the confirmation, window-modal over `parent`. Nothing opens for
+    // an unknown project, while another delete gathers, or when `parent` went away meanwhile.
+    static void ask(WibbeltStore& store, QUuid id, QWidget* parent);
 
     QLineEdit* nameField() const { return m_name; }
     QPushButton* deleteButton() const { return m_delete; }

@@ -1,6 +1,5 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 
-#include "Tavrin/MainWindow/BerichtEntry.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -23,17 +22,17 @@ void placeRows(Entries& entries)
 {
     using enum MainList;
     const std::pair<MainList, SidebarSection> rows[] = {
-        {Todos, SidebarSection::Today},       {Bericht, SidebarSection::Today},    {Eingang, SidebarSection::Para},
-        {ParaProjekte, SidebarSection::Para}, {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},
-        {Archiv, SidebarSection::Para},       {Kosten, SidebarSection::CleanUp},   {Abraeumen, SidebarSection::CleanUp},
-        {OhneGit, SidebarSection::CleanUp},   {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
+        {Todos, SidebarSection::Today},      {Eingang, SidebarSection::Para},      {ParaProjekte, SidebarSection::Para},
+        {Bereiche, SidebarSection::Para},    {Ressourcen, SidebarSection::Para},   {Archiv, SidebarSection::Para},
+        {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp}, {Cloudflare, SidebarSection::Cloud},
+        {Mail, SidebarSection::Mail},
     };
     for (const auto& [list, section] : rows)
         entries[list].section = section;
 }
 
 // What reads the store alone: the header actions of goals, to-dos, mail and resources, the
-// machine's badge and the report list's rows.
+// machine's badge.
 void addStoreReadings(Entries& entries, WibbeltStore& store)
 {
     // Goals and to-dos open their calendar.
@@ -78,10 +77,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
         return std::optional<ListEmptyLine>(
             {QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
              QStringLiteral("checkmark.circle")});
-    };
-
-    entries[MainList::Bericht].rowCount = [&store](const QDateTime& now) {
-        return qsizetype(BerichtEntry::entries(store.state().config.maintenance, {}, now).size());
     };
 }
 

@@ -1,13 +1,18 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
+#include "Tavrin/Projects/Views/ProjectTablePage.h"
 
 namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
     // Each page of the folder adds its route here.
-    Q_UNUSED(registry);
+    registerProjectTable(registry);
+    registerCostViews(registry);
+    ProjectRoute::registerRoute(registry);
 }
 
 } // namespace tavrin

@@ -1,7 +1,9 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/DesignKit/VerdictLook.h"
@@ -60,6 +62,7 @@ DecisionBlock::DecisionBlock(SteeringStore& steering, SteeringItem item, QWidget
         }
         buildChoices();
     }
+    buildCostLine();
     buildMergeForm();
 }
 
@@ -179,6 +182,36 @@ QPushButton* DecisionBlock::choiceButton(Verdict verdict) const
 bool DecisionBlock::mergeFormShown() const
 {
     return !m_mergeForm->isHidden();
+}
+
+void DecisionBlock::buildCostLine()
+{
+    m_cost = new QWidget;
+    auto* row = new QHBoxLayout(m_cost);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* symbol = new SymbolIcon(QStringLiteral("eurosign.circle"), 15);
+    symbol->setTone(KitLabel::Tone::secondary);
+    m_costText = new QLabel;
+    m_costText->setObjectName(QStringLiteral("costLine"));
+    m_costText->setWordWrap(true);
+    m_costText->setFont(bfont(this, TextStyle::subheadline));
+    Color::setTextColor(m_costText, Color::secondary(palette()));
+    m_viewCosts = new LinkButton(QStringLiteral("View Costs"), 13);
+    connect(m_viewCosts, &QPushButton::clicked, this, [this] { m_steering.showCosts(m_item.path); });
+    row->addWidget(symbol, 0, Qt::AlignTop);
+    row->addWidget(m_costText, 1);
+    row->addWidget(m_viewCosts, 0, Qt::AlignTop);
+    layout()->addWidget(m_cost);
+    m_steering.watchCostNotes(this, [this] { showCostNote(); });
+    showCostNote();
+}
+
+void DecisionBlock::showCostNote()
+{
+    const std::optional<CostNote> note = m_steering.costNote(m_item.path);
+    m_cost->setVisible(note.has_value());
+    m_costText->setText(note ? SteeringTexts::costLine(*note) : QString());
 }
 
 } // namespace tavrin

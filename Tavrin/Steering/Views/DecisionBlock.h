@@ -35,12 +35,17 @@ public:
     QLineEdit* mergeField() const { return m_mergeField; }
     QPushButton* mergeButton() const { return m_merge; }
     bool mergeFormShown() const;
+    // The cost line: what the project still costs, with "View Costs"; hidden without a note.
+    QLabel* costLine() const { return m_costText; }
+    QPushButton* viewCostsButton() const { return m_viewCosts; }
 
 private:
     void buildHeader();
     void buildChoices();
     void buildDecided();
     void buildMergeForm();
+    void buildCostLine();
+    void showCostNote();
     void choose(Verdict verdict);
 
     SteeringStore& m_steering;
@@ -52,6 +57,9 @@ private:
     QFrame* m_mergeForm = nullptr;
     QLineEdit* m_mergeField = nullptr;
     QPushButton* m_merge = nullptr;
+    QWidget* m_cost = nullptr;
+    QLabel* m_costText = nullptr;
+    QPushButton* m_viewCosts = nullptr;
 };
 
 } // namespace tavrin

@@ -21,6 +21,9 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
         ChooseFolderPrompt::attach(*this, store);
     }
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
+    // Stopped projects say what they still cost.
+    if (list == MainList::Stopp)
+        steering.watchCostNotes(this, [this] { refreshAll(); });
     refresh();
     mainSelection::follow(*this, store);
 }
@@ -79,8 +82,15 @@ void VerdictList::refreshAll()
     const StoreState& state = m_steering.store().state();
     m_shownSearch = state.mainSearch;
     m_shownLimit = state.config.maxActiveProjects;
-    const VerdictListRows::Inputs inputs{items, m_steering.now(), state.config.maxActiveProjects, state.mainSearch,
-                                         m_steering.store().search().state().searchDocs};
+    const VerdictListRows::Inputs inputs{items,
+                                         m_steering.now(),
+                                         state.config.maxActiveProjects,
+                                         state.mainSearch,
+                                         m_steering.store().search().state().searchDocs,
+                                         [this](const QString& path) -> std::optional<QString> {
+                                             const std::optional<CostNote> note = m_steering.costNote(path);
+                                             return note ? std::optional(note->hint) : std::nullopt;
+                                         }};
     rows().setRows(VerdictListRows::rows(m_list, inputs));
     m_firstRow = VerdictListRows::firstRoute(m_list, rows().rows(), items);
 }

@@ -94,12 +94,13 @@ Rows stopped(const std::vector<SteeringItem>& items, const Inputs& in)
     const auto [still, other] = split(items, [&](const SteeringItem& item) { return ready.contains(item.id); });
     if (!still.empty())
         rows.push_back(ListRow::section(QStringLiteral("still"), QStringLiteral("Still in the folder")));
+    const auto hint = [&in](const SteeringItem& item) { return in.costHint ? in.costHint(item.path) : std::nullopt; };
     for (const SteeringItem& item : still)
-        rows.push_back(projectRow(item, decisionMark(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false));
+        rows.push_back(projectRow(item, decisionMark(item), SteeringTexts::stoppedSubtitle(item, hint(item)), false));
     if (!other.empty())
         rows.push_back(ListRow::section(QStringLiteral("other"), QStringLiteral("Frozen or someone else’s")));
     for (const SteeringItem& item : other)
-        rows.push_back(projectRow(item, decisionMark(item), SteeringTexts::stoppedSubtitle(item, std::nullopt), false));
+        rows.push_back(projectRow(item, decisionMark(item), SteeringTexts::stoppedSubtitle(item, hint(item)), false));
     if (items.empty())
         rows.push_back(ListRow::emptyLine(QStringLiteral("Nothing stopped yet. Stopped means: it can go."),
                                           QStringLiteral("stop")));

@@ -6,13 +6,14 @@
 // line. Pure: the rows, the time, the limit and the search come in as arguments.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/ProjectSearch.h"
 
 #include <QDateTime>
 #include <QHash>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Inputs {
     qint64 maxActiveProjects = 0;
     QString search;
     const QHash<QString, ProjectSearch::Doc>& searchDocs;
+    // What a stopped project still costs (the cost radar's hint), by folder; none when empty.
+    std::function<std::optional<QString>(const QString& path)> costHint = {};
 };
 
 // A project row's key: "row:" and its route.

@@ -123,8 +123,8 @@ struct Screen {
     std::optional<QString> route;
 };
 
-// Every list, then the pages that are built: a prompt, the calibration and resonance tools
-// and a resonance group.
+// Every list, then the pages that are built: a prompt, the calibration and resonance tools,
+// a resonance group, the project table and a GitHub activity page.
 std::vector<Screen> screens()
 {
     std::vector<Screen> all;
@@ -134,6 +134,7 @@ std::vector<Screen> screens()
     all.push_back({u"calibrate"_qs, MainList::Prompts, u"tool:calibrate"_qs});
     all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
+    all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     return all;
 }

@@ -2,12 +2,14 @@
 #include "StoreFixture.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Defaults.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -174,6 +176,28 @@ private Q_SLOTS:
         QCOMPARE(f.store().state().statusMessage, QStringLiteral("Notes Sync → merge into Notes"));
         QVERIFY(f.doorman->state().doormanMatches.empty());
         QVERIFY(!f.doorman->doormanMatch(match.newPath));
+    }
+
+    // "Stands Alone" while the settings cannot be written: nothing is taken as saved.
+    void aDismissThatIsNotSavedKeepsTheMatch()
+    {
+        DoormanFixture f;
+        f.fixture.await(f.doorman->checkDoorman(true));
+        const Doorman::Match match = f.doorman->state().doormanMatches.front();
+        const QString settings = Defaults::standard().filePath();
+        QFile::remove(settings);
+        QVERIFY(QDir().mkpath(settings)); // a folder where the file should go: the write fails
+        const auto restore = qScopeGuard([&] { QDir(settings).removeRecursively(); });
+        f.doorman->doormanDismiss(match);
+        QVERIFY2(f.store().state().statusMessage.startsWith(QStringLiteral("⚠️ Settings not saved")),
+                 qPrintable(f.store().state().statusMessage));
+        QVERIFY(f.doorman->doormanMatch(match.newPath));
+        QVERIFY(!f.store().state().config.doormanDismissed.contains(match.newPath));
+
+        QVERIFY(QDir(settings).removeRecursively());
+        f.doorman->doormanDismiss(match);
+        QVERIFY(!f.doorman->doormanMatch(match.newPath));
+        QVERIFY(WibbeltConfig::load().doormanDismissed.contains(match.newPath));
     }
 
     void openMatchesHideDecidedProjects()

@@ -187,6 +187,9 @@ private Q_SLOTS:
             << QStringList{"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone.",
                            "GitHub: me/tool"}
             << "Delete Permanently";
+        QTest::newRow("own project without a GitHub repository")
+            << DeleteWarning::Input{"Tool", std::nullopt, false, false, std::nullopt, std::nullopt}
+            << QStringList{trash, "No GitHub remote — only the folder."} << "Delete Permanently";
         QTest::newRow("offline check")
             << DeleteWarning::Input{"Tool", ForkLookup::unknown(), true, true, QString("me/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash. Whether the GitHub repo is your fork could not be checked "

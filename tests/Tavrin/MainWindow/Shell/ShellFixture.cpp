@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "tests/support/TestEnv.h"
@@ -14,6 +15,7 @@ ShellFixture::ShellFixture(Features features)
       m_registry(std::make_unique<MainRegistry>(*m_store))
 {
     registerPlannedViews(*m_registry);
+    registerBerichtViews(*m_registry);
     WibbeltStore& store = *m_store;
     const auto testPage = [&store](RouteKind kind, const QString& parameter) {
         auto* page = new QLabel(QStringLiteral("Page for ") + parameter);

@@ -7,6 +7,7 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/Tavrin/Steering/SteeringScene.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
@@ -28,34 +29,7 @@ using Source = PortfolioDecision::Source;
 
 namespace {
 
-// A store whose projects are the given rows (folders made on disk, so decisions can be
-// written), with the steering slice at a fixed time.
-struct Views {
-    StoreFixture fixture;
-    SteeringStore* steering = nullptr;
-    QDateTime now = at("2025-03-01T12:00:00Z");
-
-    explicit Views(std::vector<FolderCache> rows)
-    {
-        steering = &fixture.store().attach<SteeringStore>();
-        steering->setClock([this] { return now; });
-        std::vector<WibbeltStore::DiscoveredProject> discovered;
-        for (FolderCache& row : rows) {
-            row.path = fixture.root() + u'/' + row.displayName;
-            QDir().mkpath(row.path);
-            if (row.data) {
-                row.data->projectPath = row.path;
-                fixture.store().scanner()->writeWibbeltFile(*row.data, ProjectScanner::recordPath(row.path));
-            }
-            discovered.push_back(row.discovered());
-        }
-        fixture.store().set(&StoreState::discoveredProjects, std::move(discovered));
-        fixture.store().setCachedFolders(std::move(rows));
-    }
-    WibbeltStore& store() { return fixture.store(); }
-    const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
-    std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }
-};
+using Views = SteeringScene;
 
 // A scanned record, last commit `stale` days before the views' time.
 std::function<void(WibbeltData&)> scanned(qint64 stale, qint64 gem, std::optional<PortfolioDecision> decision = {})

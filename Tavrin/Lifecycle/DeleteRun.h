@@ -1,0 +1,36 @@
+#pragma once
+
+// The facts of one project's delete confirmation, gathered before it opens: whose repository
+// it is (the steering row), its slug, its uncommitted and local-only work (the record) and, for
+// a fork, whether GitHub says it is the user's own (asked on a worker). One run at a time: a
+// second ask while one gathers is refused, as a second click on "Delete…" would be.
+
+#include "Tavrin/Lifecycle/DeleteWarning.h"
+
+#include <QCoro/QCoroTask>
+#include <QUuid>
+
+#include <optional>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+struct DeleteRun final {
+    QUuid id;
+    QString name;
+    DeleteWarning warning;
+    // The user's own fork, when GitHub said so.
+    std::optional<OwnFork> fork;
+
+    // The warning's input without the fork check's answer; absent for an unknown project.
+    static std::optional<DeleteWarning::Input> input(const WibbeltStore& store, const QUuid& id);
+    // The fork check is asked only for a project whose steering row says fork and that has a slug.
+    static bool wantsForkCheck(const WibbeltStore& store, const QUuid& id);
+    // Absent for an unknown project or while another run gathers. Shows "Checking on GitHub
+    // whether SLUG is your fork…" while the fork check runs and clears it afterwards.
+    static QCoro::Task<std::optional<DeleteRun>> gather(WibbeltStore& store, QUuid id);
+    static bool gathering();
+};
+
+} // namespace tavrin

@@ -1,0 +1,304 @@
+#include "Tavrin/Projects/CloudTraceScanner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace tavrin::CloudTraceScanner {
+
+namespace {
+
+const QString supabaseConsole = QStringLiteral("https://supabase.com");
+const QString firebaseConsole = QStringLiteral("https://console.firebase.google.com");
+const QString cloudflareConsole = QStringLiteral("https://dash.cloudflare.com");
+const QString vercelConsole = QStringLiteral("https://vercel.com");
+const QString netlifyConsole = QStringLiteral("https://app.netlify.com");
+const QString flyConsole = QStringLiteral("https://fly.io");
+const QString expoConsole = QStringLiteral("https://expo.dev");
+
+std::optional<QByteArray> traceFileBytes(const QString& root, const QString& relative)
+{
+    QFile file(root + QLatin1Char('/') + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// The file as UTF-8 text; absent when missing, unreadable or not UTF-8.
+std::optional<QString> traceFileText(const QString& root, const QString& relative)
+{
+    const auto bytes = traceFileBytes(root, relative);
+    if (!bytes)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(*bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The file's top-level JSON object; absent when it is anything else.
+std::optional<QJsonObject> traceFileObject(const QString& root, const QString& relative)
+{
+    const auto bytes = traceFileBytes(root, relative);
+    if (!bytes)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
+// The string under `key` in the top-level dictionary of an XML property list.
+std::optional<QString> plistString(const QString& root, const QString& relative, const QString& key)
+{
+    const auto bytes = traceFileBytes(root, relative);
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader xml(*bytes);
+    int depth = 0; // dict nesting: only the top-level dictionary's keys count
+    bool wanted = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            if (name == QLatin1String("dict")) {
+                ++depth;
+                wanted = false;
+            } else if (name == QLatin1String("key") && depth == 1) {
+                wanted = xml.readElementText() == key;
+            } else if (name == QLatin1String("string") && depth == 1 && wanted) {
+                return xml.readElementText();
+            } else if (depth == 1) {
+                wanted = false;
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("dict")) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList nonEmptyLines(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
+    return text.split(breaks, Qt::SkipEmptyParts);
+}
+
+QString trimmedOf(QString text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text.at(start)))
+        ++start;
+    while (end > start && characters.contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+}
+
+void addSupabase(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto text = traceFileText(root, QStringLiteral("supabase/.temp/project-ref"));
+    const QString ref = text ? text->trimmed() : QString();
+    if (ref.isEmpty())
+        return;
+    traces.push_back(
+        {QStringLiteral("Supabase"), QStringLiteral("Project ") + ref, ref,
+         QStringLiteral("Pause or delete the project (Settings → General)"),
+         supabaseConsole + QStringLiteral("/dashboard/project/") + ref + QStringLiteral("/settings/general"),
+         std::nullopt});
+}
+
+void addFirebase(const QString& root, std::vector<CloudTrace>& traces)
+{
+    QSet<QString> ids;
+    if (const auto rc = traceFileObject(root, QStringLiteral(".firebaserc"))) {
+        const QJsonObject projects = rc->value(QStringLiteral("projects")).toObject();
+        for (const QJsonValue value : projects) {
+            if (value.isString())
+                ids.insert(value.toString());
+        }
+    }
+    for (const QString& file :
+         {QStringLiteral("google-services.json"), QStringLiteral("android/app/google-services.json")}) {
+        if (const auto services = traceFileObject(root, file)) {
+            if (const auto id = stringAt(services->value(QStringLiteral("project_info")).toObject(),
+                                         QStringLiteral("project_id")))
+                ids.insert(*id);
+        }
+    }
+    for (const QString& file :
+         {QStringLiteral("GoogleService-Info.plist"), QStringLiteral("ios/Runner/GoogleService-Info.plist"),
+          QStringLiteral("ios/GoogleService-Info.plist")}) {
+        if (const auto id = plistString(root, file, QStringLiteral("PROJECT_ID")))
+            ids.insert(*id);
+    }
+    QStringList sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (const QString& id : sorted)
+        traces.push_back({QStringLiteral("Firebase"), QStringLiteral("Project ") + id, id,
+                          QStringLiteral("Delete the project (Project settings → at the very bottom)"),
+                          firebaseConsole + QStringLiteral("/project/") + id + QStringLiteral("/settings/general"),
+                          std::nullopt});
+}
+
+std::optional<QString> cloudflareName(const QString& root)
+{
+    if (auto name = tomlString(traceFileText(root, QStringLiteral("wrangler.toml")), QStringLiteral("name")))
+        return name;
+    if (const auto json = traceFileObject(root, QStringLiteral("wrangler.json"))) {
+        if (auto name = stringAt(*json, QStringLiteral("name")))
+            return name;
+    }
+    return jsoncName(traceFileText(root, QStringLiteral("wrangler.jsonc")));
+}
+
+void addCloudflare(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto name = cloudflareName(root);
+    if (!name)
+        return;
+    traces.push_back({QStringLiteral("Cloudflare"), QStringLiteral("Worker/Pages ") + quoted(*name), *name,
+                      QStringLiteral("Delete the Worker or Pages project, check bound KV/D1/R2"),
+                      cloudflareConsole + QStringLiteral("/?to=/:account/workers-and-pages"), std::nullopt});
+}
+
+void addVercel(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto project = traceFileObject(root, QStringLiteral(".vercel/project.json"));
+    if (!project || !stringAt(*project, QStringLiteral("projectId")))
+        return;
+    const QString name = stringAt(*project, QStringLiteral("projectName")).value_or(QFileInfo(root).fileName());
+    traces.push_back({QStringLiteral("Vercel"), QStringLiteral("Project ") + quoted(name), name,
+                      QStringLiteral("Delete the project (Settings → Advanced)"),
+                      vercelConsole + QStringLiteral("/dashboard"), std::nullopt});
+}
+
+void addNetlify(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto state = traceFileObject(root, QStringLiteral(".netlify/state.json"));
+    const auto site = state ? stringAt(*state, QStringLiteral("siteId")) : std::nullopt;
+    if (!site)
+        return;
+    traces.push_back({QStringLiteral("Netlify"), QStringLiteral("Site ") + *site, *site,
+                      QStringLiteral("Delete the site (Site configuration → Danger zone)"),
+                      netlifyConsole + QStringLiteral("/"), std::nullopt});
+}
+
+void addFly(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto app = tomlString(traceFileText(root, QStringLiteral("fly.toml")), QStringLiteral("app"));
+    if (!app)
+        return;
+    traces.push_back(
+        {QStringLiteral("Fly.io"), QStringLiteral("App ") + quoted(*app), *app,
+         QStringLiteral("Delete the app and its volumes"), flyConsole + QStringLiteral("/apps/") + *app,
+         isShellSafe(*app) ? std::optional<QString>(QStringLiteral("fly apps destroy ") + *app) : std::nullopt});
+}
+
+void addExpo(const QString& root, std::vector<CloudTrace>& traces)
+{
+    const auto app = traceFileObject(root, QStringLiteral("app.json"));
+    if (!app)
+        return;
+    const QJsonObject expo = app->value(QStringLiteral("expo")).toObject();
+    const QJsonObject eas = expo.value(QStringLiteral("extra")).toObject().value(QStringLiteral("eas")).toObject();
+    if (!stringAt(eas, QStringLiteral("projectId")))
+        return;
+    const QString slug = stringAt(expo, QStringLiteral("slug")).value_or(QFileInfo(root).fileName());
+    const auto owner = stringAt(expo, QStringLiteral("owner"));
+    traces.push_back(
+        {QStringLiteral("Expo"), QStringLiteral("EAS project ") + quoted(slug), slug,
+         QStringLiteral("Delete the project (Project settings)"),
+         owner ? QString(expoConsole + QStringLiteral("/accounts/") + *owner + QStringLiteral("/projects/") + slug)
+               : QString(expoConsole + QStringLiteral("/")),
+         std::nullopt});
+}
+
+} // namespace
+
+std::vector<CloudTrace> scanFiles(const QString& projectPath)
+{
+    std::vector<CloudTrace> traces;
+    if (!QFileInfo(projectPath).isDir())
+        return traces;
+    addSupabase(projectPath, traces);
+    addFirebase(projectPath, traces);
+    addCloudflare(projectPath, traces);
+    addVercel(projectPath, traces);
+    addNetlify(projectPath, traces);
+    addFly(projectPath, traces);
+    addExpo(projectPath, traces);
+    return traces;
+}
+
+std::optional<QString> tomlString(const std::optional<QString>& text, const QString& key)
+{
+    if (!text)
+        return std::nullopt;
+    for (const QString& rawLine : nonEmptyLines(*text)) {
+        const QString line = trimmedOf(rawLine, u" \t");
+        if (line.startsWith(QLatin1Char('[')))
+            return std::nullopt;
+        const qsizetype start = line.indexOf(QRegularExpression(QStringLiteral("[^=]")));
+        if (start < 0)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='), start);
+        if (equals < 0)
+            continue;
+        const QString name = trimmedOf(line.mid(start, equals - start), u" \t");
+        const QString rest = trimmedOf(line.mid(equals + 1), u" \t");
+        if (name != key || rest.isEmpty())
+            continue;
+        const QStringList pieces = rest.split(QLatin1Char('#'), Qt::SkipEmptyParts);
+        const QString value = pieces.isEmpty() ? QString() : trimmedOf(pieces.first(), u" \"'");
+        if (value.isEmpty())
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> jsoncName(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    static const QRegularExpression entry(QStringLiteral("\"name\"\\s*:\\s*\"([^\"]+)\""));
+    const QRegularExpressionMatch match = entry.match(*text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+bool isShellSafe(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 128
+            && (c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('-'));
+    });
+}
+
+} // namespace tavrin::CloudTraceScanner

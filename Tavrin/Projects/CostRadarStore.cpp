@@ -1,0 +1,314 @@
+#include "Tavrin/Projects/CostRadarStore.h"
+
+#include "Tavrin/Projects/CostRadar.h"
+#include "Tavrin/Projects/ProjectsLog.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/AtomicFile.h"
+#include "common/GuardedWriteError.h"
+#include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
+#include "common/WibbeltLogger.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin {
+
+namespace {
+
+// What a steering row's retirement reads as; none for a row the radar leaves alone.
+std::optional<QString> retiredState(const SteeringItem& item, const QDateTime& now)
+{
+    using Verdict = PortfolioDecision::Verdict;
+    if (!item.hasDecision(now)) {
+        if (item.staleDays && *item.staleDays >= 30)
+            return QStringLiteral("quiet for ") + QString::number(*item.staleDays) + QStringLiteral(" days");
+        return std::nullopt;
+    }
+    if (item.frozen)
+        return QStringLiteral("Frozen");
+    if (item.decision->verdict == Verdict::Weiter)
+        return std::nullopt;
+    return PortfolioDecision::label(item.decision->verdict); // "Park", "Stop", "Merge"
+}
+
+} // namespace
+
+CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_bookPath(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath)),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); }),
+      m_scanner([](const std::vector<CostCandidate>& candidates, const QStringList& paths) {
+          return CostRadar::scan(candidates, paths);
+      }),
+      m_showList([&store](MainList list, std::optional<QString> select) {
+          const WibbeltStore::Batch batch(store);
+          store.set(&StoreState::mainList, list);
+          store.setMainSelection(std::move(select));
+      })
+{
+    loadBook();
+}
+
+CostRadarStore::~CostRadarStore()
+{
+    m_stop.request_stop();
+}
+
+void CostRadarStore::loadBook()
+{
+    const std::optional<QByteArray> bytes = files::readAll(m_bookPath);
+    if (!bytes)
+        return;
+    std::optional<CostBook> book = CostBook::fromJson(*bytes);
+    if (!book) {
+        m_bookUnreadable = true;
+        log(QtWarningMsg,
+            QStringLiteral("cost book ") + m_bookPath
+                + QStringLiteral(" cannot be read; a copy is kept before the next amount replaces it"));
+        return;
+    }
+    if (book->rekeyOlderDetails()) {
+        if (const auto failure = saveBook(*book))
+            log(QtCriticalMsg, QStringLiteral("cost book not saved after moving older keys: ") + *failure);
+    }
+    m_book = std::move(*book);
+}
+
+std::optional<QString> CostRadarStore::saveBook(const CostBook& book)
+{
+    const QByteArray bytes = book.toJson();
+    if (!m_bookUnreadable) {
+        const Result<void> written = files::writeAtomically(m_bookPath, bytes);
+        return written ? std::nullopt : std::optional(written.error());
+    }
+    try {
+        const Result<QString> replaced = files::replaceUnreadable(m_bookPath, bytes);
+        if (!replaced)
+            return replaced.error();
+        m_bookUnreadable = false;
+        log(QtWarningMsg, QStringLiteral("the unreadable cost book was kept as ") + *replaced);
+        return std::nullopt;
+    } catch (const GuardedWriteError& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
+{
+    static const std::vector<SteeringItem> none;
+    if (m_rows)
+        return m_rows();
+    const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+    return steering ? steering->steeringItems() : none;
+}
+
+void CostRadarStore::setScanning(bool scanning)
+{
+    if (m_scanning == scanning)
+        return;
+    m_scanning = scanning;
+    Q_EMIT scanningChanged();
+}
+
+QCoro::Task<> CostRadarStore::scanCosts(bool force)
+{
+    if (m_scanning) {
+        if (force)
+            m_scanAgain = true;
+        co_return;
+    }
+    if (!force && m_scannedAt && m_scannedAt->secsTo(m_clock()) < rescanSeconds)
+        co_return;
+    QPointer self(this);
+    setScanning(true);
+    do {
+        m_scanAgain = false;
+        std::vector<CostCandidate> candidates = costCandidates(steeringItems(), m_clock());
+        QStringList paths;
+        for (const FolderCache& folder : m_store.state().cachedFolders)
+            paths << folder.path;
+        m_stop = std::stop_source();
+        auto job = [scanner = m_scanner, candidates = std::move(candidates), paths = std::move(paths),
+                    stop = m_stop.get_token()] {
+            // A slice that went before the job started wants no scan.
+            return stop.stop_requested() ? std::vector<CostProject>() : scanner(candidates, paths);
+        };
+        std::vector<CostProject> report = co_await runOnIoPool(std::move(job));
+        if (!self)
+            co_return;
+        m_scannedAt = m_clock();
+        if (m_report != report)
+            m_report = std::move(report);
+        Q_EMIT reportChanged();
+    } while (m_scanAgain);
+    setScanning(false);
+}
+
+std::vector<CostCandidate> CostRadarStore::costCandidates(const std::vector<SteeringItem>& items, const QDateTime& now)
+{
+    std::vector<CostCandidate> candidates;
+    for (const SteeringItem& item : items) {
+        if (auto state = retiredState(item, now))
+            candidates.push_back({item.id, item.name, item.path, *state});
+    }
+    return candidates;
+}
+
+std::optional<CostProject> CostRadarStore::costProject(const QString& path) const
+{
+    if (!m_report)
+        return std::nullopt;
+    const auto found = std::find_if(m_report->begin(), m_report->end(),
+                                    [&](const CostProject& project) { return project.path == path; });
+    if (found == m_report->end())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> CostRadarStore::costHint(const QString& path) const
+{
+    const std::optional<CostProject> project = costProject(path);
+    if (!project)
+        return std::nullopt;
+    const std::vector<SteeringItem>& items = steeringItems();
+    const auto row = std::find_if(items.begin(), items.end(),
+                                  [&](const SteeringItem& item) { return item.path == path; });
+    if (row != items.end() && !retiredState(*row, m_clock()))
+        return std::nullopt;
+    return CostRadar::hint(project->items, m_book.amountsOf(path));
+}
+
+std::vector<CostItem> CostRadarStore::costItemsToSave(const QString& path) const
+{
+    const std::optional<CostProject> project = costProject(path);
+    if (!project || !costHint(path))
+        return {};
+    std::vector<CostItem> unshared;
+    std::copy_if(project->items.begin(), project->items.end(), std::back_inserter(unshared),
+                 [](const CostItem& item) { return item.sharedWith.isEmpty(); });
+    return unshared;
+}
+
+std::optional<CostNote> CostRadarStore::costNote(const QString& path) const
+{
+    const std::optional<QString> hint = costHint(path);
+    if (!hint)
+        return std::nullopt;
+    CostNote note{*hint, {}};
+    for (const CostItem& item : costItemsToSave(path))
+        note.holdings << (item.kind == CostItem::Kind::Domain ? QStringLiteral("domain ") + item.detail
+                                                              : item.provider);
+    return note;
+}
+
+QStringList CostRadarStore::providersToSave(const QString& path) const
+{
+    QStringList providers;
+    for (const CostItem& item : costItemsToSave(path)) {
+        if (!providers.contains(item.provider))
+            providers << item.provider;
+    }
+    return providers;
+}
+
+std::optional<CostItem> CostRadarStore::costItem(const QString& path, const QString& itemId) const
+{
+    const std::optional<CostProject> project = costProject(path);
+    if (!project)
+        return std::nullopt;
+    const auto found = std::find_if(project->items.begin(), project->items.end(),
+                                    [&](const CostItem& item) { return item.id == itemId; });
+    return found == project->items.end() ? std::nullopt : std::optional(*found);
+}
+
+void CostRadarStore::watchCosts(QObject* context, std::function<void()> changed) const
+{
+    connect(this, &CostRadarStore::reportChanged, context, changed);
+    connect(this, &CostRadarStore::bookChanged, context, changed);
+    // A new decision can end a project's hint.
+    if (const SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, context, changed);
+}
+
+void CostRadarStore::showCosts(const QString& path) const
+{
+    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
+    const auto known = std::find_if(folders.begin(), folders.end(),
+                                    [&](const FolderCache& folder) { return folder.path == path; });
+    std::optional<QString> select;
+    if (known != folders.end())
+        select = known->id.toString(QUuid::WithoutBraces).toUpper();
+    m_showList(MainList::Kosten, select);
+}
+
+bool CostRadarStore::setCost(std::optional<double> amount, const QString& path, const QString& item)
+{
+    if (amount && !(std::isfinite(*amount) && *amount >= 0))
+        amount = 0.0;
+    CostBook next = m_book;
+    next.set(amount, path, item);
+    if (const auto failure = saveBook(next)) {
+        m_store.setStatusMessage(statusText::notSaved(QStringLiteral("Monthly cost of ") + item, *failure));
+        log(QtCriticalMsg, QStringLiteral("cost book ") + m_bookPath + QStringLiteral(": ") + *failure);
+        return false;
+    }
+    if (next != m_book) {
+        m_book = std::move(next);
+        Q_EMIT bookChanged();
+    }
+    return true;
+}
+
+std::vector<CostProject> CostRadarStore::costProjectsSorted() const
+{
+    if (!m_report)
+        return {};
+    struct Summed {
+        CostProject project;
+        CostSum sum;
+    };
+    std::vector<Summed> summed;
+    for (const CostProject& project : *m_report)
+        summed.push_back({project, CostRadar::sum(project.items, m_book.amountsOf(project.path))});
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(summed.begin(), summed.end(), [&](const Summed& a, const Summed& b) {
+        if (a.sum.known != b.sum.known)
+            return a.sum.known > b.sum.known;
+        if (a.sum.unknown != b.sum.unknown)
+            return a.sum.unknown > b.sum.unknown;
+        return collator.compare(a.project.name, b.project.name) < 0;
+    });
+    std::vector<CostProject> sorted;
+    for (Summed& entry : summed)
+        sorted.push_back(std::move(entry.project));
+    return sorted;
+}
+
+CostSum CostRadarStore::costTotal() const
+{
+    CostSum total;
+    if (!m_report)
+        return total;
+    for (const CostProject& project : *m_report) {
+        const CostSum sum = CostRadar::sum(project.items, m_book.amountsOf(project.path));
+        total.known += sum.known;
+        total.unknown += sum.unknown;
+        total.estimated = total.estimated || sum.estimated;
+    }
+    return total;
+}
+
+void CostRadarStore::log(QtMsgType type, const QString& text) const
+{
+    WibbeltLogger::write(lcProjects(), type, text);
+}
+
+} // namespace tavrin

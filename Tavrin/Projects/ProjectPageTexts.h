@@ -1,0 +1,94 @@
+#pragma once
+
+// What the project page shows, worked out from the steering row, the project's cached record
+// and the doorman's slice: the line of what happens around the project, the work line, the
+// pick-up block, the next steps, the twin, the unsaved work and what still runs. Pure.
+
+#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/Doorman/Doorman.h"
+#include "Tavrin/Doorman/Feierabend.h"
+#include "Tavrin/Records/Report/ReEntryReport.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Store/FolderCache.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::ProjectPageTexts {
+
+// The time of the project's last commit; absent without record or with an unreadable date.
+std::optional<QDateTime> lastCommit(const FolderCache* folder);
+// A decision that counts and says Continue.
+bool decidedToContinue(const SteeringItem& item, const QDateTime& now);
+
+// "Claude, Codex open · no verdict yet · last commit yesterday", or "No Git scan yet". The
+// verdict word comes only with an open agent session.
+QString whenLine(const QStringList& sessionTools, const SteeringItem& item, const std::optional<QDateTime>& lastCommit,
+                 const QDateTime& now);
+
+// The work line, shown only for a counting Continue on a project that is not frozen.
+struct WorkLine {
+    QString symbol;
+    QString text;
+    bool active = false; // in progress: drawn in the primary colour
+    bool operator==(const WorkLine&) const = default;
+};
+bool showsWorkLine(const SteeringItem& item, const QDateTime& now);
+WorkLine workLine(const SteeringItem& item, bool focused, const QDateTime& now);
+
+// The time of the last deep analysis when a later commit exists; absent otherwise, also when
+// either date is missing or unreadable or the project's tier is not deep.
+std::optional<QDateTime> analysisOutdated(const FolderCache* folder);
+
+// The pick-up block.
+struct PickUp {
+    enum class FirstButton { None, ContinueInClaude, StartWith };
+    // The analysis' words on where to pick up; absent when the report offers none.
+    std::optional<QString> text;
+    // "From the analysis of Mar 5, 2025, before your latest commits:" while outdated.
+    std::optional<QString> outdatedNote;
+    // Without a text: the quick rating's note, else "Not analyzed yet.", and "Start Deep Analysis".
+    std::optional<QString> fallback;
+    bool fallbackIsNote = false;
+    FirstButton first = FirstButton::None;
+    QString startWithLabel; // "Start with Claude"
+    bool analyzeAgain = false;
+    bool operator==(const PickUp&) const = default;
+};
+// The action first, a blank line, then the why; else the vision (even empty), else the note.
+std::optional<QString> reEntryText(const std::optional<ReEntryReport>& report);
+PickUp pickUp(const FolderCache* folder, bool continuing, const std::optional<QDateTime>& outdated,
+              const QString& providerDisplayName);
+
+// At most four roadmap steps, those marked next first, each group in report order.
+std::vector<RoadmapItem> nextSteps(const std::optional<ReEntryReport>& report);
+
+// "You already almost have this in Harbor (similar description)."
+QString twinText(const Doorman::Match& match);
+
+// Today's end-of-day entry of the project, when the report is from today and lists it open.
+std::optional<Feierabend::Entry> unsavedEntry(const std::optional<Feierabend::Report>& report, const QString& path,
+                                              const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
+// Something Claude can commit or push: known uncommitted files or unpushed commits.
+bool offersSave(const Feierabend::Entry& entry);
+
+// One line of the running section.
+struct ProcessLine {
+    QString key; // identifies the line across updates: "pid-<id>" or "docker"
+    QString text;
+    QString action;
+    bool operator==(const ProcessLine&) const = default;
+};
+std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& servers,
+                                      const std::vector<Abraeumer::Container>& containers,
+                                      const QSet<QString>& stopping);
+// ":3000 :5173"; empty without ports.
+QString portsLabel(const QList<int>& ports);
+
+} // namespace tavrin::ProjectPageTexts

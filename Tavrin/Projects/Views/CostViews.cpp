@@ -1,0 +1,70 @@
+#include "Tavrin/Projects/Views/CostViews.h"
+
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostLine.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+MainListEntry costsEntry(WibbeltStore& store)
+{
+    MainListEntry entry;
+    entry.section = SidebarSection::CleanUp;
+    entry.text = [&store](const QDateTime&) {
+        const CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        return ListText{listBadges::monthlyCost(costs ? std::optional(costs->costTotal().known) : std::nullopt),
+                        std::nullopt};
+    };
+    entry.headerActions = [&store]() -> std::vector<HeaderAction> {
+        CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        if (!costs || costs->costScanning())
+            return {};
+        return {{QStringLiteral("Check Again"), [costs] { costs->scanCosts(true); }}};
+    };
+    entry.watch.slice(&CostRadarStore::reportChanged)
+        .slice(&CostRadarStore::bookChanged)
+        .slice(&CostRadarStore::scanningChanged);
+    return entry;
+}
+
+// The steering views read the radar's notes and open its page through the steering slice.
+void lendCostNotes(WibbeltStore& store)
+{
+    CostRadarStore* costs = store.findSlice<CostRadarStore>();
+    SteeringStore* steering = store.findSlice<SteeringStore>();
+    if (!costs || !steering)
+        return;
+    steering->setCostNotes(
+        {[costs](const QString& path) { return costs->costNote(path); },
+         [costs](const QString& path) { costs->showCosts(path); },
+         [costs](QObject* context, std::function<void()> changed) { costs->watchCosts(context, std::move(changed)); }});
+}
+
+} // namespace
+
+QWidget* makeCostLine(CostRadarStore& costs, const QString& path, const QString& itemId)
+{
+    const std::optional<CostItem> item = costs.costItem(path, itemId);
+    return item ? new CostLine(costs, path, *item) : nullptr;
+}
+
+void registerCostViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    registry.addList(MainList::Kosten, costsEntry(store));
+    registry.addRefreshStep(QStringLiteral("scanCosts"), [&store]() -> QCoro::Task<> {
+        if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            co_await costs->scanCosts(false);
+    });
+    if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
+        costs->setListShower([](MainList list, std::optional<QString> select) { MainWindow::show(list, select); });
+    lendCostNotes(store);
+}
+
+} // namespace tavrin

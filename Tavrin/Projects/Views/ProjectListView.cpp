@@ -1,0 +1,270 @@
+#include "Tavrin/Projects/Views/ProjectListView.h"
+
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/FunnelBar.h"
+#include "Tavrin/Doorman/Views/FunnelBarView.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/ListTexts.h"
+#include "Tavrin/Projects/Views/AiSearchBar.h"
+#include "Tavrin/Projects/Views/ProjectListEmptyState.h"
+#include "Tavrin/Projects/Views/ProjectListToolbar.h"
+#include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "Tavrin/Projects/Views/ProjectTableView.h"
+#include "Tavrin/Projects/Views/RemoteBar.h"
+#include "Tavrin/Projects/Views/TableRowActions.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/ArchiveSheet.h"
+#include "Tavrin/Steering/Views/SteeringBar.h"
+#include "Tavrin/Store/SearchStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, TableHints hints,
+                                 QWidget* parent)
+    : QWidget(parent), m_store(store), m_filters(ListFilters::from(request)), m_hints(std::move(hints))
+{
+    setObjectName(QStringLiteral("projectListPage"));
+    m_refreshSoon.setSingleShot(true);
+    m_refreshSoon.setInterval(0);
+    connect(&m_refreshSoon, &QTimer::timeout, this, &ProjectListView::refresh);
+    build();
+    connectStore();
+    refresh();
+}
+
+void ProjectListView::build()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_toolbar = new ProjectListToolbar(m_store, this);
+    column->addWidget(m_toolbar);
+    connect(m_toolbar, &ProjectListToolbar::searchChanged, this, [this](const QString& text) {
+        m_filters.search = text;
+        refresh(); // per keystroke, at once
+    });
+    connect(m_toolbar, &ProjectListToolbar::folderChanged, this, [this](const std::optional<QString>& folder) {
+        m_filters.folder = folder;
+        refresh();
+    });
+    connect(m_toolbar, &ProjectListToolbar::sourceChanged, this, [this](SourceFilter source) {
+        m_filters.source = source;
+        refresh();
+    });
+
+    m_aiBar = new AiSearchBar(m_store, this);
+    column->addWidget(m_aiBar);
+
+    m_funnel = new FunnelBarView(
+        m_store, [this] { return m_result.searched; },
+        [this] {
+            if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+                analyses->deepAnalyzeAboveThreshold(FunnelBar::deepMinGem, false);
+        },
+        this);
+    m_funnel->setHideRetired(m_filters.hideRetired);
+    column->addWidget(m_funnel);
+    connect(m_funnel, &FunnelBarView::hideRetiredChanged, this, [this](bool hide) {
+        m_filters.hideRetired = hide;
+        refresh();
+    });
+
+    if (SteeringStore* steering = m_store.findSlice<SteeringStore>()) {
+        m_steeringBar = new SteeringBar(*steering, this);
+        m_steeringBar->setFilter(m_filters.steering);
+        m_steeringBar->setVerdict(m_filters.verdict);
+        column->addWidget(m_steeringBar);
+        connect(m_steeringBar, &SteeringBar::filterChanged, this, [this](SteeringFilter filter) {
+            m_filters.steering = filter;
+            refresh();
+        });
+        connect(m_steeringBar, &SteeringBar::verdictChanged, this,
+                [this](std::optional<PortfolioDecision::Verdict> verdict) {
+                    m_filters.verdict = verdict;
+                    refresh();
+                });
+        connect(m_steeringBar, &SteeringBar::archiveRequested, this, [this](const ArchiveRequest& request) {
+            LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+            if (!lifecycle)
+                return;
+            auto* sheet = new ArchiveSheet(
+                request.items, [lifecycle](std::vector<SteeringItem> rows) { return lifecycle->archive(std::move(rows)); },
+                this);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->open();
+        });
+    }
+
+    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>()) {
+        m_remoteBar = new RemoteBar(*lifecycle, this);
+        column->addWidget(m_remoteBar);
+    }
+
+    auto* separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    separator->setFixedHeight(1);
+    column->addWidget(separator);
+
+    auto* stack = new QGridLayout;
+    m_table = new ProjectTableView(this);
+    m_empty = new ProjectListEmptyState(m_store, this);
+    stack->addWidget(m_table, 0, 0);
+    stack->addWidget(m_empty, 0, 0);
+    column->addLayout(stack, 1);
+    attachRowActions(*m_table, m_store);
+}
+
+void ProjectListView::connectStore()
+{
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Projects | StoreAspect::Config | StoreAspect::Scan | StoreAspect::Status |
+                       StoreAspect::Ticks))
+            scheduleRefresh();
+    });
+    const auto soon = [this] { scheduleRefresh(); };
+    connect(&m_store.search(), &SearchStore::docsChanged, this, soon);
+    connect(&m_store.search(), &SearchStore::aiSearchChanged, this, soon);
+    if (SteeringStore* steering = m_store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, soon);
+    if (LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
+        connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
+    if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+        connect(analyses, &AnalysisStore::runsChanged, this, soon);
+    if (CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
+        connect(costs, &CostRadarStore::reportChanged, this, soon);
+        connect(costs, &CostRadarStore::bookChanged, this, soon);
+    }
+    if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+        connect(doorman, &DoormanStore::matchesChanged, this, soon);
+        connect(doorman, &DoormanStore::sessionsChanged, this, soon);
+        connect(doorman, &DoormanStore::runningChanged, this, soon);
+    }
+}
+
+void ProjectListView::scheduleRefresh()
+{
+    m_refreshSoon.start();
+}
+
+void ProjectListView::setFilters(const ListFilters& filters)
+{
+    m_filters = filters;
+    m_funnel->setHideRetired(filters.hideRetired);
+    if (m_steeringBar) {
+        m_steeringBar->setFilter(filters.steering);
+        m_steeringBar->setVerdict(filters.verdict);
+    }
+    refresh();
+}
+
+ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
+                                   const QHash<QUuid, const SteeringItem*>& byId,
+                                   const std::vector<GitHubRepo>& remoteOnly, const QSet<QString>& aiHits) const
+{
+    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    return {m_store.prioritizedProjects(),
+            steering,
+            byId,
+            remoteOnly,
+            m_store.search().state().searchDocs,
+            aiHits,
+            steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc()};
+}
+
+TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering) const
+{
+    TableSources sources;
+    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    sources.now = steeringStore ? steeringStore->now() : QDateTime::currentDateTimeUtc();
+    sources.steering = steering;
+    sources.selected = m_store.state().selectedProjectIds;
+    if (const AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
+        sources.deepRunning = analyses->state().deepAnalyzingIds;
+    if (const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>())
+        sources.inventory = lifecycle->state().githubInventory;
+    if (const DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
+        sources.running = doorman->state().running;
+        sources.twins = doorman->doormanOpen();
+        sources.sessions = doorman->state().sessions;
+    }
+    sources.costHint = m_hints.costHint;
+    if (!sources.costHint) {
+        if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>())
+            sources.costHint = [costs](const QString& path) { return costs->costHint(path); };
+    }
+    sources.goalLine = m_hints.goalLine;
+    return TableLookups(std::move(sources));
+}
+
+void ProjectListView::refresh()
+{
+    m_refreshSoon.stop();
+    const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
+    // A copy: the steering bar may have the store rebuild its rows while this refresh reads them.
+    const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems() : std::vector<SteeringItem>{};
+    const QHash<QUuid, const SteeringItem*> byId = ListPipeline::byId(steering);
+    const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
+    const std::vector<GitHubRepo> remoteOnly = lifecycle ? lifecycle->remoteOnlyRepos() : std::vector<GitHubRepo>{};
+    QSet<QString> aiHits;
+    if (!m_filters.search.isEmpty())
+        for (const AISearchHit& hit : m_store.search().aiHits(m_filters.search))
+            aiHits.insert(hit.path);
+    const ListInputs in = inputs(steering, byId, remoteOnly, aiHits);
+    m_result = ListPipeline::run(in, m_filters);
+    m_table->tableModel().setRows(m_result.rows, lookups(steering));
+    showBars(steering, in);
+    Q_EMIT refreshed();
+}
+
+void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const ListInputs& in)
+{
+    std::vector<QUuid> visible;
+    visible.reserve(m_result.filtered.size());
+    for (const PriorityProject& project : m_result.filtered)
+        visible.push_back(project.id);
+    m_toolbar->show(m_filters, visible);
+    const bool aiSearching = m_store.search().state().aiSearching;
+    m_aiBar->setVisible(!m_filters.search.isEmpty() && !m_result.rows.empty());
+    if (m_aiBar->isVisibleTo(this))
+        m_aiBar->show(m_filters.search);
+    m_funnel->refresh();
+    if (m_steeringBar) {
+        // The bar builds its strip anew on each call: only when its rows changed.
+        std::vector<SteeringItem> visible = ListPipeline::visibleSteering(m_result.filtered, in, m_filters);
+        const qint64 version = m_store.slice<SteeringStore>().rowsVersion();
+        if (version != m_barVersion || visible != m_barVisible) {
+            m_barVersion = version;
+            m_barVisible = visible;
+            m_steeringBar->setRows(steering, std::move(visible));
+        }
+    }
+    if (m_remoteBar) {
+        // The GitHub-only rows' bar, in the unsliced list that shows them.
+        std::vector<GitHubRepo> repos;
+        for (const TableRow& row : m_result.rows)
+            if (const GitHubRepo* repo = row.repo())
+                repos.push_back(*repo);
+        m_remoteBar->setRepos(repos, in.now);
+        m_remoteBar->setVisible(m_filters.source != SourceFilter::Local && m_filters.steering == SteeringFilter::None &&
+                                !repos.empty());
+    }
+    const bool empty = m_result.rows.empty();
+    m_empty->setVisible(empty);
+    if (empty) {
+        const bool foundNothing = m_store.search().aiFoundNothing(m_filters.search);
+        m_empty->show(ListTexts::emptyState(m_filters, !m_store.state().config.watchedFolders.empty(), aiSearching,
+                                            foundNothing),
+                      m_filters.search, aiSearching);
+    }
+}
+
+} // namespace tavrin

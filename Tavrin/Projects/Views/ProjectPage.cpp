@@ -1,0 +1,308 @@
+#include "Tavrin/Projects/Views/ProjectPage.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/MainWindow/SettingsSummary.h"
+#include "Tavrin/Projects/ProjectPageTexts.h"
+#include "Tavrin/Projects/Views/CostSection.h"
+#include "Tavrin/Projects/Views/NextStepsList.h"
+#include "Tavrin/Projects/Views/PageFold.h"
+#include "Tavrin/Projects/Views/PickUpSection.h"
+#include "Tavrin/Projects/Views/RunningSection.h"
+#include "Tavrin/Projects/Views/TwinSection.h"
+#include "Tavrin/Projects/Views/UnsavedSection.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrin {
+
+ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectRouteParts parts, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_steering(store.slice<SteeringStore>()),
+      m_doorman(&store.slice<DoormanStore>()),
+      m_analyses(store.findSlice<AnalysisStore>()),
+      m_parts(std::move(parts)),
+      m_item(item),
+      m_decisionSlot(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("ProjectPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(22);
+    buildHeader(*layout);
+    m_decisionSlot->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_decisionSlot);
+    buildWorkLine(*layout);
+    m_twin = new TwinSection(*m_doorman);
+    m_unsaved = new UnsavedSection;
+    m_running = new RunningSection(*m_doorman, m_item.path);
+    layout->addWidget(m_twin);
+    layout->addWidget(m_unsaved);
+    layout->addWidget(m_running);
+    if (m_parts.costs.present()) {
+        m_costs = new CostSection(m_parts.costs, m_item.path);
+        layout->addWidget(m_costs);
+    }
+    m_pickUp = new PickUpSection({[this] { startDeepAnalysis(); },
+                                  [this] {
+                                      ReEntryActions::startAgent(m_item.path, PickUpSection::continuePrompt,
+                                                                 QStringLiteral("claude"));
+                                  },
+                                  [this] { startWithProvider(); },
+                                  [this] {
+                                      if (m_store.state().mainTab != ProjectTab::Bericht)
+                                          m_store.set(&StoreState::mainTab, ProjectTab::Bericht);
+                                  }});
+    layout->addWidget(m_pickUp);
+    m_next = new PageFold(QStringLiteral("Next Steps"), QStringLiteral("fold.page.next"), [this]() -> QWidget* {
+        return new NextStepsList(ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report
+                                                                                        : std::nullopt));
+    });
+    layout->addWidget(m_next);
+    if (m_parts.sharpening) {
+        m_shownRorarodor = rorarodor();
+        m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
+                                    [this] { return m_parts.sharpening(rorarodor().value_or(Rorarodor{})); });
+        layout->addWidget(m_sharpening);
+    }
+    layout->addStretch(1);
+
+    showDecision();
+    showWhen();
+    showWorkLine();
+    showTwin();
+    showUnsaved();
+    showPickUp();
+    showNextSteps();
+    showSharpening();
+    connectStore();
+}
+
+void ProjectPage::buildHeader(QVBoxLayout& layout)
+{
+    m_when = new KitLabel;
+    m_when->points(11).tone(KitLabel::Tone::secondary).wrapping();
+    m_when->setAlignment(Qt::AlignHCenter);
+    layout.addWidget(m_when);
+
+    m_title = new KitLabel(m_item.name);
+    m_title->points(28, QFont::Bold).wrapping();
+    m_path = new KitLabel(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
+    m_path->points(12).tone(KitLabel::Tone::secondary).wrapping();
+    for (KitLabel* label : {m_title, m_path})
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_delete = new LinkButton(QStringLiteral("Delete…"), 12);
+    m_delete->setToolTip(QStringLiteral("Moves the folder to the Trash once you type the project's name"));
+    connect(m_delete, &QPushButton::clicked, this, &ProjectPage::askDelete);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(4);
+    names->addWidget(m_title);
+    names->addWidget(m_path);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addLayout(names, 1);
+    row->addWidget(m_delete, 0, Qt::AlignTop);
+    layout.addLayout(row);
+}
+
+void ProjectPage::buildWorkLine(QVBoxLayout& layout)
+{
+    m_work = new QWidget;
+    auto* row = new QHBoxLayout(m_work);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    m_workSymbol = new SymbolIcon(QStringLiteral("hammer"), 14);
+    m_workSymbol->setTone(KitLabel::Tone::secondary);
+    m_workText = new KitLabel;
+    m_workText->points(13);
+    row->addWidget(m_workSymbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_workText, 1, Qt::AlignVCenter);
+    layout.addWidget(m_work);
+}
+
+void ProjectPage::connectStore()
+{
+    connect(&m_steering, &SteeringStore::rowsChanged, this, &ProjectPage::rowsChanged);
+    connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
+    connect(m_doorman, &DoormanStore::matchesChanged, this, &ProjectPage::showTwin);
+    connect(m_doorman, &DoormanStore::sessionsChanged, this, &ProjectPage::showWhen);
+    connect(m_doorman, &DoormanStore::runningChanged, m_running, &RunningSection::update);
+    connect(m_doorman, &DoormanStore::eveningChanged, this, &ProjectPage::showUnsaved);
+}
+
+const FolderCache* ProjectPage::folder() const
+{
+    const auto& rows = m_store.state().cachedFolders;
+    const auto found = std::ranges::find(rows, m_item.id, &FolderCache::id);
+    return found == rows.end() ? nullptr : &*found;
+}
+
+QDateTime ProjectPage::now() const
+{
+    return m_steering.now();
+}
+
+// A project that left the rows (deleted, its folder gone) keeps its last page until the
+// route moves on.
+void ProjectPage::rowsChanged()
+{
+    const auto& rows = m_steering.steeringItems();
+    const auto found = std::ranges::find(rows, m_item.id, &SteeringItem::id);
+    if (found == rows.end() || *found == m_item)
+        return;
+    m_item = *found;
+    m_title->setText(m_item.name);
+    m_path->setText(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
+    showDecision();
+    showWhen();
+    showWorkLine();
+    showPickUp();
+}
+
+void ProjectPage::storeChanged(StoreAspects aspects)
+{
+    if (aspects & StoreAspect::Projects) {
+        showWhen();
+        showPickUp();
+        showNextSteps();
+        showSharpening();
+    } else if (aspects & (StoreAspect::Config | StoreAspect::Provider)) {
+        showPickUp(); // the provider's name on the start button
+    }
+}
+
+void ProjectPage::showDecision()
+{
+    WidgetSwap::retire(m_decision);
+    m_decision = new DecisionBlock(m_steering, m_item);
+    m_decisionSlot->addWidget(m_decision);
+}
+
+void ProjectPage::showWhen()
+{
+    m_when->setText(ProjectPageTexts::whenLine(m_doorman->sessionTools(m_item.path), m_item,
+                                               ProjectPageTexts::lastCommit(folder()), now()));
+}
+
+// Focus is not kept by the store yet, so the line tells In Progress alone.
+void ProjectPage::showWorkLine()
+{
+    const QDateTime at = now();
+    m_work->setVisible(ProjectPageTexts::showsWorkLine(m_item, at));
+    const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(m_item, false, at);
+    m_workSymbol->setSymbol(line.symbol);
+    m_workText->setText(line.text);
+    m_workText->tone(line.active ? KitLabel::Tone::primary : KitLabel::Tone::secondary);
+}
+
+void ProjectPage::showPickUp()
+{
+    const FolderCache* row = folder();
+    const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
+    m_pickUp->update(ProjectPageTexts::pickUp(row, ProjectPageTexts::decidedToContinue(m_item, now()),
+                                              ProjectPageTexts::analysisOutdated(row), provider));
+}
+
+void ProjectPage::showNextSteps()
+{
+    const FolderCache* row = folder();
+    const std::vector<RoadmapItem> steps = ProjectPageTexts::nextSteps(row && row->data ? row->data->report
+                                                                                        : std::nullopt);
+    m_next->setVisible(!steps.empty());
+    m_next->setSummary(QString::number(steps.size()));
+    const auto* shown = qobject_cast<NextStepsList*>(m_next->content());
+    QStringList titles;
+    for (const RoadmapItem& step : steps)
+        titles.append(step.title);
+    if (shown && shown->titles() != titles)
+        m_next->refresh();
+}
+
+std::optional<Rorarodor> ProjectPage::rorarodor() const
+{
+    const FolderCache* row = folder();
+    return row && row->data ? row->data->rorarodor : std::nullopt;
+}
+
+// Shown while the loop has at least one round; the content is made again when the loop changed.
+void ProjectPage::showSharpening()
+{
+    if (!m_sharpening)
+        return;
+    const std::optional<Rorarodor> loop = rorarodor();
+    const qsizetype rounds = loop ? qsizetype(loop->rounds.size()) : 0;
+    m_sharpening->setVisible(rounds > 0);
+    m_sharpening->setSummary(QString::number(rounds));
+    if (loop != m_shownRorarodor) {
+        m_shownRorarodor = loop;
+        m_sharpening->refresh();
+    }
+}
+
+void ProjectPage::showTwin()
+{
+    m_twin->update(m_doorman->doormanMatch(m_item.path));
+}
+
+void ProjectPage::showUnsaved()
+{
+    m_unsaved->update(ProjectPageTexts::unsavedEntry(m_doorman->state().eveningReport, m_item.path, now()));
+}
+
+// A press while the project's deep analysis runs does nothing.
+void ProjectPage::startDeepAnalysis()
+{
+    if (!m_analyses || m_analyses->state().deepAnalyzingIds.contains(m_item.id))
+        return;
+    m_analyses->deepAnalyze(m_item.id, true);
+}
+
+void ProjectPage::startWithProvider()
+{
+    const FolderCache* row = folder();
+    if (!m_analyses || !row || !row->data || !row->data->report || !row->data->report->reEntryAction)
+        return;
+    ReEntryActions::startAgent(m_item.path, *row->data->report->reEntryAction, m_analyses->providerToolName());
+}
+
+void ProjectPage::askDelete()
+{
+    DeleteProjectDialog::ask(m_store, m_item.id, window());
+}
+
+QString ProjectPage::whenLine() const
+{
+    return m_when->text();
+}
+
+QString ProjectPage::title() const
+{
+    return m_title->text();
+}
+
+QString ProjectPage::pathText() const
+{
+    return m_path->text();
+}
+
+QString ProjectPage::workLine() const
+{
+    return m_work->isVisibleTo(this) ? m_workText->text() : QString();
+}
+
+} // namespace tavrin

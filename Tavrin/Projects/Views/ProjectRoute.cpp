@@ -1,0 +1,64 @@
+#include "Tavrin/Projects/Views/ProjectRoute.h"
+
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/RorarodorSection.h"
+#include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin::ProjectRoute {
+
+QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
+{
+    const QUuid id = QUuid::fromString(parameter);
+    const ProjectTab tab = store.state().mainTab;
+    if (tab != ProjectTab::Overview)
+        return parts.tabPage ? parts.tabPage(id, tab) : nullptr;
+    const auto& rows = store.slice<SteeringStore>().steeringItems();
+    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
+    if (id.isNull() || found == rows.end())
+        return nullptr;
+    return new ProjectPage(store, *found, parts);
+}
+
+// The slices are looked up when a page asks: the application attaches them after registering.
+ProjectRouteParts applicationParts(WibbeltStore& store)
+{
+    ProjectRouteParts parts;
+    parts.costs.items = [&store](const QString& path) {
+        QStringList ids;
+        if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            for (const CostItem& item : costs->costItemsToSave(path))
+                ids << item.id;
+        return ids;
+    };
+    parts.costs.line = [&store](const QString& path, const QString& itemId) -> QWidget* {
+        CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        return costs ? makeCostLine(*costs, path, itemId) : nullptr;
+    };
+    parts.costs.watch = [&store](QObject* receiver, std::function<void()> changed) {
+        if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            costs->watchCosts(receiver, std::move(changed));
+    };
+    parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
+    return parts;
+}
+
+void registerRoute(MainRegistry& registry)
+{
+    registerRoute(registry, applicationParts(registry.store()));
+}
+
+void registerRoute(MainRegistry& registry, ProjectRouteParts parts)
+{
+    WibbeltStore& store = registry.store();
+    registry.addPage(RouteKind::Project, [&store, parts = std::move(parts)](const QString& parameter) {
+        return makePage(store, parts, parameter);
+    });
+}
+
+} // namespace tavrin::ProjectRoute

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the "Project" route of the main window is made of beyond the project page itself: the
+// parts other features supply. Each may stay empty.
+
+#include "Tavrin/Projects/Views/ProjectPageCosts.h"
+#include "Tavrin/Store/ProjectTab.h"
+#include "portfolio-library/Rorarodor.h"
+
+#include <QUuid>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavrin {
+
+struct ProjectRouteParts {
+    ProjectPageCosts costs;
+    // A new view of the project's sharpening rounds, for the "Sharpening Rounds" fold; while
+    // empty the page has no such fold.
+    std::function<QWidget*(const Rorarodor& loop)> sharpening;
+    // A new page for one of the project's other tabs (report, README …); nullptr while none.
+    std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
+};
+
+} // namespace tavrin

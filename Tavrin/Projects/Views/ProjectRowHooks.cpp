@@ -1,0 +1,41 @@
+#include "Tavrin/Projects/Views/ProjectRowHooks.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/Views/RemoteConfirmations.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QWidget>
+
+namespace tavrin {
+
+RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
+{
+    const QPointer<QWidget> page(host);
+    RowHooks hooks;
+    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    hooks.showFolder = &ReEntryActions::showFolder;
+    hooks.openTerminal = &ReEntryActions::openTerminal;
+    hooks.openEditor = &ReEntryActions::openEditor;
+    hooks.showProject = [](const QUuid& id) { MainWindow::showProject(id, ProjectTab::Overview); };
+    hooks.showGoals = [](const QUuid& id) { MainWindow::showGoals(id); };
+    hooks.deleteProject = [&store, page](const QUuid& id) {
+        if (page)
+            DeleteProjectDialog::ask(store, id, page->window());
+    };
+    hooks.remoteArchive = [&store, page](const GitHubRepo& repo) {
+        if (page)
+            RemoteConfirmations::askArchive(store.slice<LifecycleStore>(), repo, page->window());
+    };
+    hooks.remoteDelete = [&store, page](const GitHubRepo& repo) {
+        if (page)
+            RemoteConfirmations::askDelete(store.slice<LifecycleStore>(), repo, page->window());
+    };
+    return hooks;
+}
+
+} // namespace tavrin

@@ -1,0 +1,45 @@
+#include "Tavrin/Projects/Views/ProjectTablePage.h"
+
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/ProjectListView.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidget* parent)
+    : QWidget(parent), m_store(store), m_hints(std::move(hints)), m_request(store.state().mainTable)
+{
+    setObjectName(QStringLiteral("projectTablePage"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_list = new ProjectListView(store, m_request, m_hints, this);
+    column->addWidget(m_list);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Navigation))
+            follow();
+    });
+}
+
+void ProjectTablePage::follow()
+{
+    const MainTableRequest& request = m_store.state().mainTable;
+    if (request == m_request)
+        return;
+    m_request = request;
+    WidgetSwap::retire(m_list);
+    m_list = new ProjectListView(m_store, m_request, m_hints, this);
+    layout()->addWidget(m_list);
+    Q_EMIT listBuilt(m_list);
+}
+
+void registerProjectTable(MainRegistry& registry, TableHints hints)
+{
+    WibbeltStore& store = registry.store();
+    registry.addPage(RouteKind::Table,
+                     [&store, hints](const QString&) -> QWidget* { return new ProjectTablePage(store, hints); });
+}
+
+} // namespace tavrin

@@ -1,0 +1,37 @@
+#pragma once
+
+// The confirmation before a repository that exists only on GitHub is deleted for good: its
+// "Delete Permanently" works only while the repository's exact name is typed, and the name is
+// checked again at the click. Every way of closing it deletes nothing else.
+
+#include "Tavrin/Lifecycle/GitHubRepo.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class LifecycleStore;
+
+class RemoteDeleteDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RemoteDeleteDialog)
+
+public:
+    RemoteDeleteDialog(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent = nullptr);
+
+    QLineEdit* nameField() const { return m_name; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+private:
+    void confirm();
+
+    LifecycleStore& m_lifecycle;
+    GitHubRepo m_repo;
+    QLineEdit* m_name;
+    QPushButton* m_delete;
+};
+
+} // namespace tavrin

@@ -1,0 +1,78 @@
+#include "Tavrin/Projects/Views/RunningSection.h"
+
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Doorman/DoormanStore.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+RunningSection::RunningSection(DoormanStore& doorman, QString path, QWidget* parent)
+    : QWidget(parent),
+      m_doorman(doorman),
+      m_path(std::move(path)),
+      m_stopAll(new LinkButton(QStringLiteral("Stop All"), 13)),
+      m_lines(new QVBoxLayout)
+{
+    auto* header = new QHBoxLayout;
+    header->addWidget(new PageHeading(QStringLiteral("Running now")), 1);
+    header->addWidget(m_stopAll);
+    m_lines->setContentsMargins(0, 0, 0, 0);
+    m_lines->setSpacing(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addLayout(header);
+    layout->addLayout(m_lines);
+    // The stops outlive the page; they only talk to the slice.
+    connect(m_stopAll, &QPushButton::clicked, this, [doorman = &m_doorman, path = m_path] { doorman->stopAll(path); });
+    update();
+}
+
+void RunningSection::update()
+{
+    const DoormanState& state = m_doorman.state();
+    m_servers = state.running ? state.running->serversIn(m_path) : std::vector<Abraeumer::Server>();
+    m_containers = state.running ? state.running->containersIn(m_path) : std::vector<Abraeumer::Container>();
+    std::vector<ProjectPageTexts::ProcessLine> lines = ProjectPageTexts::runningLines(m_servers, m_containers,
+                                                                                      state.stopping);
+    setVisible(!lines.empty());
+    m_stopAll->setVisible(m_servers.size() + m_containers.size() >= 2);
+    if (lines == m_shown)
+        return;
+    m_shown = std::move(lines);
+    WidgetSwap::clear(*m_lines);
+    for (const ProjectPageTexts::ProcessLine& line : m_shown)
+        m_lines->addWidget(lineWidget(line));
+}
+
+QWidget* RunningSection::lineWidget(const ProjectPageTexts::ProcessLine& line)
+{
+    auto* widget = new PageLine({line.text, std::nullopt, true, line.action, [this, key = line.key] { stop(key); }});
+    widget->setObjectName(line.key);
+    return widget;
+}
+
+QPushButton* RunningSection::stopButton(const QString& key) const
+{
+    const auto* line = findChild<PageLine*>(key);
+    return line ? line->findChild<QPushButton*>() : nullptr;
+}
+
+// A press while "Stopping…" shows simply starts another stop.
+void RunningSection::stop(const QString& key)
+{
+    if (key == QStringLiteral("docker")) {
+        m_doorman.stopContainers(m_containers, true);
+        return;
+    }
+    for (const Abraeumer::Server& server : m_servers)
+        if (QStringLiteral("pid-") + QString::number(server.pid) == key)
+            m_doorman.stopServer(server, true);
+}
+
+} // namespace tavrin

@@ -1,0 +1,47 @@
+#pragma once
+
+// "Running now": the project's dev servers and Docker containers, each with a stop, and
+// "Stop All" once two or more things run. Lines are made again only when what they say changes.
+
+#include "Tavrin/Doorman/Abraeumer.h"
+#include "Tavrin/Projects/ProjectPageTexts.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <vector>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavrin {
+
+class DoormanStore;
+
+class RunningSection final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RunningSection)
+public:
+    RunningSection(DoormanStore& doorman, QString path, QWidget* parent = nullptr);
+
+    // Reads the slice's running snapshot and what is being stopped; hidden when nothing runs.
+    void update();
+    const std::vector<ProjectPageTexts::ProcessLine>& lines() const { return m_shown; }
+    QPushButton* stopAllButton() const { return m_stopAll; }
+    // The stop button of the line with that key ("pid-<id>", "docker"); nullptr when none.
+    QPushButton* stopButton(const QString& key) const;
+
+private:
+    QWidget* lineWidget(const ProjectPageTexts::ProcessLine& line);
+    void stop(const QString& key);
+
+    DoormanStore& m_doorman;
+    QString m_path;
+    std::vector<Abraeumer::Server> m_servers;
+    std::vector<Abraeumer::Container> m_containers;
+    std::vector<ProjectPageTexts::ProcessLine> m_shown;
+    QPushButton* m_stopAll;
+    QVBoxLayout* m_lines;
+};
+
+} // namespace tavrin

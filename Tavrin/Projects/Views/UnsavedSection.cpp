@@ -1,0 +1,57 @@
+#include "Tavrin/Projects/Views/UnsavedSection.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/Projects/ProjectPageTexts.h"
+#include "Tavrin/Projects/Views/PageSection.h"
+
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+const QString UnsavedSection::savePrompt = QStringLiteral(
+    "End of day: save the open work in this repo. Check git status and git diff, group related changes into "
+    "sensible commits (no secrets, no build leftovers), and push the current branch if a remote exists. Ask "
+    "before you discard anything.");
+
+UnsavedSection::UnsavedSection(QWidget* parent)
+    : QWidget(parent),
+      m_summary(new KitLabel),
+      m_save(new LinkButton(QStringLiteral("Save with Claude"), 13)),
+      m_terminal(new LinkButton(QStringLiteral("Terminal"), 13))
+{
+    m_summary->points(13).wrapping();
+    m_save->setToolTip(PlatformText::shown(
+        QStringLiteral("Opens Claude Code in Terminal: creates commits and pushes — you see every step")));
+    QVBoxLayout* layout = PageSection::titled(*this, QStringLiteral("Not saved yet"));
+    layout->addWidget(m_summary);
+    layout->addLayout(PageSection::buttonRow({m_save, m_terminal}));
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        if (m_entry)
+            ReEntryActions::startAgent(m_entry->path, savePrompt, QStringLiteral("claude"));
+    });
+    connect(m_terminal, &QPushButton::clicked, this, [this] {
+        if (m_entry)
+            ReEntryActions::openTerminal(m_entry->path);
+    });
+    hide();
+}
+
+void UnsavedSection::update(const std::optional<Feierabend::Entry>& entry)
+{
+    m_entry = entry;
+    setVisible(entry.has_value());
+    if (!entry)
+        return;
+    m_summary->setText(PlatformText::shown(entry->summary()));
+    m_save->setVisible(ProjectPageTexts::offersSave(*entry));
+}
+
+QString UnsavedSection::summary() const
+{
+    return m_summary->text();
+}
+
+} // namespace tavrin

@@ -1,0 +1,19 @@
+#pragma once
+
+// What the cost radar says about one retired project, for the steering views: its hint
+// ("Cloud services", "at least €21/month") and what it still holds ("Supabase", "domain
+// shop.com"). The radar is its own feature; it hands the notes in through CostNoteSource.
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrin {
+
+struct CostNote {
+    QString hint;
+    QStringList holdings;
+
+    bool operator==(const CostNote&) const = default;
+};
+
+} // namespace tavrin

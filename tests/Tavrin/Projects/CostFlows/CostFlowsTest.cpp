@@ -1,0 +1,81 @@
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace tavrin;
+using test::RunningApp;
+
+// The cost radar in the real program, driven through its automation bridge: a stopped project
+// bound to a Fly.io app and serving its own domain shows up with both, an amount set for the
+// app reaches the month's total, and the costs list's sidebar row shows that total.
+class CostFlowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
+        QVERIFY(m_display->running());
+        test::PrivateSessionBus::start();
+    }
+
+    void aStoppedProjectsCostsReachTheList()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs};
+        RunningApp app(*m_display, options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        test::writeFile(app.projectPath(u"atlas"_qs) + u"/fly.toml"_qs, "app = \"atlas-api\"\n");
+        test::writeFile(app.projectPath(u"atlas"_qs) + u"/CNAME"_qs, "www.atlas-shop.example\n");
+
+        QVERIFY(app.action(u"steeringDecide"_qs, {{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"stopp"_qs}}).success);
+        QVERIFY(
+            app.action(u"steeringDecide"_qs, {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"weiter"_qs}}).success);
+        // The decision reaches the steering rows once its record is written and read back.
+        QDeadlineTimer deadline(20000);
+        QString projects;
+        while (!deadline.hasExpired()) {
+            const ActionResult scanned = app.action(u"costScan"_qs);
+            QVERIFY2(scanned.success, qPrintable(scanned.message));
+            projects = app.snapshot().value(u"costs.projects"_qs);
+            if (!projects.isEmpty())
+                break;
+            QTest::qWait(200);
+        }
+        QCOMPARE(projects, u"atlas:Fly.io·atlas-api+Domain·atlas-shop.example"_qs);
+        QCOMPARE(app.lastState(u"costs.known"_qs), u"1.00"_qs);
+        QCOMPARE(app.lastState(u"costs.unknown"_qs), u"1"_qs);
+
+        const ActionResult set = app.action(
+            u"costSet"_qs,
+            {{u"project"_qs, u"atlas"_qs}, {u"item"_qs, u"Fly.io·atlas-api"_qs}, {u"euro"_qs, u"7,5"_qs}});
+        QVERIFY2(set.success, qPrintable(set.message));
+        QCOMPARE(app.snapshot().value(u"costs.known"_qs), u"8.50"_qs);
+        QCOMPARE(app.lastState(u"costs.unknown"_qs), u"0"_qs);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"kosten"_qs}}).success);
+        QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"kosten"_qs; }));
+        QTest::qWait(500); // the window draws the list and its badge
+        const auto answer = app.request(BridgeConnection::plainRequest(u"screenshot"_qs));
+        QVERIFY(answer);
+        const QImage window = QImage::fromData(QByteArray::fromBase64(answer->value(u"png"_qs).toString().toLatin1()),
+                                               "PNG");
+        QVERIFY(!window.isNull());
+        QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
+        QVERIFY(window.save(test::buildDir() + u"/screenshots/CostFlows-costs-list.png"_qs));
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
+private:
+    std::unique_ptr<test::XvfbDisplay> m_display;
+};
+
+TAVRIN_TEST(CostFlowsTest)
+#include "CostFlowsTest.moc"

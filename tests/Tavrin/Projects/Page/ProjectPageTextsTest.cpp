@@ -1,0 +1,394 @@
+#include "Tavrin/Projects/ProjectPageTexts.h"
+#include "tests/Tavrin/Projects/Page/PageFixtures.h"
+#include "tests/support/StdMetaTypes.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::test;
+using Verdict = PortfolioDecision::Verdict;
+using First = ProjectPageTexts::PickUp::FirstButton;
+
+namespace {
+
+const QDateTime pageNow = pageTime(QStringLiteral("2025-03-10T12:00:00Z"));
+
+// -1: no decision.
+SteeringItem pageItem(int verdict, std::optional<QString> reviewAt = {}, bool frozen = false,
+                      std::optional<QString> since = {})
+{
+    SteeringItem item;
+    item.id = QUuid::createUuid();
+    item.name = QStringLiteral("harbor");
+    item.path = QStringLiteral("/work/projects/harbor");
+    if (verdict >= 0)
+        item.decision = decision(Verdict(verdict), PortfolioDecision::Source::User, std::move(reviewAt));
+    item.frozen = frozen;
+    item.inProgressSince = std::move(since);
+    return item;
+}
+
+// A record with a deep analysis stamped at `analysed` and a last commit at `committed`.
+FolderCache analysedFolder(const QString& analysed, const QString& committed, bool deepReport = true)
+{
+    return pageFolder(QStringLiteral("harbor"), [=](WibbeltData& d) {
+        ReEntryReport report = fullPageReport();
+        if (!deepReport) {
+            report.roadmap.reset();
+            report.threads.reset();
+            report.architecture.reset();
+        }
+        d.report = report;
+        d.scan = ScanStatus{};
+        d.scan->deep = ScanStamp{analysed, std::nullopt, std::nullopt};
+        if (!committed.isEmpty())
+            d.git.lastCommitDate = committed;
+    });
+}
+
+Feierabend::Entry pageEntry(const QString& path, std::optional<qint64> uncommitted, std::optional<qint64> unpushed,
+                            std::optional<qint64> stashes, qint64 servers)
+{
+    return {QUuid::createUuid(), QStringLiteral("harbor"), path, uncommitted, unpushed, stashes, servers};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<QDateTime>)
+Q_DECLARE_METATYPE(std::vector<ProjectPageTexts::ProcessLine>)
+Q_DECLARE_METATYPE(ProjectPageTexts::PickUp)
+Q_DECLARE_METATYPE(Feierabend::Entry)
+Q_DECLARE_METATYPE(std::vector<Abraeumer::Server>)
+Q_DECLARE_METATYPE(std::vector<Abraeumer::Container>)
+Q_DECLARE_METATYPE(std::vector<int>)
+Q_DECLARE_METATYPE(FolderCache)
+Q_DECLARE_METATYPE(ReEntryReport)
+
+class ProjectPageTextsTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void whenLine_data()
+    {
+        QTest::addColumn<QStringList>("tools");
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("reviewAt");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("expected");
+        const QStringList claude{QStringLiteral("Claude")};
+        QTest::newRow("session without decision") << claude << -1 << QString() << QString()
+                                                  << QStringLiteral("Claude open · no verdict yet");
+        QTest::newRow("continue has no word") << QStringList{QStringLiteral("Claude"), QStringLiteral("Codex")}
+                                              << int(Verdict::Weiter) << QString()
+                                              << QStringLiteral("2025-03-09T12:00:00Z")
+                                              << QStringLiteral("Claude, Codex open · last commit yesterday");
+        QTest::newRow("parked") << claude << int(Verdict::Park) << QString() << QString()
+                                << QStringLiteral("Claude open · parked");
+        QTest::newRow("stopped") << claude << int(Verdict::Stopp) << QString() << QString()
+                                 << QStringLiteral("Claude open · stopped");
+        QTest::newRow("merge") << claude << int(Verdict::Merge) << QString() << QString()
+                               << QStringLiteral("Claude open · marked to merge");
+        QTest::newRow("a due park counts as none") << claude << int(Verdict::Park) << QStringLiteral("2025-03-01T00:00:00Z")
+                                                   << QString() << QStringLiteral("Claude open · no verdict yet");
+        QTest::newRow("no session, no verdict word") << QStringList() << int(Verdict::Park) << QString()
+                                                     << QStringLiteral("2025-03-07T12:00:00Z")
+                                                     << QStringLiteral("last commit 3 days ago");
+        QTest::newRow("nothing known") << QStringList() << -1 << QString() << QString()
+                                       << QStringLiteral("No Git scan yet");
+        QTest::newRow("unreadable commit date") << QStringList() << -1 << QString() << QStringLiteral("soon")
+                                                << QStringLiteral("No Git scan yet");
+    }
+    void whenLine()
+    {
+        QFETCH(QStringList, tools);
+        QFETCH(int, verdict);
+        QFETCH(QString, reviewAt);
+        QFETCH(QString, commit);
+        QFETCH(QString, expected);
+        const FolderCache row = pageFolder(QStringLiteral("harbor"), [&](WibbeltData& d) {
+            if (!commit.isEmpty())
+                d.git.lastCommitDate = commit;
+        });
+        const SteeringItem item =
+            pageItem(verdict, reviewAt.isEmpty() ? std::nullopt : std::optional(reviewAt));
+        QCOMPARE(ProjectPageTexts::whenLine(tools, item, ProjectPageTexts::lastCommit(&row), pageNow), expected);
+    }
+
+    void workLine_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("text");
+        const int weiter = int(Verdict::Weiter);
+        const QString since = QStringLiteral("2025-03-05T10:00:00Z");
+        QTest::newRow("in progress") << weiter << false << since << false << true << QStringLiteral("hammer.fill")
+                                     << QStringLiteral("In progress since Mar 5, 2025");
+        QTest::newRow("in focus") << weiter << false << since << true << true << QStringLiteral("scope")
+                                  << QStringLiteral("Focus · in progress since Mar 5, 2025");
+        QTest::newRow("not in progress") << weiter << false << QString() << true << true << QStringLiteral("hammer")
+                                         << QStringLiteral("Not in progress right now");
+        QTest::newRow("unreadable since") << weiter << false << QStringLiteral("lately") << false << true
+                                          << QStringLiteral("hammer.fill") << QStringLiteral("In progress");
+        QTest::newRow("frozen continue hides it") << weiter << true << since << false << false
+                                                  << QStringLiteral("hammer") << QStringLiteral("Not in progress right now");
+        QTest::newRow("park hides it") << int(Verdict::Park) << false << since << false << false
+                                       << QStringLiteral("hammer") << QStringLiteral("Not in progress right now");
+    }
+    void workLine()
+    {
+        QFETCH(int, verdict);
+        QFETCH(bool, frozen);
+        QFETCH(QString, since);
+        QFETCH(bool, focused);
+        QFETCH(bool, shown);
+        QFETCH(QString, symbol);
+        QFETCH(QString, text);
+        const SteeringItem item =
+            pageItem(verdict, std::nullopt, frozen, since.isEmpty() ? std::nullopt : std::optional(since));
+        QCOMPARE(ProjectPageTexts::showsWorkLine(item, pageNow), shown);
+        const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(item, focused, pageNow);
+        QCOMPARE(line.symbol, symbol);
+        QCOMPARE(line.text, text);
+    }
+
+    void analysisOutdated_data()
+    {
+        QTest::addColumn<FolderCache>("folder");
+        QTest::addColumn<std::optional<QDateTime>>("expected");
+        const QString stamp = QStringLiteral("2025-03-01T10:00:00Z");
+        QTest::newRow("a commit one second later") << analysedFolder(stamp, QStringLiteral("2025-03-01T10:00:01Z"))
+                                                   << std::optional(pageTime(stamp));
+        QTest::newRow("fractional commit time") << analysedFolder(stamp, QStringLiteral("2025-03-02T10:00:00.250Z"))
+                                                << std::optional(pageTime(stamp));
+        QTest::newRow("same instant is current") << analysedFolder(stamp, stamp) << std::optional<QDateTime>();
+        QTest::newRow("commit before the analysis") << analysedFolder(stamp, QStringLiteral("2025-02-01T10:00:00Z"))
+                                                    << std::optional<QDateTime>();
+        QTest::newRow("no commit date") << analysedFolder(stamp, QString()) << std::optional<QDateTime>();
+        QTest::newRow("unreadable stamp") << analysedFolder(QStringLiteral("March"), QStringLiteral("2025-03-02T10:00:00Z"))
+                                          << std::optional<QDateTime>();
+        QTest::newRow("tier not deep") << analysedFolder(stamp, QStringLiteral("2025-03-02T10:00:00Z"), false)
+                                       << std::optional<QDateTime>();
+        QTest::newRow("no record") << pageFolder(QStringLiteral("bare")) << std::optional<QDateTime>();
+    }
+    void analysisOutdated()
+    {
+        QFETCH(FolderCache, folder);
+        QFETCH(std::optional<QDateTime>, expected);
+        QCOMPARE(ProjectPageTexts::analysisOutdated(&folder), expected);
+    }
+
+    void reEntryText_data()
+    {
+        QTest::addColumn<ReEntryReport>("report");
+        QTest::addColumn<std::optional<QString>>("expected");
+        ReEntryReport both;
+        both.reEntryAction = QStringLiteral("Ship it");
+        both.reEntryWhy = QStringLiteral("Users wait");
+        both.vision = QStringLiteral("v");
+        QTest::newRow("action and why") << both << std::optional(QStringLiteral("Ship it\n\nUsers wait"));
+        ReEntryReport why;
+        why.reEntryWhy = QStringLiteral("Users wait");
+        QTest::newRow("why alone") << why << std::optional(QStringLiteral("Users wait"));
+        ReEntryReport vision;
+        vision.reEntryAction = QString();
+        vision.vision = QStringLiteral("A tool");
+        vision.aiNote = QStringLiteral("note");
+        QTest::newRow("empty action falls back to the vision") << vision << std::optional(QStringLiteral("A tool"));
+        ReEntryReport emptyVision;
+        emptyVision.vision = QString();
+        emptyVision.aiNote = QStringLiteral("note");
+        QTest::newRow("an empty vision is kept") << emptyVision << std::optional(QString());
+        ReEntryReport note;
+        note.aiNote = QStringLiteral("note");
+        QTest::newRow("the report's note last") << note << std::optional(QStringLiteral("note"));
+        QTest::newRow("none of the four") << ReEntryReport{} << std::optional<QString>();
+    }
+    void reEntryText()
+    {
+        QFETCH(ReEntryReport, report);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(ProjectPageTexts::reEntryText(report), expected);
+        QCOMPARE(ProjectPageTexts::reEntryText(std::nullopt), std::optional<QString>());
+    }
+
+    void pickUp_data()
+    {
+        QTest::addColumn<FolderCache>("folder");
+        QTest::addColumn<bool>("continuing");
+        QTest::addColumn<bool>("outdated");
+        QTest::addColumn<ProjectPageTexts::PickUp>("expected");
+        const FolderCache full = pageFolder(QStringLiteral("full"), [](WibbeltData& d) { d.report = fullPageReport(); });
+        const QString text = *ProjectPageTexts::reEntryText(fullPageReport());
+        ProjectPageTexts::PickUp current;
+        current.text = text;
+        current.first = First::StartWith;
+        current.startWithLabel = QStringLiteral("Start with Codex");
+        QTest::newRow("current report offers its step") << full << false << false << current;
+        ProjectPageTexts::PickUp continuing = current;
+        continuing.first = First::ContinueInClaude;
+        continuing.startWithLabel.clear();
+        QTest::newRow("continue wins over the step") << full << true << false << continuing;
+        ProjectPageTexts::PickUp old = current;
+        old.outdatedNote = QStringLiteral("From the analysis of Mar 1, 2025, before your latest commits:");
+        old.analyzeAgain = true;
+        QTest::newRow("outdated") << full << false << true << old;
+
+        const FolderCache noted = pageFolder(QStringLiteral("noted"), [](WibbeltData& d) {
+            d.scoring.aiNote = QStringLiteral("Solid idea, stalled.");
+            d.report = ReEntryReport{};
+        });
+        ProjectPageTexts::PickUp fallbackNote;
+        fallbackNote.fallback = QStringLiteral("Solid idea, stalled.");
+        fallbackNote.fallbackIsNote = true;
+        fallbackNote.analyzeAgain = true;
+        QTest::newRow("no text: the quick note, no outdated note") << noted << false << true << fallbackNote;
+        ProjectPageTexts::PickUp bare;
+        bare.fallback = QStringLiteral("Not analyzed yet.");
+        QTest::newRow("no record") << pageFolder(QStringLiteral("bare")) << false << false << bare;
+        const FolderCache emptyStep = pageFolder(QStringLiteral("empty"), [](WibbeltData& d) {
+            d.report = ReEntryReport{};
+            d.report->reEntryAction = QString();
+            d.report->reEntryWhy = QStringLiteral("why");
+        });
+        ProjectPageTexts::PickUp noStart;
+        noStart.text = QStringLiteral("\n\nwhy");
+        QTest::newRow("an empty step offers no start") << emptyStep << false << false << noStart;
+    }
+    void pickUp()
+    {
+        QFETCH(FolderCache, folder);
+        QFETCH(bool, continuing);
+        QFETCH(bool, outdated);
+        QFETCH(ProjectPageTexts::PickUp, expected);
+        const auto analysed = outdated ? std::optional(pageTime(QStringLiteral("2025-03-01T10:00:00Z"))) : std::nullopt;
+        QCOMPARE(ProjectPageTexts::pickUp(&folder, continuing, analysed, QStringLiteral("Codex")), expected);
+    }
+
+    void nextSteps_data()
+    {
+        QTest::addColumn<std::vector<int>>("marked");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("six, fourth and sixth marked") << std::vector<int>{3, 5} << 6
+                                                      << QStringList{u"s4"_qs, u"s6"_qs, u"s1"_qs, u"s2"_qs};
+        QTest::newRow("four unmarked in order") << std::vector<int>{} << 4
+                                                << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
+        QTest::newRow("four all marked in order") << std::vector<int>{0, 1, 2, 3} << 4
+                                                  << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
+        QTest::newRow("five cut to four") << std::vector<int>{4} << 5
+                                          << QStringList{u"s5"_qs, u"s1"_qs, u"s2"_qs, u"s3"_qs};
+        QTest::newRow("empty roadmap") << std::vector<int>{} << 0 << QStringList();
+    }
+    void nextSteps()
+    {
+        QFETCH(std::vector<int>, marked);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+        ReEntryReport report;
+        report.roadmap.emplace();
+        for (int i = 0; i < count; ++i)
+            report.roadmap->push_back({u's' + QString::number(i + 1), QString(), std::nullopt,
+                                       std::ranges::find(marked, i) != marked.end()});
+        QStringList titles;
+        for (const RoadmapItem& step : ProjectPageTexts::nextSteps(report))
+            titles.append(step.title);
+        QCOMPARE(titles, expected);
+        QVERIFY(ProjectPageTexts::nextSteps(ReEntryReport{}).empty());
+    }
+
+    void unsavedEntry_data()
+    {
+        QTest::addColumn<QString>("reportAt");
+        QTest::addColumn<QString>("entryPath");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<bool>("found");
+        const QString path = QStringLiteral("/work/projects/harbor");
+        QTest::newRow("tonight's report lists it") << QStringLiteral("2025-03-10T08:00:00Z") << path << true << true;
+        QTest::newRow("yesterday's report is ignored") << QStringLiteral("2025-03-09T18:00:00Z") << path << true << false;
+        QTest::newRow("a path with a trailing slash is another") << QStringLiteral("2025-03-10T08:00:00Z")
+                                                                 << path + u'/' << true << false;
+        QTest::newRow("an entry with all saved is not open") << QStringLiteral("2025-03-10T08:00:00Z") << path << false
+                                                              << false;
+    }
+    void unsavedEntry()
+    {
+        QFETCH(QString, reportAt);
+        QFETCH(QString, entryPath);
+        QFETCH(bool, open);
+        QFETCH(bool, found);
+        Feierabend::Report report;
+        report.at = pageTime(reportAt);
+        report.entries.push_back(open ? pageEntry(entryPath, 3, 2, 0, 1) : pageEntry(entryPath, 0, 0, 0, 0));
+        const auto entry = ProjectPageTexts::unsavedEntry(report, QStringLiteral("/work/projects/harbor"), pageNow,
+                                                          QTimeZone::utc());
+        QCOMPARE(entry.has_value(), found);
+        QVERIFY(!ProjectPageTexts::unsavedEntry(std::nullopt, entryPath, pageNow, QTimeZone::utc()));
+    }
+
+    void offersSave_data()
+    {
+        QTest::addColumn<Feierabend::Entry>("entry");
+        QTest::addColumn<bool>("expected");
+        const QString path = QStringLiteral("/p");
+        QTest::newRow("uncommitted files") << pageEntry(path, 3, 0, 0, 0) << true;
+        QTest::newRow("unpushed commits") << pageEntry(path, 0, 2, 0, 0) << true;
+        QTest::newRow("stashes only") << pageEntry(path, 0, 0, 1, 0) << false;
+        QTest::newRow("servers only") << pageEntry(path, 0, 0, 0, 2) << false;
+        QTest::newRow("both unknown") << pageEntry(path, std::nullopt, std::nullopt, 0, 0) << false;
+    }
+    void offersSave()
+    {
+        QFETCH(Feierabend::Entry, entry);
+        QFETCH(bool, expected);
+        QCOMPARE(ProjectPageTexts::offersSave(entry), expected);
+    }
+
+    void runningLines_data()
+    {
+        using Line = ProjectPageTexts::ProcessLine;
+        QTest::addColumn<std::vector<Abraeumer::Server>>("servers");
+        QTest::addColumn<std::vector<Abraeumer::Container>>("containers");
+        QTest::addColumn<std::vector<Line>>("expected");
+        const Abraeumer::Server vite{41, QStringLiteral("vite"), {3000, 5173}, QStringLiteral("/p"), QStringLiteral("p")};
+        const Abraeumer::Server bare{42, QStringLiteral("node"), {}, QStringLiteral("/p"), QStringLiteral("p")};
+        const Abraeumer::Container db{QStringLiteral("c1"), QStringLiteral("db"), QStringLiteral("/p"), QStringLiteral("p")};
+        const Abraeumer::Container cache{QStringLiteral("c2"), QStringLiteral("cache"), QStringLiteral("/p"),
+                                         QStringLiteral("p")};
+        QTest::newRow("a server with ports, being stopped")
+            << std::vector{vite} << std::vector<Abraeumer::Container>()
+            << std::vector<Line>{{u"pid-41"_qs, u"vite :3000 :5173"_qs, u"Stopping…"_qs}};
+        QTest::newRow("a server without ports") << std::vector{bare} << std::vector<Abraeumer::Container>()
+                                                << std::vector<Line>{{u"pid-42"_qs, u"node "_qs, u"Stop"_qs}};
+        QTest::newRow("one container by name") << std::vector<Abraeumer::Server>() << std::vector{db}
+                                               << std::vector<Line>{{u"docker"_qs, u"Docker: db"_qs, u"Stop"_qs}};
+        QTest::newRow("two containers counted") << std::vector<Abraeumer::Server>() << std::vector{db, cache}
+                                                << std::vector<Line>{{u"docker"_qs, u"Docker: 2 containers"_qs, u"Stop"_qs}};
+        QTest::newRow("nothing") << std::vector<Abraeumer::Server>() << std::vector<Abraeumer::Container>()
+                                 << std::vector<Line>();
+    }
+    void runningLines()
+    {
+        QFETCH(std::vector<Abraeumer::Server>, servers);
+        QFETCH(std::vector<Abraeumer::Container>, containers);
+        QFETCH(std::vector<ProjectPageTexts::ProcessLine>, expected);
+        // A container being stopped still reads "Stop".
+        const QSet<QString> stopping{u"pid-41"_qs, u"c1"_qs};
+        QCOMPARE(ProjectPageTexts::runningLines(servers, containers, stopping), expected);
+    }
+
+    void twinText()
+    {
+        Doorman::Match match;
+        match.otherName = QStringLiteral("Harbor");
+        match.reason = QStringLiteral("similar description");
+        QCOMPARE(ProjectPageTexts::twinText(match),
+                 QStringLiteral("You already almost have this in Harbor (similar description)."));
+    }
+};
+
+TAVRIN_TEST(ProjectPageTextsTest)
+#include "ProjectPageTextsTest.moc"

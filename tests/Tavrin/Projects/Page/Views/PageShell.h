@@ -1,0 +1,113 @@
+#pragma once
+
+// The main window over a store of its own with the slices the project page reads and the
+// Project route registered: a project with a full analysis report, decided Continue and in
+// progress, with a dev server and a container running in its folder.
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/Tavrin/Projects/Costs/CostReports.h"
+#include "tests/Tavrin/Projects/Page/PageFixtures.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin::test {
+
+struct PageShell {
+    struct Running {
+        Abraeumer::Snapshot snapshot;
+        std::vector<qint64> stopped;
+    };
+
+    ShellFixture fixture{ShellFixture::Features::None};
+    std::shared_ptr<Running> running = std::make_shared<Running>();
+    SteeringStore& steering = fixture.store().attach<SteeringStore>();
+    DoormanStore& doorman = fixture.store().attach<DoormanStore>(peers(running));
+    LifecycleStore& lifecycle = fixture.store().attach<LifecycleStore>();
+    AnalysisStore& analyses = fixture.store().attach<AnalysisStore>();
+    QUuid full = QUuid::createUuid();
+
+    // Without parts: the running application's (the cost radar's lines, the sharpening view).
+    explicit PageShell(std::optional<ProjectRouteParts> parts = ProjectRouteParts{})
+    {
+        if (parts)
+            ProjectRoute::registerRoute(fixture.registry(), std::move(*parts));
+        else
+            ProjectRoute::registerRoute(fixture.registry());
+        fixture.addProject(full, QStringLiteral("Harbor"), fullRecord());
+    }
+
+    // The cost radar over the steering rows, whose scan finds a service and a domain in every
+    // project that still costs (the full project once it is decided Stop), booked in `book`.
+    CostRadarStore& attachCosts(const QString& book)
+    {
+        CostRadarStore& costs = fixture.store().attach<CostRadarStore>(book);
+        costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return steering.steeringItems(); });
+        costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
+            return serviceAndDomainReport(candidates);
+        });
+        return costs;
+    }
+
+    // The full project's record replaced by `edit` of the full record.
+    void editFull(const std::function<void(WibbeltData&)>& edit)
+    {
+        WibbeltData record = fullRecord();
+        edit(record);
+        for (FolderCache row : fixture.store().state().cachedFolders)
+            if (row.id == full) {
+                row.data = record;
+                fixture.store().replaceRow(row);
+                return;
+            }
+    }
+
+    QString pathOf(const QUuid& id) const
+    {
+        for (const FolderCache& row : const_cast<ShellFixture&>(fixture).store().state().cachedFolders)
+            if (row.id == id)
+                return row.path;
+        return {};
+    }
+
+    // Decided Continue, in progress for a week, analysed two days ago and committed since
+    // yesterday's analysis ran: a current report.
+    static WibbeltData fullRecord()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        WibbeltData d;
+        d.git.isRepo = true;
+        d.git.lastCommitDate = PortfolioDecision::iso(now.addDays(-3));
+        d.report = fullPageReport();
+        d.scan = ScanStatus{};
+        d.scan->deep = ScanStamp{PortfolioDecision::iso(now.addDays(-2)), std::nullopt, std::nullopt};
+        d.decision = decision(PortfolioDecision::Verdict::Weiter);
+        d.inProgressSince = PortfolioDecision::iso(now.addDays(-7));
+        return d;
+    }
+
+    static DoormanPeers peers(std::shared_ptr<Running> running)
+    {
+        DoormanPeers p;
+        p.snapshot = [running](const std::vector<SessionWatch::Project>&, std::stop_token) {
+            return running->snapshot;
+        };
+        p.stopServer = [running](const Abraeumer::Server& server) {
+            running->stopped.push_back(server.pid);
+            return true;
+        };
+        p.stopContainers = [](const std::vector<Abraeumer::Container>&) { return true; };
+        p.sampleSessions = [](const std::vector<SessionWatch::Project>&, const QDateTime&, const QString&,
+                              std::stop_token) { return std::vector<SessionWatch::Session>(); };
+        return p;
+    }
+};
+
+} // namespace tavrin::test

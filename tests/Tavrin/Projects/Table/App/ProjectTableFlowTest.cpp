@@ -1,0 +1,152 @@
+#include "Tavrin/Projects/TableColumn.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+#include <map>
+
+using namespace tavrin;
+using test::RunningApp;
+
+namespace {
+
+// The project table's cells shown now, as the topology lists them.
+bool tableCell(const UITopologyNode& node)
+{
+    return node.kind == u"item"_qs && node.parentNodeID.value_or(QString()).endsWith(u"/projectTable#0"_qs);
+}
+
+// The names in the "Project" column, top to bottom.
+QStringList shownProjects(RunningApp& app)
+{
+    std::map<int, QString> byRow;
+    for (const UITopologyNode& node : app.topology())
+        if (tableCell(node) && node.metadata.value(u"column"_qs) == u"1"_qs)
+            byRow[node.metadata.value(u"row"_qs).toInt()] = node.metadata.value(u"text"_qs);
+    QStringList names;
+    for (const auto& [row, name] : byRow)
+        names << name;
+    return names;
+}
+
+bool waitForProjects(RunningApp& app, const QStringList& expected, QStringList& last)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+        last = shownProjects(app);
+        if (last == expected)
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+// The table's column header.
+bool tableHeader(const UITopologyNode& node)
+{
+    return node.metadata.value(u"class"_qs) == u"QHeaderView"_qs
+        && node.parentNodeID.value_or(QString()).endsWith(u"/projectTable#0"_qs);
+}
+
+// The header narrowed to the section of "Project", as the columns stand at first.
+UITopologyNode nameSection(UITopologyNode header)
+{
+    const int select = TableColumns::spec(TableColumn::Select).width;
+    header.metadata[u"x"_qs] = QString::number(header.metadata.value(u"x"_qs).toInt() + select);
+    header.metadata[u"w"_qs] = QString::number(TableColumns::spec(TableColumn::Name).width);
+    return header;
+}
+
+// A visible button with this text.
+auto labelled(const QString& text)
+{
+    return [text](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == text; };
+}
+
+} // namespace
+
+// The project table in the real program on a virtual display, driven through the automation
+// bridge and the mouse and keyboard: a click on a column header, a typed search and a slice
+// opened from outside each leave the expected rows, and Select with Deep Analysis (3) analyses
+// the visible projects.
+class ProjectTableFlowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
+        QVERIFY(m_display->running());
+        test::PrivateSessionBus::start();
+    }
+
+    void searchSortAndSlice()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs};
+        RunningApp app(*m_display, options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"list"_qs).success);
+        QVERIFY(app.waitForState(u"main.selection"_qs, [](const QString& v) { return v == u"table"_qs; }));
+        QStringList last;
+        QVERIFY2(app.waitForNode(tableCell), "the table shows no cells");
+
+        // Sorted by name: the first click ascending, the second descending.
+        const auto header = app.waitForNode(tableHeader);
+        QVERIFY2(header, "the table shows no header");
+        const UITopologyNode nameHeader = nameSection(*header);
+        QVERIFY(app.click(nameHeader));
+        QVERIFY2(waitForProjects(app, {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs}, last), qPrintable(last.join(u',')));
+        QTest::qWait(800); // two quick clicks would be a double-click
+        QVERIFY(app.click(nameHeader));
+        QVERIFY2(waitForProjects(app, {u"comet-shop"_qs, u"beacon"_qs, u"atlas"_qs}, last), qPrintable(last.join(u',')));
+
+        // Select ticks the visible projects; Deep Analysis (3) analyses them through the fake agent.
+        const auto select = app.waitForNode(labelled(u"Select"_qs));
+        QVERIFY2(select, "no Select button");
+        QVERIFY(app.click(*select));
+        const auto deep = app.waitForNode(labelled(u"Deep Analysis (3)"_qs));
+        QVERIFY2(deep, "no Deep Analysis (3) button");
+        QVERIFY(app.click(*deep));
+        QVERIFY2(app.waitForState(u"status"_qs,
+                                  [](const QString& v) { return v.contains(u"Deep analysis done: 3 projects"_qs); },
+                                  60000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY(app.snapshot().value(u"project.atlas"_qs).contains(u"tier=Tief"_qs));
+
+        // A search typed into the box: one word, found across the hyphen.
+        const auto search = app.waitForNode(
+            [](const UITopologyNode& node) { return node.id.endsWith(u"/projectSearch#0"_qs); });
+        QVERIFY2(search, "no search box");
+        QVERIFY(app.click(*search));
+        QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"cometshop"_qs}));
+        QVERIFY2(waitForProjects(app, {u"comet-shop"_qs}, last), qPrintable(last.join(u',')));
+        const auto picture = app.request(BridgeConnection::plainRequest(u"screenshot"_qs));
+        QVERIFY(picture);
+        const QImage shot =
+            QImage::fromData(QByteArray::fromBase64(picture->value(u"png"_qs).toString().toLatin1()), "PNG");
+        QVERIFY(!shot.isNull());
+        QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
+        QVERIFY(shot.save(test::buildDir() + u"/screenshots/ProjectTable-flow-search.png"_qs));
+
+        // A decision, then the decided slice opened from outside: a fresh list with that row alone.
+        const ActionResult parked = app.action(u"steeringDecide"_qs, {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"park"_qs}});
+        QVERIFY2(parked.success, qPrintable(parked.message));
+        QVERIFY(app.waitForState(u"steering.beacon"_qs, [](const QString& v) { return v.contains(u"decision=park"_qs); }));
+        QVERIFY(app.navigate(u"steuerung"_qs, {{u"filter"_qs, u"entschieden"_qs}}).success);
+        QVERIFY2(waitForProjects(app, {u"beacon"_qs}, last), qPrintable(last.join(u',')));
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+    }
+
+private:
+    std::unique_ptr<test::XvfbDisplay> m_display;
+};
+
+TAVRIN_TEST(ProjectTableFlowTest)
+#include "ProjectTableFlowTest.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+// A store of its own whose projects are the given rows, laid out as folders on disk with their
+// records (so decisions can be written and the steering rows follow), with the steering slice at
+// a fixed time. For the view tests of the steering rows and of the project table.
+
+#include "Tavrin/Steering/SteeringStore.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/Tavrin/Steering/SteeringLookups.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+
+#include <QDir>
+
+namespace tavrin::test {
+
+struct SteeringScene {
+    StoreFixture fixture;
+    SteeringStore* steering = nullptr;
+    QDateTime now = at("2025-03-01T12:00:00Z");
+
+    explicit SteeringScene(std::vector<FolderCache> rows)
+    {
+        steering = &fixture.store().attach<SteeringStore>();
+        steering->setClock([this] { return now; });
+        std::vector<WibbeltStore::DiscoveredProject> discovered;
+        for (FolderCache& row : rows) {
+            row.path = fixture.root() + u'/' + row.displayName;
+            QDir().mkpath(row.path);
+            if (row.data) {
+                row.data->projectPath = row.path;
+                fixture.store().scanner()->writeWibbeltFile(*row.data, ProjectScanner::recordPath(row.path));
+            }
+            discovered.push_back(row.discovered());
+        }
+        fixture.store().set(&StoreState::discoveredProjects, std::move(discovered));
+        fixture.store().setCachedFolders(std::move(rows));
+    }
+    WibbeltStore& store() { return fixture.store(); }
+    const SteeringItem& row(const QString& name) { return rowNamed(*steering, name); }
+    std::optional<PortfolioDecision> stored(const QString& name) { return storedDecision(*steering, name); }
+};
+
+} // namespace tavrin::test
