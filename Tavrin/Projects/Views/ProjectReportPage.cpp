@@ -29,7 +29,6 @@
 #include "Tavrin/Projects/Views/MarketingView.h"
 #include "Tavrin/Projects/Views/IntentEditor.h"
 #include "Tavrin/Projects/Views/NextStepPanel.h"
-#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 #include "Tavrin/Projects/Views/RadarPanel.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -125,8 +124,7 @@ ProjectReportPage* ProjectReportPage::make(WibbeltStore& store, QUuid project, P
     return new ProjectReportPage(store, project, tab);
 }
 
-// The project's name and its actions menu, which stand here until the window's project bar
-// hosts the menu.
+// The project's name; its actions menu is the project bar's.
 QHBoxLayout* ProjectReportPage::headingRow()
 {
     auto* row = new QHBoxLayout;
@@ -135,8 +133,6 @@ QHBoxLayout* ProjectReportPage::headingRow()
     name->style(TextStyle::title2, QFont::DemiBold);
     name->setTextFormat(Qt::PlainText);
     row->addWidget(name, 1);
-    m_actions = new ProjectActionsMenu(m_store, m_project, this);
-    row->addWidget(m_actions, 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -34,7 +34,6 @@ class QVBoxLayout;
 namespace tavrin {
 
 class AnalysisStore;
-class ProjectActionsMenu;
 class WibbeltStore;
 struct AnalysisState;
 
@@ -65,7 +64,6 @@ public:
     // The banner's text; empty when none shows.
     QString bannerText() const;
     void setClock(Clock clock);
-    ProjectActionsMenu* actionsMenu() const { return m_actions; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,7 +112,6 @@ private:
     size_t m_built = 0;
     quint64 m_generation = 0;
     QVBoxLayout* m_layout;
-    ProjectActionsMenu* m_actions = nullptr;
     QWidget* m_banner;
     QWidget* m_content = nullptr;
     QTimer m_bannerTimer;

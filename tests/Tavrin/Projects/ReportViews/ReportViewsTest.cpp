@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(!page.findChild<DeepHint*>());
         QCOMPARE(page.findChildren<QWidget*>(QRegularExpression(u"^radarPanel:"_qs)).size(), 6);
         QCOMPARE(page.findChild<HealthPanel*>()->scoreText(), u"74"_qs);
-        QVERIFY(page.actionsMenu());
+        QVERIFY(!page.findChild<ProjectActionsMenu*>()); // the project bar carries it, once
         QVERIFY(!page.findChild<QWidget*>(u"noReportState"_qs));
     }
 
