@@ -134,6 +134,12 @@ constexpr Entry table[] = {
     {"arrow.up", "arrow_upward"},
     {"arrow.down", "arrow_downward"},
     {"safari", "explore"},
+    // The settings panes' headings.
+    {"brain", "psychology"},
+    {"bell", "notifications"},
+    {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
+    {"display", "tv"},
+    {"keyboard", "keyboard"},
 };
 
 const QHash<QString, QString>& lookup()
