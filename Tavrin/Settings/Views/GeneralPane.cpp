@@ -169,8 +169,11 @@ void GeneralPane::buildAppearance(QVBoxLayout& pane)
     for (BrummholtTextSize size : TextSize::all)
         m_textSize->addItem(textSizeLabel(size), TextSize::toString(size));
     m_textSize->setAccessibleName(QStringLiteral("Text size"));
-    const int stored = m_textSize->findData(Defaults::standard().value(TextSize::settingKey()).toString());
-    m_textSize->setCurrentIndex(stored); // −1: a stored value that is none of the choices stays as it is
+    // Never chosen reads as the standard size; a stored value that is none of the choices picks
+    // nothing and stays as it is.
+    const QString stored = Defaults::standard().value(TextSize::settingKey()).toString(
+        TextSize::toString(BrummholtTextSize::standard));
+    m_textSize->setCurrentIndex(m_textSize->findData(stored));
     connect(m_textSize, &QComboBox::activated, this, [this](int index) {
         Defaults::standard().setValue(TextSize::settingKey(), m_textSize->itemData(index).toString());
         Typography::applyStoredScaleEverywhere();

@@ -57,7 +57,6 @@ QVBoxLayout* group(QVBoxLayout& pane, int spacing)
     auto* stack = new QVBoxLayout;
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(spacing);
-    stack->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pane.addLayout(stack);
     return stack;
 }

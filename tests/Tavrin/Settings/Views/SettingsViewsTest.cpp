@@ -205,6 +205,7 @@ private Q_SLOTS:
         QVERIFY(WibbeltConfig::load().isEnabled);
 
         // The text size goes to its own key and leaves the configuration as it was.
+        QCOMPARE(named<QComboBox>(pane, "Text size")->currentText(), QStringLiteral("Standard")); // never chosen
         const WibbeltConfig before = WibbeltConfig::load();
         named<QComboBox>(pane, "Text size")->activated(2);
         QCOMPARE(Defaults::standard().value(TextSize::settingKey()).toString(), QStringLiteral("extraLarge"));
