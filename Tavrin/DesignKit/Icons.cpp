@@ -134,6 +134,15 @@ constexpr Entry table[] = {
     {"arrow.up", "arrow_upward"},
     {"arrow.down", "arrow_downward"},
     {"safari", "explore"},
+    // The report panels.
+    {"square.stack.3d.up", "layers"},
+    {"clock.fill", "schedule"},
+    {"person.2", "group"},
+    {"exclamationmark.triangle.fill", "warning"},
+    {"checkmark.seal.fill", "verified"},
+    {"star.leadinghalf.filled", "star_half"},
+    {"arrow.up.forward.circle.fill", "north_east"},
+    {"pause.circle.fill", "pause_circle_filled"},
     // The settings panes' headings.
     {"brain", "psychology"},
     {"bell", "notifications"},

@@ -81,6 +81,7 @@ void KitLabel::applyFont()
         if (m_styleWeight)
             made.setWeight(*m_styleWeight);
     }
+    m_fontScale = Typography::scaleOf(this);
     setFont(made);
     updateGeometry();
 }
@@ -118,6 +119,10 @@ void KitLabel::applyColor()
 bool KitLabel::event(QEvent* event)
 {
     if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::ParentChange)
+        applyFont();
+    // A label built inside a part that joined its window later (a row added to a shown page)
+    // made its font before it had the window's text size: it takes it when it comes on screen.
+    if (event->type() == QEvent::Show && Typography::scaleOf(this) != m_fontScale)
         applyFont();
     // A new desktop theme reaches the label as a palette change; its own colour is one too.
     if (event->type() == QEvent::ParentChange || (event->type() == QEvent::PaletteChange && !m_applyingColor))

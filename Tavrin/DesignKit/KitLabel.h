@@ -56,6 +56,8 @@ private:
     double m_opacity = 1.0;
     std::optional<QColor> m_color;
     int m_maxLines = 0;
+    // The text size the font was made for.
+    double m_fontScale = 1.0;
     bool m_applyingColor = false;
 };
 

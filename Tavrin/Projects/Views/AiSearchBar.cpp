@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/ListTexts.h"
+#include "Tavrin/Projects/Views/MiniBusy.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -68,11 +69,7 @@ void AiSearchBar::show(const QString& search)
     column->setSpacing(3);
     if (busy) {
         QHBoxLayout* row = line(*column);
-        auto* progress = new QProgressBar(m_content);
-        progress->setRange(0, 0);
-        progress->setFixedSize(60, 8);
-        progress->setTextVisible(false);
-        row->addWidget(progress);
+        row->addWidget(miniBusy(m_content));
         row->addWidget(captionLabel(ListTexts::readingAll(qsizetype(m_store.state().cachedFolders.size())), m_content));
         row->addStretch();
         return;

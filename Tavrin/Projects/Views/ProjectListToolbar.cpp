@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/ListTexts.h"
+#include "Tavrin/Projects/Views/MiniBusy.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -45,6 +47,7 @@ ProjectListToolbar::ProjectListToolbar(WibbeltStore& store, QWidget* parent) : Q
     addSearch();
     addSource();
     addScanControls();
+    m_scanBusy = miniBusy(this);
     m_current = new QLabel(this);
     Color::setTextColor(m_current, Color::systemOrange());
     m_status = new QLabel(this);
@@ -56,6 +59,7 @@ ProjectListToolbar::ProjectListToolbar(WibbeltStore& store, QWidget* parent) : Q
     for (QLabel* caption : {m_current, m_status})
         caption->setFont(bfont(this, TextStyle::caption));
     row->addStretch(1);
+    row->addWidget(m_scanBusy);
     row->addWidget(m_current);
     row->addWidget(m_status);
     row->addWidget(m_count);
@@ -108,6 +112,9 @@ void ProjectListToolbar::addSource()
     layout()->addWidget(box);
     connect(m_sources, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT sourceChanged(SourceFilter(id)); });
 
+    m_inventoryBusy = miniBusy(this);
+    m_inventoryBusy->hide();
+    layout()->addWidget(m_inventoryBusy);
     m_inventory = toolButton(QStringLiteral("icloud.and.arrow.down"), {}, {});
     m_inventory->setAccessibleName(QStringLiteral("Reload GitHub inventory"));
     connect(m_inventory, &QToolButton::clicked, this, [this] {
@@ -190,9 +197,10 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const qsizetype remoteOnly = lifecycle ? qsizetype(lifecycle->remoteOnlyRepos().size()) : 0;
     const bool loading = lifecycle && lifecycle->state().inventoryLoading;
-    m_inventory->setEnabled(!loading);
-    m_inventory->setToolTip(loading ? QStringLiteral("Loading the GitHub inventory…")
-                                    : ListTexts::inventoryTip(remoteOnly));
+    // While the inventory loads, the busy mark stands in the button's place.
+    m_inventory->setVisible(!loading);
+    m_inventoryBusy->setVisible(loading);
+    m_inventory->setToolTip(ListTexts::inventoryTip(remoteOnly));
 
     const bool scanning = state.isScanning;
     const qsizetype selected = state.selectedProjectIds.size();
@@ -201,7 +209,9 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
                                           16, Color::secondary(palette()), devicePixelRatioF())));
     m_deep->setText(ListTexts::deepLabel(selected));
     m_deep->setEnabled(!scanning && selected > 0);
-    m_current->setVisible(scanning && state.currentScanProject.has_value());
+    const bool current = scanning && state.currentScanProject.has_value();
+    m_scanBusy->setVisible(current);
+    m_current->setVisible(current);
     m_current->setText(state.currentScanProject.value_or(QString()));
     m_status->setVisible(scanning);
     m_status->setText(m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));

@@ -5,6 +5,7 @@
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 #include "Tavrin/Projects/Views/ProjectListEmptyState.h"
@@ -25,8 +26,9 @@
 
 namespace tavrin {
 
-ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, QWidget* parent)
-    : QWidget(parent), m_store(store), m_filters(ListFilters::from(request))
+ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, TableHints hints,
+                                 QWidget* parent)
+    : QWidget(parent), m_store(store), m_filters(ListFilters::from(request)), m_hints(std::move(hints))
 {
     setObjectName(QStringLiteral("projectListPage"));
     m_refreshSoon.setSingleShot(true);
@@ -137,6 +139,10 @@ void ProjectListView::connectStore()
         connect(lifecycle, &LifecycleStore::inventoryChanged, this, soon);
     if (AnalysisStore* analyses = m_store.findSlice<AnalysisStore>())
         connect(analyses, &AnalysisStore::runsChanged, this, soon);
+    if (CostRadarStore* costs = m_store.findSlice<CostRadarStore>()) {
+        connect(costs, &CostRadarStore::reportChanged, this, soon);
+        connect(costs, &CostRadarStore::bookChanged, this, soon);
+    }
     if (DoormanStore* doorman = m_store.findSlice<DoormanStore>()) {
         connect(doorman, &DoormanStore::matchesChanged, this, soon);
         connect(doorman, &DoormanStore::sessionsChanged, this, soon);
@@ -158,18 +164,6 @@ void ProjectListView::setFilters(const ListFilters& filters)
         m_steeringBar->setVerdict(filters.verdict);
     }
     refresh();
-}
-
-void ProjectListView::setCostHint(PathHint hint)
-{
-    m_costHint = std::move(hint);
-    scheduleRefresh();
-}
-
-void ProjectListView::setGoalLine(PathHint line)
-{
-    m_goalLine = std::move(line);
-    scheduleRefresh();
 }
 
 ListInputs ProjectListView::inputs(const std::vector<SteeringItem>& steering,
@@ -202,8 +196,12 @@ TableLookups ProjectListView::lookups(const std::vector<SteeringItem>& steering)
         sources.twins = doorman->doormanOpen();
         sources.sessions = doorman->state().sessions;
     }
-    sources.costHint = m_costHint;
-    sources.goalLine = m_goalLine;
+    sources.costHint = m_hints.costHint;
+    if (!sources.costHint) {
+        if (const CostRadarStore* costs = m_store.findSlice<CostRadarStore>())
+            sources.costHint = [costs](const QString& path) { return costs->costHint(path); };
+    }
+    sources.goalLine = m_hints.goalLine;
     return TableLookups(std::move(sources));
 }
 

@@ -27,14 +27,21 @@ class RemoteBar;
 class SteeringBar;
 class WibbeltStore;
 
+// What other features add to the steering cells' detail, by project path: the cost hint
+// ("Cloud services", "$12/mo" …; the cost radar's when none is given) and the open goal's
+// line; empty: nothing.
+struct TableHints {
+    std::function<std::optional<QString>(const QString& path)> costHint;
+    std::function<std::optional<QString>(const QString& path)> goalLine;
+};
+
 class ProjectListView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProjectListView)
 
 public:
-    using PathHint = std::function<std::optional<QString>(const QString& path)>;
-
-    ProjectListView(WibbeltStore& store, const MainTableRequest& request, QWidget* parent = nullptr);
+    ProjectListView(WibbeltStore& store, const MainTableRequest& request, TableHints hints = {},
+                    QWidget* parent = nullptr);
 
     const ListFilters& filters() const { return m_filters; }
     void setFilters(const ListFilters& filters);
@@ -49,10 +56,6 @@ public:
     AiSearchBar& aiBar() const { return *m_aiBar; }
     // The bar of the GitHub-only rows; null without the lifecycle feature.
     RemoteBar* remoteBar() const { return m_remoteBar; }
-
-    // The cost hint and the open goal line of a project path, from the features that know them.
-    void setCostHint(PathHint hint);
-    void setGoalLine(PathHint line);
 
     // Recomputes the rows and every bar now.
     void refresh();
@@ -76,8 +79,7 @@ private:
     // What the steering bar shows now.
     qint64 m_barVersion = -1;
     std::vector<SteeringItem> m_barVisible;
-    PathHint m_costHint;
-    PathHint m_goalLine;
+    TableHints m_hints;
     QTimer m_refreshSoon;
     ProjectListToolbar* m_toolbar = nullptr;
     AiSearchBar* m_aiBar = nullptr;

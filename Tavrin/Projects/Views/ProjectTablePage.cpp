@@ -9,13 +9,13 @@
 
 namespace tavrin {
 
-ProjectTablePage::ProjectTablePage(WibbeltStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_request(store.state().mainTable)
+ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidget* parent)
+    : QWidget(parent), m_store(store), m_hints(std::move(hints)), m_request(store.state().mainTable)
 {
     setObjectName(QStringLiteral("projectTablePage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_list = new ProjectListView(store, m_request, this);
+    m_list = new ProjectListView(store, m_request, m_hints, this);
     column->addWidget(m_list);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Navigation))
@@ -30,15 +30,16 @@ void ProjectTablePage::follow()
         return;
     m_request = request;
     WidgetSwap::retire(m_list);
-    m_list = new ProjectListView(m_store, m_request, this);
+    m_list = new ProjectListView(m_store, m_request, m_hints, this);
     layout()->addWidget(m_list);
     Q_EMIT listBuilt(m_list);
 }
 
-void registerProjectTable(MainRegistry& registry)
+void registerProjectTable(MainRegistry& registry, TableHints hints)
 {
     WibbeltStore& store = registry.store();
-    registry.addPage(RouteKind::Table, [&store](const QString&) -> QWidget* { return new ProjectTablePage(store); });
+    registry.addPage(RouteKind::Table,
+                     [&store, hints](const QString&) -> QWidget* { return new ProjectTablePage(store, hints); });
 }
 
 } // namespace tavrin

@@ -22,7 +22,7 @@ class ProjectTablePage final : public QWidget {
     Q_DISABLE_COPY_MOVE(ProjectTablePage)
 
 public:
-    explicit ProjectTablePage(WibbeltStore& store, QWidget* parent = nullptr);
+    explicit ProjectTablePage(WibbeltStore& store, TableHints hints = {}, QWidget* parent = nullptr);
 
     ProjectListView* list() const { return m_list; }
 
@@ -34,11 +34,12 @@ private:
     void follow();
 
     WibbeltStore& m_store;
+    TableHints m_hints;
     MainTableRequest m_request;
     QPointer<ProjectListView> m_list;
 };
 
-// Registers the page for RouteKind::Table.
-void registerProjectTable(MainRegistry& registry);
+// Registers the page for RouteKind::Table; `hints` reach every list the page builds.
+void registerProjectTable(MainRegistry& registry, TableHints hints = {});
 
 } // namespace tavrin

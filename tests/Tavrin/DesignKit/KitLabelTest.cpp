@@ -40,6 +40,26 @@ private Q_SLOTS:
         QCOMPARE(plainIcon->sizeHint(), QSize(20, 20));
     }
 
+    void aLabelBuiltApartTakesTheTextSizeWhenShown()
+    {
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        Typography::apply(&root, 1.3);
+        root.show();
+        // A row made on its own, its label inside it, joins the shown window afterwards.
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        auto* label = new KitLabel(u"Later"_qs);
+        label->style(TextStyle::caption);
+        rowLayout->addWidget(label);
+        const int unscaled = Typography::scaledPixelSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.0);
+        QCOMPARE(label->font().pixelSize(), unscaled);
+        layout->addWidget(row);
+        row->show();
+        QCOMPARE(label->font().pixelSize(),
+                 Typography::scaledPixelSize(TextStyles::metrics(TextStyle::caption).pointSize, 1.3));
+    }
+
     void aLabelInsideAButtonKeepsItsTone()
     {
         QPushButton button;

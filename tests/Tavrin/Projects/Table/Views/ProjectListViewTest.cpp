@@ -1,4 +1,5 @@
 #include "Tavrin/Projects/Views/AiSearchBar.h"
+#include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 #include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
@@ -11,11 +12,13 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -123,6 +126,49 @@ private Q_SLOTS:
         QVERIFY(list.emptyState().aiButton()->isEnabled());
         QTest::qWait(20);
         QVERIFY(!screenshot(list, u"ProjectTable-empty-search"_qs, QSize(1000, 600)).isNull());
+    }
+
+    // What other features know of a project reaches its steering cell's detail.
+    void hintsReachTheSteeringCell()
+    {
+        SteeringScene scene(portfolioRows());
+        TableHints hints;
+        hints.costHint = [](const QString& path) {
+            return path.endsWith(u"/atlas"_qs) ? std::optional<QString>(u"Cloud services"_qs) : std::nullopt;
+        };
+        hints.goalLine = [](const QString& path) {
+            return path.endsWith(u"/atlas"_qs) ? std::optional<QString>(u"Goal: ship · due today"_qs) : std::nullopt;
+        };
+        ProjectListView list(scene.store(), MainTableRequest{}, hints);
+        const ProjectTableModel& model = list.table().tableModel();
+        for (int row = 0; row < model.size(); ++row) {
+            const QString detail = model.cell(row, int(TableColumn::Steering)).detail.text;
+            if (model.rowAt(row).name() == u"atlas"_qs)
+                QCOMPARE(detail, u"· Cloud services · Goal: ship · due today"_qs);
+            else
+                QVERIFY2(!detail.contains(u"Cloud"_qs), qPrintable(detail));
+        }
+    }
+
+    void theLegendExplainsTheTable()
+    {
+        SteeringScene scene(portfolioRows());
+        ProjectListView list(scene.store(), MainTableRequest{});
+        list.show();
+        list.toolbar().button(u"Legend"_qs)->click();
+        auto* legend = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<ProjectListLegend*>(top); found && found->isVisible())
+                    return found;
+            return static_cast<ProjectListLegend*>(nullptr);
+        }();
+        QVERIFY(legend);
+        const QStringList texts = legend->texts();
+        QVERIFY(texts.contains(u"The Three Stages"_qs));
+        QVERIFY(texts.contains(u"Only on GitHub — not cloned"_qs));
+        QVERIFY(texts.contains(u"Double-click opens the detail page. Sort by clicking the column headers."_qs));
+        QVERIFY(!screenshot(*legend, u"ProjectTable-legend"_qs, legend->size()).isNull());
+        legend->close();
     }
 
     // The tick of a row and the row actions' hooks reach the row that was clicked, by identity.

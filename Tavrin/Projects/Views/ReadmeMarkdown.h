@@ -1,0 +1,53 @@
+#pragma once
+
+// A README as one selectable rich text of blocks, 7 points apart: headings of three levels
+// (plain text), bullet items and paragraphs (their inline Markdown drawn by Qt's Markdown
+// support) and code blocks. A link opens only when it is a web or mail address.
+
+#include "Tavrin/Projects/ReadmeBlock.h"
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+class KitLabel;
+
+class ReadmeMarkdown final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReadmeMarkdown)
+public:
+    using LinkOpener = std::function<void(const QUrl&)>;
+
+    explicit ReadmeMarkdown(const QString& text = {}, QWidget* parent = nullptr);
+
+    // Rebuilds the text when it differs from the one shown.
+    void setText(const QString& text);
+    const QString& text() const { return m_text; }
+    const std::vector<ReadmeBlock>& blocks() const { return m_blocks; }
+    // The rich text shown.
+    KitLabel* label() const { return m_label; }
+    // The desktop's browser or mail program by default; tests record instead.
+    void setLinkOpener(LinkOpener opener) { m_opener = std::move(opener); }
+    // What a click on a link does: opens it only when the link policy allows.
+    void activateLink(const QUrl& link);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void fill();
+    void render();
+
+    QString m_text;
+    std::vector<ReadmeBlock> m_blocks;
+    KitLabel* m_label;
+    LinkOpener m_opener;
+    double m_renderedScale = 0;
+};
+
+} // namespace tavrin
