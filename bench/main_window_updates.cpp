@@ -9,6 +9,10 @@
 //
 // Without arguments the program runs itself once per portfolio size, so that each size gets a
 // fresh application (one instance per HOME) and prints the growth from 1,000 to 5,000.
+//
+// Under callgrind the decisions alone are counted, as wall-clock time on a shared machine is
+// noisy: `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
+// bench_main_window_updates --size 1000`.
 
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Config/WibbeltConfig.h"
@@ -23,6 +27,7 @@
 #include "bench/support/BenchSupport.h"
 #include "bench/support/GeneratedRepositories.h"
 #include "bench/support/StallMeter.h"
+#include "common/Dates.h"
 #include "common/IoThreadPool.h"
 
 #include <QAbstractItemView>
@@ -32,6 +37,14 @@
 #include <QListView>
 #include <QProcess>
 #include <QStandardItemModel>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <array>
@@ -119,9 +132,22 @@ std::unique_ptr<WibbeltApp> startApplication(const QString& watchFolder, int pro
     app->showMainWindow();
     MainWindow::show(MainList::Alle);
     settle();
+    // The list shown before is deleted later, as the application's event loop does once the
+    // switch is over; outside any event loop only an explicit call does it, and until then it
+    // would go on following every change.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!mainWindow())
         fail(QStringLiteral("no main window"));
     return app;
+}
+
+// Every project's row as read from disk.
+std::vector<FolderCache> readRows(const WibbeltStore& store)
+{
+    std::vector<FolderCache> rows;
+    for (const auto& project : store.state().discoveredProjects)
+        rows.push_back(FolderCache::read(project, store.state().config.watchedFolders));
+    return rows;
 }
 
 // The rows the list shows, as the peer refills them: the name and a subtitle.
@@ -171,8 +197,15 @@ int measureSize(int projects)
     status /= statusChanges;
 
     // A decision lands as the store takes it in: the record written (untimed, on disk), then the
-    // project's row replaced.
+    // project's row replaced. The rows' clock stands still meanwhile, with the rows built afresh
+    // at its time: their rebuild once a minute is no part of a decision, and under callgrind the
+    // decisions take minutes.
+    const QDateTime decisionsAt = dates::now();
+    steering.setClock([decisionsAt] { return decisionsAt; });
+    store.setCachedFolders(readRows(store));
+    settle();
     double decision = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (int i = 0; i < decisions; ++i) {
         const auto& project = store.state().discoveredProjects.at(std::size_t(1 + 3 * i));
         PortfolioDecision chosen;
@@ -180,18 +213,20 @@ int measureSize(int projects)
         chosen.decidedAt = PortfolioDecision::iso(QDateTime::currentDateTimeUtc());
         store.scanner()->setDecision(project, chosen, true);
         FolderCache row = FolderCache::read(project, store.state().config.watchedFolders);
+        CALLGRIND_TOGGLE_COLLECT;
         decision += millisecondsOf([&] { store.replaceRow(std::move(row)); });
+        CALLGRIND_TOGGLE_COLLECT;
         const auto& items = steering.steeringItems();
         const auto shown = std::find_if(items.begin(), items.end(),
                                         [&](const SteeringItem& item) { return item.id == project.id; });
         if (shown == items.end() || !shown->decision || shown->decision->verdict != chosen.verdict)
             fail(QStringLiteral("the decision on %1 did not reach the steering rows").arg(project.name));
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    steering.setClock(&dates::now);
     decision /= decisions;
 
-    std::vector<FolderCache> rows;
-    for (const auto& project : store.state().discoveredProjects)
-        rows.push_back(FolderCache::read(project, store.state().config.watchedFolders));
+    const std::vector<FolderCache> rows = readRows(store);
     double refresh = 1e9;
     for (int run = 0; run < refreshes; ++run)
         refresh = std::min(refresh, millisecondsOf([&] { store.setCachedFolders(rows); }));

@@ -34,6 +34,8 @@ public:
     KitLabel& wrapping(bool on = true);
     // At most this many lines, the last one cut with an ellipsis (0: no limit).
     KitLabel& maxLines(int lines);
+    // The line limit; 0 without one.
+    int lineLimit() const { return m_maxLines; }
 
     int heightForWidth(int width) const override;
     QSize minimumSizeHint() const override;

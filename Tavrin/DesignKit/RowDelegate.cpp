@@ -84,10 +84,28 @@ RowLayout RowDelegate::layoutOf(const QModelIndex& index, const QRect& rect, con
     return RowLayout::of(rowOf(index), rect, RowFonts::of(context));
 }
 
+const RowDelegate::Fonts& RowDelegate::fontsFor(const QStyleOptionViewItem& option) const
+{
+    if (m_fonts && m_fonts->widget == option.widget) {
+        const int width = m_fonts->view ? m_fonts->view->viewport()->width() : layoutWidth(option);
+        if (width == m_fonts->width)
+            return *m_fonts;
+    }
+    static int serials = 0;
+    const int width = layoutWidth(option);
+    RowFonts fonts = RowFonts::of(option.widget);
+    const QString key = fonts.title.key();
+    m_fonts = Fonts{option.widget,   qobject_cast<const QAbstractItemView*>(option.widget),
+                    std::move(fonts), key,
+                    width,           QString::number(width) + u'/' + key,
+                    ++serials};
+    return *m_fonts;
+}
+
 void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ListRow row = rowOf(index);
-    const RowFonts fonts = RowFonts::of(option.widget);
+    const RowFonts& fonts = fontsFor(option).fonts;
     const RowLayout layout = RowLayout::of(row, option.rect, fonts);
     const QPalette palette = activePalette(option);
     painter->save();
@@ -169,25 +187,28 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
     }
 }
 
-// Lines of one shape are equally tall: each shape is measured once per width and text size, so
-// that laying out a long list measures its few distinct subtitles, not every row.
+// A row of a RowListModel keeps the height it was measured at until its shape changes, so that
+// laying out a long list again after one row changed measures that row alone. Lines of one shape
+// are equally tall: each shape is measured once per width and text size, so that a first layout
+// measures its few distinct subtitles, not every row.
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const int width = layoutWidth(option);
-    if (!m_fonts || m_fonts->widget != option.widget) {
-        RowFonts fonts = RowFonts::of(option.widget);
-        const QString key = fonts.title.key();
-        m_fonts = Fonts{option.widget, std::move(fonts), key};
+    const Fonts& fonts = fontsFor(option);
+    const auto* model = qobject_cast<const RowListModel*>(index.model());
+    if (model) {
+        if (const int kept = model->measuredHeight(index.row(), fonts.serial); kept >= 0)
+            return QSize(fonts.width, kept);
     }
-    const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + QString::number(width) + u'/'
-        + m_fonts->key;
+    const QString key = index.data(RowListModel::ShapeRole).toString() + u'@' + fonts.context;
     auto height = m_heights.constFind(key);
     if (height == m_heights.cend()) {
         if (m_heights.size() > maxMeasured)
             m_heights.clear();
-        height = m_heights.insert(key, RowLayout::height(rowOf(index), width, m_fonts->fonts));
+        height = m_heights.insert(key, RowLayout::height(rowOf(index), fonts.width, fonts.fonts));
     }
-    return QSize(width, *height);
+    if (model)
+        model->rememberHeight(index.row(), fonts.serial, *height);
+    return QSize(fonts.width, *height);
 }
 
 bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

@@ -62,13 +62,19 @@ private:
     std::optional<PortfolioDecision::Verdict> m_pressedVerdict;
     // Heights by shape, width and text size.
     mutable QHash<QString, int> m_heights;
-    // The fonts sizeHint() measures with, and their key: a layout of a long list asks for
-    // every row's height, and finding the text size means walking up the widget tree.
+    // The fonts rows are measured and painted with, and their key: a layout of a long list asks
+    // for every row's height, and finding the text size means walking up the widget tree. The
+    // context names width and fonts together: heights measured in it hold while it stays.
     struct Fonts {
         const QWidget* widget;
+        const QAbstractItemView* view; // the widget, when it is a view
         RowFonts fonts;
         QString key;
+        int width;
+        QString context;
+        int serial; // names the context to the models that keep the heights, unique to it
     };
+    const Fonts& fontsFor(const QStyleOptionViewItem& option) const;
     mutable std::optional<Fonts> m_fonts;
 };
 

@@ -95,6 +95,7 @@ void RowListModel::removeGone(const std::vector<ListRow>& rows)
             --first;
         beginRemoveRows({}, first, last);
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        m_heights.erase(m_heights.begin() + first, m_heights.begin() + last + 1);
         endRemoveRows();
         last = first - 1;
     }
@@ -134,9 +135,13 @@ void RowListModel::moveOneByOne(const std::vector<ListRow>& rows, const QSet<QSt
             const int before = previous ? positionOf(*previous) + 1 : 0; // in the numbering before the move
             if (before != from && before != from + 1) {
                 beginMoveRows({}, from, from, {}, before);
+                const int to = before > from ? before - 1 : before;
                 ListRow moving = std::move(m_rows[size_t(from)]);
                 m_rows.erase(m_rows.begin() + from);
-                m_rows.insert(m_rows.begin() + (before > from ? before - 1 : before), std::move(moving));
+                m_rows.insert(m_rows.begin() + to, std::move(moving));
+                const int height = m_heights[size_t(from)];
+                m_heights.erase(m_heights.begin() + from);
+                m_heights.insert(m_heights.begin() + to, height);
                 endMoveRows();
             }
         }
@@ -152,6 +157,8 @@ void RowListModel::reorderAtOnce(const std::vector<ListRow>& rows)
         oldPosition.insert(m_rows[at].key, int(at));
     std::vector<ListRow> reordered;
     reordered.reserve(m_rows.size());
+    std::vector<int> heights;
+    heights.reserve(m_rows.size());
     QHash<int, int> newPosition;
     for (const ListRow& row : rows) {
         const auto found = oldPosition.constFind(row.key);
@@ -159,8 +166,10 @@ void RowListModel::reorderAtOnce(const std::vector<ListRow>& rows)
             continue;
         newPosition.insert(*found, int(reordered.size()));
         reordered.push_back(std::move(m_rows[size_t(*found)]));
+        heights.push_back(m_heights[size_t(*found)]);
     }
     m_rows = std::move(reordered);
+    m_heights = std::move(heights);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex& index : before)
@@ -187,6 +196,7 @@ void RowListModel::insertNew(const std::vector<ListRow>& rows)
         const int first = at == 0 ? 0 : positionOf(rows[at - 1].key) + 1;
         beginInsertRows({}, first, first + int(end - at) - 1);
         m_rows.insert(m_rows.begin() + first, rows.begin() + qsizetype(at), rows.begin() + qsizetype(end));
+        m_heights.insert(m_heights.begin() + first, end - at, -1);
         endInsertRows();
         at = end;
     }
@@ -213,6 +223,8 @@ void RowListModel::replaceAt(size_t at, const ListRow& row)
     if (roles.isEmpty())
         return;
     m_rows[at] = row;
+    if (roles.contains(ShapeRole))
+        m_heights[at] = -1;
     const QModelIndex changed = index(int(at));
     Q_EMIT dataChanged(changed, changed, roles);
 }
@@ -244,6 +256,24 @@ QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& afte
     std::sort(roles.begin(), roles.end());
     roles.erase(std::unique(roles.begin(), roles.end()), roles.end());
     return roles;
+}
+
+int RowListModel::measuredHeight(int row, int context) const
+{
+    if (row < 0 || size_t(row) >= m_heights.size() || context != m_heightsContext)
+        return -1;
+    return m_heights[size_t(row)];
+}
+
+void RowListModel::rememberHeight(int row, int context, int height) const
+{
+    if (row < 0 || size_t(row) >= m_heights.size())
+        return;
+    if (context != m_heightsContext) {
+        std::fill(m_heights.begin(), m_heights.end(), -1);
+        m_heightsContext = context;
+    }
+    m_heights[size_t(row)] = height;
 }
 
 QModelIndex RowListModel::indexOfKey(const QString& key) const

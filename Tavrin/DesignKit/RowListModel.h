@@ -60,6 +60,14 @@ public:
     // The roles whose data differ between two versions of a row; empty when they are equal.
     static QList<int> changedRoles(const ListRow& before, const ListRow& after);
 
+    // The height the row was last measured at in `context` (a number the delegate gives the
+    // width and fonts it measures with), kept beside the row: a layout of a long list asks for
+    // every row's height, and after one row changed only that one needs measuring. -1 when the
+    // row is new, its shape changed since, or it was measured in another context.
+    int measuredHeight(int row, int context) const;
+    // Keeps that height; a new context forgets every height kept for the one before.
+    void rememberHeight(int row, int context, int height) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -76,6 +84,9 @@ private:
     int positionOf(const QString& key) const;
 
     std::vector<ListRow> m_rows;
+    // Beside m_rows, row for row: each one's measured height, -1 while unknown.
+    mutable std::vector<int> m_heights;
+    mutable int m_heightsContext = 0;
 };
 
 } // namespace tavrin

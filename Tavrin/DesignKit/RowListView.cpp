@@ -101,6 +101,10 @@ void RowListView::placeHeader()
 
 void RowListView::resizeEvent(QResizeEvent* event)
 {
+    // The scroll bar that a layout shows or hides resizes the rows' area in the middle of that
+    // layout, which QListView takes as it is.
+    if (state() != ExpandingState)
+        m_layoutWhole = true;
     QListView::resizeEvent(event);
     placeHeader();
 }
@@ -110,6 +114,8 @@ bool RowListView::event(QEvent* event)
     if (event->type() == Typography::scaleChangedEvent() || event->type() == QEvent::FontChange) {
         m_delegate->forgetFonts();
         relayout(); // the fonts, and with them the heights, changed
+    } else if (event->type() == QEvent::ParentChange) {
+        m_delegate->forgetFonts(); // the text size is the new window's
     }
     return QListView::event(event);
 }
@@ -171,8 +177,41 @@ void RowListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
         QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
+    if (roles.isEmpty())
+        m_layoutWhole = true;
+    else
+        m_heightsFrom = std::min(m_heightsFrom.value_or(topLeft.row()), topLeft.row());
     QListView::dataChanged(topLeft, bottomRight, roles);
-    relayout();
+    layOutLater();
+}
+
+void RowListView::doItemsLayout()
+{
+    const bool whole = std::exchange(m_layoutWhole, false);
+    const std::optional<int> from = std::exchange(m_heightsFrom, std::nullopt);
+    if (whole || !from || *from >= m_rows->rowCount() || viewport()->testAttribute(Qt::WA_UpdatesDisabled)) {
+        QListView::doItemsLayout();
+        return;
+    }
+    layoutBelow(*from);
+}
+
+// QListView draws the whole list again after any layout: the drawing is held back while it lays
+// out, and only what moved is drawn. Anything else that moved the rows (the scroll position, the
+// width when the scroll bar comes or goes) draws it all.
+void RowListView::layoutBelow(int first)
+{
+    const QModelIndex index = m_rows->index(first);
+    const int top = visualRect(index).top();
+    const int scrolled = verticalScrollBar()->value();
+    const QSize size = viewport()->size();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QListView::doItemsLayout();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (visualRect(index).top() != top || verticalScrollBar()->value() != scrolled || viewport()->size() != size)
+        viewport()->update();
+    else if (top < size.height())
+        viewport()->update(QRect(0, top, size.width(), size.height() - top));
 }
 
 // A row's own rect takes its height from the delegate as asked; what the layout gave it is the
@@ -198,7 +237,17 @@ bool RowListView::heightsKept(int first, int last) const
 // After rows came, went or moved: heights may differ now, and the held route's row may be back.
 void RowListView::relayout()
 {
-    setUniformItemSizes(m_rows->uniformShapes());
+    m_layoutWhole = true;
+    layOutLater();
+}
+
+void RowListView::layOutLater()
+{
+    const bool uniform = m_rows->uniformShapes();
+    if (uniform != uniformItemSizes()) {
+        m_layoutWhole = true; // every row takes the first one's height, or its own again
+        setUniformItemSizes(uniform);
+    }
     scheduleDelayedItemsLayout();
     applySelection();
 }

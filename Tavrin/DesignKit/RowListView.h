@@ -53,6 +53,7 @@ public:
     void setHeader(QWidget* header);
     // Lays the header out again, after it was shown, hidden or changed.
     void placeHeader();
+    void doItemsLayout() override;
 
 Q_SIGNALS:
     // The user picked a selectable row.
@@ -72,6 +73,10 @@ protected:
 
 private:
     void relayout();
+    void layOutLater();
+    // Lays the rows out again when only rows from `first` on changed height: the rows above it
+    // keep their place, so only the part of the list from its top down is drawn again.
+    void layoutBelow(int first);
     // True when the rows keep the heights they are laid out at, so that no other row moves.
     bool heightsKept(int first, int last) const;
     void applySelection();
@@ -84,6 +89,10 @@ private:
     std::optional<QString> m_route;
     bool m_showingSelection = false;
     QPointer<QWidget> m_header;
+    // The first row whose height changed, while that is all that changed since the last layout;
+    // absent once anything else asks for a layout (rows came, went or moved, fonts, size).
+    std::optional<int> m_heightsFrom;
+    bool m_layoutWhole = true;
 };
 
 } // namespace tavrin

@@ -3,6 +3,7 @@
 // Follows the stored interface text size: when the settings change it, every window root takes
 // the new scale at once, without a restart.
 
+#include <QDateTime>
 #include <QObject>
 
 class QFileSystemWatcher;
@@ -24,7 +25,10 @@ private:
     void reread();
 
     QFileSystemWatcher* m_watcher;
-    double m_scale;
+    double m_scale = 1;
+    // The defaults file as last read: size and time of its last change, the size -1 without it.
+    qint64 m_readSize = -1;
+    QDateTime m_readModified;
 };
 
 } // namespace tavrin

@@ -38,11 +38,18 @@ const std::array<MainList, 5>& lists()
 
 std::optional<SidebarHint> badge(MainList list, const Rows& items, qint64 maxActiveProjects, const QDateTime& now)
 {
+    const qsizetype rows = list == MainList::Alle ? qsizetype(items.size())
+        : isVerdictList(list)                     ? VerdictRows::verdictCount(items, list, now)
+                                                  : 0;
+    return countBadge(list, rows, maxActiveProjects);
+}
+
+std::optional<SidebarHint> countBadge(MainList list, qsizetype rows, qint64 maxActiveProjects)
+{
     if (list == MainList::Alle)
-        return count(qsizetype(items.size()), false);
+        return count(rows, false);
     if (!isVerdictList(list))
         return std::nullopt;
-    const qsizetype rows = VerdictRows::verdictCount(items, list, now);
     return count(rows, list == MainList::Weiter && rows > maxActiveProjects);
 }
 

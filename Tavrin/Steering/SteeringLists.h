@@ -35,6 +35,8 @@ const std::array<MainList, 5>& lists();
 // The verdict lists count their rows (Continuing is an alert over the limit of active
 // projects), All counts every row; none at zero and for any other list.
 std::optional<SidebarHint> badge(MainList list, const Rows& items, qint64 maxActiveProjects, const QDateTime& now);
+// The same from the number of rows the list holds, where that is known.
+std::optional<SidebarHint> countBadge(MainList list, qsizetype rows, qint64 maxActiveProjects);
 // Continuing names the limit, All the search while there is one; absent where the catalogue's
 // subtitle stands.
 std::optional<QString> subtitle(MainList list, qint64 maxActiveProjects, const QString& search);

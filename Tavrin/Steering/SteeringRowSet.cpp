@@ -246,7 +246,7 @@ bool decidedContinue(const SteeringItem& item)
 } // namespace
 
 SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, SteeringInputs inputs, QDateTime now)
-    : m_inputs(std::move(inputs)), m_now(std::move(now)), m_tables(std::make_unique<Tables>())
+    : m_inputs(std::move(inputs)), m_now(std::move(now)), m_tables(std::make_unique<Tables>()), m_counts({}, m_now)
 {
     Tables& t = *m_tables;
     indexRows(t, folders, m_now);
@@ -261,6 +261,7 @@ SteeringRowSet::SteeringRowSet(const std::vector<FolderCache>& folders, Steering
     for (size_t i = m_items.size(); i-- > 0;)
         t.firstByName.insert(m_items[i].name.toLower(), i); // the last write is the first row
     applyPasses();
+    m_counts = VerdictCounts(m_items, m_now);
 }
 
 SteeringRowSet::~SteeringRowSet() = default;
@@ -370,9 +371,12 @@ std::optional<std::vector<size_t>> SteeringRowSet::update(const std::vector<Fold
     // rows from before.
     std::vector<size_t> changed = passesNeeded ? applyPasses() : std::vector<size_t>();
     std::erase_if(changed, [&](size_t at) { return std::binary_search(positions.begin(), positions.end(), at); });
-    for (size_t k = 0; k < positions.size(); ++k)
-        if (m_items[positions[k]] != before[k])
-            changed.push_back(positions[k]);
+    for (size_t k = 0; k < positions.size(); ++k) {
+        if (m_items[positions[k]] == before[k])
+            continue;
+        m_counts.replace(before[k], m_items[positions[k]]);
+        changed.push_back(positions[k]);
+    }
     std::sort(changed.begin(), changed.end());
     return changed;
 }

@@ -8,6 +8,7 @@
 
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Steering/VerdictCounts.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QDateTime>
@@ -30,6 +31,8 @@ public:
     const std::vector<SteeringItem>& items() const { return m_items; }
     std::vector<SteeringItem> takeItems() { return std::move(m_items); }
     const QDateTime& builtAt() const { return m_now; }
+    // How many rows each verdict list holds, kept through update().
+    const VerdictCounts& counts() const { return m_counts; }
 
     // Redoes the rows of these projects from `folders`, the project rows after theirs were
     // replaced; returns the positions of the rows that now differ. Absent, with the set left
@@ -53,6 +56,9 @@ private:
     // Each row's proposal before the passes over the whole list, and before the limit of clear continues.
     std::vector<SteeringEngine::Proposal> m_own;
     std::vector<SteeringEngine::Proposal> m_weighed;
+    // The passes over the whole list change proposals only, which no verdict list goes by: the
+    // counts follow the redone rows alone.
+    VerdictCounts m_counts;
 };
 
 } // namespace tavrin

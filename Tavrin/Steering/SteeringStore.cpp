@@ -5,6 +5,7 @@
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRows.h"
 #include "Tavrin/Steering/SteeringSlices.h"
+#include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Cancelled.h"
@@ -165,6 +166,16 @@ void SteeringStore::setResonances(std::vector<ResonanceGroup> clusters, QHash<QU
     m_inputs.resonanceClusters = std::move(clusters);
     m_inputs.resonanceMergeTargets = std::move(mergeTargets);
     inputsChanged();
+}
+
+qsizetype SteeringStore::rowsOn(MainList list, const QDateTime& now) const
+{
+    const std::vector<SteeringItem>& items = steeringItems();
+    if (list == MainList::Alle)
+        return qsizetype(items.size());
+    if (const std::optional<qsizetype> kept = m_cache.rows->counts().count(list, now))
+        return *kept;
+    return VerdictRows::verdictCount(items, list, now);
 }
 
 std::vector<SteeringItem> SteeringStore::pendingSteering(SteeringEngine::Confidence confidence) const

@@ -105,6 +105,10 @@ public:
     // The git-only scan of exactly these projects; the ticks come back afterwards.
     QCoro::Task<> gitScan(QSet<QUuid> ids);
 
+    // How many rows a steering list holds at `now`: All every row, a verdict list from the counts
+    // kept beside the rows (no pass over every row after a decision); 0 for any other list.
+    qsizetype rowsOn(MainList list, const QDateTime& now) const;
+
     // Rows still waiting for a decision of that confidence, and the rows ready to archive.
     std::vector<SteeringItem> pendingSteering(SteeringEngine::Confidence confidence) const;
     std::vector<SteeringItem> readyToArchive() const;

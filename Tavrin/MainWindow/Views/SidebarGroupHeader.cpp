@@ -17,11 +17,17 @@ SidebarGroupHeader::SidebarGroupHeader(const QString& title, QWidget* parent) : 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+// The sidebar shows its groups again on every change of a badge: a header that stays the same
+// is not painted again.
 void SidebarGroupHeader::show(bool open, const QString& summary)
 {
+    QString shown = open ? QString() : summary;
+    const QString name = text() + (open ? QStringLiteral(", expanded") : QStringLiteral(", collapsed"));
+    if (open == m_open && shown == m_summary && name == accessibleName())
+        return;
     m_open = open;
-    m_summary = open ? QString() : summary;
-    setAccessibleName(text() + (open ? QStringLiteral(", expanded") : QStringLiteral(", collapsed")));
+    m_summary = std::move(shown);
+    setAccessibleName(name);
     update();
 }
 

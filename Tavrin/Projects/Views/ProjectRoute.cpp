@@ -5,6 +5,7 @@
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -45,6 +46,7 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
             costs->watchCosts(receiver, std::move(changed));
     };
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
+    parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     return parts;
 }
 

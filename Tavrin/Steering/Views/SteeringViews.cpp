@@ -71,6 +71,15 @@ std::function<QWidget*()> verdictMark(MainList list)
     }
 }
 
+// The badge from the counts the steering slice keeps beside its rows.
+std::optional<SidebarHint> badgeOf(const WibbeltStore& store, MainList list, const QDateTime& now)
+{
+    const qint64 limit = store.state().config.maxActiveProjects;
+    if (const SteeringStore* steering = store.findSlice<SteeringStore>())
+        return SteeringLists::countBadge(list, steering->rowsOn(list, now), limit);
+    return SteeringLists::badge(list, SteeringLists::rowsOf(store), limit, now);
+}
+
 MainListEntry listEntry(WibbeltStore& store, MainList list)
 {
     MainListEntry entry;
@@ -79,7 +88,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
     entry.widget = [&store, list]() -> QWidget* { return new VerdictList(store.slice<SteeringStore>(), list); };
     entry.text = [&store, list](const QDateTime& now) {
         const StoreState& state = store.state();
-        return ListText{SteeringLists::badge(list, SteeringLists::rowsOf(store), state.config.maxActiveProjects, now),
+        return ListText{badgeOf(store, list, now),
                         SteeringLists::subtitle(list, state.config.maxActiveProjects, state.mainSearch)};
     };
     entry.rowCount = [&store, list](const QDateTime& now) {

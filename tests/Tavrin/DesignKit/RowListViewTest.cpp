@@ -6,6 +6,7 @@
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +34,22 @@ RowLayout layoutAt(const ListRow& row, int width)
 }
 
 const QChar ellipsis(0x2026);
+
+// Until the delayed layout has run and what it asked for is drawn.
+void drawn()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The rows as the window's backing store holds them: what was drawn, not drawn anew.
+QImage onScreen(const RowListView& view)
+{
+    const QRect rows(view.viewport()->mapTo(view.window(), QPoint(0, 0)), view.viewport()->size());
+    return view.screen()->grabWindow(view.window()->winId(), rows.x(), rows.y(), rows.width(), rows.height()).toImage();
+}
 
 // A shown list of `rows` at 360 × `height`.
 struct ShownList {
@@ -264,6 +281,108 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), scrolled);
         QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p40"_qs));
         QCOMPARE(list.view.currentIndex(), list.view.rows().indexOfKey(u"row:p40"_qs));
+    }
+
+    // Each row keeps the height it was measured at until it changes: however the rows came to be
+    // (replaced, moved, inserted, removed, at another width), each one stands where and as tall
+    // as in a list that shows the same rows afresh, and the scroll position and the selection
+    // stay.
+    void rowsStandAsInAListShownAfresh_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"one row grows", "one row shrinks", "a moved row changes", "every row moves",
+                                   "rows come and go", "the list narrows"})
+            QTest::newRow(change) << QString::fromUtf8(change);
+    }
+    void rowsStandAsInAListShownAfresh()
+    {
+        QFETCH(QString, change);
+        const QString twoLines = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 40; ++at)
+            rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), at % 3 ? u"short"_qs : twoLines));
+        ShownList list(rows, 300);
+        list.view.showSelection(u"route:p30"_qs);
+        QScrollBar* bar = list.view.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+        int width = 360;
+
+        if (change == u"one row grows") {
+            rows[4].subtitle = twoLines;
+            QVERIFY(list.view.rows().replaceRow(rows[4]));
+        } else if (change == u"one row shrinks") {
+            rows[3].subtitle = u"short"_qs;
+            QVERIFY(list.view.rows().replaceRow(rows[3]));
+        } else if (change == u"a moved row changes") {
+            rows[6].subtitle = u"short"_qs;
+            std::rotate(rows.begin() + 2, rows.begin() + 6, rows.begin() + 7);
+            list.view.rows().setRows(rows);
+        } else if (change == u"every row moves") {
+            std::reverse(rows.begin(), rows.end());
+            rows[10].subtitle = twoLines + u" again"_qs;
+            list.view.rows().setRows(rows);
+        } else if (change == u"rows come and go") {
+            rows.erase(rows.begin() + 1, rows.begin() + 4);
+            rows.insert(rows.begin() + 5, item(u"new"_qs, twoLines));
+            rows[8].subtitle = twoLines;
+            list.view.rows().setRows(rows);
+        } else {
+            width = 240;
+            list.view.resize(width, 300);
+            QCoreApplication::processEvents();
+            rows[4].subtitle = twoLines;
+            QVERIFY(list.view.rows().replaceRow(rows[4]));
+        }
+        QCoreApplication::processEvents(); // the delayed layout
+
+        ShownList fresh(rows, 300);
+        fresh.view.resize(width, 300);
+        QCoreApplication::processEvents();
+        for (const ListRow& row : rows) {
+            const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(row.key));
+            const QRect afresh = fresh.view.visualRect(fresh.view.rows().indexOfKey(row.key));
+            QCOMPARE(shown.height(), afresh.height());
+            QCOMPARE(shown.top() + bar->value(), afresh.top() + fresh.view.verticalScrollBar()->value());
+        }
+        if (change != u"the list narrows")
+            QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:p30"_qs));
+    }
+
+    // After one row changed height, the list on screen is what a list showing the same rows
+    // afresh shows: the rows above the change stay as drawn, the others are drawn again.
+    void theScreenShowsWhatAFreshListShows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("a row in sight") << 3 << 0;
+        QTest::newRow("the first row") << 0 << 0;
+        QTest::newRow("a row below the rows in sight") << 30 << 0;
+        QTest::newRow("a row above them") << 2 << 400;
+        QTest::newRow("the last row") << 39 << 100000;
+    }
+    void theScreenShowsWhatAFreshListShows()
+    {
+        QFETCH(int, row);
+        QFETCH(int, scrolled);
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 40; ++at)
+            rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), u"short"_qs));
+        ShownList list(rows, 300);
+        list.view.verticalScrollBar()->setValue(scrolled);
+        QTest::qWait(200); // the scroll bar came: the rows are laid out at the new width 100 ms later
+        rows[size_t(row)].subtitle = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        QVERIFY(list.view.rows().replaceRow(rows[size_t(row)]));
+        drawn();
+        const QImage shown = onScreen(list.view); // before another window takes the focus
+
+        ShownList fresh(rows, 300);
+        QTest::qWait(200);
+        fresh.view.verticalScrollBar()->setValue(list.view.verticalScrollBar()->value());
+        drawn();
+        QCOMPARE(fresh.view.verticalScrollBar()->value(), list.view.verticalScrollBar()->value());
+        QCOMPARE(shown, onScreen(fresh.view));
     }
 
     // A larger text size makes every row taller, also after the heights were measured once.

@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "common/Defaults.h"
+#include "common/Locations.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFontInfo>
@@ -191,6 +192,23 @@ private Q_SLOTS:
         QTRY_COMPARE(Typography::scaleOf(&root), 1.15);
         QCOMPARE(watcher.scale(), 1.15);
         QCOMPARE(root.font().pixelSize(), 15);
+    }
+
+    // Other files written in the defaults' folder pass by; the text size set after them counts.
+    void otherFilesInTheFolderLeaveTheTextSizeToItsSetting()
+    {
+        QWidget root;
+        Typography::apply(&root, TextSize::storedScale());
+        TextSizeWatcher watcher;
+        QFile other(locations::configDir() + u"/other.json"_qs);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("{}");
+        other.close();
+        QTest::qWait(100);
+        QCOMPARE(watcher.scale(), 1.0);
+        QVERIFY(Defaults::standard().setValue(TextSize::settingKey(), u"extraLarge"_qs));
+        QTRY_COMPARE(Typography::scaleOf(&root), 1.3);
+        QCOMPARE(watcher.scale(), 1.3);
     }
 };
 

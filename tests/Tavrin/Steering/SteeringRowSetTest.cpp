@@ -1,4 +1,5 @@
 #include "Tavrin/Steering/SteeringRowSet.h"
+#include "Tavrin/Steering/VerdictRows.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -121,6 +122,9 @@ private Q_SLOTS:
         if (!redone)
             return;
         QCOMPARE(rows.items(), fresh.items());
+        for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden})
+            QCOMPARE(rows.counts().count(list, rowSetNow),
+                     std::optional(VerdictRows::verdictCount(fresh.items(), list, rowSetNow)));
         QStringList differing;
         for (size_t at : *positions)
             differing << rows.items()[at].name;

@@ -1,0 +1,182 @@
+#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/Lifecycle/DeleteWarning.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/Projects/ProjectRow.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <QIcon>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+using Action = ProjectMenuEntry::Action;
+
+bool askInMessageBox(QWidget* parent, const ProjectQuestion& question)
+{
+    QMessageBox box(QMessageBox::Question, question.title, question.title, QMessageBox::NoButton, parent);
+    box.setInformativeText(question.message);
+    QPushButton* confirm = box.addButton(question.confirm, question.destructive ? QMessageBox::DestructiveRole
+                                                                                  : QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == confirm;
+}
+
+QIcon symbolIcon(const QWidget* widget, const QString& symbol)
+{
+    return QIcon(Icons::pixmap(symbol, 16, widget->palette().color(QPalette::ButtonText), widget->devicePixelRatioF()));
+}
+
+} // namespace
+
+ProjectActionsMenu::ProjectActionsMenu(WibbeltStore& store, QUuid project, QWidget* parent)
+    : QToolButton(parent), m_store(store), m_project(project), m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("projectActionsMenu"));
+    setIcon(symbolIcon(this, QStringLiteral("ellipsis.circle")));
+    setToolTip(QStringLiteral("More actions"));
+    setAccessibleName(QStringLiteral("More actions: setup check, retire, freeze, archive or delete"));
+    setAutoRaise(true);
+    setPopupMode(QToolButton::InstantPopup);
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &ProjectActionsMenu::fillMenu);
+    m_ask = [this](const ProjectQuestion& question) { return askInMessageBox(this, question); };
+    m_startAgent = [](const QString& path, const QString& task, const QString& tool) {
+        ReEntryActions::startAgent(path, task, tool);
+    };
+    m_present = [](QDialog* dialog) { dialog->open(); };
+}
+
+ProjectMenuFacts ProjectActionsMenu::facts() const
+{
+    const FolderCache* row = projectRow(m_store, m_project);
+    if (!row)
+        return {};
+    const SteeringItem* steering = nullptr;
+    if (auto* slice = m_store.findSlice<SteeringStore>()) {
+        const auto& items = slice->steeringItems();
+        const auto found = std::ranges::find_if(items, [this](const SteeringItem& item) { return item.id == m_project; });
+        steering = found == items.end() ? nullptr : &*found;
+    }
+    const auto* analyses = m_store.findSlice<AnalysisStore>();
+    return ProjectMenuFacts::of(*row, steering, analyses && analyses->state().setupCheckIds.contains(m_project));
+}
+
+std::vector<ProjectMenuEntry> ProjectActionsMenu::entries() const
+{
+    return ProjectMenu::entries(facts());
+}
+
+void ProjectActionsMenu::fillMenu()
+{
+    m_menu->clear();
+    for (const ProjectMenuEntry& entry : entries()) {
+        if (entry.separatorBefore)
+            m_menu->addSeparator();
+        QAction* action = m_menu->addAction(symbolIcon(this, entry.symbol), entry.title);
+        action->setEnabled(entry.enabled);
+        connect(action, &QAction::triggered, this, [this, which = entry.action] { trigger(which); });
+    }
+}
+
+void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
+{
+    const FolderCache* row = projectRow(m_store, m_project);
+    if (!row)
+        return; // the project is gone
+    const ProjectMenuFacts facts = this->facts();
+    const auto entries = ProjectMenu::entries(facts);
+    const auto entry = std::ranges::find_if(entries, [action](const ProjectMenuEntry& e) { return e.action == action; });
+    if (entry == entries.end() || !entry->enabled)
+        return;
+    auto* analyses = m_store.findSlice<AnalysisStore>();
+    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    switch (action) {
+    case Action::SetupCheck:
+        if (analyses)
+            analyses->runSetupCheck(m_project);
+        break;
+    case Action::UpdateDependencies:
+    case Action::StartProject:
+        m_startAgent(row->path, action == Action::StartProject ? ProjectMenu::startTask() : ProjectMenu::dependencyTask(),
+                     analyses ? analyses->providerToolName() : QStringLiteral("claude"));
+        break;
+    case Action::SendIdea:
+        // The idea service's own page takes the project from there.
+        m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
+        break;
+    case Action::Retire:
+        if (lifecycle && m_ask(ProjectMenu::retireQuestion(facts)))
+            lifecycle->toggleRetired(m_project);
+        break;
+    case Action::Reactivate:
+        reactivate(facts);
+        break;
+    case Action::Freeze:
+    case Action::Unfreeze:
+        if (lifecycle)
+            lifecycle->toggleFrozen(m_project);
+        break;
+    case Action::Archive:
+        if (lifecycle && m_ask(ProjectMenu::archiveQuestion(facts)))
+            lifecycle->archiveProject(m_project);
+        break;
+    case Action::Delete:
+        openDelete(facts);
+        break;
+    }
+}
+
+// Reactivating a project the user decided about replaces that decision with "Continue" as a
+// decision of its own, so that Undo brings the old one (and the retired flag) back.
+void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
+{
+    const std::optional<ProjectQuestion> question = ProjectMenu::reactivateQuestion(facts);
+    if (!question) {
+        if (auto* lifecycle = m_store.findSlice<LifecycleStore>())
+            lifecycle->toggleRetired(m_project);
+        return;
+    }
+    auto* steering = m_store.findSlice<SteeringStore>();
+    if (!steering || !m_ask(*question))
+        return;
+    steering->decide(m_project, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
+                     PortfolioDecision::Source::User);
+}
+
+void ProjectActionsMenu::openDelete(const ProjectMenuFacts& facts)
+{
+    auto* lifecycle = m_store.findSlice<LifecycleStore>();
+    const FolderCache* row = projectRow(m_store, m_project);
+    if (!lifecycle || !row)
+        return;
+    DeleteWarning::Input input;
+    input.projectName = facts.name;
+    input.notYours = facts.notYours;
+    input.slug = facts.slug;
+    if (row->data)
+        input.git = row->data->git;
+    auto* dialog = new DeleteProjectDialog(*lifecycle, m_project, facts.name, DeleteWarning::of(input), std::nullopt,
+                                           window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_present(dialog);
+}
+
+} // namespace tavrin
