@@ -20,9 +20,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -300,6 +304,40 @@ private Q_SLOTS:
         store.changeConfig([](WibbeltConfig& config) { config.githubOrgs = {"zeta"}; });
         QCOMPARE(orgs->text(), QStringLiteral("zeta"));
         QVERIFY(!test::screenshot(pane, "settings-github", QSize(700, 0)).isNull());
+    }
+
+    void loadNowFollowsTheLoad()
+    {
+        test::FakeGh gh;
+        const QByteArray repo =
+            QJsonDocument(QJsonObject{{"name", "tool"},
+                                      {"nameWithOwner", "ada/tool"},
+                                      {"url", "https://github.com/ada/tool"},
+                                      {"isFork", false},
+                                      {"pullRequests", QJsonObject{{"totalCount", 0}, {"nodes", QJsonArray{}}}},
+                                      {"issues", QJsonObject{{"totalCount", 0}, {"nodes", QJsonArray{}}}}})
+                .toJson(QJsonDocument::Compact);
+        gh.addRule({{"prefix", QJsonArray{"api", "graphql"}}, {"sleep", 0.5}, {"stdout", QString::fromUtf8(repo)}});
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        store.changeConfig([](WibbeltConfig& config) { config.githubUsername = "ada"; });
+        store.attach<LifecycleStore>();
+        GitHubPane pane(store);
+        QPushButton* load = named<QPushButton>(pane, "Load Now");
+        QPushButton* show = named<QPushButton>(pane, "Show in Project List");
+        load->click();
+        QVERIFY(!load->isVisibleTo(&pane)); // only the progress shows while it loads
+        QVERIFY(!load->isEnabled());
+        QVERIFY(pane.findChild<QProgressBar*>()->isVisibleTo(&pane));
+        QTRY_VERIFY_WITH_TIMEOUT(load->isVisibleTo(&pane), 10000);
+        QVERIFY(load->isEnabled());
+        QVERIFY(show->isVisibleTo(&pane));
+        QStringList texts;
+        for (const QLabel* label : pane.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                             [](const QString& t) { return t.startsWith("1 repos · 1 of them not on this "); }),
+                 qPrintable(texts.join(" | ")));
     }
 
     void notYetPaneSaysSo()
