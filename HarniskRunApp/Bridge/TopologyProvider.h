@@ -2,7 +2,8 @@
 
 // The application's user-interface graph for debug clients. Every operation has a default that
 // answers with no result, so a provider supplies only what it can. Like every provider, the
-// defaults answer on the GUI thread: a caller on another thread resumes there.
+// defaults answer on the GUI thread: a caller on another thread resumes there. Such a caller runs
+// an event loop and awaits the task before it returns to it (common/ThreadHop.h).
 
 #include "HarniskRunApp/Bridge/UITopologyCoverage.h"
 #include "HarniskRunApp/Bridge/UITopologyExploreRequest.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 // One footprint of a project outside its folder, read from a provider's configuration file in
-// it: which provider, what the user would recognise it by, the provider's own identifier, what
-// to do about it and where the provider's console shows it.
+// it (or the keys of an outside service in its .env files): which provider, what the user would
+// recognise it by, the provider's own identifier, what to do about it, where the provider's
+// console shows it and, where one is safe to offer, a shell command that removes it.
 
 #include <QString>
 
@@ -17,6 +18,9 @@ struct CloudTrace {
     QString action;
     std::optional<QString> link;
     std::optional<QString> command;
+
+    // "PROVIDER·REF", or "PROVIDER·DETAIL" without a ref: how lists and the cost book name it.
+    QString id() const { return provider + QStringLiteral("·") + ref.value_or(detail); }
 
     bool operator==(const CloudTrace&) const = default;
 };

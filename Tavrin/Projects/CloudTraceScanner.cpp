@@ -8,9 +8,11 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 
 namespace tavrin::CloudTraceScanner {
 
@@ -115,6 +117,104 @@ QString trimmedOf(QString text, QStringView characters)
 QString quoted(const QString& name)
 {
     return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
+}
+
+// The key-provider table: the first row whose prefix starts a key decides.
+struct KeyRow {
+    QString provider;
+    QStringList prefixes;
+    QString link;
+};
+
+const std::vector<KeyRow>& keyRows()
+{
+    static const std::vector<KeyRow> rows{
+        {QStringLiteral("Supabase"),
+         {QStringLiteral("SUPABASE")},
+         supabaseConsole + QStringLiteral("/dashboard/projects")},
+        {QStringLiteral("Firebase"), {QStringLiteral("FIREBASE")}, firebaseConsole + QStringLiteral("/")},
+        {QStringLiteral("Mapbox"),
+         {QStringLiteral("MAPBOX")},
+         QStringLiteral("https://account.mapbox.com/access-tokens/")},
+        {QStringLiteral("Stripe"), {QStringLiteral("STRIPE")}, QStringLiteral("https://dashboard.stripe.com/apikeys")},
+        {QStringLiteral("OpenAI"), {QStringLiteral("OPENAI")}, QStringLiteral("https://platform.openai.com/api-keys")},
+        {QStringLiteral("Anthropic"),
+         {QStringLiteral("ANTHROPIC"), QStringLiteral("CLAUDE")},
+         QStringLiteral("https://console.anthropic.com/settings/keys")},
+        {QStringLiteral("Google"),
+         {QStringLiteral("GEMINI"), QStringLiteral("GOOGLE")},
+         QStringLiteral("https://console.cloud.google.com/apis/credentials")},
+        {QStringLiteral("Resend"), {QStringLiteral("RESEND")}, QStringLiteral("https://resend.com/api-keys")},
+        {QStringLiteral("Cloudflare"),
+         {QStringLiteral("CLOUDFLARE"), QStringLiteral("CF_")},
+         cloudflareConsole + QStringLiteral("/profile/api-tokens")},
+        {QStringLiteral("AWS"),
+         {QStringLiteral("AWS")},
+         QStringLiteral("https://console.aws.amazon.com/iam/home#/security_credentials")},
+        {QStringLiteral("Sentry"),
+         {QStringLiteral("SENTRY")},
+         QStringLiteral("https://sentry.io/settings/account/api/auth-tokens/")},
+        {QStringLiteral("GitHub"),
+         {QStringLiteral("GITHUB"), QStringLiteral("GH_")},
+         QStringLiteral("https://github.com/settings/tokens")},
+        {QStringLiteral("Twilio"), {QStringLiteral("TWILIO")}, QStringLiteral("https://console.twilio.com/")},
+        {QStringLiteral("RevenueCat"),
+         {QStringLiteral("REVENUECAT"), QStringLiteral("RC_")},
+         QStringLiteral("https://app.revenuecat.com/")},
+        {QStringLiteral("DeepSeek"),
+         {QStringLiteral("DEEPSEEK")},
+         QStringLiteral("https://platform.deepseek.com/api_keys")},
+        {QStringLiteral("Mistral"), {QStringLiteral("MISTRAL")}, QStringLiteral("https://console.mistral.ai/api-keys")},
+        {QStringLiteral("ElevenLabs"),
+         {QStringLiteral("ELEVENLABS")},
+         QStringLiteral("https://elevenlabs.io/app/settings/api-keys")},
+    };
+    return rows;
+}
+
+// ".env" or ".env.*" directly in the folder, except examples and templates.
+bool isEnvFile(const QString& name)
+{
+    if (name != QLatin1String(".env") && !name.startsWith(QLatin1String(".env.")))
+        return false;
+    const QString lower = name.toLower();
+    for (const char* skipped : {"example", "sample", "template", "dist", "defaults"}) {
+        if (lower.endsWith(QLatin1String(skipped)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<CloudTrace> envTraces(const QString& root, const QSet<QString>& skip)
+{
+    QStringList files = QDir(root).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.erase(std::remove_if(files.begin(), files.end(), [](const QString& name) { return !isEnvFile(name); }),
+                files.end());
+    std::sort(files.begin(), files.end());
+    std::map<QString, std::pair<QSet<QString>, QString>> byProvider; // keys and link, by provider name
+    for (const QString& file : files) {
+        const auto text = traceFileText(root, file);
+        if (!text)
+            continue;
+        for (const QString& key : envKeys(*text)) {
+            if (const auto provider = providerFor(key)) {
+                auto& [keys, link] = byProvider[provider->provider];
+                keys.insert(key);
+                link = provider->link;
+            }
+        }
+    }
+    std::vector<CloudTrace> traces;
+    for (const auto& [provider, found] : byProvider) {
+        QStringList keys(found.first.begin(), found.first.end());
+        std::sort(keys.begin(), keys.end());
+        traces.push_back({provider, keys.join(QStringLiteral(", ")), std::nullopt,
+                          skip.contains(provider)
+                              ? QStringLiteral("The keys go away with the project")
+                              : QStringLiteral("Revoke the keys — first check whether another project uses them"),
+                          found.second, std::nullopt});
+    }
+    return traces;
 }
 
 void addSupabase(const QString& root, std::vector<CloudTrace>& traces)
@@ -238,7 +338,7 @@ void addExpo(const QString& root, std::vector<CloudTrace>& traces)
 
 } // namespace
 
-std::vector<CloudTrace> scanFiles(const QString& projectPath)
+std::vector<CloudTrace> scanFiles(const QString& projectPath, bool includeEnv)
 {
     std::vector<CloudTrace> traces;
     if (!QFileInfo(projectPath).isDir())
@@ -250,7 +350,102 @@ std::vector<CloudTrace> scanFiles(const QString& projectPath)
     addNetlify(projectPath, traces);
     addFly(projectPath, traces);
     addExpo(projectPath, traces);
+    if (includeEnv) {
+        QSet<QString> found;
+        for (const CloudTrace& trace : traces)
+            found.insert(trace.provider);
+        for (CloudTrace& trace : envTraces(projectPath, found))
+            traces.push_back(std::move(trace));
+    }
     return traces;
+}
+
+std::optional<KeyProvider> providerFor(const QString& key)
+{
+    QString normalised = key.toUpper();
+    for (const char* framework : {"EXPO_PUBLIC_", "NEXT_PUBLIC_", "VITE_"})
+        normalised.remove(QLatin1String(framework));
+    for (const KeyRow& row : keyRows()) {
+        for (const QString& prefix : row.prefixes) {
+            if (normalised.startsWith(prefix))
+                return KeyProvider{row.provider, row.link};
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList envKeys(const QString& text)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (const QString& rawLine : nonEmptyLines(text)) {
+        QString line = trimmedOf(rawLine, u" \t");
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1String("export ")))
+            line = line.mid(7);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString key = trimmedOf(line.left(equals), u" \t");
+        const QString value = trimmedOf(line.mid(equals + 1), u" \"'");
+        if (!key.isEmpty() && !value.isEmpty())
+            pairs.append({key, value});
+    }
+    // A provider with a key that points at this machine runs locally: none of its keys count.
+    QSet<QString> localProviders;
+    for (const auto& [key, value] : pairs) {
+        const auto provider = providerFor(key);
+        if (provider && isLocal(value))
+            localProviders.insert(provider->provider);
+    }
+    QStringList keys;
+    for (const auto& [key, value] : pairs) {
+        const auto provider = providerFor(key);
+        if (!isLocal(value) && !(provider && localProviders.contains(provider->provider)))
+            keys << key;
+    }
+    return keys;
+}
+
+bool isLocal(const QString& value)
+{
+    const QString lower = value.toLower();
+    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://"))
+        && !lower.startsWith(QLatin1String("postgres")))
+        return false;
+    const QUrl url(lower);
+    const QString host = url.host();
+    if (!url.isValid() || host.isEmpty())
+        return false;
+    if (host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("0.0.0.0")
+        || host.endsWith(QLatin1String(".local")) || host == QLatin1String("host.docker.internal"))
+        return true;
+    QList<int> numbers;
+    for (const QString& part : host.split(QLatin1Char('.'))) {
+        bool ok = false;
+        const int number = part.toInt(&ok, 10);
+        if (ok)
+            numbers << number;
+    }
+    if (numbers.size() != 4)
+        return false;
+    return numbers[0] == 10 || (numbers[0] == 172 && numbers[1] >= 16 && numbers[1] <= 31)
+        || (numbers[0] == 192 && numbers[1] == 168);
+}
+
+QStringList dialogLines(const std::vector<CloudTrace>& traces, int limit)
+{
+    if (traces.empty())
+        return {
+            QStringLiteral("No cloud traces recognised (checked: Supabase, Firebase, Cloudflare, Vercel, Netlify, Fly, "
+                           "Expo, .env, Docker).")};
+    QStringList lines{QStringLiteral("Outside the folder — Tavrin deletes nothing in the cloud itself:")};
+    const int shown = std::min(limit, int(traces.size()));
+    for (int i = 0; i < shown; ++i)
+        lines << QStringLiteral("• ") + traces[size_t(i)].provider + QStringLiteral(": ") + traces[size_t(i)].detail;
+    if (int(traces.size()) > shown)
+        lines << QStringLiteral("• … and ") + QString::number(int(traces.size()) - shown) + QStringLiteral(" more");
+    return lines;
 }
 
 std::optional<QString> tomlString(const std::optional<QString>& text, const QString& key)

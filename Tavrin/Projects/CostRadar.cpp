@@ -41,7 +41,7 @@ std::vector<CostItem> serviceItems(const QString& path, const std::vector<CloudT
 {
     std::vector<CostItem> items;
     for (const CloudTrace& trace : traces) {
-        const QString key = serviceKey(trace);
+        const QString key = trace.id();
         items.push_back({key, CostItem::Kind::Service, trace.provider, trace.detail, trace.link,
                          folderNamesOf(users.byKey.value(key), path)});
     }
@@ -84,11 +84,6 @@ std::vector<CloudTrace> services(const QString& projectPath)
     return paid;
 }
 
-QString serviceKey(const CloudTrace& trace)
-{
-    return trace.provider + keyDot + trace.ref.value_or(trace.detail);
-}
-
 FolderReading readFolder(const QString& path)
 {
     return {ServedHosts::hostnames(path), services(path)};
@@ -118,7 +113,7 @@ std::vector<CostProject> scan(const std::vector<CostCandidate>& candidates, cons
         for (const QString& host : reading.hosts)
             users.byDomain[apex(host)].insert(path);
         for (const CloudTrace& trace : reading.services)
-            users.byKey[serviceKey(trace)].insert(path);
+            users.byKey[trace.id()].insert(path);
         readings.insert(path, std::move(reading));
     }
     std::vector<CostProject> projects;

@@ -27,8 +27,6 @@ using Amounts = QMap<QString, double>;
 const QSet<QString>& paidProviders();
 // The paid-service traces of one folder.
 std::vector<CloudTrace> services(const QString& projectPath);
-// The item key of a service trace: provider, "·", the trace's ref (else its detail).
-QString serviceKey(const CloudTrace& trace);
 
 // What scan() reads of one folder; the readers are swappable so the sharing rules can be
 // tested without files.

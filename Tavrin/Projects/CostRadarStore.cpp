@@ -211,10 +211,8 @@ std::optional<CostNote> CostRadarStore::costNote(const QString& path) const
 QStringList CostRadarStore::providersToSave(const QString& path) const
 {
     QStringList providers;
-    for (const CostItem& item : costItemsToSave(path)) {
-        if (!providers.contains(item.provider))
-            providers << item.provider;
-    }
+    for (const CostItem& item : costItemsToSave(path))
+        providers << item.provider;
     return providers;
 }
 

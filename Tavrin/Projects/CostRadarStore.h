@@ -76,7 +76,8 @@ public:
     std::vector<CostItem> costItemsToSave(const QString& path) const;
     // The hint with the items to save ("domain shop.com", "Supabase"), for the decision block.
     std::optional<CostNote> costNote(const QString& path) const;
-    // The providers of the items to save, each once, in item order ("Supabase", "Domain").
+    // The provider of each item to save, in item order ("Supabase", "Domain"): the row menu's
+    // "View Costs: Supabase, Domain…".
     QStringList providersToSave(const QString& path) const;
     // One item of the project's last report.
     std::optional<CostItem> costItem(const QString& path, const QString& itemId) const;

@@ -8,6 +8,8 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QPointer>
+
 namespace tavrin {
 
 namespace {
@@ -27,6 +29,19 @@ MainListEntry costsEntry(WibbeltStore& store)
             return {};
         return {{QStringLiteral("Check Again"), [costs] { costs->scanCosts(true); }}};
     };
+    // Until the list has rows of its own it says when nothing is left to pay for.
+    entry.emptyLine = [&store](const QDateTime&) -> std::optional<ListEmptyLine> {
+        const CostRadarStore* costs = store.findSlice<CostRadarStore>();
+        if (!costs || !costs->costReport() || !costs->costReport()->empty())
+            return std::nullopt;
+        return ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
+                             QStringLiteral("checkmark.circle")};
+    };
+    // Coming on screen scans unless the last scan is younger than an hour.
+    entry.shown = [&store] {
+        if (CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            costs->scanCosts(false);
+    };
     entry.watch.slice(&CostRadarStore::reportChanged)
         .slice(&CostRadarStore::bookChanged)
         .slice(&CostRadarStore::scanningChanged);
@@ -40,10 +55,20 @@ void lendCostNotes(WibbeltStore& store)
     SteeringStore* steering = store.findSlice<SteeringStore>();
     if (!costs || !steering)
         return;
-    steering->setCostNotes(
-        {[costs](const QString& path) { return costs->costNote(path); },
-         [costs](const QString& path) { costs->showCosts(path); },
-         [costs](QObject* context, std::function<void()> changed) { costs->watchCosts(context, std::move(changed)); }});
+    // The steering views follow the steering rows themselves: they hear of the radar's own
+    // changes only. The radar may go before the steering slice.
+    QPointer<CostRadarStore> radar(costs);
+    steering->setCostNotes({[radar](const QString& path) { return radar ? radar->costNote(path) : std::nullopt; },
+                            [radar](const QString& path) {
+                                if (radar)
+                                    radar->showCosts(path);
+                            },
+                            [radar](QObject* context, std::function<void()> changed) {
+                                if (!radar)
+                                    return;
+                                QObject::connect(radar, &CostRadarStore::reportChanged, context, changed);
+                                QObject::connect(radar, &CostRadarStore::bookChanged, context, changed);
+                            }});
 }
 
 } // namespace

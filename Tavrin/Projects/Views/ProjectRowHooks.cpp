@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -23,6 +24,10 @@ RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
     hooks.openEditor = &ReEntryActions::openEditor;
     hooks.showProject = [](const QUuid& id) { MainWindow::showProject(id, ProjectTab::Overview); };
     hooks.showGoals = [](const QUuid& id) { MainWindow::showGoals(id); };
+    hooks.showCosts = [&store](const QString& path) {
+        if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+            costs->showCosts(path);
+    };
     hooks.deleteProject = [&store, page](const QUuid& id) {
         if (page)
             DeleteProjectDialog::ask(store, id, page->window());

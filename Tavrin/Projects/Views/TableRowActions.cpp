@@ -1,9 +1,11 @@
 #include "Tavrin/Projects/Views/TableRowActions.h"
 
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 namespace {
@@ -75,8 +77,11 @@ void connectRowActions(ProjectTableView& table, std::shared_ptr<RowActions> acti
 
 void attachRowActions(ProjectTableView& table, WibbeltStore& store)
 {
-    connectRowActions(table, std::make_shared<RowActions>(store, tableRows(table.tableModel()),
-                                                          projectRowHooks(store, &table)));
+    RowActions::Rows rows = tableRows(table.tableModel());
+    // The menu's "View Costs: …" names what the cost radar says the project still pays for.
+    if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
+        rows.costProviders = [costs](const QString& path) { return costs->providersToSave(path); };
+    connectRowActions(table, std::make_shared<RowActions>(store, std::move(rows), projectRowHooks(store, &table)));
 }
 
 } // namespace tavrin

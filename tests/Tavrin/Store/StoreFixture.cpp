@@ -45,10 +45,13 @@ StoreFixture::StoreFixture()
 }
 
 // The ledger restore's worker reads the ledger this fixture owns: it must have ended before the
-// ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s).
+// ledger goes, however slow the machine (a sanitizer build under load takes more than 5 s). A test
+// may leave the scan state set on purpose, so only a restore still running fails it.
 StoreFixture::~StoreFixture()
 {
     settle();
+    if (!m_store->ledgerRestore().idle())
+        QTest::qFail("a ledger restore was still running when the store fixture went", __FILE__, __LINE__);
 }
 
 QString StoreFixture::repositories(const QString& folder, const QStringList& names) const
@@ -84,9 +87,13 @@ bool StoreFixture::settle(int timeoutMs)
     auto busy = [this] {
         return m_store->scans().scanTaskRunning() || m_store->state().isScanning || !m_store->ledgerRestore().idle();
     };
-    while (busy() && !deadline.hasExpired())
-        QTest::qWait(10);
-    QTest::qWait(20); // what the last step queued
+    // Handling what the last step queued may start more work (a refresh starts a ledger
+    // reconciliation): settled only when nothing runs once that is handled.
+    do {
+        while (busy() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QTest::qWait(20);
+    } while (busy() && !deadline.hasExpired());
     return !busy();
 }
 

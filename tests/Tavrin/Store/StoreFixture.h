@@ -37,7 +37,8 @@ public:
     void await(QCoro::Task<> task);
     // The record on disk of the project at `path`; absent when missing or undecodable.
     static std::optional<WibbeltData> record(const QString& path);
-    // Waits until no scan task runs and no ledger restore is under way.
+    // Waits until no scan task runs and no ledger restore is under way, also after the events
+    // queued meanwhile have been handled; false when still busy after `timeoutMs`.
     bool settle(int timeoutMs = 20000);
 
 private:

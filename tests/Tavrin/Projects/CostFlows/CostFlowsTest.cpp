@@ -32,6 +32,12 @@ private Q_SLOTS:
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
         RunningApp app(*m_display, options);
         QVERIFY2(app.start(), qPrintable(app.error()));
+        // Nothing is retired yet: the costs list scans as it comes on screen and says so.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"kosten"_qs}}).success);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.kind == u"item"_qs
+                && node.metadata.value(u"text"_qs) == u"No dormant project still holds cloud services."_qs;
+        }));
         test::writeFile(app.projectPath(u"atlas"_qs) + u"/fly.toml"_qs, "app = \"atlas-api\"\n");
         test::writeFile(app.projectPath(u"atlas"_qs) + u"/CNAME"_qs, "www.atlas-shop.example\n");
 

@@ -2,6 +2,7 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
@@ -24,9 +25,11 @@ struct CostViewsRig {
     std::vector<SteeringItem> rows{Row(QStringLiteral("old")).decided(decision(PortfolioDecision::Verdict::Stopp))};
     int scans = 0;
     CostRadarStore* costs = nullptr;
+    SteeringStore* steering = nullptr;
 
     CostViewsRig()
     {
+        steering = &shell.store().attach<SteeringStore>();
         costs = &shell.store().attach<CostRadarStore>(dir.path() + QStringLiteral("/costs.json"));
         costs->setRowsSource([this]() -> const std::vector<SteeringItem>& { return rows; });
         costs->setClock([] { return rowsNow(); });
@@ -80,6 +83,51 @@ private Q_SLOTS:
         rig.costs->watchCosts(&watcher, [&] { ++changes; });
         QVERIFY(rig.costs->setCost(4, path, QStringLiteral("Domain·old.com")));
         QCOMPARE(changes, 1);
+    }
+
+    // The steering views read the radar's notes through the steering slice.
+    void notesReachTheSteeringViews()
+    {
+        CostViewsRig rig;
+        const QString path = rig.rows.front().path;
+        QCOMPARE(rig.steering->costNote(path), std::nullopt);
+        QObject watcher;
+        int changes = 0;
+        rig.steering->watchCostNotes(&watcher, [&] { ++changes; });
+        QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
+        rig.costs->scanCosts(true);
+        QVERIFY(scanned.wait());
+        QCOMPARE(changes, 1);
+        QCOMPARE(rig.steering->costNote(path),
+                 std::optional(CostNote{QStringLiteral("at least €1/month"), {"Supabase", "domain old.com"}}));
+        QVERIFY(rig.costs->setCost(0, path, QStringLiteral("Domain·old.com")));
+        QCOMPARE(changes, 2);
+        QCOMPARE(rig.steering->costNote(path)->hint, QStringLiteral("Cloud services"));
+        std::vector<std::pair<MainList, std::optional<QString>>> shown;
+        rig.costs->setListShower(
+            [&](MainList list, std::optional<QString> select) { shown.emplace_back(list, select); });
+        rig.steering->showCosts(path);
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown.front().first, MainList::Kosten);
+        QCOMPARE(shown.front().second, std::nullopt); // the rows stand for no cached project here
+    }
+
+    // Shown, the list scans; a report without projects says so.
+    void shownScansAndSaysWhenNothingIsLeft()
+    {
+        CostViewsRig rig;
+        rig.rows.front().decision = decision(PortfolioDecision::Verdict::Weiter); // nothing retired
+        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()), std::nullopt); // not scanned yet
+        QSignalSpy scanned(rig.costs, &CostRadarStore::reportChanged);
+        rig.shell.registry().listShown(MainList::Kosten);
+        QVERIFY(scanned.wait());
+        QCOMPARE(rig.scans, 1);
+        QCOMPARE(rig.shell.registry().emptyLine(MainList::Kosten, rowsNow()),
+                 std::optional(ListEmptyLine{QStringLiteral("No dormant project still holds cloud services."),
+                                             QStringLiteral("checkmark.circle")}));
+        rig.shell.registry().listShown(MainList::Kosten); // within the hour: no second scan
+        QTest::qWait(50);
+        QCOMPARE(rig.scans, 1);
     }
 
     void checkAgainWhileIdle()

@@ -122,6 +122,10 @@ private Q_SLOTS:
         rig.save(QStringLiteral("ftp://shop.example/"));
         QCOMPARE(rig.stored(), std::optional<QString>(QStringLiteral("ftp://shop.example/")));
         QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));
+        card.show(); // shows the record again and checks it
+        rig.settle();
+        QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));
+        QVERIFY(!screenshot(card, QStringLiteral("LandingUrlCard-not-checked-narrow"), QSize(360, 0)).isNull());
         rig.save(QStringLiteral("  ")); // the record clears it; a text of spaces is no address to ask
         QCOMPARE(rig.stored(), std::nullopt);
         QCOMPARE(card.status(), std::optional(LandingCheck::notCheckedText()));

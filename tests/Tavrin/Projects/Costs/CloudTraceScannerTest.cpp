@@ -107,6 +107,121 @@ private Q_SLOTS:
         QCOMPARE(traceLines(CloudTraceScanner::scanFiles(traceFolder(dir, files))), traces);
     }
 
+    // The .env files: key names only, examples skipped, local services left out.
+    void envTraces_data()
+    {
+        QTest::addColumn<TraceFiles>("files");
+        QTest::addColumn<QStringList>("traces");
+        QTest::newRow("keys by provider, values never shown")
+            << TraceFiles{{".env",
+                           "STRIPE_SECRET_KEY=sk_live_1\n# OPENAI_OLD=x\nexport "
+                           "OPENAI_API_KEY=\"sk-2\"\nGITHUB_TOKEN=\n"}}
+            << QStringList{"OpenAI | OPENAI_API_KEY |  | https://platform.openai.com/api-keys | ",
+                           "Stripe | STRIPE_SECRET_KEY |  | https://dashboard.stripe.com/apikeys | "};
+        QTest::newRow("examples skipped, .envrc not read, a key twice counts once")
+            << TraceFiles{{".env", "RESEND_API_KEY=a\n"},
+                          {".env.local", "RESEND_API_KEY=b\nMISTRAL_API_KEY=c\n"},
+                          {".env.example", "STRIPE_SECRET_KEY=x\n"},
+                          {".envrc", "AWS_KEY=x\n"}}
+            << QStringList{"Mistral | MISTRAL_API_KEY |  | https://console.mistral.ai/api-keys | ",
+                           "Resend | RESEND_API_KEY |  | https://resend.com/api-keys | "};
+        QTest::newRow("a provider on this machine is left out")
+            << TraceFiles{{".env",
+                           "SUPABASE_URL=http://127.0.0.1:54321\nSUPABASE_ANON_KEY=k\nDATABASE_URL=postgres://10.1.2.3/"
+                           "db\n"}}
+            << QStringList{};
+        QTest::newRow("keys of a provider with a file trace go with the project")
+            << TraceFiles{{"supabase/.temp/project-ref", "abc"}, {".env", "NEXT_PUBLIC_SUPABASE_ANON_KEY=k\n"}}
+            << QStringList{
+                   "Supabase | Project abc | abc | https://supabase.com/dashboard/project/abc/settings/general | ",
+                   "Supabase | NEXT_PUBLIC_SUPABASE_ANON_KEY |  | https://supabase.com/dashboard/projects | "};
+    }
+    void envTraces()
+    {
+        QFETCH(TraceFiles, files);
+        QFETCH(QStringList, traces);
+        QTemporaryDir dir;
+        const QString root = traceFolder(dir, files);
+        QCOMPARE(traceLines(CloudTraceScanner::scanFiles(root, true)), traces);
+        // Values are never part of a trace.
+        for (const CloudTrace& trace : CloudTraceScanner::scanFiles(root, true))
+            QVERIFY(!trace.detail.contains(QStringLiteral("sk_live_1"))
+                    && !trace.detail.contains(QStringLiteral("sk-2")));
+    }
+
+    void envActions()
+    {
+        QTemporaryDir dir;
+        const QString root = traceFolder(
+            dir, {{"supabase/.temp/project-ref", "abc"}, {".env", "SUPABASE_KEY=k\nCF_API_TOKEN=t\n"}});
+        const std::vector<CloudTrace> traces = CloudTraceScanner::scanFiles(root, true);
+        QCOMPARE(traces.size(), size_t(3));
+        QCOMPARE(traces[1].provider, QStringLiteral("Cloudflare"));
+        QCOMPARE(traces[1].action, QStringLiteral("Revoke the keys — first check whether another project uses them"));
+        QCOMPARE(traces[2].action, QStringLiteral("The keys go away with the project"));
+        QCOMPARE(traces[2].id(), QStringLiteral("Supabase·SUPABASE_KEY"));
+        // The cost radar's scan reads no .env file.
+        QCOMPARE(CloudTraceScanner::scanFiles(root).size(), size_t(1));
+    }
+
+    void providerFor_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("provider"); // empty: none
+        QTest::newRow("framework prefix") << "next_public_supabase_anon_key"
+                                          << "Supabase";
+        QTest::newRow("second prefix") << "CF_API_TOKEN"
+                                       << "Cloudflare";
+        QTest::newRow("google") << "GOOGLE_MAPS_KEY"
+                                << "Google";
+        QTest::newRow("claude is anthropic") << "CLAUDE_KEY"
+                                             << "Anthropic";
+        QTest::newRow("none") << "DATABASE_URL"
+                              << "";
+    }
+    void providerFor()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, provider);
+        const auto found = CloudTraceScanner::providerFor(key);
+        QCOMPARE(found ? found->provider : QString(), provider);
+    }
+
+    void isLocal_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("172.15") << "http://172.15.0.1" << false;
+        QTest::newRow("172.16") << "http://172.16.0.1" << true;
+        QTest::newRow("172.31") << "https://172.31.255.255/x" << true;
+        QTest::newRow("172.32") << "http://172.32.0.1" << false;
+        QTest::newRow("127.0.0.2 is not named") << "http://127.0.0.2" << false;
+        QTest::newRow("no scheme") << "localhost:5432" << false;
+        QTest::newRow("postgres on 192.168") << "postgresql://u@192.168.1.5/db" << true;
+        QTest::newRow("mdns") << "http://db.local:8000" << true;
+        QTest::newRow("docker host") << "http://host.docker.internal" << true;
+        QTest::newRow("outside") << "https://abc.supabase.co" << false;
+    }
+    void isLocal()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, local);
+        QCOMPARE(CloudTraceScanner::isLocal(value), local);
+    }
+
+    void dialogLines()
+    {
+        QCOMPARE(CloudTraceScanner::dialogLines({}, 3),
+                 QStringList{
+                     "No cloud traces recognised (checked: Supabase, Firebase, Cloudflare, Vercel, Netlify, Fly, Expo, "
+                     ".env, Docker)."});
+        const CloudTrace fly{QStringLiteral("Fly.io"), QStringLiteral("App “a”"), QStringLiteral("a"), {}, {}, {}};
+        QCOMPARE(CloudTraceScanner::dialogLines({fly, fly, fly}, 2),
+                 (QStringList{"Outside the folder — Tavrin deletes nothing in the cloud itself:", "• Fly.io: App “a”",
+                              "• Fly.io: App “a”", "• … and 1 more"}));
+        QCOMPARE(CloudTraceScanner::dialogLines({fly}, 2).size(), 2);
+    }
+
     void missingFolder() { QVERIFY(CloudTraceScanner::scanFiles(QStringLiteral("/nonexistent/shop")).empty()); }
 
     void tomlString_data()
