@@ -81,6 +81,7 @@ constexpr Entry table[] = {
     {"minus", "remove"},
     {"lightbulb", "lightbulb"},
     {"terminal", "terminal"},
+    {"apple.terminal", "terminal"},
     {"chevron.left.forwardslash.chevron.right", "code"},
     {"target", "gps_fixed"},
     {"scope", "center_focus_strong"},

@@ -48,4 +48,17 @@ QString route(MainTool tool)
     return MainRoute::of(RouteKind::Tool, rawValue(tool));
 }
 
+QString widePageTitle(const QString& route, const QString& webTitle)
+{
+    if (route == u"table")
+        return QStringLiteral("Project Table");
+    if (route == u"calendar")
+        return QStringLiteral("Calendar");
+    const QString prefix = MainRoute::of(RouteKind::Tool, {});
+    const auto tool = route.startsWith(prefix) ? fromRawValue(route.mid(prefix.size())) : std::nullopt;
+    if (!tool)
+        return {};
+    return *tool == MainTool::Web ? webTitle : title(*tool);
+}
+
 } // namespace tavrin::mainTools

@@ -32,6 +32,9 @@ std::optional<MainTool> fromRawValue(const QString& text);
 QString title(MainTool tool);
 // "tool:" followed by the raw text.
 QString route(MainTool tool);
+// The title the wide page shows for its route ("table", "calendar", "tool:<raw>"): the web
+// tool shows the page's own title, unchanged; any other route shows no title.
+QString widePageTitle(const QString& route, const QString& webTitle);
 
 } // namespace mainTools
 

@@ -33,6 +33,7 @@ DetailColumn::DetailColumn(WibbeltStore& store, const MainRegistry& registry, QW
     : QWidget(parent),
       m_store(store),
       m_registry(registry),
+      m_barSlot(new QVBoxLayout),
       m_stack(new QStackedLayout),
       m_scroll(new QScrollArea(this)),
       m_empty(new DetailEmptyState(this)),
@@ -47,6 +48,8 @@ DetailColumn::DetailColumn(WibbeltStore& store, const MainRegistry& registry, QW
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_barSlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_barSlot);
     column->addLayout(m_stack, 1);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -73,13 +76,22 @@ bool DetailColumn::knowsProject(const QUuid& id) const
     return std::ranges::any_of(rows, [&](const FolderCache& row) { return row.id == id; });
 }
 
-QWidget* DetailColumn::buildPage(const MainRoute& route) const
+bool DetailColumn::knowsRoute(const MainRoute& route) const
 {
     if (route.kind == RouteKind::None || route.isWide())
-        return nullptr;
-    if (route.kind == RouteKind::Project && !knowsProject(QUuid::fromString(route.parameter)))
-        return nullptr; // a project that is gone
-    return m_registry.makePage(route.kind, route.parameter);
+        return false;
+    // a project that is gone has no page
+    return route.kind != RouteKind::Project || knowsProject(QUuid::fromString(route.parameter));
+}
+
+QWidget* DetailColumn::buildPage(const MainRoute& route) const
+{
+    return knowsRoute(route) ? m_registry.makePage(route.kind, route.parameter) : nullptr;
+}
+
+QWidget* DetailColumn::buildBar(const MainRoute& route) const
+{
+    return knowsRoute(route) ? m_registry.makePageBar(route.kind, route.parameter) : nullptr;
 }
 
 void DetailColumn::refresh()
@@ -91,14 +103,19 @@ void DetailColumn::refresh()
         m_identity = identity;
         // The old page may be the one whose click changed the route.
         WidgetSwap::replaceContent(*m_scroll, nullptr);
+        WidgetSwap::retire(m_bar);
+        m_bar = buildBar(route);
+        if (m_bar)
+            m_barSlot->addWidget(m_bar);
         m_page = buildPage(route);
         if (m_page) {
             m_scroll->setWidget(framedPage(m_page));
             m_scroll->verticalScrollBar()->setValue(0);
         }
     }
-    m_stack->setCurrentWidget(m_page ? static_cast<QWidget*>(m_scroll) : m_empty);
-    if (!m_page)
+    // Under a bar a page nobody supplies leaves the area blank: the bar still leads elsewhere.
+    m_stack->setCurrentWidget(m_page || m_bar ? static_cast<QWidget*>(m_scroll) : m_empty);
+    if (!m_page && !m_bar)
         m_empty->show(state.mainList, !state.config.watchedFolders.empty());
 }
 

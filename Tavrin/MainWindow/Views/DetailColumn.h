@@ -11,6 +11,7 @@
 
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 class QUuid;
 
 namespace tavrin {
@@ -32,6 +33,8 @@ public:
 
     // The page shown, nullptr while the empty state shows.
     QWidget* page() const { return m_page; }
+    // The route kind's bar above the page (a project's bar), nullptr for none.
+    QWidget* pageBar() const { return m_bar; }
     // What the column shows: the route (a project's id in braces and its tab); empty for none.
     const QString& shownIdentity() const { return m_identity; }
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -41,16 +44,20 @@ public:
 private:
     // The route's page, or nullptr; a project route only for a project the store knows.
     QWidget* buildPage(const MainRoute& route) const;
+    QWidget* buildBar(const MainRoute& route) const;
     QString identity(const MainRoute& route) const;
     bool knowsProject(const QUuid& id) const;
+    bool knowsRoute(const MainRoute& route) const;
 
     WibbeltStore& m_store;
     const MainRegistry& m_registry;
+    QVBoxLayout* m_barSlot;
     QStackedLayout* m_stack;
     QScrollArea* m_scroll;
     DetailEmptyState* m_empty;
     DetailStatusBar* m_statusBar;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_bar;
     QString m_identity;
 };
 

@@ -36,6 +36,14 @@ void MainRegistry::addPage(RouteKind kind, PageFactory factory)
     m_pages.insert(kind, std::move(factory));
 }
 
+void MainRegistry::addPageBar(RouteKind kind, PageFactory factory)
+{
+    if (m_pageBars.contains(kind))
+        qCWarning(lcMainWindow).noquote()
+            << QStringLiteral("Page bar of route kind %1 registered twice: the later one stands").arg(int(kind));
+    m_pageBars.insert(kind, std::move(factory));
+}
+
 void MainRegistry::addPageShown(RouteKind kind, std::function<void()> step)
 {
     m_pageShown[kind].push_back(std::move(step));
@@ -102,6 +110,12 @@ QWidget* MainRegistry::makePage(RouteKind kind, const QString& parameter) const
     }
     const auto found = m_pages.constFind(kind);
     return found == m_pages.constEnd() ? nullptr : (*found)(parameter);
+}
+
+QWidget* MainRegistry::makePageBar(RouteKind kind, const QString& parameter) const
+{
+    const auto found = m_pageBars.constFind(kind);
+    return found == m_pageBars.constEnd() ? nullptr : (*found)(parameter);
 }
 
 QWidget* MainRegistry::makeList(MainList list) const

@@ -99,6 +99,9 @@ public:
     void addList(MainList list, MainListEntry entry);
     // Every kind but RouteKind::Tool, whose pages are the tools' (addTool).
     void addPage(RouteKind kind, PageFactory factory);
+    // A bar the detail column keeps above the page of every route of the kind, outside its
+    // scrolling: it stays in view and its width is the column's.
+    void addPageBar(RouteKind kind, PageFactory factory);
     void addTool(MainTool tool, MainToolEntry entry);
     void addToolbarAction(ToolbarEntry entry);
     // Work a wide page starts each time it comes on screen, whoever builds the page; it
@@ -120,6 +123,7 @@ public:
     std::map<MainList, SidebarSection> sidebarSections() const;
     // A new widget without parent, or nullptr.
     QWidget* makePage(RouteKind kind, const QString& parameter) const;
+    QWidget* makePageBar(RouteKind kind, const QString& parameter) const;
     QWidget* makeList(MainList list) const;
     // The texts of a list; nothing for a list without them.
     ListText text(MainList list, const QDateTime& now) const;
@@ -139,6 +143,7 @@ private:
     WibbeltStore& m_store;
     std::map<MainList, MainListEntry> m_lists;
     QHash<RouteKind, PageFactory> m_pages;
+    QHash<RouteKind, PageFactory> m_pageBars;
     QHash<RouteKind, std::vector<std::function<void()>>> m_pageShown;
     std::map<MainTool, MainToolEntry> m_tools;
     std::vector<ToolbarEntry> m_toolbar;

@@ -18,6 +18,7 @@
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
+#include "Tavrin/MainWindow/Views/WidePageHeader.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -55,6 +56,7 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
       m_list(new ListColumn(m_store, registry, *m_texts)),
       m_detail(new DetailColumn(m_store, registry)),
       m_wideHost(new QWidget),
+      m_wideHeader(new WidePageHeader(m_store, m_wideHost)),
       m_wideEmpty(new DetailEmptyState(m_wideHost))
 {
     setWindowTitle(QStringLiteral("Tavrin"));
@@ -67,6 +69,8 @@ MainWindowView::MainWindowView(const MainRegistry& registry, QWidget* parent)
     m_list->setMaximumWidth(520);
     auto* wideLayout = new QVBoxLayout(m_wideHost);
     wideLayout->setContentsMargins(0, 0, 0, 0);
+    wideLayout->setSpacing(0);
+    wideLayout->addWidget(m_wideHeader);
     wideLayout->addWidget(m_wideEmpty);
     for (QWidget* column :
          {static_cast<QWidget*>(m_sidebar), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_detail), m_wideHost})
@@ -225,6 +229,7 @@ void MainWindowView::placeRoute(bool navigated)
     showWide(route.isWide());
     if (route.isWide()) {
         const QString key = state.mainSelection.value_or(QString());
+        m_wideHeader->show(state.mainList, key);
         if (key != m_wideRoute) { // a fresh page for every wide route
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);

@@ -27,6 +27,7 @@ class DetailEmptyState;
 class ListColumn;
 class MainRegistry;
 class ShellTexts;
+class WidePageHeader;
 class Sidebar;
 class WibbeltStore;
 
@@ -49,6 +50,7 @@ public:
     bool isWide() const { return m_wideShown; }
     // The full-width page, nullptr when none is registered for the route.
     QWidget* widePage() const { return m_widePage; }
+    WidePageHeader& wideHeader() const { return *m_wideHeader; }
     // The readable name of what the window shows.
     QString screenName() const;
 
@@ -81,6 +83,7 @@ private:
     ListColumn* m_list;
     DetailColumn* m_detail;
     QWidget* m_wideHost;
+    WidePageHeader* m_wideHeader;
     DetailEmptyState* m_wideEmpty;
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;

@@ -4,6 +4,8 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/RorarodorSection.h"
+#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
+#include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -12,6 +14,16 @@
 #include <algorithm>
 
 namespace tavrin::ProjectRoute {
+namespace {
+
+const SteeringItem* projectRouteRow(WibbeltStore& store, const QUuid& id)
+{
+    const auto& rows = store.slice<SteeringStore>().steeringItems();
+    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
+    return id.isNull() || found == rows.end() ? nullptr : &*found;
+}
+
+} // namespace
 
 QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
 {
@@ -19,11 +31,14 @@ QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QSt
     const ProjectTab tab = store.state().mainTab;
     if (tab != ProjectTab::Overview)
         return parts.tabPage ? parts.tabPage(id, tab) : nullptr;
-    const auto& rows = store.slice<SteeringStore>().steeringItems();
-    const auto found = std::ranges::find(rows, id, &SteeringItem::id);
-    if (id.isNull() || found == rows.end())
-        return nullptr;
-    return new ProjectPage(store, *found, parts);
+    const SteeringItem* row = projectRouteRow(store, id);
+    return row ? new ProjectPage(store, *row, parts) : nullptr;
+}
+
+QWidget* makeBar(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter)
+{
+    const SteeringItem* row = projectRouteRow(store, QUuid::fromString(parameter));
+    return row ? new ProjectBar(store, *row, parts.bar, parts.moreActions) : nullptr;
 }
 
 // The slices are looked up when a page asks: the application attaches them after registering.
@@ -47,6 +62,8 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
     };
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
     parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
+    parts.bar = ProjectBarActions::application(store);
+    parts.moreActions = [&store](QUuid id) -> QWidget* { return new ProjectActionsMenu(store, id); };
     return parts;
 }
 
@@ -58,6 +75,8 @@ void registerRoute(MainRegistry& registry)
 void registerRoute(MainRegistry& registry, ProjectRouteParts parts)
 {
     WibbeltStore& store = registry.store();
+    registry.addPageBar(RouteKind::Project,
+                        [&store, parts](const QString& parameter) { return makeBar(store, parts, parameter); });
     registry.addPage(RouteKind::Project, [&store, parts = std::move(parts)](const QString& parameter) {
         return makePage(store, parts, parameter);
     });

@@ -16,6 +16,10 @@ namespace ProjectRoute {
 // for a project without a steering row or a tab nobody supplies.
 QWidget* makePage(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter);
 
+// The bar above every tab of the project named by `parameter`; nullptr for a project without a
+// steering row.
+QWidget* makeBar(WibbeltStore& store, const ProjectRouteParts& parts, const QString& parameter);
+
 // The parts of the running application: the cost radar's lines and the sharpening loop's view.
 ProjectRouteParts applicationParts(WibbeltStore& store);
 

@@ -3,6 +3,7 @@
 // What the "Project" route of the main window is made of beyond the project page itself: the
 // parts other features supply. Each may stay empty.
 
+#include "Tavrin/Projects/ProjectBarActions.h"
 #include "Tavrin/Projects/Views/ProjectPageCosts.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "portfolio-library/Rorarodor.h"
@@ -22,6 +23,11 @@ struct ProjectRouteParts {
     std::function<QWidget*(const Rorarodor& loop)> sharpening;
     // A new page for one of the project's other tabs (report, README …); nullptr while none.
     std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
+    // What the project bar above every tab starts: launchers and analyses.
+    ProjectBarActions bar;
+    // A new "More actions" menu of a project, for the bar while the store has its folder entry;
+    // nullptr while none.
+    std::function<QWidget*(QUuid id)> moreActions;
 };
 
 } // namespace tavrin

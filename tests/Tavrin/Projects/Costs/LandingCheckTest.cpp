@@ -2,9 +2,9 @@
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QFuture>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <future>
 
 using namespace tavrin;
 using namespace tavrin::test;
@@ -14,12 +14,14 @@ namespace {
 // The check on another thread, while this one serves.
 QString landingStatus(const QString& address)
 {
-    QFuture<QString> status = QtConcurrent::run(
-        [address] { return LandingCheck::check(address, LandingCheck::defaultCurl()); });
+    // std::async, not QtConcurrent: its hand-off is one the thread sanitizer can see.
+    std::future<QString> status = std::async(
+        std::launch::async, [address] { return LandingCheck::check(address, LandingCheck::defaultCurl()); });
     QDeadlineTimer deadline(30000);
-    while (!status.isFinished() && !deadline.hasExpired())
+    const auto finished = [&status] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    while (!finished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return status.isFinished() ? status.result() : QStringLiteral("(still running)");
+    return finished() ? status.get() : QStringLiteral("(still running)");
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 // Project route registered: a project with a full analysis report, decided Continue and in
 // progress, with a dev server and a container running in its folder.
 
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -15,14 +15,30 @@
 #include "tests/Tavrin/Projects/Page/PageFixtures.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace tavrin::test {
 
 struct PageShell {
+    // What the running-work fake knows; its stops come from the store's worker threads.
     struct Running {
         Abraeumer::Snapshot snapshot;
+
+        void stop(qint64 pid)
+        {
+            const std::lock_guard lock(mutex);
+            stopped.push_back(pid);
+        }
+        std::vector<qint64> stoppedPids() const
+        {
+            const std::lock_guard lock(mutex);
+            return stopped;
+        }
+
+    private:
+        mutable std::mutex mutex;
         std::vector<qint64> stopped;
     };
 
@@ -100,7 +116,7 @@ struct PageShell {
             return running->snapshot;
         };
         p.stopServer = [running](const Abraeumer::Server& server) {
-            running->stopped.push_back(server.pid);
+            running->stop(server.pid);
             return true;
         };
         p.stopContainers = [](const std::vector<Abraeumer::Container>&) { return true; };

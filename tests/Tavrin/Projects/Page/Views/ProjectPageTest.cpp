@@ -267,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!page->unsaved().saveButton()->isVisibleTo(page)); // nothing known to commit
 
         running.stopButton(u"pid-4242"_qs)->click();
-        QTRY_COMPARE(shell.running->stopped, std::vector<qint64>{4242});
+        QTRY_COMPARE(shell.running->stoppedPids(), std::vector<qint64>{4242});
         QTRY_VERIFY(shell.fixture.store().state().statusMessage.contains(u"vite stopped"_qs));
     }
 
