@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
+#include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
 
 namespace tavrin {
@@ -19,6 +20,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
     registerProjectsViews(registry);
+    registerSettingsViews(registry);
 }
 
 } // namespace tavrin

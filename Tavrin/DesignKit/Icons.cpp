@@ -159,6 +159,12 @@ constexpr Entry table[] = {
     {"star.leadinghalf.filled", "star_half"},
     {"arrow.up.forward.circle.fill", "north_east"},
     {"pause.circle.fill", "pause_circle_filled"},
+    // The settings panes' headings.
+    {"brain", "psychology"},
+    {"bell", "notifications"},
+    {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
+    {"display", "tv"},
+    {"keyboard", "keyboard"},
 };
 
 const QHash<QString, QString>& lookup()

@@ -176,6 +176,12 @@ bool LifecycleStore::isWatchFolder(const QString& path) const
     return std::any_of(folders.begin(), folders.end(), [&](const WatchFolder& folder) { return folder.path == path; });
 }
 
+QStringList LifecycleStore::currentOwners() const
+{
+    const WibbeltConfig& config = m_store.state().config;
+    return GitHubInventory::uniqueOwners(config.githubUsername, config.githubOrgs);
+}
+
 std::vector<GitHubRepo> LifecycleStore::remoteOnlyRepos() const
 {
     std::vector<GitHubInventory::LocalProject> locals;
@@ -505,9 +511,13 @@ QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
             return {};
         }
     };
+    const QStringList owners = currentOwners();
     std::vector<GitHubRepo> repos = co_await runOnIoPool(fetch);
     if (!self)
         co_return;
+    // The account or organisations changed while it loaded: these are someone else's repositories.
+    if (currentOwners() != owners)
+        repos.clear();
     if (!repos.empty()) {
         log(QtInfoMsg, QStringLiteral("GitHub inventory: %1 repos").arg(repos.size()));
         m_state.githubInventory = std::move(repos);

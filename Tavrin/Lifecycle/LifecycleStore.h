@@ -80,6 +80,8 @@ Q_SIGNALS:
     void remoteArchiveChanged();
 
 private:
+    // The GitHub owners the configuration names now, as a load reads them.
+    QStringList currentOwners() const;
     std::optional<WibbeltStore::DiscoveredProject> project(const QUuid& id) const;
     const WibbeltData* record(const QUuid& id) const;
     std::optional<QString> recordGithubUrl(const QUuid& id) const;

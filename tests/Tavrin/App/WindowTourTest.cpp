@@ -124,7 +124,7 @@ struct Screen {
 };
 
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
-// a resonance group, the project table and a GitHub activity page.
+// a resonance group, the project table, a GitHub activity page and the settings panes.
 std::vector<Screen> screens()
 {
     std::vector<Screen> all;
@@ -136,6 +136,13 @@ std::vector<Screen> screens()
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
+    for (const auto& [name, section] : {std::pair{"general", "Allgemein"},
+                                        {"github", "GitHub"},
+                                        {"notifications", "Benachrichtigungen"},
+                                        {"rovivo", "Rovivo-Dienst"},
+                                        {"mail", "Mail"}})
+        all.push_back({u"settings-"_qs + QString::fromUtf8(name), MainList::Einstellungen,
+                       u"settings:"_qs + QString::fromUtf8(section)});
     return all;
 }
 

@@ -430,6 +430,31 @@ private Q_SLOTS:
         QVERIFY(!fixture.lifecycle->state().inventoryLoading);
     }
 
+    // A load that read the old account must not stand for the new one; the next load does.
+    void loadWhoseOwnersChangedMeanwhileIsDropped()
+    {
+        test::FakeGh gh;
+        gh.addRule({{"prefix", QJsonArray{"api", "graphql"}},
+                    {"sleep", 0.5},
+                    {"stdout", QString::fromUtf8(node("me/a", false))}});
+        Fixture fixture({});
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubOrgs.clear(); });
+        QCoro::Task<> load = fixture.lifecycle->refreshGitHubInventory(true);
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = QStringLiteral("someone"); });
+        fixture.await(std::move(load));
+        QVERIFY(fixture.lifecycle->state().githubInventory.empty());
+        QVERIFY(!fixture.lifecycle->state().inventoryDate);
+        QVERIFY(!fixture.lifecycle->state().inventoryLoading);
+
+        // Blanks around the name name the same owner: that load stands.
+        load = fixture.lifecycle->refreshGitHubInventory(true);
+        fixture.store().changeConfig(
+            [](WibbeltConfig& config) { config.githubUsername = QStringLiteral(" someone "); });
+        fixture.await(std::move(load));
+        QCOMPARE(fixture.lifecycle->state().githubInventory.size(), std::size_t(1));
+        QVERIFY(fixture.lifecycle->state().inventoryDate);
+    }
+
     void batchArchiveKeepsOpenWorkAndGoesOnAfterAFailure()
     {
         test::FakeGh gh;

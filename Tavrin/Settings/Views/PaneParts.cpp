@@ -1,0 +1,112 @@
+#include "Tavrin/Settings/Views/PaneParts.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tavrin::paneParts {
+
+QWidget* title(const settingsPanes::PaneHeading& heading)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new SymbolIcon(heading.symbol, 20));
+    auto* text = new KitLabel(heading.title);
+    text->style(TextStyle::title3, QFont::DemiBold);
+    layout->addWidget(text);
+    layout->addStretch(1);
+    return row;
+}
+
+KitLabel* headline(const QString& text)
+{
+    auto* label = new KitLabel(PlatformText::shown(text));
+    label->style(TextStyle::headline);
+    return label;
+}
+
+KitLabel* note(const QString& text)
+{
+    auto* label = new KitLabel(PlatformText::shown(text));
+    label->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
+    return label;
+}
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    Color::setTextColor(line, Color::primary(line->palette(), 0.12));
+    return line;
+}
+
+QVBoxLayout* group(QVBoxLayout& pane, int spacing)
+{
+    auto* stack = new QVBoxLayout;
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    pane.addLayout(stack);
+    return stack;
+}
+
+QHBoxLayout* labelled(const QString& label, QWidget* control)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new KitLabel(PlatformText::shown(label)));
+    row->addWidget(control);
+    row->addStretch(1);
+    return row;
+}
+
+void write(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& edit)
+{
+    store.changeConfig(edit);
+    store.saveConfig(); // a failed save shows on the status line
+}
+
+QCheckBox* configSwitch(WibbeltStore& store, const QString& label, std::function<void(WibbeltConfig&, bool)> edit)
+{
+    auto* box = new QCheckBox(PlatformText::onControl(label));
+    QObject::connect(box, &QCheckBox::toggled, box, [&store, edit = std::move(edit)](bool on) {
+        write(store, [&](WibbeltConfig& config) { edit(config, on); });
+    });
+    return box;
+}
+
+QSpinBox* configStepper(WibbeltStore& store, qint64 low, qint64 high, std::function<void(WibbeltConfig&, qint64)> edit)
+{
+    auto* box = new QSpinBox;
+    box->setRange(int(low), int(high));
+    box->setSingleStep(1);
+    box->setKeyboardTracking(false); // a typed number counts once it is complete
+    QObject::connect(box, &QSpinBox::valueChanged, box, [&store, low, high, edit = std::move(edit)](int value) {
+        write(store, [&](WibbeltConfig& config) { edit(config, std::clamp<qint64>(value, low, high)); });
+    });
+    return box;
+}
+
+void show(QCheckBox& box, bool on)
+{
+    const QSignalBlocker quiet(box);
+    box.setChecked(on);
+}
+
+void show(QSpinBox& box, qint64 value)
+{
+    const QSignalBlocker quiet(box);
+    box.setValue(int(value));
+}
+
+} // namespace tavrin::paneParts

@@ -1,0 +1,54 @@
+#pragma once
+
+// The pieces every settings pane is made of: its heading, headlines and grey notes, dividers
+// between groups, and the one way a control writes the configuration (change, then save).
+
+#include "Tavrin/Settings/SettingsPanes.h"
+
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QLayout;
+class QSpinBox;
+class QVBoxLayout;
+class QWidget;
+
+namespace tavrin {
+
+class KitLabel;
+class WibbeltStore;
+struct WibbeltConfig;
+
+namespace paneParts {
+
+// The symbol and the title a pane begins with, in the title-3 style, semibold.
+QWidget* title(const settingsPanes::PaneHeading& heading);
+KitLabel* headline(const QString& text);
+// A grey note in the caption style, wrapped over as many lines as it needs.
+KitLabel* note(const QString& text);
+QFrame* divider();
+// A leading-aligned stack of rows added to `pane`.
+QVBoxLayout* group(QVBoxLayout& pane, int spacing);
+
+// A row of a plain label and its control, leading-aligned.
+QHBoxLayout* labelled(const QString& label, QWidget* control);
+
+// Writes one change into the store's configuration and saves the whole configuration.
+void write(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& edit);
+
+// A switch that writes its flag through `write` when the user flips it.
+QCheckBox* configSwitch(WibbeltStore& store, const QString& label, std::function<void(WibbeltConfig&, bool)> edit);
+// A stepper within [low, high] that writes its value through `write` on every step.
+QSpinBox* configStepper(WibbeltStore& store, qint64 low, qint64 high, std::function<void(WibbeltConfig&, qint64)> edit);
+
+// Sets a control's value without it reporting the change as the user's.
+void show(QCheckBox& box, bool on);
+void show(QSpinBox& box, qint64 value);
+
+} // namespace paneParts
+
+} // namespace tavrin

@@ -1,0 +1,57 @@
+#include "Tavrin/Settings/Views/SettingsViews.h"
+
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/Views/GeneralPane.h"
+#include "Tavrin/Settings/Views/GitHubPane.h"
+#include "Tavrin/Settings/Views/NotYetPane.h"
+#include "Tavrin/Settings/Views/NotificationsPane.h"
+#include "Tavrin/Settings/Views/RovivoPane.h"
+#include "Tavrin/Settings/Views/SettingsList.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+// The pane of a section, or nullptr where none is built yet (the column shows its empty state).
+QWidget* pane(WibbeltStore& store, SettingsSection section)
+{
+    switch (section) {
+    case SettingsSection::Allgemein:
+        return new GeneralPane(store);
+    case SettingsSection::Github:
+        return new GitHubPane(store);
+    case SettingsSection::Benachrichtigungen:
+        return new NotificationsPane(store);
+    case SettingsSection::RovivoDienst:
+        return new RovivoPane(store);
+    case SettingsSection::Mail:
+    case SettingsSection::Trmnl:
+    case SettingsSection::N3:
+        return new NotYetPane(section);
+    case SettingsSection::Folder:
+    case SettingsSection::Provider:
+    case SettingsSection::Werkzeuge:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void registerSettingsViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    MainListEntry list;
+    list.widget = [&store]() -> QWidget* { return new SettingsList(store); };
+    list.rowCount = [](const QDateTime&) { return qsizetype(settingsPanes::all.size()); };
+    registry.addList(MainList::Einstellungen, std::move(list));
+    // The route's text must name a section exactly; anything else shows no settings page.
+    registry.addPage(RouteKind::Settings, [&store](const QString& parameter) -> QWidget* {
+        const std::optional<SettingsSection> section = settingsPanes::fromRawValue(parameter);
+        return section ? pane(store, *section) : nullptr;
+    });
+}
+
+} // namespace tavrin
