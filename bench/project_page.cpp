@@ -79,8 +79,9 @@ double firstPaint(const std::function<QWidget*()>& make, int& paintedHeight)
         std::unique_ptr<QWidget> page(make());
         if (!page)
             bench::fail(QStringLiteral("no page"));
-        page->resize(columnWidth, page->heightForWidth(columnWidth) > 0 ? page->heightForWidth(columnWidth)
-                                                                         : page->sizeHint().height());
+        page->resize(columnWidth,
+                     page->heightForWidth(columnWidth) > 0 ? page->heightForWidth(columnWidth)
+                                                           : page->sizeHint().height());
         const QPixmap painted = page->grab();
         best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
         paintedHeight = painted.height();
@@ -93,8 +94,12 @@ QWidget* peerPage(const SteeringItem& item, const FolderCache& row)
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    QStringList texts{QStringLiteral("last commit"), item.name, item.path, QStringLiteral("Decided: Continue"),
-                      QStringLiteral("Pick Up Here"), *ProjectPageTexts::reEntryText(row.data->report),
+    QStringList texts{QStringLiteral("last commit"),
+                      item.name,
+                      item.path,
+                      QStringLiteral("Decided: Continue"),
+                      QStringLiteral("Pick Up Here"),
+                      *ProjectPageTexts::reEntryText(row.data->report),
                       QStringLiteral("Next Steps")};
     for (const RoadmapItem& step : ProjectPageTexts::nextSteps(row.data->report))
         texts << step.title << step.description;
@@ -135,7 +140,8 @@ int main(int argc, char** argv)
 
     int pageHeight = 0, peerHeight = 0;
     const ProjectRouteParts parts;
-    const double page = firstPaint([&] { return ProjectRoute::makePage(store, parts, item.id.toString()); }, pageHeight);
+    const double page = firstPaint([&] { return ProjectRoute::makePage(store, parts, item.id.toString()); },
+                                   pageHeight);
     const double peer = firstPaint([&] { return peerPage(item, row); }, peerHeight);
     if (pageHeight < 400 || peerHeight < 200)
         bench::fail(QStringLiteral("a page painted too little: %1 and %2 px").arg(pageHeight).arg(peerHeight));

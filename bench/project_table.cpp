@@ -71,10 +71,11 @@ Portfolio portfolio(int count)
             item.decision = decision;
         }
         made.steering.push_back(item);
-        made.docs.insert(p.path, ProjectSearch::Doc::fromNormalized(ProjectSearch::normalize(
-                                     p.name + QStringLiteral(" a small project for the ") +
-                                     QString::fromUtf8(words[size_t(n * 7) % words.size()]) +
-                                     QStringLiteral(" of a friend, with a readme and some notes"))));
+        made.docs.insert(p.path,
+                         ProjectSearch::Doc::fromNormalized(
+                             ProjectSearch::normalize(p.name + QStringLiteral(" a small project for the ")
+                                                      + QString::fromUtf8(words[size_t(n * 7) % words.size()])
+                                                      + QStringLiteral(" of a friend, with a readme and some notes"))));
     }
     for (int n = 0; n < remotes; ++n) {
         GitHubRepo repo;
@@ -208,12 +209,15 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::header(QStringLiteral(
-        "the project table with 200, 1,000 and 5,000 local projects plus %1 GitHub-only repositories at 1440x900: an "
-        "update (look-ups anew, one row changed, the visible rows painted) and a re-sort by Proposal (painted); the "
-        "search at 5,000 projects one keystroke at a time. Peers: a QStandardItemModel filled afresh with the same "
-        "texts in a plain QTableView, sorted by a rank column; one pass over the search documents")
-                      .arg(remotes));
+    bench::header(
+        QStringLiteral(
+            "the project table with 200, 1,000 and 5,000 local projects plus %1 GitHub-only repositories at 1440x900: "
+            "an "
+            "update (look-ups anew, one row changed, the visible rows painted) and a re-sort by Proposal (painted); "
+            "the "
+            "search at 5,000 projects one keystroke at a time. Peers: a QStandardItemModel filled afresh with the same "
+            "texts in a plain QTableView, sorted by a rank column; one pass over the search documents")
+            .arg(remotes));
     QImage canvas(1440, 900, QImage::Format_ARGB32_Premultiplied);
     std::map<int, Figures> system;
     for (const int count : {200, 1000, 5000}) {
@@ -224,8 +228,8 @@ int main(int argc, char** argv)
         const Figures peer = measurePeer(p, canvas, peerOrder);
         compareOrders(systemOrder, peerOrder, count);
         system[count] = mine;
-        bench::report(QStringLiteral("project_table: update + paint (%1 projects)").arg(count), mine.update, peer.update,
-                      QStringLiteral("QStandardItemModel filled afresh"),
+        bench::report(QStringLiteral("project_table: update + paint (%1 projects)").arg(count), mine.update,
+                      peer.update, QStringLiteral("QStandardItemModel filled afresh"),
                       QStringLiteral("under 30 ms at 1,000 projects"));
         bench::report(QStringLiteral("project_table: re-sort by Proposal + paint (%1 projects)").arg(count), mine.sort,
                       peer.sort, QStringLiteral("QStandardItemModel::sort"),

@@ -3,8 +3,8 @@
 // has ended, at the width of the main window's detail column. The peer is the plainest page
 // that shows the same texts: one QLabel per text of the report in a column, built and painted
 // the same way. The page builds the sections below its first screen right after its first paint;
-// a second figure takes the time until every section is built. Neither side reads a file: the record is in the store's row already (the store
-// reads records on a worker). Aim: under 50 ms to the first paint.
+// a second figure takes the time until every section is built. Neither side reads a file: the record is in the store's
+// row already (the store reads records on a worker). Aim: under 50 ms to the first paint.
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -163,11 +163,12 @@ int main(int argc, char** argv)
     const Finished whole = [](QWidget* page) { return static_cast<ProjectReportPage*>(page)->complete(); };
     const double system = bestOf(area, reportPage, painted);
     const double wholeSystem = bestOf(area, reportPage, whole);
-    const double peer = bestOf(area, [&] { return plainPage(texts); }, painted);
+    const double peer = bestOf(
+        area, [&] { return plainPage(texts); }, painted);
     const QString labels = QStringLiteral("%1 plain labels").arg(texts.size());
     bench::report(QStringLiteral("open report page to first paint"), system / 1000.0, peer / 1000.0, labels,
                   QStringLiteral("under 0.050 s"));
-    bench::report(QStringLiteral("open report page until every section is built"), wholeSystem / 1000.0,
-                  peer / 1000.0, labels, QStringLiteral("none; for comparison"));
+    bench::report(QStringLiteral("open report page until every section is built"), wholeSystem / 1000.0, peer / 1000.0,
+                  labels, QStringLiteral("none; for comparison"));
     return system < 50.0 ? 0 : 1;
 }

@@ -124,8 +124,8 @@ void FoldingSection::showState()
     m_chevron->setRotation(m_open ? 90 : 0);
     m_summaryText->setText(m_summary);
     m_summaryText->setVisible(summaryShown());
-    QString accessible =
-        m_title + QStringLiteral(", ") + (m_open ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    QString accessible = m_title + QStringLiteral(", ")
+        + (m_open ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
     if (!m_summary.isEmpty())
         accessible += QStringLiteral(", ") + m_summary;
     m_header->setAccessibleName(accessible);

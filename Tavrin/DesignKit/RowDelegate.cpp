@@ -95,9 +95,12 @@ const RowDelegate::Fonts& RowDelegate::fontsFor(const QStyleOptionViewItem& opti
     const int width = layoutWidth(option);
     RowFonts fonts = RowFonts::of(option.widget);
     const QString key = fonts.title.key();
-    m_fonts = Fonts{option.widget,   qobject_cast<const QAbstractItemView*>(option.widget),
-                    std::move(fonts), key,
-                    width,           QString::number(width) + u'/' + key,
+    m_fonts = Fonts{option.widget,
+                    qobject_cast<const QAbstractItemView*>(option.widget),
+                    std::move(fonts),
+                    key,
+                    width,
+                    QString::number(width) + u'/' + key,
                     ++serials};
     return *m_fonts;
 }

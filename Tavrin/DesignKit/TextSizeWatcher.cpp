@@ -24,8 +24,7 @@ std::pair<qint64, QDateTime> stampOfDefaults()
 
 } // namespace
 
-TextSizeWatcher::TextSizeWatcher(QObject* parent)
-    : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+TextSizeWatcher::TextSizeWatcher(QObject* parent) : QObject(parent), m_watcher(new QFileSystemWatcher(this))
 {
     std::tie(m_readSize, m_readModified) = stampOfDefaults(); // before the read: a later write is seen
     m_scale = TextSize::storedScale();

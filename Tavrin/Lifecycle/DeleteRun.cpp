@@ -29,7 +29,8 @@ std::optional<SteeringItem> deleteRunItem(const WibbeltStore& store, const QUuid
     if (!steering)
         return std::nullopt;
     const auto& items = steering->steeringItems();
-    const auto found = std::find_if(items.begin(), items.end(), [&](const SteeringItem& item) { return item.id == id; });
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const SteeringItem& item) { return item.id == id; });
     if (found == items.end())
         return std::nullopt;
     return *found;

@@ -8,8 +8,9 @@ std::optional<AnalysisBanner> AnalysisBanner::of(const std::optional<QString>& s
     if (step)
         return AnalysisBanner{true, QStringLiteral("Re-analyzing everything · ") + *step};
     if (doneAt && doneAt->secsTo(now) < confirmSeconds)
-        return AnalysisBanner{false, QStringLiteral("Re-analyzed — Overview, Potential, Technology, Business and "
-                                                    "Launch are up to date.")};
+        return AnalysisBanner{false,
+                              QStringLiteral("Re-analyzed — Overview, Potential, Technology, Business and "
+                                             "Launch are up to date.")};
     return std::nullopt;
 }
 

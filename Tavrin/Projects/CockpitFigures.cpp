@@ -46,7 +46,8 @@ std::vector<GitRow> gitRows(const std::optional<GitSummary>& git)
         rows.push_back({QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("Uncommitted"),
                         QString::number(git->uncommittedFilesCount.value_or(0)) + QStringLiteral(" files changed")});
     else
-        rows.push_back({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Working tree"), QStringLiteral("clean")});
+        rows.push_back(
+            {QStringLiteral("checkmark.circle.fill"), QStringLiteral("Working tree"), QStringLiteral("clean")});
     return rows;
 }
 

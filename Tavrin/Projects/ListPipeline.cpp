@@ -9,8 +9,8 @@ namespace {
 // The text searched for a project without a search document yet.
 bool fallbackMatches(const PriorityProject& p, const QStringList& words)
 {
-    const QString text = ProjectSearch::normalize(p.name + u' ' + p.path + u' ' + p.aiNote.value_or(QString()) + u' ' +
-                                                  p.lastCommitMessage);
+    const QString text = ProjectSearch::normalize(p.name + u' ' + p.path + u' ' + p.aiNote.value_or(QString()) + u' '
+                                                  + p.lastCommitMessage);
     return ProjectSearch::Doc::fromNormalized(text).matches(words);
 }
 
@@ -28,8 +28,8 @@ bool passesSearch(const PriorityProject& p, const QString& search, const QString
 
 bool remotePasses(const GitHubRepo& repo, const ListFilters& filters)
 {
-    if (!filters.search.isEmpty() && !repo.name.contains(filters.search, Qt::CaseInsensitive) &&
-        !repo.slug.contains(filters.search, Qt::CaseInsensitive))
+    if (!filters.search.isEmpty() && !repo.name.contains(filters.search, Qt::CaseInsensitive)
+        && !repo.slug.contains(filters.search, Qt::CaseInsensitive))
         return false;
     return !(filters.hideRetired && repo.isArchived);
 }

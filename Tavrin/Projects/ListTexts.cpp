@@ -31,8 +31,8 @@ QString deepLabel(qsizetype selected)
 
 QString inventoryTip(qsizetype remoteOnly)
 {
-    return QStringLiteral("Reload the GitHub inventory (now: ") + QString::number(remoteOnly) +
-           QStringLiteral(" repos not cloned)");
+    return QStringLiteral("Reload the GitHub inventory (now: ") + QString::number(remoteOnly)
+        + QStringLiteral(" repos not cloned)");
 }
 
 bool returnAsksAI(const QString& search)
@@ -45,8 +45,8 @@ bool returnAsksAI(const QString& search)
 
 QString readingAll(qsizetype projects)
 {
-    return QStringLiteral("Tavrin is reading all ") + QString::number(projects) +
-           QStringLiteral(" projects … about 20 seconds");
+    return QStringLiteral("Tavrin is reading all ") + QString::number(projects)
+        + QStringLiteral(" projects … about 20 seconds");
 }
 
 namespace {

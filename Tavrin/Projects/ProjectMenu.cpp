@@ -51,10 +51,12 @@ std::vector<ProjectMenuEntry> entries(const ProjectMenuFacts& facts)
                    QStringLiteral("testtube.2"), !facts.setupCheckRunning, false});
     out.push_back({Action::UpdateDependencies, QStringLiteral("Update Dependencies (AI)"),
                    QStringLiteral("arrow.triangle.2.circlepath"), true, true});
-    out.push_back({Action::StartProject, QStringLiteral("Start Project (AI)"), QStringLiteral("play.circle"), true, false});
+    out.push_back(
+        {Action::StartProject, QStringLiteral("Start Project (AI)"), QStringLiteral("play.circle"), true, false});
     out.push_back({Action::SendIdea, ideaTitle(facts), QStringLiteral("paperplane"), !facts.notYours, true});
     if (facts.retired)
-        out.push_back({Action::Reactivate, QStringLiteral("Reactivate"), QStringLiteral("arrow.uturn.backward"), true, true});
+        out.push_back(
+            {Action::Reactivate, QStringLiteral("Reactivate"), QStringLiteral("arrow.uturn.backward"), true, true});
     else
         out.push_back({Action::Retire, QStringLiteral("Retire"), QStringLiteral("pause.circle"), true, true});
     if (facts.frozen)
@@ -94,8 +96,8 @@ ProjectQuestion archiveQuestion(const ProjectMenuFacts& facts)
     if (facts.slug)
         paragraphs.prepend(QStringLiteral("The GitHub repo ") + *facts.slug
                            + QStringLiteral(" gets archived (reversible at any time)."));
-    return {quoted(QStringLiteral("Archive "), facts.name, QStringLiteral("?")), paragraphs.join(QStringLiteral("\n\n")),
-            QStringLiteral("Archive"), false};
+    return {quoted(QStringLiteral("Archive "), facts.name, QStringLiteral("?")),
+            paragraphs.join(QStringLiteral("\n\n")), QStringLiteral("Archive"), false};
 }
 
 std::optional<ProjectQuestion> reactivateQuestion(const ProjectMenuFacts& facts)

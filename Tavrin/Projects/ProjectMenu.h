@@ -31,8 +31,18 @@ struct ProjectMenuFacts {
 };
 
 struct ProjectMenuEntry {
-    enum class Action { SetupCheck, UpdateDependencies, StartProject, SendIdea, Retire, Reactivate, Freeze, Unfreeze,
-                        Archive, Delete };
+    enum class Action {
+        SetupCheck,
+        UpdateDependencies,
+        StartProject,
+        SendIdea,
+        Retire,
+        Reactivate,
+        Freeze,
+        Unfreeze,
+        Archive,
+        Delete
+    };
 
     Action action;
     QString title;

@@ -127,7 +127,7 @@ PickUp pickUp(const FolderCache* folder, bool continuing, const std::optional<QD
     p.text = reEntryText(report);
     if (p.text && outdated)
         p.outdatedNote = QStringLiteral("From the analysis of ") + SteeringTexts::day(*outdated)
-                         + QStringLiteral(", before your latest commits:");
+            + QStringLiteral(", before your latest commits:");
     if (!p.text) {
         const std::optional<QString> note = folder && folder->data ? folder->data->scoring.aiNote : std::nullopt;
         p.fallbackIsNote = note.has_value();
@@ -158,7 +158,7 @@ std::vector<RoadmapItem> nextSteps(const std::optional<ReEntryReport>& report)
 QString twinText(const Doorman::Match& match)
 {
     return QStringLiteral("You already almost have this in ") + match.otherName + QStringLiteral(" (") + match.reason
-           + QStringLiteral(").");
+        + QStringLiteral(").");
 }
 
 std::optional<Feierabend::Entry> unsavedEntry(const std::optional<Feierabend::Report>& report, const QString& path,
@@ -196,12 +196,13 @@ std::vector<ProcessLine> runningLines(const std::vector<Abraeumer::Server>& serv
                          stopping.contains(key) ? QStringLiteral("Stopping…") : QStringLiteral("Stop")});
     }
     if (containers.size() == 1)
-        lines.push_back({QStringLiteral("docker"), QStringLiteral("Docker: ") + containers.front().name,
-                         QStringLiteral("Stop")});
+        lines.push_back(
+            {QStringLiteral("docker"), QStringLiteral("Docker: ") + containers.front().name, QStringLiteral("Stop")});
     else if (containers.size() > 1)
-        lines.push_back({QStringLiteral("docker"),
-                         QStringLiteral("Docker: ") + QString::number(containers.size()) + QStringLiteral(" containers"),
-                         QStringLiteral("Stop")});
+        lines.push_back(
+            {QStringLiteral("docker"),
+             QStringLiteral("Docker: ") + QString::number(containers.size()) + QStringLiteral(" containers"),
+             QStringLiteral("Stop")});
     return lines;
 }
 

@@ -74,7 +74,8 @@ QString twinText(const Doorman::Match& match);
 
 // Today's end-of-day entry of the project, when the report is from today and lists it open.
 std::optional<Feierabend::Entry> unsavedEntry(const std::optional<Feierabend::Report>& report, const QString& path,
-                                              const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                              const QDateTime& now,
+                                              const QTimeZone& zone = QTimeZone::systemTimeZone());
 // Something Claude can commit or push: known uncommitted files or unpushed commits.
 bool offersSave(const Feierabend::Entry& entry);
 

@@ -24,9 +24,10 @@ std::optional<RadarLook> RadarLook::of(ReportBlock::Kind kind)
                          QStringLiteral("wrench.and.screwdriver"),
                          keys({"slop", "umfang", "wartbarkeit", "qualitaet", "redundanz", "drift"}), std::nullopt};
     case Kind::IdeaRadar:
-        return RadarLook{QStringLiteral("The idea — how strong is it"), QStringLiteral("lightbulb"),
-                         keys({"originalitaet", "klarheit", "umsetzbarkeit", "begeisterung", "timing", "skalierbarkeit"}),
-                         std::nullopt};
+        return RadarLook{
+            QStringLiteral("The idea — how strong is it"), QStringLiteral("lightbulb"),
+            keys({"originalitaet", "klarheit", "umsetzbarkeit", "begeisterung", "timing", "skalierbarkeit"}),
+            std::nullopt};
     case Kind::ProblemRadar:
         return RadarLook{
             QStringLiteral("The problem — is it worth solving"), QStringLiteral("exclamationmark.bubble"),
@@ -49,7 +50,8 @@ std::vector<DimensionScore> RadarLook::dimensions(ReportBlock::Kind kind, const 
     case Kind::MaturityRadar:
         return report.dimensions.value_or(std::vector<DimensionScore>{});
     case Kind::ArchitectureRadar:
-        return potential ? potential->architektur.value_or(std::vector<DimensionScore>{}) : std::vector<DimensionScore>{};
+        return potential ? potential->architektur.value_or(std::vector<DimensionScore>{})
+                         : std::vector<DimensionScore>{};
     case Kind::ImplementationRadar:
         return report.implementation ? report.implementation->dimensions : std::vector<DimensionScore>{};
     case Kind::IdeaRadar:

@@ -68,7 +68,8 @@ std::optional<SteeringItem> RowActions::steeringItem(const QString& idPayload) c
     if (!id)
         return std::nullopt;
     const auto& items = m_store.slice<SteeringStore>().steeringItems();
-    const auto found = std::find_if(items.begin(), items.end(), [&](const SteeringItem& item) { return item.id == *id; });
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const SteeringItem& item) { return item.id == *id; });
     if (found == items.end())
         return std::nullopt;
     return *found;
@@ -89,8 +90,8 @@ void RowActions::decideVerdict(const QString& verdictPayload)
     if (!item)
         return;
     const auto verdict = parsed->second;
-    std::optional<QString> target =
-        verdict == PortfolioDecision::Verdict::Merge ? item->proposal.mergeInto : std::nullopt;
+    std::optional<QString> target = verdict == PortfolioDecision::Verdict::Merge ? item->proposal.mergeInto
+                                                                                 : std::nullopt;
     m_store.slice<SteeringStore>().choose(std::move(*item), verdict, std::move(target));
 }
 

@@ -75,7 +75,8 @@ std::vector<RowMenuEntry> entries(const Input& input)
         menu.push_back(verdictEntry(item, look, counts));
     if (!item.frozen) {
         menu.push_back(RowMenuEntry::separator());
-        menu.push_back({Action::SetGoal, QStringLiteral("Add Goal…"), id, QStringLiteral("flag"), QStringLiteral("Goal")});
+        menu.push_back(
+            {Action::SetGoal, QStringLiteral("Add Goal…"), id, QStringLiteral("flag"), QStringLiteral("Goal")});
     }
     if (const QString runs = input.running ? runningList(*input.running, item.path) : QString(); !runs.isEmpty()) {
         menu.push_back(RowMenuEntry::separator());
@@ -94,8 +95,8 @@ std::vector<RowMenuEntry> entries(const Input& input)
     }
     if (counts && item.decision->verdict == Verdict::Stopp) {
         menu.push_back(RowMenuEntry::separator());
-        menu.push_back({Action::DeleteProject, QStringLiteral("Delete…"), id, QStringLiteral("trash"),
-                        QStringLiteral("Delete")});
+        menu.push_back(
+            {Action::DeleteProject, QStringLiteral("Delete…"), id, QStringLiteral("trash"), QStringLiteral("Delete")});
     }
     return menu;
 }

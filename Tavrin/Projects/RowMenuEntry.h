@@ -8,7 +8,16 @@
 namespace tavrin {
 
 struct RowMenuEntry final {
-    enum class Action { None, AcceptProposal, DecideVerdict, SetGoal, StopRunning, ShowCosts, UndoDecision, DeleteProject };
+    enum class Action {
+        None,
+        AcceptProposal,
+        DecideVerdict,
+        SetGoal,
+        StopRunning,
+        ShowCosts,
+        UndoDecision,
+        DeleteProject
+    };
 
     Action action = Action::None;
     // Empty for a separator.

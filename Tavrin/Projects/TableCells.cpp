@@ -60,8 +60,8 @@ TableCell localName(const PriorityProject& p, const RowFacts& facts)
     cell.kind = Kind::Text;
     const RepoOrigin origin = facts.steering ? facts.steering->origin : RepoOrigin::Local;
     const CellBadge badge = facts.matched && facts.matchIsFork
-                                ? CellBadge{QStringLiteral("arrow.triangle.branch"), QStringLiteral("Fork (per GitHub)")}
-                                : originBadge(origin, true);
+        ? CellBadge{QStringLiteral("arrow.triangle.branch"), QStringLiteral("Fork (per GitHub)")}
+        : originBadge(origin, true);
     if (!badge.symbol.isEmpty())
         cell.badges.push_back(badge);
     if (facts.matched)
@@ -93,8 +93,8 @@ TableCell favCell(const std::optional<qint64>& favorite)
 TableCell tierCell(const PriorityProject& p, const RowFacts& facts)
 {
     const QString text = p.retired ? QStringLiteral("Retired")
-                         : facts.deepRunning ? QStringLiteral("running…")
-                                             : ResonanceTexts::tierLabel(p.tier);
+        : facts.deepRunning        ? QStringLiteral("running…")
+                                   : ResonanceTexts::tierLabel(p.tier);
     TableCell cell = textCell(text, p.retired ? Ink::Tertiary : Ink::Secondary, 10, CellAlign::Center);
     cell.main.weight = CellWeight::Medium;
     return cell;
@@ -131,11 +131,11 @@ TableCell localActions(const PriorityProject& p)
         {QStringLiteral("pencil.and.scribble"), QStringLiteral("VS Code"), CellAction::OpenVSCode},
         p.githubUrl ? CellButton{QStringLiteral("globe"), QStringLiteral("GitHub"), CellAction::OpenGitHub}
                     : CellButton{},
-        p.retired ? CellButton{QStringLiteral("arrow.uturn.backward"), QStringLiteral("Reactivate"),
-                               CellAction::ToggleRetire}
-                  : CellButton{QStringLiteral("zzz"),
-                               QStringLiteral("Retire — take it off the list, nothing is moved or deleted"),
-                               CellAction::ToggleRetire},
+        p.retired
+            ? CellButton{QStringLiteral("arrow.uturn.backward"), QStringLiteral("Reactivate"), CellAction::ToggleRetire}
+            : CellButton{QStringLiteral("zzz"),
+                         QStringLiteral("Retire — take it off the list, nothing is moved or deleted"),
+                         CellAction::ToggleRetire},
     };
     return cell;
 }
@@ -163,14 +163,15 @@ TableCell steeringCell(const PriorityProject& p, const RowFacts& facts)
     TableCell cell;
     cell.kind = Kind::Text;
     if (decided)
-        cell.badges.push_back({QStringLiteral("checkmark.circle.fill"), QStringLiteral("Decided"), verdictInk(verdict)});
+        cell.badges.push_back(
+            {QStringLiteral("checkmark.circle.fill"), QStringLiteral("Decided"), verdictInk(verdict)});
     cell.main = {title, verdictInk(verdict), 12, CellWeight::Semibold};
     cell.mainAction = CellAction::VerdictMenu;
     cell.second = {word, Ink::Secondary, 11, CellWeight::Regular};
     cell.detail = {QStringLiteral("· ") + detail, Ink::Secondary, 11, CellWeight::Regular};
     cell.tooltip = title + QStringLiteral(" · ") + word + QStringLiteral(" — ") + detail;
-    cell.accessible = QStringLiteral("Verdict for ") + p.name + QStringLiteral(": ") + title + QStringLiteral(", ") +
-                      word + QStringLiteral(" — ") + detail;
+    cell.accessible = QStringLiteral("Verdict for ") + p.name + QStringLiteral(": ") + title + QStringLiteral(", ")
+        + word + QStringLiteral(" — ") + detail;
     return cell;
 }
 
@@ -349,8 +350,8 @@ QString steeringDetail(const SteeringItem& item, const RowFacts& facts)
         text = facts.sessionTools.join(QStringLiteral(", ")) + QStringLiteral(" open · ") + text;
     if (facts.costHint) {
         const bool cloud = *facts.costHint == QStringLiteral("Cloud services");
-        text = (cloud ? QStringLiteral("Cloud services") : QStringLiteral("costs ") + *facts.costHint) +
-               QStringLiteral(" · ") + text;
+        text = (cloud ? QStringLiteral("Cloud services") : QStringLiteral("costs ") + *facts.costHint)
+            + QStringLiteral(" · ") + text;
     }
     if (facts.stillRunning)
         text = QStringLiteral("still running · ") + text;

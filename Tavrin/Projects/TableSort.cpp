@@ -76,16 +76,20 @@ void sortLocals(std::vector<PriorityProject>& locals, const TableSort& sort, con
     const bool up = sort.ascending;
     switch (sort.key) {
     case SortKey::GemScore:
-        return sortByCachedNumber(locals, [](const PriorityProject& p) { return p.gemScore; }, up);
+        return sortByCachedNumber(
+            locals, [](const PriorityProject& p) { return p.gemScore; }, up);
     case SortKey::Favorite:
-        return sortByCachedNumber(locals, [](const PriorityProject& p) { return p.favorite.value_or(0); }, up);
+        return sortByCachedNumber(
+            locals, [](const PriorityProject& p) { return p.favorite.value_or(0); }, up);
     case SortKey::StaleDays:
-        return sortByCachedNumber(locals, [&](const PriorityProject& p) { return lookups.liveStale(p); }, up);
+        return sortByCachedNumber(
+            locals, [&](const PriorityProject& p) { return lookups.liveStale(p); }, up);
     case SortKey::Tier:
-        return sortByCachedNumber(locals, [](const PriorityProject& p) { return qint64(tierRank(p.tier)); }, up);
+        return sortByCachedNumber(
+            locals, [](const PriorityProject& p) { return qint64(tierRank(p.tier)); }, up);
     case SortKey::Steering:
-        return sortByCachedNumber(locals, [&](const PriorityProject& p) { return qint64(steerRank(p, lookups)); },
-                                  up);
+        return sortByCachedNumber(
+            locals, [&](const PriorityProject& p) { return qint64(steerRank(p, lookups)); }, up);
     case SortKey::Name:
         std::stable_sort(locals.begin(), locals.end(),
                          byText<PriorityProject>([](const PriorityProject& p) { return p.name; }, up));
@@ -95,11 +99,9 @@ void sortLocals(std::vector<PriorityProject>& locals, const TableSort& sort, con
                          byText<PriorityProject>([](const PriorityProject& p) { return p.lastCommitMessage; }, up));
         return;
     case SortKey::AiNote:
-        std::stable_sort(locals.begin(), locals.end(), byText<PriorityProject>(
-                                                           [](const PriorityProject& p) {
-                                                               return p.aiNote.value_or(QString());
-                                                           },
-                                                           up));
+        std::stable_sort(
+            locals.begin(), locals.end(),
+            byText<PriorityProject>([](const PriorityProject& p) { return p.aiNote.value_or(QString()); }, up));
         return;
     }
 }
@@ -107,7 +109,8 @@ void sortLocals(std::vector<PriorityProject>& locals, const TableSort& sort, con
 void sortRemotes(std::vector<GitHubRepo>& remotes, const TableSort& sort, const TableLookups& lookups)
 {
     if (sort.key == SortKey::StaleDays)
-        sortByCachedNumber(remotes, [&](const GitHubRepo& r) { return r.staleDays(lookups.now()); }, sort.ascending);
+        sortByCachedNumber(
+            remotes, [&](const GitHubRepo& r) { return r.staleDays(lookups.now()); }, sort.ascending);
     else if (sort.key == SortKey::Name)
         std::stable_sort(remotes.begin(), remotes.end(),
                          byText<GitHubRepo>([](const GitHubRepo& r) { return r.name; }, sort.ascending));

@@ -6,9 +6,9 @@
 // as tables; Views/SteeringViews.cpp registers them with the main window.
 
 #include "Tavrin/MainWindow/SidebarHint.h"
-#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/ProjectSearch.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,9 +3,9 @@
 // Which steering rows the main window's verdict lists and its list of all projects show, and in
 // which order. Pure: the time, the search text and the search documents come in as arguments.
 
-#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/ProjectSearch.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,8 +4,8 @@
 // source and verdict filter. The table takes these as starting values; an equal request leaves
 // a table the user has since changed as it is, a different one builds a fresh table.
 
-#include "Tavrin/Store/SourceFilter.h"
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Store/SourceFilter.h"
 #include "Tavrin/Store/SteeringFilter.h"
 
 #include <QString>

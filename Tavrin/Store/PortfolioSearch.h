@@ -4,10 +4,10 @@
 // search document is made, the AI search's prompt, and how the AI's answer is read and
 // matched back to projects. Free of state; the readers of documents block and run on a worker.
 
-#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Store/AISearchAnswer.h"
 #include "Tavrin/Store/AISearchHit.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Store/SearchSource.h"
 
 #include <QHash>

@@ -3,8 +3,8 @@
 // The state of the portfolio search, in memory only: the local search documents and the
 // AI search with its per-query memory for the run.
 
-#include "Tavrin/Store/ProjectSearch.h"
 #include "Tavrin/Store/AISearchHit.h"
+#include "Tavrin/Store/ProjectSearch.h"
 
 #include <QHash>
 #include <QString>

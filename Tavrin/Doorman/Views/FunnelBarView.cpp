@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
 
-#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/FunnelBar.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

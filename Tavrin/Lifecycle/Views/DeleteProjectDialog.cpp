@@ -65,9 +65,8 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
     m_delete->setEnabled(false);
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        m_delete->setEnabled(DeleteWarning::nameConfirmed(typed, m_projectName));
-    });
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString& typed) { m_delete->setEnabled(DeleteWarning::nameConfirmed(typed, m_projectName)); });
     connect(m_delete, &QPushButton::clicked, this, &DeleteProjectDialog::confirm);
     m_name->setFocus();
 }

@@ -25,8 +25,8 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
     m_back->setObjectName(QStringLiteral("widePageBack"));
     m_back->setAutoRaise(true);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_back->setIcon(QIcon(Icons::pixmap(QStringLiteral("chevron.left"), 14, Color::primary(palette()),
-                                        devicePixelRatioF())));
+    m_back->setIcon(
+        QIcon(Icons::pixmap(QStringLiteral("chevron.left"), 14, Color::primary(palette()), devicePixelRatioF())));
     m_back->setFont(bfont(this, 13));
     m_back->setToolTip(PlatformText::shown(QStringLiteral("Back to the list")));
     m_title->setObjectName(QStringLiteral("widePageTitle"));

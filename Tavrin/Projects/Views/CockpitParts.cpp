@@ -9,8 +9,7 @@
 
 namespace tavrin::CockpitParts {
 
-QHBoxLayout* headerRow(const QString& symbol, const QString& title, const std::optional<QColor>& color,
-                       QWidget* parent)
+QHBoxLayout* headerRow(const QString& symbol, const QString& title, const std::optional<QColor>& color, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);

@@ -24,9 +24,9 @@ QPushButton* pickUpButton(const QString& text, const std::function<void()>& acti
 
 } // namespace
 
-const QString PickUpSection::continuePrompt =
-    QStringLiteral("Read STATE.md (start with any handover block) and the last commits, say in three lines where this "
-                   "project stands and what comes next, then wait.");
+const QString PickUpSection::continuePrompt = QStringLiteral(
+    "Read STATE.md (start with any handover block) and the last commits, say in three lines where this "
+    "project stands and what comes next, then wait.");
 
 PickUpSection::PickUpSection(Actions actions, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)), m_note(new KitLabel), m_text(new KitLabel)
@@ -60,8 +60,8 @@ void PickUpSection::update(const ProjectPageTexts::PickUp& p)
     if (p.text) {
         // A current analysis reads in full; an outdated one steps back and stays short.
         const bool current = !p.outdatedNote;
-        m_text->points(current ? 14 : 13).tone(current ? KitLabel::Tone::primary : KitLabel::Tone::secondary,
-                                               current ? 0.85 : 1.0);
+        m_text->points(current ? 14 : 13)
+            .tone(current ? KitLabel::Tone::primary : KitLabel::Tone::secondary, current ? 0.85 : 1.0);
         m_text->maxLines(current ? 0 : 3);
         m_text->setText(*p.text);
     } else {

@@ -30,8 +30,8 @@ bool askInMessageBox(QWidget* parent, const ProjectQuestion& question)
 {
     QMessageBox box(QMessageBox::Question, question.title, question.title, QMessageBox::NoButton, parent);
     box.setInformativeText(question.message);
-    QPushButton* confirm = box.addButton(question.confirm, question.destructive ? QMessageBox::DestructiveRole
-                                                                                  : QMessageBox::AcceptRole);
+    QPushButton* confirm = box.addButton(question.confirm,
+                                         question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
@@ -72,7 +72,8 @@ ProjectMenuFacts ProjectActionsMenu::facts() const
     const SteeringItem* steering = nullptr;
     if (auto* slice = m_store.findSlice<SteeringStore>()) {
         const auto& items = slice->steeringItems();
-        const auto found = std::ranges::find_if(items, [this](const SteeringItem& item) { return item.id == m_project; });
+        const auto found = std::ranges::find_if(items,
+                                                [this](const SteeringItem& item) { return item.id == m_project; });
         steering = found == items.end() ? nullptr : &*found;
     }
     const auto* analyses = m_store.findSlice<AnalysisStore>();
@@ -103,7 +104,8 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
         return; // the project is gone
     const ProjectMenuFacts facts = this->facts();
     const auto entries = ProjectMenu::entries(facts);
-    const auto entry = std::ranges::find_if(entries, [action](const ProjectMenuEntry& e) { return e.action == action; });
+    const auto entry = std::ranges::find_if(entries,
+                                            [action](const ProjectMenuEntry& e) { return e.action == action; });
     if (entry == entries.end() || !entry->enabled)
         return;
     auto* analyses = m_store.findSlice<AnalysisStore>();
@@ -115,7 +117,8 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
         break;
     case Action::UpdateDependencies:
     case Action::StartProject:
-        m_startAgent(row->path, action == Action::StartProject ? ProjectMenu::startTask() : ProjectMenu::dependencyTask(),
+        m_startAgent(row->path,
+                     action == Action::StartProject ? ProjectMenu::startTask() : ProjectMenu::dependencyTask(),
                      analyses ? analyses->providerToolName() : QStringLiteral("claude"));
         break;
     case Action::SendIdea:

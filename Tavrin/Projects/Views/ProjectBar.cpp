@@ -23,8 +23,13 @@ using BarAction = ProjectBarButtons::Action;
 
 ProjectBar::ProjectBar(WibbeltStore& store, SteeringItem item, ProjectBarActions actions, MenuMaker moreActions,
                        QWidget* parent)
-    : QWidget(parent), m_store(store), m_item(std::move(item)), m_actions(std::move(actions)),
-      m_tabs(new QButtonGroup(this)), m_makeMore(std::move(moreActions)), m_row(new QHBoxLayout(this))
+    : QWidget(parent),
+      m_store(store),
+      m_item(std::move(item)),
+      m_actions(std::move(actions)),
+      m_tabs(new QButtonGroup(this)),
+      m_makeMore(std::move(moreActions)),
+      m_row(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("projectBar"));
     setFixedHeight(40);
@@ -62,7 +67,8 @@ void ProjectBar::addTabs(QHBoxLayout* row)
     }
     segments->setObjectName(QStringLiteral("projectBarTabs"));
     row->addLayout(segments);
-    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { m_store.set(&StoreState::mainTab, ProjectTab(id)); });
+    connect(m_tabs, &QButtonGroup::idClicked, this,
+            [this](int id) { m_store.set(&StoreState::mainTab, ProjectTab(id)); });
 }
 
 void ProjectBar::addButtons(QHBoxLayout* row)
@@ -156,9 +162,9 @@ void ProjectBar::runSingle(ProjectBarButtons::SingleRun run)
     if (!ProjectBarButtons::startsNow(run, m_runs, m_item.id))
         return;
     using ProjectBarButtons::SingleRun;
-    const auto& start = run == SingleRun::DeepOnly        ? m_actions.deepAnalyze
-                        : run == SingleRun::PotentialOnly ? m_actions.analyzePotential
-                                                          : m_actions.analyzeImplementation;
+    const auto& start = run == SingleRun::DeepOnly ? m_actions.deepAnalyze
+        : run == SingleRun::PotentialOnly          ? m_actions.analyzePotential
+                                                   : m_actions.analyzeImplementation;
     if (start)
         start(m_item.id);
 }
@@ -173,7 +179,8 @@ void ProjectBar::showTab()
 void ProjectBar::showMore()
 {
     const auto& folders = m_store.state().cachedFolders;
-    const bool hasFolder = std::ranges::any_of(folders, [&](const FolderCache& folder) { return folder.id == m_item.id; });
+    const bool hasFolder = std::ranges::any_of(folders,
+                                               [&](const FolderCache& folder) { return folder.id == m_item.id; });
     if (hasFolder == bool(m_more) || !m_makeMore)
         return;
     if (m_more) {

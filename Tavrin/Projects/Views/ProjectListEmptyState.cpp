@@ -69,7 +69,8 @@ void ProjectListEmptyState::show(const ListTexts::EmptyState& state, const QStri
     m_text->setMinimumHeight(m_text->heightForWidth(m_text->width()));
     m_ask->setVisible(state.kind == Kind::Search);
     m_ask->setText(aiSearching ? QStringLiteral("…") : QStringLiteral("Search with AI"));
-    m_ask->setIcon(aiSearching ? QIcon() : QIcon(Icons::pixmap(QStringLiteral("sparkles"), 14, Color::secondary(palette()))));
+    m_ask->setIcon(aiSearching ? QIcon()
+                               : QIcon(Icons::pixmap(QStringLiteral("sparkles"), 14, Color::secondary(palette()))));
     m_ask->setEnabled(state.searchEnabled);
 }
 

@@ -14,9 +14,9 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,8 +205,9 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     const bool scanning = state.isScanning;
     const qsizetype selected = state.selectedProjectIds.size();
     m_scan->setEnabled(!scanning);
-    m_select->setIcon(QIcon(Icons::pixmap(selected == 0 ? QStringLiteral("square") : QStringLiteral("checkmark.square.fill"),
-                                          16, Color::secondary(palette()), devicePixelRatioF())));
+    m_select->setIcon(
+        QIcon(Icons::pixmap(selected == 0 ? QStringLiteral("square") : QStringLiteral("checkmark.square.fill"), 16,
+                            Color::secondary(palette()), devicePixelRatioF())));
     m_deep->setText(ListTexts::deepLabel(selected));
     m_deep->setEnabled(!scanning && selected > 0);
     const bool current = scanning && state.currentScanProject.has_value();
@@ -214,7 +215,8 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     m_current->setVisible(current);
     m_current->setText(state.currentScanProject.value_or(QString()));
     m_status->setVisible(scanning);
-    m_status->setText(m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));
+    m_status->setText(
+        m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));
     m_count->setText(ListTexts::countLabel(qsizetype(visible.size()), filters.source, remoteOnly, selected));
 }
 
@@ -224,9 +226,8 @@ bool ProjectListToolbar::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_search && event->type() == QEvent::Resize) {
         const QString full = QStringLiteral("Name or description — ⏎ asks the AI");
         const int room = m_search->width() - 60;
-        m_search->setPlaceholderText(m_search->fontMetrics().horizontalAdvance(full) <= room
-                                         ? full
-                                         : QStringLiteral("Name or description"));
+        m_search->setPlaceholderText(
+            m_search->fontMetrics().horizontalAdvance(full) <= room ? full : QStringLiteral("Name or description"));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -238,7 +239,8 @@ QString ProjectListToolbar::countText() const
 
 void ProjectListToolbar::toggleSelection()
 {
-    m_store.set(&StoreState::selectedProjectIds, ListTexts::selectToggled(m_visible, m_store.state().selectedProjectIds));
+    m_store.set(&StoreState::selectedProjectIds,
+                ListTexts::selectToggled(m_visible, m_store.state().selectedProjectIds));
 }
 
 QToolButton* ProjectListToolbar::button(const QString& name) const

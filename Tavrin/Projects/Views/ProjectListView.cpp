@@ -96,8 +96,8 @@ void ProjectListView::build()
             if (!lifecycle)
                 return;
             auto* sheet = new ArchiveSheet(
-                request.items, [lifecycle](std::vector<SteeringItem> rows) { return lifecycle->archive(std::move(rows)); },
-                this);
+                request.items,
+                [lifecycle](std::vector<SteeringItem> rows) { return lifecycle->archive(std::move(rows)); }, this);
             sheet->setAttribute(Qt::WA_DeleteOnClose);
             sheet->open();
         });
@@ -126,8 +126,9 @@ void ProjectListView::build()
 void ProjectListView::connectStore()
 {
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects & (StoreAspect::Projects | StoreAspect::Config | StoreAspect::Scan | StoreAspect::Status |
-                       StoreAspect::Ticks))
+        if (aspects
+            & (StoreAspect::Projects | StoreAspect::Config | StoreAspect::Scan | StoreAspect::Status
+               | StoreAspect::Ticks))
             scheduleRefresh();
     });
     const auto soon = [this] { scheduleRefresh(); };
@@ -210,7 +211,8 @@ void ProjectListView::refresh()
     m_refreshSoon.stop();
     const SteeringStore* steeringStore = m_store.findSlice<SteeringStore>();
     // A copy: the steering bar may have the store rebuild its rows while this refresh reads them.
-    const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems() : std::vector<SteeringItem>{};
+    const std::vector<SteeringItem> steering = steeringStore ? steeringStore->steeringItems()
+                                                             : std::vector<SteeringItem>{};
     const QHash<QUuid, const SteeringItem*> byId = ListPipeline::byId(steering);
     const LifecycleStore* lifecycle = m_store.findSlice<LifecycleStore>();
     const std::vector<GitHubRepo> remoteOnly = lifecycle ? lifecycle->remoteOnlyRepos() : std::vector<GitHubRepo>{};
@@ -254,16 +256,16 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
             if (const GitHubRepo* repo = row.repo())
                 repos.push_back(*repo);
         m_remoteBar->setRepos(repos, in.now);
-        m_remoteBar->setVisible(m_filters.source != SourceFilter::Local && m_filters.steering == SteeringFilter::None &&
-                                !repos.empty());
+        m_remoteBar->setVisible(m_filters.source != SourceFilter::Local && m_filters.steering == SteeringFilter::None
+                                && !repos.empty());
     }
     const bool empty = m_result.rows.empty();
     m_empty->setVisible(empty);
     if (empty) {
         const bool foundNothing = m_store.search().aiFoundNothing(m_filters.search);
-        m_empty->show(ListTexts::emptyState(m_filters, !m_store.state().config.watchedFolders.empty(), aiSearching,
-                                            foundNothing),
-                      m_filters.search, aiSearching);
+        m_empty->show(
+            ListTexts::emptyState(m_filters, !m_store.state().config.watchedFolders.empty(), aiSearching, foundNothing),
+            m_filters.search, aiSearching);
     }
 }
 

@@ -57,20 +57,18 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
         m_costs = new CostSection(m_parts.costs, m_item.path);
         layout->addWidget(m_costs);
     }
-    m_pickUp = new PickUpSection({[this] { startDeepAnalysis(); },
-                                  [this] {
-                                      ReEntryActions::startAgent(m_item.path, PickUpSection::continuePrompt,
-                                                                 QStringLiteral("claude"));
-                                  },
-                                  [this] { startWithProvider(); },
-                                  [this] {
-                                      if (m_store.state().mainTab != ProjectTab::Bericht)
-                                          m_store.set(&StoreState::mainTab, ProjectTab::Bericht);
-                                  }});
+    m_pickUp = new PickUpSection(
+        {[this] { startDeepAnalysis(); },
+         [this] { ReEntryActions::startAgent(m_item.path, PickUpSection::continuePrompt, QStringLiteral("claude")); },
+         [this] { startWithProvider(); },
+         [this] {
+             if (m_store.state().mainTab != ProjectTab::Bericht)
+                 m_store.set(&StoreState::mainTab, ProjectTab::Bericht);
+         }});
     layout->addWidget(m_pickUp);
     m_next = new PageFold(QStringLiteral("Next Steps"), QStringLiteral("fold.page.next"), [this]() -> QWidget* {
-        return new NextStepsList(ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report
-                                                                                        : std::nullopt));
+        return new NextStepsList(
+            ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report : std::nullopt));
     });
     layout->addWidget(m_next);
     if (m_parts.sharpening) {

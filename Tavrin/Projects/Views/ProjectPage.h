@@ -6,8 +6,8 @@
 // place: each part follows exactly the signals of what it reads.
 
 #include "Tavrin/Projects/Views/ProjectRouteParts.h"
-#include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 #include <QPointer>

@@ -10,26 +10,26 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/AnalysisBanner.h"
+#include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/Projects/RadarLook.h"
-#include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/Views/ArchDiagramView.h"
 #include "Tavrin/Projects/Views/ArchPanel.h"
 #include "Tavrin/Projects/Views/CockpitParts.h"
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
+#include "Tavrin/Projects/Views/GitStatusPanel.h"
+#include "Tavrin/Projects/Views/HealthPanel.h"
+#include "Tavrin/Projects/Views/IntentEditor.h"
+#include "Tavrin/Projects/Views/LandingUrlCard.h"
+#include "Tavrin/Projects/Views/MarketingView.h"
+#include "Tavrin/Projects/Views/NextStepPanel.h"
+#include "Tavrin/Projects/Views/RadarPanel.h"
 #include "Tavrin/Projects/Views/ReadmeTab.h"
 #include "Tavrin/Projects/Views/RoadmapPanel.h"
 #include "Tavrin/Projects/Views/StackPanel.h"
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 #include "Tavrin/Projects/Views/TimelinePanel.h"
-#include "Tavrin/Projects/Views/GitStatusPanel.h"
-#include "Tavrin/Projects/Views/HealthPanel.h"
-#include "Tavrin/Projects/Views/LandingUrlCard.h"
-#include "Tavrin/Projects/Views/MarketingView.h"
-#include "Tavrin/Projects/Views/IntentEditor.h"
-#include "Tavrin/Projects/Views/NextStepPanel.h"
-#include "Tavrin/Projects/Views/RadarPanel.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -74,7 +74,8 @@ QWidget* tintedRow(QWidget* parent, const QString& name, const QColor& fill, con
     auto* box = new QWidget(parent);
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    QString sheet = QStringLiteral("#%1 { background: %2; border-radius: %3px;").arg(name, Color::css(fill)).arg(radius);
+    QString sheet =
+        QStringLiteral("#%1 { background: %2; border-radius: %3px;").arg(name, Color::css(fill)).arg(radius);
     if (border.isValid())
         sheet += QStringLiteral(" border: 1px solid %1;").arg(Color::css(border));
     box->setStyleSheet(sheet + QStringLiteral(" }"));
@@ -157,8 +158,7 @@ void ProjectReportPage::onStoreChanged()
 {
     const FolderCache* row = projectRow(m_store, m_project);
     std::optional<WibbeltData> record = row ? row->data : std::nullopt;
-    const bool same = record.has_value() == m_record.has_value()
-        && (!record || record->toJson() == m_record->toJson());
+    const bool same = record.has_value() == m_record.has_value() && (!record || record->toJson() == m_record->toJson());
     if (same)
         return;
     m_record = std::move(record);
@@ -290,9 +290,9 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
     case Kind::Header:
         return new SectionHeader(block.title, block.role, m_content);
     case Kind::VisionHealth: {
-        auto* vision = new VisionPanel(report->vision,
-                                       m_record->ownerIntent ? std::optional(m_record->ownerIntent->text) : std::nullopt,
-                                       true, m_content);
+        auto* vision = new VisionPanel(
+            report->vision, m_record->ownerIntent ? std::optional(m_record->ownerIntent->text) : std::nullopt, true,
+            m_content);
         connect(vision, &VisionPanel::editRequested, this, &ProjectReportPage::openIntentEditor);
         return grid(vision, new HealthPanel(*report, m_content));
     }
@@ -310,21 +310,23 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
     case Kind::Findings:
         return findingsCard(*report->implementation->befunde);
     case Kind::MarketingButton:
-        return runButton(&AnalysisState::marketingIds, QStringLiteral("Create Marketing Strategy"),
-                         QStringLiteral("Building the strategy (with market signals)…"), QStringLiteral("megaphone"),
-                         true, [this](AnalysisStore& a) { a.analyzeMarketing(m_project); },
-                         QStringLiteral("Positioning, channels, launch plan and ready-to-use launch copy — enriched "
-                                        "with real Hacker News/Product Hunt signals."));
+        return runButton(
+            &AnalysisState::marketingIds, QStringLiteral("Create Marketing Strategy"),
+            QStringLiteral("Building the strategy (with market signals)…"), QStringLiteral("megaphone"), true,
+            [this](AnalysisStore& a) { a.analyzeMarketing(m_project); },
+            QStringLiteral("Positioning, channels, launch plan and ready-to-use launch copy — enriched "
+                           "with real Hacker News/Product Hunt signals."));
     case Kind::RateArchitectureButton:
         return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Rate Architecture"),
                          QStringLiteral("Analyzing…"), QStringLiteral("sparkles"), false,
                          [this](AnalysisStore& a) { a.analyzePotential(m_project); });
     case Kind::ImplementationButton:
-        return runButton(&AnalysisState::implementingIds, QStringLiteral("Start Implementation Audit"),
-                         QStringLiteral("Audit running — the model is reading the code…"), QStringLiteral("sparkles"),
-                         true, [this](AnalysisStore& a) { a.analyzeImplementation(m_project); },
-                         QStringLiteral("The model reads the real code (read-only) and rates AI slop, drift, "
-                                        "maintainability and more."));
+        return runButton(
+            &AnalysisState::implementingIds, QStringLiteral("Start Implementation Audit"),
+            QStringLiteral("Audit running — the model is reading the code…"), QStringLiteral("sparkles"), true,
+            [this](AnalysisStore& a) { a.analyzeImplementation(m_project); },
+            QStringLiteral("The model reads the real code (read-only) and rates AI slop, drift, "
+                           "maintainability and more."));
     case Kind::BusinessButton:
         return runButton(&AnalysisState::analyzingPotentialIds, QStringLiteral("Analyze Business Radar"),
                          QStringLiteral("Analyzing potential…"), QStringLiteral("sparkles"), false,
@@ -387,8 +389,8 @@ QWidget* ProjectReportPage::grid(QWidget* left, QWidget* right)
 QWidget* ProjectReportPage::radar(ReportBlock::Kind kind)
 {
     const std::optional<RadarLook> look = RadarLook::of(kind);
-    return new RadarPanel(RadarLook::dimensions(kind, *m_record->report),
-                          Color::hex(ReportPlan::accentText(m_record)), *look, m_content);
+    return new RadarPanel(RadarLook::dimensions(kind, *m_record->report), Color::hex(ReportPlan::accentText(m_record)),
+                          *look, m_content);
 }
 
 QWidget* ProjectReportPage::findingsCard(const std::vector<QString>& findings)
@@ -396,8 +398,8 @@ QWidget* ProjectReportPage::findingsCard(const std::vector<QString>& findings)
     auto* host = new QWidget(m_content);
     host->setObjectName(QStringLiteral("findingsCard"));
     Panel* panel = CockpitParts::panelIn(host);
-    panel->column()->addLayout(CockpitParts::headerRow(QStringLiteral("magnifyingglass"),
-                                                       QStringLiteral("Concrete findings"), Color::systemOrange(), panel));
+    panel->column()->addLayout(CockpitParts::headerRow(
+        QStringLiteral("magnifyingglass"), QStringLiteral("Concrete findings"), Color::systemOrange(), panel));
     auto* list = new QVBoxLayout;
     list->setSpacing(6);
     for (const QString& finding : findings) {
@@ -481,7 +483,8 @@ QWidget* ProjectReportPage::noReportState()
     column->setContentsMargins(0, 0, 0, 0);
     if (auto* steering = m_store.findSlice<SteeringStore>()) {
         const auto& items = steering->steeringItems();
-        const auto found = std::ranges::find_if(items, [this](const SteeringItem& item) { return item.id == m_project; });
+        const auto found = std::ranges::find_if(items,
+                                                [this](const SteeringItem& item) { return item.id == m_project; });
         if (found != items.end()) {
             auto* padded = new QVBoxLayout;
             padded->setContentsMargins(22, 22, 22, 22);

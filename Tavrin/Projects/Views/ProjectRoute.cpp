@@ -3,11 +3,11 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
-#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 #include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
+#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

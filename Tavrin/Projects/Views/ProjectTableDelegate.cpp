@@ -155,8 +155,7 @@ bool ProjectTableDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (mouse->button() != Qt::LeftButton)
         return false;
     const TableCell cell = cellAt(index);
-    const std::optional<CellAction> action =
-        layoutOf(cell, option.rect).actionAt(cell, mouse->position().toPoint());
+    const std::optional<CellAction> action = layoutOf(cell, option.rect).actionAt(cell, mouse->position().toPoint());
     if (!action)
         return false;
     Q_EMIT actionClicked(index, *action, mouse->globalPosition().toPoint());

@@ -7,7 +7,9 @@
 
 namespace tavrin {
 
-ProjectTableModel::ProjectTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+ProjectTableModel::ProjectTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void ProjectTableModel::setRows(std::vector<TableRow> rows, TableLookups lookups)
 {

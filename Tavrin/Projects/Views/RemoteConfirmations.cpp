@@ -46,16 +46,16 @@ QDialog* askBulkArchive(LifecycleStore& lifecycle, std::vector<GitHubRepo> repos
         slugs << repo.slug;
     const auto count = qsizetype(repos.size());
     // The list is the one taken at the click; repositories that stop being proposed meanwhile stay in it.
-    return openQuestion(RemoteRepoTexts::bulkArchiveTitle(count), RemoteRepoTexts::bulkArchiveMessage(repos),
-                        RemoteRepoTexts::bulkArchiveButton(count),
-                        [&lifecycle, slugs] { lifecycle.archiveRemote(slugs); }, parent);
+    return openQuestion(
+        RemoteRepoTexts::bulkArchiveTitle(count), RemoteRepoTexts::bulkArchiveMessage(repos),
+        RemoteRepoTexts::bulkArchiveButton(count), [&lifecycle, slugs] { lifecycle.archiveRemote(slugs); }, parent);
 }
 
 QDialog* askArchive(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent)
 {
-    return openQuestion(RemoteRepoTexts::archiveTitle(repo), RemoteRepoTexts::archiveMessage(),
-                        QStringLiteral("Archive"),
-                        [&lifecycle, slug = repo.slug] { lifecycle.archiveRemoteRepo(slug); }, parent);
+    return openQuestion(
+        RemoteRepoTexts::archiveTitle(repo), RemoteRepoTexts::archiveMessage(), QStringLiteral("Archive"),
+        [&lifecycle, slug = repo.slug] { lifecycle.archiveRemoteRepo(slug); }, parent);
 }
 
 QDialog* askDelete(LifecycleStore& lifecycle, GitHubRepo repo, QWidget* parent)

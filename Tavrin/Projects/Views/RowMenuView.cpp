@@ -23,8 +23,8 @@ void fill(QMenu& menu, const std::vector<RowMenuEntry>& entries, RowActions& act
         // takes the symbol's place where it must be seen.
         const QString symbol = entry.checked ? QStringLiteral("checkmark") : entry.symbol;
         if (!symbol.isEmpty())
-            action->setIcon(QIcon(
-                Icons::pixmap(symbol, 16, menu.palette().color(QPalette::Text), menu.devicePixelRatioF())));
+            action->setIcon(
+                QIcon(Icons::pixmap(symbol, 16, menu.palette().color(QPalette::Text), menu.devicePixelRatioF())));
         action->setToolTip(entry.symbolText);
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);

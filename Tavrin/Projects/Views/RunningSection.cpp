@@ -1,8 +1,8 @@
 #include "Tavrin/Projects/Views/RunningSection.h"
 
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 

@@ -70,8 +70,8 @@ const QFont& TableCellLayout::Fonts::of(const CellText& text, bool numeric)
     const quint32 key = numeric ? 0u : (quint32(qRound(text.size * 4)) << 4) | quint32(text.weight) << 1 | 1u;
     auto found = made.find(key);
     if (found == made.end())
-        found = made.insert(key, numeric ? bfont(context, TextStyle::body)
-                                         : bfont(context, text.size, weightOf(text.weight)));
+        found = made.insert(
+            key, numeric ? bfont(context, TextStyle::body) : bfont(context, text.size, weightOf(text.weight)));
     return *found;
 }
 

@@ -1,8 +1,8 @@
 #include "Tavrin/Projects/Views/TableRowActions.h"
 
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
+#include "Tavrin/Projects/Views/ProjectTableModel.h"
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Projects/Views/RowMenuView.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -63,8 +63,7 @@ RowActions::Rows tableRows(const ProjectTableModel& model)
 
 void connectRowActions(ProjectTableView& table, std::shared_ptr<RowActions> actions)
 {
-    table.setActionHandler(
-        [actions](const TableRow& row, CellAction action) { runCellAction(*actions, row, action); });
+    table.setActionHandler([actions](const TableRow& row, CellAction action) { runCellAction(*actions, row, action); });
     // A GitHub-only row's identifier is no UUID: it gets no menu.
     table.setContextMenuFiller([actions](QMenu& menu, const TableRow& row) {
         RowMenuView::fill(menu, actions->menuFor(row.controlId()), *actions);

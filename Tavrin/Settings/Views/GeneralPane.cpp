@@ -171,8 +171,8 @@ void GeneralPane::buildAppearance(QVBoxLayout& pane)
     m_textSize->setAccessibleName(QStringLiteral("Text size"));
     // Never chosen reads as the standard size; a stored value that is none of the choices picks
     // nothing and stays as it is.
-    const QString stored = Defaults::standard().value(TextSize::settingKey()).toString(
-        TextSize::toString(BrummholtTextSize::standard));
+    const QString stored =
+        Defaults::standard().value(TextSize::settingKey()).toString(TextSize::toString(BrummholtTextSize::standard));
     m_textSize->setCurrentIndex(m_textSize->findData(stored));
     connect(m_textSize, &QComboBox::activated, this, [this](int index) {
         Defaults::standard().setValue(TextSize::settingKey(), m_textSize->itemData(index).toString());

@@ -105,17 +105,19 @@ private Q_SLOTS:
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
         options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
         m_app = std::make_unique<RunningApp>(*m_display, options);
-        test::GitRepo::existing(m_app->projectPath(u"atlas"_qs)).git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
+        test::GitRepo::existing(m_app->projectPath(u"atlas"_qs))
+            .git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
         deleteFlowGitHub(*m_app);
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
 
         // The table loads the inventory (atlas is a fork), the fast pass reads the remote.
         QVERIFY(m_app->navigate(u"list"_qs).success);
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, [](const QString& v) { return v.contains(u"Fork"_qs); }, 20000),
+        QVERIFY2(m_app->waitForState(
+                     u"steering.atlas"_qs, [](const QString& v) { return v.contains(u"Fork"_qs); }, 20000),
                  qPrintable(m_app->lastState(u"steering.atlas"_qs)));
         QVERIFY(m_app->action(u"triage"_qs).success);
-        QVERIFY2(m_app->waitForState(u"project.atlas"_qs, [](const QString& v) { return v.contains(u"score=72 "_qs); },
-                                     30000),
+        QVERIFY2(m_app->waitForState(
+                     u"project.atlas"_qs, [](const QString& v) { return v.contains(u"score=72 "_qs); }, 30000),
                  qPrintable(m_app->lastState(u"project.atlas"_qs)));
         QVERIFY(m_app->waitForState(u"scanning"_qs, [](const QString& v) { return v == u"false"_qs; }));
 
@@ -129,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(client.waitForFinished(30000));
         const QString printed = QString::fromUtf8(client.readAllStandardOutput());
         QVERIFY2(client.exitCode() == 0 && printed.contains(u"delete confirmation asked"_qs), qPrintable(printed));
-        const auto button = m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs), 20000);
+        const auto button = m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs),
+                                               20000);
         QVERIFY2(button, "no delete button naming the fork's three commits");
         QVERIFY(!button->enabled);
         const auto box = m_app->waitForNode(deleteFlowNode(u"checkbox"_qs, u"Also delete the GitHub fork me/atlas"_qs));
@@ -151,13 +154,15 @@ private Q_SLOTS:
         QVERIFY(!m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs))->enabled);
         QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"s"_qs}));
         std::optional<UITopologyNode> ready;
-        QTRY_VERIFY_WITH_TIMEOUT((ready = m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs)))
-                                     && ready->enabled,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (ready = m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Delete — Fork with 3 Own Commits"_qs)))
+                && ready->enabled,
+            10000);
         QVERIFY(deleteFlowCalls(*m_app, {"repo", "delete"}).isEmpty());
         QVERIFY(m_app->click(*ready));
 
-        QVERIFY2(m_app->waitForState(u"projects"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
+        QVERIFY2(m_app->waitForState(
+                     u"projects"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
                  qPrintable(m_app->lastState(u"projects"_qs) + u" "_qs + m_app->exitInfo()));
         QVERIFY(!QFileInfo::exists(m_app->projectPath(u"atlas"_qs)));
         QVERIFY(QFileInfo::exists(m_app->projectPath(u"beacon"_qs)));

@@ -297,7 +297,8 @@ private Q_SLOTS:
     void rowsStandAsInAListShownAfresh()
     {
         QFETCH(QString, change);
-        const QString twoLines = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        const QString twoLines =
+            u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
         std::vector<ListRow> rows;
         for (int at = 0; at < 40; ++at)
             rows.push_back(item(u"p%1"_qs.arg(at, 2, 10, QChar(u'0')), at % 3 ? u"short"_qs : twoLines));
@@ -372,7 +373,8 @@ private Q_SLOTS:
         ShownList list(rows, 300);
         list.view.verticalScrollBar()->setValue(scrolled);
         QTest::qWait(200); // the scroll bar came: the rows are laid out at the new width 100 ms later
-        rows[size_t(row)].subtitle = u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
+        rows[size_t(row)].subtitle =
+            u"a rather long subtitle that cannot fit on one line of this row, so it takes a second one"_qs;
         QVERIFY(list.view.rows().replaceRow(rows[size_t(row)]));
         drawn();
         const QImage shown = onScreen(list.view); // before another window takes the focus

@@ -42,7 +42,8 @@ struct Portfolio {
     }
     FolderCache& named(const QString& name)
     {
-        return *std::find_if(folders.begin(), folders.end(), [&](const FolderCache& row) { return row.displayName == name; });
+        return *std::find_if(folders.begin(), folders.end(),
+                             [&](const FolderCache& row) { return row.displayName == name; });
     }
 };
 
@@ -95,10 +96,10 @@ private Q_SLOTS:
             << "hot1" << Edit::Continue << qint64(1) << true << QStringList{"hot1"};
         QTest::newRow("a continue decided takes room that was free")
             << "old" << Edit::Continue << qint64(2) << true << QStringList{"hot2", "old"};
-        QTest::newRow("a rename reaches the name tables") << "old" << Edit::Rename << qint64(7) << false
-                                                          << QStringList{};
-        QTest::newRow("a new commit outside any family") << "hot1" << Edit::NewCommit << qint64(7) << true
-                                                         << QStringList{"hot1"};
+        QTest::newRow("a rename reaches the name tables")
+            << "old" << Edit::Rename << qint64(7) << false << QStringList{};
+        QTest::newRow("a new commit outside any family")
+            << "hot1" << Edit::NewCommit << qint64(7) << true << QStringList{"hot1"};
         QTest::newRow("a new commit moves the family's target")
             << "widget-2" << Edit::NewCommit << qint64(7) << true << QStringList{"widget", "widget-2"};
     }

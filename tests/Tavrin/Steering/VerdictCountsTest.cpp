@@ -29,7 +29,8 @@ SteeringItem stepped(SteeringItem item, Step step)
     case Step::Park:
         return decided(decision(Verdict::Park));
     case Step::ParkReviewedSoon: // due a week after the counts' moment
-        return decided(decision(Verdict::Park, PortfolioDecision::Source::User, QStringLiteral("2025-03-08T00:00:00Z")));
+        return decided(
+            decision(Verdict::Park, PortfolioDecision::Source::User, QStringLiteral("2025-03-08T00:00:00Z")));
     case Step::Stop:
         return decided(decision(Verdict::Stopp));
     case Step::Merge:

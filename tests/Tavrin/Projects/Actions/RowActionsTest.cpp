@@ -176,7 +176,7 @@ private Q_SLOTS:
         table.actions->commitClicked(id);
         table.actions->openGitHub(table.id("beacon"));
         table.actions->commitClicked(table.id("beacon")); // no commit hash: nothing
-        table.actions->openGitHub(table.id("comet"));     // not GitHub: nothing
+        table.actions->openGitHub(table.id("comet")); // not GitHub: nothing
         table.actions->showCosts(atlas.path);
         table.actions->deleteProject(id);
         table.actions->remoteOpen(u"me/alpha"_qs);

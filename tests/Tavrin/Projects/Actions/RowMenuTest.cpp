@@ -1,5 +1,5 @@
-#include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowMenu.h"
+#include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Projects/RowPayload.h"
 #include "tests/support/TestRegistry.h"
 
@@ -92,9 +92,8 @@ private Q_SLOTS:
         QTest::newRow("decided stop: checked, undo and delete")
             << ItemEdit([](SteeringItem& item) { item.decision = rowMenuDecision(Verdict::Stopp); }) << nothing
             << QStringList()
-            << QStringList{proposalStop,     "-",   "Continue",      "Park", "✓ Stop", "Merge into … [off]",
-                           "-",              "Add Goal…", "-",       "Undo Decision",  "-",
-                           "Delete…"};
+            << QStringList{proposalStop, "-",         "Continue", "Park",          "✓ Stop", "Merge into … [off]",
+                           "-",          "Add Goal…", "-",        "Undo Decision", "-",      "Delete…"};
         QTest::newRow("park due for review: no check, accept possible, still undo, no delete")
             << ItemEdit([](SteeringItem& item) {
                    item.decision = rowMenuDecision(Verdict::Park, QStringLiteral("2026-02-01T00:00:00Z"));
@@ -102,7 +101,7 @@ private Q_SLOTS:
                })
             << nothing << QStringList()
             << QStringList{proposalStop, "Accept Proposal", "-"} + verdictsPlain
-                   + QStringList{"-", "Add Goal…", "-", "Undo Decision"};
+                + QStringList{"-", "Add Goal…", "-", "Undo Decision"};
         QTest::newRow("frozen with merge target: no goal, merge enabled")
             << ItemEdit([](SteeringItem& item) {
                    item.frozen = true;
@@ -110,19 +109,17 @@ private Q_SLOTS:
                    item.decision = rowMenuDecision(Verdict::Merge);
                })
             << nothing << QStringList()
-            << QStringList{proposalStop, "-", "Continue", "Park", "Stop", "✓ Merge into atlas-v2", "-",
+            << QStringList{proposalStop,   "-", "Continue", "Park", "Stop", "✓ Merge into atlas-v2", "-",
                            "Undo Decision"};
         QTest::newRow("one container and servers elsewhere; costs")
             << ItemEdit()
             << std::optional<Abraeumer::Snapshot>(Abraeumer::Snapshot{
-                   {},
-                   {{1, "vite", {5173}, "/work/other", "other"}},
-                   {},
-                   {{"c1", "db", "/work/atlas", "atlas"}}})
+                   {}, {{1, "vite", {5173}, "/work/other", "other"}}, {}, {{"c1", "db", "/work/atlas", "atlas"}}})
             << QStringList{"Supabase", "Vercel"}
             << QStringList{proposalStop, "Accept Proposal", "-"} + verdictsPlain
-                   + QStringList{"-", "Add Goal…", "-", "Stop What’s Running: 1 Docker containers", "-",
-                                 "View Costs: Supabase, Vercel…"};
+                + QStringList{"-", "Add Goal…",
+                              "-", "Stop What’s Running: 1 Docker containers",
+                              "-", "View Costs: Supabase, Vercel…"};
         QTest::newRow("servers with and without ports")
             << ItemEdit([](SteeringItem& item) { item.frozen = true; })
             << std::optional<Abraeumer::Snapshot>(Abraeumer::Snapshot{
@@ -132,7 +129,7 @@ private Q_SLOTS:
                    {}})
             << QStringList()
             << QStringList{proposalStop, "Accept Proposal", "-"} + verdictsPlain
-                   + QStringList{"-", "Stop What’s Running: vite :3000 :5173, worker "};
+                + QStringList{"-", "Stop What’s Running: vite :3000 :5173, worker "};
     }
     void entries()
     {
@@ -210,17 +207,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commit");
         const std::optional<QString> sha = QStringLiteral("0123abcd");
         QTest::newRow("web remote") << std::optional<QString>("https://github.com/me/atlas.git") << sha
-                                    << "https://github.com/me/atlas" << "https://github.com/me/atlas/commit/0123abcd";
+                                    << "https://github.com/me/atlas"
+                                    << "https://github.com/me/atlas/commit/0123abcd";
         QTest::newRow("ssh remote") << std::optional<QString>("git@github.com:me/atlas.git") << sha
-                                    << "https://github.com/me/atlas" << "https://github.com/me/atlas/commit/0123abcd";
+                                    << "https://github.com/me/atlas"
+                                    << "https://github.com/me/atlas/commit/0123abcd";
         QTest::newRow("remote with a token")
             << std::optional<QString>("https://x-access-token:ghp_SECRET@github.com/me/atlas.git") << sha
-            << "https://github.com/me/atlas" << "https://github.com/me/atlas/commit/0123abcd";
+            << "https://github.com/me/atlas"
+            << "https://github.com/me/atlas/commit/0123abcd";
         QTest::newRow("another host") << std::optional<QString>("https://gitlab.com/me/atlas.git") << sha << ""
                                       << "";
-        QTest::newRow("no remote") << std::optional<QString>() << sha << "" << "";
+        QTest::newRow("no remote") << std::optional<QString>() << sha << ""
+                                   << "";
         QTest::newRow("no commit hash") << std::optional<QString>("https://github.com/me/atlas")
-                                        << std::optional<QString>() << "https://github.com/me/atlas" << "";
+                                        << std::optional<QString>() << "https://github.com/me/atlas"
+                                        << "";
         QTest::newRow("a hash that is no hash") << std::optional<QString>("https://github.com/me/atlas")
                                                 << std::optional<QString>("../../evil") << "https://github.com/me/atlas"
                                                 << "";

@@ -16,9 +16,9 @@ AnalysisState barRuns(const QStringList& sets, const QUuid& project = barProject
 {
     AnalysisState runs;
     const std::pair<const char*, QSet<QUuid> AnalysisState::*> named[] = {
-        {"deep", &AnalysisState::deepAnalyzingIds},      {"full", &AnalysisState::fullAnalysisIds},
+        {"deep", &AnalysisState::deepAnalyzingIds},           {"full", &AnalysisState::fullAnalysisIds},
         {"potential", &AnalysisState::analyzingPotentialIds}, {"audit", &AnalysisState::implementingIds},
-        {"demand", &AnalysisState::validatingDemandIds}, {"marketing", &AnalysisState::marketingIds},
+        {"demand", &AnalysisState::validatingDemandIds},      {"marketing", &AnalysisState::marketingIds},
     };
     for (const auto& [name, set] : named)
         if (sets.contains(QString::fromUtf8(name)))
@@ -62,8 +62,9 @@ private Q_SLOTS:
         const Button sparkles = buttons(false, analysisRunning(runs, barProject)).back();
         QCOMPARE(sparkles.action, Action::Reanalyze);
         QCOMPARE(sparkles.enabled, !running);
-        QCOMPARE(sparkles.tip, running ? u"Analyzing…"_qs
-                                       : u"Re-analyze everything (deep, potential, audit, worth it?, marketing)"_qs);
+        QCOMPARE(sparkles.tip,
+                 running ? u"Analyzing…"_qs
+                         : u"Re-analyze everything (deep, potential, audit, worth it?, marketing)"_qs);
         QCOMPARE(sparkles.label, u"Re-analyze everything"_qs); // the same while it runs
     }
 
@@ -72,10 +73,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasGitHub");
         QTest::addColumn<QStringList>("symbols");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("without GitHub")
-            << false
-            << QStringList{u"apple.terminal"_qs, u"chevron.left.forwardslash.chevron.right"_qs, u"folder"_qs, u"sparkles"_qs}
-            << QStringList{u"Open in Terminal"_qs, u"Open in Editor"_qs, u"Show in Finder"_qs, u"Re-analyze everything"_qs};
+        QTest::newRow("without GitHub") << false
+                                        << QStringList{u"apple.terminal"_qs,
+                                                       u"chevron.left.forwardslash.chevron.right"_qs, u"folder"_qs,
+                                                       u"sparkles"_qs}
+                                        << QStringList{u"Open in Terminal"_qs, u"Open in Editor"_qs,
+                                                       u"Show in Finder"_qs, u"Re-analyze everything"_qs};
         QTest::newRow("with GitHub") << true
                                      << QStringList{u"apple.terminal"_qs, u"chevron.left.forwardslash.chevron.right"_qs,
                                                     u"folder"_qs, u"globe"_qs, u"sparkles"_qs}

@@ -23,19 +23,21 @@ inline QDateTime pageTime(const QString& text)
 // The full report of the fixture file, with readable texts and six roadmap steps.
 inline ReEntryReport fullPageReport()
 {
-    ReEntryReport report = ReEntryReport::fromJson(QJsonDocument::fromJson(readFile(fixturePath("records/report-full.json"))).object());
+    ReEntryReport report = ReEntryReport::fromJson(
+        QJsonDocument::fromJson(readFile(fixturePath("records/report-full.json"))).object());
     report.reEntryAction = QStringLiteral("Finish the export dialog and ship the beta to the three testers.");
     report.reEntryWhy = QStringLiteral("The export is the last thing between the beta and its first users; the rest "
                                        "of the app has been stable for weeks.");
     report.vision = QStringLiteral("A quiet tool that keeps every project of a developer within reach.");
     std::vector<RoadmapItem> steps;
-    const char* titles[] = {"Write the export dialog", "Sign the build", "Invite the testers",
-                            "Fix the crash on start", "Write the changelog", "Record the demo"};
+    const char* titles[] = {"Write the export dialog", "Sign the build",      "Invite the testers",
+                            "Fix the crash on start",  "Write the changelog", "Record the demo"};
     for (int i = 0; i < 6; ++i)
         steps.push_back({QString::fromUtf8(titles[i]),
-                         i % 2 ? QString() : QStringLiteral("A longer description of the step that says what it takes "
-                                                            "and why it matters, long enough to wrap onto a second line "
-                                                            "and be cut after it when the page is narrow."),
+                         i % 2 ? QString()
+                               : QStringLiteral("A longer description of the step that says what it takes "
+                                                "and why it matters, long enough to wrap onto a second line "
+                                                "and be cut after it when the page is narrow."),
                          std::nullopt, i == 3 || i == 5});
     report.roadmap = steps;
     return report;

@@ -76,27 +76,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("expected");
         const QStringList claude{QStringLiteral("Claude")};
-        QTest::newRow("session without decision") << claude << -1 << QString() << QString()
-                                                  << QStringLiteral("Claude open · no verdict yet");
-        QTest::newRow("continue has no word") << QStringList{QStringLiteral("Claude"), QStringLiteral("Codex")}
-                                              << int(Verdict::Weiter) << QString()
-                                              << QStringLiteral("2025-03-09T12:00:00Z")
-                                              << QStringLiteral("Claude, Codex open · last commit yesterday");
+        QTest::newRow("session without decision")
+            << claude << -1 << QString() << QString() << QStringLiteral("Claude open · no verdict yet");
+        QTest::newRow("continue has no word")
+            << QStringList{QStringLiteral("Claude"), QStringLiteral("Codex")} << int(Verdict::Weiter) << QString()
+            << QStringLiteral("2025-03-09T12:00:00Z") << QStringLiteral("Claude, Codex open · last commit yesterday");
         QTest::newRow("parked") << claude << int(Verdict::Park) << QString() << QString()
                                 << QStringLiteral("Claude open · parked");
         QTest::newRow("stopped") << claude << int(Verdict::Stopp) << QString() << QString()
                                  << QStringLiteral("Claude open · stopped");
         QTest::newRow("merge") << claude << int(Verdict::Merge) << QString() << QString()
                                << QStringLiteral("Claude open · marked to merge");
-        QTest::newRow("a due park counts as none") << claude << int(Verdict::Park) << QStringLiteral("2025-03-01T00:00:00Z")
-                                                   << QString() << QStringLiteral("Claude open · no verdict yet");
-        QTest::newRow("no session, no verdict word") << QStringList() << int(Verdict::Park) << QString()
-                                                     << QStringLiteral("2025-03-07T12:00:00Z")
-                                                     << QStringLiteral("last commit 3 days ago");
+        QTest::newRow("a due park counts as none")
+            << claude << int(Verdict::Park) << QStringLiteral("2025-03-01T00:00:00Z") << QString()
+            << QStringLiteral("Claude open · no verdict yet");
+        QTest::newRow("no session, no verdict word")
+            << QStringList() << int(Verdict::Park) << QString() << QStringLiteral("2025-03-07T12:00:00Z")
+            << QStringLiteral("last commit 3 days ago");
         QTest::newRow("nothing known") << QStringList() << -1 << QString() << QString()
                                        << QStringLiteral("No Git scan yet");
-        QTest::newRow("unreadable commit date") << QStringList() << -1 << QString() << QStringLiteral("soon")
-                                                << QStringLiteral("No Git scan yet");
+        QTest::newRow("unreadable commit date")
+            << QStringList() << -1 << QString() << QStringLiteral("soon") << QStringLiteral("No Git scan yet");
     }
     void whenLine()
     {
@@ -109,8 +109,7 @@ private Q_SLOTS:
             if (!commit.isEmpty())
                 d.git.lastCommitDate = commit;
         });
-        const SteeringItem item =
-            pageItem(verdict, reviewAt.isEmpty() ? std::nullopt : std::optional(reviewAt));
+        const SteeringItem item = pageItem(verdict, reviewAt.isEmpty() ? std::nullopt : std::optional(reviewAt));
         QCOMPARE(ProjectPageTexts::whenLine(tools, item, ProjectPageTexts::lastCommit(&row), pageNow), expected);
     }
 
@@ -133,8 +132,9 @@ private Q_SLOTS:
                                          << QStringLiteral("Not in progress right now");
         QTest::newRow("unreadable since") << weiter << false << QStringLiteral("lately") << false << true
                                           << QStringLiteral("hammer.fill") << QStringLiteral("In progress");
-        QTest::newRow("frozen continue hides it") << weiter << true << since << false << false
-                                                  << QStringLiteral("hammer") << QStringLiteral("Not in progress right now");
+        QTest::newRow("frozen continue hides it")
+            << weiter << true << since << false << false << QStringLiteral("hammer")
+            << QStringLiteral("Not in progress right now");
         QTest::newRow("park hides it") << int(Verdict::Park) << false << since << false << false
                                        << QStringLiteral("hammer") << QStringLiteral("Not in progress right now");
     }
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         QFETCH(QString, symbol);
         QFETCH(QString, text);
-        const SteeringItem item =
-            pageItem(verdict, std::nullopt, frozen, since.isEmpty() ? std::nullopt : std::optional(since));
+        const SteeringItem item = pageItem(verdict, std::nullopt, frozen,
+                                           since.isEmpty() ? std::nullopt : std::optional(since));
         QCOMPARE(ProjectPageTexts::showsWorkLine(item, pageNow), shown);
         const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(item, focused, pageNow);
         QCOMPARE(line.symbol, symbol);
@@ -160,16 +160,17 @@ private Q_SLOTS:
         QTest::addColumn<FolderCache>("folder");
         QTest::addColumn<std::optional<QDateTime>>("expected");
         const QString stamp = QStringLiteral("2025-03-01T10:00:00Z");
-        QTest::newRow("a commit one second later") << analysedFolder(stamp, QStringLiteral("2025-03-01T10:00:01Z"))
-                                                   << std::optional(pageTime(stamp));
-        QTest::newRow("fractional commit time") << analysedFolder(stamp, QStringLiteral("2025-03-02T10:00:00.250Z"))
-                                                << std::optional(pageTime(stamp));
+        QTest::newRow("a commit one second later")
+            << analysedFolder(stamp, QStringLiteral("2025-03-01T10:00:01Z")) << std::optional(pageTime(stamp));
+        QTest::newRow("fractional commit time")
+            << analysedFolder(stamp, QStringLiteral("2025-03-02T10:00:00.250Z")) << std::optional(pageTime(stamp));
         QTest::newRow("same instant is current") << analysedFolder(stamp, stamp) << std::optional<QDateTime>();
-        QTest::newRow("commit before the analysis") << analysedFolder(stamp, QStringLiteral("2025-02-01T10:00:00Z"))
-                                                    << std::optional<QDateTime>();
+        QTest::newRow("commit before the analysis")
+            << analysedFolder(stamp, QStringLiteral("2025-02-01T10:00:00Z")) << std::optional<QDateTime>();
         QTest::newRow("no commit date") << analysedFolder(stamp, QString()) << std::optional<QDateTime>();
-        QTest::newRow("unreadable stamp") << analysedFolder(QStringLiteral("March"), QStringLiteral("2025-03-02T10:00:00Z"))
-                                          << std::optional<QDateTime>();
+        QTest::newRow("unreadable stamp")
+            << analysedFolder(QStringLiteral("March"), QStringLiteral("2025-03-02T10:00:00Z"))
+            << std::optional<QDateTime>();
         QTest::newRow("tier not deep") << analysedFolder(stamp, QStringLiteral("2025-03-02T10:00:00Z"), false)
                                        << std::optional<QDateTime>();
         QTest::newRow("no record") << pageFolder(QStringLiteral("bare")) << std::optional<QDateTime>();
@@ -221,7 +222,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("continuing");
         QTest::addColumn<bool>("outdated");
         QTest::addColumn<ProjectPageTexts::PickUp>("expected");
-        const FolderCache full = pageFolder(QStringLiteral("full"), [](WibbeltData& d) { d.report = fullPageReport(); });
+        const FolderCache full = pageFolder(QStringLiteral("full"),
+                                            [](WibbeltData& d) { d.report = fullPageReport(); });
         const QString text = *ProjectPageTexts::reEntryText(fullPageReport());
         ProjectPageTexts::PickUp current;
         current.text = text;
@@ -273,14 +275,14 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<int>>("marked");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("six, fourth and sixth marked") << std::vector<int>{3, 5} << 6
-                                                      << QStringList{u"s4"_qs, u"s6"_qs, u"s1"_qs, u"s2"_qs};
-        QTest::newRow("four unmarked in order") << std::vector<int>{} << 4
-                                                << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
-        QTest::newRow("four all marked in order") << std::vector<int>{0, 1, 2, 3} << 4
-                                                  << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
-        QTest::newRow("five cut to four") << std::vector<int>{4} << 5
-                                          << QStringList{u"s5"_qs, u"s1"_qs, u"s2"_qs, u"s3"_qs};
+        QTest::newRow("six, fourth and sixth marked")
+            << std::vector<int>{3, 5} << 6 << QStringList{u"s4"_qs, u"s6"_qs, u"s1"_qs, u"s2"_qs};
+        QTest::newRow("four unmarked in order")
+            << std::vector<int>{} << 4 << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
+        QTest::newRow("four all marked in order")
+            << std::vector<int>{0, 1, 2, 3} << 4 << QStringList{u"s1"_qs, u"s2"_qs, u"s3"_qs, u"s4"_qs};
+        QTest::newRow("five cut to four")
+            << std::vector<int>{4} << 5 << QStringList{u"s5"_qs, u"s1"_qs, u"s2"_qs, u"s3"_qs};
         QTest::newRow("empty roadmap") << std::vector<int>{} << 0 << QStringList();
     }
     void nextSteps()
@@ -291,8 +293,8 @@ private Q_SLOTS:
         ReEntryReport report;
         report.roadmap.emplace();
         for (int i = 0; i < count; ++i)
-            report.roadmap->push_back({u's' + QString::number(i + 1), QString(), std::nullopt,
-                                       std::ranges::find(marked, i) != marked.end()});
+            report.roadmap->push_back(
+                {u's' + QString::number(i + 1), QString(), std::nullopt, std::ranges::find(marked, i) != marked.end()});
         QStringList titles;
         for (const RoadmapItem& step : ProjectPageTexts::nextSteps(report))
             titles.append(step.title);
@@ -308,11 +310,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("found");
         const QString path = QStringLiteral("/work/projects/harbor");
         QTest::newRow("tonight's report lists it") << QStringLiteral("2025-03-10T08:00:00Z") << path << true << true;
-        QTest::newRow("yesterday's report is ignored") << QStringLiteral("2025-03-09T18:00:00Z") << path << true << false;
-        QTest::newRow("a path with a trailing slash is another") << QStringLiteral("2025-03-10T08:00:00Z")
-                                                                 << path + u'/' << true << false;
-        QTest::newRow("an entry with all saved is not open") << QStringLiteral("2025-03-10T08:00:00Z") << path << false
-                                                              << false;
+        QTest::newRow("yesterday's report is ignored")
+            << QStringLiteral("2025-03-09T18:00:00Z") << path << true << false;
+        QTest::newRow("a path with a trailing slash is another")
+            << QStringLiteral("2025-03-10T08:00:00Z") << path + u'/' << true << false;
+        QTest::newRow("an entry with all saved is not open")
+            << QStringLiteral("2025-03-10T08:00:00Z") << path << false << false;
     }
     void unsavedEntry()
     {
@@ -353,9 +356,11 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<Abraeumer::Server>>("servers");
         QTest::addColumn<std::vector<Abraeumer::Container>>("containers");
         QTest::addColumn<std::vector<Line>>("expected");
-        const Abraeumer::Server vite{41, QStringLiteral("vite"), {3000, 5173}, QStringLiteral("/p"), QStringLiteral("p")};
+        const Abraeumer::Server vite{
+            41, QStringLiteral("vite"), {3000, 5173}, QStringLiteral("/p"), QStringLiteral("p")};
         const Abraeumer::Server bare{42, QStringLiteral("node"), {}, QStringLiteral("/p"), QStringLiteral("p")};
-        const Abraeumer::Container db{QStringLiteral("c1"), QStringLiteral("db"), QStringLiteral("/p"), QStringLiteral("p")};
+        const Abraeumer::Container db{QStringLiteral("c1"), QStringLiteral("db"), QStringLiteral("/p"),
+                                      QStringLiteral("p")};
         const Abraeumer::Container cache{QStringLiteral("c2"), QStringLiteral("cache"), QStringLiteral("/p"),
                                          QStringLiteral("p")};
         QTest::newRow("a server with ports, being stopped")
@@ -365,8 +370,9 @@ private Q_SLOTS:
                                                 << std::vector<Line>{{u"pid-42"_qs, u"node "_qs, u"Stop"_qs}};
         QTest::newRow("one container by name") << std::vector<Abraeumer::Server>() << std::vector{db}
                                                << std::vector<Line>{{u"docker"_qs, u"Docker: db"_qs, u"Stop"_qs}};
-        QTest::newRow("two containers counted") << std::vector<Abraeumer::Server>() << std::vector{db, cache}
-                                                << std::vector<Line>{{u"docker"_qs, u"Docker: 2 containers"_qs, u"Stop"_qs}};
+        QTest::newRow("two containers counted")
+            << std::vector<Abraeumer::Server>() << std::vector{db, cache}
+            << std::vector<Line>{{u"docker"_qs, u"Docker: 2 containers"_qs, u"Stop"_qs}};
         QTest::newRow("nothing") << std::vector<Abraeumer::Server>() << std::vector<Abraeumer::Container>()
                                  << std::vector<Line>();
     }

@@ -1,5 +1,5 @@
-#include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/CockpitFigures.h"
+#include "Tavrin/Projects/AnalysisBanner.h"
 #include "Tavrin/Projects/RadarLook.h"
 #include "Tavrin/Projects/VisionCard.h"
 #include "tests/support/TestRegistry.h"
@@ -93,8 +93,9 @@ private Q_SLOTS:
         QTest::newRow("absent") << false << false << false << QString();
         QTest::newRow("bare summary") << true << false << false
                                       << u"Branch=— | Last commit=— | Dormant for=0 days | Working tree=clean"_qs;
-        QTest::newRow("dirty without count") << true << true << false
-                                             << u"Branch=— | Last commit=— | Dormant for=0 days | Uncommitted=0 files changed"_qs;
+        QTest::newRow("dirty without count")
+            << true << true << false
+            << u"Branch=— | Last commit=— | Dormant for=0 days | Uncommitted=0 files changed"_qs;
         QTest::newRow("full") << true << true << true
                               << u"Branch=main | Last commit=fix | Author=Mara | Dormant for=1 days | Commits=7 | "
                                  "Uncommitted=1 files changed"_qs;
@@ -150,13 +151,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editable");
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing") << OptionalText() << OptionalText() << true << u"Vision|—|ai|In Your Words…"_qs;
-        QTest::newRow("vision only") << OptionalText(u"v"_qs) << OptionalText() << true << u"Vision|v|ai|In Your Words…"_qs;
+        QTest::newRow("vision only") << OptionalText(u"v"_qs) << OptionalText() << true
+                                     << u"Vision|v|ai|In Your Words…"_qs;
         QTest::newRow("both") << OptionalText(u"v"_qs) << OptionalText(u"mine"_qs) << true
                               << u"In your words|mine|own|Edit…|AI view: v"_qs;
-        QTest::newRow("empty vision under own words") << OptionalText(QString()) << OptionalText(u"mine"_qs) << true
-                                                      << u"In your words|mine|own|Edit…"_qs;
-        QTest::newRow("empty vision alone stays empty") << OptionalText(QString()) << OptionalText() << true
-                                                        << u"Vision||ai|In Your Words…"_qs;
+        QTest::newRow("empty vision under own words")
+            << OptionalText(QString()) << OptionalText(u"mine"_qs) << true << u"In your words|mine|own|Edit…"_qs;
+        QTest::newRow("empty vision alone stays empty")
+            << OptionalText(QString()) << OptionalText() << true << u"Vision||ai|In Your Words…"_qs;
         QTest::newRow("not editable") << OptionalText(u"v"_qs) << OptionalText(u"mine"_qs) << false
                                       << u"In your words|mine|own|AI view: v"_qs;
     }
@@ -183,8 +185,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString done = u"✓ Re-analyzed — Overview, Potential, Technology, Business and Launch are up to date."_qs;
         QTest::newRow("nothing") << OptionalText() << -1 << QString();
-        QTest::newRow("running wins over finished") << OptionalText(u"Potential"_qs) << 10
-                                                    << u"… Re-analyzing everything · Potential"_qs;
+        QTest::newRow("running wins over finished")
+            << OptionalText(u"Potential"_qs) << 10 << u"… Re-analyzing everything · Potential"_qs;
         QTest::newRow("just finished") << OptionalText() << 179 << done;
         QTest::newRow("three minutes on") << OptionalText() << 180 << QString();
     }

@@ -83,9 +83,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slug");
         QTest::addColumn<bool>("notYours");
         QTest::newRow("ssh remote") << u"git@github.com:mara/notes.git"_qs << false << u"mara/notes"_qs << false;
-        QTest::newRow("web remote of a fork") << u"https://github.com/mara/notes"_qs << true << u"mara/notes"_qs << true;
-        QTest::newRow("another host gives no slug") << u"https://example.com/github.com/mara/notes"_qs << false
-                                                    << QString() << false;
+        QTest::newRow("web remote of a fork")
+            << u"https://github.com/mara/notes"_qs << true << u"mara/notes"_qs << true;
+        QTest::newRow("another host gives no slug")
+            << u"https://example.com/github.com/mara/notes"_qs << false << QString() << false;
     }
 
     void factsFromTheRow()
@@ -118,8 +119,9 @@ private Q_SLOTS:
         const QString fixed = u"The folder moves to _Archive/ — NOTHING is deleted.\n\nTavrin treats the project as "
                               "retired; the analyses stay."_qs;
         QTest::newRow("no repository") << QString() << fixed;
-        QTest::newRow("repository")
-            << u"mara/notes"_qs << u"The GitHub repo mara/notes gets archived (reversible at any time).\n\n"_qs + fixed;
+        QTest::newRow("repository") << u"mara/notes"_qs
+                                    << u"The GitHub repo mara/notes gets archived (reversible at any time).\n\n"_qs
+                + fixed;
     }
 
     void archiveQuestionNamesTheRepositoryFirst()

@@ -14,21 +14,34 @@ using PlanEdit = std::function<void(std::optional<WibbeltData>&)>;
 // The blocks as one line of short names; headers by their title.
 QString planLine(const std::vector<ReportBlock>& blocks)
 {
-    static const QHash<Kind, QString> names{
-        {Kind::Readme, u"readme"_qs},         {Kind::NoReport, u"noReport"_qs},
-        {Kind::Frozen, u"frozen"_qs},         {Kind::LandingCard, u"landing"_qs},
-        {Kind::Marketing, u"marketing"_qs},   {Kind::MarketingButton, u"marketingButton"_qs},
-        {Kind::SetupCheck, u"setup"_qs},      {Kind::VisionHealth, u"visionHealth"_qs},
-        {Kind::MaturityRadar, u"maturity"_qs}, {Kind::DeepBanner, u"BANNER"_qs},
-        {Kind::DeepHint, u"HINT"_qs},         {Kind::GitStatus, u"git"_qs},
-        {Kind::TimelineThreads, u"timeline"_qs}, {Kind::ArchitectureRadar, u"archRadar"_qs},
-        {Kind::RateArchitectureButton, u"rateArch"_qs}, {Kind::ArchDiagram, u"diagram"_qs},
-        {Kind::ArchStack, u"archStack"_qs},   {Kind::ImplementationRadar, u"implRadar"_qs},
-        {Kind::Findings, u"findings"_qs},     {Kind::ImplementationButton, u"implButton"_qs},
-        {Kind::NextStep, u"next"_qs},         {Kind::Roadmap, u"roadmap"_qs},
-        {Kind::IdeaRadar, u"idea"_qs},        {Kind::ProblemRadar, u"problem"_qs},
-        {Kind::PotentialCallToAction, u"potentialCta"_qs}, {Kind::BusinessRadar, u"business"_qs},
-        {Kind::BusinessButton, u"businessButton"_qs}, {Kind::Demand, u"demand"_qs}};
+    static const QHash<Kind, QString> names{{Kind::Readme, u"readme"_qs},
+                                            {Kind::NoReport, u"noReport"_qs},
+                                            {Kind::Frozen, u"frozen"_qs},
+                                            {Kind::LandingCard, u"landing"_qs},
+                                            {Kind::Marketing, u"marketing"_qs},
+                                            {Kind::MarketingButton, u"marketingButton"_qs},
+                                            {Kind::SetupCheck, u"setup"_qs},
+                                            {Kind::VisionHealth, u"visionHealth"_qs},
+                                            {Kind::MaturityRadar, u"maturity"_qs},
+                                            {Kind::DeepBanner, u"BANNER"_qs},
+                                            {Kind::DeepHint, u"HINT"_qs},
+                                            {Kind::GitStatus, u"git"_qs},
+                                            {Kind::TimelineThreads, u"timeline"_qs},
+                                            {Kind::ArchitectureRadar, u"archRadar"_qs},
+                                            {Kind::RateArchitectureButton, u"rateArch"_qs},
+                                            {Kind::ArchDiagram, u"diagram"_qs},
+                                            {Kind::ArchStack, u"archStack"_qs},
+                                            {Kind::ImplementationRadar, u"implRadar"_qs},
+                                            {Kind::Findings, u"findings"_qs},
+                                            {Kind::ImplementationButton, u"implButton"_qs},
+                                            {Kind::NextStep, u"next"_qs},
+                                            {Kind::Roadmap, u"roadmap"_qs},
+                                            {Kind::IdeaRadar, u"idea"_qs},
+                                            {Kind::ProblemRadar, u"problem"_qs},
+                                            {Kind::PotentialCallToAction, u"potentialCta"_qs},
+                                            {Kind::BusinessRadar, u"business"_qs},
+                                            {Kind::BusinessButton, u"businessButton"_qs},
+                                            {Kind::Demand, u"demand"_qs}};
     QStringList parts;
     for (const ReportBlock& block : blocks)
         parts << (block.kind == Kind::Header ? u'[' + block.title + u']' : names.value(block.kind, u"?"_qs));
@@ -62,74 +75,74 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const PlanEdit full = [](auto&) {};
         const QString fullSections = u"setup "_qs + planHeadline + u" maturity "_qs + planTechnology
-            + u" timeline [Architecture] archRadar diagram [How it’s built] archStack [Implementation] implRadar findings "
+            + u" timeline [Architecture] archRadar diagram [How it’s built] archStack [Implementation] implRadar "
+              u"findings "
               "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("full report") << ProjectTab::Bericht << full << false << fullSections;
         QTest::newRow("mission shows the report") << ProjectTab::Mission << full << false << fullSections;
-        QTest::newRow("readme without record") << ProjectTab::Readme << PlanEdit([](auto& r) { r.reset(); }) << false
-                                               << u"readme"_qs;
+        QTest::newRow("readme without record")
+            << ProjectTab::Readme << PlanEdit([](auto& r) { r.reset(); }) << false << u"readme"_qs;
         QTest::newRow("readme of a frozen project, no frozen card")
             << ProjectTab::Readme << PlanEdit([](auto& r) { r->frozen = true; }) << false << u"readme"_qs;
         QTest::newRow("no record") << ProjectTab::Bericht << PlanEdit([](auto& r) { r.reset(); }) << false
                                    << u"noReport"_qs;
-        QTest::newRow("frozen without report")
-            << ProjectTab::Bericht << PlanEdit([](auto& r) {
-                   r->report.reset();
-                   r->frozen = true;
-               }) << false << u"noReport"_qs;
-        QTest::newRow("no deep data: four hints")
-            << ProjectTab::Bericht << PlanEdit(planWithoutDeep) << false
-            << u"setup "_qs + planHeadline + u" HINT "_qs + planTechnology
-                   + u" HINT [Architecture] archRadar HINT [Implementation] implRadar findings [What’s next] next HINT "
-                     "[Potential] idea problem [Business] business [Worth It?] demand"_qs;
+        QTest::newRow("frozen without report") << ProjectTab::Bericht << PlanEdit([](auto& r) {
+            r->report.reset();
+            r->frozen = true;
+        }) << false << u"noReport"_qs;
+        QTest::newRow("no deep data: four hints") << ProjectTab::Bericht << PlanEdit(planWithoutDeep) << false
+                                                  << u"setup "_qs + planHeadline + u" HINT "_qs + planTechnology
+                + u" HINT [Architecture] archRadar HINT [Implementation] implRadar findings [What’s next] next HINT "
+                  "[Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("no deep data while analysing: four banners")
             << ProjectTab::Bericht << PlanEdit(planWithoutDeep) << true
             << u"setup "_qs + planHeadline + u" BANNER "_qs + planTechnology
-                   + u" BANNER [Architecture] archRadar BANNER [Implementation] implRadar findings [What’s next] next "
-                     "BANNER [Potential] idea problem [Business] business [Worth It?] demand"_qs;
+                + u" BANNER [Architecture] archRadar BANNER [Implementation] implRadar findings [What’s next] next "
+                  "BANNER [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("dimensions alone count as deep, no diagram without layers")
             << ProjectTab::Bericht << PlanEdit([](auto& r) {
                    r->report->roadmap.reset();
                    r->report->architecture.reset();
                    r->report->threads.reset();
                    r->report->setupCheck.reset();
-               }) << false
+               })
+            << false
             << planHeadline + u" maturity "_qs + planTechnology
-                   + u" timeline [Architecture] archRadar [How it’s built] archStack [Implementation] implRadar findings "
-                     "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
+                + u" timeline [Architecture] archRadar [How it’s built] archStack [Implementation] implRadar findings "
+                  "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("no potential, audit without findings, nothing else")
             << ProjectTab::Bericht << PlanEdit([](auto& r) {
                    r->report->potential.reset();
                    r->report->implementation->befunde = std::vector<QString>{};
                    r->report->setupCheck.reset();
                    r->report->dimensions.reset();
-               }) << false
+               })
+            << false
             << planHeadline + u" "_qs + planTechnology
-                   + u" timeline [Architecture] rateArch diagram [How it’s built] archStack [Implementation] implRadar "
-                     "[What’s next] next roadmap [Potential] potentialCta [Business] businessButton [Worth It?] demand"_qs;
-        QTest::newRow("potential without architecture, no audit")
-            << ProjectTab::Bericht << PlanEdit([](auto& r) {
-                   r->report->potential->architektur.reset();
-                   r->report->implementation.reset();
-                   r->report->setupCheck.reset();
-               }) << false
-            << planHeadline + u" maturity "_qs + planTechnology
-                   + u" timeline [Architecture] rateArch diagram [How it’s built] archStack [Implementation] implButton "
-                     "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
+                + u" timeline [Architecture] rateArch diagram [How it’s built] archStack [Implementation] implRadar "
+                  "[What’s next] next roadmap [Potential] potentialCta [Business] businessButton [Worth It?] demand"_qs;
+        QTest::newRow("potential without architecture, no audit") << ProjectTab::Bericht << PlanEdit([](auto& r) {
+            r->report->potential->architektur.reset();
+            r->report->implementation.reset();
+            r->report->setupCheck.reset();
+        }) << false
+                                                                  << planHeadline + u" maturity "_qs + planTechnology
+                + u" timeline [Architecture] rateArch diagram [How it’s built] archStack [Implementation] implButton "
+                  "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("an empty architecture rating still draws its radar")
             << ProjectTab::Bericht << PlanEdit([](auto& r) {
                    r->report->potential->architektur = std::vector<DimensionScore>{};
                    r->report->setupCheck.reset();
-               }) << false
+               })
+            << false
             << planHeadline + u" maturity "_qs + planTechnology
-                   + u" timeline [Architecture] archRadar diagram [How it’s built] archStack [Implementation] implRadar "
-                     "findings [What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
+                + u" timeline [Architecture] archRadar diagram [How it’s built] archStack [Implementation] implRadar "
+                  "findings [What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("launch with a strategy") << ProjectTab::Launch << full << false << u"landing marketing"_qs;
-        QTest::newRow("launch of a frozen project without strategy")
-            << ProjectTab::Launch << PlanEdit([](auto& r) {
-                   r->frozen = true;
-                   r->report->marketing.reset();
-               }) << false << u"frozen landing marketingButton"_qs;
+        QTest::newRow("launch of a frozen project without strategy") << ProjectTab::Launch << PlanEdit([](auto& r) {
+            r->frozen = true;
+            r->report->marketing.reset();
+        }) << false << u"frozen landing marketingButton"_qs;
     }
 
     void blocks()

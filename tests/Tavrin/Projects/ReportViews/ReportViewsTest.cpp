@@ -1,24 +1,24 @@
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Projects/Views/ArchDiagramView.h"
 #include "Tavrin/Projects/Views/ArchPanel.h"
 #include "Tavrin/Projects/Views/DeepHint.h"
 #include "Tavrin/Projects/Views/DemandPanel.h"
 #include "Tavrin/Projects/Views/HealthPanel.h"
+#include "Tavrin/Projects/Views/IntentEditor.h"
 #include "Tavrin/Projects/Views/LandingUrlCard.h"
 #include "Tavrin/Projects/Views/MarketingView.h"
+#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
+#include "Tavrin/Projects/Views/ProjectReportPage.h"
+#include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Projects/Views/ReadmeTab.h"
 #include "Tavrin/Projects/Views/RoadmapPanel.h"
+#include "Tavrin/Projects/Views/ScoreBar.h"
 #include "Tavrin/Projects/Views/SetupCheckCard.h"
 #include "Tavrin/Projects/Views/StackPanel.h"
 #include "Tavrin/Projects/Views/ThreadsPanel.h"
 #include "Tavrin/Projects/Views/TimelinePanel.h"
-#include "Tavrin/Projects/Views/IntentEditor.h"
-#include "Tavrin/Projects/Views/ProjectActionsMenu.h"
-#include "Tavrin/Projects/Views/ProjectReportPage.h"
-#include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/Projects/Views/ProjectRoute.h"
-#include "Tavrin/Projects/Views/ScoreBar.h"
 #include "Tavrin/Projects/Views/VisionPanel.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
@@ -257,8 +257,8 @@ private Q_SLOTS:
         QVERIFY(!page.complete());
         QVERIFY(!page.findChild<DemandPanel*>());
         QTRY_VERIFY(page.complete());
-        for (const QString& name : {u"visionPanel"_qs, u"healthPanel"_qs, u"gitStatusPanel"_qs, u"nextStepPanel"_qs,
-                                    u"findingsCard"_qs})
+        for (const QString& name :
+             {u"visionPanel"_qs, u"healthPanel"_qs, u"gitStatusPanel"_qs, u"nextStepPanel"_qs, u"findingsCard"_qs})
             QVERIFY2(page.findChild<QWidget*>(name), qPrintable(name));
         QVERIFY(page.findChild<SetupCheckCard*>());
         QVERIFY(page.findChild<TimelinePanel*>());
@@ -342,7 +342,8 @@ private Q_SLOTS:
         ReportStore report({{u"notes"_qs, cockpitRecord()}});
         const QUuid id = report.row(0).id;
         const QString route = MainRoute::ofProject(id);
-        for (const ProjectTab tab : {ProjectTab::Bericht, ProjectTab::Readme, ProjectTab::Launch, ProjectTab::Mission}) {
+        for (const ProjectTab tab :
+             {ProjectTab::Bericht, ProjectTab::Readme, ProjectTab::Launch, ProjectTab::Mission}) {
             report.store().selectOnTab(route, tab);
             std::unique_ptr<QWidget> page(
                 ProjectRoute::makePage(report.store(), ProjectRoute::applicationParts(report.store()), route));

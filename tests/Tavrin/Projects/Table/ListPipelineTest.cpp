@@ -25,8 +25,9 @@ struct PipelineScene {
         steeringFor(QStringLiteral("atlas"), Row(QString(), Verdict::Weiter, Confidence::Klar)),
         steeringFor(QStringLiteral("comet"), Row(QString(), Verdict::Park, Confidence::Wahrscheinlich)),
         steeringFor(QStringLiteral("retro"), Row(QString()).decided(decision(Verdict::Stopp))),
-        steeringFor(QStringLiteral("dusk"), Row(QString(), Verdict::Stopp, Confidence::Offen)
-                                                .reasons({QStringLiteral("No commit for 400 days")})),
+        steeringFor(
+            QStringLiteral("dusk"),
+            Row(QString(), Verdict::Stopp, Confidence::Offen).reasons({QStringLiteral("No commit for 400 days")})),
     };
     QHash<QUuid, const SteeringItem*> byId = ListPipeline::byId(steering);
     std::vector<GitHubRepo> remotes{repo(QStringLiteral("app-shop")), repo(QStringLiteral("zeta"), true)};
@@ -71,39 +72,53 @@ private Q_SLOTS:
             return list;
         };
         QTest::newRow("no search: store order, retired hidden")
-            << "" << "" << true << none << -1 << local << QStringList() << l({"atlas", "my-app", "comet", "dusk"});
+            << ""
+            << "" << true << none << -1 << local << QStringList() << l({"atlas", "my-app", "comet", "dusk"});
         QTest::newRow("retired shown when not hidden")
-            << "" << "" << false << none << -1 << local << QStringList()
-            << l({"atlas", "my-app", "comet", "retro", "dusk"});
+            << ""
+            << "" << false << none << -1 << local << QStringList() << l({"atlas", "my-app", "comet", "retro", "dusk"});
         QTest::newRow("squashed word finds a hyphenated name without a document")
-            << "myapp" << "" << true << none << -1 << local << QStringList() << l({"my-app"});
+            << "myapp"
+            << "" << true << none << -1 << local << QStringList() << l({"my-app"});
         QTest::newRow("words joined by AND, each anywhere")
-            << "app shop" << "" << true << none << -1 << all << QStringList() << l({"comet"});
+            << "app shop"
+            << "" << true << none << -1 << all << QStringList() << l({"comet"});
         QTest::newRow("GitHub-only rows need the whole text in name or slug")
-            << "shop" << "" << true << none << -1 << all << QStringList() << l({"atlas", "comet", "gh:app-shop"});
+            << "shop"
+            << "" << true << none << -1 << all << QStringList() << l({"atlas", "comet", "gh:app-shop"});
         QTest::newRow("spaces alone keep every project and no repository")
-            << "   " << "" << true << none << -1 << all << QStringList() << l({"atlas", "my-app", "comet", "dusk"});
+            << "   "
+            << "" << true << none << -1 << all << QStringList() << l({"atlas", "my-app", "comet", "dusk"});
         QTest::newRow("steering text is the last chance")
-            << "stop" << "" << true << none << -1 << local << QStringList() << l({"dusk"});
+            << "stop"
+            << "" << true << none << -1 << local << QStringList() << l({"dusk"});
         QTest::newRow("an AI hit passes whatever the text")
-            << "xyz" << "" << true << none << -1 << local << l({"comet"}) << l({"comet"});
+            << "xyz"
+            << "" << true << none << -1 << local << l({"comet"}) << l({"comet"});
         QTest::newRow("an AI hit is still dropped by the retired filter")
-            << "xyz" << "" << true << none << -1 << local << l({"retro"}) << QStringList();
-        QTest::newRow("folder filter")
-            << "" << "play" << true << none << -1 << local << QStringList() << l({"comet"});
+            << "xyz"
+            << "" << true << none << -1 << local << l({"retro"}) << QStringList();
+        QTest::newRow("folder filter") << ""
+                                       << "play" << true << none << -1 << local << QStringList() << l({"comet"});
         QTest::newRow("a retired project shows in a slice that holds it")
-            << "" << "" << true << int(SteeringFilter::Entschieden) << -1 << local << QStringList() << l({"retro"});
+            << ""
+            << "" << true << int(SteeringFilter::Entschieden) << -1 << local << QStringList() << l({"retro"});
         QTest::newRow("verdict drops projects without a steering row")
-            << "" << "" << true << none << int(Verdict::Park) << local << QStringList() << l({"comet"});
+            << ""
+            << "" << true << none << int(Verdict::Park) << local << QStringList() << l({"comet"});
         QTest::newRow("GitHub only: archived repositories hidden")
-            << "" << "" << true << none << -1 << int(SourceFilter::Github) << QStringList() << l({"gh:app-shop"});
+            << ""
+            << "" << true << none << -1 << int(SourceFilter::Github) << QStringList() << l({"gh:app-shop"});
         QTest::newRow("all with retired shown: locals then every repository")
-            << "" << "" << false << none << -1 << all << QStringList()
+            << ""
+            << "" << false << none << -1 << all << QStringList()
             << l({"atlas", "my-app", "comet", "retro", "dusk", "gh:app-shop", "gh:zeta"});
         QTest::newRow("a slice never lists GitHub-only rows")
-            << "" << "" << true << int(SteeringFilter::Klar) << -1 << all << QStringList() << l({"atlas"});
+            << ""
+            << "" << true << int(SteeringFilter::Klar) << -1 << all << QStringList() << l({"atlas"});
         QTest::newRow("the folder and verdict filters leave repositories alone")
-            << "" << "play" << true << none << int(Verdict::Weiter) << all << QStringList() << l({"gh:app-shop"});
+            << ""
+            << "play" << true << none << int(Verdict::Weiter) << all << QStringList() << l({"gh:app-shop"});
     }
 
     void rows()

@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::newRow("all parts") << 5 << int(SourceFilter::All) << 2 << 1 << "5 local · 2 GitHub · 1 selected";
         QTest::newRow("GitHub only, nothing there") << 0 << int(SourceFilter::Github) << 0 << 0 << "";
         QTest::newRow("local never names GitHub") << 12 << int(SourceFilter::Local) << 3 << 0 << "12 local";
-        QTest::newRow("GitHub only with a selection") << 4 << int(SourceFilter::Github) << 3 << 2
-                                                       << "3 GitHub · 2 selected";
+        QTest::newRow("GitHub only with a selection")
+            << 4 << int(SourceFilter::Github) << 3 << 2 << "3 GitHub · 2 selected";
         QTest::newRow("no grouping of thousands") << 1200 << int(SourceFilter::Local) << 0 << 0 << "1200 local";
     }
 
@@ -94,9 +94,8 @@ private Q_SLOTS:
             << false;
         QTest::newRow("no watch folder") << "" << none << int(SourceFilter::Local) << false << false
                                          << int(Kind::ChooseFolder) << "" << false;
-        QTest::newRow("GitHub only without repositories")
-            << "" << none << int(SourceFilter::Github) << true << false << int(Kind::GitHubOnly)
-            << "No GitHub-only repos" << false;
+        QTest::newRow("GitHub only without repositories") << "" << none << int(SourceFilter::Github) << true << false
+                                                          << int(Kind::GitHubOnly) << "No GitHub-only repos" << false;
         QTest::newRow("GitHub only in a slice names the slice")
             << "" << int(SteeringFilter::Klar) << int(SourceFilter::Github) << true << false << int(Kind::Slice)
             << "Nothing clear left" << false;

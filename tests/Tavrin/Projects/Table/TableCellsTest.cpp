@@ -62,44 +62,52 @@ private Q_SLOTS:
         ownFork.matchIsFork = true;
         ownFork.matchIsPrivate = true;
         QTest::newRow("local origin, not in the inventory: no badge")
-            << localCell(plain, TableColumn::Name) << "atlas" << int(Ink::Label) << "" << "";
+            << localCell(plain, TableColumn::Name) << "atlas" << int(Ink::Label) << ""
+            << "";
         QTest::newRow("own repo that GitHub calls a fork")
             << localCell(plain, TableColumn::Name, ownFork) << "atlas" << int(Ink::Label)
-            << "arrow.triangle.branch:Fork (per GitHub), lock.fill:Private repo" << "";
-        QTest::newRow("retired name")
-            << localCell(Project(u"old"_qs).retired(), TableColumn::Name) << "old" << int(Ink::Tertiary)
-            << "zzz:Retired" << "";
+            << "arrow.triangle.branch:Fork (per GitHub), lock.fill:Private repo"
+            << "";
+        QTest::newRow("retired name") << localCell(Project(u"old"_qs).retired(), TableColumn::Name) << "old"
+                                      << int(Ink::Tertiary) << "zzz:Retired"
+                                      << "";
         QTest::newRow("gem score 0") << localCell(plain, TableColumn::Score) << "—" << int(Ink::Tertiary) << ""
                                      << "Gem score 0";
-        QTest::newRow("gem score") << localCell(Project(u"a"_qs).gem(72), TableColumn::Score) << "72"
-                                   << int(Ink::Label) << "" << "Gem score 72";
+        QTest::newRow("gem score") << localCell(Project(u"a"_qs).gem(72), TableColumn::Score) << "72" << int(Ink::Label)
+                                   << ""
+                                   << "Gem score 72";
         QTest::newRow("favourite of 3") << localCell(Project(u"a"_qs).fav(3), TableColumn::Fav) << ""
-                                        << int(Ink::Secondary) << "" << "Favorite: 3 of 5 rovivos";
+                                        << int(Ink::Secondary) << ""
+                                        << "Favorite: 3 of 5 rovivos";
         QTest::newRow("no favourite") << localCell(plain, TableColumn::Fav) << "" << int(Ink::Secondary) << ""
                                       << "No favorite (given on the detail page)";
         RowFacts oneDay;
         oneDay.liveStale = 1;
         QTest::newRow("stale one day") << localCell(plain, TableColumn::Stale, oneDay) << "1d" << int(Ink::Secondary)
-                                       << "" << "Last commit 1 days ago";
+                                       << ""
+                                       << "Last commit 1 days ago";
         QTest::newRow("stale unknown") << localCell(plain, TableColumn::Stale) << "—" << int(Ink::Secondary) << ""
                                        << "No commit known";
         RowFacts running;
         running.deepRunning = true;
         QTest::newRow("stage while the deep analysis runs")
             << localCell(Project(u"a"_qs).tier(Tier::Triaged), TableColumn::Tier, running) << "running…"
-            << int(Ink::Secondary) << "" << "";
+            << int(Ink::Secondary) << ""
+            << "";
         QTest::newRow("stage of a retired project under analysis")
             << localCell(Project(u"a"_qs).retired(), TableColumn::Tier, running) << "Retired" << int(Ink::Tertiary)
-            << "" << "";
+            << ""
+            << "";
         const QString sixty(60, u'x');
         QTest::newRow("linked commit cut to 42")
             << localCell(Project(u"a"_qs).commit(sixty).github(u"git@github.com:me/a.git"_qs).sha(u"abc1234"_qs),
                          TableColumn::Commit)
             << QString(42, u'x') + u" · abc1234" << int(Ink::Secondary) << ""
             << "Open on GitHub: me/a/commit/abc1234";
-        QTest::newRow("plain commit cut to 50") << localCell(Project(u"a"_qs).commit(sixty).sha(u"abc"_qs),
-                                                             TableColumn::Commit)
-                                                << QString(50, u'x') << int(Ink::Secondary) << "" << "";
+        QTest::newRow("plain commit cut to 50")
+            << localCell(Project(u"a"_qs).commit(sixty).sha(u"abc"_qs), TableColumn::Commit) << QString(50, u'x')
+            << int(Ink::Secondary) << ""
+            << "";
         QTest::newRow("no AI note") << localCell(plain, TableColumn::AiNote) << "—" << int(Ink::Secondary) << ""
                                     << "";
 
@@ -112,7 +120,8 @@ private Q_SLOTS:
         decidedWithGoal.goalLine = u"Goal: ship it · due today"_qs;
         QTest::newRow("decided merge without target, goal in place of the reason")
             << localCell(plain, TableColumn::Steering, decidedWithGoal) << "→ ?" << int(Ink::Purple)
-            << "checkmark.circle.fill:Decided" << "→ ? · decided — Goal: ship it · due today";
+            << "checkmark.circle.fill:Decided"
+            << "→ ? · decided — Goal: ship it · due today";
         RowFacts busy = withSteering(steeringFor(
             u"atlas"_qs, Row(QString(), Verdict::Stopp, Confidence::Wahrscheinlich).reasons({u"idle"_qs, u"old"_qs})));
         busy.stillRunning = true;
@@ -127,10 +136,12 @@ private Q_SLOTS:
         priced.stillRunning = false;
         priced.sessionTools.clear();
         priced.twinOf.reset();
-        QTest::newRow("another cost hint") << localCell(plain, TableColumn::Steering, priced) << "Stop" << int(Ink::Red)
-                                           << "" << "Stop · likely — costs $12/mo · idle · old";
-        QTest::newRow("no steering row: empty") << localCell(plain, TableColumn::Steering) << "" << int(Ink::Secondary)
-                                                << "" << "";
+        QTest::newRow("another cost hint")
+            << localCell(plain, TableColumn::Steering, priced) << "Stop" << int(Ink::Red) << ""
+            << "Stop · likely — costs $12/mo · idle · old";
+        QTest::newRow("no steering row: empty")
+            << localCell(plain, TableColumn::Steering) << "" << int(Ink::Secondary) << ""
+            << "";
 
         GitHubRepo archived = repo(u"zeta"_qs, true);
         archived.isFork = true;
@@ -143,16 +154,19 @@ private Q_SLOTS:
             << "https://github.com/me/zeta";
         QTest::newRow("archived repository: no proposal")
             << TableCells::cell(TableRow::remote(archived), remoteFacts, TableColumn::Steering) << "—"
-            << int(Ink::Tertiary) << "" << "";
+            << int(Ink::Tertiary) << ""
+            << "";
         QTest::newRow("archived repository stage")
             << TableCells::cell(TableRow::remote(archived), remoteFacts, TableColumn::Tier) << "Archived"
-            << int(Ink::Tertiary) << "" << "";
+            << int(Ink::Tertiary) << ""
+            << "";
         RowFacts openKeep;
         openKeep.remoteProposal = SteeringEngine::RemoteProposal{SteeringEngine::RemoteProposal::Verdict::Keep,
                                                                  Confidence::Offen, u"pushed lately"_qs};
         QTest::newRow("open continue on a repository")
             << TableCells::cell(TableRow::remote(repo(u"a"_qs)), openKeep, TableColumn::Steering) << "Continue ?"
-            << int(Ink::Secondary) << "" << "Open: pushed lately";
+            << int(Ink::Secondary) << ""
+            << "Open: pushed lately";
     }
 
     void cells()
@@ -170,9 +184,10 @@ private Q_SLOTS:
 
     void actionButtonsFollowTheRow()
     {
-        QCOMPARE(buttonTexts(localCell(Project(u"a"_qs), TableColumn::Actions)), u"folder terminal pencil.and.scribble (gap) zzz"_qs);
-        QCOMPARE(buttonTexts(localCell(Project(u"a"_qs).retired().github(u"https://github.com/me/a"_qs),
-                                       TableColumn::Actions)),
+        QCOMPARE(buttonTexts(localCell(Project(u"a"_qs), TableColumn::Actions)),
+                 u"folder terminal pencil.and.scribble (gap) zzz"_qs);
+        QCOMPARE(buttonTexts(
+                     localCell(Project(u"a"_qs).retired().github(u"https://github.com/me/a"_qs), TableColumn::Actions)),
                  u"folder terminal pencil.and.scribble globe arrow.uturn.backward"_qs);
         QCOMPARE(buttonTexts(TableCells::cell(TableRow::remote(repo(u"a"_qs, true)), {}, TableColumn::Actions)),
                  u"globe arrow.down.circle archivebox trash"_qs);

@@ -92,14 +92,15 @@ private Q_SLOTS:
             steeringFor(u"openGo"_qs, Row(QString(), Verdict::Weiter, Confidence::Offen)),
         };
         std::vector<TableRow> rows;
-        for (const char* name : {"none", "decided", "clearStop", "openPark", "likely", "duePark", "frozenDue", "openGo"})
+        for (const char* name :
+             {"none", "decided", "clearStop", "openPark", "likely", "duePark", "frozenDue", "openGo"})
             rows.push_back(TableRow::local(Project(QString::fromUtf8(name))));
         const TableLookups lookups = sortLookups(steering);
         QCOMPARE(TableSorting::steerRank(*rows[5].project(), lookups), 1);
         QCOMPARE(TableSorting::steerRank(*rows[6].project(), lookups), 31); // frozen: its park still counts
         TableSorting::sortRows(rows, TableSort{SortKey::Steering, true}, lookups);
-        QCOMPARE(rowNames(rows), QString::fromUtf8("openGo openPark duePark likely clearStop decided frozenDue none")
-                                     .split(u' '));
+        QCOMPARE(rowNames(rows),
+                 QString::fromUtf8("openGo openPark duePark likely clearStop decided frozenDue none").split(u' '));
     }
 };
 

@@ -40,9 +40,8 @@ bool actionsViewsShot(const QWidget& window, const QString& name)
 {
     QTest::qWait(300); // let the window manager-less server draw
     const QRect frame = window.frameGeometry();
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                             .toImage();
+    const QImage image =
+        QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     const QString folder = test::buildDir() + u"/screenshots"_qs;
     QDir().mkpath(folder);
     return !image.isNull() && image.save(folder + u'/' + name + u".png"_qs);
@@ -122,7 +121,8 @@ private Q_SLOTS:
             return std::optional(project);
         };
         RowActions actions(portfolio.stores.store(), rows, hooks);
-        const Abraeumer::Snapshot running{{}, {{1, u"vite"_qs, {5173}, portfolio.watch + u"/p00"_qs, u"p00"_qs}}, {}, {}};
+        const Abraeumer::Snapshot running{
+            {}, {{1, u"vite"_qs, {5173}, portfolio.watch + u"/p00"_qs, u"p00"_qs}}, {}, {}};
         const std::optional<Abraeumer::Snapshot> runs = running;
         const SteeringItem item = portfolio.steering->steeringItems().front();
 
@@ -134,9 +134,10 @@ private Q_SLOTS:
             shown << (action->isSeparator() ? u"-"_qs
                                             : (action->isChecked() ? u"✓ "_qs : QString()) + action->text()
                               + (action->isEnabled() ? QString() : u" [off]"_qs));
-        QCOMPARE(shown.mid(2), (QStringList{"Continue", "Park", "✓ Stop", "Merge into … [off]", "-", "Add Goal…", "-",
-                                            "Stop What’s Running: vite :5173", "-", "View Costs: Supabase…", "-",
-                                            "Undo Decision", "-", "Delete…"}));
+        QCOMPARE(shown.mid(2),
+                 (QStringList{"Continue", "Park", "✓ Stop", "Merge into … [off]", "-", "Add Goal…", "-",
+                              "Stop What’s Running: vite :5173", "-", "View Costs: Supabase…", "-", "Undo Decision",
+                              "-", "Delete…"}));
         menu.popup(QPoint(200, 160));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         QVERIFY(actionsViewsShot(*window, u"row-menu-1440x900"_qs));
@@ -228,8 +229,8 @@ private Q_SLOTS:
             << std::optional<QString>(u"https://github.com/other/p00"_qs) << false << false
             << u"The folder goes to the Trash. The GitHub repo stays — it is not yours (Not yours / forked)."_qs
             << u"GitHub: other/p00"_qs;
-        QTest::newRow("a fork") << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << true << true
-                                << QString() << QString();
+        QTest::newRow("a fork") << std::optional<QString>(u"git@github.com:me/p00.git"_qs) << true << true << QString()
+                                << QString();
         QTest::newRow("no remote") << std::optional<QString>() << false << false
                                    << u"The folder goes to the Trash (recoverable)."_qs
                                    << u"No GitHub remote — only the folder."_qs;
@@ -262,8 +263,9 @@ private Q_SLOTS:
         DeleteProjectDialog::ask(portfolio.stores.store(), portfolio.id(), window.get());
         QTRY_VERIFY_WITH_TIMEOUT(window->findChild<DeleteProjectDialog*>(), 20000);
         const QString labels = actionsViewsLabels(*window->findChild<DeleteProjectDialog*>());
-        QVERIFY2(labels.contains(u"The folder goes to the Trash (recoverable).\nNo GitHub remote — only the folder."_qs),
-                 qPrintable(labels));
+        QVERIFY2(
+            labels.contains(u"The folder goes to the Trash (recoverable).\nNo GitHub remote — only the folder."_qs),
+            qPrintable(labels));
         QVERIFY(!labels.contains(u"GitHub repo gets deleted"_qs));
         QVERIFY(gh.calls().isEmpty());
         QVERIFY(actionsViewsShot(*window, u"delete-no-github-1440x900"_qs));
@@ -301,11 +303,13 @@ private Q_SLOTS:
                  (QStringList{"repo", "delete", "owner/Alpha", "--yes"}));
 
         // Cancel archives nothing; "Archive" archives that one repository.
-        auto* cancelled = qobject_cast<QMessageBox*>(RemoteConfirmations::askArchive(*portfolio.lifecycle, alpha, window.get()));
+        auto* cancelled = qobject_cast<QMessageBox*>(
+            RemoteConfirmations::askArchive(*portfolio.lifecycle, alpha, window.get()));
         QVERIFY(cancelled);
         QCOMPARE(cancelled->text(), u"Archive “owner/Alpha” on GitHub?"_qs);
         cancelled->button(QMessageBox::Cancel)->click();
-        auto* archive = qobject_cast<QMessageBox*>(RemoteConfirmations::askArchive(*portfolio.lifecycle, alpha, window.get()));
+        auto* archive = qobject_cast<QMessageBox*>(
+            RemoteConfirmations::askArchive(*portfolio.lifecycle, alpha, window.get()));
         QVERIFY(QTest::qWaitForWindowExposed(archive));
         QVERIFY(actionsViewsShot(*window, u"remote-archive-1440x900"_qs));
         QPushButton* yes = nullptr;
@@ -316,7 +320,8 @@ private Q_SLOTS:
         yes->click();
         QTRY_VERIFY_WITH_TIMEOUT(!gh.callsStartingWith({"repo", "archive"}).isEmpty(), 20000);
         QCOMPARE(gh.callsStartingWith({"repo", "archive"}).size(), 1);
-        QCOMPARE(gh.callsStartingWith({"repo", "archive"}).front().mid(0, 3), (QStringList{"repo", "archive", "owner/Alpha"}));
+        QCOMPARE(gh.callsStartingWith({"repo", "archive"}).front().mid(0, 3),
+                 (QStringList{"repo", "archive", "owner/Alpha"}));
     }
 
     // The bar counts the GitHub-only rows and offers to archive the proposed ones.

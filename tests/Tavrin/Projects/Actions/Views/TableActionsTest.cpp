@@ -80,8 +80,9 @@ private Q_SLOTS:
             for (QAction* action : menu->actions())
                 shown << action->text();
             const QRect frame = table.frameGeometry();
-            const QImage picture =
-                QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            const QImage picture = QGuiApplication::primaryScreen()
+                                       ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                       .toImage();
             QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
             shot = picture.save(test::buildDir() + u"/screenshots/table-row-menu-1440x900.png"_qs);
             for (QAction* action : menu->actions())
@@ -92,13 +93,12 @@ private Q_SLOTS:
         Q_EMIT table.customContextMenuRequested(rowCentre(atlasRow));
         QVERIFY2(shown.contains(u"Park"_qs), qPrintable(shown.join(u" | "_qs)));
         QVERIFY(shot);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            std::any_of(steering.steeringItems().begin(), steering.steeringItems().end(),
-                        [](const SteeringItem& item) {
-                            return item.name == u"atlas"_qs && item.decision
-                                && item.decision->verdict == PortfolioDecision::Verdict::Park;
-                        }),
-            20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(steering.steeringItems().begin(), steering.steeringItems().end(),
+                                             [](const SteeringItem& item) {
+                                                 return item.name == u"atlas"_qs && item.decision
+                                                     && item.decision->verdict == PortfolioDecision::Verdict::Park;
+                                             }),
+                                 20000);
     }
 };
 

@@ -1,11 +1,11 @@
+#include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/WidePageHeader.h"
-#include "Tavrin/Projects/Views/ProjectTablePage.h"
-#include "Tavrin/Projects/Views/ProjectBar.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Projects/Views/ProjectTablePage.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
@@ -64,7 +64,8 @@ SteeringItem barItem(const QUuid& id, std::optional<QString> githubUrl = std::nu
 QStringList barLabels(const ProjectBar& bar)
 {
     QStringList labels;
-    for (BarButton action : {BarButton::Terminal, BarButton::Editor, BarButton::Folder, BarButton::GitHub, BarButton::Reanalyze})
+    for (BarButton action :
+         {BarButton::Terminal, BarButton::Editor, BarButton::Folder, BarButton::GitHub, BarButton::Reanalyze})
         if (const QToolButton* button = bar.button(action))
             labels << button->accessibleName();
     return labels;
@@ -109,11 +110,13 @@ private Q_SLOTS:
         QTest::newRow("terminal") << none << BarButton::Terminal << QStringList{u"terminal /work/projects/harbor"_qs};
         QTest::newRow("editor") << none << BarButton::Editor << QStringList{u"editor /work/projects/harbor"_qs};
         QTest::newRow("folder") << none << BarButton::Folder << QStringList{u"folder /work/projects/harbor"_qs};
-        QTest::newRow("https remote") << https << BarButton::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
+        QTest::newRow("https remote") << https << BarButton::GitHub
+                                      << QStringList{u"url https://github.com/acme/harbor"_qs};
         QTest::newRow("ssh remote") << std::optional(u"git@github.com:acme/harbor.git"_qs) << BarButton::GitHub
                                     << QStringList{u"url https://github.com/acme/harbor"_qs};
-        QTest::newRow("remote with a token") << std::optional(u"https://x-access:ghp_secret@github.com/acme/harbor"_qs)
-                                             << BarButton::GitHub << QStringList{u"url https://github.com/acme/harbor"_qs};
+        QTest::newRow("remote with a token")
+            << std::optional(u"https://x-access:ghp_secret@github.com/acme/harbor"_qs) << BarButton::GitHub
+            << QStringList{u"url https://github.com/acme/harbor"_qs};
         QTest::newRow("no address") << std::optional(u"not a web address"_qs) << BarButton::GitHub << QStringList();
     }
     void buttonsHandOn()
@@ -179,7 +182,8 @@ private Q_SLOTS:
             entry->trigger();
         }
         // The deep analysis runs already: only the other two start.
-        QCOMPARE(made.lines, (QStringList{u"potential "_qs + shell.full.toString(), u"audit "_qs + shell.full.toString()}));
+        QCOMPARE(made.lines,
+                 (QStringList{u"potential "_qs + shell.full.toString(), u"audit "_qs + shell.full.toString()}));
 
         runs = {};
         runs.analyzingPotentialIds.insert(shell.full);
@@ -338,7 +342,8 @@ private Q_SLOTS:
         QTRY_COMPARE(window.size(), shown);
         QTRY_VERIFY(window.wideHeader().isVisible());
         const WidePageHeader& header = window.wideHeader();
-        QVERIFY(!screenshot(window, u"WidePage-table-"_qs + QString::fromUtf8(QTest::currentDataTag()), shown).isNull());
+        QVERIFY(
+            !screenshot(window, u"WidePage-table-"_qs + QString::fromUtf8(QTest::currentDataTag()), shown).isNull());
         QCOMPARE(header.titleLabel()->text(), u"Project Table"_qs);
         QVERIFY(header.backButton()->width() >= header.backButton()->sizeHint().width());
         QVERIFY(header.titleLabel()->geometry().right() < header.width());

@@ -1,4 +1,6 @@
+#include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -7,15 +9,13 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Projects/Views/CostSection.h"
-#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
 #include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
-#include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Projects/Views/RorarodorSection.h"
 #include "Tavrin/Projects/Views/RunningSection.h"
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
-#include "Tavrin/DesignKit/ViewState.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
@@ -150,8 +150,9 @@ private Q_SLOTS:
         QVERIFY(!fold.section().summaryShown());
         auto* steps = qobject_cast<NextStepsList*>(fold.content());
         QVERIFY(steps);
-        QCOMPARE(steps->titles(), (QStringList{u"Fix the crash on start"_qs, u"Record the demo"_qs,
-                                               u"Write the export dialog"_qs, u"Sign the build"_qs}));
+        QCOMPARE(steps->titles(),
+                 (QStringList{u"Fix the crash on start"_qs, u"Record the demo"_qs, u"Write the export dialog"_qs,
+                              u"Sign the build"_qs}));
         QCOMPARE(ViewState::value(u"fold.page.next"_qs), QJsonValue(true));
 
         ProjectPage* second = openPage(other);
@@ -205,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(page->whenLine(), u"No Git scan yet"_qs);
         QCOMPARE(page->pickUp().text(), u"Not analyzed yet."_qs);
         QCOMPARE(page->pickUp().buttonTexts(), (QStringList{u"Start Deep Analysis"_qs, u"Full Report…"_qs}));
-        for (QWidget* section : std::initializer_list<QWidget*>{&page->nextFold(), &page->twin(), &page->unsaved(),
-                                                                &page->running()})
+        for (QWidget* section :
+             std::initializer_list<QWidget*>{&page->nextFold(), &page->twin(), &page->unsaved(), &page->running()})
             QVERIFY(!section->isVisibleTo(page));
         QVERIFY(!page->costs());
         QVERIFY(openPage(QUuid::createUuid()) == nullptr); // an unknown project has no page
@@ -333,8 +334,9 @@ private Q_SLOTS:
         PageShell shell;
         TwinSection twin(shell.doorman);
         QVERIFY(twin.isHidden());
-        Doorman::Match match{QUuid::createUuid(), u"Harbor 2"_qs, u"/p/Harbor 2"_qs, QUuid::createUuid(),
-                             u"Harbor"_qs, 0.9, u"similar description"_qs};
+        Doorman::Match match{QUuid::createUuid(),      u"Harbor 2"_qs, u"/p/Harbor 2"_qs,
+                             QUuid::createUuid(),      u"Harbor"_qs,   0.9,
+                             u"similar description"_qs};
         twin.update(match);
         QVERIFY(!twin.isHidden());
         QCOMPARE(twin.text(), u"You already almost have this in Harbor (similar description)."_qs);

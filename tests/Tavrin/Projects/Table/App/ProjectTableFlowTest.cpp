@@ -102,10 +102,12 @@ private Q_SLOTS:
         QVERIFY2(header, "the table shows no header");
         const UITopologyNode nameHeader = nameSection(*header);
         QVERIFY(app.click(nameHeader));
-        QVERIFY2(waitForProjects(app, {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs}, last), qPrintable(last.join(u',')));
+        QVERIFY2(waitForProjects(app, {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs}, last),
+                 qPrintable(last.join(u',')));
         QTest::qWait(800); // two quick clicks would be a double-click
         QVERIFY(app.click(nameHeader));
-        QVERIFY2(waitForProjects(app, {u"comet-shop"_qs, u"beacon"_qs, u"atlas"_qs}, last), qPrintable(last.join(u',')));
+        QVERIFY2(waitForProjects(app, {u"comet-shop"_qs, u"beacon"_qs, u"atlas"_qs}, last),
+                 qPrintable(last.join(u',')));
 
         // Select ticks the visible projects; Deep Analysis (3) analyses them through the fake agent.
         const auto select = app.waitForNode(labelled(u"Select"_qs));
@@ -114,10 +116,10 @@ private Q_SLOTS:
         const auto deep = app.waitForNode(labelled(u"Deep Analysis (3)"_qs));
         QVERIFY2(deep, "no Deep Analysis (3) button");
         QVERIFY(app.click(*deep));
-        QVERIFY2(app.waitForState(u"status"_qs,
-                                  [](const QString& v) { return v.contains(u"Deep analysis done: 3 projects"_qs); },
-                                  60000),
-                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(
+            app.waitForState(
+                u"status"_qs, [](const QString& v) { return v.contains(u"Deep analysis done: 3 projects"_qs); }, 60000),
+            qPrintable(app.lastState(u"status"_qs)));
         QVERIFY(app.snapshot().value(u"project.atlas"_qs).contains(u"tier=Tief"_qs));
 
         // A search typed into the box: one word, found across the hyphen.
@@ -129,16 +131,18 @@ private Q_SLOTS:
         QVERIFY2(waitForProjects(app, {u"comet-shop"_qs}, last), qPrintable(last.join(u',')));
         const auto picture = app.request(BridgeConnection::plainRequest(u"screenshot"_qs));
         QVERIFY(picture);
-        const QImage shot =
-            QImage::fromData(QByteArray::fromBase64(picture->value(u"png"_qs).toString().toLatin1()), "PNG");
+        const QImage shot = QImage::fromData(QByteArray::fromBase64(picture->value(u"png"_qs).toString().toLatin1()),
+                                             "PNG");
         QVERIFY(!shot.isNull());
         QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
         QVERIFY(shot.save(test::buildDir() + u"/screenshots/ProjectTable-flow-search.png"_qs));
 
         // A decision, then the decided slice opened from outside: a fresh list with that row alone.
-        const ActionResult parked = app.action(u"steeringDecide"_qs, {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"park"_qs}});
+        const ActionResult parked = app.action(u"steeringDecide"_qs,
+                                               {{u"project"_qs, u"beacon"_qs}, {u"verdict"_qs, u"park"_qs}});
         QVERIFY2(parked.success, qPrintable(parked.message));
-        QVERIFY(app.waitForState(u"steering.beacon"_qs, [](const QString& v) { return v.contains(u"decision=park"_qs); }));
+        QVERIFY(
+            app.waitForState(u"steering.beacon"_qs, [](const QString& v) { return v.contains(u"decision=park"_qs); }));
         QVERIFY(app.navigate(u"steuerung"_qs, {{u"filter"_qs, u"entschieden"_qs}}).success);
         QVERIFY2(waitForProjects(app, {u"beacon"_qs}, last), qPrintable(last.join(u',')));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));

@@ -51,14 +51,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("first fill") << "" << "a bb ccc gh:zed" << "a bb ccc gh:zed";
-        QTest::newRow("removal in the middle") << "a bb ccc dddd" << "a dddd" << "a dddd";
-        QTest::newRow("insertions around kept rows") << "bb dddd" << "a bb ccc dddd eeeee" << "a bb ccc dddd eeeee";
-        QTest::newRow("reorder with insert and removal")
-            << "a bb ccc dddd" << "dddd eeeee a gh:x bb" << "dddd eeeee a gh:x bb";
-        QTest::newRow("everything replaced") << "a bb" << "ccc dddd" << "ccc dddd";
-        QTest::newRow("emptied") << "a bb gh:zed" << "" << "";
-        QTest::newRow("a repeated identity keeps its first place") << "" << "a bb a" << "a bb";
+        QTest::newRow("first fill") << ""
+                                    << "a bb ccc gh:zed"
+                                    << "a bb ccc gh:zed";
+        QTest::newRow("removal in the middle") << "a bb ccc dddd"
+                                               << "a dddd"
+                                               << "a dddd";
+        QTest::newRow("insertions around kept rows") << "bb dddd"
+                                                     << "a bb ccc dddd eeeee"
+                                                     << "a bb ccc dddd eeeee";
+        QTest::newRow("reorder with insert and removal") << "a bb ccc dddd"
+                                                         << "dddd eeeee a gh:x bb"
+                                                         << "dddd eeeee a gh:x bb";
+        QTest::newRow("everything replaced") << "a bb"
+                                             << "ccc dddd"
+                                             << "ccc dddd";
+        QTest::newRow("emptied") << "a bb gh:zed"
+                                 << ""
+                                 << "";
+        QTest::newRow("a repeated identity keeps its first place") << ""
+                                                                   << "a bb a"
+                                                                   << "a bb";
     }
 
     void updates()
