@@ -7,6 +7,7 @@
 #include "Tavrin/Lifecycle/ProjectLifecycle.h"
 #include "Tavrin/Lifecycle/SteeringFeed.h"
 #include "Tavrin/Steering/ArchiveRule.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -314,6 +315,13 @@ QCoro::Task<> LifecycleStore::toggleRetired(QUuid id)
     const WibbeltData* data = record(id);
     const bool reactivate = data && data->retired.value_or(false);
     const bool dropDecision = reactivate && data->decision.has_value();
+    // With steering there, the decision is not dropped: "Continue" goes on top of it, and its
+    // Undo brings back the old decision with the retired flag.
+    if (dropDecision) {
+        if (SteeringStore* steering = m_store.findSlice<SteeringStore>())
+            return steering->decide(id, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
+                                    PortfolioDecision::Source::User);
+    }
     return changeRecord(
         *found,
         [reactivate, dropDecision](ProjectScanner& scanner, const DiscoveredProject& project) {

@@ -5,6 +5,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "common/IoThreadPool.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
@@ -173,10 +174,34 @@ private Q_SLOTS:
         decision.decidedAt = "2026-01-02T03:04:05Z";
         fixture.store().scanner()->setDecision(fixture.project(0), decision, true);
         fixture.await(fixture.store().refreshOne(fixture.project(0)));
-        // Reactivating drops the decision with the flag.
+        // Without steering, reactivating drops the decision with the flag.
         fixture.await(fixture.lifecycle->toggleRetired(id));
         QCOMPARE(fixture.record("p00")->retired.value_or(false), false);
         QVERIFY(!fixture.record("p00")->decision);
+    }
+
+    // With steering, reactivating a decided project records "Continue" over the decision, and
+    // its Undo brings back the decision and the retired flag.
+    void reactivatingADecidedProjectCanBeUndone()
+    {
+        Fixture fixture({""});
+        SteeringStore& steering = fixture.store().attach<SteeringStore>();
+        const QUuid id = fixture.project(0).id;
+        PortfolioDecision stop;
+        stop.verdict = PortfolioDecision::Verdict::Stopp;
+        stop.decidedAt = "2026-01-02T03:04:05Z";
+        fixture.store().scanner()->setDecision(fixture.project(0), stop, true);
+        fixture.await(fixture.store().refreshOne(fixture.project(0)));
+
+        fixture.await(fixture.lifecycle->toggleRetired(id));
+        QCOMPARE(fixture.record("p00")->retired.value_or(false), false);
+        QVERIFY(fixture.record("p00")->decision);
+        QCOMPARE(fixture.record("p00")->decision->verdict, PortfolioDecision::Verdict::Weiter);
+
+        fixture.await(steering.undoDecisionTask(id));
+        QCOMPARE(fixture.record("p00")->retired.value_or(false), true);
+        QVERIFY(fixture.record("p00")->decision);
+        QCOMPARE(fixture.record("p00")->decision->verdict, PortfolioDecision::Verdict::Stopp);
     }
 
     void retireNeverReactivates()
