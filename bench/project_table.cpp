@@ -118,8 +118,8 @@ void paint(QTableView& view, QImage& canvas)
 QList<QStandardItem*> peerRow(const TableRow& row, const RowFacts& facts)
 {
     QList<QStandardItem*> items;
-    for (const ColumnSpec& spec : TableColumns::all()) {
-        const TableCell cell = TableCells::cell(row, facts, spec.column);
+    for (const ColumnInfo& info : TableColumns::all()) {
+        const TableCell cell = TableCells::cell(row, facts, info.column);
         items << new QStandardItem(cell.main.text);
     }
     return items;

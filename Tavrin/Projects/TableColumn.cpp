@@ -2,13 +2,13 @@
 
 namespace tavrin::TableColumns {
 
-const std::vector<ColumnSpec>& all()
+const std::vector<ColumnInfo>& all()
 {
-    static const std::vector<ColumnSpec> columns = [] {
+    static const std::vector<ColumnInfo> columns = [] {
         using C = TableColumn;
         using K = SortKey;
         const auto s = [](const char* text) { return QString::fromUtf8(text); };
-        return std::vector<ColumnSpec>{
+        return std::vector<ColumnInfo>{
             {C::Select, s("select"), s("Select"), 58, 30, 70, std::nullopt, true,
              s("Selection for the batch deep analysis")},
             {C::Name, s("name"), s("Project"), 170, 80, std::nullopt, K::Name, true, {}},
@@ -29,7 +29,7 @@ const std::vector<ColumnSpec>& all()
     return columns;
 }
 
-const ColumnSpec& spec(TableColumn column)
+const ColumnInfo& info(TableColumn column)
 {
     return all().at(size_t(column));
 }

@@ -16,7 +16,7 @@ enum class TableColumn { Select, Name, Steering, Score, Fav, Tier, Stale, Commit
 // What a header click sorts by.
 enum class SortKey { GemScore, Favorite, StaleDays, Tier, Name, Commit, Steering, AiNote };
 
-struct ColumnSpec {
+struct ColumnInfo {
     TableColumn column = TableColumn::Select;
     QString identifier;
     QString title;
@@ -30,8 +30,8 @@ struct ColumnSpec {
 
 namespace TableColumns {
 
-const std::vector<ColumnSpec>& all();
-const ColumnSpec& spec(TableColumn column);
+const std::vector<ColumnInfo>& all();
+const ColumnInfo& info(TableColumn column);
 int count();
 // The column at that position of all(); absent outside.
 std::optional<TableColumn> at(int position);

@@ -256,11 +256,11 @@ QVariant ProjectTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= TableColumns::count())
         return {};
-    const ColumnSpec& spec = TableColumns::all()[size_t(section)];
+    const ColumnInfo& info = TableColumns::all()[size_t(section)];
     if (role == Qt::DisplayRole)
-        return spec.title;
-    if (role == Qt::ToolTipRole && !spec.tooltip.isEmpty())
-        return spec.tooltip;
+        return info.title;
+    if (role == Qt::ToolTipRole && !info.tooltip.isEmpty())
+        return info.tooltip;
     return {};
 }
 

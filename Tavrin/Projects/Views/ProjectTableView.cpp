@@ -56,8 +56,8 @@ void ProjectTableView::setUpColumns()
     header->setHighlightSections(false);
     header->setStretchLastSection(true);
     header->setMinimumSectionSize(30);
-    for (const ColumnSpec& spec : TableColumns::all())
-        header->resizeSection(int(spec.column), spec.width);
+    for (const ColumnInfo& info : TableColumns::all())
+        header->resizeSection(int(info.column), info.width);
     connect(header, &QHeaderView::sectionClicked, this, &ProjectTableView::headerClicked);
     connect(header, &QHeaderView::sectionResized, this, &ProjectTableView::keepWidthWithinLimits);
 }
@@ -69,8 +69,8 @@ void ProjectTableView::keepWidthWithinLimits(int section, int, int newSize)
     const std::optional<TableColumn> column = TableColumns::at(section);
     if (!column || section == TableColumns::count() - 1)
         return;
-    const ColumnSpec& spec = TableColumns::spec(*column);
-    const int bounded = std::clamp(newSize, spec.minWidth, spec.maxWidth.value_or(std::max(newSize, spec.minWidth)));
+    const ColumnInfo& info = TableColumns::info(*column);
+    const int bounded = std::clamp(newSize, info.minWidth, info.maxWidth.value_or(std::max(newSize, info.minWidth)));
     if (bounded != newSize)
         horizontalHeader()->resizeSection(section, bounded);
 }
@@ -80,12 +80,12 @@ void ProjectTableView::headerClicked(int section)
     const std::optional<TableColumn> column = TableColumns::at(section);
     if (!column)
         return;
-    const ColumnSpec& spec = TableColumns::spec(*column);
-    if (!spec.sortKey)
+    const ColumnInfo& info = TableColumns::info(*column);
+    if (!info.sortKey)
         return;
     const std::optional<TableSort>& current = m_model->sort();
-    const bool ascending = current && current->key == *spec.sortKey ? !current->ascending : spec.firstAscending;
-    m_model->setSort(TableSort{*spec.sortKey, ascending});
+    const bool ascending = current && current->key == *info.sortKey ? !current->ascending : info.firstAscending;
+    m_model->setSort(TableSort{*info.sortKey, ascending});
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     Q_EMIT sortChanged();
@@ -107,13 +107,13 @@ void ProjectTableView::fitColumns()
 {
     m_fitting = true;
     int total = 0;
-    for (const ColumnSpec& spec : TableColumns::all())
-        total += spec.width;
+    for (const ColumnInfo& info : TableColumns::all())
+        total += info.width;
     int excess = total - viewport()->width();
     for (TableColumn column : {TableColumn::Steering, TableColumn::Commit, TableColumn::AiNote}) {
-        const ColumnSpec& spec = TableColumns::spec(column);
-        const int give = std::clamp(excess, 0, spec.width - spec.minWidth);
-        horizontalHeader()->resizeSection(int(column), spec.width - give);
+        const ColumnInfo& info = TableColumns::info(column);
+        const int give = std::clamp(excess, 0, info.width - info.minWidth);
+        horizontalHeader()->resizeSection(int(column), info.width - give);
         excess -= give;
     }
     m_fitting = false;

@@ -1,5 +1,5 @@
-#include "Tavrin/AI/ACPClient.h"
 #include "Tavrin/AI/ACPMessageReader.h"
+#include "Tavrin/AI/ACPClient.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonDocument>
@@ -74,8 +74,8 @@ private Q_SLOTS:
         QTest::newRow("null") << QByteArray("null") << std::optional<qint64>();
         QTest::newRow("2^53") << QByteArray("9007199254740992") << std::optional<qint64>(9007199254740992);
         QTest::newRow("2^63, one past the largest") << QByteArray("9223372036854775808") << std::optional<qint64>();
-        QTest::newRow("-2^63, the smallest") << QByteArray("-9223372036854775808")
-                                             << std::optional<qint64>(std::numeric_limits<qint64>::min());
+        QTest::newRow("-2^63, the smallest")
+            << QByteArray("-9223372036854775808") << std::optional<qint64>(std::numeric_limits<qint64>::min());
         QTest::newRow("1e300") << QByteArray("1e300") << std::optional<qint64>();
         QTest::newRow("-1e300") << QByteArray("-1e300") << std::optional<qint64>();
     }

@@ -27,8 +27,9 @@ void listInventory(const RunningApp& app, const QJsonArray& nodes)
     QByteArray lines;
     for (const QJsonValue& node : nodes)
         lines += QJsonDocument(node.toObject()).toJson(QJsonDocument::Compact) + '\n';
-    const QJsonObject rule{{u"prefix"_qs, QJsonArray{u"api"_qs, u"graphql"_qs, u"--paginate"_qs, u"-f"_qs, u"owner=me"_qs}},
-                           {u"stdout"_qs, QString::fromUtf8(lines)}};
+    const QJsonObject rule{
+        {u"prefix"_qs, QJsonArray{u"api"_qs, u"graphql"_qs, u"--paginate"_qs, u"-f"_qs, u"owner=me"_qs}},
+        {u"stdout"_qs, QString::fromUtf8(lines)}};
     test::writeFile(app.ghScript() + u"/rules.json"_qs, QJsonDocument(QJsonArray{rule}).toJson());
 }
 
@@ -98,10 +99,8 @@ private Q_SLOTS:
         m_app = std::make_unique<RunningApp>(options);
         ResonanceCache cache;
         ResonanceVerdict verdict{u"duplikat"_qs, u"The same tool twice"_qs, u"Merge"_qs, u"atlas"_qs};
-        cache.entries.push_back({{m_app->projectPath(u"atlas"_qs), m_app->projectPath(u"atlas-copy"_qs)},
-                                 u"duplikat"_qs,
-                                 0.9f,
-                                 verdict});
+        cache.entries.push_back(
+            {{m_app->projectPath(u"atlas"_qs), m_app->projectPath(u"atlas-copy"_qs)}, u"duplikat"_qs, 0.9f, verdict});
         QDir().mkpath(QFileInfo(ResonanceCache::defaultPath()).path());
         test::writeFile(ResonanceCache::defaultPath(), QJsonDocument(cache.toJson()).toJson());
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
@@ -128,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(m_app->snapshot().value(u"resonances"_qs), u"0"_qs);
 
         QVERIFY(m_app->navigate(u"resonanzen"_qs).success);
-        QVERIFY2(m_app->waitForState(u"resonances"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
+        QVERIFY2(m_app->waitForState(
+                     u"resonances"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
                  qPrintable(m_app->lastState(u"resonances"_qs)));
         QVERIFY(m_app->navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}}).success);
     }
@@ -147,8 +147,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, route);
         QFETCH(QString, list);
-        const QMap<QString, QString> parameters =
-            list.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{u"list"_qs, list}};
+        const QMap<QString, QString> parameters = list.isEmpty() ? QMap<QString, QString>()
+                                                                 : QMap<QString, QString>{{u"list"_qs, list}};
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs};
         options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };

@@ -429,9 +429,9 @@ private Q_SLOTS:
             return std::optional<QUrl>();
         };
         auto doorman = std::make_unique<DoormanStore>(fixture.store(), peers);
-        QCoro::Task<> task = read == QStringLiteral("running")  ? doorman->refreshRunning()
-            : read == QStringLiteral("sessions")                 ? doorman->refreshSessions()
-                                                                 : doorman->refreshFleet();
+        QCoro::Task<> task = read == QStringLiteral("running") ? doorman->refreshRunning()
+            : read == QStringLiteral("sessions")               ? doorman->refreshSessions()
+                                                               : doorman->refreshFleet();
         QTRY_VERIFY_WITH_TIMEOUT(blocking->hasStarted(), 10000);
         const QString status = fixture.store().state().statusMessage;
         QElapsedTimer timer;

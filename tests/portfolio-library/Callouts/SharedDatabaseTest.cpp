@@ -54,7 +54,8 @@ private Q_SLOTS:
         timer.start();
         auto pending = std::async(std::launch::async, [&store, find] { return store.insert(find); });
         QThread::msleep(400);
-        QVERIFY(pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready); // it waits rather than failing at once
+        QVERIFY(pending.wait_for(std::chrono::seconds(0))
+                != std::future_status::ready); // it waits rather than failing at once
         QVERIFY(other.exec("COMMIT;"));
         QVERIFY(pending.get());
         QVERIFY(timer.elapsed() >= 400);

@@ -230,10 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("badges");
         const int park = int(Verdict::Park), stop = int(Verdict::Stopp), go = int(Verdict::Weiter);
         QTest::newRow("one park") << QList<int>{park} << QStringList{"", "1", "", "3", "4"};
-        QTest::newRow("park, stop, continue")
-            << QList<int>{park, stop, go} << QStringList{"1", "1", "1", "1", "4"};
-        QTest::newRow("every project decided")
-            << QList<int>{go, go, park, stop} << QStringList{"2", "1", "1", "", "4"};
+        QTest::newRow("park, stop, continue") << QList<int>{park, stop, go} << QStringList{"1", "1", "1", "1", "4"};
+        QTest::newRow("every project decided") << QList<int>{go, go, park, stop} << QStringList{"2", "1", "1", "", "4"};
         QTest::newRow("a project decided twice") // a: park, then a again (the fifth decision goes to a)
             << QList<int>{park, stop, stop, stop, go} << QStringList{"1", "", "3", "", "4"};
     }
@@ -253,7 +251,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents(); // the badges are read once per turn of the event loop
         }
         Sidebar& sidebar = MainWindow::window()->sidebar();
-        const std::array lists{MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden, MainList::Alle};
+        const std::array lists{MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden,
+                               MainList::Alle};
         const auto shown = [&] {
             QStringList texts;
             for (MainList list : lists)

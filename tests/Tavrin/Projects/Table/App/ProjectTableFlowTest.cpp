@@ -58,9 +58,9 @@ bool tableHeader(const UITopologyNode& node)
 // The header narrowed to the section of "Project", as the columns stand at first.
 UITopologyNode nameSection(UITopologyNode header)
 {
-    const int select = TableColumns::spec(TableColumn::Select).width;
+    const int select = TableColumns::info(TableColumn::Select).width;
     header.metadata[u"x"_qs] = QString::number(header.metadata.value(u"x"_qs).toInt() + select);
-    header.metadata[u"w"_qs] = QString::number(TableColumns::spec(TableColumn::Name).width);
+    header.metadata[u"w"_qs] = QString::number(TableColumns::info(TableColumn::Name).width);
     return header;
 }
 
