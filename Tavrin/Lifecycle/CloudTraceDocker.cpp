@@ -222,6 +222,14 @@ std::vector<CloudTrace> dockerTraces(const QString& projectPath)
     return traces;
 }
 
+std::vector<CloudTrace> projectTraces(const QString& projectPath)
+{
+    std::vector<CloudTrace> traces = scanFiles(projectPath, true);
+    for (CloudTrace& trace : dockerTraces(projectPath))
+        traces.push_back(std::move(trace));
+    return traces;
+}
+
 bool hasDockerWork(const CloudTrace& trace)
 {
     return trace.docker

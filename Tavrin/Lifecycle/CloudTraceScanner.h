@@ -27,6 +27,10 @@ namespace tavrin::CloudTraceScanner {
 // Netlify, Fly.io, Expo; then, with `includeEnv`, one per provider of the .env keys.
 std::vector<CloudTrace> scanFiles(const QString& projectPath, bool includeEnv = false);
 
+// Everything a project holds outside its folder, as the delete and clean-up flows show it: the
+// file traces with the .env keys, then the Docker traces. Runs docker: off the GUI thread.
+std::vector<CloudTrace> projectTraces(const QString& projectPath);
+
 // The provider an .env key belongs to, with the console page of its keys.
 struct KeyProvider {
     QString provider;
