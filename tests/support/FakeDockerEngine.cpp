@@ -30,7 +30,8 @@ FakeDockerEngine::FakeDockerEngine()
 {
     QDir().mkpath(m_tools);
     QFile::link(fixturePath(QStringLiteral("bin/docker-engine/docker")), m_tools + QStringLiteral("/docker"));
-    qputenv("TAVRIN_TOOL_PATH", m_tools.toUtf8());
+    // In front of a search path another fake set up (gh), which stays reachable.
+    qputenv("TAVRIN_TOOL_PATH", m_previousToolPath.isEmpty() ? m_tools.toUtf8() : m_tools.toUtf8() + ':' + m_previousToolPath);
     qputenv("FAKE_DOCKER_DIR", m_folder.toUtf8());
 }
 

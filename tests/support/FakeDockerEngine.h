@@ -1,6 +1,6 @@
 #pragma once
 
-// The fake docker of tests/fixtures/bin/docker-engine on the tool search path, alone: a small
+// The fake docker of tests/fixtures/bin/docker-engine first on the tool search path: a small
 // engine of labelled containers and volumes that lists by label and removes by name, so a test
 // sets up what a machine runs and reads back what was removed.
 
