@@ -72,15 +72,20 @@ QWidget* DeleteProjectDialog::buttonRow()
     if (m_run.warning.clearUpFirst) {
         m_clearUp = new QPushButton(QStringLiteral("Clear Up First"), row);
         m_clearUp->setToolTip(QStringLiteral("Keep the project and clear up what it holds outside its folder"));
+        m_clearUp->setAutoDefault(false);
         connect(m_clearUp, &QPushButton::clicked, this, &DeleteProjectDialog::clearUpFirst);
         buttons->addWidget(m_clearUp);
     }
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), row);
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     m_delete = new QPushButton(PlatformText::literalOnControl(m_run.warning.deleteButton), row);
     m_delete->setEnabled(false);
+    // Return in the name field answers the delete button, which stays off until the name is
+    // typed, never another button that happens to come first.
+    m_delete->setDefault(true);
     connect(m_delete, &QPushButton::clicked, this, &DeleteProjectDialog::confirm);
     buttons->addWidget(m_delete);
     return row;
