@@ -185,7 +185,8 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     std::optional<CStringList> environment;
     if (changesEnvironment(request))
         environment = changedEnvironment(request);
-    const int nullDevice = (streams.input < 0 || streams.output < 0 || streams.errorOutput < 0) ? sharedNullDevice() : -1;
+    const int nullDevice = (streams.input < 0 || streams.output < 0 || streams.errorOutput < 0) ? sharedNullDevice()
+                                                                                                : -1;
     const int childStreams[3] = {streams.input < 0 ? nullDevice : streams.input,
                                  streams.output < 0 ? nullDevice : streams.output,
                                  streams.errorOutput < 0 ? nullDevice : streams.errorOutput};
