@@ -101,7 +101,14 @@ QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUu
         return found;
     };
     QPointer<QObject> alive(&store);
-    DeleteRunFacts found = co_await runOnIoPool(ask);
+    DeleteRunFacts found;
+    try {
+        found = co_await runOnIoPool(ask);
+    } catch (...) {
+        // A run never leaves the gate shut: every later "Delete…" would be refused.
+        deleteRunGathering = false;
+        throw;
+    }
     deleteRunGathering = false;
     if (!alive)
         co_return std::nullopt;

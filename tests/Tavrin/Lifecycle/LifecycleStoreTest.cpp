@@ -405,12 +405,28 @@ private Q_SLOTS:
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
 
-    // Clearing up first keeps the project: the Docker leftovers go, the status names what the
-    // user still has to clear up elsewhere; without traces nothing happens.
+    // Clearing up first keeps the project: the user's own Docker leftovers go (someone else's
+    // stay), the status names what the user still has to clear up elsewhere; without traces
+    // nothing happens.
+    void cleanUpFirstKeepsTheProject_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("containers");
+        QTest::newRow("own") << "" << "🧹 p00 stays — Docker: 1 container removed · still to clear up: "
+                                      "Fly.io·p00-api, Docker·p00"
+                             << QStringList{};
+        QTest::newRow("someone else's") << "https://github.com/other/p00"
+                                        << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
+                                        << QStringList{"p00-web-1"};
+    }
     void cleanUpFirstKeepsTheProject()
     {
+        QFETCH(QString, remote);
+        QFETCH(QString, status);
+        QFETCH(QStringList, containers);
         test::FakeGh gh;
-        Fixture fixture({""});
+        Fixture fixture({remote});
         const QString path = fixture.project(0).path;
         test::writeFile(path + "/compose.yaml", "services: {}\n");
         test::writeFile(path + "/fly.toml", "app = \"p00-api\"\n");
@@ -424,9 +440,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.status(), QString("before"));
 
         fixture.await(fixture.lifecycle->cleanUpFirst(id, CloudTraceScanner::projectTraces(path), false));
-        QCOMPARE(fixture.status(), QString("🧹 p00 stays — Docker: 1 container removed · still to clear up: "
-                                           "Fly.io·p00-api, Docker·p00"));
-        QCOMPARE(docker.containers(), QStringList{});
+        QCOMPARE(fixture.status(), status);
+        QCOMPARE(docker.containers(), containers);
         QCOMPARE(docker.volumes(), QStringList{"p00_db"});
         QVERIFY(QFileInfo::exists(path + "/README.md"));
         QCOMPARE(fixture.store().state().config.deletedProjects, qint64(0));
