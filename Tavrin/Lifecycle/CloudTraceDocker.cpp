@@ -30,9 +30,11 @@ std::optional<QString> dockerOutput(const QString& docker, const QStringList& ar
                                     std::chrono::milliseconds timeout)
 {
     try {
-        const ProcessResult result = ProcessRunner::run(
-            {.program = docker, .arguments = arguments, .timeout = timeout, .gated = true,
-             .decoding = ProcessRequest::Decoding::lenient});
+        const ProcessResult result = ProcessRunner::run({.program = docker,
+                                                         .arguments = arguments,
+                                                         .timeout = timeout,
+                                                         .gated = true,
+                                                         .decoding = ProcessRequest::Decoding::lenient});
         if (!result.succeeded())
             return std::nullopt;
         return result.output;
@@ -64,8 +66,7 @@ QString volumePart(const QStringList& volumes)
 {
     const QStringList shown = volumes.mid(0, 3);
     return text::counted(volumes.size(), QStringLiteral("volume"), QStringLiteral("volumes")) + QStringLiteral(" (")
-        + shown.join(QStringLiteral(", ")) + (volumes.size() > 3 ? QStringLiteral(" …") : QString())
-        + QLatin1Char(')');
+        + shown.join(QStringLiteral(", ")) + (volumes.size() > 3 ? QStringLiteral(" …") : QString()) + QLatin1Char(')');
 }
 
 // The labels the folder itself names: its Compose project, then its Supabase project id.
@@ -117,7 +118,8 @@ std::optional<QString> dockerPath()
     if (!docker)
         return std::nullopt;
     // The probe asks the engine, so a docker whose engine is not running counts as none.
-    const QStringList probe{QStringLiteral("version"), QStringLiteral("--format"), QStringLiteral("{{.Server.Version}}")};
+    const QStringList probe{QStringLiteral("version"), QStringLiteral("--format"),
+                            QStringLiteral("{{.Server.Version}}")};
     if (!dockerOutput(*docker, probe, probeTimeout))
         return std::nullopt;
     return docker;
@@ -197,12 +199,13 @@ std::vector<CloudTrace> dockerTraces(const QString& projectPath)
     for (const auto& [label, name] : labels) {
         const QString filter = labelFilter(label, name);
         const QStringList rows = dockerLines(
-            *docker, {QStringLiteral("ps"), QStringLiteral("-a"), QStringLiteral("--filter"), filter,
-                      QStringLiteral("--format"),
-                      QStringLiteral("{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}")});
-        const QStringList volumes = dockerLines(*docker, {QStringLiteral("volume"), QStringLiteral("ls"),
-                                                          QStringLiteral("--filter"), filter,
-                                                          QStringLiteral("--format"), QStringLiteral("{{.Name}}")});
+            *docker,
+            {QStringLiteral("ps"), QStringLiteral("-a"), QStringLiteral("--filter"), filter, QStringLiteral("--format"),
+             QStringLiteral("{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}")});
+        const QStringList volumes = dockerLines(*docker,
+                                                {QStringLiteral("volume"), QStringLiteral("ls"),
+                                                 QStringLiteral("--filter"), filter, QStringLiteral("--format"),
+                                                 QStringLiteral("{{.Name}}")});
         const std::optional<DockerRefs> owned = ownedDocker(label, name, rows, volumes, projectPath);
         QStringList containers;
         if (owned)
@@ -233,7 +236,8 @@ std::vector<CloudTrace> projectTraces(const QString& projectPath)
 bool hasDockerWork(const CloudTrace& trace)
 {
     return trace.docker
-        && (!trace.docker->containers.isEmpty() || (trace.docker->volumesRemovable && !trace.docker->volumes.isEmpty()));
+        && (!trace.docker->containers.isEmpty()
+            || (trace.docker->volumesRemovable && !trace.docker->volumes.isEmpty()));
 }
 
 DockerRemoval removeDocker(const CloudTrace& trace, bool volumes)
@@ -245,14 +249,16 @@ DockerRemoval removeDocker(const CloudTrace& trace, bool volumes)
     if (!docker)
         return {trace, unreachable};
     const DockerRefs& refs = *trace.docker;
-    const QStringList containersLeft = removeEach(*docker, {QStringLiteral("rm"), QStringLiteral("-f")}, refs.containers);
+    const QStringList containersLeft = removeEach(*docker, {QStringLiteral("rm"), QStringLiteral("-f")},
+                                                  refs.containers);
     // A volume still in use by a container that resisted is never attempted.
     const bool volumesGo = volumes && refs.volumesRemovable && containersLeft.isEmpty();
     const QStringList volumesLeft = volumesGo
         ? removeEach(*docker, {QStringLiteral("volume"), QStringLiteral("rm")}, refs.volumes)
         : refs.volumes;
-    DockerRemoval removal{std::nullopt, removalNote(refs.containers.size() - containersLeft.size(),
-                                                    refs.volumes.size() - volumesLeft.size())};
+    DockerRemoval removal{
+        std::nullopt,
+        removalNote(refs.containers.size() - containersLeft.size(), refs.volumes.size() - volumesLeft.size())};
     removal.left = dockerTrace(refs.label, refs.name, containersLeft, volumesLeft);
     if (removal.left) {
         removal.left->action = trace.action;

@@ -84,10 +84,10 @@ QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUu
         co_return std::nullopt;
     const bool asksGitHub = forkCheck && wantsForkCheck(store, id);
     deleteRunGathering = true;
-    store.setStatusMessage(asksGitHub ? QStringLiteral("Checking on GitHub whether ") + *facts->slug
-                                   + QStringLiteral(" is your fork…")
-                                      : QStringLiteral("Checking what ") + facts->projectName
-                                   + QStringLiteral(" holds outside its folder…"));
+    store.setStatusMessage(
+        asksGitHub
+            ? QStringLiteral("Checking on GitHub whether ") + *facts->slug + QStringLiteral(" is your fork…")
+            : QStringLiteral("Checking what ") + facts->projectName + QStringLiteral(" holds outside its folder…"));
     const WibbeltConfig& config = store.state().config;
     // The trace scan and the fork check wait on different tools, so they run side by side.
     const std::function<DeleteRunFacts()> ask = [path = row->path, asksGitHub, slug = facts->slug.value_or(QString()),

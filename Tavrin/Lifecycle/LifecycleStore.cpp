@@ -492,14 +492,13 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
         m_store.saveConfig();
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
         if (!deletion.docker.left.empty())
-            log(QtInfoMsg, QStringLiteral("left outside ") + found->name + QStringLiteral(": ")
-                    + traceIds(deletion.docker.left));
+            log(QtInfoMsg,
+                QStringLiteral("left outside ") + found->name + QStringLiteral(": ") + traceIds(deletion.docker.left));
     }
     co_await reload();
 }
 
-QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork,
-                                           bool removeVolumes)
+QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork, bool removeVolumes)
 {
     const auto found = project(id);
     if (!found || traces.empty())
@@ -519,9 +518,9 @@ QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> tra
     QStringList parts = sweep.notes;
     if (!sweep.left.empty())
         parts << QStringLiteral("still to clear up: ") + traceIds(sweep.left);
-    m_store.setStatusMessage(QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — ")
-                             + (parts.isEmpty() ? QStringLiteral("nothing left outside its folder")
-                                                : parts.join(separator)));
+    m_store.setStatusMessage(
+        QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — ")
+        + (parts.isEmpty() ? QStringLiteral("nothing left outside its folder") : parts.join(separator)));
     log(QtInfoMsg, QStringLiteral("clean up first ") + found->name + QStringLiteral(": ") + parts.join(separator));
 }
 

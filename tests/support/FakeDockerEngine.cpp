@@ -26,12 +26,14 @@ QList<QByteArray> fakeDockerLines(const QString& path)
 
 FakeDockerEngine::FakeDockerEngine()
     : m_folder(homeDir() + QStringLiteral("/fake-docker-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_tools(m_folder + QStringLiteral("/tools")), m_previousToolPath(qgetenv("TAVRIN_TOOL_PATH"))
+      m_tools(m_folder + QStringLiteral("/tools")),
+      m_previousToolPath(qgetenv("TAVRIN_TOOL_PATH"))
 {
     QDir().mkpath(m_tools);
     QFile::link(fixturePath(QStringLiteral("bin/docker-engine/docker")), m_tools + QStringLiteral("/docker"));
     // In front of a search path another fake set up (gh), which stays reachable.
-    qputenv("TAVRIN_TOOL_PATH", m_previousToolPath.isEmpty() ? m_tools.toUtf8() : m_tools.toUtf8() + ':' + m_previousToolPath);
+    qputenv("TAVRIN_TOOL_PATH",
+            m_previousToolPath.isEmpty() ? m_tools.toUtf8() : m_tools.toUtf8() + ':' + m_previousToolPath);
     qputenv("FAKE_DOCKER_DIR", m_folder.toUtf8());
 }
 
@@ -46,8 +48,9 @@ FakeDockerEngine::~FakeDockerEngine()
 
 void FakeDockerEngine::addComposeContainer(const QString& name, const QString& project, const QString& workingDir)
 {
-    addContainer(name, {{QStringLiteral("com.docker.compose.project"), project},
-                        {QStringLiteral("com.docker.compose.project.working_dir"), workingDir}});
+    addContainer(name,
+                 {{QStringLiteral("com.docker.compose.project"), project},
+                  {QStringLiteral("com.docker.compose.project.working_dir"), workingDir}});
 }
 
 void FakeDockerEngine::addVolume(const QString& name, const QString& label, const QString& value)

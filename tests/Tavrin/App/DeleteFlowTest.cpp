@@ -73,8 +73,8 @@ auto deleteFlowNode(const QString& role, const QString& label)
 } // namespace
 
 // Deleting a project that is the user's own fork on the real program: its confirmation names
-// the fork's own commits and what the project holds outside its folder, deletes only after the exact name is typed, and deletes the fork on
-// GitHub only while its box stays ticked.
+// the fork's own commits and what the project holds outside its folder, deletes only after the
+// exact name is typed, and deletes the fork on GitHub only while its box stays ticked.
 class DeleteFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -19,9 +19,9 @@ QString dockerProject(const QTemporaryDir& dir, const QString& name, const QStri
     const QString root = dir.path() + QLatin1Char('/') + name;
     QDir().mkpath(root);
     for (const QString& file : files)
-        test::writeFile(root + QLatin1Char('/') + file, file.endsWith(QLatin1String("config.toml"))
-                                                            ? QByteArray("project_id = \"shop-db\"\n")
-                                                            : QByteArray("services: {}\n"));
+        test::writeFile(root + QLatin1Char('/') + file,
+                        file.endsWith(QLatin1String("config.toml")) ? QByteArray("project_id = \"shop-db\"\n")
+                                                                    : QByteArray("services: {}\n"));
     return root;
 }
 
@@ -30,7 +30,8 @@ QString dockerTraceLine(const CloudTrace& trace)
     QString line = trace.id() + QStringLiteral(" | ") + trace.detail + QStringLiteral(" | ") + trace.action;
     if (trace.docker)
         line += QStringLiteral(" | owned ") + trace.docker->containers.join(u',') + QStringLiteral(" / ")
-            + trace.docker->volumes.join(u',') + (trace.docker->volumesRemovable ? QStringLiteral(" removable") : QString());
+            + trace.docker->volumes.join(u',')
+            + (trace.docker->volumesRemovable ? QStringLiteral(" removable") : QString());
     return line;
 }
 
@@ -43,10 +44,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
-        QTest::newRow("spaces and dots") << "My Shop.App 2" << "myshopapp2";
-        QTest::newRow("kept marks") << "shop_api-v2" << "shop_api-v2";
-        QTest::newRow("non-ASCII letters dropped") << "Café Ünter" << "cafnter";
-        QTest::newRow("shell marks dropped") << "a$(rm -rf ~)'b" << "arm-rfb";
+        QTest::newRow("spaces and dots") << "My Shop.App 2"
+                                         << "myshopapp2";
+        QTest::newRow("kept marks") << "shop_api-v2"
+                                    << "shop_api-v2";
+        QTest::newRow("non-ASCII letters dropped") << "Café Ünter"
+                                                   << "cafnter";
+        QTest::newRow("shell marks dropped") << "a$(rm -rf ~)'b"
+                                             << "arm-rfb";
     }
     void composeName()
     {
@@ -65,8 +70,8 @@ private Q_SLOTS:
                                        << "web,db removable";
         QTest::newRow("another folder of the same name")
             << dockerCompose << QStringList{"web\t" + here, "web2\t/other/shop"} << "web shared";
-        QTest::newRow("row without a working folder") << dockerCompose << QStringList{"web\t" + here, "db"}
-                                                      << "web shared";
+        QTest::newRow("row without a working folder")
+            << dockerCompose << QStringList{"web\t" + here, "db"} << "web shared";
         QTest::newRow("empty name") << dockerCompose << QStringList{"\t" + here, "web\t" + here} << "web shared";
         QTest::newRow("only other folders") << dockerCompose << QStringList{"web\t/other/shop"} << "-";
         QTest::newRow("no containers") << dockerCompose << QStringList{} << "-";
@@ -117,9 +122,11 @@ private Q_SLOTS:
                                        "label=com.docker.compose.project=shop)";
         QTest::newRow("three volumes, no ellipsis") << "shop" << QStringList{"a"} << QStringList{"x", "y", "z"}
                                                     << "shop: 1 container, 3 volumes (x, y, z)" << both;
-        QTest::newRow("nothing") << "shop" << QStringList{} << QStringList{} << "-" << "-";
+        QTest::newRow("nothing") << "shop" << QStringList{} << QStringList{} << "-"
+                                 << "-";
         QTest::newRow("quote and space: no command")
-            << "my shop'; rm -rf ~" << QStringList{"a"} << QStringList{} << "my shop'; rm -rf ~: 1 container" << "-";
+            << "my shop'; rm -rf ~" << QStringList{"a"} << QStringList{} << "my shop'; rm -rf ~: 1 container"
+            << "-";
     }
     void dockerTrace()
     {
@@ -194,8 +201,9 @@ private Q_SLOTS:
         QCOMPARE(traces.size(), size_t(1));
         QCOMPARE(traces[0].detail, QStringLiteral("a b'$(touch pwned): 1 container"));
         QVERIFY(!traces[0].command);
-        QVERIFY(engine.calls().contains(QStringList{"ps", "-a", "--filter", "label=com.supabase.cli.project=a b'$(touch pwned)",
-                                                    "--format", "{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}"}));
+        QVERIFY(engine.calls().contains(
+            QStringList{"ps", "-a", "--filter", "label=com.supabase.cli.project=a b'$(touch pwned)", "--format",
+                        "{{.Names}}\t{{.Label \"com.docker.compose.project.working_dir\"}}"}));
         QVERIFY(!QFile::exists(root + QStringLiteral("/pwned")));
         QVERIFY(!QFile::exists(QDir::currentPath() + QStringLiteral("/pwned")));
     }
@@ -251,9 +259,9 @@ private Q_SLOTS:
         QTest::newRow("a resisting container keeps the volumes")
             << true << true << QStringList{"c2"} << "Docker: 1 container removed"
             << "shop: 1 container, 3 volumes (v1, v2, v3) | [c2] [v1,v2,v3]";
-        QTest::newRow("a resisting volume") << true << true << QStringList{"v2"}
-                                            << "Docker: 2 containers and 2 volumes removed"
-                                            << "shop: 1 volume (v2) | [] [v2]";
+        QTest::newRow("a resisting volume")
+            << true << true << QStringList{"v2"} << "Docker: 2 containers and 2 volumes removed"
+            << "shop: 1 volume (v2) | [] [v2]";
         QTest::newRow("nothing goes") << false << true << QStringList{"c1", "c2"} << "Docker: nothing removed"
                                       << "shop: 2 containers, 3 volumes (v1, v2, v3) | [c1,c2] [v1,v2,v3]";
     }
@@ -272,16 +280,17 @@ private Q_SLOTS:
         for (const QString& name : volumeNames)
             engine.addVolume(name, dockerCompose, QStringLiteral("shop"));
         engine.resist(resisting);
-        CloudTrace trace = *CloudTraceScanner::dockerTrace(dockerCompose, QStringLiteral("shop"), containers, volumeNames);
+        CloudTrace trace = *CloudTraceScanner::dockerTrace(dockerCompose, QStringLiteral("shop"), containers,
+                                                           volumeNames);
         trace.action = QStringLiteral("kept action");
         trace.docker->volumesRemovable = removable;
 
         const auto removal = CloudTraceScanner::removeDocker(trace, volumes);
         QCOMPARE(removal.note, note);
-        const QString got = removal.left ? removal.left->detail + QStringLiteral(" | [")
-                + removal.left->docker->containers.join(u',') + QStringLiteral("] [")
-                + removal.left->docker->volumes.join(u',') + QStringLiteral("]")
-                                         : QStringLiteral("-");
+        const QString got = removal.left
+            ? removal.left->detail + QStringLiteral(" | [") + removal.left->docker->containers.join(u',')
+                + QStringLiteral("] [") + removal.left->docker->volumes.join(u',') + QStringLiteral("]")
+            : QStringLiteral("-");
         QCOMPARE(got, left);
         if (removal.left) {
             QCOMPARE(removal.left->action, QStringLiteral("kept action"));

@@ -366,14 +366,14 @@ private Q_SLOTS:
                                           << deleted + " · Docker: 1 container and 1 volume removed";
         QTest::newRow("own, scanned by the delete") << "" << false << true << false << true << QStringList{}
                                                     << deleted + " · Docker: 1 container and 1 volume removed";
-        QTest::newRow("shared volumes stay") << "" << false << true << true << false
-                                             << QStringList{"p00-web-9", "p00_db"}
-                                             << deleted + " · Docker: 1 container removed";
+        QTest::newRow("shared volumes stay")
+            << "" << false << true << true << false << QStringList{"p00-web-9", "p00_db"}
+            << deleted + " · Docker: 1 container removed";
         QTest::newRow("someone else's: nothing removed")
             << "https://github.com/other/p00" << false << true << false << false << everything << deleted;
-        QTest::newRow("own fork kept on GitHub") << "https://github.com/me/p00" << true << true << false << false
-                                                 << QStringList{} << deleted
-                + " · Docker: 1 container and 1 volume removed";
+        QTest::newRow("own fork kept on GitHub")
+            << "https://github.com/me/p00" << true << true << false << false << QStringList{}
+            << deleted + " · Docker: 1 container and 1 volume removed";
     }
     void deleteRemovesOnlyTheUsersDockerLeftovers()
     {
@@ -397,8 +397,8 @@ private Q_SLOTS:
         if (!scanned)
             traces = CloudTraceScanner::dockerTraces(path);
 
-        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, isOwnFork, traces,
-                                                       removeVolumes));
+        fixture.await(
+            fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, isOwnFork, traces, removeVolumes));
         QCOMPARE(fixture.status(), status);
         QCOMPARE(docker.containers() + docker.volumes(), left);
         QVERIFY(!QFileInfo::exists(path));
@@ -413,8 +413,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("containers");
-        QTest::newRow("own") << "" << "🧹 p00 stays — Docker: 1 container removed · still to clear up: "
-                                      "Fly.io·p00-api, Docker·p00"
+        QTest::newRow("own") << ""
+                             << "🧹 p00 stays — Docker: 1 container removed · still to clear up: "
+                                "Fly.io·p00-api, Docker·p00"
                              << QStringList{};
         QTest::newRow("someone else's") << "https://github.com/other/p00"
                                         << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"

@@ -245,45 +245,40 @@ private Q_SLOTS:
             << QStringList{} << false;
         QTest::newRow("a cloud app") << own({fly}) << QStringList{outside, "• Fly.io: App “shop”", clipboard}
                                      << QStringList{} << true;
-        QTest::newRow("own Compose project") << own({fly, compose})
-                                             << QStringList{outside, "• Fly.io: App “shop”", composeLine, removed,
-                                                            clipboard}
-                                             << QStringList{"shop_db", "shop_media"} << true;
-        QTest::newRow("volumes another folder shares") << own({shared})
-                                                       << QStringList{outside, composeLine, removed, clipboard}
-                                                       << QStringList{} << true;
+        QTest::newRow("own Compose project")
+            << own({fly, compose}) << QStringList{outside, "• Fly.io: App “shop”", composeLine, removed, clipboard}
+            << QStringList{"shop_db", "shop_media"} << true;
+        QTest::newRow("volumes another folder shares")
+            << own({shared}) << QStringList{outside, composeLine, removed, clipboard} << QStringList{} << true;
         QTest::newRow("volumes without a container of this folder")
             << own({volumesOnly}) << QStringList{outside, "• Docker: shop: 1 volume (shop_db)", clipboard}
             << QStringList{} << true;
-        QTest::newRow("someone else's fork: nothing of Docker offered")
-            << withTraces(DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"),
-                                               std::nullopt},
-                          {compose})
-            << QStringList{outside, composeLine, clipboard} << QStringList{} << true;
-        QTest::newRow("the user's own fork") << withTraces(ownFork(0, 0), {compose})
-                                             << QStringList{outside, composeLine, removed, clipboard}
-                                             << QStringList{"shop_db", "shop_media"} << true;
-        QTest::newRow("six traces: four shown")
-            << own({fly, fly, fly, fly, fly, fly})
-            << QStringList{outside,
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• … and 2 more",
-                           clipboard}
-            << QStringList{} << true;
-        QTest::newRow("a hidden sixth Docker trace still counts")
-            << own({fly, fly, fly, fly, fly, compose})
-            << QStringList{outside,
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• Fly.io: App “shop”",
-                           "• … and 2 more",
-                           removed,
-                           clipboard}
+        QTest::newRow("someone else's fork: nothing of Docker offered") << withTraces(
+            DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"), std::nullopt},
+            {compose}) << QStringList{outside, composeLine, clipboard} << QStringList{}
+                                                                        << true;
+        QTest::newRow("the user's own fork")
+            << withTraces(ownFork(0, 0), {compose}) << QStringList{outside, composeLine, removed, clipboard}
             << QStringList{"shop_db", "shop_media"} << true;
+        QTest::newRow("six traces: four shown") << own({fly, fly, fly, fly, fly, fly})
+                                                << QStringList{outside,
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• … and 2 more",
+                                                               clipboard}
+                                                << QStringList{} << true;
+        QTest::newRow("a hidden sixth Docker trace still counts") << own({fly, fly, fly, fly, fly, compose})
+                                                                  << QStringList{outside,
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• … and 2 more",
+                                                                                 removed,
+                                                                                 clipboard}
+                                                                  << QStringList{"shop_db", "shop_media"} << true;
     }
     void deleteWarningTraces()
     {

@@ -122,9 +122,12 @@ private Q_SLOTS:
                              << false;
         QTest::newRow("six") << 6
                              << QStringList{"Outside the folder — Tavrin deletes nothing in the cloud itself:",
-                                            "• Supabase: Project abcdefghijklmnop", "• Firebase: Project p00-prod",
-                                            "• Cloudflare: Worker/Pages “p00-worker”", "• Fly.io: App “p00-api”",
-                                            "• … and 2 more", "The Docker containers are removed too."}
+                                            "• Supabase: Project abcdefghijklmnop",
+                                            "• Firebase: Project p00-prod",
+                                            "• Cloudflare: Worker/Pages “p00-worker”",
+                                            "• Fly.io: App “p00-api”",
+                                            "• … and 2 more",
+                                            "The Docker containers are removed too."}
                              << true;
     }
     void rowDeleteShowsTheTraces()
@@ -156,8 +159,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(dialog->isVisible());
         QCOMPARE(portfolio.status(), QString());
-        const QImage shot =
-            test::screenshot(*dialog, u"delete-traces-"_qs + QString::number(traces), dialog->size());
+        const QImage shot = test::screenshot(*dialog, u"delete-traces-"_qs + QString::number(traces), dialog->size());
         QVERIFY(!shot.isNull());
         // Nothing is cut: the dialog is at least as large as its contents want.
         QVERIFY(dialog->height() >= dialog->sizeHint().height());
@@ -175,12 +177,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("left");
         QTest::newRow("clear up first, volumes too")
             << true << true
-            << "🧹 p00 stays — Docker: 1 container and 1 volume removed · still to clear up: Supabase·abcdefghijklmnop, "
+            << "🧹 p00 stays — Docker: 1 container and 1 volume removed · still to clear up: "
+               "Supabase·abcdefghijklmnop, "
                "Firebase·p00-prod, Cloudflare·p00-worker, Fly.io·p00-api, Stripe·STRIPE_SECRET_KEY"
             << QStringList{};
-        QTest::newRow("delete, volumes kept") << false << false
-                                              << "🗑 p00 deleted — Folder in the Trash · Docker: 1 container removed"
-                                              << QStringList{"p00_db"};
+        QTest::newRow("delete, volumes kept")
+            << false << false << "🗑 p00 deleted — Folder in the Trash · Docker: 1 container removed"
+            << QStringList{"p00_db"};
         QTest::newRow("delete, volumes too")
             << false << true << "🗑 p00 deleted — Folder in the Trash · Docker: 1 container and 1 volume removed"
             << QStringList{};
