@@ -1,8 +1,8 @@
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Settings/AgentConnection.h"
+#include "Tavrin/Settings/Views/CommandLineLabel.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "common/Locations.h"
 
@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,15 +51,7 @@ AgentConnectionLines::AgentConnectionLines(const QStringList& lines, QWidget* pa
 
 void AgentConnectionLines::addLine(const QString& command)
 {
-    // Read-only and frameless: selectable like text, one line, the whole command on the clipboard.
-    auto* text = new QLineEdit(command);
-    text->setReadOnly(true);
-    text->setFrame(false);
-    text->setCursorPosition(0);
-    text->setToolTip(command);
-    text->setAccessibleName(command);
-    text->setFont(bfont(text, 11, QFont::Normal, FontDesign::monospaced));
-    text->setStyleSheet(QStringLiteral("background: transparent"));
+    auto* text = new CommandLineLabel(command);
     auto* copy = new QPushButton(QStringLiteral("Copy"));
     copy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     copy->setAccessibleName(QStringLiteral("Copy: ") + command);

@@ -6,6 +6,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
+#include "Tavrin/Settings/Views/CommandLineLabel.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/LoginItemToggle.h"
@@ -20,7 +21,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -166,6 +166,13 @@ private Q_SLOTS:
             if (button->text() == u"Copy")
                 copies << button;
         QCOMPARE(copies.size(), 2);
+        // Too long for the row: cut in the middle, both ends visible, the whole line its name.
+        lines.show();
+        const CommandLineLabel* cut = lines.findChildren<CommandLineLabel*>().at(1);
+        QVERIFY2(cut->text().startsWith(u"codex mcp add"_qs) && cut->text().endsWith(u"/brummholt-mcp'"_qs)
+                     && cut->text().contains(u'…') && cut->text().size() < longLine.size(),
+                 qPrintable(cut->text()));
+        QCOMPARE(cut->accessibleName(), longLine);
         copies.at(1)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), longLine);
         copies.at(0)->click();
@@ -180,7 +187,7 @@ private Q_SLOTS:
         AgentConnectionLines lines(
             {u"a"_qs, u"b"_qs, u"claude plugin marketplace add '/m'"_qs, u"claude plugin install wibbelt@wibbelt"_qs});
         QVERIFY(generalRowsShownTexts(lines).join(u' ').contains(u"The Claude Code plugin adds commands"_qs));
-        QCOMPARE(lines.findChildren<QLineEdit*>().size(), 4);
+        QCOMPARE(lines.findChildren<CommandLineLabel*>().size(), 4);
     }
 
     // The shortcut as it stands, the beta block, the version (the agents' lines: on the real binary).
@@ -194,7 +201,8 @@ private Q_SLOTS:
         store.changeConfig([](WibbeltConfig& config) { config.appHotKeyOn = false; });
         QVERIFY(generalRowsShownTexts(pane).contains(u"Off"_qs));
         QVERIFY(texts.contains(u"Beta Testing"_qs));
-        QVERIFY(texts.contains(u"Version ?"_qs)); // this test sets no version: the Part's fallback
+        QVERIFY(texts.contains(u"Version ?"_qs)); // this test sets no version
+        QVERIFY(!test::screenshot(pane, u"settings-general-narrow"_qs, QSize(300, 0)).isNull());
     }
 
     // Every stepper reads as its label and number in one text, and follows the store.

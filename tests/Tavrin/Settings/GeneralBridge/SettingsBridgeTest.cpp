@@ -112,7 +112,7 @@ private Q_SLOTS:
         for (const QString& agent :
              {u"claude mcp add --scope user brummholt -- '"_qs, u"codex mcp add brummholt -- '"_qs})
             QVERIFY2(m_app->waitForNode(
-                         settingsBridgeNode(u"field"_qs, agent + server + u"' --domain 'org.tavrin.Tavrin.dev'"_qs)),
+                         settingsBridgeNode(u"text"_qs, agent + server + u"' --domain 'org.tavrin.Tavrin.dev'"_qs)),
                      qPrintable(agent));
         QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs,
                                                       u"Applies only to the installed app, not to "
