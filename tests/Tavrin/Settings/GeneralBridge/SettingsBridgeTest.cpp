@@ -1,4 +1,5 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Locations.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/RunningApp.h"
 #include "tests/support/TestEnv.h"
@@ -6,6 +7,7 @@
 #include "tests/support/XvfbDisplay.h"
 
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
@@ -117,6 +119,37 @@ private Q_SLOTS:
         QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs,
                                                       u"Applies only to the installed app, not to "
                                                       u"development or test builds."_qs)));
+    }
+
+    // The Rovivo service's settings reach the snapshot, and a switch flipped in its pane on
+    // screen reaches the snapshot and the saved configuration.
+    void maintenanceSettingsReachTheSnapshot()
+    {
+        startApp({}, [](WibbeltConfig& config) {
+            config.maintenance.lastDailyRun = QDateTime(QDate(2025, 1, 15), QTime(9, 30, 15),
+                                                        QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+            config.maintenance.newThisWeek = 3;
+        });
+        const QMap<QString, QString> expected{
+            {u"maintenance.enabled"_qs, u"true"_qs},     {u"maintenance.lastDailyRun"_qs, u"2025-01-15T08:30:15Z"_qs},
+            {u"maintenance.lastWeeklyRun"_qs, u"-"_qs},  {u"maintenance.lastMonthlyRun"_qs, u"-"_qs},
+            {u"maintenance.newThisWeek"_qs, u"3"_qs},    {u"maintenance.weeklyDigest"_qs, u"-"_qs},
+            {u"maintenance.quarterlyAlerts"_qs, u"0"_qs}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(m_app->lastState(it.key()), it.value());
+
+        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"Rovivo-Dienst"_qs}}).success);
+        auto serviceSwitch = m_app->waitForNode(settingsBridgeNode(u"checkbox"_qs, u"Rovivo Service On"_qs));
+        QVERIFY(serviceSwitch);
+        serviceSwitch->metadata.insert(u"w"_qs, u"16"_qs); // on its box: the switch's row is wider than it reacts
+        QVERIFY(m_app->click(*serviceSwitch));
+        QVERIFY2(m_app->waitForState(u"maintenance.enabled"_qs, settingsBridgeEquals(u"false"_qs)),
+                 qPrintable(m_app->lastState(u"maintenance.enabled"_qs)));
+        QVERIFY(m_app->stop());
+        locations::setBundleIdentifier(locations::developmentBundleIdentifier());
+        const bool saved = WibbeltConfig::load().maintenance.enabled;
+        locations::setBundleIdentifier(std::nullopt);
+        QVERIFY(!saved);
     }
 
 private:
