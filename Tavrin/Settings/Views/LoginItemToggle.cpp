@@ -16,27 +16,21 @@
 
 namespace tavrin {
 
-namespace {
-
-// The entry selected in the file manager, else its folder opened.
-void revealInFileManager(const QString& path)
-{
-    fileManagerReveal::showItem(path, nullptr, [path](bool shown) {
-        if (!shown)
-            ReEntryActions::showFolder(QFileInfo(path).absolutePath());
-    });
-}
-
-} // namespace
-
 LoginItemToggle::LoginItemToggle(WibbeltStore& store, Reveal reveal, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_reveal(reveal ? std::move(reveal) : Reveal(revealInFileManager)),
+      m_reveal(std::move(reveal)),
       m_switch(new QCheckBox(QStringLiteral("Open at Login"))),
       m_line(new KitLabel),
       m_showEntry(new LinkButton(QStringLiteral("Show Entry")))
 {
+    if (!m_reveal) // the entry selected in the file manager, else its folder opened
+        m_reveal = [this](const QString& path) {
+            fileManagerReveal::showItem(path, this, [path](bool shown) {
+                if (!shown)
+                    ReEntryActions::showFolder(QFileInfo(path).absolutePath());
+            });
+        };
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
