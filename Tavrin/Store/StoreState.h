@@ -63,8 +63,10 @@ struct StoreState {
     std::optional<ClaudeUsage::Limits> codexLimits;
     // Claude Code's token use: today and the last five hours, and the day-by-day history;
     // none before the first token refresh.
-    std::optional<ClaudeUsage::Summary> claudeTokenSummary;
+    std::optional<ClaudeUsage::Summary> claudeTokens;
     std::optional<ClaudeTokenHistory::Rollup> claudeTokenHistory;
+    // True while the history reads the transcripts: the first time, a year of them.
+    bool claudeHistoryBuilding = false;
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;

@@ -38,13 +38,16 @@ QCoro::Task<> TokenRefresh::refresh(QPointer<WibbeltStore> store, QDateTime now)
     const std::vector<ClaudeUsage::Entry> entries = co_await runOnIoPool(std::move(read));
     if (!store)
         co_return;
-    store->set(&StoreState::claudeTokenSummary,
+    store->set(&StoreState::claudeTokens,
                std::optional(ClaudeUsage::summarize(entries, now, projectNamer(store->state().discoveredProjects), zone)));
+    store->set(&StoreState::claudeHistoryBuilding, true);
     auto update = [builder = m_builder, now, zone] { return builder->update(now, zone); };
     ClaudeTokenHistory::Rollup history = co_await runOnIoPool(std::move(update));
     if (!store)
         co_return;
+    const WibbeltStore::Batch batch(*store);
     store->set(&StoreState::claudeTokenHistory, std::optional(std::move(history)));
+    store->set(&StoreState::claudeHistoryBuilding, false);
     m_running = false;
 }
 

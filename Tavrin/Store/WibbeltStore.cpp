@@ -175,8 +175,9 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
-        {&s.claudeTokenSummary, StoreAspect::Tokens},
+        {&s.claudeTokens, StoreAspect::Tokens},
         {&s.claudeTokenHistory, StoreAspect::Tokens},
+        {&s.claudeHistoryBuilding, StoreAspect::Tokens},
         {&s.cachedFinds, StoreAspect::Callouts},
     };
     for (const auto& entry : table) {

@@ -214,7 +214,7 @@ public:
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
 
-    // Reads what Claude Code appended to its transcripts into claudeTokenSummary and
+    // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
     QCoro::Task<> refreshClaudeTokens(QDateTime now);
     // The text the application read from the clipboard, captured as a callout.

@@ -69,16 +69,14 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
         rollup.offsets.insert(file.path, quint64(*offset));
         changed = true;
         if (++sinceSave == filesPerSave) {
-            Rollup progress = rollup;
-            progress.prune(cut.day, cut.counted);
-            save(progress);
+            save(rollup.pruned(cut.day, cut.counted));
             sinceSave = 0;
         }
     }
     const qsizetype offsetsBefore = rollup.offsets.size();
     rollup.offsets.removeIf([&](const auto& item) { return !seen.contains(item.key()); });
     changed = changed || rollup.offsets.size() != offsetsBefore;
-    rollup.prune(cut.day, cut.counted);
+    rollup = rollup.pruned(cut.day, cut.counted);
     if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
         save(rollup);
     return rollup;

@@ -111,10 +111,18 @@ void Rollup::add(const ClaudeUsage::Entry& entry, const QTimeZone& zone)
     counted.insert(entry.id, Counted{day, project, family, entry.tally});
 }
 
-void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff)
+Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff) const
 {
-    counted.removeIf([&](const auto& item) { return item.value().day < countedCutoff; });
-    days.erase(days.begin(), days.lower_bound(dayCutoff));
+    // Built anew rather than copied and thinned: during a first pass `counted` holds every
+    // message of the year, and only three days of it stay.
+    Rollup kept;
+    kept.days.insert(days.lower_bound(dayCutoff), days.end());
+    kept.offsets = offsets;
+    for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
+        if (it->day >= countedCutoff)
+            kept.counted.insert(it.key(), it.value());
+    }
+    return kept;
 }
 
 QByteArray Rollup::toJson() const

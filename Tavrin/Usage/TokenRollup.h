@@ -42,8 +42,8 @@ struct Rollup {
     // Adds one message; one already counted is first taken back, also when its day, folder
     // or model changed since.
     void add(const ClaudeUsage::Entry& entry, const QTimeZone& zone);
-    // Drops the days before `dayCutoff` and the counted messages before `countedCutoff`.
-    void prune(const QString& dayCutoff, const QString& countedCutoff);
+    // Without the days before `dayCutoff` and the counted messages before `countedCutoff`.
+    Rollup pruned(const QString& dayCutoff, const QString& countedCutoff) const;
 
     bool operator==(const Rollup&) const = default;
 

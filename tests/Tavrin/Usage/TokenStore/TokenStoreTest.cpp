@@ -52,7 +52,7 @@ private Q_SLOTS:
         QSignalSpy changes(&store, &WibbeltStore::changed);
         fixture.await(store.start());
 
-        const auto& summary = store.state().claudeTokenSummary;
+        const auto& summary = store.state().claudeTokens;
         QVERIFY(summary);
         QCOMPARE(summary->today.output, 50);
         QCOMPARE(summary->byProject.size(), size_t(1));
@@ -60,6 +60,7 @@ private Q_SLOTS:
         const auto& history = store.state().claudeTokenHistory;
         QVERIFY(history);
         QCOMPARE(history->offsets.keys(), QList<QString>{transcript});
+        QVERIFY(!store.state().claudeHistoryBuilding);
         bool tokensTouched = false;
         for (const auto& change : changes)
             tokensTouched = tokensTouched || change.at(0).value<StoreAspects>().testFlag(StoreAspect::Tokens);
