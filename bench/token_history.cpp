@@ -36,6 +36,12 @@ struct Truth {
     std::map<QString, Tally> firstLine;
 };
 
+// As Claude Code writes it: UTC with milliseconds and "Z".
+QString stamp(const QDateTime& at)
+{
+    return at.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"));
+}
+
 class Generator final {
 public:
     Generator(QDate firstDay, int dayCount) : m_firstDay(firstDay), m_dayCount(dayCount) {}
@@ -94,7 +100,7 @@ private:
     {
         const QJsonObject line{{"type", "user"},
                                {"cwd", cwd},
-                               {"timestamp", at.toString(Qt::ISODateWithMs)},
+                               {"timestamp", stamp(at)},
                                {"message", QJsonObject{{"role", "user"},
                                                        {"content", QJsonArray{QJsonObject{
                                                                        {"type", "tool_result"},
@@ -134,7 +140,7 @@ private:
                 {"sessionId", "5e551011-0000-4000-8000-000000000000"},
                 {"version", "2.0.14"},
                 {"requestId", QString(QStringLiteral("req_") + id)},
-                {"timestamp", at.toString(Qt::ISODateWithMs)},
+                {"timestamp", stamp(at)},
                 {"message", QJsonObject{{"id", QString(QStringLiteral("msg_") + id)},
                                         {"type", "message"},
                                         {"role", "assistant"},
@@ -305,5 +311,7 @@ int main(int argc, char** argv)
     if (dailyTotals(second) != truth.lastLine)
         bench::fail(QStringLiteral("the second pass differs from what the generator wrote"));
     std::printf("second pass: daily totals match what the generator wrote\n");
+    const double idle = bench::timeBest(3, [&] { running.update(now, QTimeZone::utc()); });
+    std::printf("a pass with nothing new (the walk over %d transcripts, nothing read or written): %.4f s\n", fileCount, idle);
     return 0;
 }
