@@ -65,6 +65,22 @@ QString shortDate(const QDateTime& date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("ddd, MMM d"));
 }
 
+QString shortTime(const QDateTime& date)
+{
+    return QLocale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QString resetLabel(const QDateTime& date, const QDateTime& now)
+{
+    const QDate day = date.toLocalTime().date();
+    const QDate today = now.toLocalTime().date();
+    if (day == today)
+        return shortTime(date);
+    if (day == today.addDays(1))
+        return QStringLiteral("tomorrow ") + shortTime(date);
+    return QLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat) + u' ' + shortTime(date);
+}
+
 QString tokenCount(qint64 count)
 {
     if (count < 1000)

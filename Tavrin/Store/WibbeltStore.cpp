@@ -8,6 +8,7 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
@@ -40,6 +41,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     : QObject(parent),
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
+      m_limitWatch(std::make_unique<LimitWatch>(*this)),
       m_scans(std::make_unique<ScanStore>(*this)),
       m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
       m_dailyCheck(std::make_unique<DailyCheck>()),
@@ -566,6 +568,19 @@ QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
     if (!m_tokens)
         m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(), ClaudeTokenHistory::Builder::defaultFile());
     return m_tokens->refresh(this, std::move(now));
+}
+
+QCoro::Task<> WibbeltStore::refreshClaudeLimits(QDateTime now, bool force)
+{
+    return m_limitWatch->refresh(std::move(now), force);
+}
+
+QCoro::Task<> WibbeltStore::refreshClaudeLimitsAndTokens()
+{
+    QPointer self(this);
+    co_await refreshClaudeLimits(dates::now(), true);
+    if (self)
+        co_await refreshClaudeTokens(dates::now());
 }
 
 CalloutActions& WibbeltStore::callouts()

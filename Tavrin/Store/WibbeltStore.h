@@ -37,6 +37,7 @@ class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
+class LimitWatch;
 class ScanStore;
 class SearchStore;
 class TokenRefresh;
@@ -217,6 +218,12 @@ public:
     // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
     QCoro::Task<> refreshClaudeTokens(QDateTime now);
+    // Reads both agents' limits into claudeLimits and codexLimits and runs each tool's limit
+    // pipeline (LimitWatch); Codex is read at most every five minutes unless `force`.
+    QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force);
+    // What a showing of the main window starts: the limits, forced, then the token use.
+    QCoro::Task<> refreshClaudeLimitsAndTokens();
+    LimitWatch& limitWatch() { return *m_limitWatch; }
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
 
@@ -245,6 +252,7 @@ private:
     std::function<QCoro::Task<>()> m_providerSetup;
     StartupSequence m_startup;
     std::unique_ptr<TokenRefresh> m_tokens;
+    std::unique_ptr<LimitWatch> m_limitWatch;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;

@@ -48,6 +48,36 @@ private Q_SLOTS:
         QCOMPARE(tuesday, u"Tue, Dec 15"_qs);
     }
 
+    void resetLabel_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("text");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        // Thursday, December 17, 2026 at 10:00.
+        const QDateTime now(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
+        QTest::newRow("later today") << us << now.addSecs(4 * 3600 + 300) << u"2:05 PM"_qs;
+        QTest::newRow("just before midnight") << us << QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::LocalTime)
+                                              << u"11:59 PM"_qs;
+        QTest::newRow("tomorrow just after midnight")
+            << us << QDateTime(QDate(2026, 12, 18), QTime(0, 1), Qt::LocalTime) << u"tomorrow 12:01 AM"_qs;
+        QTest::newRow("in three days") << us << now.addDays(3) << u"Sun 10:00 AM"_qs;
+        QTest::newRow("German weekday and time") << german << now.addDays(3) << u"So. 10:00"_qs;
+        QTest::newRow("German tomorrow") << german << now.addDays(1) << u"tomorrow 10:00"_qs;
+    }
+    void resetLabel()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QDateTime, date);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const QString label = formatters::resetLabel(date, QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime));
+        QLocale::setDefault(before);
+        QCOMPARE(label, text);
+    }
+
     void tokenCount_data()
     {
         QTest::addColumn<qint64>("count");
