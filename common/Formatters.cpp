@@ -65,4 +65,29 @@ QString shortDate(const QDateTime& date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("ddd, MMM d"));
 }
 
+QString shortTime(const QDateTime& date)
+{
+    return QLocale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+QString resetLabel(const QDateTime& date, const QDateTime& now)
+{
+    const QDate day = date.toLocalTime().date();
+    const QDate today = now.toLocalTime().date();
+    if (day == today)
+        return shortTime(date);
+    if (day == today.addDays(1))
+        return QStringLiteral("tomorrow ") + shortTime(date);
+    return QLocale().dayName(day.dayOfWeek(), QLocale::ShortFormat) + u' ' + shortTime(date);
+}
+
+QString tokenCount(qint64 count)
+{
+    if (count < 1000)
+        return QString::number(count);
+    if (count < 1000000)
+        return QString::number(count / 1000) + u'k';
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(double(count) / 1e6, 'f', 1) + u'M';
+}
+
 } // namespace tavrin::formatters

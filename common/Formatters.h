@@ -17,4 +17,15 @@ QString relativeNamed(const QDateTime& date, const QDateTime& now);
 // Abbreviated weekday, day and abbreviated month in English: "Sun, Mar 1".
 QString shortDate(const QDateTime& date);
 
+// The time of day alone in the user's locale's short style: "2:05 PM", "14:05".
+QString shortTime(const QDateTime& date);
+
+// A short label for a time to come: the time alone on the day of `now`, "tomorrow " and the
+// time on the next calendar day, else the user's abbreviated weekday, a blank and the time.
+QString resetLabel(const QDateTime& date, const QDateTime& now);
+
+// A token count in a few characters: "999", "1k" (thousands cut, not rounded), "999k",
+// "1.0M", "1,234.6M" (millions with one digit, en_US marks whatever the user's locale).
+QString tokenCount(qint64 count);
+
 } // namespace tavrin::formatters

@@ -37,8 +37,10 @@ class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
+class LimitWatch;
 class ScanStore;
 class SearchStore;
+class TokenRefresh;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -101,7 +103,8 @@ public:
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
-    // "refreshCache", "setupProvider", "loadFinds"), then whatever features added.
+    // "refreshCache", "setupProvider", "loadFinds", "refreshClaudeTokens"), then whatever
+    // features added.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -211,6 +214,16 @@ public:
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
+
+    // Reads what Claude Code appended to its transcripts into claudeTokens and
+    // claudeTokenHistory; a call while one runs returns at once.
+    QCoro::Task<> refreshClaudeTokens(QDateTime now);
+    // Reads both agents' limits into claudeLimits and codexLimits and runs each tool's limit
+    // pipeline (LimitWatch); Codex is read at most every five minutes unless `force`.
+    QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force);
+    // What a showing of the main window starts: the limits, forced, then the token use.
+    QCoro::Task<> refreshClaudeLimitsAndTokens();
+    LimitWatch& limitWatch() { return *m_limitWatch; }
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
 
@@ -238,6 +251,8 @@ private:
     std::shared_ptr<AIProvider> m_aiProvider;
     std::function<QCoro::Task<>()> m_providerSetup;
     StartupSequence m_startup;
+    std::unique_ptr<TokenRefresh> m_tokens;
+    std::unique_ptr<LimitWatch> m_limitWatch;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;

@@ -47,6 +47,62 @@ private Q_SLOTS:
         QCOMPARE(sunday, u"Sun, Mar 1"_qs);
         QCOMPARE(tuesday, u"Tue, Dec 15"_qs);
     }
+
+    void resetLabel_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QString>("text");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        const QLocale german(QLocale::German, QLocale::Germany);
+        // Thursday, December 17, 2026 at 10:00.
+        const QDateTime now(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
+        QTest::newRow("later today") << us << now.addSecs(4 * 3600 + 300) << u"2:05 PM"_qs;
+        QTest::newRow("just before midnight") << us << QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::LocalTime)
+                                              << u"11:59 PM"_qs;
+        QTest::newRow("tomorrow just after midnight")
+            << us << QDateTime(QDate(2026, 12, 18), QTime(0, 1), Qt::LocalTime) << u"tomorrow 12:01 AM"_qs;
+        QTest::newRow("in three days") << us << now.addDays(3) << u"Sun 10:00 AM"_qs;
+        QTest::newRow("German weekday and time") << german << now.addDays(3) << u"So. 10:00"_qs;
+        QTest::newRow("German tomorrow") << german << now.addDays(1) << u"tomorrow 10:00"_qs;
+    }
+    void resetLabel()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QDateTime, date);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const QString label = formatters::resetLabel(date, QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime));
+        QLocale::setDefault(before);
+        QCOMPARE(label, text);
+    }
+
+    void tokenCount_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative stays plain") << qint64(-1500) << u"-1500"_qs;
+        QTest::newRow("zero") << qint64(0) << u"0"_qs;
+        QTest::newRow("below a thousand") << qint64(999) << u"999"_qs;
+        QTest::newRow("one thousand") << qint64(1000) << u"1k"_qs;
+        QTest::newRow("thousands are cut, not rounded") << qint64(1999) << u"1k"_qs;
+        QTest::newRow("largest in thousands") << qint64(999999) << u"999k"_qs;
+        QTest::newRow("one million") << qint64(1000000) << u"1.0M"_qs;
+        QTest::newRow("millions with one digit") << qint64(12340000) << u"12.3M"_qs;
+        QTest::newRow("thousands separator before M") << qint64(1234567890) << u"1,234.6M"_qs;
+    }
+    void tokenCount()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        // The user's own locale writes other marks; the count does not follow it.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString shown = formatters::tokenCount(count);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
+    }
 };
 
 TAVRIN_TEST(FormattersTest)

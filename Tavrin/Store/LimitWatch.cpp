@@ -1,0 +1,90 @@
+#include "Tavrin/Store/LimitWatch.h"
+
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/CodexLimits.h"
+#include "common/Locations.h"
+#include "common/RunOnIoPool.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+LimitWatch::Sources LimitWatch::defaultSources()
+{
+    return {.claude = [](const QDateTime& now) { return ClaudeUsage::readLimits(now); },
+            .codex = [](const QDateTime& now) {
+                return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
+            }};
+}
+
+LimitWatch::LimitWatch(WibbeltStore& store, Sources sources) : m_store(store), m_sources(std::move(sources))
+{
+    addStage(QStringLiteral("recordSamples"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) -> QCoro::Task<> {
+        ClaudeUsage::recordSamples(m_samples, limits, tool, now);
+        co_return;
+    });
+}
+
+void LimitWatch::addStage(const QString& name, Stage stage)
+{
+    m_stages.push_back({name, std::move(stage)});
+}
+
+QStringList LimitWatch::stageNames() const
+{
+    QStringList names;
+    for (const NamedStage& stage : m_stages)
+        names << stage.name;
+    return names;
+}
+
+std::vector<ClaudeUsage::Sample> LimitWatch::trail(const ClaudeUsage::Reading& reading, const QString& tool) const
+{
+    return m_samples.value(ClaudeUsage::sampleKey(reading, tool));
+}
+
+bool LimitWatch::codexDue(const QDateTime& now, bool force) const
+{
+    return force || !m_codexReadAt || m_codexReadAt->secsTo(now) >= codexReadSpacingSeconds;
+}
+
+QCoro::Task<> LimitWatch::refresh(QDateTime now, bool force)
+{
+    QPointer<WibbeltStore> store(&m_store);
+    auto readClaude = [read = m_sources.claude, now] { return read(now); };
+    std::optional<ClaudeUsage::Limits> claudeLimits = co_await runOnIoPool(std::move(readClaude));
+    if (!store)
+        co_return;
+    m_store.set(&StoreState::claudeLimits, std::move(claudeLimits));
+
+    if (codexDue(now, force)) {
+        m_codexReadAt = now; // before the read, so that an overlapping refresh does not read too
+        auto readCodex = [read = m_sources.codex, now] { return read(now); };
+        std::optional<ClaudeUsage::Limits> codexLimits = co_await runOnIoPool(std::move(readCodex));
+        if (!store)
+            co_return;
+        m_store.set(&StoreState::codexLimits, std::move(codexLimits));
+    }
+
+    co_await runPipeline(m_store.state().claudeLimits, claude, now);
+    if (!store)
+        co_return;
+    co_await runPipeline(m_store.state().codexLimits, codex, now);
+}
+
+QCoro::Task<> LimitWatch::runPipeline(std::optional<ClaudeUsage::Limits> limits, QString tool, QDateTime now)
+{
+    if (!limits)
+        co_return;
+    QPointer<WibbeltStore> store(&m_store);
+    // By position: a stage added while the pipeline runs joins at the next refresh.
+    const size_t count = m_stages.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Stage stage = m_stages[i].stage;
+        co_await stage(*limits, tool, now);
+        if (!store)
+            co_return;
+    }
+}
+
+} // namespace tavrin

@@ -1,0 +1,84 @@
+#pragma once
+
+// The store's watch of the coding agents' usage limits. A refresh reads Claude Code's limits
+// file and (at most every five minutes unless forced) Codex's session logs on the I/O pool, puts
+// both into claudeLimits and codexLimits, then runs one pipeline per tool, Claude first, then
+// Codex: each stage sees that tool's fresh readings. The watch's own stages come first (the
+// early-reset and saved-reset check, then the sample trail); features append theirs after them
+// (warnings, outlook, alerts). Readings that are missing skip the tool's pipeline.
+//
+// Two refreshes may overlap; their stages then interleave at the awaits. Runs on the GUI thread.
+
+#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/Usage/LimitTrail.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class LimitWatch final {
+public:
+    // The tool names the pipeline hands its stages, and that keys and texts carry.
+    static inline const QString claude = QStringLiteral("Claude");
+    static inline const QString codex = QStringLiteral("Codex");
+    // Codex's logs are read at most this often unless a refresh is forced.
+    static constexpr qint64 codexReadSpacingSeconds = 300;
+
+    // One stage of a tool's pipeline: its fresh readings, its name ("Claude" or "Codex") and the
+    // time of the refresh.
+    using Stage = std::function<QCoro::Task<>(ClaudeUsage::Limits limits, QString tool, QDateTime now)>;
+    // Where the readings come from; tests give their own.
+    struct Sources {
+        std::function<std::optional<ClaudeUsage::Limits>(const QDateTime& now)> claude;
+        std::function<std::optional<ClaudeUsage::Limits>(const QDateTime& now)> codex;
+    };
+
+    // Reads the limits file and ~/.codex/sessions.
+    static Sources defaultSources();
+
+    // `store` must outlive the watch.
+    explicit LimitWatch(WibbeltStore& store, Sources sources = defaultSources());
+
+    // Appends a stage to every tool's pipeline, run after those added before it.
+    void addStage(const QString& name, Stage stage);
+    // The names of the stages in the order they run.
+    QStringList stageNames() const;
+
+    QCoro::Task<> refresh(QDateTime now, bool force);
+
+    // The recent samples of each window (ClaudeUsage::sampleKey); empty after launch.
+    const ClaudeUsage::SampleTrails& samples() const { return m_samples; }
+    // The trail of one reading of a tool; empty when it has none.
+    std::vector<ClaudeUsage::Sample> trail(const ClaudeUsage::Reading& reading, const QString& tool) const;
+    // When the last Codex read started.
+    std::optional<QDateTime> codexReadAt() const { return m_codexReadAt; }
+
+private:
+    Q_DISABLE_COPY_MOVE(LimitWatch)
+
+    struct NamedStage {
+        QString name;
+        Stage stage;
+    };
+
+    QCoro::Task<> runPipeline(std::optional<ClaudeUsage::Limits> limits, QString tool, QDateTime now);
+    bool codexDue(const QDateTime& now, bool force) const;
+
+    WibbeltStore& m_store;
+    Sources m_sources;
+    std::vector<NamedStage> m_stages;
+    ClaudeUsage::SampleTrails m_samples;
+    std::optional<QDateTime> m_codexReadAt;
+};
+
+} // namespace tavrin

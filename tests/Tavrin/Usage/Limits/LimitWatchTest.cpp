@@ -1,0 +1,177 @@
+#include "Tavrin/Store/LimitWatch.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using ClaudeUsage::Reading;
+using ClaudeUsage::Window;
+
+namespace {
+
+QDateTime watchNow()
+{
+    return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+}
+
+Reading watchReading(Window window, double percent, const QDateTime& now, qint64 capturedAgo = 60)
+{
+    const qint64 resetIn = window == Window::fiveHour ? 7200 : 259200;
+    return {window, percent, now.addSecs(resetIn), now.addSecs(-capturedAgo)};
+}
+
+void writeClaude(const std::vector<Reading>& readings)
+{
+    test::writeFileAt(ClaudeUsage::limitsFilePath(), test::claudeLimitsFile(readings));
+}
+
+void writeCodex(double fiveHour, const QDateTime& now)
+{
+    test::writeCodexLog(test::homeDir(), test::codexLogLine(watchReading(Window::fiveHour, fiveHour, now),
+                                                            watchReading(Window::sevenDay, 30, now)));
+}
+
+double codexFiveHour(const WibbeltStore& store)
+{
+    const auto& limits = store.state().codexLimits;
+    const auto reading = limits ? limits->reading(Window::fiveHour) : std::nullopt;
+    return reading ? reading->percent : -1;
+}
+
+} // namespace
+
+class LimitWatchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        QFile::remove(ClaudeUsage::limitsFilePath());
+        QDir(test::homeDir() + u"/.codex"_qs).removeRecursively();
+    }
+
+    void aRefreshPutsBothAgentsLimitsIntoTheStore()
+    {
+        const QDateTime now = watchNow();
+        const std::vector<Reading> claude{watchReading(Window::fiveHour, 42, now), watchReading(Window::sevenDay, 17, now)};
+        writeClaude(claude);
+        writeCodex(63, now);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QSignalSpy changes(&store, &WibbeltStore::changed);
+
+        fixture.await(store.refreshClaudeLimits(now, false));
+
+        QVERIFY(store.state().claudeLimits);
+        QCOMPARE(store.state().claudeLimits->readings, claude);
+        QCOMPARE(codexFiveHour(store), 63.0);
+        QCOMPARE(store.state().codexLimits->reading(Window::sevenDay)->percent, 30.0);
+        bool limitsTouched = false;
+        for (const auto& change : changes)
+            limitsTouched = limitsTouched || change.at(0).value<StoreAspects>().testFlag(StoreAspect::Limits);
+        QVERIFY(limitsTouched);
+        QCOMPARE(store.limitWatch().codexReadAt().value_or(QDateTime()), now);
+
+        // Gone files: both read as none, not as the old values.
+        cleanup();
+        fixture.await(store.refreshClaudeLimits(now.addSecs(600), false));
+        QVERIFY(!store.state().claudeLimits);
+        QVERIFY(!store.state().codexLimits);
+    }
+
+    void codexIsReadAtMostEveryFiveMinutesUnlessForced_data()
+    {
+        QTest::addColumn<int>("later");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("299 s later: the earlier reading stays") << 299 << false << 10.0;
+        QTest::newRow("300 s later: read again") << 300 << false << 55.0;
+        QTest::newRow("forced 1 s later: read again") << 1 << true << 55.0;
+    }
+    void codexIsReadAtMostEveryFiveMinutesUnlessForced()
+    {
+        QFETCH(int, later);
+        QFETCH(bool, force);
+        QFETCH(double, expected);
+        const QDateTime now = watchNow();
+        writeCodex(10, now);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.await(store.refreshClaudeLimits(now, false));
+        QCOMPARE(codexFiveHour(store), 10.0);
+
+        writeCodex(55, now);
+        fixture.await(store.refreshClaudeLimits(now.addSecs(later), force));
+        QCOMPARE(codexFiveHour(store), expected);
+    }
+
+    void eachToolsPipelineRunsClaudeFirstThenCodex_data()
+    {
+        QTest::addColumn<bool>("claudeFile");
+        QTest::addColumn<bool>("codexLog");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList both{u"first Claude 42"_qs, u"second Claude 42"_qs, u"first Codex 63"_qs, u"second Codex 63"_qs};
+        QTest::newRow("both agents") << true << true << both;
+        QTest::newRow("no Claude limits: Codex alone") << false << true << QStringList{both.mid(2)};
+        QTest::newRow("no Codex logs: Claude alone") << true << false << QStringList{both.mid(0, 2)};
+        QTest::newRow("neither") << false << false << QStringList{};
+    }
+    void eachToolsPipelineRunsClaudeFirstThenCodex()
+    {
+        QFETCH(bool, claudeFile);
+        QFETCH(bool, codexLog);
+        QFETCH(QStringList, expected);
+        const QDateTime now = watchNow();
+        if (claudeFile)
+            writeClaude({watchReading(Window::fiveHour, 42, now)});
+        if (codexLog)
+            writeCodex(63, now);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QStringList ran;
+        for (const QString& name : {u"first"_qs, u"second"_qs})
+            store.limitWatch().addStage(name, [&ran, name, now](ClaudeUsage::Limits limits, QString tool,
+                                                                     QDateTime at) -> QCoro::Task<> {
+                ran << name + u' ' + tool + u' ' + QString::number(limits.reading(Window::fiveHour)->percent);
+                if (at != now)
+                    ran << u"wrong time"_qs;
+                co_return;
+            });
+
+        fixture.await(store.refreshClaudeLimits(now, true));
+
+        QCOMPARE(ran, expected);
+        // The watch's own stages run ahead of those added.
+        QCOMPARE(store.limitWatch().stageNames().mid(store.limitWatch().stageNames().size() - 2),
+                 (QStringList{u"first"_qs, u"second"_qs}));
+        QCOMPARE(store.limitWatch().stageNames().first(), u"recordSamples"_qs);
+    }
+
+    void theSampleTrailKeepsOneSamplePerCapture()
+    {
+        const QDateTime now = watchNow();
+        const Reading first = watchReading(Window::fiveHour, 20, now, 120);
+        writeClaude({first});
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        fixture.await(store.refreshClaudeLimits(now, false));
+        fixture.await(store.refreshClaudeLimits(now.addSecs(60), false)); // the same capture again
+        QCOMPARE(store.limitWatch().trail(first, LimitWatch::claude).size(), size_t(1));
+
+        Reading second = first;
+        second.percent = 26;
+        second.capturedAt = now.addSecs(90);
+        writeClaude({second});
+        fixture.await(store.refreshClaudeLimits(now.addSecs(120), false));
+        const std::vector<ClaudeUsage::Sample> expected{{first.capturedAt, 20}, {second.capturedAt, 26}};
+        QCOMPARE(store.limitWatch().trail(second, LimitWatch::claude), expected);
+        QVERIFY(store.limitWatch().trail(second, LimitWatch::codex).empty());
+    }
+};
+
+TAVRIN_TEST(LimitWatchTest)
+
+#include "LimitWatchTest.moc"
