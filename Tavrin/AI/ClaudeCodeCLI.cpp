@@ -93,15 +93,6 @@ std::optional<QString> progressOfBlock(const QJsonObject& block)
     return std::nullopt;
 }
 
-QStringList anthropicVariables()
-{
-    QStringList names;
-    for (const QString& name : QProcessEnvironment::systemEnvironment().keys())
-        if (name.startsWith(QLatin1String("ANTHROPIC_")))
-            names << name;
-    return names;
-}
-
 // Every argument must fit the kernel's limit for one argument; the prompt itself goes on
 // standard input, so only a huge system prompt or folder list can exceed it.
 void checkArgumentLengths(const QStringList& args)
@@ -304,6 +295,15 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
     if (request.tools == Tools::work)
         return evaluateWorkRun(result);
     return evaluateOtherRun(result);
+}
+
+QStringList anthropicVariables()
+{
+    QStringList names;
+    for (const QString& name : QProcessEnvironment::systemEnvironment().keys())
+        if (name.startsWith(QLatin1String("ANTHROPIC_")))
+            names << name;
+    return names;
 }
 
 std::optional<QString> discover()

@@ -85,6 +85,9 @@ FinalResult finalResult(const QStringList& lines);
 // The short progress text of one stream-JSON line, if it yields one.
 std::optional<QString> progressLine(const QString& line);
 
+// The names of this process's environment variables that begin with "ANTHROPIC_": withheld
+// from runs that must use the Claude subscription, never an API key.
+QStringList anthropicVariables();
 // The first executable among the usual install places, or absent.
 std::optional<QString> discover();
 // Whether the tool reports a sign-in at all (lenient: unreadable status counts as signed in).

@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/PostNotification.h"
 #include "Tavrin/Store/ProjectOrderings.h"
 #include "Tavrin/Store/RelevanceCheck.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -14,7 +15,6 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
-#include <QPromise>
 
 #include <algorithm>
 
@@ -104,15 +104,7 @@ void GemNotices::openProject(const QString& path)
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
 {
-    auto promise = std::make_shared<QPromise<Result<quint32>>>();
-    QFuture<Result<quint32>> delivered = promise->future();
-    promise->start();
-    m_notifications.post(notification, [promise](Result<quint32> outcome) {
-        promise->addResult(std::move(outcome));
-        promise->finish();
-    });
-    const Result<quint32> outcome = co_await delivered;
-    co_return outcome;
+    return postNotification(m_notifications, std::move(notification));
 }
 
 qint64 GemNotices::postedOn(const WibbeltConfig& config, const QDateTime& now)

@@ -8,6 +8,8 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/LimitNotices.h"
+#include "Tavrin/Store/LimitProbe.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
@@ -42,6 +44,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
       m_limitWatch(std::make_unique<LimitWatch>(*this)),
+      m_limitProbe(std::make_unique<LimitProbe>(*this)),
       m_scans(std::make_unique<ScanStore>(*this)),
       m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
       m_dailyCheck(std::make_unique<DailyCheck>()),
@@ -547,7 +550,10 @@ bool WibbeltStore::launchAtLoginShown() const
 
 void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
 {
-    m_notices = std::make_unique<GemNotices>(*this, notifications, std::move(clock));
+    m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
+    // The limit pipeline's stages stay with the first notification centre.
+    if (!m_limitNotices)
+        m_limitNotices = std::make_unique<LimitNotices>(*this, notifications, std::move(clock));
     GemNotices* notices = m_notices.get();
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
@@ -572,7 +578,10 @@ QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
 
 QCoro::Task<> WibbeltStore::refreshClaudeLimits(QDateTime now, bool force)
 {
-    return m_limitWatch->refresh(std::move(now), force);
+    QPointer self(this);
+    co_await m_limitWatch->refresh(now, force);
+    if (self)
+        m_limitProbe->startAfterRefresh(now);
 }
 
 QCoro::Task<> WibbeltStore::refreshClaudeLimitsAndTokens()

@@ -37,6 +37,8 @@ class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
+class LimitNotices;
+class LimitProbe;
 class LimitWatch;
 class ScanStore;
 class SearchStore;
@@ -208,9 +210,11 @@ public:
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
-    // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
+    // scans' gem notices, the morning nudge and the callout review reminder of the daily check,
+    // and the limit pipeline's warnings, outlooks and alerts.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
+    LimitNotices* limitNotices() const { return m_limitNotices.get(); }
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
@@ -224,6 +228,8 @@ public:
     // What a showing of the main window starts: the limits, forced, then the token use.
     QCoro::Task<> refreshClaudeLimitsAndTokens();
     LimitWatch& limitWatch() { return *m_limitWatch; }
+    // The probe a limit refresh starts when the Claude readings are stale.
+    LimitProbe& limitProbe() { return *m_limitProbe; }
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
 
@@ -253,6 +259,7 @@ private:
     StartupSequence m_startup;
     std::unique_ptr<TokenRefresh> m_tokens;
     std::unique_ptr<LimitWatch> m_limitWatch;
+    std::unique_ptr<LimitProbe> m_limitProbe;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
@@ -278,6 +285,7 @@ private:
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
     std::unique_ptr<GemNotices> m_notices;
+    std::unique_ptr<LimitNotices> m_limitNotices;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
     std::unique_ptr<SearchStore> m_search;

@@ -1,5 +1,5 @@
 #include "Tavrin/Platform/FreedesktopNotifications.h"
-#include "tests/Tavrin/Platform/DbusMock.h"
+#include "tests/Tavrin/Platform/NotificationStandIn.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
 
@@ -7,14 +7,11 @@
 #include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/prctl.h>
-
 using namespace tavrin;
+using test::NotificationServiceStandIn;
 
 namespace {
 
@@ -38,14 +35,6 @@ NotificationCenter::Delivered recordInto(Delivery& delivery)
     };
 }
 
-// GetMethodCalls hands each argument back wrapped in a variant.
-QVariant unwrapped(const QVariant& value)
-{
-    if (value.canConvert<QDBusVariant>())
-        return value.value<QDBusVariant>().variant();
-    return value;
-}
-
 QStringList strings(const QVariant& value)
 {
     if (value.canConvert<QDBusArgument>()) {
@@ -59,57 +48,15 @@ QStringList strings(const QVariant& value)
 // A call to the stand-in's own control interface.
 QDBusMessage callNotificationsMock(const QString& method, const QVariantList& arguments)
 {
-    return test::callDbusMock(notificationsService, notificationsPath, method, arguments);
+    return test::NotificationServiceStandIn::control(method, arguments);
 }
 
 // The arguments of the first Notify call the stand-in received.
 QVariantList firstNotifyArguments()
 {
-    const QDBusMessage calls = callNotificationsMock("GetMethodCalls", {"Notify"});
-    if (calls.type() != QDBusMessage::ReplyMessage)
-        return {};
-    const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
-    QVariantList arguments;
-    list.beginArray();
-    if (!list.atEnd()) {
-        list.beginStructure();
-        quint64 time = 0;
-        list >> time >> arguments;
-        list.endStructure();
-    }
-    list.endArray();
-    for (QVariant& argument : arguments)
-        argument = unwrapped(argument);
-    return arguments;
+    const std::vector<QVariantList> calls = test::NotificationServiceStandIn::notifyCalls();
+    return calls.empty() ? QVariantList() : calls.front();
 }
-
-// python-dbusmock's notification service, for as long as the object lives.
-class NotificationServiceStandIn final {
-public:
-    // `capabilities`: what GetCapabilities answers; empty for the stand-in's own list (with markup).
-    explicit NotificationServiceStandIn(const QString& capabilities = {})
-    {
-        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList arguments{"-m", "dbusmock", "--template", "notification_daemon"};
-        if (!capabilities.isEmpty())
-            arguments << "--parameters" << QString("{\"capabilities\": \"%1\"}").arg(capabilities);
-        // Debian's interpreter, where python3-dbusmock is installed.
-        m_process.start("/usr/bin/python3", arguments);
-    }
-    ~NotificationServiceStandIn()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool ready() const
-    {
-        return m_process.state() == QProcess::Running && test::PrivateSessionBus::hasOwner(notificationsService);
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 

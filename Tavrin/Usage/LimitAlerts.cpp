@@ -1,0 +1,162 @@
+#include "Tavrin/Usage/LimitAlerts.h"
+
+#include "common/Formatters.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrin::ClaudeUsage {
+
+namespace {
+
+constexpr double weekSeconds = 604800;
+constexpr double tightPercent = 80;
+constexpr double almostFullPercent = 95;
+// The pace so far says little in the first tenth of a week, and too little for a "runs out"
+// before the first fifth or a quarter used.
+constexpr double earliestProjection = 0.1;
+constexpr double earliestRunsOut = 0.2;
+constexpr double leastPercentToRunOut = 25;
+// A week that is full less than an hour before its reset is not worth a warning.
+constexpr qint64 runsOutMarginSeconds = 3600;
+// Spare quota is told on the week's last day only, from a recent reading.
+constexpr qint64 lastDaySeconds = 86400;
+constexpr qint64 freshReadingSeconds = 21600;
+constexpr int leastSpare = 30;
+
+qint64 rounded(double value)
+{
+    return std::llround(value); // halves away from zero
+}
+
+QString percentText(const Reading& reading)
+{
+    return QString::number(rounded(reading.percent)) + u'%';
+}
+
+QString windowLabel(Window window)
+{
+    return window == Window::fiveHour ? QStringLiteral("5-hour window") : QStringLiteral("Week");
+}
+
+QString toolPrefix(const QString& tool)
+{
+    return tool == u"Claude" ? QString() : tool.toLower() + u':';
+}
+
+// The elapsed share of the week of a seven-day reading whose reset is still to come.
+std::optional<double> weekFraction(const Reading& reading, const QDateTime& now)
+{
+    if (reading.window != Window::sevenDay || reading.resetsAt <= now)
+        return std::nullopt;
+    const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(weekSeconds));
+    return double(weekStart.msecsTo(now)) / 1000.0 / weekSeconds;
+}
+
+} // namespace
+
+QString alertKey(const Reading& reading, const QString& tool, const QString& kind)
+{
+    const qint64 resetHour = rounded(double(reading.resetsAt.toSecsSinceEpoch()) / 3600.0);
+    return toolPrefix(tool) + enumToString(reading.window) + u':' + QString::number(resetHour) + u':' + kind;
+}
+
+QString forecastKey(const Reading& reading, const QString& tool)
+{
+    return alertKey(reading, tool, QStringLiteral("eta"));
+}
+
+QString outlookKey(const Reading& reading, const Outlook& outlook, const QString& tool)
+{
+    return alertKey(reading, tool,
+                    outlook.kind == Outlook::Kind::runsOut ? QStringLiteral("week") : QStringLiteral("spare"));
+}
+
+QStringList withSentKeys(QStringList sent, const QStringList& keys)
+{
+    sent << keys;
+    if (sent.size() > sentKeysKept)
+        sent.remove(0, sent.size() - sentKeysKept);
+    return sent;
+}
+
+std::vector<DueAlert> dueAlerts(const Limits& limits, const QStringList& sent, const QString& tool)
+{
+    std::vector<DueAlert> due;
+    for (const Reading& reading : limits.readings) {
+        if (reading.percent < tightPercent)
+            continue;
+        const double threshold = reading.percent >= almostFullPercent ? almostFullPercent : tightPercent;
+        const QString key = alertKey(reading, tool, QString::number(qint64(threshold)));
+        if (!sent.contains(key))
+            due.push_back({reading, threshold, key});
+    }
+    return due;
+}
+
+LimitNotice message(const Reading& reading, const QString& tool, const QDateTime& now)
+{
+    const QString state = reading.percent >= almostFullPercent ? QStringLiteral(" limit almost reached")
+                                                               : QStringLiteral(" limit getting tight");
+    return {tool + state,
+            windowLabel(reading.window) + QStringLiteral(": ") + percentText(reading) + QStringLiteral(" used, resets ")
+                + formatters::resetLabel(reading.resetsAt, now) + u'.'};
+}
+
+LimitNotice forecastMessage(const Reading& reading, double minutes, const QString& tool, const QDateTime& now)
+{
+    const qint64 shown = std::max<qint64>(rounded(minutes / 5) * 5, 5);
+    const QDateTime full = now.addMSecs(rounded(minutes * 60000));
+    return {tool + QStringLiteral(" limit reached in about ") + QString::number(shown) + QStringLiteral(" min"),
+            windowLabel(reading.window) + QStringLiteral(": ") + percentText(reading)
+                + QStringLiteral(" used — at this pace full around ") + formatters::shortTime(full)
+                + QStringLiteral(", resets only ") + formatters::resetLabel(reading.resetsAt, now)
+                + QStringLiteral(". Save what is running now.")};
+}
+
+std::optional<int> weekProjection(const Reading& reading, const QDateTime& now)
+{
+    const std::optional<double> fraction = weekFraction(reading, now);
+    if (!fraction || *fraction < earliestProjection)
+        return std::nullopt;
+    return int(rounded(reading.percent / *fraction));
+}
+
+std::optional<Outlook> weekOutlook(const Reading& reading, const QDateTime& now)
+{
+    const std::optional<double> fraction = weekFraction(reading, now);
+    if (!fraction || reading.percent >= 100 || *fraction <= 0)
+        return std::nullopt;
+    if (reading.percent >= leastPercentToRunOut && *fraction >= earliestRunsOut) {
+        const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(weekSeconds));
+        const QDateTime full = weekStart.addMSecs(rounded(double(weekStart.msecsTo(now)) * 100 / reading.percent));
+        if (full.secsTo(reading.resetsAt) > runsOutMarginSeconds)
+            return Outlook::runsOut(std::max(full, now));
+    }
+    if (now.secsTo(reading.resetsAt) <= lastDaySeconds && reading.capturedAt.secsTo(now) <= freshReadingSeconds) {
+        const qint64 unused = rounded(100 - reading.percent / *fraction);
+        if (unused >= leastSpare)
+            return Outlook::spare(int(std::min(unused, 100 - rounded(reading.percent))));
+    }
+    return std::nullopt;
+}
+
+LimitNotice outlookMessage(const Reading& reading, const Outlook& outlook, const QString& tool, bool pullsForward,
+                           const QDateTime& now)
+{
+    const QString reset = formatters::resetLabel(reading.resetsAt, now);
+    if (outlook.kind == Outlook::Kind::runsOut)
+        return {tool + QStringLiteral(" week will not last"),
+                QStringLiteral("At this pace the weekly limit is full around ")
+                    + formatters::resetLabel(outlook.at, now) + QStringLiteral(", and resets only ") + reset
+                    + QStringLiteral(" (") + percentText(reading)
+                    + QStringLiteral(" used). Slow down or move big work to after the reset.")};
+    QString body = QStringLiteral("The week ends ") + reset + QStringLiteral(", only ") + percentText(reading)
+        + QStringLiteral(" used — at this pace about ") + QString::number(outlook.unused)
+        + QStringLiteral("% stays unused.");
+    if (pullsForward)
+        body += QStringLiteral(" Tavrin pulls its own due analyses forward.");
+    return {tool + QStringLiteral(" quota going unused"), body};
+}
+
+} // namespace tavrin::ClaudeUsage
