@@ -104,15 +104,8 @@ void GemNotices::openProject(const QString& path)
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
 {
-    auto promise = std::make_shared<QPromise<Result<quint32>>>();
-    QFuture<Result<quint32>> delivered = promise->future();
-    promise->start();
-    m_notifications.post(notification, [promise](Result<quint32> outcome) {
-        promise->addResult(std::move(outcome));
-        promise->finish();
-    });
-    const Result<quint32> outcome = co_await delivered;
-    co_return outcome;
+    QCoro::Task<Result<quint32>> posting = m_notifications.posted(std::move(notification));
+    co_return co_await posting;
 }
 
 qint64 GemNotices::postedOn(const WibbeltConfig& config, const QDateTime& now)

@@ -92,6 +92,11 @@ void WibbeltStore::registerStartupSteps()
 {
     // Features insert their own loads before "loadConfiguration": the configuration is the
     // last field assigned, as views expect every other saved state to be there by then.
+    // The save-and-pause signals still running from an earlier session.
+    m_startup.append(QStringLiteral("loadPauseSignals"), [this]() -> QCoro::Task<> {
+        m_limitWatch->pause().load(dates::now());
+        co_return;
+    });
     m_startup.append(QStringLiteral("loadConfiguration"), [this]() -> QCoro::Task<> {
         QPointer self(this);
         const std::function<WibbeltConfig()> load = [] { return WibbeltConfig::load(); };
@@ -177,6 +182,8 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
+        {&s.pauseSignals, StoreAspect::Limits},
+        {&s.earlyResets, StoreAspect::Limits},
         {&s.claudeTokens, StoreAspect::Tokens},
         {&s.claudeTokenHistory, StoreAspect::Tokens},
         {&s.claudeHistoryBuilding, StoreAspect::Tokens},
@@ -548,6 +555,7 @@ bool WibbeltStore::launchAtLoginShown() const
 void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
 {
     m_notices = std::make_unique<GemNotices>(*this, notifications, std::move(clock));
+    m_limitWatch->notices().install(notifications);
     GemNotices* notices = m_notices.get();
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });

@@ -102,7 +102,7 @@ public:
     // was written since (or the generation is too old to tell).
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
-    // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
+    // Start-up: the registered steps ("loadPauseSignals", "loadConfiguration", "rediscoverProjects",
     // "refreshCache", "setupProvider", "loadFinds", "refreshClaudeTokens"), then whatever
     // features added.
     StartupSequence& startup() { return m_startup; }
@@ -208,7 +208,8 @@ public:
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
-    // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
+    // scans' gem notices, the morning nudge and the callout review reminder of the daily check,
+    // and the limit notices.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
     // The callout database; the default database is used until one is installed.
