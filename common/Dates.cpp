@@ -54,6 +54,16 @@ QDateTime fromReferenceSeconds(double seconds)
     return referenceDate().addMSecs(static_cast<qint64>(std::llround(seconds * 1000.0)));
 }
 
+double toUnixSeconds(const QDateTime& date)
+{
+    return double(date.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QDateTime fromUnixSeconds(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
+}
+
 QDateTime now()
 {
     return QDateTime::currentDateTimeUtc();

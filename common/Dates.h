@@ -21,6 +21,11 @@ std::optional<QDateTime> parseIso8601(const QString& text);
 double toReferenceSeconds(const QDateTime& date);
 QDateTime fromReferenceSeconds(double seconds);
 
+// Seconds since 1970-01-01T00:00:00Z, with fraction, as the agents' files and the pause
+// signals hold them.
+double toUnixSeconds(const QDateTime& date);
+QDateTime fromUnixSeconds(double seconds);
+
 // The current time in UTC; one place so that every caller agrees on the zone.
 QDateTime now();
 

@@ -7,6 +7,7 @@
 #include "Tavrin/Platform/LocalNotification.h"
 #include "common/Result.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
     // Hands the notification to the system; `delivered` gets the notification's id once the
     // system accepted it, or the reason it did not. Never blocks.
     virtual void post(const LocalNotification& notification, Delivered delivered) = 0;
+    // post() for a coroutine: the notification's id once accepted, or why it was not.
+    QCoro::Task<Result<quint32>> posted(LocalNotification notification);
 
 Q_SIGNALS:
     void actionInvoked(quint32 id, const QString& actionKey);

@@ -2,7 +2,6 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Platform/NotificationCenter.h"
-#include "Tavrin/Store/PostNotification.h"
 #include "Tavrin/Store/ProjectOrderings.h"
 #include "Tavrin/Store/RelevanceCheck.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -15,6 +14,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
+#include <QPromise>
 
 #include <algorithm>
 
@@ -104,7 +104,8 @@ void GemNotices::openProject(const QString& path)
 
 QCoro::Task<Result<quint32>> GemNotices::post(LocalNotification notification)
 {
-    return postNotification(m_notifications, std::move(notification));
+    QCoro::Task<Result<quint32>> posting = m_notifications.posted(std::move(notification));
+    co_return co_await posting;
 }
 
 qint64 GemNotices::postedOn(const WibbeltConfig& config, const QDateTime& now)

@@ -1,64 +1,46 @@
 #pragma once
 
-// The notices of each tool's limit pipeline (LimitWatch), after the sample trail: the early
-// warning when a window fills within the hour (which may also put the running sessions into
-// save-and-pause), the week outlook and the threshold alerts. Each notice goes out once: its
-// key joins the configuration's claudeLimitAlertsSent (the last 40) and is saved before the
-// notice is posted, so one that fails is not tried again. Runs on the GUI thread.
+// How the limit pipeline speaks up: each notice has a key, and a key enters the configuration's
+// claudeLimitAlertsSent (the last 40) before the notice is shown, so that it is shown once
+// even when showing fails. Notices reach the desktop's notification service once the
+// application installed it; the configuration's load hints switch them off. Runs on the GUI
+// thread.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
-#include "Tavrin/Usage/LimitNotice.h"
+#include "Tavrin/Usage/LimitResets.h"
+#include "common/Result.h"
 
 #include <QCoro/QCoroTask>
-#include <QDateTime>
-#include <QObject>
 #include <QString>
+#include <QStringList>
 
-#include <functional>
+#include <vector>
 
 namespace tavrin {
 
 class NotificationCenter;
 class WibbeltStore;
 
-class LimitNotices final : public QObject {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(LimitNotices)
-
+class LimitNotices final {
 public:
-    // Puts one agent's sessions into save-and-pause: the agent ("claude" or "codex"), the minutes
-    // left, the window's reset and the current time.
-    using PauseSender =
-        std::function<void(const QString& agent, double minutes, const QDateTime& resetsAt, const QDateTime& now)>;
-    using Clock = std::function<QDateTime()>;
+    // `store` must outlive this.
+    explicit LimitNotices(WibbeltStore& store);
 
-    // Appends the stages to the store's limit pipeline. Both must outlive the notices; `clock`
-    // gives the time at which a pause is sent.
-    LimitNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
+    // Where notices go; it must outlive this. None: posting fails.
+    void install(NotificationCenter& notifications) { m_notifications = &notifications; }
 
-    // Without a sender an early warning notifies only.
-    void setPauseSender(PauseSender sender) { m_pause = std::move(sender); }
-
-    // The stages, in the order they run.
-    QCoro::Task<> maybeForecast(ClaudeUsage::Limits limits, QString tool, QDateTime now);
-    QCoro::Task<> maybeOutlook(ClaudeUsage::Limits limits, QString tool, QDateTime now);
-    QCoro::Task<> maybeAlert(ClaudeUsage::Limits limits, QString tool, QDateTime now);
-
-    // Whether the application may pull its own Claude work forward: maintenance is on, the
-    // provider is Claude and this week's Claude quota is going unused.
-    bool claudeQuotaToSpare(const QDateTime& now) const;
+    // The notices whose keys were not sent yet, in order.
+    std::vector<LimitResets::Notice> unsent(std::vector<LimitResets::Notice> notices) const;
+    // Appends `keys` to the sent list, keeps the last 40 and saves the configuration.
+    void remember(const QStringList& keys);
+    bool enabled() const;
+    // Hands one notice to the notification service: its id, or why it was not shown.
+    QCoro::Task<Result<quint32>> post(QString title, QString body);
 
 private:
-    // Appends the keys to the sent list, keeps the last 40 and saves the configuration.
-    void remember(const QStringList& keys);
-    bool wasSent(const QString& key) const;
-    // Posts the notice; a refusal is logged as "<tool><what>: no notification (<reason>)".
-    QCoro::Task<> show(ClaudeUsage::LimitNotice notice, QString tool, QString what);
+    Q_DISABLE_COPY_MOVE(LimitNotices)
 
     WibbeltStore& m_store;
-    NotificationCenter& m_notifications;
-    Clock m_clock;
-    PauseSender m_pause;
+    NotificationCenter* m_notifications = nullptr;
 };
 
 } // namespace tavrin

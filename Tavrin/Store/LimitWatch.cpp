@@ -2,6 +2,7 @@
 
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/CodexLimits.h"
+#include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/RunOnIoPool.h"
 
@@ -17,8 +18,17 @@ LimitWatch::Sources LimitWatch::defaultSources()
             }};
 }
 
-LimitWatch::LimitWatch(WibbeltStore& store, Sources sources) : m_store(store), m_sources(std::move(sources))
+LimitWatch::LimitWatch(WibbeltStore& store, Sources sources)
+    : m_store(store),
+      m_sources(std::move(sources)),
+      m_pause(store),
+      m_notices(store),
+      m_freeResets(store, [] { return dates::now(); }),
+      m_resetCheck(store, m_notices, m_pause, m_freeResets)
 {
+    addStage(QStringLiteral("checkLimitResets"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) {
+        return m_resetCheck.check(std::move(limits), std::move(tool), std::move(now));
+    });
     addStage(QStringLiteral("recordSamples"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) -> QCoro::Task<> {
         ClaudeUsage::recordSamples(m_samples, limits, tool, now);
         co_return;
@@ -41,6 +51,28 @@ QStringList LimitWatch::stageNames() const
 std::vector<ClaudeUsage::Sample> LimitWatch::trail(const ClaudeUsage::Reading& reading, const QString& tool) const
 {
     return m_samples.value(ClaudeUsage::sampleKey(reading, tool));
+}
+
+std::optional<ClaudeUsage::PaceReading> LimitWatch::pace(const QString& tool,
+                                                         const std::optional<ClaudeUsage::Limits>& limits,
+                                                         const QDateTime& now) const
+{
+    const std::optional<ClaudeUsage::Limits>& chosen =
+        limits ? limits : (tool == codex ? m_store.state().codexLimits : m_store.state().claudeLimits);
+    if (!chosen)
+        return std::nullopt;
+    const std::optional<ClaudeUsage::Reading> fiveHour = chosen->reading(ClaudeUsage::Window::fiveHour);
+    const std::optional<double> eta = fiveHour ? ClaudeUsage::minutesToLimit(trail(*fiveHour, tool), now) : std::nullopt;
+    return ClaudeUsage::pace(*chosen, eta, now);
+}
+
+bool LimitWatch::claudeLimitTight() const
+{
+    const WibbeltConfig& config = m_store.state().config;
+    const auto& limits = m_store.state().claudeLimits;
+    const auto worst = limits ? limits->worst() : std::nullopt;
+    return config.maintenance.enabled && config.aiProvider == QStringLiteral("claude") && !config.subscriptionFallback
+        && worst && worst->percent >= 90;
 }
 
 bool LimitWatch::codexDue(const QDateTime& now, bool force) const

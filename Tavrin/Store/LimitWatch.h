@@ -1,6 +1,8 @@
 #pragma once
 
-// The store's watch of the coding agents' usage limits. A refresh reads Claude Code's limits
+// The store's watch of the coding agents' usage limits, and the parts of it other features
+// reach: the save-and-pause signals, the notices, the free resets and the pace.
+// A refresh reads Claude Code's limits
 // file and (at most every five minutes unless forced) Codex's session logs on the I/O pool, puts
 // both into claudeLimits and codexLimits, then runs one pipeline per tool, Claude first, then
 // Codex: each stage sees that tool's fresh readings. The watch's own stages come first (the
@@ -9,8 +11,13 @@
 //
 // Two refreshes may overlap; their stages then interleave at the awaits. Runs on the GUI thread.
 
+#include "Tavrin/Store/FreeResets.h"
+#include "Tavrin/Store/LimitNotices.h"
+#include "Tavrin/Store/LimitResetCheck.h"
+#include "Tavrin/Store/SaveAndPause.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "Tavrin/Usage/LimitTrail.h"
+#include "Tavrin/Usage/Pace.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -63,6 +70,18 @@ public:
     // When the last Codex read started.
     std::optional<QDateTime> codexReadAt() const { return m_codexReadAt; }
 
+    // The pace of a tool's limits: the given ones, else the store's of that tool ("Codex" or
+    // any other name for Claude), with the five-hour forecast of the sample trail.
+    std::optional<ClaudeUsage::PaceReading> pace(const QString& tool, const std::optional<ClaudeUsage::Limits>& limits,
+                                                 const QDateTime& now) const;
+    // Whether the AI work that runs on the Claude subscription should hold back: maintenance on,
+    // Claude as the provider without the subscription fallback, and a window at 90 % or more.
+    bool claudeLimitTight() const;
+
+    SaveAndPause& pause() { return m_pause; }
+    LimitNotices& notices() { return m_notices; }
+    FreeResets& freeResets() { return m_freeResets; }
+
 private:
     Q_DISABLE_COPY_MOVE(LimitWatch)
 
@@ -76,6 +95,10 @@ private:
 
     WibbeltStore& m_store;
     Sources m_sources;
+    SaveAndPause m_pause;
+    LimitNotices m_notices;
+    FreeResets m_freeResets;
+    LimitResetCheck m_resetCheck;
     std::vector<NamedStage> m_stages;
     ClaudeUsage::SampleTrails m_samples;
     std::optional<QDateTime> m_codexReadAt;

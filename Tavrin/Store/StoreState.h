@@ -12,6 +12,8 @@
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/Usage/LimitResets.h"
+#include "Tavrin/Usage/PauseSignal.h"
 #include "Tavrin/Usage/TokenRollup.h"
 #include "Tavrin/Usage/TokenSummary.h"
 #include "portfolio-library/Callouts/Find.h"
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -61,6 +64,10 @@ struct StoreState {
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;
     std::optional<ClaudeUsage::Limits> codexLimits;
+    // The save-and-pause signal last written for each agent (expired ones stay until replaced).
+    std::map<PauseSignal::Tool, PauseSignal> pauseSignals;
+    // The last early reset found per tool ("Claude", "Codex") since launch.
+    std::map<QString, LimitResets::Event> earlyResets;
     // Claude Code's token use: today and the last five hours, and the day-by-day history;
     // none before the first token refresh.
     std::optional<ClaudeUsage::Summary> claudeTokens;

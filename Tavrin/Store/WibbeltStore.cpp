@@ -8,8 +8,8 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
-#include "Tavrin/Store/LimitNotices.h"
 #include "Tavrin/Store/LimitProbe.h"
+#include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
@@ -95,6 +95,11 @@ void WibbeltStore::registerStartupSteps()
 {
     // Features insert their own loads before "loadConfiguration": the configuration is the
     // last field assigned, as views expect every other saved state to be there by then.
+    // The save-and-pause signals still running from an earlier session.
+    m_startup.append(QStringLiteral("loadPauseSignals"), [this]() -> QCoro::Task<> {
+        m_limitWatch->pause().load(dates::now());
+        co_return;
+    });
     m_startup.append(QStringLiteral("loadConfiguration"), [this]() -> QCoro::Task<> {
         QPointer self(this);
         const std::function<WibbeltConfig()> load = [] { return WibbeltConfig::load(); };
@@ -180,6 +185,8 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
+        {&s.pauseSignals, StoreAspect::Limits},
+        {&s.earlyResets, StoreAspect::Limits},
         {&s.claudeTokens, StoreAspect::Tokens},
         {&s.claudeTokenHistory, StoreAspect::Tokens},
         {&s.claudeHistoryBuilding, StoreAspect::Tokens},
@@ -551,9 +558,10 @@ bool WibbeltStore::launchAtLoginShown() const
 void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
 {
     m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
-    // The limit pipeline's stages stay with the first notification centre.
-    if (!m_limitNotices)
-        m_limitNotices = std::make_unique<LimitNotices>(*this, notifications, std::move(clock));
+    m_limitWatch->notices().install(notifications);
+    // The warning stages join the limit pipeline once; later installs only move the notices.
+    if (!m_limitWarnings)
+        m_limitWarnings = std::make_unique<LimitWarnings>(*this, std::move(clock));
     GemNotices* notices = m_notices.get();
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });

@@ -37,8 +37,8 @@ class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
-class LimitNotices;
 class LimitProbe;
+class LimitWarnings;
 class LimitWatch;
 class ScanStore;
 class SearchStore;
@@ -104,7 +104,7 @@ public:
     // was written since (or the generation is too old to tell).
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
-    // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
+    // Start-up: the registered steps ("loadPauseSignals", "loadConfiguration", "rediscoverProjects",
     // "refreshCache", "setupProvider", "loadFinds", "refreshClaudeTokens"), then whatever
     // features added.
     StartupSequence& startup() { return m_startup; }
@@ -211,10 +211,10 @@ public:
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
     // scans' gem notices, the morning nudge and the callout review reminder of the daily check,
-    // and the limit pipeline's warnings, outlooks and alerts.
+    // and the limit pipeline's notices, with its early warnings, week outlooks and alerts.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
-    LimitNotices* limitNotices() const { return m_limitNotices.get(); }
+    LimitWarnings* limitWarnings() const { return m_limitWarnings.get(); }
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
@@ -285,7 +285,7 @@ private:
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
     std::unique_ptr<GemNotices> m_notices;
-    std::unique_ptr<LimitNotices> m_limitNotices;
+    std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
     std::unique_ptr<SearchStore> m_search;

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Usage/UsageLog.h"
 #include "common/AtomicFile.h"
+#include "common/Dates.h"
 #include "common/Json.h"
 #include "common/Locations.h"
 
@@ -15,16 +16,6 @@ namespace tavrin::ClaudeUsage {
 namespace {
 
 const QString eventType = QStringLiteral("rate_limit_event");
-
-QDateTime fromUnixSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), QTimeZone::utc());
-}
-
-double toUnixSeconds(const QDateTime& time)
-{
-    return double(time.toMSecsSinceEpoch()) / 1000.0;
-}
 
 // Adds the event's window object under `name` when the name is a known window and the
 // object holds the two numbers.
@@ -73,12 +64,12 @@ std::optional<Reading> readWindow(const QJsonObject& file, Window window, const 
     const QJsonValue resets = object.value(QStringLiteral("resets_at"));
     if (!percent.isDouble() || !resets.isDouble())
         return std::nullopt;
-    const QDateTime resetsAt = fromUnixSeconds(resets.toDouble());
+    const QDateTime resetsAt = dates::fromUnixSeconds(resets.toDouble());
     if (resetsAt <= now) // expired: kept in the file, not a current reading
         return std::nullopt;
     const QJsonValue captured = object.value(QStringLiteral("captured_at"));
     return Reading{window, percent.toDouble(), resetsAt,
-                   captured.isDouble() ? fromUnixSeconds(captured.toDouble()) : distantPast()};
+                   captured.isDouble() ? dates::fromUnixSeconds(captured.toDouble()) : distantPast()};
 }
 
 } // namespace
@@ -98,6 +89,26 @@ std::optional<Reading> Limits::worst() const
         if (!worst || r.percent > worst->percent)
             worst = r;
     return worst;
+}
+
+QString wholePercent(double percent)
+{
+    return QString::number(std::abs(std::llround(percent)));
+}
+
+QString windowLabel(Window window)
+{
+    return window == Window::sevenDay ? QStringLiteral("Week") : QStringLiteral("5-hour window");
+}
+
+qint64 fiveMinuteSteps(double minutes)
+{
+    return std::max<qint64>(5, std::llround(minutes / 5) * 5);
+}
+
+qint64 resetHour(const QDateTime& resetsAt)
+{
+    return std::llround(double(resetsAt.toSecsSinceEpoch()) / 3600.0);
 }
 
 QDateTime distantPast()
@@ -161,7 +172,7 @@ void record(const QString& eventLine, const QDateTime& now)
         QJsonObject window;
         for (auto member = it.value().begin(); member != it.value().end(); ++member)
             window.insert(member.key(), member.value());
-        window.insert(QStringLiteral("captured_at"), toUnixSeconds(now));
+        window.insert(QStringLiteral("captured_at"), dates::toUnixSeconds(now));
         file.insert(it.key(), window);
     }
     locations::ensureDir(QFileInfo(path).absolutePath());

@@ -49,6 +49,16 @@ struct Sample {
 // A window object of an event: "used_percentage" and "resets_at" (seconds since 1970).
 using WindowObject = QMap<QString, double>;
 
+// A share as the texts show it: rounded half away from zero, without sign or decimals ("40").
+QString wholePercent(double percent);
+// "5-hour window" or "Week": how texts name a window.
+QString windowLabel(Window window);
+// Minutes as texts round them: to the nearest five (halves up), never below 5.
+qint64 fiveMinuteSteps(double minutes);
+// The reset in hours since 1970, rounded half away from zero: the keys of samples, notices and
+// alerts name a window's period by it.
+qint64 resetHour(const QDateTime& resetsAt);
+
 // The earliest representable time, standing for "never seen".
 QDateTime distantPast();
 

@@ -9,8 +9,8 @@ namespace tavrin::ClaudeUsage {
 
 namespace {
 
-constexpr double weekSeconds = 604800;
-constexpr double tightPercent = 80;
+constexpr double outlookWeekSeconds = 604800;
+constexpr double alertTightPercent = 80;
 constexpr double almostFullPercent = 95;
 // The pace so far says little in the first tenth of a week, and too little for a "runs out"
 // before the first fifth or a quarter used.
@@ -24,22 +24,17 @@ constexpr qint64 lastDaySeconds = 86400;
 constexpr qint64 freshReadingSeconds = 21600;
 constexpr int leastSpare = 30;
 
-qint64 rounded(double value)
+qint64 roundedAway(double value)
 {
     return std::llround(value); // halves away from zero
 }
 
-QString percentText(const Reading& reading)
+QString alertPercent(const Reading& reading)
 {
-    return QString::number(rounded(reading.percent)) + u'%';
+    return wholePercent(reading.percent) + u'%';
 }
 
-QString windowLabel(Window window)
-{
-    return window == Window::fiveHour ? QStringLiteral("5-hour window") : QStringLiteral("Week");
-}
-
-QString toolPrefix(const QString& tool)
+QString alertToolPrefix(const QString& tool)
 {
     return tool == u"Claude" ? QString() : tool.toLower() + u':';
 }
@@ -49,16 +44,16 @@ std::optional<double> weekFraction(const Reading& reading, const QDateTime& now)
 {
     if (reading.window != Window::sevenDay || reading.resetsAt <= now)
         return std::nullopt;
-    const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(weekSeconds));
-    return double(weekStart.msecsTo(now)) / 1000.0 / weekSeconds;
+    const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(outlookWeekSeconds));
+    return double(weekStart.msecsTo(now)) / 1000.0 / outlookWeekSeconds;
 }
 
 } // namespace
 
 QString alertKey(const Reading& reading, const QString& tool, const QString& kind)
 {
-    const qint64 resetHour = rounded(double(reading.resetsAt.toSecsSinceEpoch()) / 3600.0);
-    return toolPrefix(tool) + enumToString(reading.window) + u':' + QString::number(resetHour) + u':' + kind;
+    return alertToolPrefix(tool) + enumToString(reading.window) + u':' + QString::number(resetHour(reading.resetsAt))
+        + u':' + kind;
 }
 
 QString forecastKey(const Reading& reading, const QString& tool)
@@ -72,21 +67,13 @@ QString outlookKey(const Reading& reading, const Outlook& outlook, const QString
                     outlook.kind == Outlook::Kind::runsOut ? QStringLiteral("week") : QStringLiteral("spare"));
 }
 
-QStringList withSentKeys(QStringList sent, const QStringList& keys)
-{
-    sent << keys;
-    if (sent.size() > sentKeysKept)
-        sent.remove(0, sent.size() - sentKeysKept);
-    return sent;
-}
-
 std::vector<DueAlert> dueAlerts(const Limits& limits, const QStringList& sent, const QString& tool)
 {
     std::vector<DueAlert> due;
     for (const Reading& reading : limits.readings) {
-        if (reading.percent < tightPercent)
+        if (reading.percent < alertTightPercent)
             continue;
-        const double threshold = reading.percent >= almostFullPercent ? almostFullPercent : tightPercent;
+        const double threshold = reading.percent >= almostFullPercent ? almostFullPercent : alertTightPercent;
         const QString key = alertKey(reading, tool, QString::number(qint64(threshold)));
         if (!sent.contains(key))
             due.push_back({reading, threshold, key});
@@ -99,16 +86,16 @@ LimitNotice message(const Reading& reading, const QString& tool, const QDateTime
     const QString state = reading.percent >= almostFullPercent ? QStringLiteral(" limit almost reached")
                                                                : QStringLiteral(" limit getting tight");
     return {tool + state,
-            windowLabel(reading.window) + QStringLiteral(": ") + percentText(reading) + QStringLiteral(" used, resets ")
-                + formatters::resetLabel(reading.resetsAt, now) + u'.'};
+            windowLabel(reading.window) + QStringLiteral(": ") + alertPercent(reading)
+                + QStringLiteral(" used, resets ") + formatters::resetLabel(reading.resetsAt, now) + u'.'};
 }
 
 LimitNotice forecastMessage(const Reading& reading, double minutes, const QString& tool, const QDateTime& now)
 {
-    const qint64 shown = std::max<qint64>(rounded(minutes / 5) * 5, 5);
-    const QDateTime full = now.addMSecs(rounded(minutes * 60000));
-    return {tool + QStringLiteral(" limit reached in about ") + QString::number(shown) + QStringLiteral(" min"),
-            windowLabel(reading.window) + QStringLiteral(": ") + percentText(reading)
+    const QDateTime full = now.addMSecs(roundedAway(minutes * 60000));
+    return {tool + QStringLiteral(" limit reached in about ") + QString::number(fiveMinuteSteps(minutes))
+                + QStringLiteral(" min"),
+            windowLabel(reading.window) + QStringLiteral(": ") + alertPercent(reading)
                 + QStringLiteral(" used — at this pace full around ") + formatters::shortTime(full)
                 + QStringLiteral(", resets only ") + formatters::resetLabel(reading.resetsAt, now)
                 + QStringLiteral(". Save what is running now.")};
@@ -119,7 +106,7 @@ std::optional<int> weekProjection(const Reading& reading, const QDateTime& now)
     const std::optional<double> fraction = weekFraction(reading, now);
     if (!fraction || *fraction < earliestProjection)
         return std::nullopt;
-    return int(rounded(reading.percent / *fraction));
+    return int(roundedAway(reading.percent / *fraction));
 }
 
 std::optional<Outlook> weekOutlook(const Reading& reading, const QDateTime& now)
@@ -128,15 +115,15 @@ std::optional<Outlook> weekOutlook(const Reading& reading, const QDateTime& now)
     if (!fraction || reading.percent >= 100 || *fraction <= 0)
         return std::nullopt;
     if (reading.percent >= leastPercentToRunOut && *fraction >= earliestRunsOut) {
-        const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(weekSeconds));
-        const QDateTime full = weekStart.addMSecs(rounded(double(weekStart.msecsTo(now)) * 100 / reading.percent));
+        const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(outlookWeekSeconds));
+        const QDateTime full = weekStart.addMSecs(roundedAway(double(weekStart.msecsTo(now)) * 100 / reading.percent));
         if (full.secsTo(reading.resetsAt) > runsOutMarginSeconds)
             return Outlook::runsOut(std::max(full, now));
     }
     if (now.secsTo(reading.resetsAt) <= lastDaySeconds && reading.capturedAt.secsTo(now) <= freshReadingSeconds) {
-        const qint64 unused = rounded(100 - reading.percent / *fraction);
+        const qint64 unused = roundedAway(100 - reading.percent / *fraction);
         if (unused >= leastSpare)
-            return Outlook::spare(int(std::min(unused, 100 - rounded(reading.percent))));
+            return Outlook::spare(int(std::min(unused, 100 - roundedAway(reading.percent))));
     }
     return std::nullopt;
 }
@@ -149,9 +136,9 @@ LimitNotice outlookMessage(const Reading& reading, const Outlook& outlook, const
         return {tool + QStringLiteral(" week will not last"),
                 QStringLiteral("At this pace the weekly limit is full around ")
                     + formatters::resetLabel(outlook.at, now) + QStringLiteral(", and resets only ") + reset
-                    + QStringLiteral(" (") + percentText(reading)
+                    + QStringLiteral(" (") + alertPercent(reading)
                     + QStringLiteral(" used). Slow down or move big work to after the reset.")};
-    QString body = QStringLiteral("The week ends ") + reset + QStringLiteral(", only ") + percentText(reading)
+    QString body = QStringLiteral("The week ends ") + reset + QStringLiteral(", only ") + alertPercent(reading)
         + QStringLiteral(" used — at this pace about ") + QString::number(outlook.unused)
         + QStringLiteral("% stays unused.");
     if (pullsForward)

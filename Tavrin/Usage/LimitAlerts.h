@@ -24,9 +24,6 @@
 
 namespace tavrin::ClaudeUsage {
 
-// How many keys of sent notices are remembered; older ones are forgotten.
-constexpr qsizetype sentKeysKept = 40;
-
 // The key of a notice about `reading`'s window period, ending in `kind` ("80", "95", "eta",
 // "week", "spare").
 QString alertKey(const Reading& reading, const QString& tool, const QString& kind);
@@ -34,8 +31,6 @@ QString alertKey(const Reading& reading, const QString& tool, const QString& kin
 QString forecastKey(const Reading& reading, const QString& tool);
 // The outlook notice's key: kind "week" for runsOut, "spare" for spare.
 QString outlookKey(const Reading& reading, const Outlook& outlook, const QString& tool);
-// `sent` with `keys` appended, then only the last sentKeysKept.
-QStringList withSentKeys(QStringList sent, const QStringList& keys);
 
 // For each reading in order, the highest threshold it reached, when that one's key is not
 // in `sent`. A lower threshold is never sent late once a higher one was.

@@ -15,8 +15,7 @@ constexpr double shortestSpanMinutes = 10;
 
 QString sampleKey(const Reading& reading, const QString& tool)
 {
-    const double hours = double(reading.resetsAt.toSecsSinceEpoch()) / 3600.0;
-    return tool + u':' + enumToString(reading.window) + u':' + QString::number(qint64(std::llround(hours)));
+    return tool + u':' + enumToString(reading.window) + u':' + QString::number(resetHour(reading.resetsAt));
 }
 
 void recordSamples(SampleTrails& trails, const Limits& limits, const QString& tool, const QDateTime& now)

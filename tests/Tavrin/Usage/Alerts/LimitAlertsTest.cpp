@@ -47,14 +47,6 @@ QStringList dueKeys(const std::vector<ClaudeUsage::DueAlert>& due)
     return keys;
 }
 
-QStringList numberedKeys(int count)
-{
-    QStringList keys;
-    for (int i = 0; i < count; ++i)
-        keys << u"old"_qs + QString::number(i);
-    return keys;
-}
-
 } // namespace
 
 // The notices' keys, texts and forecasts, with a fixed clock in the en_US locale.
@@ -145,29 +137,6 @@ private Q_SLOTS:
         QCOMPARE(dueKeys(alerts), due);
         for (const auto& alert : alerts)
             QVERIFY(alert.reading.percent >= alert.threshold);
-    }
-
-    void sentKeysKeepTheLastForty_data()
-    {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<QStringList>("added");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<int>("size");
-        QTest::newRow("an empty list takes both") << 0 << QStringList{u"a"_qs, u"b"_qs} << u"a"_qs << 2;
-        QTest::newRow("40 plus one drops the oldest") << 40 << QStringList{u"a"_qs} << u"old1"_qs << 40;
-        QTest::newRow("38 plus three drops the first old one")
-            << 38 << QStringList{u"a"_qs, u"b"_qs, u"c"_qs} << u"old1"_qs << 40;
-    }
-    void sentKeysKeepTheLastForty()
-    {
-        QFETCH(int, before);
-        QFETCH(QStringList, added);
-        QFETCH(QString, first);
-        QFETCH(int, size);
-        const QStringList kept = ClaudeUsage::withSentKeys(numberedKeys(before), added);
-        QCOMPARE(kept.size(), size);
-        QCOMPARE(kept.first(), first);
-        QCOMPARE(kept.mid(kept.size() - added.size()), added);
     }
 
     void thresholdNoticeTexts_data()

@@ -147,7 +147,7 @@ private Q_SLOTS:
         // The watch's own stages run ahead of those added.
         QCOMPARE(store.limitWatch().stageNames().mid(store.limitWatch().stageNames().size() - 2),
                  (QStringList{u"first"_qs, u"second"_qs}));
-        QCOMPARE(store.limitWatch().stageNames().first(), u"recordSamples"_qs);
+        QCOMPARE(store.limitWatch().stageNames().mid(0, 2), (QStringList{u"checkLimitResets"_qs, u"recordSamples"_qs}));
     }
 
     void theSampleTrailKeepsOneSamplePerCapture()
@@ -169,6 +169,66 @@ private Q_SLOTS:
         const std::vector<ClaudeUsage::Sample> expected{{first.capturedAt, 20}, {second.capturedAt, 26}};
         QCOMPARE(store.limitWatch().trail(second, LimitWatch::claude), expected);
         QVERIFY(store.limitWatch().trail(second, LimitWatch::codex).empty());
+    }
+
+    void thePaceUsesTheFiveHourTrail()
+    {
+        const QDateTime now = watchNow();
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        QVERIFY(!store.limitWatch().pace(LimitWatch::claude, std::nullopt, now));
+        // 50 % half an hour ago, 60 % now: full in about 120 minutes, then 98 %: in about 1.
+        for (const auto& [ago, percent] : {std::pair{1800, 50.0}, std::pair{0, 60.0}}) {
+            writeClaude({watchReading(Window::fiveHour, percent, now, ago), watchReading(Window::sevenDay, 50, now)});
+            fixture.await(store.refreshClaudeLimits(now, false));
+        }
+        const auto calm = store.limitWatch().pace(LimitWatch::claude, std::nullopt, now);
+        QVERIFY(calm);
+        QCOMPARE(calm->level, ClaudeUsage::PaceLevel::onTrack);
+
+        writeClaude({watchReading(Window::fiveHour, 90, now, -600), watchReading(Window::sevenDay, 50, now)});
+        fixture.await(store.refreshClaudeLimits(now.addSecs(600), false));
+        const auto hurried = store.limitWatch().pace(LimitWatch::claude, std::nullopt, now.addSecs(600));
+        QVERIFY(hurried);
+        QCOMPARE(hurried->text, u"5-hour window full in about 10 min"_qs);
+        // Codex has no readings of its own.
+        QVERIFY(!store.limitWatch().pace(LimitWatch::codex, std::nullopt, now));
+        QVERIFY(store.limitWatch().pace(LimitWatch::codex, store.state().claudeLimits, now));
+    }
+
+    void claudeLimitTight_data()
+    {
+        QTest::addColumn<double>("percent"); // −1: no limits
+        QTest::addColumn<bool>("maintenance");
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("tight");
+        QTest::newRow("90 %") << 90.0 << true << u"claude"_qs << false << true;
+        QTest::newRow("89.9 %") << 89.9 << true << u"claude"_qs << false << false;
+        QTest::newRow("maintenance off") << 95.0 << false << u"claude"_qs << false << false;
+        QTest::newRow("another provider") << 95.0 << true << u"codex"_qs << false << false;
+        QTest::newRow("subscription fallback") << 95.0 << true << u"claude"_qs << true << false;
+        QTest::newRow("no readings") << -1.0 << true << u"claude"_qs << false << false;
+    }
+    void claudeLimitTight()
+    {
+        QFETCH(double, percent);
+        QFETCH(bool, maintenance);
+        QFETCH(QString, provider);
+        QFETCH(bool, fallback);
+        QFETCH(bool, tight);
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.changeConfig([&](WibbeltConfig& config) {
+            config.maintenance.enabled = maintenance;
+            config.aiProvider = provider;
+            config.subscriptionFallback = fallback;
+        });
+        if (percent >= 0)
+            store.set(&StoreState::claudeLimits, std::optional(ClaudeUsage::Limits{
+                                                     {watchReading(Window::sevenDay, 10, watchNow()),
+                                                      watchReading(Window::fiveHour, percent, watchNow())}}));
+        QCOMPARE(store.limitWatch().claudeLimitTight(), tight);
     }
 };
 

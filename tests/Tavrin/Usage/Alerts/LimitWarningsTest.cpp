@@ -1,4 +1,4 @@
-#include "Tavrin/Store/LimitNotices.h"
+#include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -26,23 +26,12 @@ QDateTime noticesNow()
     return QDateTime(QDate(2026, 12, 17), QTime(14, 30), Qt::LocalTime);
 }
 
-struct SentPause {
-    QString agent;
-    double minutes;
-    QDateTime resetsAt;
-};
-
-// A store whose notices post to `center`, with the pauses they send.
+// A store whose limit notices post to `center`.
 class NoticeStore final {
 public:
     explicit NoticeStore(NotificationCenter& center, std::function<void(WibbeltConfig&)> configure = {})
     {
         store().installNotifications(center, [] { return noticesNow().addSecs(5); });
-        store().limitNotices()->setPauseSender(
-            [this](const QString& agent, double minutes, const QDateTime& resetsAt, const QDateTime& now) {
-                m_pauses.push_back({agent, minutes, resetsAt});
-                m_pausedAt = now;
-            });
         if (configure)
             store().changeConfig(configure);
     }
@@ -51,14 +40,19 @@ public:
     WibbeltStore& store() { return m_fixture.store(); }
     void refresh(const QDateTime& now) { m_fixture.await(store().refreshClaudeLimits(now, true)); }
     QStringList sent() { return store().state().config.claudeLimitAlertsSent; }
-    const std::vector<SentPause>& pauses() const { return m_pauses; }
-    const QDateTime& pausedAt() const { return m_pausedAt; }
+    const std::map<PauseSignal::Tool, PauseSignal>& pauses() { return store().state().pauseSignals; }
 
 private:
     test::StoreFixture m_fixture;
-    std::vector<SentPause> m_pauses;
-    QDateTime m_pausedAt;
 };
+
+// Whether `signal` is the save-and-pause note of an early warning sent at noticesNow() + 5 s
+// (the pause's own time, not the read's) about `minutes` to the limit and the reset.
+bool isPauseOf(const PauseSignal& signal, PauseSignal::Tool tool, double minutes, const QDateTime& resetsAt)
+{
+    const QDateTime sentAt = noticesNow().addSecs(5);
+    return signal.at == sentAt && signal.text == PauseSignal::make(tool, minutes, resetsAt, sentAt).text;
+}
 
 void writeClaudeLimits(const std::vector<Reading>& readings)
 {
@@ -108,7 +102,7 @@ void climbFiveHour(NoticeStore& notices, double first, double last, const QDateT
 } // namespace
 
 // The limit pipeline's notices on a store, posted to python-dbusmock's notification service.
-class LimitNoticesTest : public QObject {
+class LimitWarningsTest : public QObject {
     Q_OBJECT
     std::unique_ptr<NotificationServiceStandIn> m_service;
     QLocale m_locale;
@@ -175,14 +169,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("last");
         QTest::addColumn<int>("resetInMinutes");
         QTest::addColumn<QString>("title");
-        QTest::newRow("full in an hour") << 55.0 << 70.0 << 180 << u"Claude limit reached in about 60 min"_qs;
-        QTest::newRow("full in just over an hour") << 55.1 << 70.0 << 180 << QString();
-        QTest::newRow("94.9 % still warns") << 90.0 << 94.9 << 180 << u"Claude limit reached in about 30 min"_qs;
-        QTest::newRow("95 % is past warning") << 90.0 << 95.0 << 180 << QString();
-        QTest::newRow("full exactly at the reset") << 55.0 << 70.0 << 60 << QString();
+        QTest::addColumn<double>("minutes"); // as the title shows them
+        QTest::newRow("full in an hour") << 55.0 << 70.0 << 180 << u"Claude limit reached in about 60 min"_qs << 60.0;
+        QTest::newRow("full in just over an hour") << 55.1 << 70.0 << 180 << QString() << 0.0;
+        QTest::newRow("94.9 % still warns")
+            << 90.0 << 94.9 << 180 << u"Claude limit reached in about 30 min"_qs << 30.0;
+        QTest::newRow("95 % is past warning") << 90.0 << 95.0 << 180 << QString() << 0.0;
+        QTest::newRow("full exactly at the reset") << 55.0 << 70.0 << 60 << QString() << 0.0;
         QTest::newRow("full a minute before the reset")
-            << 55.0 << 70.0 << 61 << u"Claude limit reached in about 60 min"_qs;
-        QTest::newRow("a falling share (a reset between) says nothing") << 70.0 << 55.0 << 180 << QString();
+            << 55.0 << 70.0 << 61 << u"Claude limit reached in about 60 min"_qs << 60.0;
+        QTest::newRow("a falling share (a reset between) says nothing") << 70.0 << 55.0 << 180 << QString() << 0.0;
     }
     void earlyWarningWhenTheWindowFillsWithinTheHour()
     {
@@ -190,6 +186,7 @@ private Q_SLOTS:
         QFETCH(double, last);
         QFETCH(int, resetInMinutes);
         QFETCH(QString, title);
+        QFETCH(double, minutes);
         FreedesktopNotifications center(u"Tavrin"_qs);
         NoticeStore notices(center);
         const QDateTime resetsAt = noticesNow().addSecs(resetInMinutes * 60);
@@ -200,17 +197,15 @@ private Q_SLOTS:
         QCOMPARE(warnings, title.isEmpty() ? QStringList() : QStringList{title});
         QCOMPARE(withKind(notices.sent(), u"eta"_qs).size(), warnings.size());
         QCOMPARE(notices.pauses().size(), size_t(warnings.size()));
-        if (!warnings.isEmpty()) {
-            QCOMPARE(notices.pauses().front().agent, u"claude"_qs);
-            QCOMPARE(notices.pauses().front().resetsAt, resetsAt);
-            QCOMPARE(notices.pausedAt(), noticesNow().addSecs(5)); // the time of the pause, not of the read
-        }
         if (warnings.isEmpty())
             return;
+        QVERIFY(
+            isPauseOf(notices.pauses().at(PauseSignal::Tool::claude), PauseSignal::Tool::claude, minutes, resetsAt));
         // Once per period.
+        const PauseSignal pause = notices.pauses().at(PauseSignal::Tool::claude);
         notices.refresh(noticesNow().addSecs(60));
         QCOMPARE(shownTitles().filter(u"reached in about"_qs).size(), 1);
-        QCOMPARE(notices.pauses().size(), size_t(1));
+        QCOMPARE(notices.pauses().at(PauseSignal::Tool::claude), pause);
     }
 
     void twoWarningsInOneRunPauseOnce()
@@ -231,10 +226,9 @@ private Q_SLOTS:
         QCOMPARE(withKind(notices.sent(), u"eta"_qs),
                  (QStringList{ClaudeUsage::forecastKey({Window::fiveHour, 70, fiveHourReset, now}, u"Codex"_qs),
                               ClaudeUsage::forecastKey({Window::sevenDay, 75, weekReset, now}, u"Codex"_qs)}));
+        // One save-and-pause, for Codex, about the first warning's window.
         QCOMPARE(notices.pauses().size(), size_t(1));
-        QCOMPARE(notices.pauses().front().agent, u"codex"_qs);
-        QCOMPARE(notices.pauses().front().resetsAt, fiveHourReset);
-        QCOMPARE(notices.pauses().front().minutes, 45.0);
+        QVERIFY(isPauseOf(notices.pauses().at(PauseSignal::Tool::codex), PauseSignal::Tool::codex, 45, fiveHourReset));
     }
 
     void withNoticesOffWarningsAndOutlooksAreStillRecordedButThresholdsWait()
@@ -295,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitles(true),
                  (QStringList{u"Claude quota going unused | "_qs + body + pulled,
                               u"Codex quota going unused | "_qs + body}));
-        QCOMPARE(notices.store().limitNotices()->claudeQuotaToSpare(now), pulls);
+        QCOMPARE(notices.store().limitWarnings()->claudeQuotaToSpare(now), pulls);
         QCOMPARE(withKind(notices.sent(), u"spare"_qs),
                  (QStringList{ClaudeUsage::outlookKey(week, ClaudeUsage::Outlook::spare(68), u"Claude"_qs),
                               ClaudeUsage::outlookKey(week, ClaudeUsage::Outlook::spare(68), u"Codex"_qs)}));
@@ -339,5 +333,5 @@ private Q_SLOTS:
     }
 };
 
-TAVRIN_TEST(LimitNoticesTest)
-#include "LimitNoticesTest.moc"
+TAVRIN_TEST(LimitWarningsTest)
+#include "LimitWarningsTest.moc"
