@@ -50,11 +50,13 @@ private:
     test::FakeNotificationCenter m_notifications;
 };
 
+// The titles of the reset notices; the pipeline's threshold alerts and warnings are left out.
 QStringList titles(const test::FakeNotificationCenter& notifications)
 {
     QStringList found;
     for (const LocalNotification& notification : notifications.posted())
-        found << notification.title;
+        if (notification.title.contains(u"reset"_qs, Qt::CaseInsensitive))
+            found << notification.title;
     return found;
 }
 
@@ -164,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(store.state().config.savedResets.front().usedAt);
         fixture.record(LimitWatch::codex, {Window::fiveHour, 96, now.addSecs(7200), now.addSecs(-10)}, now);
         fixture.read(now.addSecs(90));
-        QCOMPARE(fixture.notifications().posted().size(), size_t(2));
+        QCOMPARE(titles(fixture.notifications()).size(), 2);
     }
 
     void notingAResetDropsExpiredOnesAndAnUnknownIdChangesNothing()
