@@ -33,6 +33,7 @@ private Q_SLOTS:
         QTest::newRow("This Mac") << u"This Mac"_qs << u"This Computer"_qs;
         QTest::newRow("this Mac in a sentence")
             << u"Every session on this Mac, first"_qs << u"Every session on this computer, first"_qs;
+        QTest::newRow("the Mac") << u"when the Mac runs hot"_qs << u"when the computer runs hot"_qs;
         QTest::newRow("menu bar") << u"in your menu bar, so this window"_qs << u"in your tray, so this window"_qs;
         QTest::newRow("Menu Bar") << u"Menu Bar Panel"_qs << u"Tray Panel"_qs;
         // Only whole words; everything else word for word.
