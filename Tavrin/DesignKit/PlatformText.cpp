@@ -15,6 +15,7 @@ struct Word {
 constexpr Word words[] = {
     {u"Finder", u"Files"},  {u"This Mac", u"This Computer"}, {u"this Mac", u"this computer"}, {u"Menu Bar", u"Tray"},
     {u"Menu bar", u"Tray"}, {u"menu bar", u"tray"},          {u"menu-bar", u"tray"},
+    {u"Your Mac", u"Your Computer"}, {u"your Mac", u"your computer"}, {u"your Keychain", u"your keyring"},
 };
 
 struct Modifier {

@@ -55,6 +55,9 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
       m_keyWriteDelay(new QTimer(this))
 {
     m_keyField->setEchoMode(QLineEdit::Password);
+    m_address->setAccessibleName(QStringLiteral("Endpoint address"));
+    m_model->setAccessibleName(QStringLiteral("Endpoint model"));
+    m_keyField->setAccessibleName(QStringLiteral("API key"));
     m_pick->setText(QStringLiteral("Pick"));
     m_pick->setPopupMode(QToolButton::InstantPopup);
     m_pick->setMenu(new QMenu(m_pick));
@@ -73,8 +76,10 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
     testLayout->setSpacing(10);
     testLayout->addWidget(m_testButton);
     testLayout->addWidget(m_result, 1);
+    testLayout->addStretch(); // the button keeps its own width while no result shows
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0); // lines up with the rows of the pane around it
     layout->setSpacing(10);
     layout->addWidget(row(QStringLiteral("Address:"), m_address));
     layout->addWidget(row(QStringLiteral("Model:"), m_model, m_pick));
