@@ -100,7 +100,9 @@ private Q_SLOTS:
         test::HttpStub server;
         server.route("/v1/models", {200, R"({"data":[{"id":"stub-model"},{"id":"other"}]})"});
         server.route("/v1/chat/completions",
-                     {200, providerFlowReply(u"{\"overall_gem_score\": 64, \"ai_note\": \"from the stub\"}"_qs)});
+                     {200, providerFlowReply(u"{\"overall_gem_score\": 64, \"ai_note\": \"from the stub\", "
+                                        "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"the first release\", "
+                                        "\"next\": true}]}"_qs)});
         const QString address = u"http://127.0.0.1:"_qs + QString::number(server.port()) + u"/v1"_qs;
 
         RunningApp::Options options;
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QVERIFY2(endpoint, "the picker offers no endpoint");
         QVERIFY(m_app->click(*endpoint));
         QVERIFY(m_app->waitForNode(providerFlowNode(u"field"_qs, u"Endpoint address"_qs)));
-        QTRY_COMPARE_WITH_TIMEOUT(WibbeltConfig::load().aiProvider, u"openai"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->savedConfig().aiProvider, u"openai"_qs, 10000);
         QVERIFY2(!m_app->waitForNode(fallback, 500), "the subscription switch stays beside the endpoint");
 
         QVERIFY(providerFlowType(*m_app, u"Endpoint address"_qs, address));
@@ -129,8 +131,8 @@ private Q_SLOTS:
         // The key reaches the platform's secret store, under the endpoint's item.
         SecretServiceKeychain secrets;
         QTRY_COMPARE_WITH_TIMEOUT(secrets.read(OpenAIKeychain::item()).value, std::optional(providerFlowKey), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(WibbeltConfig::load().openAIModel, u"stub-model"_qs, 10000);
-        QCOMPARE(WibbeltConfig::load().openAIEndpoint, address);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->savedConfig().openAIModel, u"stub-model"_qs, 10000);
+        QCOMPARE(m_app->savedConfig().openAIEndpoint, address);
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ProviderFlow-endpoint-chosen"_qs));
         // The field shows dots, and the window's description does not carry the key either.
         for (const UITopologyNode& node : m_app->topology())
@@ -150,7 +152,8 @@ private Q_SLOTS:
         QCOMPARE(asked.front().method, QByteArray("POST"));
         QCOMPARE(asked.front().headers.value("authorization"), "Bearer " + providerFlowKey);
         QCOMPARE(json::parseObject(asked.front().body).value(u"model"_qs).toString(), u"stub-model"_qs);
-        QVERIFY(m_app->waitForState(u"status"_qs, [](const QString& v) { return !v.contains(u"⚠️"_qs); }));
+        QVERIFY2(m_app->waitForState(u"status"_qs, [](const QString& v) { return !v.contains(u"⚠️"_qs); }),
+                 qPrintable(m_app->lastState(u"status"_qs)));
 
         QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
         QVERIFY(m_app->stop());
