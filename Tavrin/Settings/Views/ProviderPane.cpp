@@ -24,14 +24,28 @@ using providerPane::Choice;
 
 namespace {
 
+// A picker as wide as `width` where there is room, narrower in a small window.
 QComboBox* providerPanePicker(const std::vector<Choice>& choices, const QString& name, int width)
 {
     auto* picker = new QComboBox;
     for (const Choice& choice : choices)
         picker->addItem(PlatformText::shown(choice.label), choice.value);
     picker->setAccessibleName(name);
-    picker->setFixedWidth(width);
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(12);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    picker->setMaximumWidth(width);
     return picker;
+}
+
+// A label and its picker, the picker taking the room up to its own width.
+QHBoxLayout* providerPaneRow(const QString& label, QWidget* control)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new KitLabel(PlatformText::shown(label)));
+    row->addWidget(control, 1);
+    row->addStretch(0);
+    return row;
 }
 
 // A stored value the choices lack leaves the picker without a selection.
@@ -39,6 +53,43 @@ void providerPaneShow(QComboBox& picker, const std::vector<Choice>& choices, con
 {
     const QSignalBlocker quiet(picker);
     picker.setCurrentIndex(providerPane::indexOf(choices, value));
+}
+
+// Clicks on a switch's text flip the switch, as they would on its own text.
+class ProviderPaneClickThrough final : public QObject {
+public:
+    ProviderPaneClickThrough(QCheckBox* box, QObject* parent) : QObject(parent), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()) {
+            m_box->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* m_box;
+};
+
+// A switch whose text wraps in a narrow window: the box keeps the text as its name, a label
+// beside it shows it.
+QHBoxLayout* providerPaneWrappingSwitch(QCheckBox* box)
+{
+    const QString shown = box->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    auto* text = new KitLabel(shown);
+    text->setTextFormat(Qt::PlainText);
+    text->wrapping();
+    text->installEventFilter(new ProviderPaneClickThrough(box, text));
+    box->setAccessibleName(shown);
+    box->setText(QString());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    return row;
 }
 
 // A grey caption whose back-ticked words appear in code style.
@@ -112,12 +163,12 @@ ProviderPane::ProviderPane(WibbeltStore& store, QWidget* parent)
 
 void ProviderPane::addChoices(QVBoxLayout& pane)
 {
-    pane.addLayout(paneParts::labelled(QStringLiteral("Provider:"), m_provider));
+    pane.addLayout(providerPaneRow(QStringLiteral("Provider:"), m_provider));
 
     auto* fallback = new QVBoxLayout(m_fallbackGroup);
     fallback->setContentsMargins(0, 0, 0, 0);
     fallback->setSpacing(4);
-    fallback->addWidget(m_fallback);
+    fallback->addLayout(providerPaneWrappingSwitch(m_fallback));
     fallback->addWidget(paneParts::note(
         QStringLiteral("Requests may be sent to the other provider. Both CLIs need to be installed and signed in. "
                        "Missions switch between confirmed steps; interrupted work waits for a state check. Claude "
@@ -153,7 +204,9 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     pickers->addWidget(m_triageModel, 0, 1);
     pickers->addWidget(new KitLabel(QStringLiteral("Analysis model:")), 1, 0);
     pickers->addWidget(m_analysisModel, 1, 1);
-    pickers->setColumnStretch(2, 1);
+    // Room beyond the pickers' own width stays to their right.
+    pickers->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    pickers->setColumnStretch(1, 1);
     models->addLayout(pickers);
     auto* modelsBox = new InfoBox;
     modelsBox->column()->addWidget(

@@ -29,7 +29,7 @@ Widget* providerPaneNamed(const QWidget& pane, const QString& name)
 {
     for (Widget* widget : pane.findChildren<Widget*>()) {
         if constexpr (std::is_base_of_v<QAbstractButton, Widget>) {
-            if (widget->text() == name)
+            if (widget->text() == name || widget->accessibleName() == name)
                 return widget;
         } else if (widget->accessibleName() == name) {
             return widget;
@@ -141,6 +141,9 @@ private Q_SLOTS:
                                             + ") — no server in between, no telemetry. Steering decides locally, "
                                               "without AI."));
         QVERIFY(!test::screenshot(pane, "settings-provider-" + provider, QSize(700, 0)).isNull());
+        // The detail column of the smallest window leaves the pane about 330 points.
+        QVERIFY2(pane.minimumSizeHint().width() <= 330, qPrintable(QString::number(pane.minimumSizeHint().width())));
+        QVERIFY(!test::screenshot(pane, "settings-provider-" + provider + "-narrow", QSize(330, 0)).isNull());
     }
 
     void choosingABackEndSavesAndSetsItUp()
@@ -160,7 +163,15 @@ private Q_SLOTS:
         providerPaneChoose(*providerPaneNamed<QComboBox>(pane, "Provider"), "codex");
         QCOMPARE(m_setups, 2);
         QCheckBox* fallback = providerPaneNamed<QCheckBox>(pane, "Switch subscription when the usage limit is reached");
-        fallback->click();
+        QVERIFY(fallback);
+        // The switch's text takes the click, as the switch's own text would.
+        QLabel* text = nullptr;
+        for (QLabel* label : pane.findChildren<QLabel*>())
+            if (label->text() == "Switch subscription when the usage limit is reached")
+                text = label;
+        QVERIFY(text);
+        QTest::mouseClick(text, Qt::LeftButton);
+        QVERIFY(fallback->isChecked());
         QVERIFY(WibbeltConfig::load().subscriptionFallback);
         QCOMPARE(m_setups, 3);
         QVERIFY(providerPaneShows(pane, "The endpoint is the chosen provider (OpenAI or Anthropic via your "
