@@ -3,8 +3,8 @@
 #include "Tavrin/Platform/SecretServiceKeychain.h"
 #include "common/Json.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
@@ -71,9 +71,8 @@ class ProviderFlowTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<test::BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
         // The platform's secret store on the test's own bus, unlocked with a throw-away password.
         const QString keyringDaemon = QStandardPaths::findExecutable(u"gnome-keyring-daemon"_qs);
         QVERIFY2(!keyringDaemon.isEmpty(), "gnome-keyring-daemon is missing: run scripts/install-deps");
@@ -85,9 +84,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner(u"org.freedesktop.secrets"_qs), 10000);
     }
 
+    void cleanup() { m_flow->reset(); }
+
     void cleanupTestCase()
     {
-        m_app.reset();
+        m_flow.reset();
         if (m_keyring.state() != QProcess::NotRunning) {
             m_keyring.terminate();
             if (!m_keyring.waitForFinished(5000))
@@ -107,43 +108,43 @@ private Q_SLOTS:
 
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs};
-        m_app = std::make_unique<RunningApp>(*m_display, options);
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"KI-Provider"_qs}}).success);
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"KI-Provider"_qs}}).success);
 
         // The back end is chosen from the pane's picker; the subscription switch goes with Claude.
         const auto fallback = providerFlowNode(u"checkbox"_qs, u"Switch subscription when the usage limit is reached"_qs);
-        QVERIFY2(m_app->waitForNode(fallback), "the pane does not show Claude's rows");
-        const auto picker = m_app->waitForNode(providerFlowNode(u"combo"_qs, u"Provider"_qs));
+        QVERIFY2(app.waitForNode(fallback), "the pane does not show Claude's rows");
+        const auto picker = app.waitForNode(providerFlowNode(u"combo"_qs, u"Provider"_qs));
         QVERIFY2(picker, "no provider picker");
-        QVERIFY(m_app->click(*picker));
-        const auto endpoint = m_app->waitForNode(
+        QVERIFY(app.click(*picker));
+        const auto endpoint = app.waitForNode(
             providerFlowNode(u"item"_qs, u"OpenAI-Compatible Endpoint (Ollama, LM Studio …)"_qs));
         QVERIFY2(endpoint, "the picker offers no endpoint");
-        QVERIFY(m_app->click(*endpoint));
-        QVERIFY(m_app->waitForNode(providerFlowNode(u"field"_qs, u"Endpoint address"_qs)));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->savedConfig().aiProvider, u"openai"_qs, 10000);
-        QVERIFY2(!m_app->waitForNode(fallback, 500), "the subscription switch stays beside the endpoint");
+        QVERIFY(app.click(*endpoint));
+        QVERIFY(app.waitForNode(providerFlowNode(u"field"_qs, u"Endpoint address"_qs)));
+        QTRY_COMPARE_WITH_TIMEOUT(app.savedConfig().aiProvider, u"openai"_qs, 10000);
+        QVERIFY2(!app.waitForNode(fallback, 500), "the subscription switch stays beside the endpoint");
 
-        QVERIFY(providerFlowType(*m_app, u"Endpoint address"_qs, address));
-        QVERIFY(providerFlowType(*m_app, u"Endpoint model"_qs, u"stub-model"_qs));
-        QVERIFY(providerFlowType(*m_app, u"API key"_qs, QString::fromLatin1(providerFlowKey)));
+        QVERIFY(providerFlowType(app, u"Endpoint address"_qs, address));
+        QVERIFY(providerFlowType(app, u"Endpoint model"_qs, u"stub-model"_qs));
+        QVERIFY(providerFlowType(app, u"API key"_qs, QString::fromLatin1(providerFlowKey)));
         // The key reaches the platform's secret store, under the endpoint's item.
         SecretServiceKeychain secrets;
         QTRY_COMPARE_WITH_TIMEOUT(secrets.read(OpenAIKeychain::item()).value, std::optional(providerFlowKey), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app->savedConfig().openAIModel, u"stub-model"_qs, 10000);
-        QCOMPARE(m_app->savedConfig().openAIEndpoint, address);
-        QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ProviderFlow-endpoint-chosen"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(app.savedConfig().openAIModel, u"stub-model"_qs, 10000);
+        QCOMPARE(app.savedConfig().openAIEndpoint, address);
+        QVERIFY(!m_flow->screenshot(u"ProviderFlow-endpoint-chosen"_qs).isNull());
         // The field shows dots, and the window's description does not carry the key either.
-        for (const UITopologyNode& node : m_app->topology())
+        for (const UITopologyNode& node : app.topology())
             QVERIFY2(!node.label.value_or(QString()).contains(QString::fromLatin1(providerFlowKey)),
                      qPrintable(node.id));
 
         // The next analysis sets the provider up for the endpoint and asks it.
-        QVERIFY(m_app->action(u"deepAnalyze"_qs, {{u"project"_qs, u"atlas"_qs}}).success);
-        QVERIFY2(m_app->waitForState(
+        QVERIFY(app.action(u"deepAnalyze"_qs, {{u"project"_qs, u"atlas"_qs}}).success);
+        QVERIFY2(app.waitForState(
                      u"project.atlas"_qs, [](const QString& v) { return v.startsWith(u"score=64 "_qs); }, 30000),
-                 qPrintable(m_app->lastState(u"project.atlas"_qs) + u" / "_qs + m_app->lastState(u"status"_qs)));
+                 qPrintable(app.lastState(u"project.atlas"_qs) + u" / "_qs + app.lastState(u"status"_qs)));
         QList<test::StubRequest> asked;
         for (const test::StubRequest& request : server.requests())
             if (request.path == "/v1/chat/completions")
@@ -152,19 +153,18 @@ private Q_SLOTS:
         QCOMPARE(asked.front().method, QByteArray("POST"));
         QCOMPARE(asked.front().headers.value("authorization"), "Bearer " + providerFlowKey);
         QCOMPARE(json::parseObject(asked.front().body).value(u"model"_qs).toString(), u"stub-model"_qs);
-        QVERIFY2(m_app->waitForState(u"status"_qs, [](const QString& v) { return !v.contains(u"⚠️"_qs); }),
-                 qPrintable(m_app->lastState(u"status"_qs)));
+        QVERIFY2(app.waitForState(u"status"_qs, [](const QString& v) { return !v.contains(u"⚠️"_qs); }),
+                 qPrintable(app.lastState(u"status"_qs)));
 
-        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
-        QVERIFY(m_app->stop());
-        QVERIFY(!m_app->errorOutput().toUtf8().contains(providerFlowKey));
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+        QVERIFY(app.stop());
+        QVERIFY(!app.errorOutput().toUtf8().contains(providerFlowKey));
         const QStringList holding = providerFlowFilesHolding(test::homeDir(), providerFlowKey);
         QVERIFY2(holding.isEmpty(), qPrintable(holding.join(u", ")));
     }
 
 private:
-    std::unique_ptr<test::XvfbDisplay> m_display;
-    std::unique_ptr<RunningApp> m_app;
+    std::unique_ptr<test::BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(ProviderFlowTest)
