@@ -53,6 +53,7 @@ void providerPaneShow(QComboBox& picker, const std::vector<Choice>& choices, con
 {
     const QSignalBlocker quiet(picker);
     picker.setCurrentIndex(providerPane::indexOf(choices, value));
+    picker.setToolTip(picker.currentText()); // whole where a small window cuts the picker short
 }
 
 // Clicks on a switch's text flip the switch, as they would on its own text.
