@@ -60,7 +60,7 @@ std::optional<QString> labelOf(const QWidget* widget)
         else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
             // A masked field (a password, an API key) never tells what was typed.
             label = field->text().isEmpty() || field->echoMode() != QLineEdit::Normal ? field->placeholderText()
-                                                                                       : field->text();
+                                                                                      : field->text();
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             label = combo->currentText();
         else if (widget->isWindow())

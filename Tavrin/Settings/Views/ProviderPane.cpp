@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
+#include "Tavrin/Settings/Views/ClickThrough.h"
 #include "Tavrin/Settings/Views/InfoBox.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -56,25 +57,6 @@ void providerPaneShow(QComboBox& picker, const std::vector<Choice>& choices, con
     picker.setToolTip(picker.currentText()); // whole where a small window cuts the picker short
 }
 
-// Clicks on a switch's text flip the switch, as they would on its own text.
-class ProviderPaneClickThrough final : public QObject {
-public:
-    ProviderPaneClickThrough(QCheckBox* box, QObject* parent) : QObject(parent), m_box(box) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && m_box->isEnabled()) {
-            m_box->click();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QCheckBox* m_box;
-};
-
 // A switch whose text wraps in a narrow window: the box keeps the text as its name, a label
 // beside it shows it.
 QHBoxLayout* providerPaneWrappingSwitch(QCheckBox* box)
@@ -83,7 +65,7 @@ QHBoxLayout* providerPaneWrappingSwitch(QCheckBox* box)
     auto* text = new KitLabel(shown);
     text->setTextFormat(Qt::PlainText);
     text->wrapping();
-    text->installEventFilter(new ProviderPaneClickThrough(box, text));
+    new ClickThrough(text, box);
     box->setAccessibleName(shown);
     box->setText(QString());
     auto* row = new QHBoxLayout;
@@ -227,7 +209,8 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     agentText->style(TextStyle::caption).wrapping();
     agentLine->addWidget(agentText, 1);
     m_agentBox->column()->addLayout(agentLine);
-    m_agentBox->column()->addWidget(providerPaneCodeNote(QStringLiteral("Needed once: a running `jcode serve` server.")));
+    m_agentBox->column()->addWidget(
+        providerPaneCodeNote(QStringLiteral("Needed once: a running `jcode serve` server.")));
     pane.addWidget(m_agentBox);
 }
 
@@ -237,10 +220,11 @@ void ProviderPane::addWhatLeaves(QVBoxLayout& pane)
     leaves->addWidget(paneParts::headline(QStringLiteral("What Leaves Your Mac")));
     leaves->addWidget(m_endpointLine);
     for (const QString& line :
-         {QStringLiteral("• Triage, deep analysis, market check, mission plan: README (120 lines), manifest (80 lines), "
-                         "file tree (depth 2), the last 10 commits and selected config files — without CI workflows, "
-                         "compose files and the Fastlane Appfile; values behind token, key and password keys are "
-                         "masked."),
+         {QStringLiteral(
+              "• Triage, deep analysis, market check, mission plan: README (120 lines), manifest (80 lines), "
+              "file tree (depth 2), the last 10 commits and selected config files — without CI workflows, "
+              "compose files and the Fastlane Appfile; values behind token, key and password keys are "
+              "masked."),
           QStringLiteral("• Code audit: Claude can read the repo. Codex receives a limited sample of tracked source "
                          "files; its audit identifies this limit."),
           QStringLiteral("• Missions and setup checks: file contents and changes in the repo. Claude uses the repo’s "

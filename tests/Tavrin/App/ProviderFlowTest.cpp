@@ -101,7 +101,8 @@ private Q_SLOTS:
         test::HttpStub server;
         server.route("/v1/models", {200, R"({"data":[{"id":"stub-model"},{"id":"other"}]})"});
         server.route("/v1/chat/completions",
-                     {200, providerFlowReply(u"{\"overall_gem_score\": 64, \"ai_note\": \"from the stub\", "
+                     {200,
+                      providerFlowReply(u"{\"overall_gem_score\": 64, \"ai_note\": \"from the stub\", "
                                         "\"roadmap\": [{\"t\": \"Ship\", \"d\": \"the first release\", "
                                         "\"next\": true}]}"_qs)});
         const QString address = u"http://127.0.0.1:"_qs + QString::number(server.port()) + u"/v1"_qs;
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"KI-Provider"_qs}}).success);
 
         // The back end is chosen from the pane's picker; the subscription switch goes with Claude.
-        const auto fallback = providerFlowNode(u"checkbox"_qs, u"Switch subscription when the usage limit is reached"_qs);
+        const auto fallback = providerFlowNode(u"checkbox"_qs,
+                                               u"Switch subscription when the usage limit is reached"_qs);
         QVERIFY2(app.waitForNode(fallback), "the pane does not show Claude's rows");
         const auto picker = app.waitForNode(providerFlowNode(u"combo"_qs, u"Provider"_qs));
         QVERIFY2(picker, "no provider picker");

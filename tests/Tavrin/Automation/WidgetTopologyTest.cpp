@@ -214,13 +214,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accessible");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("label"); // empty: no label
-        QTest::newRow("plain field shows what was typed") << QLineEdit::Normal << "" << "atlas" << "atlas";
-        QTest::newRow("plain field, nothing typed") << QLineEdit::Normal << "" << "" << "Optional key";
-        QTest::newRow("masked field shows its placeholder")
-            << QLineEdit::Password << "" << "sk-secret-1" << "Optional key";
-        QTest::newRow("masked while typing") << QLineEdit::PasswordEchoOnEdit << "" << "sk-secret-2" << "Optional key";
-        QTest::newRow("masked field with a name") << QLineEdit::Password << "API key" << "sk-secret-3" << "API key";
-        QTest::newRow("hidden echo") << QLineEdit::NoEcho << "" << "sk-secret-4" << "Optional key";
+        QTest::newRow("plain field shows what was typed") << QLineEdit::Normal << ""
+                                                          << "atlas"
+                                                          << "atlas";
+        QTest::newRow("plain field, nothing typed") << QLineEdit::Normal << ""
+                                                    << ""
+                                                    << "Optional key";
+        QTest::newRow("masked field shows its placeholder") << QLineEdit::Password << ""
+                                                            << "sk-secret-1"
+                                                            << "Optional key";
+        QTest::newRow("masked while typing") << QLineEdit::PasswordEchoOnEdit << ""
+                                             << "sk-secret-2"
+                                             << "Optional key";
+        QTest::newRow("masked field with a name") << QLineEdit::Password << "API key"
+                                                  << "sk-secret-3"
+                                                  << "API key";
+        QTest::newRow("hidden echo") << QLineEdit::NoEcho << ""
+                                     << "sk-secret-4"
+                                     << "Optional key";
     }
     void aFieldNamesItselfWithoutGivingAwayASecret()
     {

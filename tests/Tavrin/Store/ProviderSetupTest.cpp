@@ -314,13 +314,15 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QCoro::Task<> pending = providerSetup::setupProvider(&store);
-        QVERIFY2(clock.elapsed() < ProviderSetupSlowKeychain::delayMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < ProviderSetupSlowKeychain::delayMs / 2,
+                 qPrintable(QString::number(clock.elapsed())));
         fixture.await(std::move(pending));
 
         const auto endpoint = std::dynamic_pointer_cast<OpenAICompatibleBridge>(store.aiProvider());
         QVERIFY(endpoint);
-        QCOMPARE(endpoint->signature(), OpenAICompatibleBridge::signature(QStringLiteral("http://127.0.0.1:1/v1"),
-                                                                          QStringLiteral("m"), QStringLiteral("sk-slow")));
+        QCOMPARE(endpoint->signature(),
+                 OpenAICompatibleBridge::signature(QStringLiteral("http://127.0.0.1:1/v1"), QStringLiteral("m"),
+                                                   QStringLiteral("sk-slow")));
         Keychain::install(std::make_shared<MemoryKeychain>());
         OpenAIKeychain::resetCache();
     }

@@ -68,15 +68,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("rows");
-        QTest::newRow("claude") << "claude" << "fc";
-        QTest::newRow("codex") << "codex" << "f";
-        QTest::newRow("endpoint alone") << "openai" << "e";
-        QTest::newRow("jcode: model, no agent box") << "jcode" << "j";
-        QTest::newRow("jcode agent: model and agent box") << "jcode-acp" << "ja";
-        QTest::newRow("unknown: nothing") << "gemini" << "";
-        QTest::newRow("unknown agent: the agent box alone") << "other-acp" << "a";
-        QTest::newRow("empty: nothing") << "" << "";
-        QTest::newRow("case counts") << "Claude" << "";
+        QTest::newRow("claude") << "claude"
+                                << "fc";
+        QTest::newRow("codex") << "codex"
+                               << "f";
+        QTest::newRow("endpoint alone") << "openai"
+                                        << "e";
+        QTest::newRow("jcode: model, no agent box") << "jcode"
+                                                    << "j";
+        QTest::newRow("jcode agent: model and agent box") << "jcode-acp"
+                                                          << "ja";
+        QTest::newRow("unknown: nothing") << "gemini"
+                                          << "";
+        QTest::newRow("unknown agent: the agent box alone") << "other-acp"
+                                                            << "a";
+        QTest::newRow("empty: nothing") << ""
+                                        << "";
+        QTest::newRow("case counts") << "Claude"
+                                     << "";
     }
     void rowsOfAChoice()
     {
@@ -118,9 +127,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("no message") << "" << false << "—";
         QTest::newRow("ready") << "AI endpoint ready" << false << "AI endpoint ready";
-        QTest::newRow("set-up warning")
-            << "⚠️ Set your AI endpoint — Settings → AI Provider" << true
-            << "⚠️ Set your AI endpoint — Settings → AI Provider";
+        QTest::newRow("set-up warning") << "⚠️ Set your AI endpoint — Settings → AI Provider" << true
+                                        << "⚠️ Set your AI endpoint — Settings → AI Provider";
         QTest::newRow("another feature's warning, mid-line")
             << "Scan done · ⚠️ 2 folders unreadable" << true << "Scan done · ⚠️ 2 folders unreadable";
         QTest::newRow("the sign without its variation selector is no warning sign") << "⚠ odd" << false << "⚠ odd";

@@ -115,13 +115,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rows");
         QTest::addColumn<int>("pickerIndex");
         QTest::addColumn<QString>("endpoint");
-        QTest::newRow("claude") << "claude" << "fc" << 0 << "Anthropic via your Claude Code subscription";
-        QTest::newRow("codex") << "codex" << "f" << 1 << "OpenAI via your ChatGPT subscription";
-        QTest::newRow("jcode") << "jcode" << "j" << 2 << "DeepSeek via jcode";
-        QTest::newRow("jcode agent") << "jcode-acp" << "ja" << 3 << "DeepSeek via jcode";
-        QTest::newRow("endpoint") << "openai" << "e" << 4 << "your AI endpoint";
-        QTest::newRow("unknown agent") << "other-acp" << "a" << -1 << "DeepSeek via jcode";
-        QTest::newRow("unknown") << "gemini" << "" << -1 << "DeepSeek via jcode";
+        QTest::newRow("claude") << "claude"
+                                << "fc" << 0 << "Anthropic via your Claude Code subscription";
+        QTest::newRow("codex") << "codex"
+                               << "f" << 1 << "OpenAI via your ChatGPT subscription";
+        QTest::newRow("jcode") << "jcode"
+                               << "j" << 2 << "DeepSeek via jcode";
+        QTest::newRow("jcode agent") << "jcode-acp"
+                                     << "ja" << 3 << "DeepSeek via jcode";
+        QTest::newRow("endpoint") << "openai"
+                                  << "e" << 4 << "your AI endpoint";
+        QTest::newRow("unknown agent") << "other-acp"
+                                       << "a" << -1 << "DeepSeek via jcode";
+        QTest::newRow("unknown") << "gemini"
+                                 << "" << -1 << "DeepSeek via jcode";
     }
     void rowsFollowTheStoredChoice()
     {
@@ -137,9 +144,10 @@ private Q_SLOTS:
         store.changeConfig([&provider](WibbeltConfig& c) { c.aiProvider = provider; });
         QCOMPARE(providerPaneShownRows(pane), rows);
         QCOMPARE(providerPaneNamed<QComboBox>(pane, "Provider")->currentIndex(), pickerIndex);
-        QVERIFY(providerPaneShows(pane, "The endpoint is the chosen provider (" + endpoint
-                                            + ") — no server in between, no telemetry. Steering decides locally, "
-                                              "without AI."));
+        QVERIFY(providerPaneShows(pane,
+                                  "The endpoint is the chosen provider (" + endpoint
+                                      + ") — no server in between, no telemetry. Steering decides locally, "
+                                        "without AI."));
         QVERIFY(!test::screenshot(pane, "settings-provider-" + provider, QSize(700, 0)).isNull());
         // The detail column of the smallest window leaves the pane about 330 points.
         QVERIFY2(pane.minimumSizeHint().width() <= 330, qPrintable(QString::number(pane.minimumSizeHint().width())));
@@ -174,13 +182,15 @@ private Q_SLOTS:
         QVERIFY(fallback->isChecked());
         QVERIFY(WibbeltConfig::load().subscriptionFallback);
         QCOMPARE(m_setups, 3);
-        QVERIFY(providerPaneShows(pane, "The endpoint is the chosen provider (OpenAI or Anthropic via your "
-                                        "subscriptions) — no server in between, no telemetry. Steering decides "
-                                        "locally, without AI."));
+        QVERIFY(providerPaneShows(pane,
+                                  "The endpoint is the chosen provider (OpenAI or Anthropic via your "
+                                  "subscriptions) — no server in between, no telemetry. Steering decides "
+                                  "locally, without AI."));
         providerPaneChoose(*providerPaneNamed<QComboBox>(pane, "Provider"), "openai");
         QVERIFY(WibbeltConfig::load().subscriptionFallback);
-        QVERIFY(providerPaneShows(pane, "The endpoint is the chosen provider (your AI endpoint) — no server in "
-                                        "between, no telemetry. Steering decides locally, without AI."));
+        QVERIFY(providerPaneShows(pane,
+                                  "The endpoint is the chosen provider (your AI endpoint) — no server in "
+                                  "between, no telemetry. Steering decides locally, without AI."));
     }
 
     void modelsSaveWithoutANewSetUp()
@@ -220,7 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing said") << "" << "checkmark.circle.fill"
+        QTest::newRow("nothing said") << ""
+                                      << "checkmark.circle.fill"
                                       << "—";
         QTest::newRow("ready") << "AI endpoint ready"
                                << "checkmark.circle.fill"
@@ -245,7 +256,7 @@ private Q_SLOTS:
             symbols << icon->symbol();
         QVERIFY2(symbols.contains(symbol), qPrintable(symbols.join(u", ")));
         const QString other = symbol == u"checkmark.circle.fill" ? u"exclamationmark.triangle.fill"_qs
-                                                                  : u"checkmark.circle.fill"_qs;
+                                                                 : u"checkmark.circle.fill"_qs;
         QVERIFY2(!symbols.contains(other), qPrintable(symbols.join(u", ")));
     }
 
