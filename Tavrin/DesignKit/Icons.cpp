@@ -161,6 +161,7 @@ constexpr Entry table[] = {
     {"pause.circle.fill", "pause_circle_filled"},
     // The settings panes' headings.
     {"brain", "psychology"},
+    {"bolt.horizontal.circle", "offline_bolt"}, // the AI provider pane's agent mode
     {"bell", "notifications"},
     {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
     {"display", "tv"},

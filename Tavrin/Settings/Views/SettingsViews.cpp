@@ -6,6 +6,7 @@
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/NotYetPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
+#include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -20,6 +21,8 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     switch (section) {
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
+    case SettingsSection::Provider:
+        return new ProviderPane(store);
     case SettingsSection::Github:
         return new GitHubPane(store);
     case SettingsSection::Benachrichtigungen:
@@ -31,7 +34,6 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::N3:
         return new NotYetPane(section);
     case SettingsSection::Folder:
-    case SettingsSection::Provider:
     case SettingsSection::Werkzeuge:
         return nullptr;
     }
