@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/Views/FoldersPane.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/NotYetPane.h"
@@ -20,6 +21,8 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     switch (section) {
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
+    case SettingsSection::Folder:
+        return new FoldersPane(store);
     case SettingsSection::Github:
         return new GitHubPane(store);
     case SettingsSection::Benachrichtigungen:
@@ -30,7 +33,6 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::Trmnl:
     case SettingsSection::N3:
         return new NotYetPane(section);
-    case SettingsSection::Folder:
     case SettingsSection::Provider:
     case SettingsSection::Werkzeuge:
         return nullptr;
