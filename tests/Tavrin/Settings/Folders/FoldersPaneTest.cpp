@@ -9,10 +9,13 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tavrin;
@@ -114,6 +117,55 @@ private Q_SLOTS:
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
         QCOMPARE(foldersPaneRows(pane), rows);
         QVERIFY(!test::screenshot(pane, u"settings-folders"_qs, QSize(700, 0)).isNull());
+    }
+
+    // Unanswered by a test, Add asks the file dialog: folders only, its button "Add Folder".
+    void theFileDialogAsksForOneFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a folder chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void theFileDialogAsksForOneFolder()
+    {
+        QFETCH(bool, chosen);
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        const QString dev = stores.repositories(u"dev"_qs, {u"alpha"_qs});
+        FoldersPane pane(store, {});
+        pane.show();
+        QString accept;
+        std::optional<QFileDialog::FileMode> mode;
+        bool dirsOnly = false;
+        QTimer answer;
+        answer.setInterval(50);
+        connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            accept = dialog->labelText(QFileDialog::Accept);
+            mode = dialog->fileMode();
+            dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+            if (chosen) {
+                dialog->setDirectory(dev);
+                static_cast<QDialog*>(dialog)->accept(); // as its button would
+            } else {
+                dialog->reject();
+            }
+        });
+        answer.start();
+        foldersPaneWidget<QPushButton>(pane, u"Add"_qs)->click();
+        QCOMPARE(accept, u"Add Folder"_qs);
+        QCOMPARE(mode, std::optional(QFileDialog::Directory));
+        QVERIFY(dirsOnly);
+        if (chosen) {
+            QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
+            QCOMPARE(store.state().config.watchedFolders.front().path, dev);
+        } else {
+            QVERIFY(store.state().config.watchedFolders.empty());
+        }
+        QVERIFY(stores.settle());
     }
 
     void theSwitchTakesTheFolderOutOfTheListsAndBackInPlace()
