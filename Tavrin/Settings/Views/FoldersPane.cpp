@@ -28,6 +28,12 @@ namespace {
 
 constexpr int folderIdRole = Qt::UserRole + 1;
 
+// The vault's link buttons are as small as the lines around them.
+double captionPoints()
+{
+    return TextStyles::metrics(TextStyle::caption).pointSize;
+}
+
 // A block's label: a symbol and a text in medium weight.
 QWidget* blockLabel(const QString& symbol, const QString& text)
 {
@@ -70,7 +76,7 @@ FoldersPane::FoldersPane(WibbeltStore& store, Services services, QWidget* parent
       m_vaultWrite(new QCheckBox(QStringLiteral("Write Status into Project Notes and Put Callouts into the Inbox"))),
       m_vaultNote(smallNote(TextStyle::caption2)),
       m_lastWriteBack(smallNote(TextStyle::caption2)),
-      m_resetVault(new LinkButton(QStringLiteral("Clear Vault Folder")))
+      m_resetVault(new LinkButton(QStringLiteral("Clear Vault Folder"), captionPoints()))
 {
     auto* heading = new QHBoxLayout;
     heading->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Folder)), 1);
@@ -162,7 +168,7 @@ QWidget* FoldersPane::vaultBlock()
     layout->addWidget(m_lastWriteBack);
     auto* links = new QHBoxLayout;
     links->setSpacing(12);
-    auto* choose = new LinkButton(QStringLiteral("Choose Folder…"));
+    auto* choose = new LinkButton(QStringLiteral("Choose Folder…"), captionPoints());
     links->addWidget(choose);
     links->addWidget(m_resetVault);
     links->addStretch(1);

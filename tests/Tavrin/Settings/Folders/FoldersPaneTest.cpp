@@ -323,6 +323,7 @@ private Q_SLOTS:
         QCOMPARE(answers.syncs, 2);
         QVERIFY(foldersPaneShows(pane, u"Last 9:41 AM: updated 2 project notes, filed 1 callout"_qs));
         QVERIFY(foldersPaneShows(pane, watchedFolders::vaultWriteNote(true)));
+        QVERIFY(!test::screenshot(pane, u"settings-folders-vault"_qs, QSize(700, 0)).isNull());
         write->click();
         QVERIFY(!store.state().config.vaultWriteEnabled);
         QCOMPARE(answers.syncs, 2);
