@@ -193,7 +193,7 @@ void FoldersPane::refreshFolders()
     if (sameFolders) {
         for (int index = 0; index < m_list->count(); ++index)
             static_cast<FolderRowView*>(m_list->itemWidget(m_list->item(index)))->display(rows[size_t(index)]);
-        return;
+        return; // a row whose height changes asks for a new layout, which fits it again
     }
     m_list->clear();
     for (const watchedFolders::FolderRow& row : rows) {
@@ -202,6 +202,7 @@ void FoldersPane::refreshFolders()
         item->setData(folderIdRole, row.id);
         item->setData(Qt::AccessibleTextRole, row.path);
         m_list->setItemWidget(item, view);
+        view->installEventFilter(this);
         connect(view, &FolderRowView::switchFlipped, this, [this](const QUuid& folder) {
             m_store.toggleFolder(folder); // runs on; the list follows the store
         });
@@ -217,6 +218,8 @@ bool FoldersPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::Resize)
         fitRows();
+    else if (event->type() == QEvent::LayoutRequest && qobject_cast<FolderRowView*>(watched))
+        QMetaObject::invokeMethod(this, &FoldersPane::fitRows, Qt::QueuedConnection); // once it is laid out
     return QWidget::eventFilter(watched, event);
 }
 

@@ -64,6 +64,19 @@ bool foldersPaneShows(const QWidget& pane, const QString& text)
     return label && label->isVisibleTo(&pane);
 }
 
+// Whether each row's place in the list is as high as the row needs at the list's width.
+bool foldersPaneRowsFit(const FoldersPane& pane)
+{
+    const auto* list = pane.findChild<QListWidget*>();
+    const int width = list->viewport()->width();
+    for (int index = 0; index < list->count(); ++index) {
+        const QWidget* row = list->itemWidget(list->item(index));
+        if (list->item(index)->sizeHint() != QSize(width, row->heightForWidth(width)))
+            return false;
+    }
+    return true;
+}
+
 QList<FolderRowView*> foldersPaneRows(const FoldersPane& pane)
 {
     QList<FolderRowView*> rows;
@@ -174,6 +187,10 @@ private Q_SLOTS:
         WibbeltStore& store = stores.store();
         stores.watch(stores.repositories(u"dev"_qs, {u"alpha"_qs, u"beta"_qs}));
         FoldersPane pane(store, {});
+        pane.resize(700, 800);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(foldersPaneRowsFit(pane));
         FolderRowView* row = foldersPaneRows(pane).value(0);
         QVERIFY(row);
         QCheckBox* on = foldersPaneWidget<QCheckBox>(*row, u"Watch dev"_qs);
@@ -188,12 +205,14 @@ private Q_SLOTS:
         QVERIFY(!on->isChecked());
         QCOMPARE(row->findChild<SymbolIcon*>()->symbol(), u"folder.slash"_qs);
         QVERIFY(!foldersPaneShows(*row, u"2 projects discovered"_qs));
+        QTRY_VERIFY(foldersPaneRowsFit(pane)); // one line less
 
         on->click();
         QTRY_COMPARE_WITH_TIMEOUT(store.state().cachedFolders.size(), size_t(2), 20000);
         QVERIFY(store.state().config.watchedFolders.front().enabled);
         QVERIFY(on->isChecked());
         QVERIFY(foldersPaneShows(*row, u"2 projects discovered"_qs));
+        QTRY_VERIFY(foldersPaneRowsFit(pane));
         QVERIFY(stores.settle());
     }
 
