@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/Views/FoldersPane.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/NotYetPane.h"
@@ -21,6 +22,8 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     switch (section) {
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
+    case SettingsSection::Folder:
+        return new FoldersPane(store);
     case SettingsSection::Provider:
         return new ProviderPane(store);
     case SettingsSection::Github:
@@ -33,7 +36,6 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::Trmnl:
     case SettingsSection::N3:
         return new NotYetPane(section);
-    case SettingsSection::Folder:
     case SettingsSection::Werkzeuge:
         return nullptr;
     }
