@@ -263,7 +263,7 @@ int main(int argc, char** argv)
     bench::header(QStringLiteral(
         "Token history of %1 MB of generated transcripts in %2 files, read from scratch (this system: the day-by-day "
         "history with its offsets, saved every 200 files) against `ccusage daily --json --offline` on the same folder "
-        "(Node, prices left out). Then 1 MB is appended to 20 transcripts and the history reads again: only what is new.")
+        "(Node, prices left out). Then 1 MB is appended to 20 transcripts and the history reads again, only what is new (best of three such rounds).")
                       .arg(megabytes)
                       .arg(fileCount));
     const auto ccusage = installCcusage();
@@ -303,9 +303,14 @@ int main(int argc, char** argv)
     QStringList appended;
     for (int n = 0; n < 20; ++n) // every hundredth transcript: directly in its project folder
         appended << root + QStringLiteral("/-home-dev-proj%1/s-%2.jsonl").arg(n * 100 % projectCount).arg(n * 100);
-    generator.append(appended, 1024 * 1024, QStringLiteral("a"), truth);
+    // Best of three rounds, each with 1 MB of its own.
     ClaudeTokenHistory::Rollup second;
-    const double again = bench::timeBest(1, [&] { second = running.update(now, QTimeZone::utc()); });
+    double again = 0;
+    for (int round = 0; round < 3; ++round) {
+        generator.append(appended, 1024 * 1024, QStringLiteral("a%1-").arg(round), truth);
+        const double taken = bench::timeBest(1, [&] { second = running.update(now, QTimeZone::utc()); });
+        again = round == 0 ? taken : std::min(again, taken);
+    }
     bench::report(QStringLiteral("second pass after appending 1 MB"), again, system, QStringLiteral("this system's first pass"),
                   QStringLiteral("at most 0.01"));
     if (dailyTotals(second) != truth.lastLine)

@@ -33,6 +33,19 @@ QCoro::Task<> TokenRefresh::refresh(QPointer<WibbeltStore> store, QDateTime now)
     if (m_running || !store)
         co_return;
     m_running = true;
+    // Cleared however the refresh ends (an engine may throw), while the store, which owns
+    // this object, is there.
+    struct Running {
+        QPointer<WibbeltStore>& store;
+        bool& running;
+        ~Running()
+        {
+            if (!store)
+                return;
+            running = false;
+            store->set(&StoreState::claudeHistoryBuilding, false);
+        }
+    } const running{store, m_running};
     const QTimeZone zone = QTimeZone::systemTimeZone();
     auto read = [reader = m_reader, now, zone] { return reader->read(now, zone); };
     const std::vector<ClaudeUsage::Entry> entries = co_await runOnIoPool(std::move(read));
@@ -45,10 +58,7 @@ QCoro::Task<> TokenRefresh::refresh(QPointer<WibbeltStore> store, QDateTime now)
     ClaudeTokenHistory::Rollup history = co_await runOnIoPool(std::move(update));
     if (!store)
         co_return;
-    const WibbeltStore::Batch batch(*store);
     store->set(&StoreState::claudeTokenHistory, std::optional(std::move(history)));
-    store->set(&StoreState::claudeHistoryBuilding, false);
-    m_running = false;
 }
 
 } // namespace tavrin

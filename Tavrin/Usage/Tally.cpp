@@ -39,14 +39,6 @@ Tally& Tally::operator-=(const Tally& other)
     return *this;
 }
 
-QJsonObject Tally::toJson() const
-{
-    return QJsonObject{{QStringLiteral("input"), input},
-                       {QStringLiteral("output"), output},
-                       {QStringLiteral("cacheWrite"), cacheWrite},
-                       {QStringLiteral("cacheRead"), cacheRead}};
-}
-
 std::optional<Tally> Tally::fromJson(const QJsonValue& value)
 {
     if (!value.isObject())

@@ -23,8 +23,7 @@ struct Tally {
     Tally& operator-=(const Tally& other);
     bool operator==(const Tally&) const = default;
 
-    QJsonObject toJson() const;
-    // Absent unless all four keys hold whole numbers.
+    // Absent unless all four keys ("input", "output", "cacheWrite", "cacheRead") hold whole numbers.
     static std::optional<Tally> fromJson(const QJsonValue& value);
 };
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "Tavrin/Usage/UsageLog.h"
 #include "common/AtomicFile.h"
+#include "common/Concurrently.h"
 #include "common/Locations.h"
 
 #include <QFileInfo>
@@ -14,7 +15,8 @@ namespace {
 
 // A long first pass saves its progress this often, so that it is not lost when the
 // application ends half-way.
-constexpr int filesPerSave = 200;
+constexpr std::size_t filesPerSave = 200;
+constexpr std::size_t readersAtOnce = 4;
 constexpr int daysKept = 400;
 
 } // namespace
@@ -59,18 +61,25 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
     const Cutoffs cut = cutoffs(now, zone);
     bool changed = false;
     QSet<QString> seen;
-    int sinceSave = 0;
-    for (const transcripts::File& file : transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{})) {
-        seen.insert(file.path);
-        const auto offset = transcripts::readNewEntries(file, qint64(rollup.offsets.value(file.path, 0)), cut.yearStart,
-                                                        [&](ClaudeUsage::Entry&& entry) { rollup.add(entry, zone); });
-        if (!offset)
-            continue;
-        rollup.offsets.insert(file.path, quint64(*offset));
-        changed = true;
-        if (++sinceSave == filesPerSave) {
-            save(rollup.pruned(cut.day, cut.counted));
-            sinceSave = 0;
+    std::size_t sinceSave = 0;
+    const std::vector<transcripts::File> files = transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
+    for (std::size_t from = 0; from < files.size(); from += filesPerSave) {
+        const std::span<const transcripts::File> batch(files.begin() + qsizetype(from),
+                                                       std::min(files.size(), from + filesPerSave) - from);
+        std::vector<NewLines> read = readBatch(rollup, batch, cut.yearStart);
+        // Added in the order of the walk, so that a message's later line wins as in one pass.
+        for (std::size_t n = 0; n < batch.size(); ++n) {
+            seen.insert(batch[n].path);
+            if (!read[n].offset)
+                continue;
+            for (const ClaudeUsage::Entry& entry : read[n].entries)
+                rollup.add(entry, zone);
+            rollup.offsets.insert(batch[n].path, quint64(*read[n].offset));
+            changed = true;
+            if (++sinceSave == filesPerSave) {
+                save(rollup.pruned(cut.day, cut.counted));
+                sinceSave = 0;
+            }
         }
     }
     const qsizetype offsetsBefore = rollup.offsets.size();
@@ -80,6 +89,24 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
     if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
         save(rollup);
     return rollup;
+}
+
+std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,
+                                                  const QDateTime& since)
+{
+    // Parsing is most of a first pass: the files of a batch are read side by side.
+    std::vector<std::function<NewLines()>> jobs;
+    jobs.reserve(batch.size());
+    for (const transcripts::File& file : batch) {
+        jobs.push_back([file, stored = qint64(rollup.offsets.value(file.path, 0)), since] {
+            NewLines read;
+            read.offset = transcripts::readNewEntries(file, stored, since, [&](ClaudeUsage::Entry&& entry) {
+                read.entries.push_back(std::move(entry));
+            });
+            return read;
+        });
+    }
+    return concurrently(std::move(jobs), readersAtOnce);
 }
 
 void Builder::save(const Rollup& rollup)

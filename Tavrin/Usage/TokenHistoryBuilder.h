@@ -6,9 +6,12 @@
 // (a mutex guards the state).
 
 #include "Tavrin/Usage/TokenRollup.h"
+#include "Tavrin/Usage/TranscriptFiles.h"
 
 #include <mutex>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tavrin::ClaudeTokenHistory {
 
@@ -34,6 +37,13 @@ private:
     static Cutoffs cutoffs(const QDateTime& now, const QTimeZone& zone);
 
     Rollup& load();
+    // What is new in each transcript of `batch`, in its order; read on the I/O pool.
+    struct NewLines {
+        std::vector<ClaudeUsage::Entry> entries;
+        std::optional<qint64> offset; // absent: nothing read
+    };
+    static std::vector<NewLines> readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,
+                                           const QDateTime& since);
     void save(const Rollup& rollup);
 
     const QString m_root;

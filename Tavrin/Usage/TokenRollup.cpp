@@ -15,12 +15,52 @@ const QString daysKey = QStringLiteral("days");
 const QString offsetsKey = QStringLiteral("offsets");
 const QString countedKey = QStringLiteral("counted");
 
-QJsonObject tallyMap(const std::map<QString, Tally>& map)
+// The file is written by hand rather than through QJsonObject: a year of days with their
+// folders is thousands of small objects, and the history is saved after every change.
+void appendString(QByteArray& out, const QString& text)
 {
-    QJsonObject object;
-    for (const auto& [name, tally] : map)
-        object.insert(name, tally.toJson());
-    return object;
+    out += '"';
+    for (const char byte : text.toUtf8()) {
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += byte;
+        } else if (byte >= 0 && byte < 0x20) {
+            out += QByteArray("\\u00") + QByteArray::number(int(byte), 16).rightJustified(2, '0');
+        } else {
+            out += byte;
+        }
+    }
+    out += '"';
+}
+
+void appendTally(QByteArray& out, const Tally& tally)
+{
+    out += "{\"input\":" + QByteArray::number(tally.input) + ",\"output\":" + QByteArray::number(tally.output)
+        + ",\"cacheWrite\":" + QByteArray::number(tally.cacheWrite) + ",\"cacheRead\":" + QByteArray::number(tally.cacheRead)
+        + '}';
+}
+
+// {"key":value,…} with `value` appending each value.
+template <typename Map, typename Value>
+void appendObject(QByteArray& out, const Map& map, Value value)
+{
+    out += '{';
+    bool first = true;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (!first)
+            out += ',';
+        first = false;
+        if constexpr (requires { it->first; }) {
+            appendString(out, it->first);
+            out += ':';
+            value(out, it->second);
+        } else {
+            appendString(out, it.key());
+            out += ':';
+            value(out, it.value());
+        }
+    }
+    out += '}';
 }
 
 std::optional<std::map<QString, Tally>> decodeTallyMap(const QJsonValue& value)
@@ -127,23 +167,31 @@ Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff) co
 
 QByteArray Rollup::toJson() const
 {
-    QJsonObject dayObjects;
-    for (const auto& [name, day] : days) {
-        dayObjects.insert(name, QJsonObject{{QStringLiteral("projects"), tallyMap(day.projects)},
-                                            {QStringLiteral("models"), tallyMap(day.models)}});
-    }
-    QJsonObject offsetObjects;
-    for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
-        offsetObjects.insert(it.key(), qint64(it.value()));
-    QJsonObject countedObjects;
-    for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
-        countedObjects.insert(it.key(), QJsonObject{{QStringLiteral("day"), it->day},
-                                                    {QStringLiteral("cwd"), it->cwd},
-                                                    {QStringLiteral("model"), it->model},
-                                                    {QStringLiteral("tally"), it->tally.toJson()}});
-    }
-    const QJsonObject file{{daysKey, dayObjects}, {offsetsKey, offsetObjects}, {countedKey, countedObjects}};
-    return QJsonDocument(file).toJson(QJsonDocument::Compact);
+    QByteArray out;
+    out += "{\"days\":";
+    appendObject(out, days, [](QByteArray& into, const Day& day) {
+        into += "{\"projects\":";
+        appendObject(into, day.projects, appendTally);
+        into += ",\"models\":";
+        appendObject(into, day.models, appendTally);
+        into += '}';
+    });
+    out += ",\"offsets\":";
+    appendObject(out, offsets, [](QByteArray& into, quint64 offset) { into += QByteArray::number(offset); });
+    out += ",\"counted\":";
+    appendObject(out, counted, [](QByteArray& into, const Counted& counted) {
+        into += "{\"day\":";
+        appendString(into, counted.day);
+        into += ",\"cwd\":";
+        appendString(into, counted.cwd);
+        into += ",\"model\":";
+        appendString(into, counted.model);
+        into += ",\"tally\":";
+        appendTally(into, counted.tally);
+        into += '}';
+    });
+    out += '}';
+    return out;
 }
 
 DecodedRollup decodeRollup(const QByteArray& data)

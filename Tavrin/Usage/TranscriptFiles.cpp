@@ -3,10 +3,13 @@
 #include "Tavrin/Usage/TranscriptLine.h"
 #include "common/Locations.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
+#include <QTimeZone>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrin::transcripts {
 
@@ -32,6 +35,47 @@ qint64 takeLines(const QByteArray& buffer, const std::function<void(QByteArrayVi
     return last + 1;
 }
 
+qint64 msecsOf(const struct timespec& time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+// Adds the transcripts below the open folder `fd` (closed here) to `files`. A plain POSIX walk:
+// the modification times come straight from stat in UTC, where QFileInfo converts each one to
+// local time, which made a pass with nothing new cost most of its time in the walk.
+void walk(int fd, const QString& path, qint64 sinceMsecs, std::vector<File>& files)
+{
+    DIR* folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat info {};
+        // Symbolic links count for the file they name, but a linked folder is not entered.
+        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString child = path + u'/' + QFile::decodeName(name);
+        if (S_ISDIR(info.st_mode)) {
+            const int sub = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (sub >= 0)
+                walk(sub, child, sinceMsecs, files);
+            continue;
+        }
+        if (!name.endsWith(".jsonl"))
+            continue;
+        if (S_ISLNK(info.st_mode) && ::fstatat(::dirfd(folder), entry->d_name, &info, 0) != 0)
+            continue;
+        if (!S_ISREG(info.st_mode) || msecsOf(info.st_mtim) < sinceMsecs)
+            continue;
+        files.push_back(File{child, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
+    }
+    ::closedir(folder);
+}
+
 } // namespace
 
 QString defaultRoot()
@@ -44,22 +88,11 @@ QString defaultRoot()
 
 std::optional<std::vector<File>> list(const QString& root, const QDateTime& since)
 {
-    const QDir folder(root);
-    if (!folder.exists() || !folder.isReadable())
+    const int top = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
         return std::nullopt;
     std::vector<File> files;
-    QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    while (walk.hasNext()) {
-        walk.next();
-        const QFileInfo info = walk.fileInfo();
-        if (info.suffix() != QLatin1StringView("jsonl"))
-            continue;
-        const QDateTime modified = info.lastModified();
-        if (!modified.isValid() || modified < since)
-            continue;
-        files.push_back(File{info.absoluteFilePath(), info.size(), modified});
-    }
+    walk(top, root, since.toMSecsSinceEpoch(), files);
     return files;
 }
 

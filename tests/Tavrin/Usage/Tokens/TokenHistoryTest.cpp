@@ -228,8 +228,13 @@ private Q_SLOTS:
     {
         Rollup rollup;
         rollup.add(Entry{u"m"_qs, historyNow(), u"claude-haiku"_qs, u"/w/ü"_qs, {1, 2, 3, 4}}, test::berlin());
+        rollup.add(Entry{u"q\"uote\\back\tslash"_qs, historyNow().addDays(-1), u"model \u0001"_qs, std::nullopt, {-5, 0, 0, 0}},
+                   test::berlin());
         rollup.offsets.insert(u"/t/s.jsonl"_qs, 123456789012ull);
-        const DecodedRollup decoded = decodeRollup(rollup.toJson());
+        rollup.offsets.insert(u"/t/\"odd\".jsonl"_qs, 0);
+        const QByteArray bytes = rollup.toJson();
+        QVERIFY(QJsonDocument::fromJson(bytes).isObject());
+        const DecodedRollup decoded = decodeRollup(bytes);
         QVERIFY(!decoded.damaged);
         QCOMPARE(decoded.rollup, rollup);
     }
