@@ -66,8 +66,8 @@ QString describe(const std::vector<Early>& windows, const QDateTime& now)
 {
     QStringList parts;
     for (const Early& window : windows)
-        parts << windowLabel(window.window) + u' ' + ClaudeUsage::wholePercent(window.from) + QStringLiteral("% \u2192 ")
-                + ClaudeUsage::wholePercent(window.to) + u'%';
+        parts << windowLabel(window.window) + u' ' + ClaudeUsage::wholePercent(window.from)
+                + QStringLiteral("% \u2192 ") + ClaudeUsage::wholePercent(window.to) + u'%';
     if (windows.empty())
         return {};
     return parts.join(QStringLiteral(", ")) + QStringLiteral(". Next regular reset ")
@@ -88,8 +88,8 @@ std::optional<QString> dueTight(const SavedReset& reset, const ClaudeUsage::Limi
     const std::optional<ClaudeUsage::Reading> worst = limits.worst();
     if (!liveUnused(reset, now) || !worst || worst->percent < tightPercent)
         return std::nullopt;
-    const QString key =
-        savedKey(reset) + u':' + enumToString(worst->window) + u':' + QString::number(ClaudeUsage::resetHour(worst->resetsAt));
+    const QString key = savedKey(reset) + u':' + enumToString(worst->window) + u':'
+        + QString::number(ClaudeUsage::resetHour(worst->resetsAt));
     return sent.contains(key) ? std::nullopt : std::optional(key);
 }
 
