@@ -53,6 +53,9 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
         {u"costScan"_qs, {&Self::costScan}},
         {u"costSet"_qs, {&Self::costSet, true}},
+        {u"savedResetAdd"_qs, {&Self::savedResetAdd}},
+        {u"savedResetUsed"_qs, {&Self::savedResetUsed}},
+        {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh}},
     };
 }
 

@@ -73,6 +73,10 @@ private:
     ActionResult doormanDismiss(const Parameters& parameters);
 
     // The cost radar.
+    // Usage (UsageActions.cpp).
+    ActionResult savedResetAdd(const Parameters& parameters);
+    ActionResult savedResetUsed(const Parameters& parameters);
+    ActionResult claudeUsageRefresh(const Parameters&);
     QCoro::Task<ActionResult> costScan(Parameters);
     ActionResult costSet(const Parameters& parameters);
 

@@ -14,6 +14,7 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
@@ -79,8 +80,9 @@ void maintenance(Snapshot& s, const MaintenanceConfig& config)
     s[u"maintenance.quarterlyAlerts"_qs] = text::number(qint64(config.quarterlyAlerts.size()));
 }
 
-void agentLimits(Snapshot& s, const StoreState& state)
+void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
 {
+    const StoreState& state = store.state();
     auto percent = [&](ClaudeUsage::Window window) {
         const auto reading = state.claudeLimits ? state.claudeLimits->reading(window) : std::nullopt;
         return reading ? text::share(reading->percent) : text::absent;
@@ -91,6 +93,17 @@ void agentLimits(Snapshot& s, const StoreState& state)
     s[u"codex.limit"_qs] = worst ? text::share(worst->percent) + u' '
             + (worst->window == ClaudeUsage::Window::sevenDay ? u"seven_day"_qs : u"five_hour"_qs)
                                  : text::absent;
+    s[u"claude.tight"_qs] = text::truth(store.limitWatch().claudeLimitTight());
+
+    // The free resets still to use and the tools that were reset early since launch.
+    QStringList saved;
+    for (const SavedReset& reset : store.limitWatch().freeResets().live(LimitWatch::claude, now))
+        saved << text::date(reset.expiresAt);
+    s[u"resets.saved"_qs] = saved.join(u',');
+    QStringList early;
+    for (const auto& [tool, event] : state.earlyResets)
+        early << tool;
+    s[u"resets.early"_qs] = early.join(u',');
 }
 
 // A prompt counts as linked when its command link points at its SKILL.md and its skill link at
@@ -256,7 +269,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     portfolioBasics(s, m_store);
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
-    agentLimits(s, m_store.state());
+    agentLimits(s, m_store, now);
     prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);

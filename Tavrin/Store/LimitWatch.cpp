@@ -13,9 +13,10 @@ namespace tavrin {
 LimitWatch::Sources LimitWatch::defaultSources()
 {
     return {.claude = [](const QDateTime& now) { return ClaudeUsage::readLimits(now); },
-            .codex = [](const QDateTime& now) {
-                return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
-            }};
+            .codex =
+                [](const QDateTime& now) {
+                    return ClaudeUsage::readCodexLimits(locations::homeDir() + QStringLiteral("/.codex/sessions"), now);
+                }};
 }
 
 LimitWatch::LimitWatch(WibbeltStore& store, Sources sources)
@@ -29,10 +30,11 @@ LimitWatch::LimitWatch(WibbeltStore& store, Sources sources)
     addStage(QStringLiteral("checkLimitResets"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) {
         return m_resetCheck.check(std::move(limits), std::move(tool), std::move(now));
     });
-    addStage(QStringLiteral("recordSamples"), [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) -> QCoro::Task<> {
-        ClaudeUsage::recordSamples(m_samples, limits, tool, now);
-        co_return;
-    });
+    addStage(QStringLiteral("recordSamples"),
+             [this](ClaudeUsage::Limits limits, QString tool, QDateTime now) -> QCoro::Task<> {
+                 ClaudeUsage::recordSamples(m_samples, limits, tool, now);
+                 co_return;
+             });
 }
 
 void LimitWatch::addStage(const QString& name, Stage stage)
@@ -53,16 +55,17 @@ std::vector<ClaudeUsage::Sample> LimitWatch::trail(const ClaudeUsage::Reading& r
     return m_samples.value(ClaudeUsage::sampleKey(reading, tool));
 }
 
-std::optional<ClaudeUsage::PaceReading> LimitWatch::pace(const QString& tool,
-                                                         const std::optional<ClaudeUsage::Limits>& limits,
-                                                         const QDateTime& now) const
+std::optional<ClaudeUsage::PaceReading>
+LimitWatch::pace(const QString& tool, const std::optional<ClaudeUsage::Limits>& limits, const QDateTime& now) const
 {
-    const std::optional<ClaudeUsage::Limits>& chosen =
-        limits ? limits : (tool == codex ? m_store.state().codexLimits : m_store.state().claudeLimits);
+    const std::optional<ClaudeUsage::Limits>& chosen = limits
+        ? limits
+        : (tool == codex ? m_store.state().codexLimits : m_store.state().claudeLimits);
     if (!chosen)
         return std::nullopt;
     const std::optional<ClaudeUsage::Reading> fiveHour = chosen->reading(ClaudeUsage::Window::fiveHour);
-    const std::optional<double> eta = fiveHour ? ClaudeUsage::minutesToLimit(trail(*fiveHour, tool), now) : std::nullopt;
+    const std::optional<double> eta = fiveHour ? ClaudeUsage::minutesToLimit(trail(*fiveHour, tool), now)
+                                               : std::nullopt;
     return ClaudeUsage::pace(*chosen, eta, now);
 }
 

@@ -39,7 +39,8 @@ void SaveAndPause::send(const std::vector<PauseSignal::Tool>& tools, std::option
         const PauseSignal signal = PauseSignal::make(tool, minutes, resetsAt ? resetsAt : worstReset(tool), now);
         const Result<void> written = signal.write(PauseSignal::filePath(tool));
         if (!written) {
-            qCInfo(lcStore).noquote() << QStringLiteral("Save and Pause (%1): not written (%2)").arg(name, written.error());
+            qCInfo(lcStore).noquote()
+                << QStringLiteral("Save and Pause (%1): not written (%2)").arg(name, written.error());
             continue;
         }
         recorded[tool] = signal;

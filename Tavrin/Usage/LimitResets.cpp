@@ -83,8 +83,8 @@ std::optional<QString> dueTight(const SavedReset& reset, const ClaudeUsage::Limi
     const std::optional<ClaudeUsage::Reading> worst = limits.worst();
     if (!liveUnused(reset, now) || !worst || worst->percent < tightPercent)
         return std::nullopt;
-    const QString key =
-        savedKey(reset) + u':' + enumToString(worst->window) + u':' + QString::number(ClaudeUsage::resetHour(worst->resetsAt));
+    const QString key = savedKey(reset) + u':' + enumToString(worst->window) + u':'
+        + QString::number(ClaudeUsage::resetHour(worst->resetsAt));
     return sent.contains(key) ? std::nullopt : std::optional(key);
 }
 

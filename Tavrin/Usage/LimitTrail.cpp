@@ -24,7 +24,8 @@ void recordSamples(SampleTrails& trails, const Limits& limits, const QString& to
     for (const Reading& reading : limits.readings)
         current << sampleKey(reading, tool);
     const QString prefix = tool + u':';
-    trails.removeIf([&](const auto& entry) { return entry.key().startsWith(prefix) && !current.contains(entry.key()); });
+    trails.removeIf(
+        [&](const auto& entry) { return entry.key().startsWith(prefix) && !current.contains(entry.key()); });
 
     const QDateTime oldest = now.addSecs(-sampleKeptSeconds);
     for (size_t i = 0; i < limits.readings.size(); ++i) {

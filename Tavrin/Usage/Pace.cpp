@@ -19,10 +19,9 @@ PaceReading fiveHourText(PaceLevel level, const Reading& fiveHour)
 // The verdict of a week whose reset is still ahead.
 PaceReading weekPace(const Reading& week, const std::optional<Reading>& fiveHour, const QDateTime& now)
 {
-    const double gone =
-        std::clamp((double(week.resetsAt.msecsTo(now)) / 1000.0 + weekSeconds) / weekSeconds, 0.0, 1.0);
-    const QString text =
-        wholePercent(week.percent) + QStringLiteral("% used, ") + wholePercent(100 * gone) + QStringLiteral("% of the week gone");
+    const double gone = std::clamp((double(week.resetsAt.msecsTo(now)) / 1000.0 + weekSeconds) / weekSeconds, 0.0, 1.0);
+    const QString text = wholePercent(week.percent) + QStringLiteral("% used, ") + wholePercent(100 * gone)
+        + QStringLiteral("% of the week gone");
     const double lead = week.percent - 100 * gone;
     const double ratio = gone > 0 ? week.percent / gone : 0;
     const bool early = gone < earlyWeek;

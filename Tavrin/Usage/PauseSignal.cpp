@@ -60,8 +60,9 @@ PauseSignal PauseSignal::make(Tool tool, std::optional<double> minutes, std::opt
                               const QDateTime& now)
 {
     const QString other = displayName(tool == Tool::claude ? Tool::codex : Tool::claude);
-    const QString resetPart =
-        resetsAt ? QStringLiteral(" (free again only from ") + formatters::resetLabel(*resetsAt, now) + u')' : QString();
+    const QString resetPart = resetsAt
+        ? QStringLiteral(" (free again only from ") + formatters::resetLabel(*resetsAt, now) + u')'
+        : QString();
     const QString text = QStringLiteral("Note from Tavrin on Fenno\u2019s behalf: the ") + displayName(tool)
         + QStringLiteral(" limit will be reached ") + whenText(minutes) + resetPart
         + QStringLiteral(". Bring your current work to a safe end now instead of being cut off mid-step: do not "
@@ -94,7 +95,8 @@ std::optional<PauseSignal> PauseSignal::decode(const QByteArray& bytes)
     const QJsonValue text = object.value(QStringLiteral("text"));
     if (!document.isObject() || !id.isString() || !at.isDouble() || !until.isDouble() || !text.isString())
         return std::nullopt;
-    return PauseSignal{id.toString(), dates::fromUnixSeconds(at.toDouble()), dates::fromUnixSeconds(until.toDouble()), text.toString()};
+    return PauseSignal{id.toString(), dates::fromUnixSeconds(at.toDouble()), dates::fromUnixSeconds(until.toDouble()),
+                       text.toString()};
 }
 
 Result<void> PauseSignal::write(const QString& path) const

@@ -58,8 +58,8 @@ private Q_SLOTS:
         // Thursday, December 17, 2026 at 10:00.
         const QDateTime now(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
         QTest::newRow("later today") << us << now.addSecs(4 * 3600 + 300) << u"2:05 PM"_qs;
-        QTest::newRow("just before midnight") << us << QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::LocalTime)
-                                              << u"11:59 PM"_qs;
+        QTest::newRow("just before midnight")
+            << us << QDateTime(QDate(2026, 12, 17), QTime(23, 59), Qt::LocalTime) << u"11:59 PM"_qs;
         QTest::newRow("tomorrow just after midnight")
             << us << QDateTime(QDate(2026, 12, 18), QTime(0, 1), Qt::LocalTime) << u"tomorrow 12:01 AM"_qs;
         QTest::newRow("in three days") << us << now.addDays(3) << u"Sun 10:00 AM"_qs;

@@ -83,12 +83,12 @@ private Q_SLOTS:
             ran << QStringLiteral("callouts");
             co_return;
         });
-        QCOMPARE(
-            store.startup().names(),
-            (QStringList{QStringLiteral("loadPauseSignals"), QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
-                         QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"), QStringLiteral("broken"),
-                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("refreshClaudeTokens"),
-                         QStringLiteral("callouts")}));
+        QCOMPARE(store.startup().names(),
+                 (QStringList{QStringLiteral("loadPauseSignals"), QStringLiteral("cleanupList"),
+                              QStringLiteral("loadConfiguration"), QStringLiteral("rediscoverProjects"),
+                              QStringLiteral("refreshCache"), QStringLiteral("broken"), QStringLiteral("setupProvider"),
+                              QStringLiteral("loadFinds"), QStringLiteral("refreshClaudeTokens"),
+                              QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(

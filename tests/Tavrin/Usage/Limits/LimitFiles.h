@@ -53,16 +53,17 @@ inline QByteArray codexLogLine(const ClaudeUsage::Reading& fiveHour, const Claud
     };
     const QJsonObject limits{{QStringLiteral("primary"), window(fiveHour, 300)},
                              {QStringLiteral("secondary"), window(sevenDay, 10080)}};
-    const QJsonObject line{
-        {QStringLiteral("timestamp"), fiveHour.capturedAt.toUTC().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("type"), QStringLiteral("event_msg")},
-        {QStringLiteral("payload"),
-         QJsonObject{{QStringLiteral("type"), QStringLiteral("token_count")}, {QStringLiteral("rate_limits"), limits}}}};
+    const QJsonObject line{{QStringLiteral("timestamp"), fiveHour.capturedAt.toUTC().toString(Qt::ISODateWithMs)},
+                           {QStringLiteral("type"), QStringLiteral("event_msg")},
+                           {QStringLiteral("payload"),
+                            QJsonObject{{QStringLiteral("type"), QStringLiteral("token_count")},
+                                        {QStringLiteral("rate_limits"), limits}}}};
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
 // A Codex session log below `home`/.codex/sessions holding `line`.
-inline QString writeCodexLog(const QString& home, const QByteArray& line, const QString& name = QStringLiteral("rollout"))
+inline QString writeCodexLog(const QString& home, const QByteArray& line,
+                             const QString& name = QStringLiteral("rollout"))
 {
     const QString path = home + QStringLiteral("/.codex/sessions/2026/12/17/") + name + QStringLiteral(".jsonl");
     writeFileAt(path, line);

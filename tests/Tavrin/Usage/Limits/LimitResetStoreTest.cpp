@@ -23,7 +23,10 @@ QDateTime resetStoreNow()
 // A store with the fake notification service, reading the agents' files below the test HOME.
 class ResetStore final {
 public:
-    ResetStore() { m_fixture.store().installNotifications(m_notifications, [] { return dates::now(); }); }
+    ResetStore()
+    {
+        m_fixture.store().installNotifications(m_notifications, [] { return dates::now(); });
+    }
     Q_DISABLE_COPY_MOVE(ResetStore)
 
     WibbeltStore& store() { return m_fixture.store(); }
@@ -94,8 +97,10 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         store.changeConfig([&](WibbeltConfig& config) { config.loadHintsEnabled = loadHints; });
         fixture.notifications().refuseNext(refused);
-        const PauseSignal::Tool pauseTool = tool == LimitWatch::codex ? PauseSignal::Tool::codex : PauseSignal::Tool::claude;
-        const PauseSignal::Tool otherTool = tool == LimitWatch::codex ? PauseSignal::Tool::claude : PauseSignal::Tool::codex;
+        const PauseSignal::Tool pauseTool = tool == LimitWatch::codex ? PauseSignal::Tool::codex
+                                                                      : PauseSignal::Tool::claude;
+        const PauseSignal::Tool otherTool = tool == LimitWatch::codex ? PauseSignal::Tool::claude
+                                                                      : PauseSignal::Tool::codex;
 
         fixture.record(tool, {Window::fiveHour, 40, now.addSecs(3600), now.addSecs(-120)}, now);
         fixture.read(now);

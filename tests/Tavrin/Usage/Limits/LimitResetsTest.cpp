@@ -46,18 +46,18 @@ private Q_SLOTS:
             << resetsReading(Window::fiveHour, 40, hour) << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << true;
         QTest::newRow("40 → 5 five minutes before: an ordinary reset")
             << resetsReading(Window::fiveHour, 40, 360) << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << false;
-        QTest::newRow("old reset 601 s after the capture") << resetsReading(Window::fiveHour, 40, 661)
-                                                           << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << true;
-        QTest::newRow("old reset 600 s after the capture") << resetsReading(Window::fiveHour, 40, 660)
-                                                           << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << false;
-        QTest::newRow("19 → 0: below 20 %")
-            << resetsReading(Window::sevenDay, 19, hour) << resetsReading(Window::sevenDay, 0, 7 * 24 * hour, 60) << false;
+        QTest::newRow("old reset 601 s after the capture")
+            << resetsReading(Window::fiveHour, 40, 661) << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << true;
+        QTest::newRow("old reset 600 s after the capture")
+            << resetsReading(Window::fiveHour, 40, 660) << resetsReading(Window::fiveHour, 5, 5 * hour, 60) << false;
+        QTest::newRow("19 → 0: below 20 %") << resetsReading(Window::sevenDay, 19, hour)
+                                            << resetsReading(Window::sevenDay, 0, 7 * 24 * hour, 60) << false;
         QTest::newRow("30 → 14") << resetsReading(Window::sevenDay, 30, hour)
                                  << resetsReading(Window::sevenDay, 14, 7 * 24 * hour, 60) << true;
         QTest::newRow("30 → 16: not half") << resetsReading(Window::sevenDay, 30, hour)
                                            << resetsReading(Window::sevenDay, 16, 7 * 24 * hour, 60) << false;
-        QTest::newRow("60 → 40: not by half") << resetsReading(Window::fiveHour, 60, hour)
-                                              << resetsReading(Window::fiveHour, 40, hour, 60) << false;
+        QTest::newRow("60 → 40: not by half")
+            << resetsReading(Window::fiveHour, 60, hour) << resetsReading(Window::fiveHour, 40, hour, 60) << false;
         QTest::newRow("the same capture again")
             << resetsReading(Window::fiveHour, 40, hour) << resetsReading(Window::fiveHour, 5, 5 * hour) << false;
         QTest::newRow("another window") << resetsReading(Window::sevenDay, 40, hour)
@@ -69,17 +69,18 @@ private Q_SLOTS:
         QFETCH(Reading, current);
         QFETCH(bool, early);
         const std::vector<Early> found = LimitResets::early(byWindow(Limits{{previous}}), Limits{{current}});
-        const std::vector<Early> expected =
-            early ? std::vector{Early{current.window, previous.percent, current.percent, current.resetsAt}}
-                  : std::vector<Early>{};
+        const std::vector<Early> expected = early
+            ? std::vector{Early{current.window, previous.percent, current.percent, current.resetsAt}}
+            : std::vector<Early>{};
         QCOMPARE(found, expected);
     }
 
     void theEventHasAKeyAndAText()
     {
         // 15:00 UTC today is hour 499311 since 1970, 09:00 on Sunday hour 499377.
-        const std::vector<Early> windows{{Window::fiveHour, 40.4, 4.6, QDateTime(QDate(2026, 12, 17), QTime(15, 0), QTimeZone::utc())},
-                                         {Window::sevenDay, 62.5, 3, QDateTime(QDate(2026, 12, 20), QTime(9, 0), QTimeZone::utc())}};
+        const std::vector<Early> windows{
+            {Window::fiveHour, 40.4, 4.6, QDateTime(QDate(2026, 12, 17), QTime(15, 0), QTimeZone::utc())},
+            {Window::sevenDay, 62.5, 3, QDateTime(QDate(2026, 12, 20), QTime(9, 0), QTimeZone::utc())}};
         QCOMPARE(key(u"Codex"_qs, windows), u"reset:codex:five_hour499311,seven_day499377:40"_qs);
         QCOMPARE(describe(windows, resetsNow),
                  u"5-hour window 40% \u2192 5%, Week 63% \u2192 3%. Next regular reset 3:00 PM."_qs);
@@ -101,19 +102,21 @@ private Q_SLOTS:
                                    << QString();
         QTest::newRow("48 h left") << savedReset(u"Claude"_qs, 48 * 3600) << calm << QStringList{} << id + u":expiry"_qs
                                    << QString();
-        QTest::newRow("49 h left") << savedReset(u"Claude"_qs, 49 * 3600) << calm << QStringList{} << QString() << QString();
+        QTest::newRow("49 h left") << savedReset(u"Claude"_qs, 49 * 3600) << calm << QStringList{} << QString()
+                                   << QString();
         QTest::newRow("expiry sent") << savedReset(u"Claude"_qs, 3600) << calm << QStringList{id + u":expiry"_qs}
                                      << QString() << QString();
-        QTest::newRow("used") << savedReset(u"Claude"_qs, 3600, true) << tight << QStringList{} << QString() << QString();
+        QTest::newRow("used") << savedReset(u"Claude"_qs, 3600, true) << tight << QStringList{} << QString()
+                              << QString();
         QTest::newRow("expired") << savedReset(u"Claude"_qs, 0) << tight << QStringList{} << QString() << QString();
         QTest::newRow("tight at 90") << savedReset(u"Codex"_qs, 90 * 3600) << tight << QStringList{} << QString()
                                      << id + u":five_hour:499307"_qs;
         QTest::newRow("tight sent for this period")
             << savedReset(u"Codex"_qs, 90 * 3600) << tight << QStringList{id + u":five_hour:499307"_qs} << QString()
             << QString();
-        QTest::newRow("89.9 is not tight") << savedReset(u"Codex"_qs, 90 * 3600)
-                                           << Limits{{resetsReading(Window::fiveHour, 89.9, 3600)}} << QStringList{}
-                                           << QString() << QString();
+        QTest::newRow("89.9 is not tight")
+            << savedReset(u"Codex"_qs, 90 * 3600) << Limits{{resetsReading(Window::fiveHour, 89.9, 3600)}}
+            << QStringList{} << QString() << QString();
     }
     void reminders()
     {
@@ -149,8 +152,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, body);
         const Reading week = resetsReading(Window::sevenDay, 92.6, 23 * 3600 + 1800);
-        const auto [shownTitle, shownBody] =
-            savedMessage(savedReset(tool, 48 * 3600), tight ? std::optional(week) : std::nullopt, resetsNow);
+        const auto [shownTitle, shownBody] = savedMessage(savedReset(tool, 48 * 3600),
+                                                          tight ? std::optional(week) : std::nullopt, resetsNow);
         QCOMPARE(shownTitle, title);
         QCOMPARE(shownBody, body);
     }

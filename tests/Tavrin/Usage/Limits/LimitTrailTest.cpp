@@ -31,10 +31,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("expected");
         // 1750000000 s = 486111.1 h; 1750001800 s = 486111.6 h rounds up.
-        QTest::newRow("Claude five-hour") << trailReading(Window::fiveHour, 1, 0, 0) << u"Claude"_qs
-                                          << u"Claude:five_hour:486111"_qs;
-        QTest::newRow("half an hour on rounds up") << trailReading(Window::sevenDay, 1, 1800, 0) << u"Codex"_qs
-                                                   << u"Codex:seven_day:486112"_qs;
+        QTest::newRow("Claude five-hour")
+            << trailReading(Window::fiveHour, 1, 0, 0) << u"Claude"_qs << u"Claude:five_hour:486111"_qs;
+        QTest::newRow("half an hour on rounds up")
+            << trailReading(Window::sevenDay, 1, 1800, 0) << u"Codex"_qs << u"Codex:seven_day:486112"_qs;
     }
     void theKeyNamesToolWindowAndResetHour()
     {
@@ -92,12 +92,13 @@ private Q_SLOTS:
         QTest::newRow("out of order") << std::vector{sampleAt(0, 60), sampleAt(1800, 50)} << qint64(0) << 120.0;
         QTest::newRow("nine minutes apart") << std::vector{sampleAt(540, 50), sampleAt(0, 60)} << qint64(0) << -1.0;
         QTest::newRow("ten minutes apart") << std::vector{sampleAt(600, 50), sampleAt(0, 60)} << qint64(0) << 40.0;
-        QTest::newRow("falling: a reset between") << std::vector{sampleAt(1800, 60), sampleAt(0, 5)} << qint64(0) << -1.0;
+        QTest::newRow("falling: a reset between")
+            << std::vector{sampleAt(1800, 60), sampleAt(0, 5)} << qint64(0) << -1.0;
         QTest::newRow("flat") << std::vector{sampleAt(1800, 60), sampleAt(0, 60)} << qint64(0) << -1.0;
         QTest::newRow("full") << std::vector{sampleAt(1800, 90), sampleAt(0, 100)} << qint64(0) << -1.0;
         QTest::newRow("latest sample older than half an hour") << halfHour << qint64(1801) << -1.0;
-        QTest::newRow("overdue: never below 0") << std::vector{sampleAt(1800, 40), sampleAt(0, 98)} << qint64(1700)
-                                                << 0.0;
+        QTest::newRow("overdue: never below 0")
+            << std::vector{sampleAt(1800, 40), sampleAt(0, 98)} << qint64(1700) << 0.0;
         QTest::newRow("samples older than an hour left out")
             << std::vector{sampleAt(5400, 0), sampleAt(1800, 50), sampleAt(0, 60)} << qint64(0) << 120.0;
         QTest::newRow("none") << std::vector<Sample>{} << qint64(0) << -1.0;

@@ -31,8 +31,9 @@ void writeClaude(const std::vector<Reading>& readings)
 
 void writeCodex(double fiveHour, const QDateTime& now)
 {
-    test::writeCodexLog(test::homeDir(), test::codexLogLine(watchReading(Window::fiveHour, fiveHour, now),
-                                                            watchReading(Window::sevenDay, 30, now)));
+    test::writeCodexLog(
+        test::homeDir(),
+        test::codexLogLine(watchReading(Window::fiveHour, fiveHour, now), watchReading(Window::sevenDay, 30, now)));
 }
 
 double codexFiveHour(const WibbeltStore& store)
@@ -56,7 +57,8 @@ private Q_SLOTS:
     void aRefreshPutsBothAgentsLimitsIntoTheStore()
     {
         const QDateTime now = watchNow();
-        const std::vector<Reading> claude{watchReading(Window::fiveHour, 42, now), watchReading(Window::sevenDay, 17, now)};
+        const std::vector<Reading> claude{watchReading(Window::fiveHour, 42, now),
+                                          watchReading(Window::sevenDay, 17, now)};
         writeClaude(claude);
         writeCodex(63, now);
         test::StoreFixture fixture;
@@ -113,7 +115,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("claudeFile");
         QTest::addColumn<bool>("codexLog");
         QTest::addColumn<QStringList>("expected");
-        const QStringList both{u"first Claude 42"_qs, u"second Claude 42"_qs, u"first Codex 63"_qs, u"second Codex 63"_qs};
+        const QStringList both{u"first Claude 42"_qs, u"second Claude 42"_qs, u"first Codex 63"_qs,
+                               u"second Codex 63"_qs};
         QTest::newRow("both agents") << true << true << both;
         QTest::newRow("no Claude limits: Codex alone") << false << true << QStringList{both.mid(2)};
         QTest::newRow("no Codex logs: Claude alone") << true << false << QStringList{both.mid(0, 2)};
@@ -133,13 +136,13 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         QStringList ran;
         for (const QString& name : {u"first"_qs, u"second"_qs})
-            store.limitWatch().addStage(name, [&ran, name, now](ClaudeUsage::Limits limits, QString tool,
-                                                                     QDateTime at) -> QCoro::Task<> {
-                ran << name + u' ' + tool + u' ' + QString::number(limits.reading(Window::fiveHour)->percent);
-                if (at != now)
-                    ran << u"wrong time"_qs;
-                co_return;
-            });
+            store.limitWatch().addStage(
+                name, [&ran, name, now](ClaudeUsage::Limits limits, QString tool, QDateTime at) -> QCoro::Task<> {
+                    ran << name + u' ' + tool + u' ' + QString::number(limits.reading(Window::fiveHour)->percent);
+                    if (at != now)
+                        ran << u"wrong time"_qs;
+                    co_return;
+                });
 
         fixture.await(store.refreshClaudeLimits(now, true));
 
@@ -225,9 +228,9 @@ private Q_SLOTS:
             config.subscriptionFallback = fallback;
         });
         if (percent >= 0)
-            store.set(&StoreState::claudeLimits, std::optional(ClaudeUsage::Limits{
-                                                     {watchReading(Window::sevenDay, 10, watchNow()),
-                                                      watchReading(Window::fiveHour, percent, watchNow())}}));
+            store.set(&StoreState::claudeLimits,
+                      std::optional(ClaudeUsage::Limits{{watchReading(Window::sevenDay, 10, watchNow()),
+                                                         watchReading(Window::fiveHour, percent, watchNow())}}));
         QCOMPARE(store.limitWatch().claudeLimitTight(), tight);
     }
 };

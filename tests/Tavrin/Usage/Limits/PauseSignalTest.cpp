@@ -77,8 +77,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("successor");
         const QString claude = u"Note from Tavrin on Fenno\u2019s behalf: the Claude Code limit will be reached "_qs;
         QTest::newRow("no minutes") << Tool::claude << -1.0 << false << claude + u"soon. Bring"_qs << u"Codex"_qs;
-        QTest::newRow("0 minutes") << Tool::claude << 0.0 << false << claude + u"in about 5 minutes. Bring"_qs << u"Codex"_qs;
-        QTest::newRow("2 minutes") << Tool::claude << 2.0 << false << claude + u"in about 5 minutes. Bring"_qs << u"Codex"_qs;
+        QTest::newRow("0 minutes") << Tool::claude << 0.0 << false << claude + u"in about 5 minutes. Bring"_qs
+                                   << u"Codex"_qs;
+        QTest::newRow("2 minutes") << Tool::claude << 2.0 << false << claude + u"in about 5 minutes. Bring"_qs
+                                   << u"Codex"_qs;
         QTest::newRow("12.4 minutes") << Tool::claude << 12.4 << false << claude + u"in about 10 minutes. Bring"_qs
                                       << u"Codex"_qs;
         QTest::newRow("12.5 minutes") << Tool::claude << 12.5 << false << claude + u"in about 15 minutes. Bring"_qs
@@ -86,9 +88,10 @@ private Q_SLOTS:
         QTest::newRow("47.5 minutes, reset tomorrow")
             << Tool::claude << 47.5 << true
             << claude + u"in about 50 minutes (free again only from tomorrow 9:30 AM). Bring"_qs << u"Codex"_qs;
-        QTest::newRow("Codex") << Tool::codex << -1.0 << false
-                               << u"Note from Tavrin on Fenno\u2019s behalf: the Codex limit will be reached soon. Bring"_qs
-                               << u"Claude Code"_qs;
+        QTest::newRow("Codex")
+            << Tool::codex << -1.0 << false
+            << u"Note from Tavrin on Fenno\u2019s behalf: the Codex limit will be reached soon. Bring"_qs
+            << u"Claude Code"_qs;
     }
     void theNoteSaysWhenAndWhoCarriesOn()
     {
@@ -151,8 +154,8 @@ private Q_SLOTS:
     void writingIntoAFileInTheWayFails()
     {
         test::writeFileAt(locations::supportDir(), "a file where the folder belongs");
-        const Result<void> written = PauseSignal::make(Tool::claude, 5, std::nullopt, pauseNow)
-                                         .write(PauseSignal::filePath(Tool::claude));
+        const Result<void> written =
+            PauseSignal::make(Tool::claude, 5, std::nullopt, pauseNow).write(PauseSignal::filePath(Tool::claude));
         QVERIFY(!written);
         QVERIFY(!written.error().isEmpty());
         QFile::remove(locations::supportDir());

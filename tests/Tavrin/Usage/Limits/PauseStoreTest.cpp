@@ -42,7 +42,8 @@ void markSeen(const QString& name)
 
 QStringList seenMarkers()
 {
-    return QDir(PauseSignal::seenFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(PauseSignal::seenFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -76,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(signalOnDisk(Tool::claude), std::optional(first.at(Tool::claude)));
         QCOMPARE(signalOnDisk(Tool::codex), std::optional(first.at(Tool::codex)));
         // The worst Claude reading tells when Claude is free again; Codex has no readings.
-        QVERIFY(first.at(Tool::claude).text.contains(u"soon (free again only from "_qs + formatters::resetLabel(weekReset, now)));
+        QVERIFY(first.at(Tool::claude)
+                    .text.contains(u"soon (free again only from "_qs + formatters::resetLabel(weekReset, now)));
         QVERIFY(first.at(Tool::codex).text.contains(u"reached soon. Bring"_qs));
 
         markSeen(first.at(Tool::claude).id);
@@ -114,7 +116,8 @@ private Q_SLOTS:
         // A folder where the Claude file belongs: the write fails, Codex is still written.
         QVERIFY(QFile::remove(PauseSignal::filePath(Tool::claude)));
         QVERIFY(QDir().mkpath(PauseSignal::filePath(Tool::claude) + u"/x"_qs));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^Save and Pause \\(Claude Code\\): not written \\(.+\\)$"_qs));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(u"^Save and Pause \\(Claude Code\\): not written \\(.+\\)$"_qs));
         pause.send({Tool::claude, Tool::codex}, 5, std::nullopt, now);
         QCOMPARE(fixture.store().state().pauseSignals.at(Tool::claude), earlier);
         QCOMPARE(signalOnDisk(Tool::codex), std::optional(fixture.store().state().pauseSignals.at(Tool::codex)));
