@@ -4,6 +4,7 @@
 #include "common/Dates.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
+#include "tests/Tavrin/Store/FakeNotificationCenter.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/TestRegistry.h"
@@ -135,6 +136,33 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().pauseSignals, (std::map<Tool, PauseSignal>{{Tool::codex, running}}));
         // The application never deletes an expired file itself.
         QVERIFY(QFile::exists(PauseSignal::filePath(Tool::claude)));
+    }
+
+    // The early warning of a window that fills within the hour pauses that agent's sessions.
+    void anEarlyWarningPausesTheAgentWhoseLimitRunsOut()
+    {
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        test::FakeNotificationCenter notifications;
+        store.installNotifications(notifications, [] { return dates::now(); });
+        store.changeConfig([](WibbeltConfig& config) { config.pauseSignalOnForecast = true; });
+        // 50 % half an hour ago, 70 % now: full in about 45 minutes, well before the reset.
+        for (const auto& [ago, percent] : {std::pair{1800, 50.0}, std::pair{0, 70.0}}) {
+            const QDateTime captured = now.addSecs(-ago);
+            test::writeCodexLog(
+                test::homeDir(),
+                test::codexLogLine({ClaudeUsage::Window::fiveHour, percent, now.addSecs(7200), captured},
+                                   {ClaudeUsage::Window::sevenDay, 10, now.addDays(3), captured}));
+            fixture.await(store.refreshClaudeLimits(now, true));
+        }
+        const auto& recorded = store.state().pauseSignals;
+        QCOMPARE(recorded.size(), size_t(1));
+        QVERIFY(recorded.contains(Tool::codex));
+        QVERIFY(recorded.at(Tool::codex).text.contains(u"the Codex limit will be reached in about 45 minutes"_qs));
+        QCOMPARE(signalOnDisk(Tool::codex), std::optional(recorded.at(Tool::codex)));
+        QVERIFY(!QFile::exists(PauseSignal::filePath(Tool::claude)));
+        QDir(test::homeDir() + u"/.codex"_qs).removeRecursively();
     }
 
     void anUnreadableSignalIsSkippedAtStartUp()
