@@ -7,7 +7,9 @@
 #include "Tavrin/Settings/Views/NotYetPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
+#include "Tavrin/Settings/Views/ScanProgressPage.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
+#include "Tavrin/Settings/Views/ToolsPane.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -30,9 +32,10 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::Trmnl:
     case SettingsSection::N3:
         return new NotYetPane(section);
+    case SettingsSection::Werkzeuge:
+        return new ToolsPane;
     case SettingsSection::Folder:
     case SettingsSection::Provider:
-    case SettingsSection::Werkzeuge:
         return nullptr;
     }
     return nullptr;
@@ -52,6 +55,9 @@ void registerSettingsViews(MainRegistry& registry)
         const std::optional<SettingsSection> section = settingsPanes::fromRawValue(parameter);
         return section ? pane(store, *section) : nullptr;
     });
+    // Reached from the status bar's link while a scan runs; no menu entry of its own.
+    registry.addTool(MainTool::Scan, {.symbol = QStringLiteral("arrow.triangle.2.circlepath"),
+                                      .page = [&store]() -> QWidget* { return new ScanProgressPage(store); }});
 }
 
 } // namespace tavrin
