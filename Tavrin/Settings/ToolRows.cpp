@@ -44,7 +44,7 @@ QString commandLine(const ToolCheck::InstallCommand& command)
 InstallQuestion installQuestion(const ToolCheck::Tool& tool, const ToolCheck::InstallCommand& command)
 {
     return {QStringLiteral("Install ") + tool.name + QLatin1Char('?'),
-            QStringLiteral("Tavrin runs this and shows the result here:\n\n") + commandLine(command)};
+            QStringLiteral("Tavrin runs this and shows the result here:"), commandLine(command)};
 }
 
 std::optional<QString> afterInstall(const std::optional<QString>& error, const ToolCheck::Status& again)

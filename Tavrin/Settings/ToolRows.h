@@ -38,9 +38,11 @@ ToolRow row(const ToolCheck::Status& status, const ToolCheck::InstallCommand& co
 // shell would read it otherwise.
 QString commandLine(const ToolCheck::InstallCommand& command);
 
+// "Install GitHub CLI?", then the lead and, below it, the exact command.
 struct InstallQuestion {
     QString message;
-    QString informative;
+    QString lead;
+    QString command;
     bool operator==(const InstallQuestion&) const = default;
 };
 InstallQuestion installQuestion(const ToolCheck::Tool& tool, const ToolCheck::InstallCommand& command);

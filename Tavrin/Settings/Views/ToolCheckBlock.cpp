@@ -27,7 +27,9 @@ bool askWithMessageBox(QWidget* parent, const toolRows::InstallQuestion& questio
 {
     QMessageBox box(QMessageBox::Question, PlatformText::shown(question.message), question.message,
                     QMessageBox::NoButton, parent);
-    box.setInformativeText(question.informative);
+    // The command on one unbroken line, so that it reads as it will run.
+    box.setInformativeText(QStringLiteral("<p>") + question.lead.toHtmlEscaped() + QStringLiteral("</p><pre>")
+                           + question.command.toHtmlEscaped() + QStringLiteral("</pre>"));
     QPushButton* install = box.addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(install);
@@ -87,7 +89,7 @@ ToolCheckBlock::ToolCheckBlock(ToolCheck::Environment environment, QWidget* pare
     m_output->setObjectName(QStringLiteral("installOutput"));
     m_output->setAccessibleName(QStringLiteral("Installation output"));
     m_output->setReadOnly(true);
-    m_output->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_output->setLineWrapMode(QPlainTextEdit::WidgetWidth); // the command line is read whole
     m_output->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_output->setMinimumHeight(120);
     m_output->setMaximumHeight(200);

@@ -7,6 +7,7 @@
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Settings/Views/ToolsPane.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -165,6 +166,10 @@ private Q_SLOTS:
         QCOMPARE(scanPageText(page, "scanStatus"), QString("Rating atlas"));
         QVERIFY(!scanPageButton(page, "Close")->isVisibleTo(&page));
         QVERIFY(scanPageButton(page, "Run in Background")->isVisibleTo(&page));
+        test::writeFile(scanPageLog(), "✅ beacon rated 72\n❌ atlas: no answer\nplain line\n");
+        page.refreshLog();
+        QTRY_COMPARE(scanPageShownLines(page).size(), 3);
+        QVERIFY(!test::screenshot(page, "ScanPage-scanning", QSize(1100, 500)).isNull());
 
         scanPageButton(page, "Cancel")->click();
         QCOMPARE(scanPageText(page, "scanStatus"), QString("Scan canceled"));

@@ -2,6 +2,7 @@
 #include "Tavrin/Settings/ToolCheckSession.h"
 #include "Tavrin/Settings/Views/ToolCheckBlock.h"
 #include "tests/support/FakeInstaller.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -124,9 +125,8 @@ private Q_SLOTS:
 
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].message, QString("Install Codex?"));
-        QVERIFY2(asked[0].informative.endsWith("\n\n" + fakes.bin() + "/npm install --global --prefix "
-                                               + test::homeDir() + "/.local @openai/codex"),
-                 qPrintable(asked[0].informative));
+        QCOMPARE(asked[0].command,
+                 fakes.bin() + "/npm install --global --prefix " + test::homeDir() + "/.local @openai/codex");
         QTest::qWait(300);
         QCOMPARE(toolBlockInstallCalls(m_log), QByteArray());
         QCOMPARE(block.session().running(), std::nullopt);
@@ -156,6 +156,7 @@ private Q_SLOTS:
         QVERIFY(!toolBlockInstall(block, "gh"));
         QVERIFY(toolBlockRow(block, "gh")->findChild<QProgressBar*>());
         QVERIFY(!toolBlockInstall(block, "yt-dlp")->isEnabled());
+        QVERIFY(!test::screenshot(block, "ToolCheck-installing", QSize(700, 0)).isNull());
 
         QTRY_COMPARE_WITH_TIMEOUT(block.session().running(), std::nullopt, 10000);
         QCOMPARE(toolBlockOutput(block).last(), QString("✅ GitHub CLI is installed."));
@@ -190,6 +191,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(block.session().running(), std::nullopt, 10000);
 
         QCOMPARE(toolBlockOutput(block).last(), "❌ " + problem);
+        QVERIFY(!test::screenshot(block, "ToolCheck-failed-" + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'),
+                                  QSize(700, 0))
+                     .isNull());
         QCOMPARE(toolBlockTexts(block, "yt-dlp"),
                  (QStringList{"yt-dlp", ToolCheck::tools()[4].purpose, problem}));
         QVERIFY(toolBlockInstall(block, "yt-dlp")->isEnabled()); // may be tried again

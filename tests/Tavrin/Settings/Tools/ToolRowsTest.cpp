@@ -113,8 +113,8 @@ private Q_SLOTS:
         const auto question = toolRows::installQuestion(
             toolRowsTool("gh"), {"/usr/bin/pkexec", {"/usr/bin/apt-get", "install", "--yes", "gh"}, std::nullopt});
         QCOMPARE(question.message, QString("Install GitHub CLI?"));
-        QCOMPARE(question.informative, QString("Tavrin runs this and shows the result here:\n\n"
-                                               "/usr/bin/pkexec /usr/bin/apt-get install --yes gh"));
+        QCOMPARE(question.lead, QString("Tavrin runs this and shows the result here:"));
+        QCOMPARE(question.command, QString("/usr/bin/pkexec /usr/bin/apt-get install --yes gh"));
     }
 
     void afterInstallNeverCallsAFailureInstalled_data()

@@ -1,19 +1,19 @@
 #include "tests/Tavrin/App/XScreen.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
 
+// The main window at `size`, as the user would drag it.
 bool toolsFlowResize(const QSize& size)
 {
     QProcess xdotool;
@@ -31,17 +31,15 @@ class ToolsFlowTest final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
     }
+    void cleanup() { m_flow->reset(); }
 
     void theToolCheckListsInstalledAndMissingTools()
     {
-        RunningApp::Options options;
-        options.repositories = {u"atlas"_qs};
-        RunningApp app(*m_display, options);
-        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
 
         // The fake gh answers with its version; yt-dlp and Wrangler are nowhere on the path.
         const ActionResult checked = app.action(u"toolCheck"_qs);
@@ -53,12 +51,7 @@ private Q_SLOTS:
 
         // The Tools section shows the same: GitHub CLI with its version, yt-dlp to install.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Tools"_qs}}).success);
-        if (!app.waitForNode([](const UITopologyNode& node) { return node.label == u"GitHub CLI 2.23.0"_qs; })) {
-            QStringList labels;
-            for (const auto& node : app.topology())
-                labels << node.accessibilityID.value_or("") + "|" + node.label.value_or("");
-            QFAIL(qPrintable(labels.join("\n")));
-        }
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"GitHub CLI 2.23.0"_qs; }));
         const auto install = app.waitForNode(
             [](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs; });
         QVERIFY(install);
@@ -97,11 +90,10 @@ private Q_SLOTS:
             QVERIFY(test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)),
                                         name));
         }
-        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
 private:
-    std::unique_ptr<test::XvfbDisplay> m_display;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(ToolsFlowTest)
