@@ -167,7 +167,9 @@ QList<Status> scan(const Environment& environment)
 InstallCommand installCommand(const Tool& tool, const Environment& environment)
 {
     // Located anew each time, so an installer set up meanwhile is used at once.
-    const auto locate = [&](const char* name) { return ToolLocator::locate(QLatin1String(name), environment.searchPaths); };
+    const auto locate = [&](const char* name) {
+        return ToolLocator::locate(QLatin1String(name), environment.searchPaths);
+    };
     const QString& package = tool.install.package;
     if (tool.install.kind == Install::Kind::npm) {
         const auto npm = locate("npm");

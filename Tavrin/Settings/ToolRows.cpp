@@ -53,7 +53,7 @@ std::optional<QString> afterInstall(const std::optional<QString>& error, const T
         return error;
     if (!again.path)
         return QStringLiteral("The installer ended without an error, but ") + again.tool.name
-               + QStringLiteral(" is still not found.");
+            + QStringLiteral(" is still not found.");
     return std::nullopt;
 }
 

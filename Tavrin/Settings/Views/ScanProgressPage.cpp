@@ -34,9 +34,10 @@ QWidget* patch(const QString& name, int radius, double opacity)
     auto* widget = new QWidget;
     widget->setObjectName(name);
     widget->setAttribute(Qt::WA_StyledBackground);
-    widget->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: %3px; }")
-                              .arg(name, Color::css(Color::withOpacity(Color::quaternaryFill(widget->palette()), opacity)))
-                              .arg(radius));
+    widget->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border-radius: %3px; }")
+            .arg(name, Color::css(Color::withOpacity(Color::quaternaryFill(widget->palette()), opacity)))
+            .arg(radius));
     return widget;
 }
 
@@ -61,7 +62,11 @@ ScanProgressPage::ScanProgressPage(WibbeltStore& store, QWidget* parent)
 }
 
 ScanProgressPage::ScanProgressPage(WibbeltStore& store, QString logPath, LogReader reader, QWidget* parent)
-    : QWidget(parent), m_store(store), m_logPath(std::move(logPath)), m_reader(std::move(reader)), m_timer(new QTimer(this))
+    : QWidget(parent),
+      m_store(store),
+      m_logPath(std::move(logPath)),
+      m_reader(std::move(reader)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("scanProgressPage"));
     auto* column = new QWidget;
@@ -215,9 +220,9 @@ void ScanProgressPage::refresh()
     m_done->setVisible(!scanning);
     m_bar->setValue(int(scanProgress::fraction(state.scanCompleted, state.scanTotal) * 1000));
     QPalette palette = m_bar->palette();
-    palette.setColor(QPalette::Highlight, scanProgress::barIsGreen(state.scanCompleted, state.scanTotal)
-                                              ? Color::systemGreen()
-                                              : Color::systemBlue());
+    palette.setColor(QPalette::Highlight,
+                     scanProgress::barIsGreen(state.scanCompleted, state.scanTotal) ? Color::systemGreen()
+                                                                                    : Color::systemBlue());
     m_bar->setPalette(palette);
     m_count->setText(scanProgress::caption(state.scanCompleted, state.scanTotal));
     m_percent->setText(scanProgress::percent(state.scanCompleted, state.scanTotal));
@@ -260,8 +265,9 @@ void ScanProgressPage::showLog()
     WidgetSwap::clear(*m_logRows);
     for (qsizetype i = std::max<qsizetype>(0, m_logLines.size() - shownLines); i < m_logLines.size(); ++i) {
         auto* line = new KitLabel(m_logLines[i]);
-        line->points(10, QFont::Normal, FontDesign::monospaced).maxLines(1).color(
-            toneColor(scanProgress::lineTone(m_logLines[i]), palette()));
+        line->points(10, QFont::Normal, FontDesign::monospaced)
+            .maxLines(1)
+            .color(toneColor(scanProgress::lineTone(m_logLines[i]), palette()));
         m_logRows->addWidget(line);
     }
     m_logRows->addStretch(1);

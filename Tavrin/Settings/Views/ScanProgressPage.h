@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;

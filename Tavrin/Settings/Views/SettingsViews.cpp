@@ -56,8 +56,9 @@ void registerSettingsViews(MainRegistry& registry)
         return section ? pane(store, *section) : nullptr;
     });
     // Reached from the status bar's link while a scan runs; no menu entry of its own.
-    registry.addTool(MainTool::Scan, {.symbol = QStringLiteral("arrow.triangle.2.circlepath"),
-                                      .page = [&store]() -> QWidget* { return new ScanProgressPage(store); }});
+    registry.addTool(MainTool::Scan,
+                     {.symbol = QStringLiteral("arrow.triangle.2.circlepath"),
+                      .page = [&store]() -> QWidget* { return new ScanProgressPage(store); }});
 }
 
 } // namespace tavrin

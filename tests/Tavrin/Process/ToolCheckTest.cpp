@@ -207,11 +207,11 @@ private Q_SLOTS:
         const QStringList all{"npm", "apt-get", "pkexec"};
         QTest::newRow("debian through pkexec")
             << "gh" << all << false << "" << QStringList{"BIN/pkexec", "BIN/apt-get", "install", "--yes", "gh"};
-        QTest::newRow("debian as root")
-            << "yt-dlp" << all << true << "" << QStringList{"BIN/apt-get", "install", "--yes", "yt-dlp"};
+        QTest::newRow("debian as root") << "yt-dlp" << all << true << ""
+                                        << QStringList{"BIN/apt-get", "install", "--yes", "yt-dlp"};
         QTest::newRow("npm into ~/.local") << "claude" << all << false << ""
-                                           << QStringList{"BIN/npm", "install", "--global", "--prefix",
-                                                          "/home/me/.local", "@anthropic-ai/claude-code"};
+                                           << QStringList{"BIN/npm",  "install",         "--global",
+                                                          "--prefix", "/home/me/.local", "@anthropic-ai/claude-code"};
         QTest::newRow("no npm") << "codex" << QStringList{"apt-get", "pkexec"} << false << "npm" << QStringList{};
         QTest::newRow("no apt-get") << "git" << QStringList{"npm", "pkexec"} << true << "apt-get" << QStringList{};
         QTest::newRow("no pkexec") << "npm" << QStringList{"npm", "apt-get"} << false << "pkexec" << QStringList{};
@@ -251,8 +251,7 @@ private Q_SLOTS:
         QTest::newRow("debian") << "gh" << QByteArray("Setting up gh\n") << QByteArray() << QByteArray("0") << ""
                                 << apt;
         QTest::newRow("npm") << "codex" << QByteArray() << QByteArray() << QByteArray("0") << ""
-                             << "npm install --global --prefix " + test::homeDir().toUtf8()
-                                    + "/.local @openai/codex\n";
+                             << "npm install --global --prefix " + test::homeDir().toUtf8() + "/.local @openai/codex\n";
         QTest::newRow("output's last line wins")
             << "gh" << QByteArray("Reading lists\\nE: Unable to locate package gh\\n\\n   \\n")
             << QByteArray("Warning: old\\n") << QByteArray("100") << "E: Unable to locate package gh" << apt;
@@ -265,9 +264,8 @@ private Q_SLOTS:
                                     << "Took too long, try it in a terminal" << apt;
         QTest::newRow("killed") << "gh" << QByteArray() << QByteArray() << QByteArray("KILL")
                                 << "Took too long, try it in a terminal" << apt;
-        QTest::newRow("invalid UTF-8 stays readable")
-            << "gh" << QByteArray() << QByteArray("E: bad \\0377 name\\n") << QByteArray("1")
-            << QString("E: bad \uFFFD name") << apt;
+        QTest::newRow("invalid UTF-8 stays readable") << "gh" << QByteArray() << QByteArray("E: bad \\0377 name\\n")
+                                                      << QByteArray("1") << QString("E: bad \uFFFD name") << apt;
     }
     void install()
     {

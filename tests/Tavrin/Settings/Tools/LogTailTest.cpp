@@ -56,10 +56,10 @@ private Q_SLOTS:
         timer.start();
         const QStringList lines = LogTail::read(logTailPath());
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(lines.mid(lines.size() - 4),
-                 (QStringList{"first whole line", "2026-12-17 18:00:00 INFO scan line 000000",
-                              "2026-12-17 18:00:00 INFO scan line 000001",
-                              "2026-12-17 18:00:00 INFO scan line 000002"}));
+        QCOMPARE(
+            lines.mid(lines.size() - 4),
+            (QStringList{"first whole line", "2026-12-17 18:00:00 INFO scan line 000000",
+                         "2026-12-17 18:00:00 INFO scan line 000001", "2026-12-17 18:00:00 INFO scan line 000002"}));
     }
 
     void lenientAndEdgeCases_data()
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QTest::newRow("cut sequence at the end") << QByteArray("done\nhalf \xc3") << QStringList{"done", "half \uFFFD"};
         QTest::newRow("no line feed at the end") << QByteArray("a\n\nb") << QStringList{"a", "b"};
         QTest::newRow("last 50 pieces empty") << QByteArray("older\n") + QByteArray(50, '\n') << QStringList{};
-        QTest::newRow("49 empty pieces after a line") << QByteArray("kept\n") + QByteArray(48, '\n')
-                                                      << QStringList{"kept"};
+        QTest::newRow("49 empty pieces after a line")
+            << QByteArray("kept\n") + QByteArray(48, '\n') << QStringList{"kept"};
     }
     void lenientAndEdgeCases()
     {
@@ -91,8 +91,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("cut line left out")
-            << QByteArray(70'000, 'x') + "\nwhole\n" << QString("whole");
+        QTest::newRow("cut line left out") << QByteArray(70'000, 'x') + "\nwhole\n" << QString("whole");
         // 'ä' is two bytes; the odd size puts the tail's start on a second byte.
         QByteArray umlauts;
         for (int i = 0; i < 40'000; ++i)
@@ -115,15 +114,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("green");
-        QTest::newRow("nothing counted") << qint64(4) << qint64(0) << 0.0 << "0%" << "4 / 0 projects" << false;
-        QTest::newRow("two of three: cut, not rounded")
-            << qint64(2) << qint64(3) << 2.0 / 3.0 << "66%" << "2 / 3 projects" << false;
-        QTest::newRow("nine tenths: still blue") << qint64(9) << qint64(10) << 0.9 << "90%" << "9 / 10 projects"
-                                                 << false;
-        QTest::newRow("all") << qint64(10) << qint64(10) << 1.0 << "100%" << "10 / 10 projects" << true;
-        QTest::newRow("29 of 100, no rounding error")
-            << qint64(29) << qint64(100) << 0.29 << "29%" << "29 / 100 projects" << false;
-        QTest::newRow("91 of 100") << qint64(91) << qint64(100) << 0.91 << "91%" << "91 / 100 projects" << true;
+        QTest::newRow("nothing counted") << qint64(4) << qint64(0) << 0.0 << "0%"
+                                         << "4 / 0 projects" << false;
+        QTest::newRow("two of three: cut, not rounded") << qint64(2) << qint64(3) << 2.0 / 3.0 << "66%"
+                                                        << "2 / 3 projects" << false;
+        QTest::newRow("nine tenths: still blue") << qint64(9) << qint64(10) << 0.9 << "90%"
+                                                 << "9 / 10 projects" << false;
+        QTest::newRow("all") << qint64(10) << qint64(10) << 1.0 << "100%"
+                             << "10 / 10 projects" << true;
+        QTest::newRow("29 of 100, no rounding error") << qint64(29) << qint64(100) << 0.29 << "29%"
+                                                      << "29 / 100 projects" << false;
+        QTest::newRow("91 of 100") << qint64(91) << qint64(100) << 0.91 << "91%"
+                                   << "91 / 100 projects" << true;
     }
     void progressFigures()
     {

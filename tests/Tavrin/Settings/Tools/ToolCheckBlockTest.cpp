@@ -1,6 +1,6 @@
+#include "Tavrin/Settings/Views/ToolCheckBlock.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Settings/ToolCheckSession.h"
-#include "Tavrin/Settings/Views/ToolCheckBlock.h"
 #include "tests/support/FakeInstaller.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
@@ -164,8 +164,8 @@ private Q_SLOTS:
         QCOMPARE(toolBlockTexts(block, "gh").first(), QString("GitHub CLI 1.0.0"));
         QVERIFY(!toolBlockInstall(block, "gh"));
         QVERIFY(toolBlockInstall(block, "yt-dlp")->isEnabled());
-        QCOMPARE(toolBlockInstallCalls(m_log), "pkexec " + fakes.bin().toUtf8() + "/apt-get install --yes gh\n"
-                                                   + "apt-get install --yes gh\n");
+        QCOMPARE(toolBlockInstallCalls(m_log),
+                 "pkexec " + fakes.bin().toUtf8() + "/apt-get install --yes gh\n" + "apt-get install --yes gh\n");
     }
 
     void failureIsNeverShownAsInstalled_data()
@@ -191,11 +191,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(block.session().running(), std::nullopt, 10000);
 
         QCOMPARE(toolBlockOutput(block).last(), "❌ " + problem);
-        QVERIFY(!test::screenshot(block, "ToolCheck-failed-" + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'),
+        QVERIFY(!test::screenshot(block,
+                                  "ToolCheck-failed-" + QString::fromUtf8(QTest::currentDataTag()).replace(' ', '-'),
                                   QSize(700, 0))
                      .isNull());
-        QCOMPARE(toolBlockTexts(block, "yt-dlp"),
-                 (QStringList{"yt-dlp", ToolCheck::tools()[4].purpose, problem}));
+        QCOMPARE(toolBlockTexts(block, "yt-dlp"), (QStringList{"yt-dlp", ToolCheck::tools()[4].purpose, problem}));
         QVERIFY(toolBlockInstall(block, "yt-dlp")->isEnabled()); // may be tried again
 
         // Trying again clears the old text as the run starts.

@@ -41,22 +41,38 @@ private Q_SLOTS:
                   optional = int(ToolRow::Mark::missingOptional);
         const int none = int(ToolRow::Control::none), progress = int(ToolRow::Control::progress),
                   needs = int(ToolRow::Control::needsInstaller), install = int(ToolRow::Control::install);
-        QTest::newRow("found with version") << "git" << "/usr/bin/git" << "2.39.5" << true << "" << "Git 2.39.5" << found
-                                            << none << "" << false;
-        QTest::newRow("found without version: no trailing space")
-            << "gh" << "/usr/bin/gh" << "" << true << "" << "GitHub CLI" << found << none << "" << false;
-        QTest::newRow("found while another installs: still nothing")
-            << "gh" << "/usr/bin/gh" << "" << true << "codex" << "GitHub CLI" << found << none << "" << false;
-        QTest::newRow("missing and needed") << "claude" << "" << "" << true << "" << "Claude Code" << needed << install
-                                            << "" << true;
-        QTest::newRow("missing, optional") << "wrangler" << "" << "" << true << "" << "Wrangler" << optional
-                                           << install << "" << true;
-        QTest::newRow("installing itself") << "wrangler" << "" << "" << true << "wrangler" << "Wrangler" << optional
-                                           << progress << "" << false;
-        QTest::newRow("another installing: disabled")
-            << "wrangler" << "" << "" << true << "codex" << "Wrangler" << optional << install << "" << false;
-        QTest::newRow("no installer here") << "codex" << "" << "" << false << "" << "Codex" << optional << needs
-                                           << "needs npm" << false;
+        QTest::newRow("found with version") << "git"
+                                            << "/usr/bin/git"
+                                            << "2.39.5" << true << ""
+                                            << "Git 2.39.5" << found << none << "" << false;
+        QTest::newRow("found without version: no trailing space") << "gh"
+                                                                  << "/usr/bin/gh"
+                                                                  << "" << true << ""
+                                                                  << "GitHub CLI" << found << none << "" << false;
+        QTest::newRow("found while another installs: still nothing") << "gh"
+                                                                     << "/usr/bin/gh"
+                                                                     << "" << true << "codex"
+                                                                     << "GitHub CLI" << found << none << "" << false;
+        QTest::newRow("missing and needed") << "claude"
+                                            << ""
+                                            << "" << true << ""
+                                            << "Claude Code" << needed << install << "" << true;
+        QTest::newRow("missing, optional") << "wrangler"
+                                           << ""
+                                           << "" << true << ""
+                                           << "Wrangler" << optional << install << "" << true;
+        QTest::newRow("installing itself") << "wrangler"
+                                           << ""
+                                           << "" << true << "wrangler"
+                                           << "Wrangler" << optional << progress << "" << false;
+        QTest::newRow("another installing: disabled") << "wrangler"
+                                                      << ""
+                                                      << "" << true << "codex"
+                                                      << "Wrangler" << optional << install << "" << false;
+        QTest::newRow("no installer here") << "codex"
+                                           << ""
+                                           << "" << false << ""
+                                           << "Codex" << optional << needs << "needs npm" << false;
     }
     void rowReadsTheStatus()
     {
@@ -98,8 +114,8 @@ private Q_SLOTS:
         QTest::newRow("home with a space and a quote")
             << QStringList{"/usr/bin/npm", "--prefix", "/home/Ann O'Neil/.local"}
             << "/usr/bin/npm --prefix '/home/Ann O'\\''Neil/.local'";
-        QTest::newRow("shell characters") << QStringList{"/bin/x", "$(rm -rf ~)", "a;b"}
-                                          << "/bin/x '$(rm -rf ~)' 'a;b'";
+        QTest::newRow("shell characters")
+            << QStringList{"/bin/x", "$(rm -rf ~)", "a;b"} << "/bin/x '$(rm -rf ~)' 'a;b'";
     }
     void commandLineQuotesOnlyWhatNeedsIt()
     {
@@ -123,7 +139,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("foundAgain");
         QTest::addColumn<QString>("problem"); // empty: none
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("installed") << "" << true << "" << "✅ GitHub CLI is installed.";
+        QTest::newRow("installed") << "" << true << ""
+                                   << "✅ GitHub CLI is installed.";
         QTest::newRow("failed") << "E: Unable to locate package gh" << false << "E: Unable to locate package gh"
                                 << "❌ E: Unable to locate package gh";
         QTest::newRow("failed, yet there: the error stays") << "Failed" << true << "Failed"
@@ -138,8 +155,8 @@ private Q_SLOTS:
         QFETCH(bool, foundAgain);
         QFETCH(QString, problem);
         QFETCH(QString, outcome);
-        const ToolCheck::Status again{toolRowsTool("gh"), foundAgain ? std::optional<QString>("/usr/bin/gh") : std::nullopt,
-                                      std::nullopt};
+        const ToolCheck::Status again{toolRowsTool("gh"),
+                                      foundAgain ? std::optional<QString>("/usr/bin/gh") : std::nullopt, std::nullopt};
         const auto left = toolRows::afterInstall(error.isEmpty() ? std::nullopt : std::optional(error), again);
         QCOMPARE(left.value_or(QString()), problem);
         QCOMPARE(toolRows::outcomeLine(again.tool, left), outcome);

@@ -17,8 +17,9 @@ namespace {
 bool toolsFlowResize(const QSize& size)
 {
     QProcess xdotool;
-    xdotool.start(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Tavrin$"_qs, u"windowsize"_qs,
-                                  QString::number(size.width()), QString::number(size.height())});
+    xdotool.start(u"xdotool"_qs,
+                  {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u"^Tavrin$"_qs, u"windowsize"_qs,
+                   QString::number(size.width()), QString::number(size.height())});
     return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
 }
 
@@ -60,25 +61,24 @@ private Q_SLOTS:
                                          std::pair{QSize(1100, 700), u"ToolsPane-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
             QTest::qWait(600); // the window takes the size and draws
-            QVERIFY(test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)),
-                                        name));
+            QVERIFY(
+                test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
 
         // "Install…" asks first, showing the exact command; "Cancel" runs nothing.
-        QVERIFY(app.click(*app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs; })));
-        const auto question =
-            app.waitForNode([](const UITopologyNode& node) { return node.label == u"Install yt-dlp?"_qs; });
+        QVERIFY(app.click(
+            *app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs; })));
+        const auto question = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label == u"Install yt-dlp?"_qs; });
         QVERIFY2(question, "no question before the installation");
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ToolsPane-question"_qs));
         const auto cancel = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Cancel"_qs; });
         QVERIFY(cancel);
         QVERIFY(app.click(*cancel));
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
-            return node.accessibilityID == u"install-yt-dlp"_qs && node.enabled;
-        }));
-        QVERIFY(!app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"installOutput"_qs; }, 500));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs && node.enabled; }));
+        QVERIFY(!app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"installOutput"_qs; },
+                                 500));
 
         // The scan page, reached as the status bar's link reaches it, after the scan has ended.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}, {u"select"_qs, u"tool:scan"_qs}}).success);
@@ -87,8 +87,8 @@ private Q_SLOTS:
                                          std::pair{QSize(1100, 700), u"ScanPage-minimum"_qs}}) {
             QVERIFY(toolsFlowResize(size));
             QTest::qWait(600);
-            QVERIFY(test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)),
-                                        name));
+            QVERIFY(
+                test::xscreen::save(test::xscreen::grab().copy(test::xscreen::windowGeometry(u"^Tavrin$"_qs)), name));
         }
     }
 
