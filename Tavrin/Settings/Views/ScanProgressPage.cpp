@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -196,17 +197,27 @@ QWidget* ScanProgressPage::buildButtons()
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     m_cancel = new QPushButton(PlatformText::onControl(QStringLiteral("Cancel")));
-    m_cancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape));
     m_background = new QPushButton(PlatformText::onControl(QStringLiteral("Run in Background")));
     m_close = new QPushButton(PlatformText::onControl(QStringLiteral("Close")));
     m_close->setDefault(true);
-    m_close->setShortcut(QKeySequence(Qt::Key_Return));
     row->addWidget(m_cancel);
     row->addWidget(m_background);
     row->addWidget(m_close);
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_store.scans().cancelScan(); });
     connect(m_background, &QPushButton::clicked, this, &ScanProgressPage::dismiss);
     connect(m_close, &QPushButton::clicked, this, &ScanProgressPage::dismiss);
+    // Keys of the page alone: Return in the window's search field must not close it.
+    const auto key = [this](QKeySequence sequence, QPushButton* button) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isVisible())
+                button->click();
+        });
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Escape), m_cancel);
+    key(QKeySequence(Qt::Key_Return), m_close);
+    key(QKeySequence(Qt::Key_Enter), m_close);
     return buttons;
 }
 

@@ -11,9 +11,11 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <atomic>
@@ -176,6 +178,35 @@ private Q_SLOTS:
         scanPageButton(page, "Run in Background")->click();
         QCOMPARE(store.state().mainSelection, std::nullopt); // the scan goes on unseen
         store.set(&StoreState::isScanning, false); // no scan task to wait for
+    }
+
+    // Return closes the page once the scan has ended, but only with the focus on the page.
+    void returnClosesTheEndedScanOnly()
+    {
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* elsewhere = new QLineEdit;
+        auto* page = new ScanProgressPage(store, scanPageLog(), LogTail::read);
+        layout->addWidget(elsewhere);
+        layout->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString route = "tool:scan";
+        store.setMainSelection(route);
+        elsewhere->setFocus();
+        QTest::keyClick(elsewhere, Qt::Key_Return);
+        QCOMPARE(store.state().mainSelection, std::optional(route));
+
+        store.set(&StoreState::isScanning, true);
+        scanPageButton(*page, "Cancel")->setFocus();
+        QTest::keyClick(scanPageButton(*page, "Cancel"), Qt::Key_Return);
+        QCOMPARE(store.state().mainSelection, std::optional(route)); // no Close while scanning
+        store.set(&StoreState::isScanning, false);
+        scanPageButton(*page, "Close")->setFocus();
+        QTest::keyClick(scanPageButton(*page, "Close"), Qt::Key_Return);
+        QCOMPARE(store.state().mainSelection, std::nullopt);
     }
 
     // A real git scan of the watch folder, followed to its end.
