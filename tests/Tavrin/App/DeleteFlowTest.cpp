@@ -44,8 +44,8 @@ QJsonArray deleteFlowGitHub()
 } // namespace
 
 // Deleting a project that is the user's own fork on the real program: its confirmation names
-// the fork's own commits, deletes only after the exact name is typed, and deletes the fork on
-// GitHub only while its box stays ticked.
+// the fork's own commits and what the project holds outside its folder, deletes only after the
+// exact name is typed, and deletes the fork on GitHub only while its box stays ticked.
 class DeleteFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -72,6 +72,8 @@ private Q_SLOTS:
         RunningApp& app = m_flow->prepare(options);
         test::GitRepo::existing(app.projectPath(u"atlas"_qs))
             .git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
+        // An app on a cloud service, which the confirmation names and offers to clear up first.
+        test::writeFile(app.projectPath(u"atlas"_qs) + u"/fly.toml"_qs, "app = \"atlas-api\"\n");
         m_flow->scriptGh(deleteFlowGitHub());
         QVERIFY2(app.start(), qPrintable(app.error()));
 
@@ -95,6 +97,7 @@ private Q_SLOTS:
         const auto box = app.waitForNode(test::labelled(u"checkbox"_qs, u"Also delete the GitHub fork me/atlas"_qs));
         QVERIFY(box);
         QCOMPARE(box->metadata.value(u"checked"_qs), u"true"_qs);
+        QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"Clear Up First"_qs)));
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DeleteFlow-own-fork"_qs));
         if (!withFork) {
             QVERIFY(app.click(*box));
