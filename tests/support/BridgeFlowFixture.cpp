@@ -165,4 +165,13 @@ bool shows(RunningApp& app, const NodeMatch& matches)
     return std::any_of(nodes.begin(), nodes.end(), matches);
 }
 
+QStringList listRows(RunningApp& app)
+{
+    QStringList titles;
+    for (const UITopologyNode& node : app.topology())
+        if (node.kind == QStringLiteral("item") && !node.metadata.value(QStringLiteral("route")).isEmpty())
+            titles << node.metadata.value(QStringLiteral("text"));
+    return titles;
+}
+
 } // namespace tavrin::test

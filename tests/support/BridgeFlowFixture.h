@@ -91,5 +91,8 @@ NodeMatch labelled(const QString& role, const QString& label);
 NodeMatch windowOfClass(const QString& className);
 // Whether the program shows a node that matches now.
 bool shows(RunningApp& app, const NodeMatch& matches);
+// The titles of the main-window list's project rows shown now: the lines that select what they
+// name.
+QStringList listRows(RunningApp& app);
 
 } // namespace tavrin::test

@@ -2,10 +2,12 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/Views/FoldersPane.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/NotYetPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
+#include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
 #include "Tavrin/Settings/Views/ScanProgressPage.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
@@ -16,12 +18,16 @@ namespace tavrin {
 
 namespace {
 
-// The pane of a section, or nullptr where none is built yet (the column shows its empty state).
+// The pane of a section.
 QWidget* pane(WibbeltStore& store, SettingsSection section)
 {
     switch (section) {
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
+    case SettingsSection::Folder:
+        return new FoldersPane(store);
+    case SettingsSection::Provider:
+        return new ProviderPane(store);
     case SettingsSection::Github:
         return new GitHubPane(store);
     case SettingsSection::Benachrichtigungen:
@@ -34,11 +40,8 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
         return new NotYetPane(section);
     case SettingsSection::Werkzeuge:
         return new ToolsPane;
-    case SettingsSection::Folder:
-    case SettingsSection::Provider:
-        return nullptr;
     }
-    return nullptr;
+    return nullptr; // a value outside the enumeration
 }
 
 } // namespace

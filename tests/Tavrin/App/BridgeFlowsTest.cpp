@@ -45,16 +45,6 @@ QStringList listLines(RunningApp& app, const std::function<bool(const QString& k
     return titles;
 }
 
-// The project rows: the lines that select what they name.
-QStringList listRows(RunningApp& app)
-{
-    QStringList titles;
-    for (const UITopologyNode& node : app.topology())
-        if (node.kind == u"item"_qs && !node.metadata.value(u"route"_qs).isEmpty())
-            titles << node.metadata.value(u"text"_qs);
-    return titles;
-}
-
 // Decide Today's summary lines, which open the project table.
 QStringList summaryLines(RunningApp& app)
 {

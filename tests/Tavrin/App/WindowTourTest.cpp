@@ -137,6 +137,7 @@ std::vector<Screen> screens()
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     for (const auto& [name, section] : {std::pair{"general", "Allgemein"},
+                                        {"provider", "KI-Provider"},
                                         {"github", "GitHub"},
                                         {"notifications", "Benachrichtigungen"},
                                         {"rovivo", "Rovivo-Dienst"},
@@ -209,8 +210,8 @@ QStringList macWords(const QWidget& window)
 {
     QStringList found;
     for (const QString& text : screenChecks::shownTexts(window)) {
-        for (const QString& word :
-             {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs, u"menu bar"_qs}) {
+        for (const QString& word : {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs,
+                                    u"the Mac"_qs, u"Your Mac"_qs, u"your Mac"_qs, u"menu bar"_qs}) {
             if (text.contains(word))
                 found << text;
         }
