@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
@@ -12,7 +13,9 @@
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/WebPage/Views/WebPageView.h"
 #include "common/Json.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -28,6 +31,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEngineView>
 #include <QtTest>
 
 using namespace tavrin;
@@ -42,6 +46,20 @@ constexpr QSize smallestSize(1100, 700);
 // The lowest contrast a text may have against what stands behind it (the large-text level of
 // the accessibility guidelines; the faint tertiary texts of the design kit stay above it).
 constexpr double readable = 3.0;
+
+// The web tool page shows a page of a server on this machine.
+const QString tourWebTitle = QStringLiteral("Release notes");
+
+void serveTourWebPage(HttpStub& server, WibbeltStore& store)
+{
+    server.route("/notes", {.body = "<html><head><title>Release notes</title></head><body style='font-family:sans-serif'>"
+                                    "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
+                                    "<p><a href='/notes'>Read again</a></p></body></html>",
+                            .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
+    store.set(&StoreState::mainWebURL,
+              std::optional(QUrl(QStringLiteral("http://127.0.0.1:%1/notes").arg(server.port()))));
+    store.set(&StoreState::mainWebTitle, tourWebTitle);
+}
 
 struct Project {
     const char* name;
@@ -117,6 +135,19 @@ QPalette darkPalette(const QString& theme)
     return palette;
 }
 
+// A section's raw text as a file name: "Überwachte Folder" → "uberwachte-folder".
+QString tourFileName(const QString& text)
+{
+    QString name;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D).toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            name += c;
+        else if (c == u' ' || c == u'-')
+            name += u'-';
+    }
+    return name;
+}
+
 struct Screen {
     QString name;
     MainList list;
@@ -136,13 +167,12 @@ std::vector<Screen> screens()
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
-    for (const auto& [name, section] : {std::pair{"general", "Allgemein"},
-                                        {"github", "GitHub"},
-                                        {"notifications", "Benachrichtigungen"},
-                                        {"rovivo", "Rovivo-Dienst"},
-                                        {"mail", "Mail"}})
-        all.push_back({u"settings-"_qs + QString::fromUtf8(name), MainList::Einstellungen,
-                       u"settings:"_qs + QString::fromUtf8(section)});
+    all.push_back({u"web"_qs, MainList::Heute, u"tool:web"_qs});
+    // Every settings section, those whose pane is still to come too.
+    for (const auto& [section, raw] : EnumText<SettingsSection>::values) {
+        const QString name = QString::fromUtf8(raw);
+        all.push_back({u"settings-"_qs + tourFileName(name), MainList::Einstellungen, u"settings:"_qs + name});
+    }
     return all;
 }
 
@@ -166,6 +196,8 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     store.set(&StoreState::mainList, screen.list);
     store.setMainSelection(screen.route);
     QTest::qWait(150);
+    if (const auto* web = window.findChild<WebPageView*>())
+        QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
     QTest::qWait(50);
@@ -290,6 +322,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);
         WibbeltStore& store = app->store();
         QCoro::waitFor(store.slice<ResonanceStore>().computeResonances());
+        HttpStub webServer;
+        serveTourWebPage(webServer, store);
         QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
 
         QStringList faults;
