@@ -196,8 +196,11 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     store.set(&StoreState::mainList, screen.list);
     store.setMainSelection(screen.route);
     QTest::qWait(150);
-    if (const auto* web = window.findChild<WebPageView*>())
+    if (const auto* web = window.findChild<WebPageView*>()) {
         QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
+        // The engine tells of no first paint; the title comes before it.
+        QTest::qWait(1000);
+    }
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
     QTest::qWait(50);
