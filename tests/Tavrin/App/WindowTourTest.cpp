@@ -4,6 +4,7 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -227,6 +230,12 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
             faults << u"toolbar button squeezed: "_qs + button->text();
     if (window.isWide())
         return faults;
+    // A page (a settings pane above all) wider than the detail column hides its right side.
+    // Only at the default size for now: at the smallest, the Rovivo and GitHub panes, the
+    // general settings and the prompt page are still wider than the column.
+    const QScrollBar* across = window.detailColumn().scrollArea()->horizontalScrollBar();
+    if (atDefaultSize && across->isVisible())
+        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
     ListColumn& column = window.listColumn();
     const auto* title = column.findChild<QLabel*>();
     if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
