@@ -79,6 +79,11 @@ QString decode(const QByteArray& bytes, ProcessRequest::Decoding decoding)
     return decoder.hasError() ? QString() : text;
 }
 
+bool hasInput(const ProcessRequest& request)
+{
+    return request.input && !request.input->isEmpty();
+}
+
 // Wakes the poll loop from the thread that requests the stop.
 class StopWake final {
 public:
@@ -107,7 +112,8 @@ public:
         : m_request(request),
           m_out(Pipe::make()),
           m_err(Pipe::make()),
-          m_in(Pipe::make()),
+          // Without input the child reads the shared /dev/null: one pipe less to make and close.
+          m_in(hasInput(request) ? Pipe::make() : Pipe{}),
           m_wake(request.stop),
           m_outCollector(request.outputTailBytes, request.onLine),
           m_errCollector(0, m_noLines)
@@ -120,9 +126,7 @@ public:
         if (m_child->endDescriptor() < 0)
             closeOutputWriteEnds();
         m_in.readEnd.close();
-        if (!request.input || request.input->isEmpty())
-            m_in.writeEnd.close();
-        else
+        if (m_in.writeEnd.isOpen())
             pipeIo::makeNonBlocking(m_in.writeEnd.get());
         if (request.timeout)
             m_timeOutAt = Clock::now() + *request.timeout;

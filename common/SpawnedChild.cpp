@@ -61,12 +61,17 @@ CStringList changedEnvironment(const ProcessRequest& request)
     return environment;
 }
 
-FileDescriptor openNullDevice()
+// One /dev/null for every child's unused streams, opened on first need and kept open: two
+// system calls less per launch. A failed open is tried again at the next launch.
+int sharedNullDevice()
 {
-    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        throw LaunchError(QString::fromLocal8Bit(std::strerror(errno)));
-    return FileDescriptor(fd);
+    static const int fd = [] {
+        const int opened = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (opened < 0)
+            throw LaunchError(QString::fromLocal8Bit(std::strerror(errno)));
+        return opened;
+    }();
+    return fd;
 }
 
 // Puts `fd` at `target` in the child, open across exec.
@@ -180,12 +185,11 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
     std::optional<CStringList> environment;
     if (changesEnvironment(request))
         environment = changedEnvironment(request);
-    FileDescriptor nullDevice;
-    if (streams.input < 0 || streams.output < 0 || streams.errorOutput < 0)
-        nullDevice = openNullDevice();
-    const int childStreams[3] = {streams.input < 0 ? nullDevice.get() : streams.input,
-                                 streams.output < 0 ? nullDevice.get() : streams.output,
-                                 streams.errorOutput < 0 ? nullDevice.get() : streams.errorOutput};
+    const int nullDevice = (streams.input < 0 || streams.output < 0 || streams.errorOutput < 0) ? sharedNullDevice()
+                                                                                                : -1;
+    const int childStreams[3] = {streams.input < 0 ? nullDevice : streams.input,
+                                 streams.output < 0 ? nullDevice : streams.output,
+                                 streams.errorOutput < 0 ? nullDevice : streams.errorOutput};
     char* const* argumentVector = arguments.vector();
     char* const* environmentVector = environment ? environment->vector() : environ;
     const char* folderPath = folder.isEmpty() ? nullptr : folder.constData();
@@ -280,14 +284,30 @@ void SpawnedChild::signalGroup(int signal)
 
 SpawnedChild::Ending SpawnedChild::reap()
 {
+    {
+        // A child that has already ended is reaped at once, without a wait on its descriptor.
+        std::lock_guard lock(m_mutex);
+        if (!m_ending)
+            collectStatus(WNOHANG);
+        if (m_ending)
+            return *m_ending;
+    }
+    // The wait runs unlocked, so that another thread can still signal the group meanwhile.
     waitForEnd();
     std::lock_guard lock(m_mutex);
-    if (m_ending)
-        return *m_ending;
-    Ending ending{1, std::nullopt}; // when no status can be had
+    if (!m_ending)
+        collectStatus(0);
+    return *m_ending;
+}
+
+void SpawnedChild::collectStatus(int options)
+{
     int raw = 0;
     pid_t result = 0;
-    while ((result = ::waitpid(m_pid, &raw, 0)) < 0 && errno == EINTR) {}
+    while ((result = ::waitpid(m_pid, &raw, options)) < 0 && errno == EINTR) {}
+    if (result == 0)
+        return; // still running (WNOHANG)
+    Ending ending{1, std::nullopt}; // when no status can be had
     if (result == m_pid) {
         if (WIFSIGNALED(raw))
             ending = Ending{-1, WTERMSIG(raw)};
@@ -295,7 +315,6 @@ SpawnedChild::Ending SpawnedChild::reap()
             ending = Ending{WEXITSTATUS(raw), std::nullopt};
     }
     m_ending = ending;
-    return ending;
 }
 
 } // namespace tavrin

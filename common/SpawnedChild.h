@@ -52,6 +52,9 @@ public:
     Ending reap();
 
 private:
+    // waitpid with `options`; records the ending unless WNOHANG found the child still running.
+    void collectStatus(int options);
+
     pid_t m_pid = -1;
     FileDescriptor m_endDescriptor;
     mutable std::mutex m_mutex; // guards the reap against a signal to the group

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
 #endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrin"));
+    QApplication::setApplicationVersion(QStringLiteral(TAVRIN_VERSION));
     // Closing every window leaves the application in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
     WibbeltLogger::installAsQtHandler();

@@ -1,9 +1,11 @@
 #include "Tavrin/Lifecycle/DeleteRun.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Steering/RepoOwnership.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Concurrently.h"
 #include "common/RunOnIoPool.h"
 
 #include <QPointer>
@@ -35,6 +37,12 @@ std::optional<SteeringItem> deleteRunItem(const WibbeltStore& store, const QUuid
         return std::nullopt;
     return *found;
 }
+
+// What the worker found: the traces and, when asked, GitHub's word on the fork.
+struct DeleteRunFacts {
+    std::vector<CloudTrace> traces;
+    std::optional<ForkLookup> lookup;
+};
 
 } // namespace
 
@@ -68,29 +76,46 @@ bool DeleteRun::gathering()
     return deleteRunGathering;
 }
 
-QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUuid id)
+QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUuid id, bool forkCheck)
 {
     auto facts = input(store, id);
-    if (!facts || deleteRunGathering)
+    const FolderCache* row = deleteRunRow(store, id);
+    if (!facts || !row || deleteRunGathering)
         co_return std::nullopt;
-    if (wantsForkCheck(store, id)) {
-        deleteRunGathering = true;
-        store.setStatusMessage(QStringLiteral("Checking on GitHub whether ") + *facts->slug
-                               + QStringLiteral(" is your fork…"));
-        const WibbeltConfig& config = store.state().config;
-        const std::function<ForkLookup()> check = [slug = *facts->slug, me = config.githubUsername,
-                                                   orgs = config.githubOrgs] {
-            return OwnForkCheck::ownForkCheck(slug, me, orgs);
-        };
-        QPointer<QObject> alive(&store);
-        const ForkLookup lookup = co_await runOnIoPool(check);
+    const bool asksGitHub = forkCheck && wantsForkCheck(store, id);
+    deleteRunGathering = true;
+    store.setStatusMessage(
+        asksGitHub
+            ? QStringLiteral("Checking on GitHub whether ") + *facts->slug + QStringLiteral(" is your fork…")
+            : QStringLiteral("Checking what ") + facts->projectName + QStringLiteral(" holds outside its folder…"));
+    const WibbeltConfig& config = store.state().config;
+    // The trace scan and the fork check wait on different tools, so they run side by side.
+    const std::function<DeleteRunFacts()> ask = [path = row->path, asksGitHub, slug = facts->slug.value_or(QString()),
+                                                 me = config.githubUsername, orgs = config.githubOrgs] {
+        DeleteRunFacts found;
+        runConcurrently({[&] { found.traces = CloudTraceScanner::projectTraces(path); },
+                         [&] {
+                             if (asksGitHub)
+                                 found.lookup = OwnForkCheck::ownForkCheck(slug, me, orgs);
+                         }});
+        return found;
+    };
+    QPointer<QObject> alive(&store);
+    DeleteRunFacts found;
+    try {
+        found = co_await runOnIoPool(ask);
+    } catch (...) {
+        // A run never leaves the gate shut: every later "Delete…" would be refused.
         deleteRunGathering = false;
-        if (!alive)
-            co_return std::nullopt;
-        store.setStatusMessage(QString());
-        facts->lookup = lookup;
+        throw;
     }
-    DeleteRun run{id, facts->projectName, DeleteWarning::of(*facts), std::nullopt};
+    deleteRunGathering = false;
+    if (!alive)
+        co_return std::nullopt;
+    store.setStatusMessage(QString());
+    facts->lookup = found.lookup;
+    facts->traces = found.traces;
+    DeleteRun run{id, facts->projectName, DeleteWarning::of(*facts), std::nullopt, std::move(found.traces)};
     if (facts->lookup && facts->lookup->kind == ForkLookup::Kind::own)
         run.fork = facts->lookup->fork;
     co_return run;

@@ -1,6 +1,9 @@
 #include "Tavrin/Lifecycle/DeleteWarning.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "common/Text.h"
+
+#include <algorithm>
 
 namespace tavrin {
 namespace {
@@ -38,6 +41,19 @@ QString forkButton(const OwnFork& fork)
     if (fork.ahead && fork.openPRs)
         return QStringLiteral("Delete Permanently");
     return QStringLiteral("Delete — Fork Unchecked");
+}
+
+// The Docker references the delete may act on: none for someone else's project that is not
+// the user's confirmed fork, so its containers and volumes are never offered for removal.
+std::vector<DockerRefs> dockerRefs(const std::vector<CloudTrace>& traces, bool mayAct)
+{
+    std::vector<DockerRefs> refs;
+    if (!mayAct)
+        return refs;
+    for (const CloudTrace& trace : traces)
+        if (trace.docker)
+            refs.push_back(*trace.docker);
+    return refs;
 }
 
 } // namespace
@@ -82,7 +98,15 @@ DeleteWarning DeleteWarning::of(const Input& input)
     if (const auto localOnly = input.git ? input.git->localOnlySummary() : std::nullopt)
         lines << QStringLiteral("Careful, local only — afterwards only in the Trash, on no remote: ") + *localOnly
                 + QLatin1Char('.');
+    lines << CloudTraceScanner::dialogLines(input.traces, 4);
+    const std::vector<DockerRefs> refs = dockerRefs(input.traces, fork || !input.notYours);
+    if (std::any_of(refs.begin(), refs.end(), [](const DockerRefs& ref) { return !ref.containers.isEmpty(); }))
+        lines << QStringLiteral("The Docker containers are removed too.");
     lines << QStringLiteral("The name is on the clipboard — type it or paste it (⌘V).");
+    for (const DockerRefs& ref : refs)
+        if (ref.volumesRemovable)
+            warning.volumes << ref.volumes;
+    warning.clearUpFirst = !input.traces.empty();
     return warning;
 }
 

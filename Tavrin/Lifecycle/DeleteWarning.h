@@ -3,6 +3,7 @@
 // What the delete confirmation of a project says: what goes, what stays and what is at risk,
 // and the title of its delete button. Pure.
 
+#include "Tavrin/Lifecycle/CloudTrace.h"
 #include "Tavrin/Lifecycle/ForkLookup.h"
 #include "Tavrin/Records/GitSummary.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -19,6 +21,10 @@ struct DeleteWarning final {
     QString deleteButton;
     // "Also delete the GitHub fork SLUG", when the project is the user's own fork.
     std::optional<QString> forkCheckbox;
+    // The Docker volumes "Also delete Docker volumes" would remove; empty: no such box.
+    QStringList volumes;
+    // Something outside the folder waits, so the dialog offers "Clear Up First".
+    bool clearUpFirst = false;
 
     struct Input {
         QString projectName;
@@ -28,6 +34,8 @@ struct DeleteWarning final {
         bool isFork = false;
         std::optional<QString> slug;
         std::optional<GitSummary> git;
+        // What the project holds outside its folder (cloud services, keys, Docker).
+        std::vector<CloudTrace> traces;
     };
 
     static DeleteWarning of(const Input& input);

@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleLog.h"
@@ -32,6 +33,39 @@ const QString separator = QStringLiteral(" · ");
 void log(QtMsgType type, const QString& text)
 {
     WibbeltLogger::write(lcLifecycle(), type, text);
+}
+
+// What a Docker clean-up left of the traces, and its notes in the order the removals ran.
+struct DockerSweep {
+    std::vector<CloudTrace> left;
+    QStringList notes;
+};
+
+// Removes the Docker work of the traces, last to first, each trace replaced by what is left of
+// it. Blocking.
+DockerSweep sweepDocker(std::vector<CloudTrace> traces, bool volumes)
+{
+    DockerSweep sweep;
+    for (std::size_t i = traces.size(); i-- > 0;) {
+        if (!CloudTraceScanner::hasDockerWork(traces[i]))
+            continue;
+        CloudTraceScanner::DockerRemoval removal = CloudTraceScanner::removeDocker(traces[i], volumes);
+        sweep.notes << removal.note;
+        if (removal.left)
+            traces[i] = std::move(*removal.left);
+        else
+            traces.erase(traces.begin() + std::ptrdiff_t(i));
+    }
+    sweep.left = std::move(traces);
+    return sweep;
+}
+
+QString traceIds(const std::vector<CloudTrace>& traces)
+{
+    QStringList ids;
+    for (const CloudTrace& trace : traces)
+        ids << trace.id();
+    return ids.join(QStringLiteral(", "));
 }
 
 // The task of an action that has nothing to do.
@@ -402,7 +436,8 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     co_await reload();
 }
 
-QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork)
+QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork,
+                                            std::optional<std::vector<CloudTrace>> traces, bool removeVolumes)
 {
     const auto found = project(id);
     if (!found)
@@ -414,35 +449,79 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
     }
     // A fork found by the dialog's lookup or listed by the inventory, or someone else's
     // repository, stays on GitHub unless the user ticked that very fork for deletion.
-    const bool notYours = isOwnFork || standing(id).notYours();
+    const bool foreign = standing(id).notYours();
+    const bool notYours = isOwnFork || foreign;
     const std::optional<QString> recordUrl = recordGithubUrl(id);
     const auto recordSlug = recordUrl ? RepoOwnership::repoSlug(*recordUrl) : std::nullopt;
     const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
     const std::optional<QString> githubUrl = !notYours || forkMatch ? recordUrl : std::nullopt;
+    // Someone else's containers are never touched; the user's own fork's are.
+    const bool mayRemoveDocker = forkMatch || !foreign || isOwnFork;
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
 
     QPointer self(this);
     const WibbeltConfig& config = m_store.state().config;
-    const std::function<LifecycleOutcome()> remove = [path = found->path, githubUrl, confirm = !forkMatch,
-                                                      me = config.githubUsername, orgs = config.githubOrgs] {
-        return deleteConfirmed(path, githubUrl, confirm, me, orgs);
+    struct Deletion {
+        LifecycleOutcome outcome;
+        DockerSweep docker;
     };
-    const LifecycleOutcome outcome = co_await runOnIoPool(remove);
+    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !forkMatch,
+                                              me = config.githubUsername, orgs = config.githubOrgs,
+                                              traces = std::move(traces), removeVolumes, mayRemoveDocker] {
+        // Scanned before anything moves: the Compose files are read from the folder.
+        std::vector<CloudTrace> found = traces ? *traces : CloudTraceScanner::projectTraces(path);
+        Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
+        deletion.docker = deletion.outcome.ok && mayRemoveDocker ? sweepDocker(std::move(found), removeVolumes)
+                                                                 : DockerSweep{std::move(found), {}};
+        return deletion;
+    };
+    const Deletion deletion = co_await runOnIoPool(remove);
     if (!self)
         co_return;
+    const LifecycleOutcome& outcome = deletion.outcome;
     if (!outcome.ok) {
         m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name + QStringLiteral(": ") + outcome.message);
         log(QtCriticalMsg, QStringLiteral("delete ") + found->name + QStringLiteral(": ") + outcome.message);
     } else {
-        m_store.setStatusMessage(
-            outcome.remoteDone == false
-                ? QStringLiteral("⚠️ ") + found->name + QStringLiteral(" only half deleted — ") + outcome.message
-                : QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ") + outcome.message);
+        m_store.setStatusMessage(outcome.remoteDone == false
+                                     ? QStringLiteral("⚠️ ") + found->name + QStringLiteral(" only half deleted — ")
+                                         + outcome.message
+                                     : QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
+                                         + (QStringList{outcome.message} + deletion.docker.notes).join(separator));
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
+        if (!deletion.docker.left.empty())
+            log(QtInfoMsg,
+                QStringLiteral("left outside ") + found->name + QStringLiteral(": ") + traceIds(deletion.docker.left));
     }
     co_await reload();
+}
+
+QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork, bool removeVolumes)
+{
+    const auto found = project(id);
+    if (!found || traces.empty())
+        co_return;
+    const bool mayRemoveDocker = isOwnFork || !standing(id).notYours();
+    DockerSweep sweep{traces, {}};
+    if (mayRemoveDocker && std::any_of(traces.begin(), traces.end(), &CloudTraceScanner::hasDockerWork)) {
+        m_store.setStatusMessage(QStringLiteral("Removing Docker leftovers of ") + found->name + QStringLiteral("…"));
+        QPointer self(this);
+        const std::function<DockerSweep()> job = [traces = std::move(traces), removeVolumes] {
+            return sweepDocker(traces, removeVolumes);
+        };
+        sweep = co_await runOnIoPool(job);
+        if (!self)
+            co_return;
+    }
+    QStringList parts = sweep.notes;
+    if (!sweep.left.empty())
+        parts << QStringLiteral("still to clear up: ") + traceIds(sweep.left);
+    m_store.setStatusMessage(
+        QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — ")
+        + (parts.isEmpty() ? QStringLiteral("nothing left outside its folder") : parts.join(separator)));
+    log(QtInfoMsg, QStringLiteral("clean up first ") + found->name + QStringLiteral(": ") + parts.join(separator));
 }
 
 QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> rows)

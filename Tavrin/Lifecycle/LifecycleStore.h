@@ -6,6 +6,7 @@
 // id (an unknown id does nothing), reports on the status line and logs; a write is reported
 // only once it succeeded, a failed one as "⚠️ … not saved".
 
+#include "Tavrin/Lifecycle/CloudTrace.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace tavrin {
 
@@ -57,8 +59,16 @@ public:
     // is archived on GitHub.
     QCoro::Task<> archiveProject(QUuid id);
     // Moves the folder to the Trash and deletes the repository on GitHub when it is the user's
-    // own, or when `ownFork` names it (the user chose to delete the fork as well).
-    QCoro::Task<> deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork);
+    // own, or when `ownFork` names it (the user chose to delete the fork as well). Then, for the
+    // user's own project or fork, removes the Docker containers of `traces` (scanned first when
+    // absent) and, with `removeVolumes`, their volumes that belong to this folder alone.
+    QCoro::Task<> deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork,
+                                std::optional<std::vector<CloudTrace>> traces = std::nullopt,
+                                bool removeVolumes = false);
+    // The project stays; what it left outside its folder is cleared up first: the Docker
+    // leftovers of the user's own project or fork are removed (volumes only with
+    // `removeVolumes`), and the status line names what the user still has to clear up.
+    QCoro::Task<> cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork, bool removeVolumes = false);
 
     // Moves each decided project's folder into _Archive beside it, one after the other, and
     // archives its GitHub repository only when the archive rule allows it (the user's own, no

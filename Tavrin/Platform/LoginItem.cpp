@@ -50,7 +50,7 @@ Status status()
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
         if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
-            return Status::notRegistered;
+            return Status::switchedOff;
     }
     return Status::enabled;
 }
@@ -65,11 +65,10 @@ std::optional<QString> sync(bool wanted)
 {
     if (!applies())
         return std::nullopt;
-    const bool enabled = status() == Status::enabled;
-    if (wanted == enabled)
+    if (wanted && status() == Status::enabled)
         return std::nullopt;
     const QString path = entryPath();
-    if (!wanted) {
+    if (!wanted) { // a switched-off entry goes too: the choice is the application's again
         if (QFile::exists(path) && !QFile::remove(path))
             return failed(QStringLiteral("The autostart entry %1 could not be removed.").arg(path));
         return std::nullopt;

@@ -12,7 +12,8 @@ namespace tavrin::LoginItem {
 
 enum class Status {
     enabled, // the entry exists and the desktop starts it
-    notRegistered, // no entry, or one the user switched off (Hidden, or disabled in the session settings)
+    notRegistered, // no entry
+    switchedOff, // an entry the desktop will skip: Hidden, or disabled in the session settings
 };
 
 // True exactly when the running process carries the release bundle identifier.

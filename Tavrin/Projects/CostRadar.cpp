@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/CostRadar.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/MainWindow/ListBadges.h"
-#include "Tavrin/Projects/CloudTraceScanner.h"
 #include "portfolio-library/ServedHosts.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 // they share with the other known projects, and what they cost by the user's cost book.
 // Pure functions; scan() reads files and is called off the GUI thread.
 
-#include "Tavrin/Projects/CloudTrace.h"
+#include "Tavrin/Lifecycle/CloudTrace.h"
 #include "Tavrin/Projects/CostCandidate.h"
 #include "Tavrin/Projects/CostProject.h"
 #include "Tavrin/Projects/CostSum.h"

@@ -98,6 +98,31 @@ QString notThereYet(SettingsSection section)
     return QStringLiteral("Not there yet.");
 }
 
+QString hotKeyShown(const AppHotKey& key, bool on)
+{
+    if (!on)
+        return QStringLiteral("Off");
+    struct Modifier {
+        quint32 bit;
+        QChar glyph;
+        QString name;
+    };
+    static const Modifier modifiers[] = {{0x100, u'⌘', QStringLiteral("Ctrl")},
+                                         {0x800, u'⌥', QStringLiteral("Alt")},
+                                         {0x200, u'⇧', QStringLiteral("Shift")},
+                                         {0x1000, u'⌃', QStringLiteral("Super")}};
+    QStringList parts;
+    QString keyName = key.label;
+    for (const Modifier& modifier : modifiers) {
+        if (key.modifiers & modifier.bit)
+            parts << modifier.name;
+        keyName.remove(modifier.glyph);
+    }
+    keyName = keyName.trimmed();
+    parts << (keyName.isEmpty() ? QStringLiteral("?") : keyName); // a label of modifiers alone names no key
+    return parts.join(u'+');
+}
+
 QString versionLine(const QString& applicationVersion)
 {
     return QStringLiteral("Version ") + (applicationVersion.isEmpty() ? QStringLiteral("?") : applicationVersion);

@@ -2,6 +2,7 @@
 
 // The texts and value rules of the settings panes, apart from the widgets that show them.
 
+#include "Tavrin/Config/AppHotKey.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 
 #include <QDateTime>
@@ -52,6 +53,10 @@ QString lastScan(const std::optional<QDateTime>& date);
 
 // The line of a section whose feature Tavrin does not have yet.
 QString notThereYet(SettingsSection section);
+
+// The open-app shortcut as this desktop names its keys ("Ctrl+Alt+K"), the way the key grab maps
+// the stored modifiers: command → Ctrl, option → Alt, control → Super; "Off" while it is off.
+QString hotKeyShown(const AppHotKey& key, bool on);
 
 // The About line's version: "?" when the application has none.
 QString versionLine(const QString& applicationVersion);

@@ -1,7 +1,6 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
-#include "Tavrin/Lifecycle/DeleteRun.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 
@@ -18,13 +17,12 @@
 namespace tavrin {
 namespace {
 
-QCoro::Task<> askDelete(WibbeltStore& store, QUuid id, QPointer<QWidget> parent)
+QCoro::Task<> askDelete(WibbeltStore& store, QUuid id, QPointer<QWidget> parent, bool forkCheck)
 {
-    std::optional<DeleteRun> run = co_await DeleteRun::gather(store, id);
+    std::optional<DeleteRun> run = co_await DeleteRun::gather(store, id, forkCheck);
     if (!run || !parent)
         co_return;
-    auto* dialog = new DeleteProjectDialog(store.slice<LifecycleStore>(), run->id, run->name, std::move(run->warning),
-                                           std::move(run->fork), parent);
+    auto* dialog = new DeleteProjectDialog(store.slice<LifecycleStore>(), std::move(*run), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
@@ -32,16 +30,16 @@ QCoro::Task<> askDelete(WibbeltStore& store, QUuid id, QPointer<QWidget> parent)
 
 } // namespace
 
-void DeleteProjectDialog::ask(WibbeltStore& store, QUuid id, QWidget* parent)
+void DeleteProjectDialog::ask(WibbeltStore& store, QUuid id, QWidget* parent, bool forkCheck)
 {
-    askDelete(store, id, parent); // runs on by itself
+    askDelete(store, id, parent, forkCheck); // runs on by itself
 }
 
-DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QString name, DeleteWarning warning,
-                                         std::optional<OwnFork> fork, QWidget* parent)
-    : QDialog(parent), m_lifecycle(lifecycle), m_id(id), m_projectName(std::move(name)), m_fork(std::move(fork))
+DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, DeleteRun run, QWidget* parent)
+    : QDialog(parent), m_lifecycle(lifecycle), m_run(std::move(run))
 {
-    QGuiApplication::clipboard()->setText(m_projectName);
+    const DeleteWarning& warning = m_run.warning;
+    QGuiApplication::clipboard()->setText(m_run.name);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(lifecycleViews::styledLabel(PlatformText::shown(warning.message), TextStyle::headline, this));
@@ -51,33 +49,64 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, QUuid id, QS
     m_name->setPlaceholderText(QStringLiteral("Project name to confirm"));
     m_name->setFixedWidth(280);
     layout->addWidget(m_name);
+    if (!warning.volumes.isEmpty()) {
+        m_volumesBox = new QCheckBox(QStringLiteral("Also delete Docker volumes (data, no Trash)"), this);
+        layout->addWidget(m_volumesBox);
+    }
     if (warning.forkCheckbox) {
         m_forkBox = new QCheckBox(PlatformText::literalOnControl(*warning.forkCheckbox), this);
         m_forkBox->setChecked(true);
         layout->addWidget(m_forkBox);
     }
-    auto* buttons = new QHBoxLayout;
+    layout->addWidget(buttonRow());
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString& typed) { m_delete->setEnabled(DeleteWarning::nameConfirmed(typed, m_run.name)); });
+    m_name->setFocus();
+}
+
+QWidget* DeleteProjectDialog::buttonRow()
+{
+    auto* row = new QWidget(this);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 8, 0, 0);
+    if (m_run.warning.clearUpFirst) {
+        m_clearUp = new QPushButton(QStringLiteral("Clear Up First"), row);
+        m_clearUp->setToolTip(QStringLiteral("Keep the project and clear up what it holds outside its folder"));
+        m_clearUp->setAutoDefault(false);
+        connect(m_clearUp, &QPushButton::clicked, this, &DeleteProjectDialog::clearUpFirst);
+        buttons->addWidget(m_clearUp);
+    }
     buttons->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), row);
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    m_delete = new QPushButton(PlatformText::literalOnControl(warning.deleteButton), this);
+    m_delete = new QPushButton(PlatformText::literalOnControl(m_run.warning.deleteButton), row);
     m_delete->setEnabled(false);
-    buttons->addWidget(m_delete);
-    layout->addLayout(buttons);
-    connect(m_name, &QLineEdit::textChanged, this,
-            [this](const QString& typed) { m_delete->setEnabled(DeleteWarning::nameConfirmed(typed, m_projectName)); });
+    // Return in the name field answers the delete button, which stays off until the name is
+    // typed, never another button that happens to come first.
+    m_delete->setDefault(true);
     connect(m_delete, &QPushButton::clicked, this, &DeleteProjectDialog::confirm);
-    m_name->setFocus();
+    buttons->addWidget(m_delete);
+    return row;
 }
 
 void DeleteProjectDialog::confirm()
 {
     // A stale button state never deletes: the typed name is checked once more.
-    if (!DeleteWarning::nameConfirmed(m_name->text(), m_projectName))
+    if (!DeleteWarning::nameConfirmed(m_name->text(), m_run.name))
         return;
     const bool withFork = m_forkBox && m_forkBox->isChecked();
-    m_lifecycle.deleteProject(m_id, withFork ? m_fork : std::nullopt, m_fork.has_value());
+    const bool withVolumes = m_volumesBox && m_volumesBox->isChecked();
+    m_lifecycle.deleteProject(m_run.id, withFork ? m_run.fork : std::nullopt, m_run.fork.has_value(), m_run.traces,
+                              withVolumes);
+    accept();
+}
+
+void DeleteProjectDialog::clearUpFirst()
+{
+    const bool withVolumes = m_volumesBox && m_volumesBox->isChecked();
+    m_lifecycle.cleanUpFirst(m_run.id, m_run.traces, m_run.fork.has_value(), withVolumes);
     accept();
 }
 

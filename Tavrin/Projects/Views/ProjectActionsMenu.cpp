@@ -3,7 +3,6 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/Lifecycle/DeleteWarning.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -14,6 +13,7 @@
 
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <QIcon>
@@ -142,7 +142,7 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
             lifecycle->archiveProject(m_project);
         break;
     case Action::Delete:
-        openDelete(facts);
+        openDelete(); // runs on by itself
         break;
     }
 }
@@ -164,20 +164,16 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
                      PortfolioDecision::Source::User);
 }
 
-void ProjectActionsMenu::openDelete(const ProjectMenuFacts& facts)
+// Gathers what the project holds outside its folder first (no GitHub fork check from here),
+// then presents the confirmation; a second "Delete…" while that runs is ignored.
+QCoro::Task<> ProjectActionsMenu::openDelete()
 {
+    QPointer self(this);
+    std::optional<DeleteRun> run = co_await DeleteRun::gather(m_store, m_project, false);
     auto* lifecycle = m_store.findSlice<LifecycleStore>();
-    const FolderCache* row = projectRow(m_store, m_project);
-    if (!lifecycle || !row)
-        return;
-    DeleteWarning::Input input;
-    input.projectName = facts.name;
-    input.notYours = facts.notYours;
-    input.slug = facts.slug;
-    if (row->data)
-        input.git = row->data->git;
-    auto* dialog = new DeleteProjectDialog(*lifecycle, m_project, facts.name, DeleteWarning::of(input), std::nullopt,
-                                           window());
+    if (!self || !run || !lifecycle)
+        co_return;
+    auto* dialog = new DeleteProjectDialog(*lifecycle, std::move(*run), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_present(dialog);
 }

@@ -8,6 +8,7 @@
 
 #include "Tavrin/Projects/ProjectMenu.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QToolButton>
 #include <QUuid>
@@ -44,7 +45,7 @@ public:
 private:
     void fillMenu();
     void reactivate(const ProjectMenuFacts& facts);
-    void openDelete(const ProjectMenuFacts& facts);
+    QCoro::Task<> openDelete();
 
     WibbeltStore& m_store;
     QUuid m_project;

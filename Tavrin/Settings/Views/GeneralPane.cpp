@@ -6,6 +6,8 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Settings/SettingsTexts.h"
+#include "Tavrin/Settings/Views/AgentConnectionLines.h"
+#include "Tavrin/Settings/Views/LoginItemToggle.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -56,7 +58,9 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
       m_enabled(paneParts::configSwitch(store, QStringLiteral("Tavrin On"),
                                         [](WibbeltConfig& c, bool on) { c.isEnabled = on; })),
       m_interval(new QComboBox),
-      m_maxActive(paneParts::configStepper(store, maxActiveLow, maxActiveHigh,
+      m_hotKey(new KitLabel),
+      m_loginItem(new LoginItemToggle(store)),
+      m_maxActive(paneParts::configStepper(store, QStringLiteral("Max. active projects:"), maxActiveLow, maxActiveHigh,
                                            [](WibbeltConfig& c, qint64 n) { c.maxActiveProjects = n; })),
       m_workingStyle(new QPlainTextEdit),
       m_resetStyle(smallButton(QStringLiteral("Reset to Default"))),
@@ -70,11 +74,12 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(20);
     pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Allgemein)));
+    buildHotKey(*pane);
     buildFirstGroup(*pane);
     pane->addWidget(paneParts::divider());
     QVBoxLayout* steering = paneParts::group(*pane, 8);
     steering->addWidget(paneParts::headline(QStringLiteral("Steering")));
-    steering->addLayout(paneParts::labelled(QStringLiteral("Max. active projects:"), m_maxActive));
+    steering->addWidget(m_maxActive, 0, Qt::AlignLeft);
     steering->addWidget(paneParts::note(QStringLiteral(
         "This many projects may be on “Continue” at the same time. Above that, the “Active” slice offers to park the "
         "oldest.")));
@@ -83,9 +88,13 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
     pane->addWidget(paneParts::divider());
     buildAssistant(*pane);
     pane->addWidget(paneParts::divider());
+    pane->addWidget(new AgentConnectionLines);
+    pane->addWidget(paneParts::divider());
     buildAppearance(*pane);
     pane->addWidget(paneParts::divider());
     buildLastScan(*pane);
+    pane->addWidget(paneParts::divider());
+    buildBetaTesting(*pane);
     pane->addWidget(paneParts::divider());
     buildAbout(*pane);
     pane->addStretch(1);
@@ -100,10 +109,21 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
     refreshScan();
 }
 
+// The shortcut as it stands; choosing another one is not there yet.
+void GeneralPane::buildHotKey(QVBoxLayout& pane)
+{
+    QVBoxLayout* group = paneParts::group(pane, 6);
+    group->addLayout(paneParts::labelled(QStringLiteral("Open Tavrin from anywhere:"), m_hotKey));
+    group->addWidget(paneParts::note(
+        QStringLiteral("Pressed again while Tavrin is in front, it hides Tavrin. Ctrl+Shift+M stays the capture "
+                       "shortcut. Choosing another shortcut is not there yet.")));
+}
+
 void GeneralPane::buildFirstGroup(QVBoxLayout& pane)
 {
     QVBoxLayout* group = paneParts::group(pane, 8);
     group->addWidget(m_enabled);
+    group->addWidget(m_loginItem);
     for (const IntervalChoice& choice : scanIntervals())
         m_interval->addItem(choice.label, choice.hours);
     m_interval->setFixedWidth(160);
@@ -193,6 +213,14 @@ void GeneralPane::buildLastScan(QVBoxLayout& pane)
     group->addWidget(m_scanNow);
 }
 
+void GeneralPane::buildBetaTesting(QVBoxLayout& pane)
+{
+    QVBoxLayout* group = paneParts::group(pane, 8);
+    group->addWidget(paneParts::headline(QStringLiteral("Beta Testing")));
+    group->addWidget(paneParts::note(QStringLiteral(
+        "Beta testing is not there yet: this version of Tavrin sends no reports and has no beta access to set up.")));
+}
+
 void GeneralPane::buildAbout(QVBoxLayout& pane)
 {
     QVBoxLayout* group = paneParts::group(pane, 4);
@@ -208,6 +236,7 @@ void GeneralPane::buildAbout(QVBoxLayout& pane)
 void GeneralPane::refresh()
 {
     const WibbeltConfig& config = m_store.state().config;
+    m_hotKey->setText(hotKeyShown(config.appHotKey, config.appHotKeyOn));
     paneParts::show(*m_enabled, config.isEnabled);
     {
         const QSignalBlocker quiet(m_interval);

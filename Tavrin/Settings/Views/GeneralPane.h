@@ -1,9 +1,10 @@
 #pragma once
 
-// The General section: Tavrin on or off, the scan interval, how many projects may be active,
-// the working style the prompts carry, the chat assistant's name, the text size, the last scan
-// with "Scan Now", and the version. Every edit writes the configuration and saves at once; the
-// text size goes to its own defaults key.
+// The General section: the open-app shortcut, Tavrin on or off, opening at login, the scan
+// interval, how many projects may be active, the working style the prompts carry, the chat
+// assistant's name, the lines that connect the coding agents, the text size, the last scan with
+// "Scan Now", beta testing, and the version. Every edit writes the configuration and saves at
+// once; the text size goes to its own defaults key.
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QVBoxLayout;
 namespace tavrin {
 
 class KitLabel;
+class LoginItemToggle;
 class WibbeltStore;
 
 class GeneralPane final : public QWidget {
@@ -28,11 +30,13 @@ public:
     explicit GeneralPane(WibbeltStore& store, QWidget* parent = nullptr);
 
 private:
+    void buildHotKey(QVBoxLayout& pane);
     void buildFirstGroup(QVBoxLayout& pane);
     void buildWorkingStyle(QVBoxLayout& pane);
     void buildAssistant(QVBoxLayout& pane);
     void buildAppearance(QVBoxLayout& pane);
     void buildLastScan(QVBoxLayout& pane);
+    void buildBetaTesting(QVBoxLayout& pane);
     void buildAbout(QVBoxLayout& pane);
     void refresh();
     void refreshScan();
@@ -40,6 +44,8 @@ private:
     WibbeltStore& m_store;
     QCheckBox* m_enabled;
     QComboBox* m_interval;
+    KitLabel* m_hotKey;
+    LoginItemToggle* m_loginItem;
     QSpinBox* m_maxActive;
     QPlainTextEdit* m_workingStyle;
     QPushButton* m_resetStyle;

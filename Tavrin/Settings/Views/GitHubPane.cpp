@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/GitHubPane.h"
 
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -11,6 +12,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,6 +62,8 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
     m_status->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     m_show->setToolTip(
         QStringLiteral("Opens the project list on “All”: local projects and the repos that live only on GitHub"));
+    m_load->setIcon(QIcon(Icons::pixmap(QStringLiteral("icloud.and.arrow.down"), 14,
+                                        m_load->palette().color(QPalette::ButtonText), devicePixelRatioF())));
     m_loading->setRange(0, 0); // busy
     m_loading->setFixedWidth(60);
     m_loading->setTextVisible(false);

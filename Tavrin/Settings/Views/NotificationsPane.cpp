@@ -15,7 +15,7 @@ using namespace settingsTexts;
 NotificationsPane::NotificationsPane(WibbeltStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_perDay(paneParts::configStepper(store, noticesLow, noticesHigh,
+      m_perDay(paneParts::configStepper(store, QStringLiteral("Gem notices per day:"), noticesLow, noticesHigh,
                                         [](WibbeltConfig& c, qint64 n) { c.maxNotificationsPerDay = n; })),
       m_nudge(paneParts::configSwitch(store, QStringLiteral("Tavrin’s Morning Nudge"),
                                       [](WibbeltConfig& c, bool on) { c.nudgesEnabled = on; })),
@@ -28,7 +28,7 @@ NotificationsPane::NotificationsPane(WibbeltStore& store, QWidget* parent)
     pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Benachrichtigungen)));
 
     QVBoxLayout* gems = paneParts::group(*pane, 4);
-    gems->addLayout(paneParts::labelled(QStringLiteral("Gem notices per day:"), m_perDay));
+    gems->addWidget(m_perDay, 0, Qt::AlignLeft);
     gems->addWidget(paneParts::note(
         QStringLiteral("When a scan finds a project with gem ≥ 80. Counted per day, not per scan — 0 turns it off.")));
     pane->addWidget(paneParts::divider());

@@ -85,9 +85,13 @@ QCheckBox* configSwitch(WibbeltStore& store, const QString& label, std::function
     return box;
 }
 
-QSpinBox* configStepper(WibbeltStore& store, qint64 low, qint64 high, std::function<void(WibbeltConfig&, qint64)> edit)
+QSpinBox* configStepper(WibbeltStore& store, const QString& label, qint64 low, qint64 high,
+                        std::function<void(WibbeltConfig&, qint64)> edit)
 {
     auto* box = new QSpinBox;
+    box->setPrefix(label + u' ');
+    box->setAccessibleName(label);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     box->setRange(int(low), int(high));
     box->setSingleStep(1);
     box->setKeyboardTracking(false); // a typed number counts once it is complete

@@ -42,8 +42,10 @@ void write(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& edit)
 
 // A switch that writes its flag through `write` when the user flips it.
 QCheckBox* configSwitch(WibbeltStore& store, const QString& label, std::function<void(WibbeltConfig&, bool)> edit);
-// A stepper within [low, high] that writes its value through `write` on every step.
-QSpinBox* configStepper(WibbeltStore& store, qint64 low, qint64 high, std::function<void(WibbeltConfig&, qint64)> edit);
+// A stepper within [low, high] that writes its value through `write` on every step. Its label
+// and the number read as one text ("Max. active projects: 7"), also for assistive technology.
+QSpinBox* configStepper(WibbeltStore& store, const QString& label, qint64 low, qint64 high,
+                        std::function<void(WibbeltConfig&, qint64)> edit);
 
 // Sets a control's value without it reporting the change as the user's.
 void show(QCheckBox& box, bool on);

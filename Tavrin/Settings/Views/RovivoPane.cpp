@@ -37,7 +37,7 @@ RovivoPane::RovivoPane(WibbeltStore& store, QWidget* parent)
                                           [](WibbeltConfig& c, bool on) { c.loadHintsEnabled = on; })),
       m_diskWatch(paneParts::configSwitch(store, QStringLiteral("Storage Watch"),
                                           [](WibbeltConfig& c, bool on) { c.diskWatchEnabled = on; })),
-      m_budget(paneParts::configStepper(store, budgetLow, budgetHigh,
+      m_budget(paneParts::configStepper(store, QStringLiteral("Max. AI analyses per run:"), budgetLow, budgetHigh,
                                         [](WibbeltConfig& c, qint64 n) { c.maintenance.budgetPerRun = n; }))
 {
     auto* pane = new QVBoxLayout(this);
@@ -71,7 +71,7 @@ RovivoPane::RovivoPane(WibbeltStore& store, QWidget* parent)
 
     QVBoxLayout* budget = paneParts::group(*pane, 8);
     budget->addWidget(paneParts::headline(QStringLiteral("Budget")));
-    budget->addLayout(paneParts::labelled(QStringLiteral("Max. AI analyses per run:"), m_budget));
+    budget->addWidget(m_budget, 0, Qt::AlignLeft);
     budget->addWidget(paneParts::note(QStringLiteral("What the budget can’t cover stays due and runs next time.")));
     pane->addWidget(paneParts::divider());
 

@@ -73,8 +73,8 @@ auto deleteFlowNode(const QString& role, const QString& label)
 } // namespace
 
 // Deleting a project that is the user's own fork on the real program: its confirmation names
-// the fork's own commits, deletes only after the exact name is typed, and deletes the fork on
-// GitHub only while its box stays ticked.
+// the fork's own commits and what the project holds outside its folder, deletes only after the
+// exact name is typed, and deletes the fork on GitHub only while its box stays ticked.
 class DeleteFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -107,6 +107,8 @@ private Q_SLOTS:
         m_app = std::make_unique<RunningApp>(*m_display, options);
         test::GitRepo::existing(m_app->projectPath(u"atlas"_qs))
             .git({"remote", "add", "origin", "git@github.com:me/atlas.git"});
+        // An app on a cloud service, which the confirmation names and offers to clear up first.
+        test::writeFile(m_app->projectPath(u"atlas"_qs) + u"/fly.toml"_qs, "app = \"atlas-api\"\n");
         deleteFlowGitHub(*m_app);
         QVERIFY2(m_app->start(), qPrintable(m_app->error()));
 
@@ -138,6 +140,7 @@ private Q_SLOTS:
         const auto box = m_app->waitForNode(deleteFlowNode(u"checkbox"_qs, u"Also delete the GitHub fork me/atlas"_qs));
         QVERIFY(box);
         QCOMPARE(box->metadata.value(u"checked"_qs), u"true"_qs);
+        QVERIFY(m_app->waitForNode(deleteFlowNode(u"button"_qs, u"Clear Up First"_qs)));
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DeleteFlow-own-fork"_qs));
         if (!withFork) {
             QVERIFY(m_app->click(*box));

@@ -1,12 +1,14 @@
 #include "StatusLog.h"
 #include "StoreFixture.h"
 
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "common/IoThreadPool.h"
+#include "tests/support/FakeDockerEngine.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
@@ -342,6 +344,108 @@ private Q_SLOTS:
         const bool handedOn = status.contains("GitHub repo") && !status.contains("Nothing deleted");
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
+    }
+
+    // After the Trash move the delete removes the Docker leftovers of the user's own project or
+    // fork, volumes only when asked and only when no other folder shares them; someone else's
+    // containers stay. Traces the dialog gathered are used as they are, else they are scanned.
+    void deleteRemovesOnlyTheUsersDockerLeftovers_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<bool>("isOwnFork");
+        QTest::addColumn<bool>("removeVolumes");
+        QTest::addColumn<bool>("sharedFolder"); // another folder named p00 runs the same Compose project
+        QTest::addColumn<bool>("scanned"); // no traces handed in
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("status");
+        const QString deleted = "🗑 p00 deleted — Folder in the Trash";
+        const QStringList everything{"p00-web-1", "p00_db"};
+        QTest::newRow("own, volumes kept") << "" << false << false << false << false << QStringList{"p00_db"}
+                                           << deleted + " · Docker: 1 container removed";
+        QTest::newRow("own, volumes too") << "" << false << true << false << false << QStringList{}
+                                          << deleted + " · Docker: 1 container and 1 volume removed";
+        QTest::newRow("own, scanned by the delete") << "" << false << true << false << true << QStringList{}
+                                                    << deleted + " · Docker: 1 container and 1 volume removed";
+        QTest::newRow("shared volumes stay")
+            << "" << false << true << true << false << QStringList{"p00-web-9", "p00_db"}
+            << deleted + " · Docker: 1 container removed";
+        QTest::newRow("someone else's: nothing removed")
+            << "https://github.com/other/p00" << false << true << false << false << everything << deleted;
+        QTest::newRow("own fork kept on GitHub")
+            << "https://github.com/me/p00" << true << true << false << false << QStringList{}
+            << deleted + " · Docker: 1 container and 1 volume removed";
+    }
+    void deleteRemovesOnlyTheUsersDockerLeftovers()
+    {
+        QFETCH(QString, remote);
+        QFETCH(bool, isOwnFork);
+        QFETCH(bool, removeVolumes);
+        QFETCH(bool, sharedFolder);
+        QFETCH(bool, scanned);
+        QFETCH(QStringList, left);
+        QFETCH(QString, status);
+        test::FakeGh gh;
+        Fixture fixture({remote});
+        const QString path = fixture.project(0).path;
+        test::writeFile(path + "/compose.yaml", "services: {}\n");
+        test::FakeDockerEngine docker;
+        docker.addComposeContainer("p00-web-1", "p00", path);
+        if (sharedFolder)
+            docker.addComposeContainer("p00-web-9", "p00", "/elsewhere/p00");
+        docker.addVolume("p00_db", "com.docker.compose.project", "p00");
+        std::optional<std::vector<CloudTrace>> traces;
+        if (!scanned)
+            traces = CloudTraceScanner::dockerTraces(path);
+
+        fixture.await(
+            fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, isOwnFork, traces, removeVolumes));
+        QCOMPARE(fixture.status(), status);
+        QCOMPARE(docker.containers() + docker.volumes(), left);
+        QVERIFY(!QFileInfo::exists(path));
+        QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
+    }
+
+    // Clearing up first keeps the project: the user's own Docker leftovers go (someone else's
+    // stay), the status names what the user still has to clear up elsewhere; without traces
+    // nothing happens.
+    void cleanUpFirstKeepsTheProject_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("containers");
+        QTest::newRow("own") << ""
+                             << "🧹 p00 stays — Docker: 1 container removed · still to clear up: "
+                                "Fly.io·p00-api, Docker·p00"
+                             << QStringList{};
+        QTest::newRow("someone else's") << "https://github.com/other/p00"
+                                        << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
+                                        << QStringList{"p00-web-1"};
+    }
+    void cleanUpFirstKeepsTheProject()
+    {
+        QFETCH(QString, remote);
+        QFETCH(QString, status);
+        QFETCH(QStringList, containers);
+        test::FakeGh gh;
+        Fixture fixture({remote});
+        const QString path = fixture.project(0).path;
+        test::writeFile(path + "/compose.yaml", "services: {}\n");
+        test::writeFile(path + "/fly.toml", "app = \"p00-api\"\n");
+        test::FakeDockerEngine docker;
+        docker.addComposeContainer("p00-web-1", "p00", path);
+        docker.addVolume("p00_db", "com.docker.compose.project", "p00");
+        const QUuid id = fixture.project(0).id;
+
+        fixture.store().setStatusMessage("before");
+        fixture.await(fixture.lifecycle->cleanUpFirst(id, {}, false));
+        QCOMPARE(fixture.status(), QString("before"));
+
+        fixture.await(fixture.lifecycle->cleanUpFirst(id, CloudTraceScanner::projectTraces(path), false));
+        QCOMPARE(fixture.status(), status);
+        QCOMPARE(docker.containers(), containers);
+        QCOMPARE(docker.volumes(), QStringList{"p00_db"});
+        QVERIFY(QFileInfo::exists(path + "/README.md"));
+        QCOMPARE(fixture.store().state().config.deletedProjects, qint64(0));
     }
 };
 

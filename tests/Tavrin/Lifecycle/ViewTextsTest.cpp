@@ -1,3 +1,4 @@
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "Tavrin/Lifecycle/DeleteWarning.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
@@ -207,6 +208,90 @@ private Q_SLOTS:
         QCOMPARE(warning.lines.mid(0, firstLines.size()), firstLines);
         QCOMPARE(warning.lines.last(), QString("The name is on the clipboard — type it or paste it (⌘V)."));
         QCOMPARE(warning.deleteButton, button);
+    }
+
+    // What the project holds outside its folder follows the project's own lines; Docker
+    // containers and volumes are offered only where the delete may act on them.
+    void deleteWarningTraces_data()
+    {
+        QTest::addColumn<DeleteWarning::Input>("input");
+        QTest::addColumn<QStringList>("lines"); // from the traces' lines to the end
+        QTest::addColumn<QStringList>("volumes");
+        QTest::addColumn<bool>("clearUpFirst");
+        const QString outside = "Outside the folder — Tavrin deletes nothing in the cloud itself:";
+        const QString removed = "The Docker containers are removed too.";
+        const QString clipboard = "The name is on the clipboard — type it or paste it (⌘V).";
+        const CloudTrace fly{"Fly.io", "App “shop”", QString("shop"), "Delete the app and its volumes", {}, {}, {}};
+        CloudTrace compose = *CloudTraceScanner::dockerTrace("com.docker.compose.project", "shop", {"shop-web-1"},
+                                                             {"shop_db", "shop_media"});
+        CloudTrace shared = compose;
+        shared.docker->volumesRemovable = false;
+        CloudTrace volumesOnly = *CloudTraceScanner::dockerTrace("com.docker.compose.project", "shop", {}, {"shop_db"});
+        volumesOnly.docker.reset(); // no container of this folder: ownership not shown
+        const QString composeLine = "• Docker: shop: 1 container, 2 volumes (shop_db, shop_media)";
+        auto own = [](std::vector<CloudTrace> traces) {
+            return DeleteWarning::Input{"Tool", std::nullopt, false, false, QString("me/tool"), std::nullopt, traces};
+        };
+        auto withTraces = [](DeleteWarning::Input input, std::vector<CloudTrace> traces) {
+            input.traces = std::move(traces);
+            return input;
+        };
+
+        QTest::newRow("nothing outside")
+            << own({})
+            << QStringList{"No cloud traces recognised (checked: Supabase, Firebase, Cloudflare, Vercel, Netlify, Fly, "
+                           "Expo, .env, Docker).",
+                           clipboard}
+            << QStringList{} << false;
+        QTest::newRow("a cloud app") << own({fly}) << QStringList{outside, "• Fly.io: App “shop”", clipboard}
+                                     << QStringList{} << true;
+        QTest::newRow("own Compose project")
+            << own({fly, compose}) << QStringList{outside, "• Fly.io: App “shop”", composeLine, removed, clipboard}
+            << QStringList{"shop_db", "shop_media"} << true;
+        QTest::newRow("volumes another folder shares")
+            << own({shared}) << QStringList{outside, composeLine, removed, clipboard} << QStringList{} << true;
+        QTest::newRow("volumes without a container of this folder")
+            << own({volumesOnly}) << QStringList{outside, "• Docker: shop: 1 volume (shop_db)", clipboard}
+            << QStringList{} << true;
+        QTest::newRow("someone else's fork: nothing of Docker offered") << withTraces(
+            DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"), std::nullopt},
+            {compose}) << QStringList{outside, composeLine, clipboard} << QStringList{}
+                                                                        << true;
+        QTest::newRow("the user's own fork")
+            << withTraces(ownFork(0, 0), {compose}) << QStringList{outside, composeLine, removed, clipboard}
+            << QStringList{"shop_db", "shop_media"} << true;
+        QTest::newRow("six traces: four shown") << own({fly, fly, fly, fly, fly, fly})
+                                                << QStringList{outside,
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• Fly.io: App “shop”",
+                                                               "• … and 2 more",
+                                                               clipboard}
+                                                << QStringList{} << true;
+        QTest::newRow("a hidden sixth Docker trace still counts") << own({fly, fly, fly, fly, fly, compose})
+                                                                  << QStringList{outside,
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• Fly.io: App “shop”",
+                                                                                 "• … and 2 more",
+                                                                                 removed,
+                                                                                 clipboard}
+                                                                  << QStringList{"shop_db", "shop_media"} << true;
+    }
+    void deleteWarningTraces()
+    {
+        QFETCH(DeleteWarning::Input, input);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, volumes);
+        QFETCH(bool, clearUpFirst);
+        const DeleteWarning warning = DeleteWarning::of(input);
+        QCOMPARE(warning.lines.mid(warning.lines.size() - lines.size()), lines);
+        // Every case has two lines of its own before these, and nothing stands between.
+        QCOMPARE(warning.lines.size(), 2 + lines.size());
+        QCOMPARE(warning.volumes, volumes);
+        QCOMPARE(warning.clearUpFirst, clearUpFirst);
     }
 };
 

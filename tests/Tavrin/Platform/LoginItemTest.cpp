@@ -62,9 +62,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         test::writeFile(LoginItem::entryPath(), "[Desktop Entry]\nType=Application\nExec=tavrin\n" + line + "\n");
-        QCOMPARE(LoginItem::status(), LoginItem::Status::notRegistered);
+        QCOMPARE(LoginItem::status(), LoginItem::Status::switchedOff);
         QCOMPARE(LoginItem::sync(true), std::nullopt);
         QCOMPARE(LoginItem::status(), LoginItem::Status::enabled);
+
+        // Turned off in the application, a switched-off entry is removed, not left behind.
+        test::writeFile(LoginItem::entryPath(), "[Desktop Entry]\nType=Application\nExec=tavrin\n" + line + "\n");
+        QCOMPARE(LoginItem::sync(false), std::nullopt);
+        QVERIFY(!QFile::exists(LoginItem::entryPath()));
     }
 
     void aFailedWriteIsReportedAndLogged()

@@ -346,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(lookup, ForkLookup::own({"me/p00", "up/p00", 3, 2}));
         const DeleteWarning warning = DeleteWarning::of(
             {project.name, lookup, false, true, QString("me/p00"), std::nullopt});
-        DeleteProjectDialog dialog(lifecycle, project.id, project.name, warning, lookup.fork);
+        DeleteProjectDialog dialog(lifecycle, DeleteRun{project.id, project.name, warning, lookup.fork, {}});
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("p00"));
         QVERIFY(texts(dialog).join('\n').contains(
             "Careful: 3 commits on your fork’s main branch that up/p00 does not have · 2 open pull requests from this "

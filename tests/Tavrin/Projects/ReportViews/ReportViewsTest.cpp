@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(report.row(0).path));
 
         menu.menu.trigger(Action::Delete);
-        QCOMPARE(menu.dialogs.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(menu.dialogs.size(), 1, 20000); // after the look outside the folder
         auto* button = menu.dialogs.first()->findChild<QPushButton*>();
         QVERIFY(button);
         delete menu.dialogs.first();

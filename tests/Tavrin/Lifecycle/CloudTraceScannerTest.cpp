@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/CloudTraceScanner.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

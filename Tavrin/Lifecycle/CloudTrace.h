@@ -3,7 +3,10 @@
 // One footprint of a project outside its folder, read from a provider's configuration file in
 // it (or the keys of an outside service in its .env files): which provider, what the user would
 // recognise it by, the provider's own identifier, what to do about it, where the provider's
-// console shows it and, where one is safe to offer, a shell command that removes it.
+// console shows it and, where one is safe to offer, a shell command that removes it. A Docker
+// trace (provider "Docker") also names the containers and volumes it stands for.
+
+#include "Tavrin/Lifecycle/DockerRefs.h"
 
 #include <QString>
 
@@ -18,6 +21,8 @@ struct CloudTrace {
     QString action;
     std::optional<QString> link;
     std::optional<QString> command;
+    // Only for a Docker trace whose containers were shown to run from this folder.
+    std::optional<DockerRefs> docker;
 
     // "PROVIDER·REF", or "PROVIDER·DETAIL" without a ref: how lists and the cost book name it.
     QString id() const { return provider + QStringLiteral("·") + ref.value_or(detail); }

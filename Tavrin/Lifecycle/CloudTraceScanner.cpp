@@ -1,4 +1,6 @@
-#include "Tavrin/Projects/CloudTraceScanner.h"
+#include "Tavrin/Lifecycle/CloudTraceScanner.h"
+
+#include "Tavrin/Lifecycle/TraceText.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -26,31 +27,10 @@ const QString netlifyConsole = QStringLiteral("https://app.netlify.com");
 const QString flyConsole = QStringLiteral("https://fly.io");
 const QString expoConsole = QStringLiteral("https://expo.dev");
 
-std::optional<QByteArray> traceFileBytes(const QString& root, const QString& relative)
-{
-    QFile file(root + QLatin1Char('/') + relative);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-// The file as UTF-8 text; absent when missing, unreadable or not UTF-8.
-std::optional<QString> traceFileText(const QString& root, const QString& relative)
-{
-    const auto bytes = traceFileBytes(root, relative);
-    if (!bytes)
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(*bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 // The file's top-level JSON object; absent when it is anything else.
 std::optional<QJsonObject> traceFileObject(const QString& root, const QString& relative)
 {
-    const auto bytes = traceFileBytes(root, relative);
+    const auto bytes = TraceText::fileBytes(root, relative);
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -70,7 +50,7 @@ std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
 // The string under `key` in the top-level dictionary of an XML property list.
 std::optional<QString> plistString(const QString& root, const QString& relative, const QString& key)
 {
-    const auto bytes = traceFileBytes(root, relative);
+    const auto bytes = TraceText::fileBytes(root, relative);
     if (!bytes)
         return std::nullopt;
     QXmlStreamReader xml(*bytes);
@@ -97,12 +77,6 @@ std::optional<QString> plistString(const QString& root, const QString& relative,
     return std::nullopt;
 }
 
-QStringList nonEmptyLines(const QString& text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
-    return text.split(breaks, Qt::SkipEmptyParts);
-}
-
 QString trimmedOf(QString text, QStringView characters)
 {
     qsizetype start = 0;
@@ -112,11 +86,6 @@ QString trimmedOf(QString text, QStringView characters)
     while (end > start && characters.contains(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
-}
-
-QString quoted(const QString& name)
-{
-    return QStringLiteral("\u201C") + name + QStringLiteral("\u201D");
 }
 
 // The key-provider table: the first row whose prefix starts a key decides.
@@ -193,7 +162,7 @@ std::vector<CloudTrace> envTraces(const QString& root, const QSet<QString>& skip
     std::sort(files.begin(), files.end());
     std::map<QString, std::pair<QSet<QString>, QString>> byProvider; // keys and link, by provider name
     for (const QString& file : files) {
-        const auto text = traceFileText(root, file);
+        const auto text = TraceText::fileText(root, file);
         if (!text)
             continue;
         for (const QString& key : envKeys(*text)) {
@@ -219,7 +188,7 @@ std::vector<CloudTrace> envTraces(const QString& root, const QSet<QString>& skip
 
 void addSupabase(const QString& root, std::vector<CloudTrace>& traces)
 {
-    const auto text = traceFileText(root, QStringLiteral("supabase/.temp/project-ref"));
+    const auto text = TraceText::fileText(root, QStringLiteral("supabase/.temp/project-ref"));
     const QString ref = text ? text->trimmed() : QString();
     if (ref.isEmpty())
         return;
@@ -265,13 +234,13 @@ void addFirebase(const QString& root, std::vector<CloudTrace>& traces)
 
 std::optional<QString> cloudflareName(const QString& root)
 {
-    if (auto name = tomlString(traceFileText(root, QStringLiteral("wrangler.toml")), QStringLiteral("name")))
+    if (auto name = tomlString(TraceText::fileText(root, QStringLiteral("wrangler.toml")), QStringLiteral("name")))
         return name;
     if (const auto json = traceFileObject(root, QStringLiteral("wrangler.json"))) {
         if (auto name = stringAt(*json, QStringLiteral("name")))
             return name;
     }
-    return jsoncName(traceFileText(root, QStringLiteral("wrangler.jsonc")));
+    return jsoncName(TraceText::fileText(root, QStringLiteral("wrangler.jsonc")));
 }
 
 void addCloudflare(const QString& root, std::vector<CloudTrace>& traces)
@@ -279,7 +248,7 @@ void addCloudflare(const QString& root, std::vector<CloudTrace>& traces)
     const auto name = cloudflareName(root);
     if (!name)
         return;
-    traces.push_back({QStringLiteral("Cloudflare"), QStringLiteral("Worker/Pages ") + quoted(*name), *name,
+    traces.push_back({QStringLiteral("Cloudflare"), QStringLiteral("Worker/Pages ") + TraceText::quoted(*name), *name,
                       QStringLiteral("Delete the Worker or Pages project, check bound KV/D1/R2"),
                       cloudflareConsole + QStringLiteral("/?to=/:account/workers-and-pages"), std::nullopt});
 }
@@ -290,7 +259,7 @@ void addVercel(const QString& root, std::vector<CloudTrace>& traces)
     if (!project || !stringAt(*project, QStringLiteral("projectId")))
         return;
     const QString name = stringAt(*project, QStringLiteral("projectName")).value_or(QFileInfo(root).fileName());
-    traces.push_back({QStringLiteral("Vercel"), QStringLiteral("Project ") + quoted(name), name,
+    traces.push_back({QStringLiteral("Vercel"), QStringLiteral("Project ") + TraceText::quoted(name), name,
                       QStringLiteral("Delete the project (Settings → Advanced)"),
                       vercelConsole + QStringLiteral("/dashboard"), std::nullopt});
 }
@@ -308,11 +277,11 @@ void addNetlify(const QString& root, std::vector<CloudTrace>& traces)
 
 void addFly(const QString& root, std::vector<CloudTrace>& traces)
 {
-    const auto app = tomlString(traceFileText(root, QStringLiteral("fly.toml")), QStringLiteral("app"));
+    const auto app = tomlString(TraceText::fileText(root, QStringLiteral("fly.toml")), QStringLiteral("app"));
     if (!app)
         return;
     traces.push_back(
-        {QStringLiteral("Fly.io"), QStringLiteral("App ") + quoted(*app), *app,
+        {QStringLiteral("Fly.io"), QStringLiteral("App ") + TraceText::quoted(*app), *app,
          QStringLiteral("Delete the app and its volumes"), flyConsole + QStringLiteral("/apps/") + *app,
          isShellSafe(*app) ? std::optional<QString>(QStringLiteral("fly apps destroy ") + *app) : std::nullopt});
 }
@@ -329,7 +298,7 @@ void addExpo(const QString& root, std::vector<CloudTrace>& traces)
     const QString slug = stringAt(expo, QStringLiteral("slug")).value_or(QFileInfo(root).fileName());
     const auto owner = stringAt(expo, QStringLiteral("owner"));
     traces.push_back(
-        {QStringLiteral("Expo"), QStringLiteral("EAS project ") + quoted(slug), slug,
+        {QStringLiteral("Expo"), QStringLiteral("EAS project ") + TraceText::quoted(slug), slug,
          QStringLiteral("Delete the project (Project settings)"),
          owner ? QString(expoConsole + QStringLiteral("/accounts/") + *owner + QStringLiteral("/projects/") + slug)
                : QString(expoConsole + QStringLiteral("/")),
@@ -377,7 +346,7 @@ std::optional<KeyProvider> providerFor(const QString& key)
 QStringList envKeys(const QString& text)
 {
     QList<std::pair<QString, QString>> pairs;
-    for (const QString& rawLine : nonEmptyLines(text)) {
+    for (const QString& rawLine : TraceText::nonEmptyLines(text)) {
         QString line = trimmedOf(rawLine, u" \t");
         if (line.startsWith(QLatin1Char('#')))
             continue;
@@ -452,7 +421,7 @@ std::optional<QString> tomlString(const std::optional<QString>& text, const QStr
 {
     if (!text)
         return std::nullopt;
-    for (const QString& rawLine : nonEmptyLines(*text)) {
+    for (const QString& rawLine : TraceText::nonEmptyLines(*text)) {
         const QString line = trimmedOf(rawLine, u" \t");
         if (line.startsWith(QLatin1Char('[')))
             return std::nullopt;

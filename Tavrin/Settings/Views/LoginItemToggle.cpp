@@ -1,0 +1,79 @@
+#include "Tavrin/Settings/Views/LoginItemToggle.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/Platform/FileManagerReveal.h"
+#include "Tavrin/Platform/LoginItem.h"
+#include "Tavrin/Settings/LoginItemLine.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+LoginItemToggle::LoginItemToggle(WibbeltStore& store, Reveal reveal, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_reveal(std::move(reveal)),
+      m_switch(new QCheckBox(QStringLiteral("Open at Login"))),
+      m_line(new KitLabel),
+      m_showEntry(new LinkButton(QStringLiteral("Show Entry")))
+{
+    if (!m_reveal) // the entry selected in the file manager, else its folder opened
+        m_reveal = [this](const QString& path) {
+            fileManagerReveal::showItem(path, this, [path](bool shown) {
+                if (!shown)
+                    ReEntryActions::showFolder(QFileInfo(path).absolutePath());
+            });
+        };
+    m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
+    auto* status = new QHBoxLayout;
+    status->setSpacing(6);
+    status->addWidget(m_line, 1);
+    status->addWidget(m_showEntry);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->addWidget(m_switch);
+    stack->addLayout(status);
+
+    connect(m_switch, &QCheckBox::clicked, this, &LoginItemToggle::switched);
+    connect(m_showEntry, &QPushButton::clicked, this, [this] { m_reveal(LoginItem::entryPath()); });
+    connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Config))
+            refresh();
+    });
+    refresh();
+}
+
+void LoginItemToggle::switched(bool on)
+{
+    m_error = m_store.setLaunchAtLogin(on);
+    refresh();
+}
+
+void LoginItemToggle::refresh()
+{
+    {
+        const QSignalBlocker quiet(m_switch);
+        m_switch->setChecked(m_store.launchAtLoginShown());
+    }
+    const loginItemLine::Line line = loginItemLine::of(LoginItem::applies(), LoginItem::status(),
+                                                       m_store.state().config.launchAtLogin.value_or(true), m_error);
+    m_line->setText(line.text);
+    m_line->setVisible(line.kind != loginItemLine::Kind::none);
+    m_showEntry->setVisible(line.kind == loginItemLine::Kind::switchedOff);
+}
+
+void LoginItemToggle::showEvent(QShowEvent* event)
+{
+    refresh(); // the desktop's settings may have changed the entry since
+    QWidget::showEvent(event);
+}
+
+} // namespace tavrin

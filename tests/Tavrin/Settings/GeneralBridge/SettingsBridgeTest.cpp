@@ -1,0 +1,172 @@
+#include "Tavrin/Config/WibbeltConfig.h"
+#include "common/Locations.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/RunningApp.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace tavrin;
+using test::RunningApp;
+
+namespace {
+
+auto settingsBridgeEquals(const QString& expected)
+{
+    return [expected](const QString& value) { return value == expected; };
+}
+
+auto settingsBridgeNode(const QString& role, const QString& label)
+{
+    return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
+}
+
+} // namespace
+
+// The settings on the real program through its automation bridge: the route that opens a
+// section, the shortcut's snapshot key, and what the General pane shows of the build.
+class SettingsBridgeTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_display = std::make_unique<test::XvfbDisplay>(QSize(1440, 900));
+        QVERIFY(m_display->running());
+        test::PrivateSessionBus::start();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        for (const char* entry : {"Portfolio", ".config", ".local", ".cache"})
+            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
+    }
+
+    void theSettingsRouteOpensASection_data()
+    {
+        QTest::addColumn<QString>("section"); // empty: no parameter
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("selection");
+        QTest::newRow("no section") << ""
+                                    << "opened settings"
+                                    << "settings:Allgemein";
+        QTest::newRow("exact") << "Benachrichtigungen"
+                               << "opened settings: Benachrichtigungen"
+                               << "settings:Benachrichtigungen";
+        QTest::newRow("other letter case") << "github"
+                                           << "opened settings: GitHub"
+                                           << "settings:GitHub";
+        QTest::newRow("unknown section") << "nowhere"
+                                         << "opened settings"
+                                         << "settings:Allgemein";
+    }
+    void theSettingsRouteOpensASection()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, message);
+        QFETCH(QString, selection);
+        startApp({});
+        QMap<QString, QString> parameters;
+        if (!section.isEmpty())
+            parameters.insert(u"section"_qs, section);
+        const NavigationResult opened = m_app->navigate(u"settings"_qs, parameters);
+        QVERIFY(opened.success);
+        QCOMPARE(opened.message, message);
+        QVERIFY(m_app->waitForState(u"main.list"_qs, settingsBridgeEquals(u"einstellungen"_qs)));
+        QVERIFY2(m_app->waitForState(u"main.selection"_qs, settingsBridgeEquals(selection)),
+                 qPrintable(m_app->lastState(u"main.selection"_qs)));
+    }
+
+    void theShortcutKeyFollowsTheSwitch_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown"); // in the General pane
+        QTest::newRow("on") << true << "⌥⌘K"
+                            << "Ctrl+Alt+K";
+        QTest::newRow("off") << false << "off"
+                             << "Off";
+    }
+    void theShortcutKeyFollowsTheSwitch()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        startApp({}, [on](WibbeltConfig& config) { config.appHotKeyOn = on; });
+        QCOMPARE(m_app->lastState(u"hotkey.label"_qs), label);
+        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
+        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs, shown)));
+    }
+
+    // The General pane names the program's own version and the MCP server built beside it, with
+    // the development build's settings domain.
+    void theGeneralPaneShowsTheBuild()
+    {
+        startApp({u"atlas"_qs});
+        QVERIFY(m_app->navigate(u"settings"_qs).success);
+        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs, u"Version " TAVRIN_VERSION ""_qs)));
+        const QString server = QFileInfo(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs).canonicalFilePath();
+        QVERIFY(!server.isEmpty());
+        for (const QString& agent :
+             {u"claude mcp add --scope user brummholt -- '"_qs, u"codex mcp add brummholt -- '"_qs})
+            QVERIFY2(m_app->waitForNode(
+                         settingsBridgeNode(u"text"_qs, agent + server + u"' --domain 'org.tavrin.Tavrin.dev'"_qs)),
+                     qPrintable(agent));
+        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs,
+                                                      u"Applies only to the installed app, not to "
+                                                      u"development or test builds."_qs)));
+    }
+
+    // The Rovivo service's settings reach the snapshot, and a switch flipped in its pane on
+    // screen reaches the snapshot and the saved configuration.
+    void maintenanceSettingsReachTheSnapshot()
+    {
+        startApp({}, [](WibbeltConfig& config) {
+            config.maintenance.lastDailyRun = QDateTime(QDate(2025, 1, 15), QTime(9, 30, 15),
+                                                        QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+            config.maintenance.newThisWeek = 3;
+        });
+        const QMap<QString, QString> expected{
+            {u"maintenance.enabled"_qs, u"true"_qs},     {u"maintenance.lastDailyRun"_qs, u"2025-01-15T08:30:15Z"_qs},
+            {u"maintenance.lastWeeklyRun"_qs, u"-"_qs},  {u"maintenance.lastMonthlyRun"_qs, u"-"_qs},
+            {u"maintenance.newThisWeek"_qs, u"3"_qs},    {u"maintenance.weeklyDigest"_qs, u"-"_qs},
+            {u"maintenance.quarterlyAlerts"_qs, u"0"_qs}};
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QCOMPARE(m_app->lastState(it.key()), it.value());
+
+        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"Rovivo-Dienst"_qs}}).success);
+        auto serviceSwitch = m_app->waitForNode(settingsBridgeNode(u"checkbox"_qs, u"Rovivo Service On"_qs));
+        QVERIFY(serviceSwitch);
+        serviceSwitch->metadata.insert(u"w"_qs, u"16"_qs); // on its box: the switch's row is wider than it reacts
+        QVERIFY(m_app->click(*serviceSwitch));
+        QVERIFY2(m_app->waitForState(u"maintenance.enabled"_qs, settingsBridgeEquals(u"false"_qs)),
+                 qPrintable(m_app->lastState(u"maintenance.enabled"_qs)));
+        QVERIFY(m_app->stop());
+        locations::setBundleIdentifier(locations::developmentBundleIdentifier());
+        const bool saved = WibbeltConfig::load().maintenance.enabled;
+        locations::setBundleIdentifier(std::nullopt);
+        QVERIFY(!saved);
+    }
+
+private:
+    void startApp(const QStringList& repositories, std::function<void(WibbeltConfig&)> configure = {})
+    {
+        RunningApp::Options options;
+        options.repositories = repositories;
+        options.configure = std::move(configure);
+        m_app = std::make_unique<RunningApp>(*m_display, options);
+        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        m_app->snapshot();
+    }
+
+    std::unique_ptr<test::XvfbDisplay> m_display;
+    std::unique_ptr<RunningApp> m_app;
+};
+
+TAVRIN_TEST(SettingsBridgeTest)
+
+#include "SettingsBridgeTest.moc"
