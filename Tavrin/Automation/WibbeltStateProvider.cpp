@@ -233,6 +233,16 @@ void configuration(Snapshot& s, const WibbeltConfig& config)
     s[u"lifecycle.deleted"_qs] = text::number(config.deletedProjects);
 }
 
+// The watched folders in stored order, each as its path, "=" and "on" or "off"; paths may hold
+// commas, so the folders are joined with a spaced bar.
+void watchedFolders(Snapshot& s, const WibbeltConfig& config)
+{
+    QStringList folders;
+    for (const WatchFolder& folder : config.watchedFolders)
+        folders << folder.path + (folder.enabled ? u"=on"_qs : u"=off"_qs);
+    s[u"folders.watched"_qs] = folders.join(u" | "_qs);
+}
+
 } // namespace
 
 QCoro::Task<QMap<QString, QString>> WibbeltStateProvider::captureState()
@@ -249,6 +259,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     agentLimits(s, m_store.state());
     prompts(s, m_store);
     configuration(s, m_store.state().config);
+    watchedFolders(s, m_store.state().config);
     trashChecks(s, m_store);
     const auto* steering = m_store.findSlice<SteeringStore>();
     if (steering)

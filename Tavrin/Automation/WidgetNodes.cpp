@@ -58,7 +58,9 @@ std::optional<QString> labelOf(const QWidget* widget)
         else if (const auto* text = qobject_cast<const QLabel*>(widget))
             label = text->text();
         else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
-            label = field->text().isEmpty() ? field->placeholderText() : field->text();
+            // A masked field (a password, an API key) never tells what was typed.
+            label = field->text().isEmpty() || field->echoMode() != QLineEdit::Normal ? field->placeholderText()
+                                                                                      : field->text();
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             label = combo->currentText();
         else if (widget->isWindow())

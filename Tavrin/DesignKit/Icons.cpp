@@ -37,6 +37,11 @@ constexpr Entry table[] = {
     {"eurosign.circle", "euro"},
     {"checklist", "checklist"},
     {"folder", "folder"},
+    {"folder.fill", "folder"},
+    {"folder.slash", "folder_off"},
+    {"folder.badge.questionmark", "folder_open"},
+    {"applewatch", "watch"},
+    {"books.vertical", "menu_book"},
     {"cloud", "cloud"},
     {"envelope", "mail"},
     {"tray.and.arrow.down", "move_to_inbox"},
@@ -161,6 +166,7 @@ constexpr Entry table[] = {
     {"pause.circle.fill", "pause_circle_filled"},
     // The settings panes' headings.
     {"brain", "psychology"},
+    {"bolt.horizontal.circle", "offline_bolt"}, // the AI provider pane's agent mode
     {"bell", "notifications"},
     {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
     {"display", "tv"},

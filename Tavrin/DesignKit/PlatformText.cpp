@@ -13,8 +13,17 @@ struct Word {
 
 // Whole words only: "This Machine" and "Finders" stay as they are.
 constexpr Word words[] = {
-    {u"Finder", u"Files"},  {u"This Mac", u"This Computer"}, {u"this Mac", u"this computer"}, {u"Menu Bar", u"Tray"},
-    {u"Menu bar", u"Tray"}, {u"menu bar", u"tray"},          {u"menu-bar", u"tray"},
+    {u"Finder", u"Files"},
+    {u"This Mac", u"This Computer"},
+    {u"this Mac", u"this computer"},
+    {u"the Mac", u"the computer"},
+    {u"Menu Bar", u"Tray"},
+    {u"Menu bar", u"Tray"},
+    {u"menu bar", u"tray"},
+    {u"menu-bar", u"tray"},
+    {u"Your Mac", u"Your Computer"},
+    {u"your Mac", u"your computer"},
+    {u"your Keychain", u"your keyring"},
 };
 
 struct Modifier {

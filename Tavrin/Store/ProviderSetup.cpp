@@ -136,13 +136,13 @@ QCoro::Task<> endpointCheck(QPointer<WibbeltStore> store, std::shared_ptr<OpenAI
     log(QtInfoMsg, QStringLiteral("OpenAI-compatible endpoint: ") + status);
 }
 
-void setUpEndpoint(WibbeltStore& store)
+void setUpEndpoint(WibbeltStore& store, const std::optional<QString>& apiKey)
 {
     const WibbeltConfig& config = store.state().config;
     std::shared_ptr<OpenAICompatibleBridge> bridge;
     try {
-        bridge = std::make_shared<OpenAICompatibleBridge>(config.openAIEndpoint, OpenAIKeychain::read(),
-                                                          config.openAIModel, endpointTimeoutSeconds);
+        bridge = std::make_shared<OpenAICompatibleBridge>(config.openAIEndpoint, apiKey, config.openAIModel,
+                                                          endpointTimeoutSeconds);
     } catch (const OpenAICompatibleBridge::BridgeError&) {
         store.setStatusMessage(QStringLiteral("⚠️ Set your AI endpoint — Settings → AI Provider"));
         return;
@@ -284,10 +284,24 @@ QCoro::Task<> setupProvider(QPointer<WibbeltStore> store)
 {
     if (!store)
         co_return;
+    // Only the endpoint's identity involves the key; the keychain is not asked for the others.
+    // It may wait for the user (an unlock prompt), so it is asked off the GUI thread.
+    std::optional<QString> key;
+    if (kindOf(store->state().config.aiProvider) == Kind::openai) {
+        std::function<std::optional<QString>()> read = [] { return OpenAIKeychain::read(); };
+        try {
+            key = co_await runOnIoPool(std::move(read));
+        } catch (const std::exception&) {
+            co_return; // the pool is gone: the program ends
+        }
+        if (!store)
+            co_return;
+    }
+    // The choice as it stands now: a change while the keychain answered counts.
     const QString choice = store->state().config.aiProvider;
     const Kind kind = kindOf(choice);
-    // Only the endpoint's identity involves the key; the keychain is not asked for the others.
-    const std::optional<QString> key = kind == Kind::openai ? OpenAIKeychain::read() : std::nullopt;
+    if (kind != Kind::openai)
+        key.reset();
     if (keeps(store->aiProvider().get(), store->state().config, key))
         co_return;
     store->setAIProvider(nullptr);
@@ -296,7 +310,7 @@ QCoro::Task<> setupProvider(QPointer<WibbeltStore> store)
         QCoro::Task<> subscription = setUpSubscription(store, kind == Kind::codex ? Choice::codex : Choice::claude);
         co_await subscription;
     } else if (kind == Kind::openai) {
-        setUpEndpoint(*store);
+        setUpEndpoint(*store, key);
     } else {
         QCoro::Task<> jcode = setUpJcode(store, kind);
         co_await jcode;

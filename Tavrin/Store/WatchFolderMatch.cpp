@@ -30,9 +30,12 @@ bool isEnabled(const std::vector<WatchFolder>& folders, const QString& projectPa
 QString parentFolderName(const std::vector<WatchFolder>& folders, const QString& projectPath)
 {
     const auto folder = containing(folders, projectPath);
-    if (!folder)
-        return QStringLiteral("—");
-    QString path = folder->path;
+    return folder ? folderName(folder->path) : QStringLiteral("—");
+}
+
+QString folderName(const QString& folderPath)
+{
+    QString path = folderPath;
     while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return QFileInfo(path).fileName();

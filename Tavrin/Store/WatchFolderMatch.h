@@ -19,5 +19,7 @@ std::optional<WatchFolder> containing(const std::vector<WatchFolder>& folders, c
 bool isEnabled(const std::vector<WatchFolder>& folders, const QString& projectPath);
 // The last path component of that folder, "—" when no folder holds the path.
 QString parentFolderName(const std::vector<WatchFolder>& folders, const QString& projectPath);
+// The last component of a folder path, trailing "/" ignored; empty for the root.
+QString folderName(const QString& folderPath);
 
 } // namespace tavrin::watchFolderMatch

@@ -278,10 +278,7 @@ QCoro::Task<> WibbeltStore::addFolder(QString path)
     changeConfig([&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(path)); });
     saveConfig();
     QPointer self(this);
-    co_await rediscoverProjects();
-    if (!self)
-        co_return;
-    co_await refreshCache();
+    co_await projectsOfFoldersChanged();
     if (self)
         m_scans->autoTriageUnscored();
 }
@@ -296,8 +293,7 @@ QCoro::Task<> WibbeltStore::removeFolder(QList<qsizetype> positions)
         config.watchedFolders = std::move(kept);
     });
     saveConfig();
-    // The removed folder's projects stay in the cache until it is next rebuilt.
-    co_await rediscoverProjects();
+    co_await projectsOfFoldersChanged();
 }
 
 QCoro::Task<> WibbeltStore::toggleFolder(QUuid id)
@@ -311,7 +307,17 @@ QCoro::Task<> WibbeltStore::toggleFolder(QUuid id)
         folder->enabled = !folder->enabled;
     });
     saveConfig();
-    co_await refreshCache();
+    co_await projectsOfFoldersChanged();
+}
+
+QCoro::Task<> WibbeltStore::projectsOfFoldersChanged()
+{
+    // Rediscovered first, so that the lists drop the projects of a folder switched off or
+    // removed at once, not only at the next scan.
+    QPointer self(this);
+    co_await rediscoverProjects();
+    if (self)
+        co_await refreshCache();
 }
 
 QCoro::Task<> WibbeltStore::rediscoverProjects()

@@ -220,6 +220,8 @@ Q_SIGNALS:
 
 private:
     void registerStartupSteps();
+    // After the watch folders changed: the projects found in them now, read into the cache.
+    QCoro::Task<> projectsOfFoldersChanged();
     // Reads the stored configuration now when the start-up has not yet put it in.
     void loadConfigNow();
     void adoptConfig(WibbeltConfig config);

@@ -116,6 +116,14 @@ void RunningApp::writePortfolio()
     locations::setBundleIdentifier(std::nullopt);
 }
 
+WibbeltConfig RunningApp::savedConfig() const
+{
+    locations::setBundleIdentifier(bundleOf(m_options.program));
+    WibbeltConfig config = WibbeltConfig::load();
+    locations::setBundleIdentifier(std::nullopt);
+    return config;
+}
+
 bool RunningApp::start(int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -68,6 +68,9 @@ public:
     // What the run-time kit's crash handlers wrote as the program died; empty when nothing.
     static QString crashRecords();
 
+    // The configuration as the program last saved it, read from its own defaults domain.
+    WibbeltConfig savedConfig() const;
+
     QString watchFolder() const;
     QString projectPath(const QString& name) const;
     // The fake Claude Code's and gh's script folders (calls.jsonl, rules.json, …).

@@ -3,6 +3,7 @@
 #include "Tavrin/AI/EndpointSettingsHost.h"
 #include "Tavrin/AI/EndpointTestResult.h"
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
+#include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -31,7 +32,10 @@ QLineEdit* field(const QString& placeholder, int width, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setPlaceholderText(placeholder);
-    edit->setFixedWidth(width);
+    // As wide as `width` where there is room, narrower in a small window.
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    edit->setMinimumWidth(120);
+    edit->setMaximumWidth(width);
     return edit;
 }
 
@@ -55,6 +59,9 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
       m_keyWriteDelay(new QTimer(this))
 {
     m_keyField->setEchoMode(QLineEdit::Password);
+    m_address->setAccessibleName(QStringLiteral("Endpoint address"));
+    m_model->setAccessibleName(QStringLiteral("Endpoint model"));
+    m_keyField->setAccessibleName(QStringLiteral("API key"));
     m_pick->setText(QStringLiteral("Pick"));
     m_pick->setPopupMode(QToolButton::InstantPopup);
     m_pick->setMenu(new QMenu(m_pick));
@@ -73,8 +80,10 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
     testLayout->setSpacing(10);
     testLayout->addWidget(m_testButton);
     testLayout->addWidget(m_result, 1);
+    testLayout->addStretch(); // the button keeps its own width while no result shows
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0); // lines up with the rows of the pane around it
     layout->setSpacing(10);
     layout->addWidget(row(QStringLiteral("Address:"), m_address));
     layout->addWidget(row(QStringLiteral("Model:"), m_model, m_pick));
@@ -94,12 +103,19 @@ OpenAIEndpointSettings::OpenAIEndpointSettings(EndpointSettingsHost& host, QWidg
         if (m_loaded)
             m_keyWriteDelay->start();
     });
-    connect(m_keyWriteDelay, &QTimer::timeout, this, [this] { writeKey(); });
+    connect(m_keyWriteDelay, &QTimer::timeout, this, [this] { OpenAIKeyWrites::submit(m_key); });
     for (QLineEdit* edit : {m_address, m_model, m_keyField})
         connect(edit, &QLineEdit::returnPressed, this, &OpenAIEndpointSettings::commit);
     connect(m_testButton, &QPushButton::clicked, this, [this] { runTest(); });
     applyFonts();
     refresh();
+}
+
+OpenAIEndpointSettings::~OpenAIEndpointSettings()
+{
+    // Typed before the stored key was read counts as well: typing wins over the stored key.
+    if (m_keyWriteDelay->isActive() || (!m_loaded && !m_key.isEmpty()))
+        OpenAIKeyWrites::submit(m_key);
 }
 
 QWidget* OpenAIEndpointSettings::row(const QString& label, QWidget* content, QWidget* extra)
@@ -111,7 +127,7 @@ QWidget* OpenAIEndpointSettings::row(const QString& label, QWidget* content, QWi
     title->setFixedWidth(100);
     m_rowLabels << title;
     layout->addWidget(title);
-    layout->addWidget(content);
+    layout->addWidget(content, 1);
     if (extra)
         layout->addWidget(extra);
     layout->addStretch();
@@ -166,25 +182,6 @@ QCoro::Task<> OpenAIEndpointSettings::loadKey()
     } else {
         m_keyWriteDelay->start();
     }
-}
-
-QCoro::Task<> OpenAIEndpointSettings::writeKey()
-{
-    // One write at a time, the last text last.
-    if (m_keyWriteRunning) {
-        m_keyWritePending = true;
-        co_return;
-    }
-    QPointer self(this);
-    m_keyWriteRunning = true;
-    do {
-        m_keyWritePending = false;
-        std::function<bool()> write = [key = m_key] { return OpenAIKeychain::write(key).ok(); };
-        co_await runOnIoPool(std::move(write)); // keychain failures stay silent here
-        if (!self)
-            co_return;
-    } while (m_keyWritePending);
-    m_keyWriteRunning = false;
 }
 
 QCoro::Task<> OpenAIEndpointSettings::runTest()

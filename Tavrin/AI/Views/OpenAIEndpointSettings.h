@@ -27,6 +27,8 @@ class OpenAIEndpointSettings final : public QWidget {
     Q_DISABLE_COPY_MOVE(OpenAIEndpointSettings)
 public:
     explicit OpenAIEndpointSettings(EndpointSettingsHost& host, QWidget* parent = nullptr);
+    // A key still waiting for its pause in typing is stored all the same.
+    ~OpenAIEndpointSettings() override;
 
     // View state, for the ones who look.
     const QString& key() const { return m_key; }
@@ -47,7 +49,6 @@ protected:
 private:
     QWidget* row(const QString& label, QWidget* content, QWidget* extra = nullptr);
     QCoro::Task<> loadKey();
-    QCoro::Task<> writeKey();
     // Sets a field of the store's configuration and saves it.
     void updateConfig(const std::function<void(WibbeltConfig&)>& edit);
     void commit();
@@ -61,8 +62,6 @@ private:
     std::optional<QString> m_test;
     bool m_testing = false;
     QStringList m_offered;
-    bool m_keyWriteRunning = false;
-    bool m_keyWritePending = false;
 
     QLineEdit* m_address;
     QLineEdit* m_model;

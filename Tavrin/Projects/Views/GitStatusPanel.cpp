@@ -1,11 +1,11 @@
 #include "Tavrin/Projects/Views/GitStatusPanel.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/MiddleCutLabel.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/CockpitFigures.h"
 #include "Tavrin/Projects/Views/CockpitParts.h"
-#include "Tavrin/Projects/Views/MiddleCutLabel.h"
 
 #include <QHBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/NotYetPane.h"
 
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Settings/Views/PaneParts.h"

@@ -1,10 +1,12 @@
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QSpinBox>
 #include <QVBoxLayout>
 

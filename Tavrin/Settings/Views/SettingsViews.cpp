@@ -2,10 +2,12 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/Views/FoldersPane.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/NotYetPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
+#include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -20,6 +22,10 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     switch (section) {
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
+    case SettingsSection::Folder:
+        return new FoldersPane(store);
+    case SettingsSection::Provider:
+        return new ProviderPane(store);
     case SettingsSection::Github:
         return new GitHubPane(store);
     case SettingsSection::Benachrichtigungen:
@@ -30,8 +36,6 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::Trmnl:
     case SettingsSection::N3:
         return new NotYetPane(section);
-    case SettingsSection::Folder:
-    case SettingsSection::Provider:
     case SettingsSection::Werkzeuge:
         return nullptr;
     }

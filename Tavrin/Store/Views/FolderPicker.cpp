@@ -11,10 +11,8 @@ namespace {
 
 std::function<QString()>& picker()
 {
-    static std::function<QString()> ask = [] {
-        return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose Folder"), QDir::homePath());
-    };
-    return ask;
+    static std::function<QString()> chosen = [] { return ask(nullptr, QStringLiteral("Choose Folder")); };
+    return chosen;
 }
 
 } // namespace
@@ -31,6 +29,17 @@ bool choose(WibbeltStore& store)
 void replace(std::function<QString()> ask)
 {
     picker() = std::move(ask);
+}
+
+QString ask(QWidget* parent, const QString& acceptLabel)
+{
+    QFileDialog dialog(parent ? parent->window() : nullptr, acceptLabel, QDir::homePath());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, acceptLabel);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace tavrin::folderPicker

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace tavrin {
 
 class WibbeltStore;
@@ -17,6 +19,9 @@ namespace folderPicker {
 bool choose(WibbeltStore& store);
 // What asks for the folder: a file dialog unless replaced; it returns an empty text on cancel.
 void replace(std::function<QString()> picker);
+// The file dialog itself, for folders only, one at a time, its confirming button labelled
+// `acceptLabel`, modal over `parent`'s window; the chosen folder's path, or an empty text.
+QString ask(QWidget* parent, const QString& acceptLabel);
 
 } // namespace folderPicker
 

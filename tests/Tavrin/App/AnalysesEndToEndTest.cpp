@@ -1,7 +1,6 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/FolderCache.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -12,6 +11,7 @@
 #include <algorithm>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
@@ -43,13 +43,13 @@ int mostAtOnce(const QByteArray& spans)
 class AnalysesEndToEndTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::PrivateSessionBus::start(); }
+    void initTestCase() { m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::offscreen); }
 
     void theProgramAnalysesOneProjectThenABatchOfFive()
     {
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"borealis"_qs, u"comet"_qs, u"delta"_qs, u"eos"_qs};
-        RunningApp app(options);
+        RunningApp& app = m_flow->prepare(options);
         test::writeFile(app.claudeScript() + u"/default.sleep"_qs, "2.0"); // long enough to overlap under load
         QVERIFY2(app.start(), qPrintable(app.error()));
 
@@ -86,6 +86,9 @@ private Q_SLOTS:
         QCOMPARE(mostAtOnce(spans), 3);
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(AnalysesEndToEndTest)

@@ -1,14 +1,13 @@
 #include "common/WibbeltLogger.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
@@ -21,21 +20,6 @@ QString program()
 QString launchedAppLog()
 {
     return QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
-}
-
-// A window of this class.
-auto isWindow(const QString& className)
-{
-    return [className](const UITopologyNode& node) {
-        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == className;
-    };
-}
-
-// Whether the program shows a window of this class now.
-bool showsWindow(RunningApp& app, const QString& className)
-{
-    const std::vector<UITopologyNode> nodes = app.topology();
-    return std::any_of(nodes.begin(), nodes.end(), isWindow(className));
 }
 
 const QString mainWindow = u"tavrin::MainWindowView"_qs;
@@ -55,15 +39,10 @@ RunningApp::Options watching(RunningApp::Watch watch)
 class AppLaunchTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::PrivateSessionBus::start(); }
+    void initTestCase() { m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::offscreen); }
 
-    void init()
-    {
-        // Each launch starts from a fresh configuration, support folder and log.
-        for (const char* entry : {"Portfolio", ".config", ".local", ".cache"})
-            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
-        QFile::remove(WibbeltLogger::logFilePath());
-    }
+    // Each launch starts from a fresh configuration, support folder and log.
+    void init() { m_flow->reset(); }
 
     void withoutADisplayItEndsWithAClearMessage()
     {
@@ -84,23 +63,23 @@ private Q_SLOTS:
     // selected, with the invitation to pick a folder at the top of the list.
     void theFirstRunOpensDecideTodayWithTheFolderPrompt()
     {
-        RunningApp first(watching(RunningApp::Watch::none));
-        QVERIFY2(first.start(), qPrintable(first.error()));
-        QVERIFY(first.waitForNode(isWindow(mainWindow)));
+        QVERIFY2(m_flow->start(watching(RunningApp::Watch::none)), qPrintable(m_flow->error()));
+        RunningApp& first = m_flow->app();
+        QVERIFY(first.waitForNode(test::windowOfClass(mainWindow)));
         QCOMPARE(first.snapshot().value(u"main.list"_qs), u"heute"_qs);
         QCOMPARE(first.lastState(u"main.selection"_qs), QString());
         QVERIFY(first.waitForNode([](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Choose Folder…"_qs;
         }));
-        QVERIFY(!showsWindow(first, firstRunPrompt));
+        QVERIFY(!test::shows(first, test::windowOfClass(firstRunPrompt)));
         QVERIFY(first.stop());
     }
 
     void aSecondLaunchEndsAndTheFirstComesForward()
     {
-        RunningApp first(watching(RunningApp::Watch::enabled));
-        QVERIFY2(first.start(), qPrintable(first.error()));
-        QVERIFY(!showsWindow(first, mainWindow));
+        QVERIFY2(m_flow->start(watching(RunningApp::Watch::enabled)), qPrintable(m_flow->error()));
+        RunningApp& first = m_flow->app();
+        QVERIFY(!test::shows(first, test::windowOfClass(mainWindow)));
 
         QProcess second;
         second.start(program(), {});
@@ -109,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         // The first brings its main window forward; the second says why it quit and never got
         // as far as its launch.
-        QVERIFY(first.waitForNode(isWindow(mainWindow)));
+        QVERIFY(first.waitForNode(test::windowOfClass(mainWindow)));
         const QString line = u"INFO tavrin.platform: Second instance ("_qs + program()
             + u") quit — Tavrin is already running"_qs;
         QCOMPARE(launchedAppLog().count(line), 1);
@@ -118,21 +97,23 @@ private Q_SLOTS:
         QVERIFY(first.stop());
 
         // Once the first has ended, the lock is free again.
-        RunningApp third(watching(RunningApp::Watch::none));
-        QVERIFY2(third.start(), qPrintable(third.error()));
-        QVERIFY(third.stop());
+        QVERIFY2(m_flow->start(watching(RunningApp::Watch::none)), qPrintable(m_flow->error()));
+        QVERIFY(m_flow->app().stop());
     }
 
     void withAWatchFolderNoFirstRunPromptShows()
     {
         // A disabled folder counts as well.
-        RunningApp tavrin(watching(RunningApp::Watch::disabled));
-        QVERIFY2(tavrin.start(), qPrintable(tavrin.error()));
+        QVERIFY2(m_flow->start(watching(RunningApp::Watch::disabled)), qPrintable(m_flow->error()));
+        RunningApp& tavrin = m_flow->app();
         QCOMPARE(tavrin.snapshot().value(u"projects"_qs), u"0"_qs);
-        QVERIFY(!showsWindow(tavrin, firstRunPrompt));
-        QVERIFY(!showsWindow(tavrin, mainWindow));
+        QVERIFY(!test::shows(tavrin, test::windowOfClass(firstRunPrompt)));
+        QVERIFY(!test::shows(tavrin, test::windowOfClass(mainWindow)));
         QVERIFY(tavrin.stop());
     }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(AppLaunchTest)

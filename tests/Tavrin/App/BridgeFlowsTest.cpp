@@ -3,11 +3,9 @@
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
 #include "XScreen.h"
 
@@ -18,19 +16,10 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
-
-auto equals(const QString& expected)
-{
-    return [expected](const QString& value) { return value == expected; };
-}
-
-auto contains(const QString& part)
-{
-    return [part](const QString& value) { return value.contains(part); };
-}
 
 // The item of a main-window list row with this title.
 auto listRow(const QString& title)
@@ -46,27 +35,12 @@ QByteArray jsonLine(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-auto labelled(const QString& role, const QString& label)
-{
-    return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
-}
-
 // The titles of the main-window list's lines shown now whose key passes `test`.
 QStringList listLines(RunningApp& app, const std::function<bool(const QString& key)>& test)
 {
     QStringList titles;
     for (const UITopologyNode& node : app.topology())
         if (node.kind == u"item"_qs && test(node.metadata.value(u"key"_qs)))
-            titles << node.metadata.value(u"text"_qs);
-    return titles;
-}
-
-// The project rows: the lines that select what they name.
-QStringList listRows(RunningApp& app)
-{
-    QStringList titles;
-    for (const UITopologyNode& node : app.topology())
-        if (node.kind == u"item"_qs && !node.metadata.value(u"route"_qs).isEmpty())
             titles << node.metadata.value(u"text"_qs);
     return titles;
 }
@@ -102,42 +76,34 @@ class BridgeFlowsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
     }
 
-    void cleanup()
-    {
-        // Each flow starts from a fresh portfolio, configuration and support folder.
-        m_app.reset();
-        for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
-            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
-        QFile::remove(test::homeDir() + u"/Portfolio"_qs); // a watch folder that was a file
-    }
+    // Each flow starts from a fresh portfolio, configuration and support folder.
+    void cleanup() { m_flow->reset(); }
 
     // The watch folder's repositories become projects; the fast pass rates each through the fake
     // Claude Code, once per project, and the ratings reach the snapshot and the records.
     void discoverAndScan()
     {
         startApp({u"atlas"_qs, u"borealis"_qs, u"comet"_qs});
-        QCOMPARE(m_app->lastState(u"projects"_qs), u"3"_qs);
+        QCOMPARE(app().lastState(u"projects"_qs), u"3"_qs);
         for (const QString& name : {u"atlas"_qs, u"borealis"_qs, u"comet"_qs})
-            QVERIFY2(m_app->lastState(u"project."_qs + name).contains(u"tier=Entdeckt"_qs), qPrintable(name));
+            QVERIFY2(app().lastState(u"project."_qs + name).contains(u"tier=Entdeckt"_qs), qPrintable(name));
 
-        const ActionResult triage = m_app->action(u"triage"_qs);
+        const ActionResult triage = app().action(u"triage"_qs);
         QVERIFY(triage.success);
         QCOMPARE(triage.message, u"triage (fast pass) started"_qs);
         for (const QString& name : {u"atlas"_qs, u"borealis"_qs, u"comet"_qs}) {
-            QVERIFY2(m_app->waitForState(u"project."_qs + name, contains(u"score=72 tier="_qs), 30000),
-                     qPrintable(m_app->lastState(u"project."_qs + name)));
+            QVERIFY2(app().waitForState(u"project."_qs + name, test::valueHas(u"score=72 tier="_qs), 30000),
+                     qPrintable(app().lastState(u"project."_qs + name)));
             const auto record = FolderCache::decodeRecord(
-                test::readFile(ProjectScanner::recordPath(m_app->projectPath(name))));
+                test::readFile(ProjectScanner::recordPath(app().projectPath(name))));
             QVERIFY(record && record->git.isRepo && record->scan && record->scan->fast);
         }
-        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs)));
-        const QList<QByteArray> calls =
-            test::readFile(m_app->claudeScript() + u"/calls.jsonl"_qs).trimmed().split('\n');
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
+        const QList<QByteArray> calls = test::readFile(app().claudeScript() + u"/calls.jsonl"_qs).trimmed().split('\n');
         QCOMPARE(
             std::count_if(calls.begin(), calls.end(), [](const QByteArray& call) { return call.contains("\"-p\""); }),
             3);
@@ -149,64 +115,60 @@ private Q_SLOTS:
     void decideAndUndoByClickingARow()
     {
         startApp({u"atlas"_qs, u"beacon"_qs});
-        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
-        QVERIFY(m_app->waitForState(u"main.list"_qs, equals(u"unentschieden"_qs)));
-        const auto row = m_app->waitForNode(listRow(u"atlas"_qs));
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
+        QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(u"unentschieden"_qs)));
+        const auto row = app().waitForNode(listRow(u"atlas"_qs));
         QVERIFY2(row, "no row for atlas in the Undecided list");
         const QString route = row->metadata.value(u"route"_qs);
         QVERIFY(!route.isEmpty());
-        QVERIFY(m_app->click(*row));
-        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(route)),
-                 qPrintable(m_app->lastState(u"main.selection"_qs) + u" "_qs + m_app->exitInfo()));
+        QVERIFY(app().click(*row));
+        QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(route)),
+                 qPrintable(app().lastState(u"main.selection"_qs) + u" "_qs + app().exitInfo()));
         QTest::qWait(500); // a crash after the click would come now
-        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+        QVERIFY2(app().running(), qPrintable(app().exitInfo()));
 
-        const auto park = m_app->waitForChild(listRow(u"atlas"_qs), [](const UITopologyNode& node) {
+        const auto park = app().waitForChild(listRow(u"atlas"_qs), [](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Park"_qs;
         });
         QVERIFY2(park, "the atlas row shows no Park button");
-        QVERIFY(m_app->click(*park));
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=park"_qs)),
-                 qPrintable(m_app->lastState(u"steering.atlas"_qs) + u" "_qs + m_app->exitInfo()));
-        QVERIFY(m_app->lastState(u"steering.beacon"_qs).contains(u"decision=-"_qs));
+        QVERIFY(app().click(*park));
+        QVERIFY2(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"decision=park"_qs)),
+                 qPrintable(app().lastState(u"steering.atlas"_qs) + u" "_qs + app().exitInfo()));
+        QVERIFY(app().lastState(u"steering.beacon"_qs).contains(u"decision=-"_qs));
         QTest::qWait(500);
-        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
+        QVERIFY2(app().running(), qPrintable(app().exitInfo()));
         // Decided, atlas leaves the list.
-        QVERIFY(m_app->waitForState(u"main.rows"_qs, equals(u"1"_qs)));
+        QVERIFY(app().waitForState(u"main.rows"_qs, test::valueIs(u"1"_qs)));
 
-        m_app->stop();
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=park"_qs)));
-        const ActionResult undo = m_app->action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY2(m_flow->restart(), qPrintable(m_flow->error()));
+        QVERIFY(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"decision=park"_qs)));
+        const ActionResult undo = app().action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY2(undo.success, qPrintable(undo.message));
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=-"_qs)),
-                 qPrintable(m_app->lastState(u"steering.atlas"_qs) + u" "_qs + m_app->exitInfo()));
-        const ActionResult again = m_app->action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY2(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"decision=-"_qs)),
+                 qPrintable(app().lastState(u"steering.atlas"_qs) + u" "_qs + app().exitInfo()));
+        const ActionResult again = app().action(u"steeringUndo"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY(!again.success);
         QCOMPARE(again.message, u"no decision to undo"_qs);
 
-        restart();
-        QVERIFY(m_app->waitForState(u"steering.atlas"_qs, contains(u"decision=-"_qs)));
+        QVERIFY2(m_flow->restart(), qPrintable(m_flow->error()));
+        QVERIFY(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"decision=-"_qs)));
     }
 
     // The resonance page opens full width, and the screenshot shows the window that holds it.
     void theResonancePageOpens()
     {
         startApp({u"atlas"_qs});
-        const NavigationResult opened = m_app->navigate(u"resonanzen"_qs);
+        const NavigationResult opened = app().navigate(u"resonanzen"_qs);
         QVERIFY(opened.success);
         QCOMPARE(opened.message, u"opened resonances"_qs);
-        QVERIFY(m_app->waitForState(u"main.selection"_qs, equals(u"tool:resonanz"_qs)));
-        QVERIFY(m_app->waitForNode(
+        QVERIFY(app().waitForState(u"main.selection"_qs, test::valueIs(u"tool:resonanz"_qs)));
+        QVERIFY(app().waitForNode(
             [](const UITopologyNode& node) { return node.metadata.value(u"class"_qs).contains(u"Resonan"_qs); }));
-        const NavigationResult cluster = m_app->navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}});
+        const NavigationResult cluster = app().navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}});
         QVERIFY(!cluster.success);
         QCOMPARE(cluster.message, u"no cluster at index 0"_qs);
 
-        const auto answer = m_app->request(BridgeConnection::plainRequest(u"screenshot"_qs));
-        QVERIFY(answer);
-        const QImage picture = QImage::fromData(QByteArray::fromBase64(answer->value(u"png"_qs).toString().toLatin1()),
-                                                "PNG");
+        const QImage picture = m_flow->screenshot(u"Resonances"_qs);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 800);
     }
@@ -215,20 +177,19 @@ private Q_SLOTS:
     void destructiveActionsNeedTheTestBundle()
     {
         startApp({u"atlas"_qs});
-        const ActionResult refused = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
+        const ActionResult refused = app().action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY(!refused.success);
         QCOMPARE(refused.message, u"archiveProject runs only in the rovivotest bundle"_qs);
-        const ActionResult noError = m_app->action(u"reportError"_qs);
+        const ActionResult noError = app().action(u"reportError"_qs);
         QVERIFY(!noError.success);
         QCOMPARE(noError.message, u"reportError runs only in the rovivotest bundle"_qs);
-        QVERIFY(QFile::exists(m_app->projectPath(u"atlas"_qs)));
-        m_app.reset();
+        QVERIFY(QFile::exists(app().projectPath(u"atlas"_qs)));
 
         startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs);
-        const ActionResult unknown = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"Atlas"_qs}});
+        const ActionResult unknown = app().action(u"archiveProject"_qs, {{u"project"_qs, u"Atlas"_qs}});
         QVERIFY(!unknown.success);
         QCOMPARE(unknown.message, u"project not found"_qs);
-        const ActionResult archived = m_app->action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
+        const ActionResult archived = app().action(u"archiveProject"_qs, {{u"project"_qs, u"atlas"_qs}});
         QVERIFY2(archived.success, qPrintable(archived.message));
         QCOMPARE(archived.message, u"archiveProject: atlas"_qs);
     }
@@ -239,12 +200,12 @@ private Q_SLOTS:
     void reportedErrorsReachTheBridgeClients()
     {
         startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs);
-        BridgeConnection second(m_app->socketPath());
+        BridgeConnection second(app().socketPath());
         QVERIFY2(second.connectToServer(5000), qPrintable(second.error()));
-        const ActionResult reported = m_app->action(
+        const ActionResult reported = app().action(
             u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}, {u"diagnostics"_qs, u"while saving /tmp/x"_qs}});
         QVERIFY2(reported.success, qPrintable(reported.message));
-        for (BridgeConnection* client : {&m_app->connection(), &second}) {
+        for (BridgeConnection* client : {&app().connection(), &second}) {
             const auto event = client->nextEvent(10000);
             QVERIFY2(event, qPrintable(client->error()));
             QCOMPARE(event->value(u"event"_qs).toString(), u"error_added"_qs);
@@ -255,11 +216,11 @@ private Q_SLOTS:
             QCOMPARE(entry.value(u"diagnostics"_qs).toString(), u"while saving /tmp/x"_qs);
             QCOMPARE(entry.value(u"count"_qs).toInt(), 1);
         }
-        QVERIFY(m_app->action(u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}}).success);
+        QVERIFY(app().action(u"reportError"_qs, {{u"message"_qs, u"disk full"_qs}}).success);
         const auto repeat = second.nextEvent(10000);
         QVERIFY2(repeat, qPrintable(second.error()));
         QCOMPARE(repeat->value(u"entry"_qs).toObject().value(u"count"_qs).toInt(), 2);
-        QVERIFY(m_app->running());
+        QVERIFY(app().running());
     }
 
     // A text captured in one session and again in the next is one callout: the second capture
@@ -268,26 +229,26 @@ private Q_SLOTS:
     {
         startApp({u"atlas"_qs});
         const QString text = u"https://example.org/a-tool-worth-trying"_qs;
-        const ActionResult first = m_app->action(u"captureCallout"_qs, {{u"text"_qs, text}});
+        const ActionResult first = app().action(u"captureCallout"_qs, {{u"text"_qs, text}});
         QVERIFY2(first.success, qPrintable(first.message));
-        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QCOMPARE(app().snapshot().value(u"callouts"_qs), u"1"_qs);
         QCOMPARE(calloutRows(text), 1);
 
-        restart();
-        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
-        const ActionResult second = m_app->action(u"captureCallout"_qs, {{u"text"_qs, u"  "_qs + text + u"\n"_qs}});
+        QVERIFY2(m_flow->restart(), qPrintable(m_flow->error()));
+        QCOMPARE(app().snapshot().value(u"callouts"_qs), u"1"_qs);
+        const ActionResult second = app().action(u"captureCallout"_qs, {{u"text"_qs, u"  "_qs + text + u"\n"_qs}});
         QVERIFY2(second.success, qPrintable(second.message));
         QVERIFY2(second.message.startsWith(u"📌 Already captured"_qs), qPrintable(second.message));
-        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QCOMPARE(app().snapshot().value(u"callouts"_qs), u"1"_qs);
         QCOMPARE(calloutRows(text), 1);
 
         // A copy written behind the program's back goes at the next launch.
-        m_app->stop();
+        app().stop();
         Find copy = ClipboardCapture::newCallout(text, QDateTime::currentDateTimeUtc());
         QVERIFY(FindStore(calloutDatabase()).insert(copy));
         QCOMPARE(calloutRows(text), 2);
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QCOMPARE(m_app->snapshot().value(u"callouts"_qs), u"1"_qs);
+        QVERIFY2(app().start(), qPrintable(app().error()));
+        QCOMPARE(app().snapshot().value(u"callouts"_qs), u"1"_qs);
         QCOMPARE(calloutRows(text), 1);
     }
 
@@ -300,16 +261,16 @@ private Q_SLOTS:
              {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"request":"navigate"})"),
               QByteArray(R"({"request":"action","action":"triage","parameters":{"a":1}})"),
               QByteArray(R"({"request":"explore","explore":{"max_actions":3}})")}) {
-            const auto answer = m_app->connection().rawLine(line, 10000);
+            const auto answer = app().connection().rawLine(line, 10000);
             QVERIFY2(answer, line.constData());
             QCOMPARE(answer->value(u"answer"_qs).toString(), u"error"_qs);
         }
-        const auto explored = m_app->connection().rawLine(
+        const auto explored = app().connection().rawLine(
             R"({"request":"explore","id":7,"explore":{"allow_actions":[],"deny_actions":[],"target_routes":["main"]}})",
             10000);
         QVERIFY(explored);
         QCOMPARE(*explored, (QJsonObject{{u"answer"_qs, u"explore"_qs}, {u"id"_qs, 7}}));
-        QCOMPARE(m_app->snapshot().value(u"projects"_qs), u"1"_qs);
+        QCOMPARE(app().snapshot().value(u"projects"_qs), u"1"_qs);
     }
 
     // A watch folder that cannot be searched says so on the status line, by name.
@@ -324,13 +285,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, aFile);
         QFETCH(QString, problem);
-        m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
-        QDir(m_app->watchFolder()).removeRecursively();
+        m_flow->prepare({});
+        QDir(app().watchFolder()).removeRecursively();
         if (aFile)
-            test::writeFile(m_app->watchFolder(), "not a folder");
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY2(m_app->waitForState(u"status"_qs, contains(u"Watch folder "_qs + m_app->watchFolder() + problem)),
-                 qPrintable(m_app->lastState(u"status"_qs)));
+            test::writeFile(app().watchFolder(), "not a folder");
+        QVERIFY2(app().start(), qPrintable(app().error()));
+        QVERIFY2(app().waitForState(u"status"_qs, test::valueHas(u"Watch folder "_qs + app().watchFolder() + problem)),
+                 qPrintable(app().lastState(u"status"_qs)));
     }
 
     // A record the program cannot write is named on the status line when the quick scan ends,
@@ -338,14 +299,15 @@ private Q_SLOTS:
     void aRecordThatCannotBeWrittenIsNamed()
     {
         startApp({u"atlas"_qs});
-        QVERIFY(m_app->waitForState(u"scanning"_qs, [](const QString& value) { return value == u"false"_qs; }));
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
         // A link to a folder that does not exist: no write gets through, not even root's.
-        const QString record = ProjectScanner::recordPath(m_app->projectPath(u"atlas"_qs));
+        const QString record = ProjectScanner::recordPath(app().projectPath(u"atlas"_qs));
         QFile::remove(record);
         QVERIFY(QFile::link(test::homeDir() + u"/no-such-folder/record"_qs, record));
-        QVERIFY(m_app->action(u"triage"_qs).success);
-        QVERIFY2(m_app->waitForState(u"status"_qs, contains(u"❌ 1 error: "_qs + record + u" not saved ("_qs), 30000),
-                 qPrintable(m_app->lastState(u"status"_qs)));
+        QVERIFY(app().action(u"triage"_qs).success);
+        QVERIFY2(
+            app().waitForState(u"status"_qs, test::valueHas(u"❌ 1 error: "_qs + record + u" not saved ("_qs), 30000),
+            qPrintable(app().lastState(u"status"_qs)));
     }
 
     // Opening a project by name selects the route its list row carries, so that the row shows
@@ -353,12 +315,12 @@ private Q_SLOTS:
     void aProjectOpenedByNameIsTheSelectedRow()
     {
         startApp({u"atlas"_qs, u"beacon"_qs});
-        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}, {u"project"_qs, u"atlas"_qs}}).success);
-        const auto row = m_app->waitForNode(listRow(u"atlas"_qs));
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}, {u"project"_qs, u"atlas"_qs}}).success);
+        const auto row = app().waitForNode(listRow(u"atlas"_qs));
         QVERIFY2(row, "no row for atlas in the Undecided list");
         const QString route = row->metadata.value(u"route"_qs);
-        QVERIFY2(m_app->waitForState(u"main.selection"_qs, [&](const QString& value) { return value == route; }),
-                 qPrintable(m_app->lastState(u"main.selection"_qs) + u" ≠ "_qs + route));
+        QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(route)),
+                 qPrintable(app().lastState(u"main.selection"_qs) + u" ≠ "_qs + route));
     }
 
     // The MCP server built beside the program, started as the README says (no options), lists
@@ -366,12 +328,12 @@ private Q_SLOTS:
     void theMcpServerReadsTheWatchFoldersOfTheBuildBesideIt()
     {
         startApp({u"atlas"_qs, u"beacon"_qs});
-        QCOMPARE(m_app->lastState(u"projects"_qs), u"2"_qs);
+        QCOMPARE(app().lastState(u"projects"_qs), u"2"_qs);
         // The server lists the projects that have a record: the quick scan writes them.
-        QVERIFY(m_app->action(u"triage"_qs).success);
+        QVERIFY(app().action(u"triage"_qs).success);
         for (const QString& name : {u"atlas"_qs, u"beacon"_qs})
-            QVERIFY2(m_app->waitForState(u"project."_qs + name, contains(u"score=72 tier="_qs), 30000),
-                     qPrintable(m_app->lastState(u"project."_qs + name)));
+            QVERIFY2(app().waitForState(u"project."_qs + name, test::valueHas(u"score=72 tier="_qs), 30000),
+                     qPrintable(app().lastState(u"project."_qs + name)));
         QProcess server;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"BRUMMHOLT_DOMAIN"_qs);
@@ -396,52 +358,52 @@ private Q_SLOTS:
     {
         startApp(portfolio);
         // Rated, the projects carry proposals to decide on.
-        QVERIFY(m_app->action(u"triage"_qs).success);
-        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"true"_qs)));
-        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs), 30000));
-        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}}).success);
-        QVERIFY2(m_app->waitForState(u"main.rows"_qs, [](const QString& rows) { return rows.toInt() > 0; }),
-                 qPrintable(m_app->lastState(u"main.rows"_qs) + u" "_qs + m_app->lastState(u"steering.atlas"_qs)));
-        const int counted = m_app->lastState(u"main.rows"_qs).toInt();
-        QTRY_COMPARE_WITH_TIMEOUT(listRows(*m_app).size(), counted, 10000);
-        for (const QString& title : listRows(*m_app))
+        QVERIFY(app().action(u"triage"_qs).success);
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"true"_qs)));
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 30000));
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}}).success);
+        QVERIFY2(app().waitForState(u"main.rows"_qs, [](const QString& rows) { return rows.toInt() > 0; }),
+                 qPrintable(app().lastState(u"main.rows"_qs) + u" "_qs + app().lastState(u"steering.atlas"_qs)));
+        const int counted = app().lastState(u"main.rows"_qs).toInt();
+        QTRY_COMPARE_WITH_TIMEOUT(listRows(app()).size(), counted, 10000);
+        for (const QString& title : listRows(app()))
             QVERIFY2(portfolio.contains(title), qPrintable(title));
         // Above them the summary of the other proposals.
-        QVERIFY2(!summaryLines(*m_app).isEmpty(), "no summary of the open proposals");
+        QVERIFY2(!summaryLines(app()).isEmpty(), "no summary of the open proposals");
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"DecideToday"_qs));
         // Shown with nothing selected, the list selects its first project.
-        QVERIFY(m_app->waitForState(u"main.selection"_qs, [](const QString& value) { return !value.isEmpty(); }));
+        QVERIFY(app().waitForState(u"main.selection"_qs, [](const QString& value) { return !value.isEmpty(); }));
 
         // The proposed quick verdict decides that project at once, and it leaves the day's list.
-        const QString first = listRows(*m_app).front();
+        const QString first = listRows(app()).front();
         const auto row = [&first](const UITopologyNode& node) {
             return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == first;
         };
-        const auto proposed = m_app->waitForChild(row, [](const UITopologyNode& node) {
+        const auto proposed = app().waitForChild(row, [](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.metadata.value(u"proposed"_qs) == u"true"_qs;
         });
         QVERIFY2(proposed, "the first row offers no proposed verdict");
-        QVERIFY(m_app->click(*proposed));
-        QVERIFY2(m_app->waitForState(u"steering."_qs + first,
-                                     [](const QString& value) { return !value.contains(u"decision=-"_qs); }),
-                 qPrintable(m_app->lastState(u"steering."_qs + first)));
-        QTRY_VERIFY_WITH_TIMEOUT(!listRows(*m_app).contains(first), 10000);
+        QVERIFY(app().click(*proposed));
+        QVERIFY2(app().waitForState(u"steering."_qs + first,
+                                    [](const QString& value) { return !value.contains(u"decision=-"_qs); }),
+                 qPrintable(app().lastState(u"steering."_qs + first)));
+        QTRY_VERIFY_WITH_TIMEOUT(!listRows(app()).contains(first), 10000);
 
         // A summary line opens the project table on its slice.
         // The decision leaves the list where it was: no page opened by itself.
         QTest::qWait(500);
-        QVERIFY(m_app->lastState(u"main.selection"_qs) != u"table"_qs);
-        QVERIFY2(m_app->snapshot().value(u"main.list"_qs) == u"heute"_qs, qPrintable(m_app->exitInfo()));
-        const QStringList summary = summaryLines(*m_app);
+        QVERIFY(app().lastState(u"main.selection"_qs) != u"table"_qs);
+        QVERIFY2(app().snapshot().value(u"main.list"_qs) == u"heute"_qs, qPrintable(app().exitInfo()));
+        const QStringList summary = summaryLines(app());
         QVERIFY(!summary.isEmpty());
         const QString title = summary.front();
-        const auto line = m_app->waitForNode([&title](const UITopologyNode& node) {
+        const auto line = app().waitForNode([&title](const UITopologyNode& node) {
             return node.kind == u"item"_qs && node.metadata.value(u"text"_qs) == title;
         });
         QVERIFY(line);
-        QVERIFY(m_app->click(*line));
-        QVERIFY2(m_app->waitForState(u"main.selection"_qs, equals(u"table"_qs)),
-                 qPrintable(m_app->lastState(u"main.selection"_qs)));
+        QVERIFY(app().click(*line));
+        QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(u"table"_qs)),
+                 qPrintable(app().lastState(u"main.selection"_qs)));
     }
 
     // Without Claude Code, Codex or any other agent, the toolbar's Scan still saves each
@@ -452,19 +414,20 @@ private Q_SLOTS:
         startApp(portfolio, u"Tavrin"_qs,
                  {{u"TAVRIN_TOOL_PATH"_qs, u"/usr/bin:/bin"_qs}, {u"PATH"_qs, u"/usr/bin:/bin"_qs}});
         for (const QString& project : portfolio) {
-            const auto record = recordOf(*m_app, project);
+            const auto record = recordOf(app(), project);
             QVERIFY2(!record || !record->git.isRepo, qPrintable(project));
         }
-        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
-        const auto scan = m_app->waitForNode(labelled(u"button"_qs, u"Scan"_qs));
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        const auto scan = app().waitForNode(test::labelled(u"button"_qs, u"Scan"_qs));
         QVERIFY2(scan, "the toolbar shows no Scan button");
-        QVERIFY(m_app->click(*scan));
-        QVERIFY2(m_app->waitForState(u"status"_qs,
-                                     equals(u"⚠️ No AI provider: git facts of 3/3 projects saved, none rated"_qs)),
-                 qPrintable(m_app->lastState(u"status"_qs)));
-        QVERIFY(m_app->waitForState(u"scanning"_qs, equals(u"false"_qs)));
+        QVERIFY(app().click(*scan));
+        QVERIFY2(
+            app().waitForState(u"status"_qs,
+                               test::valueIs(u"⚠️ No AI provider: git facts of 3/3 projects saved, none rated"_qs)),
+            qPrintable(app().lastState(u"status"_qs)));
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
         for (const QString& project : portfolio) {
-            const auto record = recordOf(*m_app, project);
+            const auto record = recordOf(app(), project);
             QVERIFY2(record && record->git.isRepo && record->git.totalCommits == 1, qPrintable(project));
         }
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ScanWithoutProvider"_qs));
@@ -484,9 +447,9 @@ private Q_SLOTS:
               u"No work found. GitHub pushes are missing: the inventory could not load (is gh signed in?)."_qs}},
         };
         for (const auto& [list, texts] : lists) {
-            QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, list}}).success);
-            QVERIFY(m_app->waitForState(u"main.list"_qs, equals(list)));
-            const auto line = m_app->waitForNode([&texts](const UITopologyNode& node) {
+            QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, list}}).success);
+            QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(list)));
+            const auto line = app().waitForNode([&texts](const UITopologyNode& node) {
                 return node.kind == u"item"_qs && texts.contains(node.metadata.value(u"text"_qs));
             });
             QVERIFY2(line, qPrintable(list));
@@ -506,14 +469,9 @@ private Q_SLOTS:
             {{u"explore"_qs, u"max=two"_qs}, 2, QString()},
         };
         for (const ClientCase& each : cases) {
-            QProcess client;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(u"WIBBELT_BRIDGE_SOCKET"_qs, m_app->socketPath());
-            client.setProcessEnvironment(environment);
-            client.start(test::buildDir() + u"/HarniskRunApp/Bridge/tavrin-bridge"_qs, each.words);
-            QVERIFY(client.waitForFinished(30000));
-            const QString printed = QString::fromUtf8(client.readAllStandardOutput());
-            QVERIFY2(client.exitCode() == each.status, qPrintable(each.words.join(u' ') + u'\n' + printed));
+            const auto run = m_flow->runClient(each.words);
+            const QString& printed = run.printed;
+            QVERIFY2(run.status == each.status, qPrintable(each.words.join(u' ') + u'\n' + printed));
             QVERIFY2(printed.contains(each.printed), qPrintable(printed));
             if (each.words.first() == u"explore"_qs)
                 QVERIFY2(!printed.contains(u"\"result\""_qs), qPrintable(printed));
@@ -528,9 +486,7 @@ private:
         options.program = program;
         options.repositories = repositories;
         options.environment = environment;
-        m_app = std::make_unique<RunningApp>(*m_display, options);
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        m_app->snapshot();
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
     }
 
     // The callout database of the program's bundle.
@@ -548,15 +504,9 @@ private:
         return int(std::count_if(all.begin(), all.end(), [&text](const Find& find) { return find.rawValue == text; }));
     }
 
-    void restart()
-    {
-        QVERIFY2(m_app->running(), qPrintable(m_app->exitInfo()));
-        QVERIFY2(m_app->stop(), qPrintable(m_app->exitInfo()));
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-    }
+    RunningApp& app() { return m_flow->app(); }
 
-    std::unique_ptr<test::XvfbDisplay> m_display;
-    std::unique_ptr<RunningApp> m_app;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(BridgeFlowsTest)

@@ -1,5 +1,4 @@
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -10,17 +9,15 @@
 
 using namespace tavrin;
 using namespace tavrin::test::xscreen;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
 
 // Whether the program shows its main window now, as its own widgets say.
-bool showsMainWindow(RunningApp& app)
+bool showsTheMainWindow(RunningApp& app)
 {
-    const std::vector<UITopologyNode> nodes = app.topology();
-    return std::any_of(nodes.begin(), nodes.end(), [](const UITopologyNode& node) {
-        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == u"tavrin::MainWindowView"_qs;
-    });
+    return test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs));
 }
 
 } // namespace
@@ -32,9 +29,9 @@ class MainWindowHostTest : public QObject {
 private Q_SLOTS:
     void theTrayPanelAndTheShortcutOpenTheMainWindow()
     {
-        test::XvfbDisplay display(QSize(1600, 1000));
-        QVERIFY(display.running());
-        test::PrivateSessionBus::start();
+        BridgeFlowFixture flow;
+        QVERIFY(flow.ready());
+        const test::XvfbDisplay& display = *flow.display();
 
         QProcess tray;
         QVERIFY2(startTray(tray), "trayer is missing: run scripts/install-deps");
@@ -43,12 +40,12 @@ private Q_SLOTS:
         // Three real repositories in the watch folder.
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"beacon"_qs, u"cinder"_qs};
-        RunningApp tavrin(display, options);
-        QVERIFY2(tavrin.start(), qPrintable(tavrin.error()));
+        QVERIFY2(flow.start(options), qPrintable(flow.error()));
+        RunningApp& tavrin = flow.app();
         QCOMPARE(tavrin.snapshot().value(u"projects"_qs), u"3"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(windowGeometry(u"^panel$"_qs).width() >= 22, 10000);
         QVERIFY(!windowMapped(u"^Tavrin$"_qs));
-        QVERIFY(!showsMainWindow(tavrin));
+        QVERIFY(!showsTheMainWindow(tavrin));
 
         // The panel's "Open Main Window" stands at its lower left.
         const QRect icon = windowGeometry(u"^panel$"_qs);
@@ -60,7 +57,7 @@ private Q_SLOTS:
                                  QString::number(panel.bottom() - 26), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QVERIFY(!windowMapped(u"^Tavrin panel$"_qs));
-        QVERIFY(showsMainWindow(tavrin));
+        QVERIFY(showsTheMainWindow(tavrin));
         const QRect window = windowGeometry(u"^Tavrin$"_qs);
         QCOMPARE(window.size(), QSize(1440, 900));
 
@@ -72,10 +69,10 @@ private Q_SLOTS:
         // The shortcut hides the window in front and brings it back.
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
-        QVERIFY(!showsMainWindow(tavrin));
+        QVERIFY(!showsTheMainWindow(tavrin));
         QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
-        QVERIFY(showsMainWindow(tavrin));
+        QVERIFY(showsTheMainWindow(tavrin));
         QCOMPARE(windowGeometry(u"^Tavrin$"_qs).size(), QSize(1440, 900));
         QTest::qWait(500);
         QVERIFY(save(grab().copy(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));

@@ -1,7 +1,6 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Lifecycle/ResonanceCache.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -12,25 +11,19 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
 
-auto showsText(const QString& part)
-{
-    return [part](const QString& value) { return value.contains(part); };
-}
-
 // The fake gh lists these repositories of the account "me".
-void listInventory(const RunningApp& app, const QJsonArray& nodes)
+QJsonArray listInventory(const QJsonArray& nodes)
 {
     QByteArray lines;
     for (const QJsonValue& node : nodes)
         lines += QJsonDocument(node.toObject()).toJson(QJsonDocument::Compact) + '\n';
-    const QJsonObject rule{
-        {u"prefix"_qs, QJsonArray{u"api"_qs, u"graphql"_qs, u"--paginate"_qs, u"-f"_qs, u"owner=me"_qs}},
-        {u"stdout"_qs, QString::fromUtf8(lines)}};
-    test::writeFile(app.ghScript() + u"/rules.json"_qs, QJsonDocument(QJsonArray{rule}).toJson());
+    return {BridgeFlowFixture::ghAnswer({u"api"_qs, u"graphql"_qs, u"--paginate"_qs, u"-f"_qs, u"owner=me"_qs},
+                                        QString::fromUtf8(lines))};
 }
 
 QJsonObject inventoryNode(const QString& name, bool fork)
@@ -46,11 +39,12 @@ QJsonObject inventoryNode(const QString& name, bool fork)
 }
 
 // The inventory listings the fake gh has answered so far.
-qsizetype inventoryListings(const RunningApp& app)
+qsizetype inventoryListings(const BridgeFlowFixture& flow)
 {
-    const QList<QByteArray> calls = test::readFile(app.ghScript() + u"/calls.jsonl"_qs).split('\n');
-    return std::count_if(calls.begin(), calls.end(),
-                         [](const QByteArray& call) { return call.contains("graphql") && call.contains("owner=me"); });
+    const QList<QStringList> calls = flow.ghCalls();
+    return std::count_if(calls.begin(), calls.end(), [](const QStringList& args) {
+        return args.contains(u"graphql"_qs) && args.contains(u"owner=me"_qs);
+    });
 }
 
 } // namespace
@@ -61,14 +55,9 @@ qsizetype inventoryListings(const RunningApp& app)
 class SteeringFeedsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { test::PrivateSessionBus::start(); }
+    void initTestCase() { m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::offscreen); }
 
-    void cleanup()
-    {
-        m_app.reset();
-        for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
-            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
-    }
+    void cleanup() { m_flow->reset(); }
 
     // The first pass of the daily check loads the inventory; a fork of the user's own account
     // is then the user's decision, the other project is untouched.
@@ -77,17 +66,17 @@ private Q_SLOTS:
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
         options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
-        m_app = std::make_unique<RunningApp>(options);
-        listInventory(*m_app, {inventoryNode(u"atlas"_qs, true), inventoryNode(u"beacon"_qs, false)});
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QVERIFY(m_app->waitForState(u"steering.beacon"_qs, showsText(u"proposal="_qs)));
-        QVERIFY(!m_app->lastState(u"steering.atlas"_qs).contains(u"Fork"_qs));
+        m_flow->prepare(options);
+        m_flow->scriptGh(listInventory({inventoryNode(u"atlas"_qs, true), inventoryNode(u"beacon"_qs, false)}));
+        QVERIFY2(app().start(), qPrintable(app().error()));
+        QVERIFY(app().waitForState(u"steering.beacon"_qs, test::valueHas(u"proposal="_qs)));
+        QVERIFY(!app().lastState(u"steering.atlas"_qs).contains(u"Fork"_qs));
 
         // The first pass starts 20 s after launch.
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, showsText(u"Fork — your decision"_qs), 60000),
-                 qPrintable(m_app->lastState(u"steering.atlas"_qs)));
-        QVERIFY(!m_app->lastState(u"steering.beacon"_qs).contains(u"Fork"_qs));
-        QVERIFY(!m_app->snapshot().value(u"steering.beacon"_qs).contains(u"Someone else"_qs));
+        QVERIFY2(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"Fork — your decision"_qs), 60000),
+                 qPrintable(app().lastState(u"steering.atlas"_qs)));
+        QVERIFY(!app().lastState(u"steering.beacon"_qs).contains(u"Fork"_qs));
+        QVERIFY(!app().snapshot().value(u"steering.beacon"_qs).contains(u"Someone else"_qs));
     }
 
     // A group of the last run, restored at launch, makes the copy a duplicate of the project its
@@ -96,23 +85,23 @@ private Q_SLOTS:
     {
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"atlas-copy"_qs};
-        m_app = std::make_unique<RunningApp>(options);
+        m_flow->prepare(options);
         ResonanceCache cache;
         ResonanceVerdict verdict{u"duplikat"_qs, u"The same tool twice"_qs, u"Merge"_qs, u"atlas"_qs};
         cache.entries.push_back(
-            {{m_app->projectPath(u"atlas"_qs), m_app->projectPath(u"atlas-copy"_qs)}, u"duplikat"_qs, 0.9f, verdict});
+            {{app().projectPath(u"atlas"_qs), app().projectPath(u"atlas-copy"_qs)}, u"duplikat"_qs, 0.9f, verdict});
         QDir().mkpath(QFileInfo(ResonanceCache::defaultPath()).path());
         test::writeFile(ResonanceCache::defaultPath(), QJsonDocument(cache.toJson()).toJson());
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY2(app().start(), qPrintable(app().error()));
 
-        QVERIFY2(m_app->waitForState(u"resonances"_qs, [](const QString& v) { return v == u"1"_qs; }),
-                 qPrintable(m_app->lastState(u"resonances"_qs)));
+        QVERIFY2(app().waitForState(u"resonances"_qs, test::valueIs(u"1"_qs)),
+                 qPrintable(app().lastState(u"resonances"_qs)));
         // Steering weighs a group once the projects' git facts are read.
         rate({u"atlas"_qs, u"atlas-copy"_qs});
-        QVERIFY2(m_app->waitForState(u"steering.atlas-copy"_qs, showsText(u"rule=duplicate"_qs)),
-                 qPrintable(m_app->lastState(u"steering.atlas-copy"_qs)));
-        QVERIFY(m_app->lastState(u"steering.atlas-copy"_qs).contains(u"why=Duplicate attempt of atlas"_qs));
-        QVERIFY(!m_app->snapshot().value(u"steering.atlas"_qs).contains(u"duplicate"_qs, Qt::CaseInsensitive));
+        QVERIFY2(app().waitForState(u"steering.atlas-copy"_qs, test::valueHas(u"rule=duplicate"_qs)),
+                 qPrintable(app().lastState(u"steering.atlas-copy"_qs)));
+        QVERIFY(app().lastState(u"steering.atlas-copy"_qs).contains(u"why=Duplicate attempt of atlas"_qs));
+        QVERIFY(!app().snapshot().value(u"steering.atlas"_qs).contains(u"duplicate"_qs, Qt::CaseInsensitive));
     }
 
     // Projects never grouped are grouped when the page opens (by word overlap: the fake agent's
@@ -121,16 +110,14 @@ private Q_SLOTS:
     {
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"atlas-copy"_qs};
-        m_app = std::make_unique<RunningApp>(options);
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         rate({u"atlas"_qs, u"atlas-copy"_qs});
-        QCOMPARE(m_app->snapshot().value(u"resonances"_qs), u"0"_qs);
+        QCOMPARE(app().snapshot().value(u"resonances"_qs), u"0"_qs);
 
-        QVERIFY(m_app->navigate(u"resonanzen"_qs).success);
-        QVERIFY2(m_app->waitForState(
-                     u"resonances"_qs, [](const QString& v) { return v == u"1"_qs; }, 30000),
-                 qPrintable(m_app->lastState(u"resonances"_qs)));
-        QVERIFY(m_app->navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}}).success);
+        QVERIFY(app().navigate(u"resonanzen"_qs).success);
+        QVERIFY2(app().waitForState(u"resonances"_qs, test::valueIs(u"1"_qs), 30000),
+                 qPrintable(app().lastState(u"resonances"_qs)));
+        QVERIFY(app().navigate(u"resonanzCluster"_qs, {{u"index"_qs, u"0"_qs}}).success);
     }
 
     // The pages that show GitHub pushes reload a stale inventory when they come on screen, and
@@ -152,35 +139,37 @@ private Q_SLOTS:
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs};
         options.configure = [](WibbeltConfig& config) { config.githubUsername = u"me"_qs; };
-        m_app = std::make_unique<RunningApp>(options);
-        listInventory(*m_app, {inventoryNode(u"atlas"_qs, true)});
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        QCOMPARE(inventoryListings(*m_app), 0);
+        m_flow->prepare(options);
+        m_flow->scriptGh(listInventory({inventoryNode(u"atlas"_qs, true)}));
+        QVERIFY2(app().start(), qPrintable(app().error()));
+        QCOMPARE(inventoryListings(*m_flow), 0);
 
-        QVERIFY(m_app->navigate(route, parameters).success);
-        QVERIFY2(m_app->waitForState(u"steering.atlas"_qs, showsText(u"Fork — your decision"_qs), 15000),
-                 qPrintable(m_app->lastState(u"steering.atlas"_qs)));
-        QCOMPARE(inventoryListings(*m_app), 1);
+        QVERIFY(app().navigate(route, parameters).success);
+        QVERIFY2(app().waitForState(u"steering.atlas"_qs, test::valueHas(u"Fork — your decision"_qs), 15000),
+                 qPrintable(app().lastState(u"steering.atlas"_qs)));
+        QCOMPARE(inventoryListings(*m_flow), 1);
 
         // Away and back within the hour: the inventory is fresh.
-        QVERIFY(m_app->navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
-        QVERIFY(m_app->navigate(route, parameters).success);
+        QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
+        QVERIFY(app().navigate(route, parameters).success);
         QTest::qWait(1500);
-        QCOMPARE(inventoryListings(*m_app), 1);
+        QCOMPARE(inventoryListings(*m_flow), 1);
     }
 
 private:
     // The fast pass through the fake agent, which also reads each project's git facts.
     void rate(const QStringList& names)
     {
-        QVERIFY(m_app->action(u"triage"_qs).success);
+        QVERIFY(app().action(u"triage"_qs).success);
         for (const QString& name : names)
-            QVERIFY2(m_app->waitForState(u"project."_qs + name, showsText(u"score=72 "_qs), 30000),
-                     qPrintable(m_app->lastState(u"project."_qs + name)));
-        QVERIFY(m_app->waitForState(u"scanning"_qs, [](const QString& v) { return v == u"false"_qs; }));
+            QVERIFY2(app().waitForState(u"project."_qs + name, test::valueHas(u"score=72 "_qs), 30000),
+                     qPrintable(app().lastState(u"project."_qs + name)));
+        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
     }
 
-    std::unique_ptr<RunningApp> m_app;
+    RunningApp& app() { return m_flow->app(); }
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(SteeringFeedsTest)

@@ -1,6 +1,5 @@
 #include "common/WibbeltLogger.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
@@ -12,6 +11,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
@@ -31,10 +31,7 @@ QRect tray()
 
 bool showsMainWindow(RunningApp& app)
 {
-    const std::vector<UITopologyNode> nodes = app.topology();
-    return std::any_of(nodes.begin(), nodes.end(), [](const UITopologyNode& node) {
-        return node.kind == u"screen"_qs && node.metadata.value(u"class"_qs) == u"tavrin::MainWindowView"_qs;
-    });
+    return test::shows(app, test::windowOfClass(u"tavrin::MainWindowView"_qs));
 }
 
 } // namespace
@@ -47,16 +44,15 @@ class TrayHostTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
     }
 
     void init() { QFile::remove(WibbeltLogger::logFilePath()); }
 
     void cleanup()
     {
-        m_app.reset();
+        m_flow->reset();
         if (m_tray.state() != QProcess::NotRunning) {
             m_tray.terminate();
             m_tray.waitForFinished(10000);
@@ -69,8 +65,8 @@ private Q_SLOTS:
         QVERIFY(!windowMapped(u"^Tavrin panel$"_qs));
 
         const QRect icon = tray();
-        QVERIFY(m_display->xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
-                                    QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
+        QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
+                                            QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
         const QRect panel = windowGeometry(u"^Tavrin panel$"_qs);
         // Below the icon, within reach of it, inside the screen.
@@ -86,7 +82,7 @@ private Q_SLOTS:
 
         // A second click on the icon closes the panel again.
         QTest::qWait(400);
-        QVERIFY(m_display->xdotool({u"click"_qs, u"1"_qs}));
+        QVERIFY(test::XvfbDisplay::xdotool({u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin panel$"_qs), 10000);
     }
 
@@ -95,22 +91,22 @@ private Q_SLOTS:
     void theShortcutHidesTheMainWindowAndLeavesTheIcon()
     {
         startTrayAndApp();
-        QVERIFY(!showsMainWindow(*m_app));
-        QVERIFY(m_display->xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(*m_app), 10000);
+        QVERIFY(!showsMainWindow(app()));
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(app()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"Main window toggled by the shortcut"_qs), 10000);
         QTest::qWait(500); // the window takes the focus
 
-        QVERIFY(m_display->xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(!showsMainWindow(*m_app), 10000);
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(!showsMainWindow(app()), 10000);
         QTest::qWait(500); // the tray would let a hidden icon go now
         QVERIFY2(tray().width() >= 22, qPrintable(QString::number(tray().width())));
         QVERIFY(save(grab(), u"TrayIcon-after-shortcut"_qs));
 
         // The icon still answers.
         const QRect icon = tray();
-        QVERIFY(m_display->xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
-                                    QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
+        QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
+                                            QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
     }
 
@@ -118,18 +114,17 @@ private Q_SLOTS:
     // has a way into the program.
     void withoutATrayThePanelStandsAsAWindow()
     {
-        m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY2(m_flow->start(RunningApp::Options{}), qPrintable(m_flow->error()));
         QVERIFY(trayAppLog().contains(u"No system tray on this desktop: the panel opens as a window instead"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
         QVERIFY(save(grab(), u"TrayPanel-as-window"_qs));
         // It stays when the user turns to another window: the main window, opened from it.
-        const auto open = m_app->waitForNode([](const UITopologyNode& node) {
+        const auto open = app().waitForNode([](const UITopologyNode& node) {
             return node.role == u"button"_qs && node.label == u"Open Main Window"_qs;
         });
         QVERIFY2(open, "the panel shows no Open Main Window button");
-        QVERIFY(m_app->click(*open));
-        QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(*m_app), 10000);
+        QVERIFY(app().click(*open));
+        QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(app()), 10000);
         QTest::qWait(500);
         QVERIFY(windowMapped(u"^Tavrin panel$"_qs));
     }
@@ -140,16 +135,16 @@ private:
         QVERIFY2(startTray(m_tray), "trayer is missing: run scripts/install-deps");
         QTRY_VERIFY_WITH_TIMEOUT(tray().isValid(), 10000);
         // A returning user: a folder is watched, so no window opens at launch.
-        m_app = std::make_unique<RunningApp>(*m_display, RunningApp::Options{});
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
+        QVERIFY2(m_flow->start(RunningApp::Options{}), qPrintable(m_flow->error()));
         QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
         // The tray grows to take the icon in.
         QTRY_VERIFY_WITH_TIMEOUT(tray().width() >= 22, 10000);
     }
 
-    std::unique_ptr<test::XvfbDisplay> m_display;
+    RunningApp& app() { return m_flow->app(); }
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
     QProcess m_tray;
-    std::unique_ptr<RunningApp> m_app;
 };
 
 TAVRIN_TEST(TrayHostTest)

@@ -253,8 +253,8 @@ QStringList macWords(const QWidget& window)
 {
     QStringList found;
     for (const QString& text : screenChecks::shownTexts(window)) {
-        for (const QString& word :
-             {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs, u"menu bar"_qs}) {
+        for (const QString& word : {u"⌘"_qs, u"⌥"_qs, u"⌃"_qs, u"Finder"_qs, u"This Mac"_qs, u"this Mac"_qs,
+                                    u"the Mac"_qs, u"Your Mac"_qs, u"your Mac"_qs, u"menu bar"_qs}) {
             if (text.contains(word))
                 found << text;
         }

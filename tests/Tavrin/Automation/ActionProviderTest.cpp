@@ -111,6 +111,32 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value(u"trash.blocked"_qs), blocked);
     }
 
+    void theSnapshotListsTheWatchedFolders_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::addColumn<QString>("watched");
+        QTest::newRow("none") << QStringList() << QList<bool>() << "";
+        QTest::newRow("in stored order, on and off, commas kept")
+            << QStringList{u"/p/dev"_qs, u"/p/old, stuff"_qs} << QList<bool>{true, false}
+            << "/p/dev=on | /p/old, stuff=off";
+    }
+    void theSnapshotListsTheWatchedFolders()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QList<bool>, enabled);
+        QFETCH(QString, watched);
+        m_store->changeConfig([&](WibbeltConfig& config) {
+            config.watchedFolders.clear();
+            for (qsizetype index = 0; index < paths.size(); ++index) {
+                config.watchedFolders.push_back(WatchFolder::create(paths[index]));
+                config.watchedFolders.back().enabled = enabled[index];
+            }
+        });
+        const QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"folders.watched"_qs, u"absent"_qs), watched);
+    }
+
     // Only "atlas" is decided stop and free to go: the undecided, the continued and the frozen
     // project are neither checked nor moved.
     void theTrashActionsTakeOnlyProjectsDecidedStop()

@@ -206,6 +206,58 @@ private Q_SLOTS:
                  (QStringList{treeId + "/item:0:0=Group", treeId + "/item:0.0:0=child", treeId + "/item:1:0=closed"}));
     }
 
+    // What a field's node names: its accessible name first, else what was typed, else its
+    // placeholder; a masked field never gives away what was typed.
+    void aFieldNamesItselfWithoutGivingAwayASecret_data()
+    {
+        QTest::addColumn<QLineEdit::EchoMode>("echo");
+        QTest::addColumn<QString>("accessible");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label"); // empty: no label
+        QTest::newRow("plain field shows what was typed") << QLineEdit::Normal << ""
+                                                          << "atlas"
+                                                          << "atlas";
+        QTest::newRow("plain field, nothing typed") << QLineEdit::Normal << ""
+                                                    << ""
+                                                    << "Optional key";
+        QTest::newRow("masked field shows its placeholder") << QLineEdit::Password << ""
+                                                            << "sk-secret-1"
+                                                            << "Optional key";
+        QTest::newRow("masked while typing") << QLineEdit::PasswordEchoOnEdit << ""
+                                             << "sk-secret-2"
+                                             << "Optional key";
+        QTest::newRow("masked field with a name") << QLineEdit::Password << "API key"
+                                                  << "sk-secret-3"
+                                                  << "API key";
+        QTest::newRow("hidden echo") << QLineEdit::NoEcho << ""
+                                     << "sk-secret-4"
+                                     << "Optional key";
+    }
+    void aFieldNamesItselfWithoutGivingAwayASecret()
+    {
+        QFETCH(QLineEdit::EchoMode, echo);
+        QFETCH(QString, accessible);
+        QFETCH(QString, typed);
+        QFETCH(QString, label);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new QLineEdit;
+        field->setEchoMode(echo);
+        field->setPlaceholderText(QStringLiteral("Optional key"));
+        field->setAccessibleName(accessible);
+        field->setText(typed);
+        layout->addWidget(field);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const std::vector<UITopologyNode> nodes = WidgetTopologyProvider().take().nodes;
+        const UITopologyNode* node = nodeWithId(nodes, QStringLiteral("QWidget#0/QLineEdit#0"));
+        QVERIFY(node);
+        QCOMPARE(node->label.value_or(QString()), label);
+        if (echo != QLineEdit::Normal)
+            QVERIFY(!DebugJSON::encode(WidgetTopologyProvider().take().toJson())->contains(typed.toUtf8()));
+    }
+
     void aDisabledViewDisablesItsItems()
     {
         SmallWindow shown;

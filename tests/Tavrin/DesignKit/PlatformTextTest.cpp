@@ -33,6 +33,11 @@ private Q_SLOTS:
         QTest::newRow("This Mac") << u"This Mac"_qs << u"This Computer"_qs;
         QTest::newRow("this Mac in a sentence")
             << u"Every session on this Mac, first"_qs << u"Every session on this computer, first"_qs;
+        QTest::newRow("the Mac") << u"when the Mac runs hot"_qs << u"when the computer runs hot"_qs;
+        QTest::newRow("Your Mac in a heading") << u"What Leaves Your Mac"_qs << u"What Leaves Your Computer"_qs;
+        QTest::newRow("your Mac in a sentence") << u"kept on your Mac only"_qs << u"kept on your computer only"_qs;
+        QTest::newRow("your Keychain") << u"The key is kept in your Keychain and"_qs
+                                       << u"The key is kept in your keyring and"_qs;
         QTest::newRow("menu bar") << u"in your menu bar, so this window"_qs << u"in your tray, so this window"_qs;
         QTest::newRow("Menu Bar") << u"Menu Bar Panel"_qs << u"Tray Panel"_qs;
         // Only whole words; everything else word for word.

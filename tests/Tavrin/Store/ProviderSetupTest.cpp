@@ -14,6 +14,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -21,6 +22,18 @@ using namespace tavrin;
 using test::StoreFixture;
 
 namespace {
+
+// A keychain that answers reads only after a while, as one showing an unlock prompt would.
+class ProviderSetupSlowKeychain final : public MemoryKeychain {
+public:
+    static constexpr int delayMs = 1500;
+
+    KeychainLookup read(const KeychainItem& item) override
+    {
+        QThread::msleep(delayMs);
+        return MemoryKeychain::read(item);
+    }
+};
 
 // A tool folder holding exactly `tools` (name = fixture under tests/fixtures/bin), the only
 // place the set-up looks.
@@ -280,6 +293,38 @@ private Q_SLOTS:
         QCOMPARE(acp->args(),
                  QStringList({QStringLiteral("acp"), QStringLiteral("--provider"), QStringLiteral("deepseek"),
                               QStringLiteral("--no-update")}));
+    }
+
+    // The keychain may wait for an unlock prompt: the set-up asks it without holding up the
+    // GUI thread, and builds the endpoint with the key it answered.
+    void theKeyIsReadOffTheGuiThread()
+    {
+        auto slow = std::make_shared<ProviderSetupSlowKeychain>();
+        QVERIFY(slow->write(OpenAIKeychain::item(), "sk-slow"));
+        Keychain::install(slow);
+        OpenAIKeychain::resetCache();
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        store.changeConfig([](WibbeltConfig& config) {
+            config.aiProvider = QStringLiteral("openai");
+            config.openAIEndpoint = QStringLiteral("http://127.0.0.1:1/v1");
+            config.openAIModel = QStringLiteral("m");
+        });
+
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::Task<> pending = providerSetup::setupProvider(&store);
+        QVERIFY2(clock.elapsed() < ProviderSetupSlowKeychain::delayMs / 2,
+                 qPrintable(QString::number(clock.elapsed())));
+        fixture.await(std::move(pending));
+
+        const auto endpoint = std::dynamic_pointer_cast<OpenAICompatibleBridge>(store.aiProvider());
+        QVERIFY(endpoint);
+        QCOMPARE(endpoint->signature(),
+                 OpenAICompatibleBridge::signature(QStringLiteral("http://127.0.0.1:1/v1"), QStringLiteral("m"),
+                                                   QStringLiteral("sk-slow")));
+        Keychain::install(std::make_shared<MemoryKeychain>());
+        OpenAIKeychain::resetCache();
     }
 
     void anUnreachableEndpointKeepsTheBridgeAndSaysWhy()

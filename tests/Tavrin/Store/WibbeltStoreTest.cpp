@@ -316,14 +316,22 @@ private Q_SLOTS:
         QCOMPARE(store.state().config.watchedFolders.size(), size_t(2));
 
         fixture.await(store.removeFolder({1}));
+        QCOMPARE(store.state().config.watchedFolders.size(), size_t(1));
+        QCOMPARE(store.state().cachedFolders.size(), size_t(2));
+        // Switched off: its projects leave the lists at once, and come back when it is on again.
         fixture.await(store.toggleFolder(store.state().config.watchedFolders.front().id));
         QVERIFY(!store.state().config.watchedFolders.front().enabled);
-        QVERIFY(std::all_of(store.state().cachedFolders.begin(), store.state().cachedFolders.end(),
-                            [](const FolderCache& row) { return !row.enabled; }));
-        // Switched off: gone from the next rediscovery, still cached until the next rebuild.
-        fixture.await(store.rediscoverProjects());
+        QVERIFY(!WibbeltConfig::load().watchedFolders.front().enabled);
         QVERIFY(store.state().discoveredProjects.empty());
-        QCOMPARE(store.state().cachedFolders.size(), size_t(2));
+        QVERIFY(store.state().cachedFolders.empty());
+        fixture.await(store.toggleFolder(store.state().config.watchedFolders.front().id));
+        QCOMPARE(test::displayNames(store.state().cachedFolders),
+                 (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta")}));
+        // Removed: the same.
+        fixture.await(store.removeFolder({0}));
+        QVERIFY(store.state().config.watchedFolders.empty());
+        QVERIFY(WibbeltConfig::load().watchedFolders.empty());
+        QVERIFY(store.state().cachedFolders.empty());
     }
 
     void refreshingOneProjectReadsItsRecordAndKeepsItsPlace()

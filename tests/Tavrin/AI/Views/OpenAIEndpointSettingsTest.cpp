@@ -1,5 +1,6 @@
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 #include "Tavrin/AI/EndpointSettingsHost.h"
+#include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/MemoryKeychain.h"
@@ -111,6 +112,33 @@ private Q_SLOTS:
         keyField(pane)->selectAll();
         QTest::keyClick(keyField(pane), Qt::Key_Backspace);
         QTRY_VERIFY(!keychain->read(OpenAIKeychain::item()).value);
+    }
+
+    // Leaving the settings right after typing (another provider chosen, another page shown)
+    // must not lose the key that waited for its pause in typing.
+    void aKeyTypedJustBeforeTheBlockGoesIsStored_data()
+    {
+        QTest::addColumn<bool>("waitForStoredKey");
+        QTest::newRow("after the stored key was read") << true;
+        QTest::newRow("while the stored key is still read") << false;
+    }
+    void aKeyTypedJustBeforeTheBlockGoesIsStored()
+    {
+        QFETCH(bool, waitForStoredKey);
+        auto keychain = freshKeychain();
+        QVERIFY(keychain->write(OpenAIKeychain::item(), "sk-old"));
+        RecordingHost host;
+        auto pane = std::make_unique<OpenAIEndpointSettings>(host);
+        pane->show();
+        if (waitForStoredKey) {
+            QTRY_VERIFY(pane->loaded());
+            keyField(*pane)->clear();
+        }
+        QTest::keyClicks(keyField(*pane), "sk-last-moment");
+        pane.reset();
+        QTRY_COMPARE(keychain->read(OpenAIKeychain::item()).value, std::optional<QByteArray>("sk-last-moment"));
+        QTRY_VERIFY(!OpenAIKeyWrites::busy());
+        QCOMPARE(keychain->read(OpenAIKeychain::item()).value, std::optional<QByteArray>("sk-last-moment"));
     }
 
     void addressAndModelAreSavedAtEveryChange()

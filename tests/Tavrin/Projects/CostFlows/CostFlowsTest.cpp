@@ -1,15 +1,11 @@
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
-#include <QDir>
-#include <QImage>
-#include <QJsonObject>
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 // The cost radar in the real program, driven through its automation bridge: a stopped project
@@ -20,9 +16,8 @@ class CostFlowsTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
     }
 
     void aStoppedProjectsCostsReachTheList()
@@ -30,8 +25,8 @@ private Q_SLOTS:
         RunningApp::Options options;
         options.program = u"Tavrin-rovivotest"_qs;
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
-        RunningApp app(*m_display, options);
-        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
         // Nothing is retired yet: the costs list scans as it comes on screen and says so.
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"kosten"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
@@ -69,18 +64,12 @@ private Q_SLOTS:
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"kosten"_qs}}).success);
         QVERIFY(app.waitForState(u"main.list"_qs, [](const QString& list) { return list == u"kosten"_qs; }));
         QTest::qWait(500); // the window draws the list and its badge
-        const auto answer = app.request(BridgeConnection::plainRequest(u"screenshot"_qs));
-        QVERIFY(answer);
-        const QImage window = QImage::fromData(QByteArray::fromBase64(answer->value(u"png"_qs).toString().toLatin1()),
-                                               "PNG");
-        QVERIFY(!window.isNull());
-        QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
-        QVERIFY(window.save(test::buildDir() + u"/screenshots/CostFlows-costs-list.png"_qs));
+        QVERIFY(!m_flow->screenshot(u"CostFlows-costs-list"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }
 
 private:
-    std::unique_ptr<test::XvfbDisplay> m_display;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(CostFlowsTest)

@@ -114,8 +114,8 @@ private Q_SLOTS:
                                                        << "tavrin::NotYetPane";
         QTest::newRow("keypad waits for its feature") << "N3"
                                                       << "tavrin::NotYetPane";
-        QTest::newRow("folders not built yet") << "Überwachte Folder"
-                                               << "";
+        QTest::newRow("folders") << "Überwachte Folder"
+                                 << "tavrin::FoldersPane";
         QTest::newRow("folders spelt Ue") << "Ueberwachte Folder"
                                           << "";
     }

@@ -1,17 +1,14 @@
 #include "Tavrin/Projects/TableColumn.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include <QDir>
-#include <QImage>
 #include <QtTest>
 
 #include <map>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
 
 namespace {
@@ -64,12 +61,6 @@ UITopologyNode nameSection(UITopologyNode header)
     return header;
 }
 
-// A visible button with this text.
-auto labelled(const QString& text)
-{
-    return [text](const UITopologyNode& node) { return node.role == u"button"_qs && node.label == text; };
-}
-
 } // namespace
 
 // The project table in the real program on a virtual display, driven through the automation
@@ -81,17 +72,16 @@ class ProjectTableFlowTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1600, 1000));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>();
+        QVERIFY(m_flow->ready());
     }
 
     void searchSortAndSlice()
     {
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs};
-        RunningApp app(*m_display, options);
-        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
         QVERIFY(app.navigate(u"list"_qs).success);
         QVERIFY(app.waitForState(u"main.selection"_qs, [](const QString& v) { return v == u"table"_qs; }));
         QStringList last;
@@ -110,10 +100,10 @@ private Q_SLOTS:
                  qPrintable(last.join(u',')));
 
         // Select ticks the visible projects; Deep Analysis (3) analyses them through the fake agent.
-        const auto select = app.waitForNode(labelled(u"Select"_qs));
+        const auto select = app.waitForNode(test::labelled(u"button"_qs, u"Select"_qs));
         QVERIFY2(select, "no Select button");
         QVERIFY(app.click(*select));
-        const auto deep = app.waitForNode(labelled(u"Deep Analysis (3)"_qs));
+        const auto deep = app.waitForNode(test::labelled(u"button"_qs, u"Deep Analysis (3)"_qs));
         QVERIFY2(deep, "no Deep Analysis (3) button");
         QVERIFY(app.click(*deep));
         QVERIFY2(
@@ -129,13 +119,7 @@ private Q_SLOTS:
         QVERIFY(app.click(*search));
         QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"40"_qs, u"cometshop"_qs}));
         QVERIFY2(waitForProjects(app, {u"comet-shop"_qs}, last), qPrintable(last.join(u',')));
-        const auto picture = app.request(BridgeConnection::plainRequest(u"screenshot"_qs));
-        QVERIFY(picture);
-        const QImage shot = QImage::fromData(QByteArray::fromBase64(picture->value(u"png"_qs).toString().toLatin1()),
-                                             "PNG");
-        QVERIFY(!shot.isNull());
-        QDir().mkpath(test::buildDir() + u"/screenshots"_qs);
-        QVERIFY(shot.save(test::buildDir() + u"/screenshots/ProjectTable-flow-search.png"_qs));
+        QVERIFY(!m_flow->screenshot(u"ProjectTable-flow-search"_qs).isNull());
 
         // A decision, then the decided slice opened from outside: a fresh list with that row alone.
         const ActionResult parked = app.action(u"steeringDecide"_qs,
@@ -149,7 +133,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<test::XvfbDisplay> m_display;
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(ProjectTableFlowTest)

@@ -1,4 +1,4 @@
-#include "Tavrin/Projects/Views/MiddleCutLabel.h"
+#include "Tavrin/DesignKit/MiddleCutLabel.h"
 
 #include "Tavrin/DesignKit/Typography.h"
 
@@ -12,6 +12,17 @@ MiddleCutLabel::MiddleCutLabel(QString text, TextStyle style, QWidget* parent)
     setAccessibleName(m_text);
     setToolTip(m_text);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void MiddleCutLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(m_text);
+    setToolTip(m_text);
+    updateGeometry();
+    update();
 }
 
 QString MiddleCutLabel::shownText() const

@@ -16,6 +16,8 @@ public:
     MiddleCutLabel(QString text, TextStyle style, QWidget* parent = nullptr);
 
     const QString& text() const { return m_text; }
+    // The new text is also the tooltip and the accessible name.
+    void setText(const QString& text);
     // What is drawn at the current width.
     QString shownText() const;
 

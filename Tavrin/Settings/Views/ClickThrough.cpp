@@ -1,0 +1,22 @@
+#include "Tavrin/Settings/Views/ClickThrough.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+namespace tavrin {
+
+ClickThrough::ClickThrough(QWidget* source, QAbstractButton* target) : QObject(source), m_target(target)
+{
+    source->installEventFilter(this);
+}
+
+bool ClickThrough::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_target->isEnabled()) {
+        m_target->click();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tavrin

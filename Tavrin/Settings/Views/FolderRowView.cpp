@@ -1,0 +1,91 @@
+#include "Tavrin/Settings/Views/FolderRowView.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/MiddleCutLabel.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/Settings/Views/PaneParts.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace tavrin {
+
+FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor& accent, QWidget* parent)
+    : QWidget(parent),
+      m_accent(accent),
+      m_symbol(new SymbolIcon(row.symbol, 20)),
+      m_name(new KitLabel),
+      m_path(new MiddleCutLabel(row.path, TextStyle::caption)),
+      m_count(new KitLabel),
+      m_advisor(new QCheckBox),
+      m_advisorText(new KitLabel(QStringLiteral("Advisor may send this folder’s rules and paths to the AI"))),
+      m_switch(new QCheckBox)
+{
+    m_name->style(TextStyle::body, QFont::Medium);
+    Color::setTextColor(m_path, Color::secondary(m_path->palette()));
+    m_count->style(TextStyle::caption2).tone(KitLabel::Tone::secondary);
+    m_advisor->setAccessibleName(m_advisorText->text());
+    m_advisorText->style(TextStyle::caption2).tone(KitLabel::Tone::secondary).wrapping();
+    m_advisorText->installEventFilter(this);
+    const QString advisorHelp = QStringLiteral(
+        "Off for client folders: Tavrin still shows the cleanup package, the advisor stays out.");
+    m_advisor->setToolTip(advisorHelp);
+    m_advisorText->setToolTip(advisorHelp);
+
+    auto* advisor = new QHBoxLayout;
+    advisor->setSpacing(4);
+    advisor->addWidget(m_advisor, 0, Qt::AlignTop);
+    advisor->addWidget(m_advisorText, 1);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(m_name);
+    texts->addWidget(m_path);
+    texts->addWidget(m_count);
+    texts->addLayout(advisor);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(10);
+    layout->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    layout->addLayout(texts, 1);
+    layout->addWidget(m_switch, 0, Qt::AlignVCenter);
+
+    // The store flips the stored flag; the switch's own new state is not what counts.
+    connect(m_switch, &QCheckBox::toggled, this, [this] { Q_EMIT switchFlipped(m_row.id); });
+    connect(m_advisor, &QCheckBox::toggled, this, [this](bool allowed) { Q_EMIT advisorChanged(m_row.id, allowed); });
+    display(row);
+}
+
+bool FolderRowView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_advisorText && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_advisor->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FolderRowView::display(const watchedFolders::FolderRow& row)
+{
+    m_row = row;
+    m_symbol->setSymbol(row.symbol);
+    if (row.enabled)
+        m_symbol->setColor(m_accent);
+    else
+        m_symbol->setTone(KitLabel::Tone::secondary);
+    m_name->setText(row.name);
+    m_path->setText(row.path);
+    m_count->setText(row.countLine.value_or(QString()));
+    m_count->setVisible(row.countLine.has_value());
+    paneParts::show(*m_advisor, row.advisorAllowed);
+    paneParts::show(*m_switch, row.enabled);
+    m_switch->setAccessibleName(QStringLiteral("Watch ") + row.name);
+}
+
+} // namespace tavrin

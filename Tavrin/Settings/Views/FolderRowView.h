@@ -1,0 +1,53 @@
+#pragma once
+
+// One watched folder in the Watched Folders pane: its symbol, name and path, how many projects
+// were found in it, the clean-up adviser's permission and the folder's on/off switch. The row
+// only reports the user's changes; the pane writes them through the store.
+
+#include "Tavrin/Settings/WatchedFolderRows.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QCheckBox;
+
+namespace tavrin {
+
+class KitLabel;
+class MiddleCutLabel;
+class SymbolIcon;
+
+class FolderRowView final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FolderRowView)
+
+public:
+    // `accent`: the symbol's colour while the folder is on.
+    FolderRowView(const watchedFolders::FolderRow& row, const QColor& accent, QWidget* parent = nullptr);
+
+    // Shows the row's values in place, without reporting them as the user's changes.
+    void display(const watchedFolders::FolderRow& row);
+    const watchedFolders::FolderRow& row() const { return m_row; }
+
+Q_SIGNALS:
+    void switchFlipped(const QUuid& folder);
+    void advisorChanged(const QUuid& folder, bool allowed);
+
+protected:
+    // A click on the adviser's text ticks its box, as a box's own text would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    watchedFolders::FolderRow m_row;
+    QColor m_accent;
+    SymbolIcon* m_symbol;
+    KitLabel* m_name;
+    MiddleCutLabel* m_path;
+    KitLabel* m_count;
+    QCheckBox* m_advisor;
+    // The box's text apart from it, so that it wraps in a narrow window.
+    KitLabel* m_advisorText;
+    QCheckBox* m_switch;
+};
+
+} // namespace tavrin

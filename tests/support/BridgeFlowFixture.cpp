@@ -1,0 +1,177 @@
+#include "tests/support/BridgeFlowFixture.h"
+
+#include "common/WibbeltLogger.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace tavrin::test {
+
+BridgeFlowFixture::BridgeFlowFixture(Screen screen, QSize size)
+{
+    if (screen == Screen::virtualDisplay)
+        m_display = std::make_unique<XvfbDisplay>(size);
+    PrivateSessionBus::start();
+}
+
+BridgeFlowFixture::~BridgeFlowFixture()
+{
+    // The program ends before its display does.
+    m_app.reset();
+}
+
+bool BridgeFlowFixture::ready() const
+{
+    return !m_display || m_display->running();
+}
+
+RunningApp& BridgeFlowFixture::prepare(RunningApp::Options options)
+{
+    m_app.reset(); // the earlier program ends before the next one writes its configuration
+    m_error.clear();
+    m_app = m_display ? std::make_unique<RunningApp>(*m_display, std::move(options))
+                      : std::make_unique<RunningApp>(std::move(options));
+    return *m_app;
+}
+
+bool BridgeFlowFixture::start(RunningApp::Options options)
+{
+    if (!prepare(std::move(options)).start())
+        return false;
+    m_app->snapshot();
+    return true;
+}
+
+bool BridgeFlowFixture::start(const QStringList& repositories)
+{
+    RunningApp::Options options;
+    options.repositories = repositories;
+    return start(std::move(options));
+}
+
+bool BridgeFlowFixture::restart()
+{
+    m_error.clear();
+    if (!m_app->running() || !m_app->stop()) {
+        m_error = QStringLiteral("the program did not end cleanly: ") + m_app->exitInfo();
+        return false;
+    }
+    if (!m_app->start())
+        return false;
+    m_app->snapshot();
+    return true;
+}
+
+QString BridgeFlowFixture::error() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_app ? m_app->error() : QStringLiteral("no program prepared");
+}
+
+void BridgeFlowFixture::reset()
+{
+    m_app.reset();
+    m_error.clear();
+    for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
+        QDir(homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
+    QFile::remove(homeDir() + QStringLiteral("/Portfolio")); // a watch folder that was a file
+    QFile::remove(WibbeltLogger::logFilePath());
+}
+
+QImage BridgeFlowFixture::screenshot(const QString& name)
+{
+    const auto answer = m_app->request(BridgeConnection::plainRequest(QStringLiteral("screenshot")));
+    if (!answer)
+        return {};
+    const QImage picture = QImage::fromData(
+        QByteArray::fromBase64(answer->value(QStringLiteral("png")).toString().toLatin1()), "PNG");
+    const QString folder = buildDir() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return !picture.isNull() && picture.save(folder + u'/' + name + QStringLiteral(".png")) ? picture : QImage();
+}
+
+BridgeFlowFixture::ClientRun BridgeFlowFixture::runClient(const QStringList& words)
+{
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), m_app->socketPath());
+    client.setProcessEnvironment(environment);
+    client.start(buildDir() + QStringLiteral("/HarniskRunApp/Bridge/tavrin-bridge"), words);
+    ClientRun run;
+    if (client.waitForFinished(30000) && client.exitStatus() == QProcess::NormalExit)
+        run.status = client.exitCode();
+    run.printed = QString::fromUtf8(client.readAllStandardOutput());
+    return run;
+}
+
+void BridgeFlowFixture::scriptGh(const QJsonArray& rules) const
+{
+    writeFile(m_app->ghScript() + QStringLiteral("/rules.json"), QJsonDocument(rules).toJson());
+}
+
+QJsonObject BridgeFlowFixture::ghAnswer(const QStringList& prefix, const QString& output, const QString& errorOutput)
+{
+    return {{QStringLiteral("prefix"), QJsonArray::fromStringList(prefix)},
+            {QStringLiteral("stdout"), output},
+            {QStringLiteral("stderr"), errorOutput}};
+}
+
+QList<QStringList> BridgeFlowFixture::ghCalls(const QStringList& prefix) const
+{
+    QList<QStringList> found;
+    for (const QByteArray& line : readFile(m_app->ghScript() + QStringLiteral("/calls.jsonl")).split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QStringList args;
+        for (const QJsonValue& arg : QJsonDocument::fromJson(line).object().value(QStringLiteral("args")).toArray())
+            args << arg.toString();
+        if (args.mid(0, prefix.size()) == prefix)
+            found << args;
+    }
+    return found;
+}
+
+ValueMatch valueIs(const QString& expected)
+{
+    return [expected](const QString& value) { return value == expected; };
+}
+
+ValueMatch valueHas(const QString& part)
+{
+    return [part](const QString& value) { return value.contains(part); };
+}
+
+NodeMatch labelled(const QString& role, const QString& label)
+{
+    return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
+}
+
+NodeMatch windowOfClass(const QString& className)
+{
+    return [className](const UITopologyNode& node) {
+        return node.kind == QStringLiteral("screen") && node.metadata.value(QStringLiteral("class")) == className;
+    };
+}
+
+bool shows(RunningApp& app, const NodeMatch& matches)
+{
+    const std::vector<UITopologyNode> nodes = app.topology();
+    return std::any_of(nodes.begin(), nodes.end(), matches);
+}
+
+QStringList listRows(RunningApp& app)
+{
+    QStringList titles;
+    for (const UITopologyNode& node : app.topology())
+        if (node.kind == QStringLiteral("item") && !node.metadata.value(QStringLiteral("route")).isEmpty())
+            titles << node.metadata.value(QStringLiteral("text"));
+    return titles;
+}
+
+} // namespace tavrin::test

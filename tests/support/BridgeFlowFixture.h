@@ -1,0 +1,98 @@
+#pragma once
+
+// The surroundings of an end-to-end flow on the real program: the test's virtual display (or
+// none: drawn offscreen), its private session bus, one RunningApp at a time on the test's HOME,
+// and what a flow reads back besides the bridge's snapshot: the window's picture, the
+// command-line client's answers and the fake gh's calls.
+//
+// Made once per test class (initTestCase); each flow calls start() (or prepare(), lays out its
+// files, then app().start()), and cleanup() calls reset() so that the next flow begins on an
+// empty HOME. The matchers below the class are the ones flows wait on.
+
+#include "tests/support/RunningApp.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+
+namespace tavrin::test {
+
+class XvfbDisplay;
+
+class BridgeFlowFixture final {
+public:
+    enum class Screen { virtualDisplay, offscreen };
+
+    // Starts the virtual display (unless offscreen) and the private session bus.
+    explicit BridgeFlowFixture(Screen screen = Screen::virtualDisplay, QSize size = QSize(1600, 1000));
+    ~BridgeFlowFixture();
+    BridgeFlowFixture(const BridgeFlowFixture&) = delete;
+    BridgeFlowFixture& operator=(const BridgeFlowFixture&) = delete;
+
+    // False when the virtual display did not start.
+    bool ready() const;
+    // The virtual display; null offscreen.
+    const XvfbDisplay* display() const { return m_display.get(); }
+
+    // The program of `options` with its watch folder and configuration written, not started.
+    RunningApp& prepare(RunningApp::Options options);
+    // prepare() and start, then one snapshot (app().lastState() reads it); false with the reason
+    // in app().error().
+    bool start(RunningApp::Options options);
+    bool start(const QStringList& repositories);
+    // The same program stopped and started again on the same HOME; false with the reason in
+    // error().
+    bool restart();
+    RunningApp& app() { return *m_app; }
+    bool hasApp() const { return m_app != nullptr; }
+    // The program's error or, after a failed restart, how it ended.
+    QString error() const;
+
+    // Ends the program and removes what the flow left in HOME (portfolio, fake tool scripts,
+    // configuration, support folders, the program's log).
+    void reset();
+
+    // The program's own picture of its window, through the bridge, kept as
+    // <build>/screenshots/<name>.png; null when none came or it could not be saved.
+    QImage screenshot(const QString& name);
+
+    // One run of the command-line client (tavrin-bridge) against the program.
+    struct ClientRun {
+        int status = -1;
+        QString printed;
+    };
+    ClientRun runClient(const QStringList& words);
+
+    // The fake gh answers by these rules (its script's form: prefix, stdout, stderr, …).
+    void scriptGh(const QJsonArray& rules) const;
+    static QJsonObject ghAnswer(const QStringList& prefix, const QString& output, const QString& errorOutput = {});
+    // The argument lists of the fake gh's calls that begin with `prefix`, in order.
+    QList<QStringList> ghCalls(const QStringList& prefix = {}) const;
+
+private:
+    std::unique_ptr<XvfbDisplay> m_display;
+    std::unique_ptr<RunningApp> m_app;
+    QString m_error;
+};
+
+using ValueMatch = std::function<bool(const QString&)>;
+using NodeMatch = std::function<bool(const UITopologyNode&)>;
+
+// A snapshot value equal to `expected`, or one containing `part`.
+ValueMatch valueIs(const QString& expected);
+ValueMatch valueHas(const QString& part);
+// A node of this role with this label ("button", "Park").
+NodeMatch labelled(const QString& role, const QString& label);
+// A window of this widget class ("tavrin::MainWindowView").
+NodeMatch windowOfClass(const QString& className);
+// Whether the program shows a node that matches now.
+bool shows(RunningApp& app, const NodeMatch& matches);
+// The titles of the main-window list's project rows shown now: the lines that select what they
+// name.
+QStringList listRows(RunningApp& app);
+
+} // namespace tavrin::test
