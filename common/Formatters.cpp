@@ -65,4 +65,13 @@ QString shortDate(const QDateTime& date)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date.toLocalTime(), QStringLiteral("ddd, MMM d"));
 }
 
+QString tokenCount(qint64 count)
+{
+    if (count < 1000)
+        return QString::number(count);
+    if (count < 1000000)
+        return QString::number(count / 1000) + u'k';
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(double(count) / 1e6, 'f', 1) + u'M';
+}
+
 } // namespace tavrin::formatters

@@ -17,4 +17,8 @@ QString relativeNamed(const QDateTime& date, const QDateTime& now);
 // Abbreviated weekday, day and abbreviated month in English: "Sun, Mar 1".
 QString shortDate(const QDateTime& date);
 
+// A token count in a few characters: "999", "1k" (thousands cut, not rounded), "999k",
+// "1.0M", "1,234.6M" (millions with one digit, en_US marks whatever the user's locale).
+QString tokenCount(qint64 count);
+
 } // namespace tavrin::formatters

@@ -18,6 +18,7 @@ enum class StoreAspect : unsigned {
     Limits = 1u << 6, // agent limits as last read
     Callouts = 1u << 7, // the cached callouts
     Provider = 1u << 8, // the AI back end
+    Tokens = 1u << 9, // Claude Code's token use and history
 };
 Q_DECLARE_FLAGS(StoreAspects, StoreAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(StoreAspects)

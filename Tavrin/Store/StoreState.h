@@ -12,6 +12,8 @@
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/Usage/TokenRollup.h"
+#include "Tavrin/Usage/TokenSummary.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QSet>
@@ -64,6 +66,12 @@ struct StoreState {
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;
     std::optional<ClaudeUsage::Limits> codexLimits;
+    // Claude Code's token use: today and the last five hours, and the day-by-day history;
+    // none before the first token refresh.
+    std::optional<ClaudeUsage::Summary> claudeTokens;
+    std::optional<ClaudeTokenHistory::Rollup> claudeTokenHistory;
+    // True while the history reads the transcripts: the first time, a year of them.
+    bool claudeHistoryBuilding = false;
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;

@@ -16,6 +16,8 @@
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
 #include "Tavrin/Store/StoreLog.h"
+#include "Tavrin/Store/TokenRefresh.h"
+#include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
@@ -102,6 +104,9 @@ void WibbeltStore::registerStartupSteps()
     // Captures compare with the loaded callouts: without them a text stored in an earlier
     // session would be stored again.
     m_startup.append(QStringLiteral("loadFinds"), [this] { return callouts().loadFinds(); });
+    // The token reader and the history: the first pass over a year of transcripts is long,
+    // and nothing else waits for it.
+    m_startup.append(QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); });
 }
 
 QCoro::Task<> WibbeltStore::start()
@@ -172,6 +177,9 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.mainWebTitle, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
+        {&s.claudeTokens, StoreAspect::Tokens},
+        {&s.claudeTokenHistory, StoreAspect::Tokens},
+        {&s.claudeHistoryBuilding, StoreAspect::Tokens},
         {&s.cachedFinds, StoreAspect::Callouts},
     };
     for (const auto& entry : table) {
@@ -557,6 +565,15 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
     m_capture.reset();
     m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
+}
+
+QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
+{
+    // Made on first use: the history file's name follows the bundle identifier, which the
+    // program sets after the store exists.
+    if (!m_tokens)
+        m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(), ClaudeTokenHistory::Builder::defaultFile());
+    return m_tokens->refresh(this, std::move(now));
 }
 
 CalloutActions& WibbeltStore::callouts()

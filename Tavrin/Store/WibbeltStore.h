@@ -39,6 +39,7 @@ class NotificationCenter;
 class LedgerRestore;
 class ScanStore;
 class SearchStore;
+class TokenRefresh;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -101,7 +102,8 @@ public:
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects",
-    // "refreshCache", "setupProvider", "loadFinds"), then whatever features added.
+    // "refreshCache", "setupProvider", "loadFinds", "refreshClaudeTokens"), then whatever
+    // features added.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -211,6 +213,10 @@ public:
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
+
+    // Reads what Claude Code appended to its transcripts into claudeTokens and
+    // claudeTokenHistory; a call while one runs returns at once.
+    QCoro::Task<> refreshClaudeTokens(QDateTime now);
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
 
@@ -240,6 +246,7 @@ private:
     std::shared_ptr<AIProvider> m_aiProvider;
     std::function<QCoro::Task<>()> m_providerSetup;
     StartupSequence m_startup;
+    std::unique_ptr<TokenRefresh> m_tokens;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;

@@ -47,6 +47,32 @@ private Q_SLOTS:
         QCOMPARE(sunday, u"Sun, Mar 1"_qs);
         QCOMPARE(tuesday, u"Tue, Dec 15"_qs);
     }
+
+    void tokenCount_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("negative stays plain") << qint64(-1500) << u"-1500"_qs;
+        QTest::newRow("zero") << qint64(0) << u"0"_qs;
+        QTest::newRow("below a thousand") << qint64(999) << u"999"_qs;
+        QTest::newRow("one thousand") << qint64(1000) << u"1k"_qs;
+        QTest::newRow("thousands are cut, not rounded") << qint64(1999) << u"1k"_qs;
+        QTest::newRow("largest in thousands") << qint64(999999) << u"999k"_qs;
+        QTest::newRow("one million") << qint64(1000000) << u"1.0M"_qs;
+        QTest::newRow("millions with one digit") << qint64(12340000) << u"12.3M"_qs;
+        QTest::newRow("thousands separator before M") << qint64(1234567890) << u"1,234.6M"_qs;
+    }
+    void tokenCount()
+    {
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        // The user's own locale writes other marks; the count does not follow it.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString shown = formatters::tokenCount(count);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
+    }
 };
 
 TAVRIN_TEST(FormattersTest)

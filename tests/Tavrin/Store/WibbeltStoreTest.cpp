@@ -87,7 +87,8 @@ private Q_SLOTS:
             store.startup().names(),
             (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
                          QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"), QStringLiteral("broken"),
-                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("callouts")}));
+                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("refreshClaudeTokens"),
+                         QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(

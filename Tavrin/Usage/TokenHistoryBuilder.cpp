@@ -1,0 +1,130 @@
+#include "Tavrin/Usage/TokenHistoryBuilder.h"
+
+#include "Tavrin/Usage/TranscriptFiles.h"
+#include "Tavrin/Usage/UsageLog.h"
+#include "common/AtomicFile.h"
+#include "common/Concurrently.h"
+#include "common/Locations.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace tavrin::ClaudeTokenHistory {
+
+namespace {
+
+// A long first pass saves its progress this often, so that it is not lost when the
+// application ends half-way.
+constexpr std::size_t filesPerSave = 200;
+constexpr std::size_t readersAtOnce = 4;
+constexpr int daysKept = 400;
+
+} // namespace
+
+Builder::Builder(QString root, QString file) : m_root(std::move(root)), m_file(std::move(file)) {}
+
+QString Builder::defaultFile()
+{
+    return locations::supportFile(QStringLiteral("claude-token-days"), QStringLiteral("json"));
+}
+
+Builder::Cutoffs Builder::cutoffs(const QDateTime& now, const QTimeZone& zone)
+{
+    const QDate today = now.toTimeZone(zone).date();
+    const QDateTime yearStart = QDate(today.year(), 1, 1).startOfDay(zone);
+    const QDate dayCutoff = today.addDays(-daysKept);
+    const QDate countedCutoff = today.addDays(-2);
+    return Cutoffs{yearStart,
+                   dayCutoff.isValid() ? key(dayCutoff.startOfDay(zone), zone) : key(yearStart, zone),
+                   countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone)};
+}
+
+Rollup& Builder::load()
+{
+    if (m_rollup)
+        return *m_rollup;
+    const auto bytes = files::readAll(m_file);
+    DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
+    if (decoded.damaged) {
+        m_fileDamaged = true;
+        qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 did not decode whole; what decoded is kept")
+                                            .arg(m_file);
+    }
+    m_rollup = std::move(decoded.rollup);
+    return *m_rollup;
+}
+
+Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
+{
+    const std::lock_guard lock(m_mutex);
+    Rollup& rollup = load();
+    const Cutoffs cut = cutoffs(now, zone);
+    bool changed = false;
+    QSet<QString> seen;
+    std::size_t sinceSave = 0;
+    const std::vector<transcripts::File> files = transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
+    for (std::size_t from = 0; from < files.size(); from += filesPerSave) {
+        const std::span<const transcripts::File> batch(files.begin() + qsizetype(from),
+                                                       std::min(files.size(), from + filesPerSave) - from);
+        std::vector<NewLines> read = readBatch(rollup, batch, cut.yearStart);
+        // Added in the order of the walk, so that a message's later line wins as in one pass.
+        for (std::size_t n = 0; n < batch.size(); ++n) {
+            seen.insert(batch[n].path);
+            if (!read[n].offset)
+                continue;
+            for (const ClaudeUsage::Entry& entry : read[n].entries)
+                rollup.add(entry, zone);
+            rollup.offsets.insert(batch[n].path, quint64(*read[n].offset));
+            changed = true;
+            if (++sinceSave == filesPerSave) {
+                save(rollup.pruned(cut.day, cut.counted));
+                sinceSave = 0;
+            }
+        }
+    }
+    const qsizetype offsetsBefore = rollup.offsets.size();
+    rollup.offsets.removeIf([&](const auto& item) { return !seen.contains(item.key()); });
+    changed = changed || rollup.offsets.size() != offsetsBefore;
+    rollup = rollup.pruned(cut.day, cut.counted);
+    if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
+        save(rollup);
+    return rollup;
+}
+
+std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,
+                                                  const QDateTime& since)
+{
+    // Parsing is most of a first pass: the files of a batch are read side by side.
+    std::vector<std::function<NewLines()>> jobs;
+    jobs.reserve(batch.size());
+    for (const transcripts::File& file : batch) {
+        jobs.push_back([file, stored = qint64(rollup.offsets.value(file.path, 0)), since] {
+            NewLines read;
+            read.offset = transcripts::readNewEntries(file, stored, since, [&](ClaudeUsage::Entry&& entry) {
+                read.entries.push_back(std::move(entry));
+            });
+            return read;
+        });
+    }
+    return concurrently(std::move(jobs), readersAtOnce);
+}
+
+void Builder::save(const Rollup& rollup)
+{
+    if (m_fileDamaged) {
+        // What did not decode is kept for the user before the file is replaced; without a
+        // copy the file stays as it is and the history lives on in memory.
+        const auto copy = files::copyAside(m_file);
+        if (!copy) {
+            qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 not replaced: %2").arg(m_file, copy.error());
+            return;
+        }
+        qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 copied aside to %2").arg(m_file, *copy);
+        m_fileDamaged = false;
+    }
+    const auto written = files::writeAtomically(m_file, rollup.toJson());
+    if (!written)
+        qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 not written: %2").arg(m_file, written.error());
+}
+
+} // namespace tavrin::ClaudeTokenHistory

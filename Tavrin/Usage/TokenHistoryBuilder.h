@@ -1,0 +1,56 @@
+#pragma once
+
+// Keeps the day-by-day token history: loads claude-token-days.json once, then on every update
+// reads only what was appended to the transcripts since the last one, and writes the file back
+// when something changed. Blocking; the store calls it on the I/O pool, one update at a time
+// (a mutex guards the state).
+
+#include "Tavrin/Usage/TokenRollup.h"
+#include "Tavrin/Usage/TranscriptFiles.h"
+
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace tavrin::ClaudeTokenHistory {
+
+class Builder final {
+public:
+    Builder(QString root, QString file);
+
+    // <support folder>/claude-token-days.json, named by the bundle rule.
+    static QString defaultFile();
+
+    // The history after reading what is new; never fails: a file that cannot be read is
+    // passed over, a history file that cannot be decoded is kept aside before it is replaced.
+    Rollup update(const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+private:
+    Q_DISABLE_COPY_MOVE(Builder)
+
+    struct Cutoffs {
+        QDateTime yearStart;
+        QString day; // days before it are dropped
+        QString counted; // counted messages before it are dropped
+    };
+    static Cutoffs cutoffs(const QDateTime& now, const QTimeZone& zone);
+
+    Rollup& load();
+    // What is new in each transcript of `batch`, in its order; read on the I/O pool.
+    struct NewLines {
+        std::vector<ClaudeUsage::Entry> entries;
+        std::optional<qint64> offset; // absent: nothing read
+    };
+    static std::vector<NewLines> readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,
+                                           const QDateTime& since);
+    void save(const Rollup& rollup);
+
+    const QString m_root;
+    const QString m_file;
+    std::mutex m_mutex;
+    std::optional<Rollup> m_rollup;
+    bool m_fileDamaged = false; // the file on disk did not decode whole: keep it aside first
+};
+
+} // namespace tavrin::ClaudeTokenHistory

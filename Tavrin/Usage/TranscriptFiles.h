@@ -1,0 +1,54 @@
+#pragma once
+
+// Finding Claude Code's transcripts and reading what was appended to them since the last pass.
+// Both the recent-use reader and the day-by-day history go through here, so they agree on
+// which bytes a pass consumed.
+
+#include "Tavrin/Usage/UsageEntry.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin::transcripts {
+
+struct File {
+    QString path; // absolute
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+// The folder Claude Code writes its transcripts to: BRUMMHOLT_TRANSCRIPTS_DIR when set and not
+// empty, else ~/.claude/projects.
+QString defaultRoot();
+
+// Every "jsonl" file below `root` at any depth, hidden ones included, whose modification time
+// is at or after `since`. Absent when `root` cannot be listed at all.
+std::optional<std::vector<File>> list(const QString& root, const QDateTime& since);
+
+// What a pass over one file consumed.
+struct Consumed {
+    qint64 offset = 0; // just past the last line feed read: an unfinished last line waits
+    bool opened = false; // false: the file could not be opened and nothing was read
+};
+
+// Where reading resumes: the stored offset, or the beginning when the file is now shorter
+// (truncated or replaced).
+qint64 resumeAt(qint64 stored, qint64 size);
+
+// Reads `path` from `start` in chunks of 8 MiB and hands every complete, non-empty line
+// (without its line feed) to `line`. A read that fails ends the file: the lines before it
+// stay consumed.
+Consumed readLines(const QString& path, qint64 start, const std::function<void(QByteArrayView)>& line);
+
+// Reads what was appended to `file` since `stored` (from the start when it shrank) and hands
+// every usage entry at or after `since` to `entry`. The new offset, or absent when nothing was
+// read: the file has not grown, or could not be opened (its offset then stays).
+std::optional<qint64> readNewEntries(const File& file, qint64 stored, const QDateTime& since,
+                                     const std::function<void(ClaudeUsage::Entry&&)>& entry);
+
+} // namespace tavrin::transcripts

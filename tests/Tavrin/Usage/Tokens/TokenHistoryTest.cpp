@@ -1,0 +1,245 @@
+#include "Tavrin/Usage/TokenHistoryBuilder.h"
+#include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using namespace tavrin::ClaudeTokenHistory;
+using ClaudeUsage::Entry;
+
+namespace {
+
+const QDate historyDay(2025, 3, 7);
+
+QDateTime historyNow()
+{
+    return QDateTime(historyDay, QTime(20, 0), test::berlin());
+}
+
+test::AssistantLine historyLine(const QString& id, const QDate& day, qint64 output, const QString& cwd = u"/w/a"_qs)
+{
+    test::AssistantLine line{id, test::berlinStamp(day, QTime(12, 0)), 0, output};
+    line.cwd = cwd;
+    return line;
+}
+
+Tally projectTally(const Rollup& rollup, const QDate& day, const QString& folder)
+{
+    const auto found = rollup.days.find(key(QDateTime(day, QTime(12, 0), test::berlin()), test::berlin()));
+    if (found == rollup.days.end())
+        return {};
+    const auto tally = found->second.projects.find(folder);
+    return tally == found->second.projects.end() ? Tally{} : tally->second;
+}
+
+QStringList asideCopies(const QString& historyFile)
+{
+    const QFileInfo info(historyFile);
+    return info.dir().entryList({info.fileName() + u".unreadable-*"_qs}, QDir::Files);
+}
+
+} // namespace
+
+class TokenHistoryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString root() const { return m_folder->path() + u"/projects"_qs; }
+    QString transcript(const QString& relative) const { return root() + u'/' + relative; }
+    QString historyFile() const { return m_folder->path() + u"/support/claude-token-days.json"_qs; }
+    Rollup update(const QDateTime& now = historyNow())
+    {
+        Builder builder(root(), historyFile());
+        return builder.update(now, test::berlin());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void dayKeysFollowTheZone()
+    {
+        const QDateTime lateUtc(QDate(2025, 3, 6), QTime(23, 30), QTimeZone::utc());
+        QCOMPARE(key(lateUtc, QTimeZone::utc()), u"2025-03-06"_qs);
+        QCOMPARE(key(lateUtc, test::berlin()), u"2025-03-07"_qs);
+    }
+
+    void aRepeatedMessageReplacesItsEarlierContribution()
+    {
+        Rollup rollup;
+        const QDateTime monday(QDate(2025, 3, 3), QTime(12, 0), test::berlin());
+        rollup.add(Entry{u"m"_qs, monday, u"claude-opus-4"_qs, u"/w/a"_qs, {1, 2, 3, 4}}, test::berlin());
+        rollup.add(Entry{u"m"_qs, monday.addDays(1), u"claude-sonnet-4"_qs, std::nullopt, {0, 5, 0, 0}}, test::berlin());
+        const Day& first = rollup.days.at(u"2025-03-03"_qs);
+        QCOMPARE(first.projects.at(u"/w/a"_qs), Tally{}); // taken back, left as zeros
+        QCOMPARE(first.models.at(u"Opus"_qs), Tally{});
+        const Day& second = rollup.days.at(u"2025-03-04"_qs);
+        QCOMPARE(second.projects.at(QString()), (Tally{0, 5, 0, 0}));
+        QCOMPARE(second.models.at(u"Sonnet"_qs), (Tally{0, 5, 0, 0}));
+        QCOMPARE(rollup.counted.value(u"m"_qs), (Counted{u"2025-03-04"_qs, QString(), u"Sonnet"_qs, {0, 5, 0, 0}}));
+    }
+
+    void theFirstUpdateWritesAnEmptyHistory()
+    {
+        const Rollup rollup = update();
+        QCOMPARE(rollup, Rollup{});
+        const QJsonObject file = QJsonDocument::fromJson(test::readFile(historyFile())).object();
+        QCOMPARE(file, (QJsonObject{{u"days"_qs, QJsonObject()}, {u"offsets"_qs, QJsonObject()}, {u"counted"_qs, QJsonObject()}}));
+    }
+
+    void aSecondBuilderContinuesAtTheSavedOffsets()
+    {
+        const QString file = transcript(u"-w-a/s.jsonl"_qs);
+        const QByteArray first = historyLine(u"m1"_qs, historyDay, 7).bytes();
+        test::appendTo(file, first);
+        QCOMPARE(projectTally(update(), historyDay, u"/w/a"_qs).output, 7);
+
+        // Bytes already consumed are never read again, even by a builder that starts afresh.
+        QFile rewrite(file);
+        QVERIFY(rewrite.open(QIODevice::ReadWrite));
+        QCOMPARE(rewrite.write(QByteArray(first).replace("m1", "m9")), first.size());
+        rewrite.close();
+        test::appendTo(file, historyLine(u"m2"_qs, historyDay, 5).bytes());
+        const Rollup rollup = update();
+        QCOMPARE(projectTally(rollup, historyDay, u"/w/a"_qs).output, 12);
+        QVERIFY(!rollup.counted.contains(u"m9"_qs));
+        QCOMPARE(rollup.offsets.value(file), quint64(QFileInfo(file).size()));
+    }
+
+    void anUnfinishedLineCountsOnceItIsComplete()
+    {
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        const QByteArray line = historyLine(u"m"_qs, historyDay, 3).bytes();
+        test::appendTo(file, line.left(30));
+        Builder builder(root(), historyFile());
+        QCOMPARE(builder.update(historyNow(), test::berlin()).days.size(), size_t(0));
+        test::appendTo(file, line.mid(30));
+        QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 3);
+        QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 3);
+    }
+
+    void aTruncatedTranscriptIsReadAgainWithoutCountingTwice()
+    {
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"kept"_qs, historyDay, 3).bytes() + historyLine(u"gone"_qs, historyDay, 4).bytes()
+                                 + "not a transcript line\n\n");
+        Builder builder(root(), historyFile());
+        QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 7);
+        test::writeFile(file, historyLine(u"kept"_qs, historyDay, 6).bytes() + historyLine(u"new"_qs, historyDay, 1).bytes());
+        // "kept" replaces its earlier 3, "new" adds; "gone" stays counted from the first pass.
+        QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 11);
+    }
+
+    void anUnchangedRunWritesNothing()
+    {
+        test::appendTo(transcript(u"p/s.jsonl"_qs), historyLine(u"m"_qs, historyDay, 3).bytes());
+        Builder builder(root(), historyFile());
+        builder.update(historyNow(), test::berlin());
+        const QDateTime marked(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc());
+        test::touchAt(historyFile(), marked);
+        builder.update(historyNow(), test::berlin());
+        QCOMPARE(QFileInfo(historyFile()).lastModified(), marked);
+    }
+
+    void aDeletedTranscriptLosesItsOffsetButNotItsDays()
+    {
+        const QString file = transcript(u"p/s.jsonl"_qs);
+        test::appendTo(file, historyLine(u"m"_qs, historyDay, 3).bytes());
+        Builder builder(root(), historyFile());
+        builder.update(historyNow(), test::berlin());
+        QVERIFY(QFile::remove(file));
+        const QDateTime marked(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc());
+        test::touchAt(historyFile(), marked);
+        const Rollup rollup = builder.update(historyNow(), test::berlin());
+        QVERIFY(rollup.offsets.isEmpty());
+        QCOMPARE(projectTally(rollup, historyDay, u"/w/a"_qs).output, 3);
+        QVERIFY(QFileInfo(historyFile()).lastModified() != marked);
+    }
+
+    void onlyThisYearsEntriesAndTranscriptsCount()
+    {
+        const QDate second(2025, 1, 2);
+        const QString current = transcript(u"a/b/current.jsonl"_qs);
+        test::appendTo(current, historyLine(u"newYear"_qs, second, 2).bytes()
+                                    + historyLine(u"oldYear"_qs, QDate(2024, 12, 31), 9).bytes());
+        test::appendTo(transcript(u"a/notes.txt"_qs), historyLine(u"otherExtension"_qs, second, 9).bytes());
+        const QString stale = transcript(u"stale.jsonl"_qs);
+        test::appendTo(stale, historyLine(u"staleFile"_qs, second, 9).bytes());
+        test::touchAt(stale, QDateTime(QDate(2024, 12, 31), QTime(23, 0), test::berlin()));
+        const Rollup rollup = update(QDateTime(second, QTime(9, 0), test::berlin()));
+        QCOMPARE(rollup.days.size(), size_t(1));
+        QCOMPARE(projectTally(rollup, second, u"/w/a"_qs).output, 2);
+        QCOMPARE(rollup.offsets.keys(), QList<QString>{current});
+    }
+
+    void oldDaysAndCountedMessagesArePruned()
+    {
+        Rollup old;
+        const QDateTime now = historyNow();
+        old.add(Entry{u"ancient"_qs, now.addDays(-401), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        old.add(Entry{u"kept"_qs, now.addDays(-400), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        old.add(Entry{u"threeDaysAgo"_qs, now.addDays(-3), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        old.add(Entry{u"twoDaysAgo"_qs, now.addDays(-2), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        test::writeFile(historyFile(), old.toJson());
+        const Rollup rollup = update(now);
+        QCOMPARE(rollup.days.size(), size_t(3));
+        QCOMPARE(rollup.days.begin()->first, key(now.addDays(-400), test::berlin()));
+        QCOMPARE(rollup.counted.keys(), QList<QString>{u"twoDaysAgo"_qs});
+    }
+
+    void aDamagedHistoryKeepsWhatDecodesAndIsCopiedAside_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QStringList>("daysLeft");
+        QTest::newRow("not JSON") << QByteArray("{\"days\": trunc") << QStringList();
+        QTest::newRow("one bad day")
+            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}},"2025-03-06":{"projects":{"/w":{"input":1}},"models":{}}},"offsets":{},"counted":{}})")
+            << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("a negative offset")
+            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{"/x.jsonl":-4},"counted":{}})")
+            << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("counted missing")
+            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{}})") << QStringList{u"2025-03-05"_qs};
+    }
+    void aDamagedHistoryKeepsWhatDecodesAndIsCopiedAside()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QStringList, daysLeft);
+        test::writeFile(historyFile(), damage);
+        const Rollup rollup = update();
+        QStringList days;
+        for (const auto& [day, usage] : rollup.days)
+            days << day;
+        QCOMPARE(days, daysLeft);
+        const QStringList copies = asideCopies(historyFile());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(test::readFile(QFileInfo(historyFile()).dir().filePath(copies.front())), damage);
+        QCOMPARE(decodeRollup(test::readFile(historyFile())).rollup, rollup);
+        QVERIFY(!decodeRollup(test::readFile(historyFile())).damaged);
+    }
+
+    void aHealthyHistoryRoundTrips()
+    {
+        Rollup rollup;
+        rollup.add(Entry{u"m"_qs, historyNow(), u"claude-haiku"_qs, u"/w/ü"_qs, {1, 2, 3, 4}}, test::berlin());
+        rollup.add(Entry{u"q\"uote\\back\tslash"_qs, historyNow().addDays(-1), u"model \u0001"_qs, std::nullopt, {-5, 0, 0, 0}},
+                   test::berlin());
+        rollup.offsets.insert(u"/t/s.jsonl"_qs, 123456789012ull);
+        rollup.offsets.insert(u"/t/\"odd\".jsonl"_qs, 0);
+        const QByteArray bytes = rollup.toJson();
+        QVERIFY(QJsonDocument::fromJson(bytes).isObject());
+        const DecodedRollup decoded = decodeRollup(bytes);
+        QVERIFY(!decoded.damaged);
+        QCOMPARE(decoded.rollup, rollup);
+    }
+};
+
+TAVRIN_TEST(TokenHistoryTest)
+
+#include "TokenHistoryTest.moc"

@@ -1,0 +1,73 @@
+#pragma once
+
+// Transcript lines and files as Claude Code writes them, for the token tests.
+
+#include "tests/support/TestEnv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace tavrin::test {
+
+struct AssistantLine {
+    QString id;
+    QString timestamp; // ISO 8601, as written
+    qint64 input = 0;
+    qint64 output = 0;
+    QString model = QStringLiteral("claude-sonnet-4-5");
+    QString cwd = QStringLiteral("/home/me/alpha");
+    qint64 cacheWrite = 0;
+    qint64 cacheRead = 0;
+
+    QByteArray bytes() const
+    {
+        QJsonObject usage{{QStringLiteral("input_tokens"), input},
+                          {QStringLiteral("output_tokens"), output},
+                          {QStringLiteral("cache_creation_input_tokens"), cacheWrite},
+                          {QStringLiteral("cache_read_input_tokens"), cacheRead}};
+        QJsonObject message{{QStringLiteral("id"), id},
+                            {QStringLiteral("model"), model},
+                            {QStringLiteral("role"), QStringLiteral("assistant")},
+                            {QStringLiteral("usage"), usage}};
+        QJsonObject line{{QStringLiteral("type"), QStringLiteral("assistant")},
+                         {QStringLiteral("timestamp"), timestamp},
+                         {QStringLiteral("message"), message}};
+        if (!cwd.isEmpty())
+            line.insert(QStringLiteral("cwd"), cwd);
+        return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    }
+};
+
+// The zone the token tests read days in: far enough from UTC that day keys differ.
+inline QTimeZone berlin()
+{
+    return QTimeZone("Europe/Berlin");
+}
+
+// A time in Berlin, as ISO 8601 in UTC with milliseconds (what Claude Code writes).
+inline QString berlinStamp(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, berlin()).toUTC().toString(Qt::ISODateWithMs);
+}
+
+inline void appendTo(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Sets a file's modification time, so that the year and cut-off rules see it where the test wants.
+inline void touchAt(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace tavrin::test
