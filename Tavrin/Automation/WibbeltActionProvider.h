@@ -77,6 +77,7 @@ private:
 
     // The cost radar.
     QCoro::Task<ActionResult> costScan(Parameters);
+    ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);
 
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),
