@@ -117,7 +117,8 @@ QString cut(const QString& text, qsizetype count)
 QString entry(const ClaudeSession& session, const QHash<QString, SessionPeek>& peeks,
               const QHash<QString, QString>& projects, const QDateTime& now)
 {
-    QString line = QStringLiteral("- ") + session.name + QStringLiteral(" · ") + statusWord(session.status);
+    QString line = QStringLiteral("- ") + session.name + QStringLiteral(" · ")
+        + ClaudeSession::statusText(session.status);
     if (session.statusSince)
         line += QStringLiteral(" since ") + QString::number(session.statusSince->secsTo(now) / 60)
             + QStringLiteral(" min");
@@ -127,7 +128,7 @@ QString entry(const ClaudeSession& session, const QHash<QString, SessionPeek>& p
     const auto peek = peeks.constFind(key);
     if (peek == peeks.cend())
         return line;
-    if (session.status == ClaudeSession::Status::waiting && peek->pending)
+    if (session.status == ClaudeSession::Status::Waiting && peek->pending)
         line += QStringLiteral("\n  waiting on: ") + *peek->pending;
     if (peek->lastPrompt)
         line += QStringLiteral("\n  last request: ") + cut(*peek->lastPrompt, promptCharacters);

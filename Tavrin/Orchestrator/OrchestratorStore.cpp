@@ -13,6 +13,7 @@
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 
@@ -22,35 +23,6 @@ namespace {
 
 const QString notInstalled = QStringLiteral("Claude Code is not installed on this computer.");
 const QString noAnswer = QStringLiteral("The Orchestrator did not answer: ");
-
-// Trims white space and line breaks at both ends.
-QString trimmed(const QString& text)
-{
-    return text.trimmed();
-}
-
-struct Snapshot {
-    std::vector<ClaudeSession> sessions;
-    QHash<QString, SessionPeek> peeks;
-};
-
-// The sessions read afresh and their peeks, in list order: a later session of the same key
-// replaces an earlier one's peek, or removes it when it has none.
-Snapshot readSessions(const OrchestratorSessions& source)
-{
-    Snapshot snapshot;
-    if (source.load)
-        snapshot.sessions = source.load();
-    if (!source.peek)
-        return snapshot;
-    for (const ClaudeSession& session : snapshot.sessions) {
-        if (const std::optional<SessionPeek> peek = source.peek(session))
-            snapshot.peeks.insert(session.id(), *peek);
-        else
-            snapshot.peeks.remove(session.id());
-    }
-    return snapshot;
-}
 
 // Writes the run's MCP configuration; the path when one was written.
 std::optional<QString> writeRunConfig(const QString& path)
@@ -109,7 +81,7 @@ void OrchestratorStore::finishTurn(std::size_t position, QString answer, bool fa
 
 QCoro::Task<> OrchestratorStore::askOrchestrator(QString question)
 {
-    const QString asked = trimmed(question);
+    const QString asked = question.trimmed(); // white space and line breaks
     if (asked.isEmpty() || m_busy)
         co_return;
     try {
@@ -129,12 +101,11 @@ QCoro::Task<> OrchestratorStore::answer(QString question)
     }
     setBusy(true);
     QPointer self(this);
-    const std::function<Snapshot()> read = [source = m_sessions] { return readSessions(source); };
-    const Snapshot snapshot = co_await runOnIoPool(read);
+    m_store.refreshClaudeSessions();
+    co_await m_store.refreshSessionPeeks();
     if (!self)
         co_return;
-    m_lastSessions = snapshot.sessions;
-    const QString context = contextOfOthers(snapshot.sessions, snapshot.peeks);
+    const QString context = contextOfOthers();
     m_turns.push_back({QUuid::createUuid(), question, std::nullopt, false});
     const std::size_t position = m_turns.size() - 1;
     Q_EMIT conversationChanged();
@@ -188,9 +159,21 @@ QCoro::Task<> OrchestratorStore::answer(QString question)
     finishTurn(position, response->text, false);
 }
 
-QString OrchestratorStore::contextOfOthers(const std::vector<ClaudeSession>& sessions,
-                                           const QHash<QString, SessionPeek>& peeks) const
+std::optional<QString> OrchestratorStore::projectOf(const ClaudeSession& session) const
 {
+    const FolderCache* best = nullptr;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        const QString path = QDir::cleanPath(row.path);
+        const bool holds = session.cwd == path || session.cwd.startsWith(path + QLatin1Char('/'));
+        if (holds && (!best || path.size() > QDir::cleanPath(best->path).size()))
+            best = &row;
+    }
+    return best ? std::optional(best->displayName) : std::nullopt;
+}
+
+QString OrchestratorStore::contextOfOthers() const
+{
+    const std::vector<ClaudeSession>& sessions = m_store.state().claudeSessions;
     const QString folder = Orchestrator::folder();
     const std::optional<ClaudeSession> own = Orchestrator::running(sessions, folder);
     std::vector<ClaudeSession> others;
@@ -199,11 +182,10 @@ QString OrchestratorStore::contextOfOthers(const std::vector<ClaudeSession>& ses
         if ((own && session.id() == own->id()) || Orchestrator::worksIn(session, folder))
             continue;
         others.push_back(session);
-        if (m_sessions.project)
-            if (const std::optional<QString> project = m_sessions.project(session))
-                projects.insert(session.id(), *project);
+        if (const std::optional<QString> project = projectOf(session))
+            projects.insert(session.id(), *project);
     }
-    return Orchestrator::context(others, peeks, projects, dates::now());
+    return Orchestrator::context(others, m_store.state().sessionPeeks, projects, dates::now());
 }
 
 void OrchestratorStore::updateSend(const QString& key, SessionSend::State state)
@@ -217,7 +199,7 @@ void OrchestratorStore::updateSend(const QString& key, SessionSend::State state)
 
 QCoro::Task<> OrchestratorStore::sendToSession(ClaudeSession session, QString text)
 {
-    const QString message = trimmed(text);
+    const QString message = text.trimmed();
     const QString key = session.id();
     if (message.isEmpty() || session.socket.isEmpty())
         co_return;

@@ -2,12 +2,13 @@
 
 // The store's side of the orchestrator: questions to it, each one Claude Code run in its
 // folder that continues the conversation and carries a fresh description of the other
-// sessions; messages to other sessions, each delivered by a short messenger run; and opening
-// it as a full session. GUI thread only; the runs and file work go to the I/O pool.
+// sessions (read afresh into the store before each question); messages to other sessions, each delivered by a short
+// messenger run; and opening it as a full session. GUI thread only; the runs and file work go to the I/O pool.
 
-#include "Tavrin/Orchestrator/OrchestratorSessions.h"
 #include "Tavrin/Orchestrator/OrchestratorTurn.h"
 #include "Tavrin/Orchestrator/SessionSend.h"
+#include "Tavrin/Usage/ClaudeSession.h"
+#include "Tavrin/Usage/SessionPeek.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -29,14 +30,10 @@ public:
     // Ends the runs under way; their outcome is dropped.
     ~OrchestratorStore() override;
 
-    void setSessions(OrchestratorSessions sessions) { m_sessions = std::move(sessions); }
-
     const std::vector<OrchestratorTurn>& orchestratorTurns() const { return m_turns; }
     bool orchestratorBusy() const { return m_busy; }
     const std::optional<QString>& orchestratorSessionId() const { return m_sessionId; }
     const QHash<QString, SessionSend>& sessionSends() const { return m_sends; }
-    // The sessions as the last question read them.
-    const std::vector<ClaudeSession>& lastSessions() const { return m_lastSessions; }
 
     QCoro::Task<> askOrchestrator(QString question);
     QCoro::Task<> sendToSession(ClaudeSession session, QString text);
@@ -53,19 +50,20 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> answer(QString question);
-    QString contextOfOthers(const std::vector<ClaudeSession>& sessions, const QHash<QString, SessionPeek>& peeks) const;
+    // The context block about every session but the orchestrator's own, from the store.
+    QString contextOfOthers() const;
+    // The name of the watched project whose folder holds the session's folder.
+    std::optional<QString> projectOf(const ClaudeSession& session) const;
     void finishTurn(std::size_t position, QString answer, bool failed);
     void setBusy(bool busy);
     // Changes the session's send record, unless it was removed meanwhile.
     void updateSend(const QString& key, SessionSend::State state);
 
     WibbeltStore& m_store;
-    OrchestratorSessions m_sessions;
     std::vector<OrchestratorTurn> m_turns;
     bool m_busy = false;
     std::optional<QString> m_sessionId;
     QHash<QString, SessionSend> m_sends;
-    std::vector<ClaudeSession> m_lastSessions;
     std::stop_source m_stop;
 };
 

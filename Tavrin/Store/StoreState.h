@@ -11,11 +11,14 @@
 #include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
+#include "Tavrin/Usage/ClaudeSession.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/Usage/SessionPeek.h"
 #include "Tavrin/Usage/TokenRollup.h"
 #include "Tavrin/Usage/TokenSummary.h"
 #include "portfolio-library/Callouts/Find.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -67,6 +70,11 @@ struct StoreState {
     std::optional<ClaudeTokenHistory::Rollup> claudeTokenHistory;
     // True while the history reads the transcripts: the first time, a year of them.
     bool claudeHistoryBuilding = false;
+
+    // The Claude Code sessions running on this computer, waiting ones first, and the peek of
+    // each one's transcript by session key.
+    std::vector<ClaudeSession> claudeSessions;
+    QHash<QString, SessionPeek> sessionPeeks;
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;

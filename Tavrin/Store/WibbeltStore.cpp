@@ -17,6 +17,8 @@
 #include "Tavrin/Store/StampTable.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/TokenRefresh.h"
+#include "Tavrin/Usage/ClaudeSessions.h"
+#include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -177,6 +179,8 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.codexLimits, StoreAspect::Limits},
         {&s.claudeTokens, StoreAspect::Tokens},
         {&s.claudeTokenHistory, StoreAspect::Tokens},
+        {&s.claudeSessions, StoreAspect::Sessions},
+        {&s.sessionPeeks, StoreAspect::Sessions},
         {&s.claudeHistoryBuilding, StoreAspect::Tokens},
         {&s.cachedFinds, StoreAspect::Callouts},
     };
@@ -572,6 +576,45 @@ QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
     if (!m_tokens)
         m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(), ClaudeTokenHistory::Builder::defaultFile());
     return m_tokens->refresh(this, std::move(now));
+}
+
+void WibbeltStore::refreshClaudeSessions()
+{
+    set(&StoreState::claudeSessions, ClaudeSessions::load(ClaudeSessions::defaultDir()));
+}
+
+std::vector<ClaudeSession> WibbeltStore::sessionsWaiting(double minutes, const QDateTime& now) const
+{
+    return ClaudeSessions::waitingFor(m_state.claudeSessions, minutes, now);
+}
+
+QCoro::Task<> WibbeltStore::refreshSessionPeeks()
+{
+    QPointer self(this);
+    const std::function<QHash<QString, SessionPeek>()> reading =
+        [sessions = m_state.claudeSessions, root = SessionPeekReader::projectsRoot()] {
+            return SessionPeekReader::peekAll(sessions, root);
+        };
+    QHash<QString, SessionPeek> peeks = co_await runOnIoPool(reading);
+    if (self)
+        set(&StoreState::sessionPeeks, std::move(peeks));
+}
+
+QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
+{
+    QPointer self(this);
+    const std::function<std::optional<SessionPeek>()> reading = [session, root = SessionPeekReader::projectsRoot()] {
+        return SessionPeekReader::peek(session.cwd, session.sessionId, root);
+    };
+    std::optional<SessionPeek> peek = co_await runOnIoPool(reading);
+    if (!self)
+        co_return;
+    QHash<QString, SessionPeek> peeks = m_state.sessionPeeks;
+    if (peek)
+        peeks.insert(session.id(), std::move(*peek));
+    else
+        peeks.remove(session.id());
+    set(&StoreState::sessionPeeks, std::move(peeks));
 }
 
 CalloutActions& WibbeltStore::callouts()

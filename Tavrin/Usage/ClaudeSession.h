@@ -1,6 +1,6 @@
 #pragma once
 
-// One running Claude Code session as its session file describes it.
+// One running Claude Code session, as its session file describes it.
 
 #include <QDateTime>
 #include <QString>
@@ -10,25 +10,26 @@
 namespace tavrin {
 
 struct ClaudeSession {
-    enum class Status { waiting, busy, idle, unknown };
+    enum class Status { Waiting, Busy, Idle, Unknown };
 
     qint32 pid = 0;
-    QString sessionId; // may be empty
-    QString name;
+    QString sessionId; // empty when the file names none
+    QString name; // the file's name, else the last component of cwd
     QString cwd;
-    Status status = Status::unknown;
-    QString entrypoint; // "claude-desktop" for sessions of the desktop application
+    Status status = Status::Unknown;
+    QString entrypoint; // "claude-desktop" for a session of the Claude app
     std::optional<QDateTime> startedAt;
-    std::optional<QDateTime> statusSince;
-    QString socket; // messaging socket path; empty when the session offers none
+    std::optional<QDateTime> statusSince; // the last change of status
+    QString socket; // the session's messaging socket; empty when it offers none
 
-    // The session's key: its session id, or "pid-" and the process id when that is empty.
+    // The session's key: its session id, else "pid-<pid>".
     QString id() const;
+
+    // "waiting", "busy", "idle", "unknown"; any other text reads as unknown.
+    static QString statusText(Status status);
+    static Status statusOf(const QString& text);
 
     bool operator==(const ClaudeSession&) const = default;
 };
-
-// "waiting", "busy", "idle" or "unknown".
-QString statusWord(ClaudeSession::Status status);
 
 } // namespace tavrin

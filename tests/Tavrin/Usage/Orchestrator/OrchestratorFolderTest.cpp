@@ -39,6 +39,15 @@ ClaudeSession session(const QString& name, ClaudeSession::Status status, const Q
     return made;
 }
 
+SessionPeek peekOf(std::optional<QString> prompt, std::optional<QString> answer, std::optional<QString> pending)
+{
+    SessionPeek peek;
+    peek.lastPrompt = std::move(prompt);
+    peek.lastAnswer = std::move(answer);
+    peek.pending = std::move(pending);
+    return peek;
+}
+
 const QDateTime folderTestNow = QDateTime(QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc());
 
 } // namespace
@@ -110,9 +119,9 @@ private Q_SLOTS:
     void runningFindsTheFirstSessionInTheFolder()
     {
         const std::vector<ClaudeSession> sessions{
-            session(u"elsewhere"_qs, ClaudeSession::Status::busy),
-            session(u"first"_qs, ClaudeSession::Status::idle, m_folder + u"/"_qs),
-            session(u"second"_qs, ClaudeSession::Status::busy, m_folder + u"/.claude/.."_qs)};
+            session(u"elsewhere"_qs, ClaudeSession::Status::Busy),
+            session(u"first"_qs, ClaudeSession::Status::Idle, m_folder + u"/"_qs),
+            session(u"second"_qs, ClaudeSession::Status::Busy, m_folder + u"/.claude/.."_qs)};
         QCOMPARE(Orchestrator::running(sessions, m_folder)->name, u"first"_qs);
         QVERIFY(!Orchestrator::running({sessions.front()}, m_folder));
         QVERIFY(!Orchestrator::running({}, m_folder));
@@ -126,35 +135,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         const QString longRequest(201, u'r');
         const QString longAnswer(241, u'a');
-        ClaudeSession since = session(u"clock"_qs, ClaudeSession::Status::busy);
+        ClaudeSession since = session(u"clock"_qs, ClaudeSession::Status::Busy);
         since.statusSince = folderTestNow.addSecs(-(7 * 60 + 59));
         QTest::newRow("folder without project, no peek")
-            << session(u"plain"_qs, ClaudeSession::Status::idle) << std::optional<SessionPeek>()
+            << session(u"plain"_qs, ClaudeSession::Status::Idle) << std::optional<SessionPeek>()
             << std::optional<QString>() << u"- plain · idle · /w/app"_qs;
         QTest::newRow("whole minutes, cut") << since << std::optional<SessionPeek>() << std::optional(u"Atlas"_qs)
                                             << u"- clock · busy since 7 min · project Atlas"_qs;
         QTest::newRow("waiting shows what it waits on")
-            << session(u"ask"_qs, ClaudeSession::Status::waiting)
-            << std::optional(SessionPeek{u"fix it"_qs, {}, u"done?"_qs, {}, u"Bash: rm -rf build"_qs})
-            << std::optional<QString>()
+            << session(u"ask"_qs, ClaudeSession::Status::Waiting)
+            << std::optional(peekOf(u"fix it"_qs, u"done?"_qs, u"Bash: rm -rf build"_qs)) << std::optional<QString>()
             << u"- ask · waiting · /w/app\n  waiting on: Bash: rm -rf build\n  last request: fix it\n  last answer: done?"_qs;
         QTest::newRow("busy never shows a pending label")
-            << session(u"work"_qs, ClaudeSession::Status::busy)
-            << std::optional(SessionPeek{{}, {}, {}, {}, u"Read: a.txt"_qs}) << std::optional<QString>()
-            << u"- work · busy · /w/app"_qs;
+            << session(u"work"_qs, ClaudeSession::Status::Busy) << std::optional(peekOf({}, {}, u"Read: a.txt"_qs))
+            << std::optional<QString>() << u"- work · busy · /w/app"_qs;
         QTest::newRow("200 and 240 characters stay whole")
-            << session(u"edge"_qs, ClaudeSession::Status::unknown)
-            << std::optional(SessionPeek{longRequest.left(200), {}, longAnswer.left(240), {}, {}})
-            << std::optional<QString>()
+            << session(u"edge"_qs, ClaudeSession::Status::Unknown)
+            << std::optional(peekOf(longRequest.left(200), longAnswer.left(240), {})) << std::optional<QString>()
             << u"- edge · unknown · /w/app\n  last request: "_qs + longRequest.left(200) + u"\n  last answer: "_qs
                 + longAnswer.left(240);
         QTest::newRow("one more is cut with an ellipsis")
-            << session(u"long"_qs, ClaudeSession::Status::idle)
-            << std::optional(SessionPeek{longRequest, {}, longAnswer, {}, {}}) << std::optional<QString>()
+            << session(u"long"_qs, ClaudeSession::Status::Idle) << std::optional(peekOf(longRequest, longAnswer, {}))
+            << std::optional<QString>()
             << u"- long · idle · /w/app\n  last request: "_qs + longRequest.left(200) + u"…\n  last answer: "_qs
                 + longAnswer.left(240) + u"…"_qs;
         QTest::newRow("session without id is keyed by pid")
-            << session(u"anon"_qs, ClaudeSession::Status::idle) << std::optional(SessionPeek{u"hi"_qs, {}, {}, {}, {}})
+            << session(u"anon"_qs, ClaudeSession::Status::Idle) << std::optional(peekOf(u"hi"_qs, {}, {}))
             << std::optional(u"Beta"_qs) << u"- anon · idle · project Beta\n  last request: hi"_qs;
     }
     void context()

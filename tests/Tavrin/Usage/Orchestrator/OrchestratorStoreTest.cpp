@@ -62,9 +62,21 @@ ClaudeSession running(const QString& name, const QString& cwd)
     session.sessionId = u"sid-"_qs + name;
     session.name = name;
     session.cwd = cwd;
-    session.status = ClaudeSession::Status::busy;
+    session.status = ClaudeSession::Status::Busy;
     session.socket = u"/run/"_qs + name + u".sock"_qs;
     return session;
+}
+
+// A session file in the sessions folder of this test, for a live process.
+void writeSessionFile(const QString& name, const QString& cwd, const QString& status)
+{
+    const QJsonObject session{{"pid", qint64(QCoreApplication::applicationPid())},
+                              {"sessionId", QString(u"sid-"_qs + name)},
+                              {"name", name},
+                              {"cwd", cwd},
+                              {"status", status}};
+    test::writeFile(qEnvironmentVariable("BRUMMHOLT_SESSIONS_DIR") + u"/"_qs + name + u".json"_qs,
+                    QJsonDocument(session).toJson());
 }
 
 QByteArray streamLine(const QJsonObject& event)
@@ -101,8 +113,16 @@ class OrchestratorStoreTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init()
+    {
+        const QString sessions = test::homeDir() + u"/sessions-"_qs + QString::fromUtf8(QTest::currentTestFunction());
+        QDir(sessions).removeRecursively();
+        QDir().mkpath(sessions);
+        qputenv("BRUMMHOLT_SESSIONS_DIR", sessions.toUtf8());
+    }
     void cleanup()
     {
+        qunsetenv("BRUMMHOLT_SESSIONS_DIR");
         QFile::remove(test::homeDir() + u"/.claude.json"_qs);
         qunsetenv("TAVRIN_TOOL_PATH");
     }
@@ -113,17 +133,13 @@ private Q_SLOTS:
         test::FakeClaudeScript claude({{u"1.jsonl"_qs, test::claudeResultLine(u"Alles ruhig."_qs, u"conv-1"_qs)}});
         test::writeFile(test::homeDir() + u"/.claude.json"_qs,
                         "{\"mcpServers\":{\"brain\":{\"command\":\"brain-mcp\"},\"github\":{\"command\":\"gh\"}}}");
+        const QString folder = Orchestrator::folder();
+        // Live sessions (this process's id): the orchestrator's own, one elsewhere, a stray one in its folder.
+        writeSessionFile(u"own"_qs, folder, u"idle"_qs);
+        writeSessionFile(u"atlas"_qs, u"/w/atlas"_qs, u"busy"_qs);
+        writeSessionFile(u"stray"_qs, folder + u"/"_qs, u"idle"_qs);
         test::StoreFixture fixture;
         OrchestratorStore orchestrator(fixture.store());
-        const QString folder = Orchestrator::folder();
-        orchestrator.setSessions({.load =
-                                      [folder] {
-                                          return std::vector{running(u"own"_qs, folder),
-                                                             running(u"atlas"_qs, u"/w/atlas"_qs),
-                                                             running(u"stray"_qs, folder + u"/"_qs)};
-                                      },
-                                  .peek = {},
-                                  .project = {}});
 
         fixture.await(orchestrator.askOrchestrator(u"  What needs me?\n"_qs));
 
