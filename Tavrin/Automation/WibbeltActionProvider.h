@@ -72,6 +72,10 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
+    // The orchestrator and the running agent sessions.
+    QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
+    QCoro::Task<ActionResult> sessionSend(Parameters parameters);
+
     // The cost radar.
     QCoro::Task<ActionResult> costScan(Parameters);
     ActionResult costSet(const Parameters& parameters);

@@ -32,6 +32,24 @@ class OrchestratorFlowTest : public QObject {
     std::unique_ptr<BridgeFlowFixture> m_flow;
     QProcess m_session; // the process behind the running session's file
 
+    // Starts the process behind a running session "atlas refactor" and writes its session file;
+    // the sessions folder.
+    QString runSession()
+    {
+        m_session.start(u"/bin/sleep"_qs, {u"300"_qs});
+        if (!m_session.waitForStarted())
+            return {};
+        const QString sessions = test::homeDir() + u"/agent-sessions"_qs;
+        const QJsonObject session{{"pid", m_session.processId()},
+                                  {"sessionId", "atlas-1"},
+                                  {"name", "atlas refactor"},
+                                  {"cwd", "/w/atlas"},
+                                  {"status", "busy"},
+                                  {"messagingSocketPath", "/run/atlas.sock"}};
+        test::writeFile(sessions + u"/atlas-1.json"_qs, QJsonDocument(session).toJson());
+        return sessions;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -49,19 +67,8 @@ private Q_SLOTS:
     // the question goes to Claude Code (the fake) in that folder and its answer shows on the page.
     void aQuestionAboutTheRunningSessionsIsAnswered()
     {
-        m_session.start(u"/bin/sleep"_qs, {u"300"_qs});
-        QVERIFY(m_session.waitForStarted());
-        const QString sessions = test::homeDir() + u"/agent-sessions"_qs;
-        const QJsonObject session{{"pid", m_session.processId()},
-                                  {"sessionId", "atlas-1"},
-                                  {"name", "atlas refactor"},
-                                  {"cwd", "/w/atlas"},
-                                  {"status", "busy"},
-                                  {"messagingSocketPath", "/run/atlas.sock"}};
-        test::writeFile(sessions + u"/atlas-1.json"_qs, QJsonDocument(session).toJson());
-
         RunningApp::Options options;
-        options.environment.insert(u"BRUMMHOLT_SESSIONS_DIR"_qs, sessions);
+        options.environment.insert(u"BRUMMHOLT_SESSIONS_DIR"_qs, runSession());
         RunningApp& app = m_flow->prepare(options);
         const QString answer = u"**atlas refactor** arbeitet; nichts wartet auf dich."_qs;
         test::writeFile(app.claudeScript() + u"/default.jsonl"_qs, test::claudeResultLine(answer, u"orch-1"_qs));
@@ -99,6 +106,55 @@ private Q_SLOTS:
             return node.label.value_or(QString()) == u"1 sessions on this computer"_qs;
         }));
         QVERIFY(!m_flow->screenshot(u"orchestrator-flow-answered"_qs).isNull());
+
+        // The bridge asks too: the answer's length comes back, the turn joins the page.
+        const ActionResult asked = app.action(u"orchestratorAsk"_qs, {{u"q"_qs, u"Which sessions can I close?"_qs}});
+        QVERIFY2(asked.success, qPrintable(asked.message));
+        QCOMPARE(asked.message, QString::number(answer.size()) + u" chars"_qs);
+        QVERIFY(app.waitForNode([](const UITopologyNode& node) {
+            return node.label.value_or(QString()) == u"Which sessions can I close?"_qs;
+        }));
+    }
+
+    // A message counts as sent only when the messenger's call carried it unchanged.
+    void aMessageToTheSessionIsSentWordForWord_data()
+    {
+        QTest::addColumn<QString>("carried"); // empty: the output shows no SendMessage call
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("unchanged") << u"Please tell me your status in one sentence."_qs << true << u"sent"_qs;
+        QTest::newRow("not shown") << QString() << false << u"relayed"_qs;
+        QTest::newRow("reworded") << u"Status?"_qs << false
+                                  << u"failed(\"The messenger changed the message: “Status?”\")"_qs;
+    }
+    void aMessageToTheSessionIsSentWordForWord()
+    {
+        QFETCH(QString, carried);
+        QFETCH(bool, success);
+        QFETCH(QString, state);
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
+        options.environment.insert(u"BRUMMHOLT_SESSIONS_DIR"_qs, runSession());
+        RunningApp& app = m_flow->prepare(options);
+        QByteArray stream;
+        if (!carried.isEmpty()) {
+            const QJsonObject call{{"type", "tool_use"},
+                                   {"name", "SendMessage"},
+                                   {"input", QJsonObject{{"to", "uds:/run/atlas.sock"}, {"message", carried}}}};
+            stream = QJsonDocument(
+                         QJsonObject{{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{call}}}}})
+                         .toJson(QJsonDocument::Compact)
+                + "\n";
+        }
+        test::writeFile(app.claudeScript() + u"/default.jsonl"_qs, stream + test::claudeResultLine(u"sent"_qs));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        const ActionResult sent = app.action(
+            u"sessionSend"_qs,
+            {{u"to"_qs, u"atlas refactor"_qs}, {u"text"_qs, u"Please tell me your status in one sentence."_qs}});
+        QCOMPARE(sent.message, state);
+        QCOMPARE(sent.success, success);
+        QVERIFY(test::readFile(app.claudeScript() + u"/calls.jsonl"_qs).contains("uds:/run/atlas.sock"));
     }
 };
 
