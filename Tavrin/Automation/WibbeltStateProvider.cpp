@@ -11,6 +11,8 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -180,6 +182,18 @@ void doorman(Snapshot& s, const WibbeltStore& store)
     s[u"sessions.projects"_qs] = groups.join(u',');
 }
 
+void orchestrator(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* orchestrator = store.findSlice<OrchestratorStore>();
+    const std::vector<OrchestratorTurn> turns = orchestrator ? orchestrator->orchestratorTurns()
+                                                             : std::vector<OrchestratorTurn>();
+    s[u"orchestrator.turns"_qs] = QString::number(turns.size());
+    s[u"orchestrator.failed"_qs] = !turns.empty() && turns.back().failed ? u"yes"_qs : u"no"_qs;
+    s[u"orchestrator.running"_qs] = Orchestrator::running(store.state().claudeSessions, Orchestrator::folder())
+        ? u"yes"_qs
+        : u"no"_qs;
+}
+
 void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
 {
     const StoreState& state = store.state();
@@ -264,6 +278,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     const auto* steering = m_store.findSlice<SteeringStore>();
     if (steering)
         steeringCounts(s, *steering, now);
+    orchestrator(s, m_store);
     mainWindow(s, m_store, now);
     doorman(s, m_store);
     costs(s, m_store);

@@ -111,6 +111,9 @@ private Q_SLOTS:
         const ActionResult asked = app.action(u"orchestratorAsk"_qs, {{u"q"_qs, u"Which sessions can I close?"_qs}});
         QVERIFY2(asked.success, qPrintable(asked.message));
         QCOMPARE(asked.message, QString::number(answer.size()) + u" chars"_qs);
+        QVERIFY(app.waitForState(u"orchestrator.turns"_qs, test::valueIs(u"2"_qs)));
+        QCOMPARE(app.lastState(u"orchestrator.failed"_qs), u"no"_qs);
+        QCOMPARE(app.lastState(u"orchestrator.running"_qs), u"no"_qs);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()) == u"Which sessions can I close?"_qs;
         }));
