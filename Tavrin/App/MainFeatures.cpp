@@ -1,5 +1,6 @@
 #include "Tavrin/App/MainFeatures.h"
 
+#include "Tavrin/Agents/Views/AgentViews.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
@@ -20,6 +21,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerOrchestratorViews(registry);

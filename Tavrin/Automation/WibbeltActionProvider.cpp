@@ -54,6 +54,8 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"costScan"_qs, {&Self::costScan}},
         {u"orchestratorAsk"_qs, {&Self::orchestratorAsk}},
         {u"sessionSend"_qs, {&Self::sessionSend, true}},
+        {u"sessionsScan"_qs, {&Self::sessionsScan}},
+        {u"toolCheck"_qs, {&Self::toolCheck}},
         {u"costSet"_qs, {&Self::costSet, true}},
     };
 }

@@ -75,9 +75,12 @@ private:
     // The orchestrator and the running agent sessions.
     QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
     QCoro::Task<ActionResult> sessionSend(Parameters parameters);
+    // Looks for every command-line tool; "git=2.39.5 gh=missing …".
+    QCoro::Task<ActionResult> toolCheck(Parameters);
 
     // The cost radar.
     QCoro::Task<ActionResult> costScan(Parameters);
+    ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);
 
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),

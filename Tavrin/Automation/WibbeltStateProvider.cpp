@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -194,6 +196,19 @@ void orchestrator(Snapshot& s, const WibbeltStore& store)
         : u"no"_qs;
 }
 
+// The running Claude Code sessions, those waiting ten minutes or more, and the peeks with an answer.
+void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    QStringList sessions;
+    for (const ClaudeSession& session : store.state().claudeSessions)
+        sessions << session.name + u':' + ClaudeSession::statusText(session.status);
+    s[u"sessions.list"_qs] = sessions.join(u" | "_qs);
+    s[u"sessions.waiting"_qs] = text::number(qint64(store.sessionsWaiting(10, now).size()));
+    const auto& peeks = store.state().sessionPeeks;
+    s[u"sessions.peeks"_qs] = text::number(qint64(std::count_if(
+        peeks.cbegin(), peeks.cend(), [](const SessionPeek& peek) { return peek.lastAnswer.has_value(); })));
+}
+
 void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
 {
     const StoreState& state = store.state();
@@ -281,6 +296,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     orchestrator(s, m_store);
     mainWindow(s, m_store, now);
     doorman(s, m_store);
+    agentSessions(s, m_store, now);
     costs(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)

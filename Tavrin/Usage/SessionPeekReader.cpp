@@ -1,18 +1,18 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
 
 #include "Tavrin/Usage/ClaudeActivity.h"
+#include "Tavrin/Usage/PeekRecord.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/Concurrently.h"
 #include "common/Dates.h"
 #include "common/Text.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tavrin::SessionPeekReader {
 
@@ -39,30 +39,11 @@ QDateTime distantPast()
 }
 
 // Whole-second and fractional stamps both count: Claude Code has written either.
-QDateTime recordTime(const QJsonObject& record)
+QDateTime recordTime(const PeekRecord& record)
 {
-    const QJsonValue stamp = record.value(QStringLiteral("timestamp"));
-    if (!stamp.isString())
+    if (!record.timestamp)
         return distantPast();
-    return dates::parseIso8601(stamp.toString()).value_or(distantPast());
-}
-
-QString textOr(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-std::optional<QJsonObject> recordOf(QByteArrayView line)
-{
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
-    // Invalid UTF-8 is read with replacement characters rather than losing the line.
-    if (error.error == QJsonParseError::IllegalUTF8String)
-        document = QJsonDocument::fromJson(QString::fromUtf8(line).toUtf8());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
+    return dates::parseIso8601(*record.timestamp).value_or(distantPast());
 }
 
 // Walks the tail from its newest line back and stops once every field of the peek is settled,
@@ -74,29 +55,22 @@ public:
     {
         if (onlyPendingLeft() && !line.contains(QByteArrayView("tool_use")))
             return; // neither a tool use nor a result
-        const std::optional<QJsonObject> record = recordOf(line);
-        if (!record)
+        const std::optional<PeekRecord> record = PeekRecord::read(line);
+        if (!record || !record->type)
             return;
-        const QString type = textOr(*record, QStringLiteral("type"));
-        const bool user = type == QLatin1String("user");
-        if ((!user && type != QLatin1String("assistant")) || record->value(QStringLiteral("isSidechain")) == QJsonValue(true))
+        const bool user = *record->type == QLatin1String("user");
+        if ((!user && *record->type != QLatin1String("assistant")) || record->sidechain || !record->message)
             return;
-        const QJsonValue message = record->value(QStringLiteral("message"));
-        if (!message.isObject())
-            return;
-        const QJsonValue content = message.toObject().value(QStringLiteral("content"));
-        if (content.isString()) {
+        if (record->content == PeekRecord::Content::Text) {
             if (user)
-                takePrompt(content.toString());
+                takePrompt(record->text);
             return;
         }
-        const QJsonArray blocks = content.toArray();
-        if (!content.isArray() || blocks.isEmpty()
-            || !std::all_of(blocks.begin(), blocks.end(), [](const QJsonValue& block) { return block.isObject(); }))
+        if (record->content != PeekRecord::Content::Blocks || record->blocks.empty())
             return;
         std::optional<QDateTime> time;
-        for (qsizetype i = blocks.size() - 1; i >= 0; --i)
-            block(blocks.at(i).toObject(), user, *record, time);
+        for (auto block = record->blocks.crbegin(); block != record->blocks.crend(); ++block)
+            this->block(*block, user, *record, time);
     }
 
     bool done() const { return onlyPendingLeft() && m_pending; }
@@ -129,14 +103,14 @@ private:
             m_prompt = cut(*human, promptLimit);
     }
 
-    void block(const QJsonObject& block, bool user, const QJsonObject& record, std::optional<QDateTime>& time)
+    void block(const PeekRecord::Block& block, bool user, const PeekRecord& record, std::optional<QDateTime>& time)
     {
-        const QString type = textOr(block, QStringLiteral("type"));
-        if (type == QLatin1String("text")) {
-            const QJsonValue text = block.value(QStringLiteral("text"));
-            if (!text.isString())
+        if (!block.type)
+            return;
+        if (*block.type == QLatin1String("text")) {
+            if (!block.text)
                 return;
-            const QString trimmed = text.toString().trimmed();
+            const QString trimmed = block.text->trimmed();
             if (trimmed.isEmpty())
                 return;
             if (user) {
@@ -146,15 +120,14 @@ private:
                     time = recordTime(record);
                 m_answers.push_back({cut(trimmed, answerLimit), *time});
             }
-        } else if (type == QLatin1String("tool_use")) {
-            const QJsonValue name = block.value(QStringLiteral("name"));
-            const QString toolName = name.isString() ? name.toString() : QStringLiteral("tool");
+        } else if (*block.type == QLatin1String("tool_use")) {
+            const QString toolName = block.name.value_or(QStringLiteral("tool"));
             if (m_tools.size() < toolCount)
                 m_tools.push_back(toolName);
-            if (!m_pending && !m_answered.contains(textOr(block, QStringLiteral("id"))))
-                m_pending = label(toolName, block.value(QStringLiteral("input")).toObject());
-        } else if (type == QLatin1String("tool_result") && !m_pending) {
-            m_answered.insert(textOr(block, QStringLiteral("tool_use_id")));
+            if (!m_pending && !m_answered.contains(block.id.value_or(QString())))
+                m_pending = label(toolName, block.input);
+        } else if (*block.type == QLatin1String("tool_result") && !m_pending) {
+            m_answered.insert(block.toolUseId.value_or(QString()));
         }
     }
 
@@ -215,7 +188,9 @@ SessionPeek parse(QByteArrayView text)
     TailScan scan;
     qsizetype end = text.size();
     while (end > 0 && !scan.done()) {
-        const qsizetype newline = text.lastIndexOf('\n', end - 1);
+        // memrchr: Qt's backward search goes byte by byte.
+        const void* found = ::memrchr(text.data(), '\n', std::size_t(end));
+        const qsizetype newline = found ? static_cast<const char*>(found) - text.data() : -1;
         const qsizetype start = newline + 1;
         if (end > start)
             scan.record(text.sliced(start, end - start));

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -50,6 +51,15 @@ QFrame* divider()
     line->setFrameShadow(QFrame::Plain);
     Color::setTextColor(line, Color::primary(line->palette(), 0.12));
     return line;
+}
+
+QProgressBar* spinner(int width)
+{
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 0); // busy
+    bar->setFixedSize(width, 8);
+    bar->setTextVisible(false);
+    return bar;
 }
 
 QVBoxLayout* group(QVBoxLayout& pane, int spacing)

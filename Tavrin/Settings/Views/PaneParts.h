@@ -13,6 +13,7 @@ class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLayout;
+class QProgressBar;
 class QSpinBox;
 class QVBoxLayout;
 class QWidget;
@@ -31,6 +32,8 @@ KitLabel* headline(const QString& text);
 // A grey note in the caption style, wrapped over as many lines as it needs.
 KitLabel* note(const QString& text);
 QFrame* divider();
+// A slim busy bar `width` wide: work is under way.
+QProgressBar* spinner(int width);
 // A leading-aligned stack of rows added to `pane`.
 QVBoxLayout* group(QVBoxLayout& pane, int spacing);
 
