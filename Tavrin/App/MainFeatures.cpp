@@ -10,6 +10,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/WebPage/Views/WebPageViews.h"
 
 namespace tavrin {
 
@@ -25,6 +26,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerOrchestratorViews(registry);
+    registerWebPageViews(registry);
 }
 
 } // namespace tavrin

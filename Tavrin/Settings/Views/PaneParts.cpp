@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/PaneParts.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -53,13 +53,9 @@ QFrame* divider()
     return line;
 }
 
-QProgressBar* spinner(int width)
+BusyMark* spinner(int width)
 {
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0); // busy
-    bar->setFixedSize(width, 8);
-    bar->setTextVisible(false);
-    return bar;
+    return BusyMark::bar(QSize(width, 8));
 }
 
 QVBoxLayout* group(QVBoxLayout& pane, int spacing)

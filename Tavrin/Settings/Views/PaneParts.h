@@ -13,13 +13,13 @@ class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLayout;
-class QProgressBar;
 class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
 namespace tavrin {
 
+class BusyMark;
 class KitLabel;
 class WibbeltStore;
 struct WibbeltConfig;
@@ -33,7 +33,7 @@ KitLabel* headline(const QString& text);
 KitLabel* note(const QString& text);
 QFrame* divider();
 // A slim busy bar `width` wide: work is under way.
-QProgressBar* spinner(int width);
+BusyMark* spinner(int width);
 // A leading-aligned stack of rows added to `pane`.
 QVBoxLayout* group(QVBoxLayout& pane, int spacing);
 

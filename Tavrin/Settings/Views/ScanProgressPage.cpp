@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/ScanProgressPage.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"

@@ -19,6 +19,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+class BusyMark;
 class KitLabel;
 class SymbolIcon;
 class WibbeltStore;
@@ -66,7 +67,7 @@ private:
     QTimer* m_timer;
     KitLabel* m_title = nullptr;
     KitLabel* m_status = nullptr;
-    QProgressBar* m_spinner = nullptr;
+    BusyMark* m_spinner = nullptr;
     SymbolIcon* m_done = nullptr;
     QProgressBar* m_bar = nullptr;
     KitLabel* m_count = nullptr;

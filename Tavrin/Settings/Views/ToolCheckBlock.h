@@ -14,11 +14,11 @@
 #include <functional>
 
 class QPlainTextEdit;
-class QProgressBar;
 class QVBoxLayout;
 
 namespace tavrin {
 
+class BusyMark;
 class ToolCheckSession;
 
 class ToolCheckBlock final : public QWidget {
@@ -46,7 +46,7 @@ private:
 
     ToolCheckSession* m_session;
     Asker m_ask;
-    QProgressBar* m_scanning;
+    BusyMark* m_scanning;
     QVBoxLayout* m_rows;
     QPlainTextEdit* m_output;
     QList<toolRows::ToolRow> m_shownRows;

@@ -6,9 +6,9 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,10 +93,10 @@ private Q_SLOTS:
         ToolBlockFakes fakes(false);
         ToolCheckBlock block(fakes.environment());
         // Before the first result: the note and a spinner, no rows.
-        QVERIFY(block.findChild<QProgressBar*>()->isVisibleTo(&block));
+        QVERIFY(block.findChild<BusyMark*>()->isVisibleTo(&block));
         QVERIFY(!toolBlockRow(block, "git"));
         QTRY_VERIFY(block.session().scanned());
-        QVERIFY(!block.findChild<QProgressBar*>()->isVisibleTo(&block));
+        QVERIFY(!block.findChild<BusyMark*>()->isVisibleTo(&block));
 
         for (const auto& tool : ToolCheck::tools())
             QVERIFY2(toolBlockRow(block, tool.id), qPrintable(tool.id));
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(toolBlockOutput(block).first(),
                  "$ " + fakes.bin() + "/pkexec " + fakes.bin() + "/apt-get install --yes gh");
         QVERIFY(!toolBlockInstall(block, "gh"));
-        QVERIFY(toolBlockRow(block, "gh")->findChild<QProgressBar*>());
+        QVERIFY(toolBlockRow(block, "gh")->findChild<BusyMark*>());
         QVERIFY(!toolBlockInstall(block, "yt-dlp")->isEnabled());
         QVERIFY(!test::screenshot(block, "ToolCheck-installing", QSize(700, 0)).isNull());
 
