@@ -9,6 +9,8 @@ namespace tavrin::ReEntryActions {
 
 namespace {
 
+constexpr std::chrono::seconds schemeQueryTimeout{5};
+
 const QStringList readmeNames{"README.md", "Readme.md", "readme.md", "README", "README.txt", "README.markdown"};
 
 // The user's terminal: $TERMINAL when set, else the Debian alternative. Both take
@@ -85,6 +87,36 @@ void showFolder(const QString& folder)
 void openTerminal(const QString& folder)
 {
     startTool(terminalProgram(), {}, folder);
+}
+
+bool runInTerminal(const QString& program)
+{
+    return startTool(terminalProgram(), {QStringLiteral("-e"), program});
+}
+
+std::optional<QString> schemeHandler(const QString& scheme)
+{
+    const auto xdgMime = ToolLocator::find(QStringLiteral("xdg-mime"));
+    if (!xdgMime)
+        return std::nullopt;
+    try {
+        const ProcessResult result = ProcessRunner::run(
+            {.program = *xdgMime,
+             .arguments = {QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("x-scheme-handler/") + scheme},
+             .timeout = schemeQueryTimeout});
+        const QString handler = result.output.trimmed();
+        if (!result.succeeded() || handler.isEmpty())
+            return std::nullopt;
+        return handler;
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+bool openClaimedLink(const QUrl& link)
+{
+    return link.isValid() && startTool(QStringLiteral("xdg-open"), {link.toString(QUrl::FullyEncoded)});
 }
 
 bool isOpenableAddress(const QUrl& address)

@@ -6,6 +6,7 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
@@ -24,6 +25,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
+    registerOrchestratorViews(registry);
     registerWebPageViews(registry);
 }
 

@@ -72,6 +72,9 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
+    // The orchestrator and the running agent sessions.
+    QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
+    QCoro::Task<ActionResult> sessionSend(Parameters parameters);
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 
