@@ -122,20 +122,22 @@ Response evaluateWorkRun(const ProcessResult& result)
 {
     if (result.timedOut)
         throw CLIError::timeout();
-    const FinalResult final = finalResult(result.output.split(QLatin1Char('\n')));
+    const QStringList lines = result.output.split(QLatin1Char('\n'));
+    const FinalResult final = finalResult(lines);
     if (final.error)
         throw CLIError::failed(firstCharacters(*final.error, errorMessageLength));
     if (!result.succeeded() || !final.text)
         throw CLIError::failed(failureText(result));
-    return {final.text->trimmed(), final.sessionId};
+    return {final.text->trimmed(), final.sessionId, toolUses(lines)};
 }
 
 // Other runs: a result text is the answer even after a time-out or a failing exit.
 Response evaluateOtherRun(const ProcessResult& result)
 {
-    const FinalResult final = finalResult(result.output.split(QLatin1Char('\n')));
+    const QStringList lines = result.output.split(QLatin1Char('\n'));
+    const FinalResult final = finalResult(lines);
     if (final.text)
-        return {final.text->trimmed(), final.sessionId};
+        return {final.text->trimmed(), final.sessionId, toolUses(lines)};
     if (final.error)
         throw CLIError::failed(firstCharacters(*final.error, errorMessageLength));
     if (result.timedOut)
@@ -251,6 +253,27 @@ FinalResult finalResult(const QStringList& lines)
         return final;
     }
     return {};
+}
+
+std::vector<ToolUse> toolUses(const QStringList& lines)
+{
+    std::vector<ToolUse> uses;
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String("tool_use")))
+            continue;
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (event.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
+            continue;
+        const QJsonArray content =
+            event.value(QLatin1String("message")).toObject().value(QLatin1String("content")).toArray();
+        for (const QJsonValue& block : content) {
+            const QJsonObject object = block.toObject();
+            if (object.value(QLatin1String("type")).toString() == QLatin1String("tool_use"))
+                uses.push_back(
+                    {object.value(QLatin1String("name")).toString(), object.value(QLatin1String("input")).toObject()});
+        }
+    }
+    return uses;
 }
 
 std::optional<QString> progressLine(const QString& line)

@@ -5,6 +5,7 @@
 // they stream, the answer and session id taken from the final result event. Also finds the
 // executable and probes its sign-in state.
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
+#include <vector>
 
 namespace tavrin::ClaudeCodeCLI {
 
@@ -37,9 +39,17 @@ struct Request {
     LimitEventHandler limitEvents; // may be empty: the events are then dropped
 };
 
+// A tool call the model made during the run, as its stream shows it.
+struct ToolUse {
+    QString name;
+    QJsonObject input;
+    bool operator==(const ToolUse&) const = default;
+};
+
 struct Response {
     QString text; // trimmed
     std::optional<QString> sessionId;
+    std::vector<ToolUse> toolUses; // in stream order
 };
 
 class CLIError final : public std::runtime_error {
@@ -82,6 +92,8 @@ Response run(const Request& request, const QString& claudePath, const ProgressHa
 QStringList arguments(const Request& request);
 // Reads the last result event among the output lines.
 FinalResult finalResult(const QStringList& lines);
+// The tool calls of the assistant events among the output lines, in order.
+std::vector<ToolUse> toolUses(const QStringList& lines);
 // The short progress text of one stream-JSON line, if it yields one.
 std::optional<QString> progressLine(const QString& line);
 

@@ -9,6 +9,8 @@ namespace tavrin::ReEntryActions {
 
 namespace {
 
+constexpr std::chrono::seconds schemeQueryTimeout{5};
+
 const QStringList readmeNames{"README.md", "Readme.md", "readme.md", "README", "README.txt", "README.markdown"};
 
 // The user's terminal: $TERMINAL when set, else the Debian alternative. Both take
@@ -31,6 +33,13 @@ bool startTool(const QString& program, const QStringList& arguments, const QStri
     } catch (const LaunchError&) {
         return false;
     }
+}
+
+// The desktop's handler for the address's scheme. A scheme comes first, so the argument never
+// reads as an option of xdg-open.
+bool handToDesktop(const QUrl& address)
+{
+    return startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace
@@ -80,6 +89,36 @@ void openTerminal(const QString& folder)
     startTool(terminalProgram(), {}, folder);
 }
 
+bool runInTerminal(const QString& program)
+{
+    return startTool(terminalProgram(), {QStringLiteral("-e"), program});
+}
+
+std::optional<QString> schemeHandler(const QString& scheme)
+{
+    const auto xdgMime = ToolLocator::find(QStringLiteral("xdg-mime"));
+    if (!xdgMime)
+        return std::nullopt;
+    try {
+        const ProcessResult result = ProcessRunner::run(
+            {.program = *xdgMime,
+             .arguments = {QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("x-scheme-handler/") + scheme},
+             .timeout = schemeQueryTimeout});
+        const QString handler = result.output.trimmed();
+        if (!result.succeeded() || handler.isEmpty())
+            return std::nullopt;
+        return handler;
+    } catch (const LaunchError&) {
+        return std::nullopt;
+    }
+}
+
+bool openClaimedLink(const QUrl& link)
+{
+    return link.isValid() && startTool(QStringLiteral("xdg-open"), {link.toString(QUrl::FullyEncoded)});
+}
+
 bool isOpenableAddress(const QUrl& address)
 {
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
@@ -89,7 +128,19 @@ bool isOpenableAddress(const QUrl& address)
 
 bool openAddress(const QUrl& address)
 {
-    return isOpenableAddress(address) && startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+    return isOpenableAddress(address) && handToDesktop(address);
+}
+
+bool isConfirmableAddress(const QUrl& address)
+{
+    static const QStringList pageOnly{QStringLiteral("javascript"), QStringLiteral("data"), QStringLiteral("blob"),
+                                      QStringLiteral("about")};
+    return address.isValid() && !address.scheme().isEmpty() && !pageOnly.contains(address.scheme().toLower());
+}
+
+bool openConfirmedAddress(const QUrl& address)
+{
+    return isConfirmableAddress(address) && handToDesktop(address);
 }
 
 } // namespace tavrin::ReEntryActions

@@ -37,11 +37,29 @@ void showFolder(const QString& folder);
 // A new terminal window whose shell starts in the folder.
 void openTerminal(const QString& folder);
 
+// A new terminal window running the program (a start script, for one); false when the
+// terminal cannot start.
+bool runInTerminal(const QString& program);
+
+// The desktop file that handles links of the scheme, as xdg-mime names it; absent when none
+// does or xdg-mime is missing. Blocks for at most a few seconds: call off the GUI thread.
+std::optional<QString> schemeHandler(const QString& scheme);
+// The link in the handler of its scheme (xdg-open); false when nothing could start. Only for
+// schemes whose handler was checked first: an unchecked scheme could start any program.
+bool openClaimedLink(const QUrl& link);
+
 // Whether the address may go to the browser: http, https or mailto, nothing else (a file or
 // an unknown scheme could start a program).
 bool isOpenableAddress(const QUrl& address);
 // The address in the desktop's default browser (xdg-open); false when it is not openable or
 // nothing could start.
 bool openAddress(const QUrl& address);
+// Whether the user may be offered to open the address with another application: any valid
+// address with a scheme, but for the schemes that mean something only inside a page
+// (javascript, data, blob, about).
+bool isConfirmableAddress(const QUrl& address);
+// An address the user agreed to open (isConfirmableAddress) in the application the desktop keeps
+// for its scheme (xdg-open); false when it may not go or nothing could start.
+bool openConfirmedAddress(const QUrl& address);
 
 } // namespace tavrin::ReEntryActions

@@ -1,13 +1,16 @@
 #include "Tavrin/App/MainFeatures.h"
 
+#include "Tavrin/Agents/Views/AgentViews.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
+#include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/WebPage/Views/WebPageViews.h"
 
 namespace tavrin {
 
@@ -19,8 +22,11 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
+    registerOrchestratorViews(registry);
+    registerWebPageViews(registry);
 }
 
 } // namespace tavrin

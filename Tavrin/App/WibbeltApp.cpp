@@ -12,6 +12,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
@@ -96,6 +97,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<ResonanceStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
+    m_store->attachOnce<OrchestratorStore>();
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

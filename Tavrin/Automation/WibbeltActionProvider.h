@@ -72,6 +72,9 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
+    // The orchestrator and the running agent sessions.
+    QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
+    QCoro::Task<ActionResult> sessionSend(Parameters parameters);
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 
@@ -81,6 +84,7 @@ private:
     ActionResult savedResetUsed(const Parameters& parameters);
     ActionResult claudeUsageRefresh(const Parameters&);
     QCoro::Task<ActionResult> costScan(Parameters);
+    ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);
 
     ActionResult startAnalysis(const Parameters& parameters, void (AnalysisStore::*start)(QUuid),

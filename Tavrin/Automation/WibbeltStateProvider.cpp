@@ -11,6 +11,8 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -20,6 +22,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tavrin {
 
@@ -193,6 +197,31 @@ void doorman(Snapshot& s, const WibbeltStore& store)
     s[u"sessions.projects"_qs] = groups.join(u',');
 }
 
+void orchestrator(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* orchestrator = store.findSlice<OrchestratorStore>();
+    const std::vector<OrchestratorTurn> turns = orchestrator ? orchestrator->orchestratorTurns()
+                                                             : std::vector<OrchestratorTurn>();
+    s[u"orchestrator.turns"_qs] = QString::number(turns.size());
+    s[u"orchestrator.failed"_qs] = !turns.empty() && turns.back().failed ? u"yes"_qs : u"no"_qs;
+    s[u"orchestrator.running"_qs] = Orchestrator::running(store.state().claudeSessions, Orchestrator::folder())
+        ? u"yes"_qs
+        : u"no"_qs;
+}
+
+// The running Claude Code sessions, those waiting ten minutes or more, and the peeks with an answer.
+void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    QStringList sessions;
+    for (const ClaudeSession& session : store.state().claudeSessions)
+        sessions << session.name + u':' + ClaudeSession::statusText(session.status);
+    s[u"sessions.list"_qs] = sessions.join(u" | "_qs);
+    s[u"sessions.waiting"_qs] = text::number(qint64(store.sessionsWaiting(10, now).size()));
+    const auto& peeks = store.state().sessionPeeks;
+    s[u"sessions.peeks"_qs] = text::number(qint64(std::count_if(
+        peeks.cbegin(), peeks.cend(), [](const SessionPeek& peek) { return peek.lastAnswer.has_value(); })));
+}
+
 void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
 {
     const StoreState& state = store.state();
@@ -277,8 +306,10 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     const auto* steering = m_store.findSlice<SteeringStore>();
     if (steering)
         steeringCounts(s, *steering, now);
+    orchestrator(s, m_store);
     mainWindow(s, m_store, now);
     doorman(s, m_store);
+    agentSessions(s, m_store, now);
     costs(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)

@@ -40,6 +40,10 @@ struct ListRow {
     QStringList pills;
     // A short grey text at the end of the title line (a verdict, a count), cut to one line.
     QString trailing;
+    // The trailing text in red and semibold: something waits for the user.
+    bool trailingAlert = false;
+    // A monospaced line below the subtitle (a command, a path), cut to one line.
+    QString mono;
     // The symbol of an empty line; none draws the text alone.
     QString icon;
     std::optional<Quick> quick;

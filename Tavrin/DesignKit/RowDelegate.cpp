@@ -156,9 +156,15 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, pill.rect, look.fonts.pill, Color::primary(palette, 0.8), pill.text,
                   Qt::AlignCenter | Qt::TextSingleLine);
     }
-    if (!layout.trailingText.isEmpty())
-        paintText(painter, layout.trailing, look.fonts.trailing, Color::secondary(palette), layout.trailingText,
-                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+    if (!layout.monoText.isEmpty())
+        paintText(painter, layout.mono, look.fonts.mono, Color::secondary(palette), layout.monoText,
+                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
+    if (!layout.trailingText.isEmpty()) {
+        const QColor color = row.trailingAlert ? Color::legible(Color::systemRed(), palette.color(QPalette::Window))
+                                               : Color::secondary(palette);
+        paintText(painter, layout.trailing, row.trailingAlert ? look.fonts.trailingAlert : look.fonts.trailing, color,
+                  layout.trailingText, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+    }
     paintButtons(painter, index, layout, look);
 }
 

@@ -109,7 +109,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     // The trailing text at the right edge, taking at most half the line; pills to its left.
     int pillsLeft = right;
     if (!row.trailing.isEmpty()) {
-        const QFontMetrics metrics(fonts.trailing);
+        const QFontMetrics metrics(row.trailingAlert ? fonts.trailingAlert : fonts.trailing);
         // One pixel over the measured advance: painting rounds sub-pixel widths up.
         const int natural = metrics.horizontalAdvance(row.trailing) + 1;
         const int width = std::min(natural, std::max((right - left) / 2, 0));
@@ -141,6 +141,13 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
                                 int(lines.size()) * QFontMetrics(fonts.subtitle).lineSpacing());
         layout.subtitleText = lines.join(u'\n');
         bottom = layout.subtitle.bottom() + 1;
+    }
+    if (!row.mono.isEmpty()) {
+        const QFontMetrics metrics(fonts.mono);
+        const int width = std::max(right - left, 1);
+        layout.mono = QRect(left, bottom + lineGap, width, metrics.height());
+        layout.monoText = metrics.elidedText(row.mono, Qt::ElideRight, width);
+        bottom = layout.mono.bottom() + 1;
     }
     if (row.quick)
         // Their quiet text lines up with the title; the button shape reaches out around it.
@@ -175,7 +182,9 @@ RowFonts RowFonts::of(const QWidget* context)
             bfont(context, 13),
             bfont(context, 11, QFont::Medium),
             bfont(context, TextStyle::caption),
-            bfont(context, 11)};
+            bfont(context, 11),
+            bfont(context, 11, QFont::DemiBold),
+            bfont(context, 11, QFont::Normal, FontDesign::monospaced)};
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)
@@ -207,6 +216,8 @@ int RowLayout::height(const ListRow& row, int width, const RowFonts& fonts)
     case ListRow::Kind::row: {
         const RowLayout layout = itemLayout(row, rect, fonts);
         int bottom = layout.subtitle.isNull() ? layout.title.bottom() : layout.subtitle.bottom();
+        if (!layout.mono.isNull())
+            bottom = layout.mono.bottom();
         for (const Button& button : layout.buttons)
             bottom = std::max(bottom, button.rect.bottom());
         return bottom + 1 + rowPadding;

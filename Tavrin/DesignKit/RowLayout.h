@@ -27,6 +27,8 @@ struct RowFonts {
     QFont button; // quick verdicts
     QFont pill;
     QFont trailing;
+    QFont trailingAlert;
+    QFont mono;
 
     // At the interface text size of `context`'s window.
     static RowFonts of(const QWidget* context);
@@ -52,6 +54,8 @@ struct RowLayout {
     std::vector<Pill> pills;
     QRect trailing;
     QString trailingText; // elided when it does not fit
+    QRect mono;
+    QString monoText; // elided when it does not fit
     std::vector<Button> buttons;
 
     static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);

@@ -58,6 +58,8 @@ QString shapeOf(const ListRow& row)
         shape += QStringLiteral("|icon");
     if (!row.pills.isEmpty())
         shape += QStringLiteral("|pills");
+    if (item && !row.mono.isEmpty())
+        shape += QStringLiteral("|mono");
     if (row.quick)
         shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
     return shape;

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QSet>
@@ -115,6 +116,10 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
         inputs.running = found.running;
         inputs.eveningReport = found.eveningReport;
     }
+    // The badge counts the sessions that have waited ten minutes or more.
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    inputs.sessionsWaiting = qsizetype(store.sessionsWaiting(10, now).size());
     return inputs;
 }
 

@@ -32,7 +32,7 @@ struct Inputs {
     HeuteModel::Inputs today; // the doorman's matches; the goals' picks are still to come
     std::optional<Abraeumer::Snapshot> running; // dev servers, containers and simulators
     std::vector<SessionWatch::ProjectGroup> workingProjects; // projects with agent sessions
-    std::optional<qsizetype> sessionsWaiting; // sessions waiting for an answer; not read yet
+    std::optional<qsizetype> sessionsWaiting; // sessions that have waited ten minutes or more
     std::optional<Feierabend::Report> eveningReport;
     qint64 arbeitDays = 7;
 

@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/GitRequest.h"
@@ -260,6 +261,7 @@ QCoro::Task<> DoormanStore::refreshSessions()
         m_state.sessions = std::move(found);
         Q_EMIT sessionsChanged();
     }
+    m_store.refreshClaudeSessions();
 }
 
 QStringList DoormanStore::sessionTools(const QString& path) const
@@ -340,6 +342,18 @@ void DoormanStore::openLeitstand()
 }
 
 // MARK: running work
+
+std::optional<SteeringItem> DoormanStore::sessionProject(const ClaudeSession& session) const
+{
+    const std::optional<SessionWatch::Project> project = SessionWatch::project(session.cwd, projectRefs());
+    if (!project)
+        return std::nullopt;
+    const auto& rows = SteeringLists::rowsOf(m_store);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&project](const SteeringItem& item) { return item.path == project->path; });
+    if (row == rows.end())
+        return std::nullopt;
+    return *row;
+}
 
 std::vector<SessionWatch::Project> DoormanStore::projectRefs() const
 {

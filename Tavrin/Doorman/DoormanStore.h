@@ -8,6 +8,8 @@
 
 #include "Tavrin/Doorman/DoormanPeers.h"
 #include "Tavrin/Doorman/DoormanState.h"
+#include "Tavrin/Steering/SteeringItem.h"
+#include "Tavrin/Usage/ClaudeSession.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -51,9 +53,12 @@ public:
     // throws Cancelled.
     static std::optional<QDateTime> firstCommit(const QString& path, std::stop_token stop = {});
 
-    // Agents at work.
+    // Agents at work: the sampled tools per project, then the running Claude Code sessions.
     QCoro::Task<> refreshSessions();
     QStringList sessionTools(const QString& path) const;
+    // The steering row of the project whose folder holds the session's working folder; none
+    // when no project holds it or the project has no steering row.
+    std::optional<SteeringItem> sessionProject(const ClaudeSession& session) const;
 
     // The fleet's control room.
     QCoro::Task<> refreshFleet();

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
 
-#include "Tavrin/Steering/ClaudeActivity.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRows.h"

@@ -19,6 +19,7 @@ enum class StoreAspect : unsigned {
     Callouts = 1u << 7, // the cached callouts
     Provider = 1u << 8, // the AI back end
     Tokens = 1u << 9, // Claude Code's token use and history
+    Sessions = 1u << 10, // the running Claude Code sessions and their peeks
 };
 Q_DECLARE_FLAGS(StoreAspects, StoreAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(StoreAspects)

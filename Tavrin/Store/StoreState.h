@@ -11,15 +11,19 @@
 #include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
+#include "Tavrin/Usage/ClaudeSession.h"
 #include "Tavrin/Usage/ClaudeUsage.h"
 #include "Tavrin/Usage/LimitResets.h"
 #include "Tavrin/Usage/PauseSignal.h"
+#include "Tavrin/Usage/SessionPeek.h"
 #include "Tavrin/Usage/TokenRollup.h"
 #include "Tavrin/Usage/TokenSummary.h"
 #include "portfolio-library/Callouts/Find.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <map>
@@ -60,6 +64,10 @@ struct StoreState {
     // and that group's position, from which the resonance tool page is built anew.
     std::optional<QUuid> resonanceFocus;
     std::optional<int> resonanzCluster;
+    // The address and heading of the web tool page ("tool:web"); features set both, then show
+    // the tool. Another address is another page with a history of its own.
+    std::optional<QUrl> mainWebURL;
+    QString mainWebTitle;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;
@@ -74,6 +82,11 @@ struct StoreState {
     std::optional<ClaudeTokenHistory::Rollup> claudeTokenHistory;
     // True while the history reads the transcripts: the first time, a year of them.
     bool claudeHistoryBuilding = false;
+
+    // The Claude Code sessions running on this computer, waiting ones first, and the peek of
+    // each one's transcript by session key.
+    std::vector<ClaudeSession> claudeSessions;
+    QHash<QString, SessionPeek> sessionPeeks;
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;

@@ -20,6 +20,8 @@
 #include "Tavrin/Store/StampTable.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/TokenRefresh.h"
+#include "Tavrin/Usage/ClaudeSessions.h"
+#include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
@@ -183,12 +185,16 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.arbeitDays, StoreAspect::Navigation},
         {&s.resonanceFocus, StoreAspect::Navigation},
         {&s.resonanzCluster, StoreAspect::Navigation},
+        {&s.mainWebURL, StoreAspect::Navigation},
+        {&s.mainWebTitle, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
         {&s.pauseSignals, StoreAspect::Limits},
         {&s.earlyResets, StoreAspect::Limits},
         {&s.claudeTokens, StoreAspect::Tokens},
         {&s.claudeTokenHistory, StoreAspect::Tokens},
+        {&s.claudeSessions, StoreAspect::Sessions},
+        {&s.sessionPeeks, StoreAspect::Sessions},
         {&s.claudeHistoryBuilding, StoreAspect::Tokens},
         {&s.cachedFinds, StoreAspect::Callouts},
     };
@@ -604,6 +610,45 @@ QCoro::Task<> WibbeltStore::refreshClaudeLimitsAndTokens()
     co_await refreshClaudeLimits(dates::now(), true);
     if (self)
         co_await refreshClaudeTokens(dates::now());
+}
+
+void WibbeltStore::refreshClaudeSessions()
+{
+    set(&StoreState::claudeSessions, ClaudeSessions::load(ClaudeSessions::defaultDir()));
+}
+
+std::vector<ClaudeSession> WibbeltStore::sessionsWaiting(double minutes, const QDateTime& now) const
+{
+    return ClaudeSessions::waitingFor(m_state.claudeSessions, minutes, now);
+}
+
+QCoro::Task<> WibbeltStore::refreshSessionPeeks()
+{
+    QPointer self(this);
+    const std::function<QHash<QString, SessionPeek>()> reading =
+        [sessions = m_state.claudeSessions, root = SessionPeekReader::projectsRoot()] {
+            return SessionPeekReader::peekAll(sessions, root);
+        };
+    QHash<QString, SessionPeek> peeks = co_await runOnIoPool(reading);
+    if (self)
+        set(&StoreState::sessionPeeks, std::move(peeks));
+}
+
+QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
+{
+    QPointer self(this);
+    const std::function<std::optional<SessionPeek>()> reading = [session, root = SessionPeekReader::projectsRoot()] {
+        return SessionPeekReader::peek(session.cwd, session.sessionId, root);
+    };
+    std::optional<SessionPeek> peek = co_await runOnIoPool(reading);
+    if (!self)
+        co_return;
+    QHash<QString, SessionPeek> peeks = m_state.sessionPeeks;
+    if (peek)
+        peeks.insert(session.id(), std::move(*peek));
+    else
+        peeks.remove(session.id());
+    set(&StoreState::sessionPeeks, std::move(peeks));
 }
 
 CalloutActions& WibbeltStore::callouts()

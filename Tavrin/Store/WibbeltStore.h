@@ -230,6 +230,16 @@ public:
     LimitWatch& limitWatch() { return *m_limitWatch; }
     // The probe a limit refresh starts when the Claude readings are stale.
     LimitProbe& limitProbe() { return *m_limitProbe; }
+    // The running Claude Code sessions, read again from their session files (a small folder,
+    // read in place).
+    void refreshClaudeSessions();
+    // The sessions that have waited for the user at least `minutes` at `now`, in order.
+    std::vector<ClaudeSession> sessionsWaiting(double minutes, const QDateTime& now) const;
+    // Reads the transcript peeks of every running session, or of one, on the I/O pool; a
+    // session without a transcript has no peek.
+    QCoro::Task<> refreshSessionPeeks();
+    QCoro::Task<> refreshSessionPeek(ClaudeSession session);
+
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
 

@@ -87,7 +87,7 @@ void watchInputs(ListWatch& watch, MainList list)
             .storeValue(&StoreState::arbeitDays);
         break;
     case MainList::Sessions:
-        watch.slice(&DoormanStore::sessionsChanged);
+        watch.slice(&DoormanStore::sessionsChanged).storeValue(&StoreState::claudeSessions);
         break;
     case MainList::Feierabend:
         watch.slice(&DoormanStore::eveningChanged);
@@ -206,11 +206,18 @@ void addRefreshSteps(MainRegistry& registry, WibbeltStore& store)
 
 } // namespace
 
+MainListEntry doormanListEntry(WibbeltStore& store, MainList list)
+{
+    return listEntry(store, list);
+}
+
 void registerDoormanViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    for (MainList list : DoormanLists::lists())
-        registry.addList(list, listEntry(store, list));
+    for (MainList list : DoormanLists::lists()) {
+        if (list != MainList::Sessions) // the agents' views show it, on this entry
+            registry.addList(list, listEntry(store, list));
+    }
     registry.addToolbarAction(endOfDay(store));
     registry.addPage(RouteKind::GitHubActivity,
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });

@@ -1,6 +1,7 @@
 #include "ScreenChecks.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -144,6 +145,20 @@ QStringList strayMnemonics(const QWidget& window)
             stray << text;
     }
     return stray;
+}
+
+QStringList cutLabels(const QWidget& page)
+{
+    QStringList cut;
+    for (const KitLabel* label : page.findChildren<KitLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->lineLimit() > 0)
+            continue;
+        const bool short_ = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                              : label->width() < label->sizeHint().width();
+        if (short_)
+            cut << label->text();
+    }
+    return cut;
 }
 
 } // namespace tavrin::test::screenChecks

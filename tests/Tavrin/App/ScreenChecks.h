@@ -22,5 +22,9 @@ QStringList faintTexts(const QWidget& window, const QImage& picture, double mini
 QStringList shownTexts(const QWidget& window);
 // Texts of buttons, actions and menus where a single "&" would vanish into a mnemonic.
 QStringList strayMnemonics(const QWidget& window);
+// The design kit's labels of `page` that show less than their text: a one-line label narrower
+// than its text, or a wrapping one lower than its text needs at its width. A label held to a
+// number of lines cuts its text on purpose.
+QStringList cutLabels(const QWidget& page);
 
 } // namespace tavrin::test::screenChecks

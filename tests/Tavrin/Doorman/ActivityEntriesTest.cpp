@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Steering/ClaudeActivity.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"

@@ -1,6 +1,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Steering/ClaudeActivity.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"

@@ -6,6 +6,7 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "tests/Tavrin/App/ScreenChecks.h"
 #include "tests/Tavrin/App/XScreen.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
@@ -20,26 +21,6 @@
 using namespace tavrin;
 using test::ShellFixture;
 
-namespace {
-
-// The labels of the page that show less than their text: a one-line label narrower than its
-// text, or a wrapping one lower than its text needs at its width. A label held to a number of
-// lines cuts its text on purpose.
-QStringList cutLabels(const QWidget& page)
-{
-    QStringList cut;
-    for (const KitLabel* label : page.findChildren<KitLabel*>()) {
-        if (!label->isVisible() || label->text().isEmpty() || label->lineLimit() > 0)
-            continue;
-        const bool short_ = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
-                                              : label->width() < label->sizeHint().width();
-        if (short_)
-            cut << label->text();
-    }
-    return cut;
-}
-
-} // namespace
 
 // The report page with a full report in the main window, as a user sees it on a display, at
 // the usual window size and at the window's smallest.
@@ -81,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(page->isVisible());
         // Once the sections below the first screen are laid out too.
         QTRY_VERIFY(page->complete());
-        QTRY_VERIFY2(cutLabels(*page).isEmpty(), qPrintable(cutLabels(*page).join(u" | "_qs)));
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(), qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
         const QString name = u"ProjectReport-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
         // The whole page, scrolled through, at the column's width.

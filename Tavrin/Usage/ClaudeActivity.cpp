@@ -1,4 +1,4 @@
-#include "Tavrin/Steering/ClaudeActivity.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 
 #include "common/Cancelled.h"
 
@@ -25,9 +25,13 @@ QHash<QString, QDateTime> lastSessions(const QStringList& paths, const QString& 
     for (const QString& path : paths) {
         throwIfCancelled(stop);
         const QDir folder(root + u'/' + encodedDirName(path));
-        const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files);
+        // Exactly "jsonl": a name filter alone would also take "JSONL".
+        const QFileInfoList files =
+            folder.entryInfoList({QStringLiteral("*.jsonl")}, QDir::Files | QDir::CaseSensitive);
         for (const QFileInfo& file : files) {
             const QDateTime modified = file.lastModified().toUTC();
+            if (!modified.isValid())
+                continue;
             auto found = newest.find(path);
             if (found == newest.end())
                 newest.insert(path, modified);

@@ -1,0 +1,49 @@
+#include "Tavrin/Agents/Views/SessionsList.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
+{
+    setObjectName(QStringLiteral("sessionsList"));
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &SessionsList::refresh);
+    if (DoormanStore* doorman = store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::sessionsChanged, this, &SessionsList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
+    refresh();
+}
+
+SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
+{
+    SessionsListRows::Inputs inputs;
+    inputs.sessions = store.state().claudeSessions;
+    inputs.peeks = store.state().sessionPeeks;
+    const DoormanStore* doorman = store.findSlice<DoormanStore>();
+    inputs.projectOf = [doorman](const ClaudeSession& session) {
+        return doorman ? doorman->sessionProject(session) : std::nullopt;
+    };
+    inputs.toolsOf = [doorman](const QString& path) { return doorman ? doorman->sessionTools(path) : QStringList(); };
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    inputs.now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return inputs;
+}
+
+void SessionsList::refresh()
+{
+    rows().setRows(SessionsListRows::rows(inputsOf(m_store)));
+    showSelection(m_store.state().mainSelection);
+}
+
+void SessionsList::storeChanged(StoreAspects aspects)
+{
+    if (aspects & (StoreAspect::Sessions | StoreAspect::Projects))
+        refresh();
+    else if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+}
+
+} // namespace tavrin

@@ -1,0 +1,39 @@
+#include "Tavrin/Orchestrator/OrchestratorLaunch.h"
+
+#include "Tavrin/AI/ClaudeCodeCLI.h"
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorFileError.h"
+#include "Tavrin/Orchestrator/OrchestratorLog.h"
+#include "common/WibbeltLogger.h"
+
+namespace tavrin::OrchestratorLaunch {
+
+bool start()
+{
+    const QString folder = Orchestrator::folder();
+    try {
+        Orchestrator::prepare(folder);
+    } catch (const OrchestratorFileError& error) {
+        WibbeltLogger::write(lcOrchestrator(), QtWarningMsg,
+                             QStringLiteral("Orchestrator: folder not prepared: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
+    // An unclaimed scheme would only raise the desktop's "no application" error.
+    if (!ReEntryActions::schemeHandler(QStringLiteral("claude")))
+        return openInTerminal();
+    return ReEntryActions::openClaimedLink(Orchestrator::desktopLink(folder));
+}
+
+bool openInTerminal()
+{
+    const std::optional<QString> claude = ClaudeCodeCLI::discover();
+    if (!claude)
+        return false;
+    const QString script = Orchestrator::startScriptPath();
+    if (!Orchestrator::writeStartScript(script, Orchestrator::folder(), *claude))
+        return false;
+    return ReEntryActions::runInTerminal(script);
+}
+
+} // namespace tavrin::OrchestratorLaunch

@@ -1,0 +1,89 @@
+#include "Tavrin/Usage/PeekRecord.h"
+#include "tests/Tavrin/Usage/Sessions/PeekRecordLines.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+
+// The transcript line reader takes what a peek needs and passes over the rest, but only from a
+// line that is valid JSON.
+class PeekRecordTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsOnlyValidObjects_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("every kind of value passed over") << test::peek::everyKindOfValue() << true;
+        QTest::newRow("blanks around") << QByteArray(" \t{ \"type\" : \"user\" } \r") << true;
+        QTest::newRow("an empty object") << QByteArray("{}") << true;
+        QTest::newRow("an array") << QByteArray("[1]") << false;
+        QTest::newRow("text after the object") << QByteArray("{\"a\":1} x") << false;
+        QTest::newRow("an unfinished string") << QByteArray("{\"a\":\"b}") << false;
+        QTest::newRow("an unknown escape") << QByteArray("{\"a\":\"\\x\"}") << false;
+        QTest::newRow("a short unicode escape") << QByteArray("{\"a\":\"\\u12\"}") << false;
+        QTest::newRow("a raw line break in a string") << QByteArray("{\"a\":\"b\tc\"}") << false;
+        QTest::newRow("a leading zero") << QByteArray("{\"a\":01}") << false;
+        QTest::newRow("a bare minus") << QByteArray("{\"a\":-}") << false;
+        QTest::newRow("a trailing comma") << QByteArray("{\"a\":1,}") << false;
+        QTest::newRow("a misspelt literal") << QByteArray("{\"a\":tru}") << false;
+        QTest::newRow("a missing colon") << QByteArray("{\"a\" 1}") << false;
+    }
+
+    void readsOnlyValidObjects()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, read);
+        QCOMPARE(PeekRecord::read(line).has_value(), read);
+    }
+
+    void takesTheMembersAPeekReads()
+    {
+        const std::optional<PeekRecord> record = PeekRecord::read(test::peek::assistantWithBlocks());
+        QVERIFY(record);
+        QCOMPARE(record->type, u"assistant"_qs);
+        QVERIFY(record->sidechain);
+        QVERIFY(record->message);
+        QCOMPARE(record->content, PeekRecord::Content::Blocks);
+        QCOMPARE(record->blocks.size(), size_t(3));
+        QCOMPARE(record->blocks[0].text, u"café \U0001F600\n"_qs);
+        QCOMPARE(record->blocks[1].input, (QJsonObject{{u"command"_qs, u"ls"_qs}}));
+        QCOMPARE(record->blocks[1].id, u"t1"_qs);
+        QVERIFY(!record->blocks[2].toolUseId); // a number is no id
+    }
+
+    void contentOfOtherKinds_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("content");
+        QTest::newRow("text") << QByteArray(R"({"message":{"content":"hi"}})") << int(PeekRecord::Content::Text);
+        QTest::newRow("a number") << QByteArray(R"({"message":{"content":3}})") << int(PeekRecord::Content::Other);
+        QTest::newRow("an element that is no object")
+            << QByteArray(R"({"message":{"content":[{"type":"text"},"x"]}})") << int(PeekRecord::Content::Other);
+        QTest::newRow("missing") << QByteArray(R"({"message":{}})") << int(PeekRecord::Content::Missing);
+    }
+
+    void contentOfOtherKinds()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, content);
+        const std::optional<PeekRecord> record = PeekRecord::read(line);
+        QVERIFY(record);
+        QCOMPARE(int(record->content), content);
+    }
+
+    // Bytes that are no UTF-8 read as replacement characters; the line still counts.
+    void invalidUtf8IsReplaced()
+    {
+        const std::optional<PeekRecord> record = PeekRecord::read("{\"type\":\"us\xff" "er\"}");
+        QVERIFY(record);
+        QCOMPARE(record->type, QString(u"us"_qs + QChar(0xFFFD) + u"er"_qs));
+    }
+};
+
+TAVRIN_TEST(PeekRecordTest)
+
+#include "PeekRecordTest.moc"
