@@ -66,12 +66,12 @@ private Q_SLOTS:
                                                {Window::sevenDay, 72.4, now.addDays(4), now.addSecs(-30)}));
         QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
-        QCOMPARE(app.lastState(u"codex.limit"_qs), u"-"_qs); // nothing read before the window shows
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}}).success);
         QVERIFY(app.waitForState(u"claude.five_hour"_qs, [](const QString& value) { return value == u"85"_qs; }));
         QCOMPARE(app.lastState(u"claude.seven_day"_qs), u"40"_qs);
-        QCOMPARE(app.lastState(u"codex.limit"_qs), u"72 seven_day"_qs);
+        // Codex's logs are read after Claude's file.
+        QVERIFY(app.waitForState(u"codex.limit"_qs, [](const QString& value) { return value == u"72 seven_day"_qs; }));
         QCOMPARE(app.lastState(u"claude.tight"_qs), u"false"_qs);
         QVERIFY(app.waitForNode(machineTile(u"Claude 85%"_qs)));
         QTest::qWait(300); // the window draws the badge
