@@ -51,6 +51,8 @@ struct ProcessRequest final {
     Graces graces;
     // Each complete line of standard output, without its line feed, as it comes.
     std::function<void(const QString& line)> onLine;
+    // The same for standard error.
+    std::function<void(const QString& line)> onErrorLine;
     // A stop request ends the child's group and the call throws Cancelled.
     std::stop_token stop;
     // Takes one permit of ProcessRunner::gate() for the whole call.

@@ -116,7 +116,7 @@ public:
           m_in(hasInput(request) ? Pipe::make() : Pipe{}),
           m_wake(request.stop),
           m_outCollector(request.outputTailBytes, request.onLine),
-          m_errCollector(0, m_noLines)
+          m_errCollector(0, request.onErrorLine)
     {
         throwIfCancelled(request.stop);
         m_child.emplace(request, SpawnedChild::Streams{m_in.readEnd.get(), m_out.writeEnd.get(), m_err.writeEnd.get()});
@@ -290,7 +290,6 @@ private:
     Pipe m_err;
     Pipe m_in;
     StopWake m_wake;
-    std::function<void(const QString&)> m_noLines;
     OutputCollector m_outCollector;
     OutputCollector m_errCollector;
     std::optional<SpawnedChild> m_child;

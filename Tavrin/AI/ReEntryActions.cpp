@@ -33,6 +33,13 @@ bool startTool(const QString& program, const QStringList& arguments, const QStri
     }
 }
 
+// The desktop's handler for the address's scheme. A scheme comes first, so the argument never
+// reads as an option of xdg-open.
+bool handToDesktop(const QUrl& address)
+{
+    return startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+}
+
 } // namespace
 
 std::optional<QString> loadReadme(const QString& folder)
@@ -89,7 +96,19 @@ bool isOpenableAddress(const QUrl& address)
 
 bool openAddress(const QUrl& address)
 {
-    return isOpenableAddress(address) && startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
+    return isOpenableAddress(address) && handToDesktop(address);
+}
+
+bool isConfirmableAddress(const QUrl& address)
+{
+    static const QStringList pageOnly{QStringLiteral("javascript"), QStringLiteral("data"), QStringLiteral("blob"),
+                                      QStringLiteral("about")};
+    return address.isValid() && !address.scheme().isEmpty() && !pageOnly.contains(address.scheme().toLower());
+}
+
+bool openConfirmedAddress(const QUrl& address)
+{
+    return isConfirmableAddress(address) && handToDesktop(address);
 }
 
 } // namespace tavrin::ReEntryActions

@@ -43,5 +43,12 @@ bool isOpenableAddress(const QUrl& address);
 // The address in the desktop's default browser (xdg-open); false when it is not openable or
 // nothing could start.
 bool openAddress(const QUrl& address);
+// Whether the user may be offered to open the address with another application: any valid
+// address with a scheme, but for the schemes that mean something only inside a page
+// (javascript, data, blob, about).
+bool isConfirmableAddress(const QUrl& address);
+// An address the user agreed to open (isConfirmableAddress) in the application the desktop keeps
+// for its scheme (xdg-open); false when it may not go or nothing could start.
+bool openConfirmedAddress(const QUrl& address);
 
 } // namespace tavrin::ReEntryActions

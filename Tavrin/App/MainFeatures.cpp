@@ -8,6 +8,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/WebPage/Views/WebPageViews.h"
 
 namespace tavrin {
 
@@ -21,6 +22,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerDoormanViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
+    registerWebPageViews(registry);
 }
 
 } // namespace tavrin

@@ -52,6 +52,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
         {u"costScan"_qs, {&Self::costScan}},
+        {u"toolCheck"_qs, {&Self::toolCheck}},
         {u"costSet"_qs, {&Self::costSet, true}},
         {u"savedResetAdd"_qs, {&Self::savedResetAdd}},
         {u"savedResetUsed"_qs, {&Self::savedResetUsed}},

@@ -72,6 +72,9 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
+    // Looks for every command-line tool; "git=2.39.5 gh=missing …".
+    QCoro::Task<ActionResult> toolCheck(Parameters);
+
     // The cost radar.
     // Usage (UsageActions.cpp).
     ActionResult savedResetAdd(const Parameters& parameters);

@@ -171,6 +171,8 @@ constexpr Entry table[] = {
     {"clock.arrow.trianglehead.counterclockwise.rotate.90", "history"},
     {"display", "tv"},
     {"keyboard", "keyboard"},
+    // The tool check.
+    {"exclamationmark.circle.fill", "error"},
 };
 
 const QHash<QString, QString>& lookup()

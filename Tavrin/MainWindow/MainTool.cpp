@@ -48,17 +48,34 @@ QString route(MainTool tool)
     return MainRoute::of(RouteKind::Tool, rawValue(tool));
 }
 
+namespace {
+
+std::optional<MainTool> toolOfRoute(const QString& route)
+{
+    const QString prefix = MainRoute::of(RouteKind::Tool, {});
+    return route.startsWith(prefix) ? fromRawValue(route.mid(prefix.size())) : std::nullopt;
+}
+
+} // namespace
+
 QString widePageTitle(const QString& route, const QString& webTitle)
 {
     if (route == u"table")
         return QStringLiteral("Project Table");
     if (route == u"calendar")
         return QStringLiteral("Calendar");
-    const QString prefix = MainRoute::of(RouteKind::Tool, {});
-    const auto tool = route.startsWith(prefix) ? fromRawValue(route.mid(prefix.size())) : std::nullopt;
+    const auto tool = toolOfRoute(route);
     if (!tool)
         return {};
     return *tool == MainTool::Web ? webTitle : title(*tool);
+}
+
+QString widePageKey(const QString& route, const std::optional<QUrl>& webAddress)
+{
+    if (toolOfRoute(route) != MainTool::Web)
+        return route;
+    // A space never stands in a route or in an encoded address.
+    return webAddress ? route + QLatin1Char(' ') + webAddress->toString(QUrl::FullyEncoded) : route;
 }
 
 } // namespace tavrin::mainTools

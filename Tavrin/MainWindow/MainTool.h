@@ -6,6 +6,7 @@
 #include "common/EnumText.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -35,6 +36,10 @@ QString route(MainTool tool);
 // The title the wide page shows for its route ("table", "calendar", "tool:<raw>"): the web
 // tool shows the page's own title, unchanged; any other route shows no title.
 QString widePageTitle(const QString& route, const QString& webTitle);
+// What tells one hosted wide page from another: the route, and on the web tool the address too,
+// so that another address gets a fresh page (new history) while the same address keeps its page
+// whatever the heading says.
+QString widePageKey(const QString& route, const std::optional<QUrl>& webAddress);
 
 } // namespace mainTools
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Process/ToolCheck.h"
 
 #include "common/LaunchError.h"
+#include "common/Locations.h"
 #include "common/ProcessRunner.h"
 #include "common/RunnerThread.h"
 #include "common/ToolLocator.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -75,13 +77,20 @@ std::optional<QString> lastNonBlankLine(const QString& text)
     return std::nullopt;
 }
 
-std::optional<QString> runInstaller(const QString& program, const QStringList& arguments)
+std::optional<QString> runInstaller(const InstallCommand& command, const std::function<void(const QString&)>& onLine)
 {
+    ProcessRequest request{.program = command.program,
+                           .arguments = command.arguments,
+                           .timeout = installTimeout,
+                           .onLine = onLine,
+                           .onErrorLine = onLine,
+                           .gated = true,
+                           .decoding = ProcessRequest::Decoding::lenient};
     ProcessResult result;
     try {
-        result = runTool(program, arguments, installTimeout);
+        result = ProcessRunner::run(request);
     } catch (const LaunchError&) {
-        return QStringLiteral("Could not start ") + program;
+        return QStringLiteral("Could not start ") + command.program;
     }
     if (result.succeeded())
         return std::nullopt;
@@ -91,43 +100,36 @@ std::optional<QString> runInstaller(const QString& program, const QStringList& a
     return lastNonBlankLine(result.errorOutput + QLatin1Char('\n') + result.output).value_or(QStringLiteral("Failed"));
 }
 
-std::optional<QString> installWithHomebrew(const QStringList& arguments, const Environment& environment)
-{
-    // Located anew each time, so a Homebrew installed meanwhile is used at once.
-    const auto brew = ToolLocator::locate(QStringLiteral("brew"), environment.searchPaths);
-    if (!brew)
-        return QStringLiteral("Homebrew is missing");
-    return runInstaller(*brew, arguments);
-}
-
 } // namespace
 
 Environment Environment::current()
 {
     Environment environment;
     environment.searchPaths = ToolLocator::searchPaths();
+    environment.home = locations::homeDir();
+    environment.root = ::geteuid() == 0;
     return environment;
 }
 
 const QList<Tool>& tools()
 {
     static const QList<Tool> table{
-        makeTool("git", "Git", true, Install::commandLineTools(),
+        makeTool("git", "Git", true, Install::debian(QStringLiteral("git")),
                  "Reads your projects. Tavrin does not work without it."),
-        makeTool("claude", "Claude Code", true, Install::cask(QStringLiteral("claude-code")),
+        makeTool("claude", "Claude Code", true, Install::npm(QStringLiteral("@anthropic-ai/claude-code")),
                  "Rates projects, reads links and answers callouts, with your own subscription. "
                  "Another AI endpoint in Settings works too."),
-        makeTool("brew", "Homebrew", false, Install::page(QStringLiteral("https://brew.sh")),
-                 "Installs the tools below with one click."),
-        makeTool("gh", "GitHub CLI", false, Install::brew(QStringLiteral("gh")),
+        makeTool("npm", "npm", false, Install::debian(QStringLiteral("npm")),
+                 "Installs Claude Code, Codex and Wrangler with one click."),
+        makeTool("gh", "GitHub CLI", false, Install::debian(QStringLiteral("gh")),
                  "Shows your GitHub repos, forks and pushes next to the local projects."),
-        makeTool("yt-dlp", "yt-dlp", false, Install::brew(QStringLiteral("yt-dlp")),
+        makeTool("yt-dlp", "yt-dlp", false, Install::debian(QStringLiteral("yt-dlp")),
                  "Reads what is said in a YouTube video you send as a callout. "
                  "Without it: only title and description."),
-        makeTool("codex", "Codex", false, Install::cask(QStringLiteral("codex")),
+        makeTool("codex", "Codex", false, Install::npm(QStringLiteral("@openai/codex")),
                  "For the limits and sessions of Codex, if you use it, and the picture when you "
                  "send a project to Mirevo."),
-        makeTool("wrangler", "Wrangler", false, Install::brew(QStringLiteral("cloudflare-wrangler")),
+        makeTool("wrangler", "Wrangler", false, Install::npm(QStringLiteral("wrangler")),
                  "Reads visitor numbers and errors of your Cloudflare domains, with your own login."),
     };
     return table;
@@ -162,20 +164,52 @@ QList<Status> scan(const Environment& environment)
     return result;
 }
 
-std::optional<QString> install(const Tool& tool, const Environment& environment)
+InstallCommand installCommand(const Tool& tool, const Environment& environment)
 {
-    switch (tool.install.kind) {
-    case Install::Kind::brew:
-        return installWithHomebrew({QStringLiteral("install"), tool.install.value}, environment);
-    case Install::Kind::cask:
-        return installWithHomebrew({QStringLiteral("install"), QStringLiteral("--cask"), tool.install.value},
-                                   environment);
-    case Install::Kind::page:
-        return QStringLiteral("Nothing to run");
-    case Install::Kind::commandLineTools:
-        return runInstaller(environment.xcodeSelect, {QStringLiteral("--install")});
+    // Located anew each time, so an installer set up meanwhile is used at once.
+    const auto locate = [&](const char* name) {
+        return ToolLocator::locate(QLatin1String(name), environment.searchPaths);
+    };
+    const QString& package = tool.install.package;
+    if (tool.install.kind == Install::Kind::npm) {
+        const auto npm = locate("npm");
+        if (!npm)
+            return {{}, {}, QStringLiteral("npm")};
+        return {*npm,
+                {QStringLiteral("install"), QStringLiteral("--global"), QStringLiteral("--prefix"),
+                 environment.home + QStringLiteral("/.local"), package},
+                std::nullopt};
     }
-    return QStringLiteral("Failed");
+    const auto aptGet = locate("apt-get");
+    if (!aptGet)
+        return {{}, {}, QStringLiteral("apt-get")};
+    const QStringList aptArguments{QStringLiteral("install"), QStringLiteral("--yes"), package};
+    if (environment.root)
+        return {*aptGet, aptArguments, std::nullopt};
+    const auto pkexec = locate("pkexec");
+    if (!pkexec)
+        return {{}, {}, QStringLiteral("pkexec")};
+    return {*pkexec, QStringList{*aptGet} + aptArguments, std::nullopt};
+}
+
+QString summary(const QList<Status>& statuses)
+{
+    QStringList words;
+    for (const Status& status : statuses) {
+        const QString state = status.version ? *status.version
+                                             : (status.path ? QStringLiteral("found") : QStringLiteral("missing"));
+        words << status.id() + QLatin1Char('=') + state;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+std::optional<QString> install(const Tool& tool, const Environment& environment,
+                               const std::function<void(const QString&)>& onLine)
+{
+    const InstallCommand command = installCommand(tool, environment);
+    if (command.missing)
+        return *command.missing + QStringLiteral(" is missing");
+    return runInstaller(command, onLine);
 }
 
 } // namespace tavrin::ToolCheck

@@ -7,21 +7,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin::ToolCheck {
 
-// How a tool gets installed.
+// How a tool gets installed: a Debian package through apt-get, or an npm package into the
+// user's own ~/.local, which needs no administrator.
 struct Install {
-    enum class Kind { brew, cask, page, commandLineTools };
-    Kind kind = Kind::page;
-    // Formula, cask name or web address; empty for commandLineTools.
-    QString value;
+    enum class Kind { debian, npm };
+    Kind kind = Kind::debian;
+    QString package;
 
-    static Install brew(const QString& formula) { return {Kind::brew, formula}; }
-    static Install cask(const QString& name) { return {Kind::cask, name}; }
-    static Install page(const QString& address) { return {Kind::page, address}; }
-    static Install commandLineTools() { return {Kind::commandLineTools, {}}; }
+    static Install debian(const QString& package) { return {Kind::debian, package}; }
+    static Install npm(const QString& package) { return {Kind::npm, package}; }
     bool operator==(const Install&) const = default;
 };
 
@@ -49,10 +48,29 @@ struct Environment {
     // git at this path is only real once the developer tools are installed (macOS shim).
     QString systemGit = QStringLiteral("/usr/bin/git");
     QString xcodeSelect = QStringLiteral("/usr/bin/xcode-select");
+    // npm installs below <home>/.local, whose bin folder is on the search paths.
+    QString home;
+    // apt-get runs directly as root, else through pkexec (the desktop's password prompt).
+    bool root = false;
 
-    // ToolLocator::searchPaths(), the real git and xcode-select.
+    // ToolLocator::searchPaths(), the real git and xcode-select, the user's home, the real uid.
     static Environment current();
 };
+
+// What installing a tool runs: an argument vector of absolute paths and fixed words, never a
+// shell text. `missing` names the installer that is not on this machine; nothing runs then.
+struct InstallCommand {
+    QString program;
+    QStringList arguments;
+    std::optional<QString> missing;
+    bool operator==(const InstallCommand&) const = default;
+};
+
+InstallCommand installCommand(const Tool& tool, const Environment& environment);
+
+// One word per tool, joined by spaces: "git=2.39.5 claude=found gh=missing" (the version when
+// one was read, else whether the tool was found).
+QString summary(const QList<Status>& statuses);
 
 // The fixed table, in display order.
 const QList<Tool>& tools();
@@ -63,7 +81,9 @@ std::optional<QString> version(const QString& text);
 // One status per tool, in table order; the tools are examined concurrently. Never fails.
 QList<Status> scan(const Environment& environment = Environment::current());
 
-// Absent on success, else a short text for the user. Never fails.
-std::optional<QString> install(const Tool& tool, const Environment& environment = Environment::current());
+// Absent on success, else a short text for the user. Each line the installer prints (standard
+// output and error) reaches `onLine` as it comes, on the installing thread. Never fails.
+std::optional<QString> install(const Tool& tool, const Environment& environment = Environment::current(),
+                               const std::function<void(const QString& line)>& onLine = {});
 
 } // namespace tavrin::ToolCheck

@@ -20,6 +20,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <map>
@@ -60,6 +61,10 @@ struct StoreState {
     // and that group's position, from which the resonance tool page is built anew.
     std::optional<QUuid> resonanceFocus;
     std::optional<int> resonanzCluster;
+    // The address and heading of the web tool page ("tool:web"); features set both, then show
+    // the tool. Another address is another page with a history of its own.
+    std::optional<QUrl> mainWebURL;
+    QString mainWebTitle;
 
     // Agent limits as last read.
     std::optional<ClaudeUsage::Limits> claudeLimits;

@@ -183,6 +183,8 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.arbeitDays, StoreAspect::Navigation},
         {&s.resonanceFocus, StoreAspect::Navigation},
         {&s.resonanzCluster, StoreAspect::Navigation},
+        {&s.mainWebURL, StoreAspect::Navigation},
+        {&s.mainWebTitle, StoreAspect::Navigation},
         {&s.claudeLimits, StoreAspect::Limits},
         {&s.codexLimits, StoreAspect::Limits},
         {&s.pauseSignals, StoreAspect::Limits},

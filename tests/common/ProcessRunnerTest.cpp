@@ -289,6 +289,19 @@ private Q_SLOTS:
         QCOMPARE(result.output, QString("a\nb\r\n\nc"));
     }
 
+    // Both streams report their own lines; neither takes the other's.
+    void errorLinesReachTheirOwnCallback()
+    {
+        QStringList lines, errorLines;
+        ProcessRequest request = script("echo out1; echo err1 >&2; echo out2; printf 'err2\\nrest' >&2");
+        request.onLine = [&](const QString& line) { lines << line; };
+        request.onErrorLine = [&](const QString& line) { errorLines << line; };
+        const auto result = ProcessRunner::run(request);
+        QCOMPARE(lines, (QStringList{"out1", "out2"}));
+        QCOMPARE(errorLines, (QStringList{"err1", "err2"}));
+        QCOMPARE(result.errorOutput, QString("err1\nerr2\nrest"));
+    }
+
     void outputBeyondTheTailLimitKeepsItsEnd()
     {
         // 90,000 lines of 100 bytes: 9,000,000 bytes, of which the last 80,000 lines are kept.

@@ -5,10 +5,11 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
 
+#include "common/ProcessRunner.h"
 #include <QDir>
 #include <QFile>
+
 #include <QJsonDocument>
-#include <QProcess>
 
 namespace tavrin::test {
 
@@ -96,17 +97,24 @@ QImage BridgeFlowFixture::screenshot(const QString& name)
     return !picture.isNull() && picture.save(folder + u'/' + name + QStringLiteral(".png")) ? picture : QImage();
 }
 
+// Through the application's runner, not QProcess (see HelperServer.h).
 BridgeFlowFixture::ClientRun BridgeFlowFixture::runClient(const QStringList& words)
 {
-    QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), m_app->socketPath());
-    client.setProcessEnvironment(environment);
-    client.start(buildDir() + QStringLiteral("/HarniskRunApp/Bridge/tavrin-bridge"), words);
+    ProcessRequest request;
+    request.program = buildDir() + QStringLiteral("/HarniskRunApp/Bridge/tavrin-bridge");
+    request.arguments = words;
+    request.setEnvironment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), m_app->socketPath());
+    request.timeout = std::chrono::seconds(30);
+    request.decoding = ProcessRequest::Decoding::lenient;
     ClientRun run;
-    if (client.waitForFinished(30000) && client.exitStatus() == QProcess::NormalExit)
-        run.status = client.exitCode();
-    run.printed = QString::fromUtf8(client.readAllStandardOutput());
+    try {
+        const ProcessResult result = ProcessRunner::run(request);
+        if (!result.signal && !result.timedOut)
+            run.status = result.exitCode;
+        run.printed = result.output;
+    } catch (const std::exception& error) {
+        run.printed = QString::fromUtf8(error.what());
+    }
     return run;
 }
 

@@ -1,17 +1,14 @@
 #include "tests/support/PrivateSessionBus.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QtTest>
+#include "tests/support/HelperServer.h"
 
-#include <csignal>
-#include <sys/prctl.h>
+#include <QtTest>
 
 namespace tavrin::test {
 
 namespace {
 
-QProcess* runningBus = nullptr;
+HelperServer* runningBus = nullptr;
 QByteArray runningAddress;
 
 } // namespace
@@ -22,15 +19,12 @@ void PrivateSessionBus::start()
         qputenv("DBUS_SESSION_BUS_ADDRESS", runningAddress); // another test may have pointed it elsewhere
         return;
     }
-    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    QVERIFY2(!daemon.isEmpty(), "dbus-daemon is missing: run scripts/install-deps");
-    runningBus = new QProcess;
-    runningBus->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    runningBus->start(daemon, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    QVERIFY(runningBus->waitForStarted());
-    QVERIFY(runningBus->waitForReadyRead(10000));
-    const QByteArray address = runningBus->readLine().trimmed();
-    QVERIFY(address.startsWith("unix:"));
+    runningBus = new HelperServer(QStringLiteral("dbus-daemon"),
+                                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")},
+                                  10000);
+    const QByteArray address = runningBus->firstLine();
+    QVERIFY2(address.startsWith("unix:"), qPrintable(runningBus->error()));
     runningAddress = address;
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 }
@@ -42,12 +36,11 @@ QByteArray PrivateSessionBus::address()
 
 bool PrivateSessionBus::hasOwner(const QString& name)
 {
-    QProcess probe;
-    probe.start("dbus-send",
-                {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                 "org.freedesktop.DBus.NameHasOwner", "string:" + name});
-    probe.waitForFinished(5000);
-    return probe.readAllStandardOutput().contains("boolean true");
+    const auto reply = runTool(QStringLiteral("dbus-send"),
+                               {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:") + name});
+    return reply && reply->contains("boolean true");
 }
 
 } // namespace tavrin::test

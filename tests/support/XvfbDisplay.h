@@ -3,11 +3,13 @@
 // A virtual X display (Xvfb) of the test's own, made this process's DISPLAY, and xdotool to
 // type on it as a user would.
 
+#include "tests/support/HelperServer.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
-class QProcess;
+#include <optional>
 
 namespace tavrin::test {
 
@@ -27,7 +29,7 @@ public:
     static bool xdotool(const QStringList& arguments);
 
 private:
-    QProcess* m_server;
+    std::optional<HelperServer> m_server;
     QString m_display;
     QByteArray m_previous;
 };

@@ -9,6 +9,7 @@
 #include "Tavrin/Store/ProjectTab.h"
 
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -29,6 +30,8 @@ void show(std::optional<MainList> list = std::nullopt, std::optional<QString> se
 void showProject(const QUuid& project, ProjectTab tab);
 // The tool's full-width page.
 void showTool(MainTool tool);
+// The web tool page on `address`, headed `title` (the address's text when there is none).
+void showWebPage(const QUrl& address, const QString& title);
 // The global shortcut: hides the window when it is the active one, else shows it.
 void toggleFromShortcut();
 // The goals list on its calendar.

@@ -228,9 +228,10 @@ void MainWindowView::placeRoute(bool navigated)
     const MainRoute route = MainRoute::parse(state.mainSelection);
     showWide(route.isWide());
     if (route.isWide()) {
-        const QString key = state.mainSelection.value_or(QString());
-        m_wideHeader->show(state.mainList, key);
-        if (key != m_wideRoute) { // a fresh page for every wide route
+        const QString selection = state.mainSelection.value_or(QString());
+        m_wideHeader->show(state.mainList, selection);
+        const QString key = mainTools::widePageKey(selection, state.mainWebURL);
+        if (key != m_wideRoute) { // a fresh page for every wide route and web address
             m_wideRoute = key;
             WidgetSwap::retire(m_widePage);
             m_widePage = m_registry.makePage(route.kind, route.parameter);

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/MainTool.h"
@@ -15,7 +16,7 @@
 namespace tavrin {
 
 WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_back(new QToolButton(this)), m_title(new QLabel(this))
+    : QWidget(parent), m_store(store), m_back(new QToolButton(this)), m_title(new KitLabel({}, this))
 {
     setObjectName(QStringLiteral("widePageHeader"));
     setFixedHeight(40);
@@ -30,8 +31,9 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
     m_back->setFont(bfont(this, 13));
     m_back->setToolTip(PlatformText::shown(QStringLiteral("Back to the list")));
     m_title->setObjectName(QStringLiteral("widePageTitle"));
-    m_title->setFont(bfont(this, 12));
-    Color::setTextColor(m_title, Color::secondary(palette()));
+    // A web page's heading is as long as its site made it: one line, cut, never wider than the room.
+    m_title->points(12).tone(KitLabel::Tone::secondary).maxLines(1);
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_back);
     row->addStretch(1);
     row->addWidget(m_title);
@@ -40,9 +42,8 @@ WidePageHeader::WidePageHeader(WibbeltStore& store, QWidget* parent)
 
 void WidePageHeader::show(MainList list, const QString& route)
 {
-    // The store holds no title of an in-app web page: that page shows none.
     m_back->setText(PlatformText::onControl(mainLists::title(list)));
-    m_title->setText(mainTools::widePageTitle(route, {}));
+    m_title->setText(mainTools::widePageTitle(route, m_store.state().mainWebTitle));
 }
 
 void WidePageHeader::paintEvent(QPaintEvent*)

@@ -3,11 +3,11 @@
 // The bar above a wide page: the way back to the list page (labelled with its title) and the
 // page's title. Going back clears the selection, so the window shows its three columns again.
 
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Store/MainList.h"
 
 #include <QWidget>
 
-class QLabel;
 class QToolButton;
 
 namespace tavrin {
@@ -24,7 +24,7 @@ public:
     void show(MainList list, const QString& route);
 
     QToolButton* backButton() const { return m_back; }
-    QLabel* titleLabel() const { return m_title; }
+    KitLabel* titleLabel() const { return m_title; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +32,7 @@ protected:
 private:
     WibbeltStore& m_store;
     QToolButton* m_back;
-    QLabel* m_title;
+    KitLabel* m_title;
 };
 
 } // namespace tavrin

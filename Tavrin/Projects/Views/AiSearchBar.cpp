@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/Views/AiSearchBar.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -7,14 +8,12 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/ListTexts.h"
-#include "Tavrin/Projects/Views/MiniBusy.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -69,7 +68,7 @@ void AiSearchBar::show(const QString& search)
     column->setSpacing(3);
     if (busy) {
         QHBoxLayout* row = line(*column);
-        row->addWidget(miniBusy(m_content));
+        row->addWidget(BusyMark::bar(BusyMark::listBar, m_content));
         row->addWidget(captionLabel(ListTexts::readingAll(qsizetype(m_store.state().cachedFolders.size())), m_content));
         row->addStretch();
         return;

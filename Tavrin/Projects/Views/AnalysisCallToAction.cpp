@@ -1,9 +1,9 @@
 #include "Tavrin/Projects/Views/AnalysisCallToAction.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 #include "Tavrin/Projects/Views/ProminentButton.h"
 #include "Tavrin/Projects/Views/SymbolHeading.h"
@@ -13,7 +13,7 @@
 namespace tavrin {
 
 AnalysisCallToAction::AnalysisCallToAction(const DemandLook::CallToAction& texts, bool running, QWidget* parent)
-    : QWidget(parent), m_texts(texts), m_button(new ProminentButton(texts.buttonLabel)), m_spinner(new BusySpinner(12))
+    : QWidget(parent), m_texts(texts), m_button(new ProminentButton(texts.buttonLabel)), m_spinner(BusyMark::ring(12))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace tavrin {
 
-class BusySpinner;
+class BusyMark;
 class KitLabel;
 
 class AnalysisCallToAction final : public QWidget {
@@ -33,7 +33,7 @@ private:
     DemandLook::CallToAction m_texts;
     bool m_running = false;
     QPushButton* m_button;
-    BusySpinner* m_spinner;
+    BusyMark* m_spinner;
 };
 
 } // namespace tavrin

@@ -1,10 +1,10 @@
 #include "Tavrin/Projects/Views/DeepAnalyzingBanner.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Projects/DeepAnalysisTexts.h"
 #include "Tavrin/Projects/Views/BoxWidget.h"
-#include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 
 #include <QBoxLayout>
@@ -20,7 +20,7 @@ DeepAnalyzingBanner::DeepAnalyzingBanner(std::optional<QUuid> projectId, QWidget
     outer->addWidget(card);
     const BoxWidget row = BoxWidget::row(12);
     // The platform's spinner at 0.7 of its size.
-    row.layout->addWidget(new BusySpinner(14), 0, Qt::AlignVCenter);
+    row.layout->addWidget(BusyMark::ring(14), 0, Qt::AlignVCenter);
     const BoxWidget texts = BoxWidget::column(2);
     auto* title = new KitLabel(QString::fromUtf16(DeepAnalysisTexts::bannerTitle));
     title->style(TextStyle::headline);

@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/Views/DemandPanel.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -9,7 +10,6 @@
 #include "Tavrin/Projects/DemandLook.h"
 #include "Tavrin/Projects/Views/AnalysisCallToAction.h"
 #include "Tavrin/Projects/Views/BoxWidget.h"
-#include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/MaterialCard.h"
 #include "Tavrin/Projects/Views/ReportTintColor.h"
 
@@ -194,7 +194,7 @@ QWidget* DemandPanel::footer()
     m_reassess->setIcon(QIcon(Icons::pixmap(QStringLiteral("arrow.clockwise"), 12, Color::secondary(palette()), 2.0)));
     Color::setTextColor(m_reassess, Color::secondary(palette()));
     connect(m_reassess, &QToolButton::clicked, this, &DemandPanel::runRequested);
-    m_spinner = new BusySpinner(12);
+    m_spinner = BusyMark::ring(12);
     row->addWidget(m_reassess);
     row->addWidget(m_spinner);
     return footer;

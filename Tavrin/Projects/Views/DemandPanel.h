@@ -16,7 +16,7 @@ class QToolButton;
 namespace tavrin {
 
 class AnalysisCallToAction;
-class BusySpinner;
+class BusyMark;
 
 class DemandPanel final : public QWidget {
     Q_OBJECT
@@ -51,7 +51,7 @@ private:
     QWidget* m_content = nullptr;
     AnalysisCallToAction* m_cta = nullptr;
     QToolButton* m_reassess = nullptr;
-    BusySpinner* m_spinner = nullptr;
+    BusyMark* m_spinner = nullptr;
 };
 
 } // namespace tavrin

@@ -1,13 +1,13 @@
 #include "Tavrin/Projects/Views/ProjectListToolbar.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/ListTexts.h"
-#include "Tavrin/Projects/Views/MiniBusy.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -47,7 +46,7 @@ ProjectListToolbar::ProjectListToolbar(WibbeltStore& store, QWidget* parent) : Q
     addSearch();
     addSource();
     addScanControls();
-    m_scanBusy = miniBusy(this);
+    m_scanBusy = BusyMark::bar(BusyMark::listBar, this);
     m_current = new QLabel(this);
     Color::setTextColor(m_current, Color::systemOrange());
     m_status = new QLabel(this);
@@ -112,7 +111,7 @@ void ProjectListToolbar::addSource()
     layout()->addWidget(box);
     connect(m_sources, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT sourceChanged(SourceFilter(id)); });
 
-    m_inventoryBusy = miniBusy(this);
+    m_inventoryBusy = BusyMark::bar(BusyMark::listBar, this);
     m_inventoryBusy->hide();
     layout()->addWidget(m_inventoryBusy);
     m_inventory = toolButton(QStringLiteral("icloud.and.arrow.down"), {}, {});

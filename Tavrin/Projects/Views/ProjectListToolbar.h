@@ -17,11 +17,11 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QToolButton;
 
 namespace tavrin {
 
+class BusyMark;
 class WibbeltStore;
 
 class ProjectListToolbar final : public QWidget {
@@ -64,12 +64,12 @@ private:
     QComboBox* m_folders = nullptr;
     QButtonGroup* m_sources = nullptr;
     QToolButton* m_inventory = nullptr;
-    QProgressBar* m_inventoryBusy = nullptr;
+    BusyMark* m_inventoryBusy = nullptr;
     QToolButton* m_scan = nullptr;
     QToolButton* m_select = nullptr;
     QToolButton* m_deep = nullptr;
     QToolButton* m_legend = nullptr;
-    QProgressBar* m_scanBusy = nullptr;
+    BusyMark* m_scanBusy = nullptr;
     QLabel* m_current = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_count = nullptr;

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -37,7 +38,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,14 +49,10 @@ using Kind = ReportBlock::Kind;
 
 constexpr int reportSpacing = 22;
 
-// A spinner at small size: an endless progress bar.
+// A spinner at small size: the busy bar.
 QWidget* reportSpinner(QWidget* parent)
 {
-    auto* spinner = new QProgressBar(parent);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(48, 8);
-    return spinner;
+    return BusyMark::bar(QSize(48, 8), parent);
 }
 
 KitLabel* reportLabel(const QString& text, TextStyle style, QWidget* parent,

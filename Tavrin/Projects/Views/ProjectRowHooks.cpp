@@ -6,9 +6,9 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
+#include "Tavrin/Projects/Views/UrlOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +18,7 @@ RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
 {
     const QPointer<QWidget> page(host);
     RowHooks hooks;
-    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    hooks.openUrl = desktopUrlOpener();
     hooks.showFolder = &ReEntryActions::showFolder;
     hooks.openTerminal = &ReEntryActions::openTerminal;
     hooks.openEditor = &ReEntryActions::openEditor;

@@ -6,9 +6,9 @@
 #include "Tavrin/Projects/LinkPolicy.h"
 #include "Tavrin/Projects/ReadmeBlocks.h"
 #include "Tavrin/Projects/Views/ReadmeDocument.h"
+#include "Tavrin/Projects/Views/UrlOpener.h"
 
 #include <QBoxLayout>
-#include <QDesktopServices>
 
 namespace tavrin {
 
@@ -31,7 +31,7 @@ QColor laidOver(const QColor& ink, const QColor& base)
 } // namespace
 
 ReadmeMarkdown::ReadmeMarkdown(const QString& text, QWidget* parent)
-    : QWidget(parent), m_label(new KitLabel), m_opener([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QWidget(parent), m_label(new KitLabel), m_opener(desktopUrlOpener())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

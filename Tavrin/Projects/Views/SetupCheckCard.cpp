@@ -1,5 +1,6 @@
 #include "Tavrin/Projects/Views/SetupCheckCard.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Dot.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -7,7 +8,6 @@
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/Projects/SetupCheckLook.h"
 #include "Tavrin/Projects/Views/BoxWidget.h"
-#include "Tavrin/Projects/Views/BusySpinner.h"
 #include "Tavrin/Projects/Views/ReportTintColor.h"
 
 #include <QBoxLayout>
@@ -46,7 +46,7 @@ SetupCheckCard::SetupCheckCard(const SetupCheck& check, bool running, QWidget* p
       m_blocker(oneLine(TextStyle::caption2)),
       m_fix(oneLine(TextStyle::caption2)),
       m_rerun(new QToolButton),
-      m_spinner(new BusySpinner(12))
+      m_spinner(BusyMark::ring(12))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);

@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace tavrin {
 
-class BusySpinner;
+class BusyMark;
 class Dot;
 class KitLabel;
 
@@ -46,7 +46,7 @@ private:
     KitLabel* m_blocker;
     KitLabel* m_fix;
     QToolButton* m_rerun;
-    BusySpinner* m_spinner;
+    BusyMark* m_spinner;
 };
 
 } // namespace tavrin

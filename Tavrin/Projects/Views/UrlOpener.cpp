@@ -1,12 +1,12 @@
 #include "Tavrin/Projects/Views/UrlOpener.h"
 
-#include <QDesktopServices>
+#include "Tavrin/AI/ReEntryActions.h"
 
 namespace tavrin {
 
 UrlOpener desktopUrlOpener()
 {
-    return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return [](const QUrl& url) { ReEntryActions::openAddress(url); };
 }
 
 } // namespace tavrin

@@ -11,7 +11,8 @@ namespace tavrin {
 
 using UrlOpener = std::function<void(const QUrl&)>;
 
-// QDesktopServices, which asks the desktop's default handler.
+// The desktop's browser through the program's one address gate (ReEntryActions::openAddress):
+// web and mail addresses only, never a file or a script.
 UrlOpener desktopUrlOpener();
 
 } // namespace tavrin

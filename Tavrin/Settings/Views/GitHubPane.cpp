@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/GitHubPane.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,7 +53,7 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
       m_status(new KitLabel),
       m_show(new QPushButton(QStringLiteral("Show in Project List"))),
       m_load(new QPushButton(QStringLiteral("Load Now"))),
-      m_loading(new QProgressBar)
+      m_loading(paneParts::spinner(60))
 {
     m_username->setPlaceholderText(QStringLiteral("octocat"));
     m_username->setAccessibleName(QStringLiteral("Username"));
@@ -64,9 +64,6 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
         QStringLiteral("Opens the project list on “All”: local projects and the repos that live only on GitHub"));
     m_load->setIcon(QIcon(Icons::pixmap(QStringLiteral("icloud.and.arrow.down"), 14,
                                         m_load->palette().color(QPalette::ButtonText), devicePixelRatioF())));
-    m_loading->setRange(0, 0); // busy
-    m_loading->setFixedWidth(60);
-    m_loading->setTextVisible(false);
 
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);

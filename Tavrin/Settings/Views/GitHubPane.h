@@ -7,11 +7,11 @@
 #include <QWidget>
 
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace tavrin {
 
+class BusyMark;
 class InventoryReload;
 class KitLabel;
 class LifecycleStore;
@@ -41,7 +41,7 @@ private:
     KitLabel* m_status;
     QPushButton* m_show;
     QPushButton* m_load;
-    QProgressBar* m_loading;
+    BusyMark* m_loading;
 };
 
 } // namespace tavrin

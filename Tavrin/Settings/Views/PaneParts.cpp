@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/PaneParts.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -50,6 +51,11 @@ QFrame* divider()
     line->setFrameShadow(QFrame::Plain);
     Color::setTextColor(line, Color::primary(line->palette(), 0.12));
     return line;
+}
+
+BusyMark* spinner(int width)
+{
+    return BusyMark::bar(QSize(width, 8));
 }
 
 QVBoxLayout* group(QVBoxLayout& pane, int spacing)

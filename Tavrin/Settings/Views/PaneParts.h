@@ -19,6 +19,7 @@ class QWidget;
 
 namespace tavrin {
 
+class BusyMark;
 class KitLabel;
 class WibbeltStore;
 struct WibbeltConfig;
@@ -31,6 +32,8 @@ KitLabel* headline(const QString& text);
 // A grey note in the caption style, wrapped over as many lines as it needs.
 KitLabel* note(const QString& text);
 QFrame* divider();
+// A slim busy bar `width` wide: work is under way.
+BusyMark* spinner(int width);
 // A leading-aligned stack of rows added to `pane`.
 QVBoxLayout* group(QVBoxLayout& pane, int spacing);
 

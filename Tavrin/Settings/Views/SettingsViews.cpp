@@ -9,14 +9,16 @@
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
+#include "Tavrin/Settings/Views/ScanProgressPage.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
+#include "Tavrin/Settings/Views/ToolsPane.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
 namespace {
 
-// The pane of a section, or nullptr where none is built yet (the column shows its empty state).
+// The pane of a section.
 QWidget* pane(WibbeltStore& store, SettingsSection section)
 {
     switch (section) {
@@ -37,9 +39,9 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::N3:
         return new NotYetPane(section);
     case SettingsSection::Werkzeuge:
-        return nullptr;
+        return new ToolsPane;
     }
-    return nullptr;
+    return nullptr; // a value outside the enumeration
 }
 
 } // namespace
@@ -56,6 +58,10 @@ void registerSettingsViews(MainRegistry& registry)
         const std::optional<SettingsSection> section = settingsPanes::fromRawValue(parameter);
         return section ? pane(store, *section) : nullptr;
     });
+    // Reached from the status bar's link while a scan runs; no menu entry of its own.
+    registry.addTool(MainTool::Scan,
+                     {.symbol = QStringLiteral("arrow.triangle.2.circlepath"),
+                      .page = [&store]() -> QWidget* { return new ScanProgressPage(store); }});
 }
 
 } // namespace tavrin

@@ -38,6 +38,17 @@ class ReEntryTest : public QObject {
     QString m_bin;
     QString m_home;
 
+    // The fake xdg-open got the address, encoded, or nothing started.
+    void checkHandedToDesktop(const QString& address, bool opened)
+    {
+        if (opened) {
+            QTRY_COMPARE(recorded(m_home + "/xdg-open-args"), QStringList{QUrl(address).toString(QUrl::FullyEncoded)});
+        } else {
+            QTest::qWait(100);
+            QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
+        }
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -227,12 +238,34 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(bool, opened);
         QCOMPARE(ReEntryActions::openAddress(QUrl(address)), opened);
-        if (opened) {
-            QTRY_COMPARE(recorded(m_home + "/xdg-open-args"), QStringList{QUrl(address).toString(QUrl::FullyEncoded)});
-        } else {
-            QTest::qWait(100);
-            QVERIFY(!QFile::exists(m_home + "/xdg-open-args"));
-        }
+        checkHandedToDesktop(address, opened);
+    }
+
+    // What the user agreed to open goes to the desktop whatever its scheme, but for the
+    // addresses that mean something only inside a page.
+    void openConfirmedAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("file") << QStringLiteral("file:///etc/hosts") << true;
+        QTest::newRow("custom scheme") << QStringLiteral("zoommtg://join?id=1 2") << true;
+        QTest::newRow("mail") << QStringLiteral("mailto:me@example.org") << true;
+        QTest::newRow("https") << QStringLiteral("https://example.org/a") << true;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("script in capitals") << QStringLiteral("JavaScript:alert(1)") << false;
+        QTest::newRow("data") << QStringLiteral("data:text/html,<b>x</b>") << false;
+        QTest::newRow("blob") << QStringLiteral("blob:https://example.org/1") << false;
+        QTest::newRow("about") << QStringLiteral("about:blank") << false;
+        QTest::newRow("no scheme") << QStringLiteral("example.org/a") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void openConfirmedAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        QCOMPARE(ReEntryActions::isConfirmableAddress(QUrl(address)), opened);
+        QCOMPARE(ReEntryActions::openConfirmedAddress(QUrl(address)), opened);
+        checkHandedToDesktop(address, opened);
     }
 };
 

@@ -183,9 +183,9 @@ private Q_SLOTS:
         AnalysisFixture fixture(5);
         for (int i = 0; i < 5; ++i)
             fixture.fake().answerAnalyze(test::deepReport(60 + i));
-        // Each analysis is held until three run at once (or its patience ends), so that the
-        // lanes overlap however long their git steps take; a fourth at once would show.
-        auto meter = std::make_shared<test::ConcurrencyMeter>(fixture.fakePointer(), 3, 3000ms);
+        // The analyses are held until three run at once, so that the lanes overlap however long
+        // their git steps take, then half a second longer, within which a fourth would show.
+        auto meter = test::ConcurrencyMeter::expecting(fixture.fakePointer(), 3, 500ms);
         fixture.store().setAIProvider(meter);
         selectAll(fixture.store());
         test::StatusLog status(fixture.store());

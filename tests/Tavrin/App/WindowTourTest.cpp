@@ -4,7 +4,9 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
@@ -12,7 +14,9 @@
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/WebPage/Views/WebPageView.h"
 #include "common/Json.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -26,8 +30,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEngineView>
 #include <QtTest>
 
 using namespace tavrin;
@@ -42,6 +49,20 @@ constexpr QSize smallestSize(1100, 700);
 // The lowest contrast a text may have against what stands behind it (the large-text level of
 // the accessibility guidelines; the faint tertiary texts of the design kit stay above it).
 constexpr double readable = 3.0;
+
+// The web tool page shows a page of a server on this machine.
+const QString tourWebTitle = QStringLiteral("Release notes");
+
+void serveTourWebPage(HttpStub& server, WibbeltStore& store)
+{
+    server.route("/notes", {.body = "<html><head><title>Release notes</title></head><body style='font-family:sans-serif'>"
+                                    "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
+                                    "<p><a href='/notes'>Read again</a></p></body></html>",
+                            .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
+    store.set(&StoreState::mainWebURL,
+              std::optional(QUrl(QStringLiteral("http://127.0.0.1:%1/notes").arg(server.port()))));
+    store.set(&StoreState::mainWebTitle, tourWebTitle);
+}
 
 struct Project {
     const char* name;
@@ -117,6 +138,19 @@ QPalette darkPalette(const QString& theme)
     return palette;
 }
 
+// A section's raw text as a file name: "Überwachte Folder" → "uberwachte-folder".
+QString tourFileName(const QString& text)
+{
+    QString name;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D).toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            name += c;
+        else if (c == u' ' || c == u'-')
+            name += u'-';
+    }
+    return name;
+}
+
 struct Screen {
     QString name;
     MainList list;
@@ -136,14 +170,12 @@ std::vector<Screen> screens()
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
-    for (const auto& [name, section] : {std::pair{"general", "Allgemein"},
-                                        {"provider", "KI-Provider"},
-                                        {"github", "GitHub"},
-                                        {"notifications", "Benachrichtigungen"},
-                                        {"rovivo", "Rovivo-Dienst"},
-                                        {"mail", "Mail"}})
-        all.push_back({u"settings-"_qs + QString::fromUtf8(name), MainList::Einstellungen,
-                       u"settings:"_qs + QString::fromUtf8(section)});
+    all.push_back({u"web"_qs, MainList::Heute, u"tool:web"_qs});
+    // Every settings section, those whose pane is still to come too.
+    for (const auto& [section, raw] : EnumText<SettingsSection>::values) {
+        const QString name = QString::fromUtf8(raw);
+        all.push_back({u"settings-"_qs + tourFileName(name), MainList::Einstellungen, u"settings:"_qs + name});
+    }
     return all;
 }
 
@@ -167,6 +199,11 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     store.set(&StoreState::mainList, screen.list);
     store.setMainSelection(screen.route);
     QTest::qWait(150);
+    if (const auto* web = window.findChild<WebPageView*>()) {
+        QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
+        // The engine tells of no first paint; the title comes before it.
+        QTest::qWait(1000);
+    }
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
     QTest::qWait(50);
@@ -193,6 +230,12 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
             faults << u"toolbar button squeezed: "_qs + button->text();
     if (window.isWide())
         return faults;
+    // A page (a settings pane above all) wider than the detail column hides its right side.
+    // Only at the default size for now: at the smallest, the Rovivo and GitHub panes, the
+    // general settings and the prompt page are still wider than the column.
+    const QScrollBar* across = window.detailColumn().scrollArea()->horizontalScrollBar();
+    if (atDefaultSize && across->isVisible())
+        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
     ListColumn& column = window.listColumn();
     const auto* title = column.findChild<QLabel*>();
     if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
@@ -291,6 +334,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);
         WibbeltStore& store = app->store();
         QCoro::waitFor(store.slice<ResonanceStore>().computeResonances());
+        HttpStub webServer;
+        serveTourWebPage(webServer, store);
         QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
 
         QStringList faults;

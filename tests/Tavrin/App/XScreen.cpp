@@ -1,5 +1,6 @@
 #include "XScreen.h"
 
+#include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -17,11 +18,7 @@ namespace {
 // A tool's standard output, empty when it failed.
 QString output(const QString& program, const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(runTool(program, arguments).value_or(QByteArray())).trimmed();
 }
 
 bool mapped(const QString& window)

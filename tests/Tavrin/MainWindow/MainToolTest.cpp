@@ -82,6 +82,39 @@ private Q_SLOTS:
         QCOMPARE(mainTools::widePageTitle(route, webTitle), title);
     }
 
+    // The same web address keeps its page whatever the heading; another address, or none,
+    // is another page. Other routes are told apart by the route alone.
+    void widePageKey_data()
+    {
+        // An empty address text stands for none.
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("otherRoute");
+        QTest::addColumn<QString>("otherAddress");
+        QTest::addColumn<bool>("same");
+        const QString a = u"https://example.org/a"_qs;
+        const QString b = u"https://example.org/b"_qs;
+        QTest::newRow("web, same address") << u"tool:web"_qs << a << u"tool:web"_qs << a << true;
+        QTest::newRow("web, other address") << u"tool:web"_qs << a << u"tool:web"_qs << b << false;
+        QTest::newRow("web, address gone") << u"tool:web"_qs << a << u"tool:web"_qs << QString() << false;
+        QTest::newRow("web, no address twice") << u"tool:web"_qs << QString() << u"tool:web"_qs << QString() << true;
+        QTest::newRow("scan ignores the address") << u"tool:scan"_qs << a << u"tool:scan"_qs << b << true;
+        QTest::newRow("table ignores the address") << u"table"_qs << a << u"table"_qs << QString() << true;
+        QTest::newRow("web in other case is no web page") << u"tool:Web"_qs << a << u"tool:Web"_qs << b << true;
+        QTest::newRow("another tool, same address") << u"tool:web"_qs << a << u"tool:scan"_qs << a << false;
+    }
+    void widePageKey()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, address);
+        QFETCH(QString, otherRoute);
+        QFETCH(QString, otherAddress);
+        QFETCH(bool, same);
+        const auto url = [](const QString& text) { return text.isEmpty() ? std::optional<QUrl>() : std::optional(QUrl(text)); };
+        QCOMPARE(mainTools::widePageKey(route, url(address)) == mainTools::widePageKey(otherRoute, url(otherAddress)),
+                 same);
+    }
+
     void projectTabs_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 #include "Tavrin/Process/ToolCheck.h"
 #include "common/Locations.h"
 #include "common/ToolLocator.h"
+#include "tests/support/FakeInstaller.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -40,12 +41,8 @@ class ToolCheckTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_log = test::homeDir() + "/tool-calls.log";
-        QFile::remove(m_log);
-        qputenv("FAKE_TOOL_LOG", m_log.toUtf8());
-        for (const char* name : {"FAKE_BREW_STDOUT", "FAKE_BREW_STDERR", "FAKE_BREW_STATUS", "FAKE_BREW_SIGNAL",
-                                 "FAKE_XCODE_SELECT_STATUS"})
-            qunsetenv(name);
+        m_log = test::resetFakeInstaller();
+        qunsetenv("FAKE_XCODE_SELECT_STATUS");
     }
 
     void searchPathsPutTheFixedFoldersFirst_data()
@@ -136,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(statuses.size(), ToolCheck::tools().size());
         const QList<std::pair<QString, QString>> expected{{early + "/git", "2.39.5"},
                                                           {early + "/claude", "2.0.14"},
-                                                          {fakeBin() + "/brew", "4.4.1"},
+                                                          {fakeBin() + "/npm", "9.2.0"},
                                                           {"", ""},
                                                           {late + "/yt-dlp", ""},
                                                           {early + "/codex", "0.46.0"},
@@ -181,70 +178,155 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(m_log), QByteArray(xcodeSelect == "fake" ? "xcode-select -p\n" : ""));
     }
 
+    void summaryNamesEachTool_data()
+    {
+        QTest::addColumn<QList<ToolCheck::Status>>("statuses");
+        QTest::addColumn<QString>("expected");
+        const auto& table = ToolCheck::tools();
+        QTest::newRow("none") << QList<ToolCheck::Status>{} << "";
+        QTest::newRow("version, found, missing")
+            << QList<ToolCheck::Status>{{table[0], "/usr/bin/git", "2.39.5"},
+                                        {table[1], "/h/.local/bin/claude", std::nullopt},
+                                        {table[3], std::nullopt, std::nullopt}}
+            << "git=2.39.5 claude=found gh=missing";
+    }
+    void summaryNamesEachTool()
+    {
+        QFETCH(QList<ToolCheck::Status>, statuses);
+        QFETCH(QString, expected);
+        QCOMPARE(ToolCheck::summary(statuses), expected);
+    }
+
+    void installCommandNamesTheInstaller_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("installers"); // fakes on the search path
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("command"); // program first; "BIN" is the fakes' folder
+        const QStringList all{"npm", "apt-get", "pkexec"};
+        QTest::newRow("debian through pkexec")
+            << "gh" << all << false << "" << QStringList{"BIN/pkexec", "BIN/apt-get", "install", "--yes", "gh"};
+        QTest::newRow("debian as root") << "yt-dlp" << all << true << ""
+                                        << QStringList{"BIN/apt-get", "install", "--yes", "yt-dlp"};
+        QTest::newRow("npm into ~/.local") << "claude" << all << false << ""
+                                           << QStringList{"BIN/npm",  "install",         "--global",
+                                                          "--prefix", "/home/me/.local", "@anthropic-ai/claude-code"};
+        QTest::newRow("no npm") << "codex" << QStringList{"apt-get", "pkexec"} << false << "npm" << QStringList{};
+        QTest::newRow("no apt-get") << "git" << QStringList{"npm", "pkexec"} << true << "apt-get" << QStringList{};
+        QTest::newRow("no pkexec") << "npm" << QStringList{"npm", "apt-get"} << false << "pkexec" << QStringList{};
+        QTest::newRow("root needs no pkexec")
+            << "npm" << QStringList{"apt-get"} << true << "" << QStringList{"BIN/apt-get", "install", "--yes", "npm"};
+    }
+    void installCommandNamesTheInstaller()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, installers);
+        QFETCH(bool, root);
+        QFETCH(QString, missing);
+        QFETCH(QStringList, command);
+        QTemporaryDir bin;
+        for (const QString& name : installers)
+            QFile::link(fakeBin() + "/" + name, bin.path() + "/" + name);
+        ToolCheck::Environment environment;
+        environment.searchPaths = {bin.path()};
+        environment.home = "/home/me";
+        environment.root = root;
+
+        const ToolCheck::InstallCommand made = ToolCheck::installCommand(toolWithId(tool), environment);
+        QCOMPARE(made.missing.value_or(QString()), missing);
+        command.replaceInStrings("BIN", bin.path());
+        QCOMPARE(QStringList(made.program) + made.arguments, missing.isEmpty() ? command : QStringList{QString()});
+    }
+
     void install_data()
     {
         QTest::addColumn<QString>("tool");
-        QTest::addColumn<bool>("brewFound");
         QTest::addColumn<QByteArray>("stdout");
         QTest::addColumn<QByteArray>("stderr");
         QTest::addColumn<QByteArray>("status"); // exit status, or "TERM"/"KILL" for a signal
         QTest::addColumn<QString>("expected"); // empty: success
         QTest::addColumn<QByteArray>("calls");
-        QTest::newRow("formula") << "gh" << true << QByteArray("==> Pouring gh\n") << QByteArray() << QByteArray("0")
-                                 << "" << QByteArray("install gh\n");
-        QTest::newRow("cask") << "claude" << true << QByteArray() << QByteArray() << QByteArray("0") << ""
-                              << QByteArray("install --cask claude-code\n");
+        const QByteArray apt = "pkexec " + fakeBin().toUtf8() + "/apt-get install --yes gh\napt-get install --yes gh\n";
+        QTest::newRow("debian") << "gh" << QByteArray("Setting up gh\n") << QByteArray() << QByteArray("0") << ""
+                                << apt;
+        QTest::newRow("npm") << "codex" << QByteArray() << QByteArray() << QByteArray("0") << ""
+                             << "npm install --global --prefix " + test::homeDir().toUtf8() + "/.local @openai/codex\n";
         QTest::newRow("output's last line wins")
-            << "wrangler" << true << QByteArray("Downloading\\nError: no bottle\\n\\n   \\n")
-            << QByteArray("Warning: old\\n") << QByteArray("1") << "Error: no bottle"
-            << QByteArray("install cloudflare-wrangler\n");
+            << "gh" << QByteArray("Reading lists\\nE: Unable to locate package gh\\n\\n   \\n")
+            << QByteArray("Warning: old\\n") << QByteArray("100") << "E: Unable to locate package gh" << apt;
         QTest::newRow("error output when output is blank")
-            << "yt-dlp" << true << QByteArray(" \\n") << QByteArray("first\\n  last problem  \\n\\t\\n")
-            << QByteArray("1") << "  last problem  " << QByteArray("install yt-dlp\n");
-        QTest::newRow("all blank") << "gh" << true << QByteArray("\\n") << QByteArray(" ") << QByteArray("2")
-                                   << "Failed" << QByteArray("install gh\n");
-        QTest::newRow("terminated") << "gh" << true << QByteArray() << QByteArray() << QByteArray("TERM")
-                                    << "Took too long, try it in a terminal" << QByteArray("install gh\n");
-        QTest::newRow("killed") << "codex" << true << QByteArray() << QByteArray() << QByteArray("KILL")
-                                << "Took too long, try it in a terminal" << QByteArray("install --cask codex\n");
-        QTest::newRow("no Homebrew") << "gh" << false << QByteArray() << QByteArray() << QByteArray("0")
-                                     << "Homebrew is missing" << QByteArray();
-        QTest::newRow("page") << "brew" << true << QByteArray() << QByteArray() << QByteArray("0") << "Nothing to run"
-                              << QByteArray();
-        QTest::newRow("developer tools") << "git" << true << QByteArray() << QByteArray() << QByteArray("0") << ""
-                                         << QByteArray("xcode-select --install\n");
+            << "gh" << QByteArray(" \\n") << QByteArray("first\\n  last problem  \\n\\t\\n") << QByteArray("1")
+            << "  last problem  " << apt;
+        QTest::newRow("all blank") << "gh" << QByteArray("\\n") << QByteArray(" ") << QByteArray("2") << "Failed"
+                                   << apt;
+        QTest::newRow("terminated") << "gh" << QByteArray() << QByteArray() << QByteArray("TERM")
+                                    << "Took too long, try it in a terminal" << apt;
+        QTest::newRow("killed") << "gh" << QByteArray() << QByteArray() << QByteArray("KILL")
+                                << "Took too long, try it in a terminal" << apt;
+        QTest::newRow("invalid UTF-8 stays readable") << "gh" << QByteArray() << QByteArray("E: bad \\0377 name\\n")
+                                                      << QByteArray("1") << QString("E: bad \uFFFD name") << apt;
     }
     void install()
     {
         QFETCH(QString, tool);
-        QFETCH(bool, brewFound);
         QFETCH(QByteArray, stdout);
         QFETCH(QByteArray, stderr);
         QFETCH(QByteArray, status);
         QFETCH(QString, expected);
         QFETCH(QByteArray, calls);
-        qputenv("FAKE_BREW_STDOUT", stdout);
-        qputenv("FAKE_BREW_STDERR", stderr);
+        qputenv("FAKE_INSTALL_STDOUT", stdout);
+        qputenv("FAKE_INSTALL_STDERR", stderr);
         if (status == "TERM" || status == "KILL")
-            qputenv("FAKE_BREW_SIGNAL", status);
+            qputenv("FAKE_INSTALL_SIGNAL", status);
         else
-            qputenv("FAKE_BREW_STATUS", status);
+            qputenv("FAKE_INSTALL_STATUS", status);
         ToolCheck::Environment environment;
-        environment.searchPaths = {test::homeDir() + "/empty"};
-        if (brewFound)
-            environment.searchPaths << fakeBin();
-        environment.xcodeSelect = fakeBin() + "/xcode-select";
+        environment.searchPaths = {test::homeDir() + "/empty", fakeBin()};
+        environment.home = test::homeDir();
 
         QCOMPARE(ToolCheck::install(toolWithId(tool), environment).value_or(QString()), expected);
         QCOMPARE(test::readFile(m_log), calls);
     }
 
-    void installWithoutXcodeSelectSaysSo()
+    // Every line of both streams reaches the caller, each stream in its own order.
+    void installReportsEveryLine()
     {
+        qputenv("FAKE_INSTALL_STDOUT", "one\\ntwo\\n");
+        qputenv("FAKE_INSTALL_STDERR", "warn\\n");
         ToolCheck::Environment environment;
-        environment.xcodeSelect = test::homeDir() + "/missing/xcode-select";
-        QCOMPARE(ToolCheck::install(toolWithId("git"), environment),
-                 std::optional<QString>("Could not start " + environment.xcodeSelect));
+        environment.searchPaths = {fakeBin()};
+        environment.root = true;
+        QStringList lines;
+        ToolCheck::install(toolWithId("git"), environment, [&](const QString& line) { lines << line; });
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.indexOf("one") < lines.indexOf("two"));
+        QVERIFY(lines.contains("warn"));
+    }
+
+    void installerMissingOrUnstartable_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("brokenNpm"); // an npm that is a file but cannot be run
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no npm") << "wrangler" << false << "npm is missing";
+        QTest::newRow("npm will not start") << "wrangler" << true << "Could not start BIN/npm";
+    }
+    void installerMissingOrUnstartable()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, brokenNpm);
+        QFETCH(QString, expected);
+        QTemporaryDir bin;
+        if (brokenNpm) { // executable, but its interpreter does not exist
+            test::writeFile(bin.path() + "/npm", "#!/nonexistent/sh\n");
+            QFile::setPermissions(bin.path() + "/npm", QFile::permissions(bin.path() + "/npm") | QFileDevice::ExeOwner);
+        }
+        ToolCheck::Environment environment;
+        environment.searchPaths = {bin.path()};
+        QCOMPARE(ToolCheck::install(toolWithId(tool), environment).value_or(QString()),
+                 expected.replace("BIN", bin.path()));
+        QCOMPARE(test::readFile(m_log), QByteArray());
     }
 
 private:

@@ -12,6 +12,14 @@ ConcurrencyMeter::ConcurrencyMeter(std::shared_ptr<AIProvider> inner, int openAt
 {
 }
 
+std::shared_ptr<ConcurrencyMeter> ConcurrencyMeter::expecting(std::shared_ptr<AIProvider> inner, int expected,
+                                                              std::chrono::milliseconds grace)
+{
+    auto meter = std::make_shared<ConcurrencyMeter>(std::move(inner), expected, grace);
+    meter->m_expecting = true;
+    return meter;
+}
+
 int ConcurrencyMeter::mostAtOnce() const
 {
     std::lock_guard lock(m_mutex);
@@ -31,8 +39,10 @@ ReEntryReport ConcurrencyMeter::analyze(const AnalysisInput& input, const QStrin
         std::unique_lock lock(m_mutex);
         m_mostAtOnce = std::max(m_mostAtOnce, ++m_running);
         m_analysed << input.folder();
-        m_opened.notify_all();
-        m_opened.wait_for(lock, m_patience, [this] { return m_mostAtOnce >= m_openAt; });
+        if (m_expecting)
+            holdUntilExpectedAndGrace(lock);
+        else
+            holdUntilOpen(lock);
     }
     struct Leave {
         ConcurrencyMeter& meter;
@@ -43,6 +53,22 @@ ReEntryReport ConcurrencyMeter::analyze(const AnalysisInput& input, const QStrin
         }
     } leave{*this};
     return m_inner->analyze(input, model, deep, stop);
+}
+
+void ConcurrencyMeter::holdUntilOpen(std::unique_lock<std::mutex>& lock)
+{
+    m_opened.notify_all();
+    m_opened.wait_for(lock, m_patience, [this] { return m_mostAtOnce >= m_openAt; });
+}
+
+void ConcurrencyMeter::holdUntilExpectedAndGrace(std::unique_lock<std::mutex>& lock)
+{
+    if (!m_expectedReachedAt && m_running >= m_openAt)
+        m_expectedReachedAt = Clock::now();
+    m_opened.notify_all();
+    m_opened.wait_for(lock, std::chrono::minutes(1), [this] { return m_expectedReachedAt.has_value(); });
+    if (m_expectedReachedAt)
+        m_opened.wait_until(lock, *m_expectedReachedAt + m_patience, [this] { return m_mostAtOnce > m_openAt; });
 }
 
 QString ConcurrencyMeter::complete(const QString& prompt, const QString& model, std::stop_token stop)

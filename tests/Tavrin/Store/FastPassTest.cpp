@@ -39,8 +39,8 @@ private Q_SLOTS:
         const QList<qint64> scores{80, 79, 95, 10, 50, 81, 0, 99};
         for (qint64 score : scores)
             fake->answerAnalyze(reportScoring(score));
-        // Held until seven run at once, which must never happen: each waits out its patience.
-        auto meter = std::make_shared<test::ConcurrencyMeter>(fake, 7, 1000ms);
+        // Held until six run at once, then a second longer, within which a seventh would show.
+        auto meter = test::ConcurrencyMeter::expecting(fake, 6, 1000ms);
         store.setAIProvider(meter);
         std::vector<GemEntry> announced;
         int notices = 0;

@@ -7,6 +7,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +55,65 @@ private Q_SLOTS:
         QCOMPARE(store.state().mainList, MainList::Laeuft);
         QVERIFY(!window.isWide());
         QVERIFY(window.listColumn().isVisible());
+    }
+
+    // The web tool page is headed by the store's web title and hosted per address: the same
+    // address keeps its page (and so its history) when only the heading changes; another
+    // address, or none, is a fresh page.
+    void webPageFollowsTheStore()
+    {
+        ShellFixture fixture;
+        WibbeltStore& store = fixture.store();
+        int built = 0;
+        fixture.registry().addTool(MainTool::Web, {.page = [&store, &built] {
+                                                       auto* page = new QLabel;
+                                                       const auto address = store.state().mainWebURL;
+                                                       page->setObjectName(address ? address->toString() : u"none"_qs);
+                                                       ++built;
+                                                       return page;
+                                                   }});
+        const QUrl first(u"https://example.org/a"_qs);
+        MainWindow::showWebPage(first, u"Release notes"_qs);
+        MainWindowView& window = *MainWindow::window();
+        QCOMPARE(store.state().mainSelection, std::optional(u"tool:web"_qs));
+        QPointer<QWidget> page = window.widePage();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), first.toString());
+        QCOMPARE(window.wideHeader().titleLabel()->text(), u"Release notes"_qs);
+
+        store.set(&StoreState::mainWebTitle, u"Release notes, part two"_qs);
+        QCOMPARE(window.wideHeader().titleLabel()->text(), u"Release notes, part two"_qs);
+        QCOMPARE(window.widePage(), page.data());
+        MainWindow::showWebPage(first, u"Again"_qs);
+        QCOMPARE(window.widePage(), page.data());
+        QCOMPARE(built, 1);
+
+        const QUrl second(u"https://example.org/b"_qs);
+        MainWindow::showWebPage(second, QString());
+        QCOMPARE(built, 2);
+        QVERIFY(window.widePage() != page.data());
+        QCOMPARE(window.widePage()->objectName(), second.toString());
+        // Without a title the heading is the address.
+        QCOMPARE(window.wideHeader().titleLabel()->text(), second.toString());
+
+        store.set(&StoreState::mainWebURL, std::optional<QUrl>());
+        QCOMPARE(built, 3);
+        QCOMPARE(window.widePage()->objectName(), u"none"_qs);
+    }
+
+    // A long web title is cut to the room: the window keeps its smallest size.
+    void longWebTitleKeepsTheWindowSize()
+    {
+        ShellFixture fixture;
+        MainWindow::showWebPage(QUrl(u"https://example.org/a"_qs), QString(400, QLatin1Char('w')));
+        MainWindowView& window = *MainWindow::window();
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.width(), window.minimumWidth());
+        const WidePageHeader& header = window.wideHeader();
+        QVERIFY(header.minimumSizeHint().width() < 400);
+        QVERIFY(header.mapTo(&window, QPoint(header.width(), 0)).x() <= window.width());
+        QVERIFY(header.titleLabel()->geometry().right() < header.width());
+        QCOMPARE(header.titleLabel()->lineLimit(), 1);
     }
 
     // The header stays above the hosted page, which fills the rest.

@@ -1,31 +1,16 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Locations.h"
-#include "tests/support/PrivateSessionBus.h"
-#include "tests/support/RunningApp.h"
+#include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
-#include "tests/support/XvfbDisplay.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
 #include <QtTest>
 
 using namespace tavrin;
+using test::BridgeFlowFixture;
 using test::RunningApp;
-
-namespace {
-
-auto settingsBridgeEquals(const QString& expected)
-{
-    return [expected](const QString& value) { return value == expected; };
-}
-
-auto settingsBridgeNode(const QString& role, const QString& label)
-{
-    return [role, label](const UITopologyNode& node) { return node.role == role && node.label == label; };
-}
-
-} // namespace
 
 // The settings on the real program through its automation bridge: the route that opens a
 // section, the shortcut's snapshot key, and what the General pane shows of the build.
@@ -34,17 +19,11 @@ class SettingsBridgeTest final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_display = std::make_unique<test::XvfbDisplay>(QSize(1440, 900));
-        QVERIFY(m_display->running());
-        test::PrivateSessionBus::start();
+        m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::virtualDisplay, QSize(1440, 900));
+        QVERIFY(m_flow->ready());
     }
 
-    void cleanup()
-    {
-        m_app.reset();
-        for (const char* entry : {"Portfolio", ".config", ".local", ".cache"})
-            QDir(test::homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
-    }
+    void cleanup() { m_flow->reset(); }
 
     void theSettingsRouteOpensASection_data()
     {
@@ -73,12 +52,12 @@ private Q_SLOTS:
         QMap<QString, QString> parameters;
         if (!section.isEmpty())
             parameters.insert(u"section"_qs, section);
-        const NavigationResult opened = m_app->navigate(u"settings"_qs, parameters);
+        const NavigationResult opened = app().navigate(u"settings"_qs, parameters);
         QVERIFY(opened.success);
         QCOMPARE(opened.message, message);
-        QVERIFY(m_app->waitForState(u"main.list"_qs, settingsBridgeEquals(u"einstellungen"_qs)));
-        QVERIFY2(m_app->waitForState(u"main.selection"_qs, settingsBridgeEquals(selection)),
-                 qPrintable(m_app->lastState(u"main.selection"_qs)));
+        QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(u"einstellungen"_qs)));
+        QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(selection)),
+                 qPrintable(app().lastState(u"main.selection"_qs)));
     }
 
     void theShortcutKeyFollowsTheSwitch_data()
@@ -97,9 +76,9 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, shown);
         startApp({}, [on](WibbeltConfig& config) { config.appHotKeyOn = on; });
-        QCOMPARE(m_app->lastState(u"hotkey.label"_qs), label);
-        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
-        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs, shown)));
+        QCOMPARE(app().lastState(u"hotkey.label"_qs), label);
+        QVERIFY(app().navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
+        QVERIFY(app().waitForNode(test::labelled(u"text"_qs, shown)));
     }
 
     // The General pane names the program's own version and the MCP server built beside it, with
@@ -107,18 +86,18 @@ private Q_SLOTS:
     void theGeneralPaneShowsTheBuild()
     {
         startApp({u"atlas"_qs});
-        QVERIFY(m_app->navigate(u"settings"_qs).success);
-        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs, u"Version " TAVRIN_VERSION ""_qs)));
+        QVERIFY(app().navigate(u"settings"_qs).success);
+        QVERIFY(app().waitForNode(test::labelled(u"text"_qs, u"Version " TAVRIN_VERSION ""_qs)));
         const QString server = QFileInfo(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs).canonicalFilePath();
         QVERIFY(!server.isEmpty());
         for (const QString& agent :
              {u"claude mcp add --scope user brummholt -- '"_qs, u"codex mcp add brummholt -- '"_qs})
-            QVERIFY2(m_app->waitForNode(
-                         settingsBridgeNode(u"text"_qs, agent + server + u"' --domain 'org.tavrin.Tavrin.dev'"_qs)),
+            QVERIFY2(app().waitForNode(
+                         test::labelled(u"text"_qs, agent + server + u"' --domain 'org.tavrin.Tavrin.dev'"_qs)),
                      qPrintable(agent));
-        QVERIFY(m_app->waitForNode(settingsBridgeNode(u"text"_qs,
-                                                      u"Applies only to the installed app, not to "
-                                                      u"development or test builds."_qs)));
+        QVERIFY(app().waitForNode(test::labelled(u"text"_qs,
+                                                 u"Applies only to the installed app, not to "
+                                                 u"development or test builds."_qs)));
     }
 
     // The Rovivo service's settings reach the snapshot, and a switch flipped in its pane on
@@ -136,16 +115,16 @@ private Q_SLOTS:
             {u"maintenance.newThisWeek"_qs, u"3"_qs},    {u"maintenance.weeklyDigest"_qs, u"-"_qs},
             {u"maintenance.quarterlyAlerts"_qs, u"0"_qs}};
         for (auto it = expected.begin(); it != expected.end(); ++it)
-            QCOMPARE(m_app->lastState(it.key()), it.value());
+            QCOMPARE(app().lastState(it.key()), it.value());
 
-        QVERIFY(m_app->navigate(u"settings"_qs, {{u"section"_qs, u"Rovivo-Dienst"_qs}}).success);
-        auto serviceSwitch = m_app->waitForNode(settingsBridgeNode(u"checkbox"_qs, u"Rovivo Service On"_qs));
+        QVERIFY(app().navigate(u"settings"_qs, {{u"section"_qs, u"Rovivo-Dienst"_qs}}).success);
+        auto serviceSwitch = app().waitForNode(test::labelled(u"checkbox"_qs, u"Rovivo Service On"_qs));
         QVERIFY(serviceSwitch);
         serviceSwitch->metadata.insert(u"w"_qs, u"16"_qs); // on its box: the switch's row is wider than it reacts
-        QVERIFY(m_app->click(*serviceSwitch));
-        QVERIFY2(m_app->waitForState(u"maintenance.enabled"_qs, settingsBridgeEquals(u"false"_qs)),
-                 qPrintable(m_app->lastState(u"maintenance.enabled"_qs)));
-        QVERIFY(m_app->stop());
+        QVERIFY(app().click(*serviceSwitch));
+        QVERIFY2(app().waitForState(u"maintenance.enabled"_qs, test::valueIs(u"false"_qs)),
+                 qPrintable(app().lastState(u"maintenance.enabled"_qs)));
+        QVERIFY(app().stop());
         locations::setBundleIdentifier(locations::developmentBundleIdentifier());
         const bool saved = WibbeltConfig::load().maintenance.enabled;
         locations::setBundleIdentifier(std::nullopt);
@@ -158,13 +137,12 @@ private:
         RunningApp::Options options;
         options.repositories = repositories;
         options.configure = std::move(configure);
-        m_app = std::make_unique<RunningApp>(*m_display, options);
-        QVERIFY2(m_app->start(), qPrintable(m_app->error()));
-        m_app->snapshot();
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
     }
 
-    std::unique_ptr<test::XvfbDisplay> m_display;
-    std::unique_ptr<RunningApp> m_app;
+    RunningApp& app() { return m_flow->app(); }
+
+    std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 
 TAVRIN_TEST(SettingsBridgeTest)

@@ -18,6 +18,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include "Tavrin/DesignKit/BusyMark.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
@@ -328,7 +328,7 @@ private Q_SLOTS:
         load->click();
         QVERIFY(!load->isVisibleTo(&pane)); // only the progress shows while it loads
         QVERIFY(!load->isEnabled());
-        QVERIFY(pane.findChild<QProgressBar*>()->isVisibleTo(&pane));
+        QVERIFY(pane.findChild<BusyMark*>()->isVisibleTo(&pane));
         QTRY_VERIFY_WITH_TIMEOUT(load->isVisibleTo(&pane), 10000);
         QVERIFY(load->isEnabled());
         QVERIFY(show->isVisibleTo(&pane));

@@ -1,0 +1,286 @@
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/WebPage/Views/WebPageView.h"
+#include "Tavrin/WebPage/Views/WebPageViews.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tavrin;
+
+namespace {
+
+// Engine loads take their time on a busy machine.
+constexpr int webPageWait = 20000;
+
+// Two pages that link to each other, on two host names of this machine, so that the label
+// (the host the page was opened with) and the current address tell apart. The first page also
+// links to a file, a script and an address of another application.
+struct WebPageSite {
+    test::HttpStub server;
+    WebPageSite()
+    {
+        const QByteArray html = "text/html; charset=utf-8";
+        server.route("/one",
+                     {.body = "<html><head><title>One</title></head><body style='font-size:40px'>"
+                              "<p><a id='next' href='http://localhost:"
+                            + QByteArray::number(server.port())
+                            + "/two'>Two</a></p>"
+                              "<p><a id='file' href='file:///etc/hostname'>a file</a></p>"
+                              "<p><a id='script' href=\"javascript:void(document.title='ran')\">a script</a></p>"
+                              "<p><a id='custom' href='tavrin-test:open?x=1'>another application</a></p>"
+                              "</body></html>",
+                      .headers = {{"Content-Type", html}}});
+        server.route("/two", {.body = "<html><head><title>Two</title></head><body><a id='back' href='http://127.0.0.1:"
+                                    + QByteArray::number(server.port()) + "/one'>One</a></body></html>",
+                              .headers = {{"Content-Type", html}}});
+    }
+    QUrl one() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/one").arg(server.port())); }
+    QUrl two() const { return QUrl(QStringLiteral("http://localhost:%1/two").arg(server.port())); }
+    qsizetype requestsFor(const QByteArray& path) const
+    {
+        return std::ranges::count_if(server.requests(), [&](const test::StubRequest& r) { return r.path == path; });
+    }
+};
+
+// What the page asked and handed to the desktop, with the answers it gets in turn (then no).
+struct WebPageDesk {
+    QList<QUrl> asked;
+    QList<QUrl> opened;
+    QList<bool> answers;
+    WebPageHooks hooks()
+    {
+        return {.ask =
+                    [this](QWidget*, const QUrl& address) {
+                        asked << address;
+                        return !answers.isEmpty() && answers.takeFirst();
+                    },
+                .open = [this](const QUrl& address) { opened << address; }};
+    }
+};
+
+std::unique_ptr<WebPageView> webPageShown(const QUrl& address, WebPageDesk& desk)
+{
+    auto page = std::make_unique<WebPageView>(address, QStringLiteral("Docs"), desk.hooks());
+    page->resize(900, 640);
+    page->show();
+    return page;
+}
+
+// A click of the mouse, as the user gives it, on the element with this id: the engine counts
+// it as the user's doing, which it asks for before it lets a link leave for another application.
+void webPageClick(const WebPageView& page, const QString& id)
+{
+    std::optional<QPoint> spot;
+    page.webView()->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                       "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()")
+            .arg(id),
+        [&spot](const QVariant& result) {
+            const QVariantList xy = result.toList();
+            spot = QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(spot.has_value(), webPageWait);
+    QWidget* input = page.webView()->focusProxy();
+    QVERIFY(input);
+    QTest::mouseClick(input, Qt::LeftButton, {}, *spot);
+}
+
+} // namespace
+
+class WebPageViewTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Load, follow a link, back, forward, reload; the label keeps the host the page was opened
+    // with while copy and open take the address shown now.
+    void browsesTwoLinkedPages()
+    {
+        WebPageSite site;
+        WebPageDesk desk;
+        const auto page = webPageShown(site.one(), desk);
+        QWebEngineView& view = *page->webView();
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"One"_qs, webPageWait);
+        QCOMPARE(page->hostLabel()->text(), u"127.0.0.1"_qs);
+        QCOMPARE(page->hostLabel()->lineLimit(), 1);
+        QVERIFY(!page->backButton()->isEnabled());
+        QVERIFY(!page->forwardButton()->isEnabled());
+        QVERIFY(page->reloadButton()->isEnabled());
+
+        webPageClick(*page, u"next"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Two"_qs, webPageWait);
+        QCOMPARE(view.url(), site.two());
+        QCOMPARE(page->hostLabel()->text(), u"127.0.0.1"_qs);
+        QTRY_VERIFY(page->backButton()->isEnabled());
+        QVERIFY(!page->forwardButton()->isEnabled());
+
+        QGuiApplication::clipboard()->setText(u"something older"_qs);
+        page->copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), site.two().toString());
+        page->openButton()->click();
+        QCOMPARE(desk.opened, QList<QUrl>{site.two()});
+        QVERIFY(desk.asked.isEmpty()); // a web page goes to the browser without a question
+
+        page->backButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"One"_qs, webPageWait);
+        QTRY_VERIFY(page->forwardButton()->isEnabled());
+        QVERIFY(!page->backButton()->isEnabled());
+        page->forwardButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Two"_qs, webPageWait);
+        QTRY_VERIFY(page->backButton()->isEnabled());
+        QVERIFY(!page->forwardButton()->isEnabled());
+
+        const qsizetype before = site.requestsFor("/two");
+        page->reloadButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(site.requestsFor("/two") > before, webPageWait);
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Two"_qs, webPageWait);
+        QCOMPARE(view.url(), site.two());
+    }
+
+    // A link to anything but a web page never loads in the view. A link to another
+    // application is asked about and handed out only on yes; a file link the engine refuses
+    // from a web page by itself; a script link is the page's own script and stays in it.
+    void linksElsewhereStayOutOfTheView_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("another application, yes") << u"custom"_qs << true << true << true;
+        QTest::newRow("another application, no") << u"custom"_qs << false << true << false;
+        QTest::newRow("file") << u"file"_qs << true << false << false;
+        QTest::newRow("script") << u"script"_qs << true << false << false;
+    }
+    void linksElsewhereStayOutOfTheView()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, opened);
+        WebPageSite site;
+        WebPageDesk desk;
+        if (asked) // the question about the link; the one that follows is answered no
+            desk.answers = {answer};
+        const auto page = webPageShown(site.one(), desk);
+        QWebEngineView& view = *page->webView();
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"One"_qs, webPageWait);
+
+        webPageClick(*page, link);
+        // Then the link that is always asked about: once its question came, an earlier one
+        // would have come first.
+        webPageClick(*page, u"custom"_qs);
+        const QUrl custom(u"tavrin-test:open?x=1"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.asked.size(), asked ? 2 : 1, webPageWait);
+        QCOMPARE(desk.asked.last(), custom);
+        if (asked)
+            QCOMPARE(desk.asked.first(), custom);
+        QCOMPARE(desk.opened, opened ? QList<QUrl>{custom} : QList<QUrl>());
+        QCOMPARE(view.url(), site.one());
+        QVERIFY(!page->backButton()->isEnabled());
+        if (link == u"script")
+            QTRY_COMPARE(view.title(), u"ran"_qs);
+        else
+            QCOMPARE(view.title(), u"One"_qs);
+    }
+
+    // A page opened with an address that is no web page loads nothing; another application's
+    // address is asked about once the page shows, and copy and the label use it as it is.
+    void openedOnAnotherKindOfAddress_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("file") << u"file:///etc/hostname"_qs << true;
+        QTest::newRow("script") << u"javascript:void(0)"_qs << false;
+    }
+    void openedOnAnotherKindOfAddress()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, asked);
+        WebPageDesk desk;
+        desk.answers = {true};
+        auto page = std::make_unique<WebPageView>(QUrl(address), QString(), desk.hooks());
+        page->resize(900, 640);
+        QVERIFY(desk.asked.isEmpty()); // nothing before the page shows
+        page->show();
+        if (asked) {
+            QTRY_COMPARE(desk.asked, QList<QUrl>{QUrl(address)});
+            QCOMPARE(desk.opened, QList<QUrl>{QUrl(address)});
+        } else {
+            QTest::qWait(200);
+            QVERIFY(desk.asked.isEmpty());
+            QVERIFY(desk.opened.isEmpty());
+        }
+        QCOMPARE(page->hostLabel()->text(), address);
+        QTest::qWait(200);
+        QVERIFY(page->webView()->url().isEmpty() || page->webView()->url() == QUrl(u"about:blank"_qs));
+        page->copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        // Shown again: still asked only once.
+        page->hide();
+        page->show();
+        QTest::qWait(100);
+        QCOMPARE(desk.asked.size(), asked ? 1 : 0);
+    }
+
+    // Before the first load has an address, copy takes the page's own.
+    void copyBeforeTheFirstLoad()
+    {
+        WebPageDesk desk;
+        WebPageView page(QUrl(u"https://example.org/start"_qs), QString(), desk.hooks());
+        page.copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/start"_qs);
+    }
+
+    // A long host is cut to one line; the buttons keep their places at the page's narrowest.
+    void longHostKeepsTheButtons()
+    {
+        WebPageDesk desk;
+        const QString host = u"a-very-long-name-for-a-documentation-site.of-a-project.that-has-many-parts.invalid"_qs;
+        WebPageView page(QUrl(u"https://"_qs + host + u"/"_qs), QString(), desk.hooks());
+        page.resize(page.minimumSize());
+        QCOMPARE(page.minimumSize(), QSize(640, 480));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const KitLabel& label = *page.hostLabel();
+        QCOMPARE(label.text(), host);
+        QVERIFY(label.heightForWidth(label.width()) < 2 * label.fontMetrics().lineSpacing());
+        const QToolButton& open = *page.openButton();
+        QVERIFY(open.geometry().right() < page.width());
+        QVERIFY(open.width() >= open.sizeHint().width());
+        QVERIFY(label.geometry().right() < page.copyButton()->geometry().left());
+    }
+
+    // The web tool page as the window hosts it: from the store's address and heading; an empty
+    // page while there is no address.
+    void toolPageFromTheStore()
+    {
+        DecisionLedgerStore ledger(test::homeDir() + u"/ledger.json"_qs);
+        WibbeltStore store(ledger);
+        MainRegistry registry(store);
+        registerWebPageViews(registry);
+        const std::unique_ptr<QWidget> empty(registry.makePage(RouteKind::Tool, u"web"_qs));
+        QVERIFY(empty);
+        QVERIFY(!qobject_cast<WebPageView*>(empty.get()));
+        QVERIFY(empty->children().isEmpty());
+
+        store.set(&StoreState::mainWebURL, std::optional(QUrl(u"https://example.org/a"_qs)));
+        store.set(&StoreState::mainWebTitle, u"Example"_qs);
+        const std::unique_ptr<QWidget> made(registry.makePage(RouteKind::Tool, u"web"_qs));
+        auto* page = qobject_cast<WebPageView*>(made.get());
+        QVERIFY(page);
+        QCOMPARE(page->address(), QUrl(u"https://example.org/a"_qs));
+        QCOMPARE(page->pageTitle(), u"Example"_qs);
+    }
+};
+
+TAVRIN_TEST(WebPageViewTest)
+#include "WebPageViewTest.moc"
