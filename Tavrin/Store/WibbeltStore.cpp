@@ -57,6 +57,8 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
     addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
     m_dailyCheck->setLoginItemSync([this] { syncLoginItemAtLaunch(); });
+    // A stale reading is worth a probe only while Claude Code sessions run.
+    m_limitProbe->setSessionsRunning([this] { return !m_state.claudeSessions.empty(); });
 }
 
 WibbeltStore::~WibbeltStore()
