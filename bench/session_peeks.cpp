@@ -30,13 +30,13 @@ QByteArray line(const QString& type, const QJsonValue& content, int n)
                               .arg((n / 60) % 60, 2, 10, QChar(u'0'))
                               .arg(n % 60, 2, 10, QChar(u'0'))
                               .arg(n % 1000, 3, 10, QChar(u'0'));
-    const QJsonObject record{{QStringLiteral("type"), type},
-                             {QStringLiteral("timestamp"), stamp},
-                             {QStringLiteral("isSidechain"), false},
-                             {QStringLiteral("sessionId"), QStringLiteral("bench")},
-                             {QStringLiteral("cwd"), QStringLiteral("/home/dev/proj")},
-                             {QStringLiteral("message"),
-                              QJsonObject{{QStringLiteral("role"), type}, {QStringLiteral("content"), content}}}};
+    const QJsonObject record{
+        {QStringLiteral("type"), type},
+        {QStringLiteral("timestamp"), stamp},
+        {QStringLiteral("isSidechain"), false},
+        {QStringLiteral("sessionId"), QStringLiteral("bench")},
+        {QStringLiteral("cwd"), QStringLiteral("/home/dev/proj")},
+        {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), type}, {QStringLiteral("content"), content}}}};
     return QJsonDocument(record).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -44,8 +44,10 @@ QByteArray line(const QString& type, const QJsonValue& content, int n)
 QByteArray turn(int n)
 {
     const QString id = QStringLiteral("toolu_%1").arg(n);
-    const QString fileText = QString(QStringLiteral("    return compute(value, other); // line of code\n")).repeated(60);
-    QByteArray bytes = line(QStringLiteral("user"), QStringLiteral("Please look at module %1 and fix the failing test").arg(n), n);
+    const QString fileText =
+        QString(QStringLiteral("    return compute(value, other); // line of code\n")).repeated(60);
+    QByteArray bytes = line(QStringLiteral("user"),
+                            QStringLiteral("Please look at module %1 and fix the failing test").arg(n), n);
     bytes += line(QStringLiteral("assistant"),
                   QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
                                          {QStringLiteral("text"), QStringLiteral("Reading the module first.")}},
@@ -53,7 +55,8 @@ QByteArray turn(int n)
                                          {QStringLiteral("id"), id},
                                          {QStringLiteral("name"), QStringLiteral("Read")},
                                          {QStringLiteral("input"),
-                                          QJsonObject{{QStringLiteral("file_path"), QStringLiteral("/home/dev/proj/src/m%1.cpp").arg(n)}}}}},
+                                          QJsonObject{{QStringLiteral("file_path"),
+                                                       QStringLiteral("/home/dev/proj/src/m%1.cpp").arg(n)}}}}},
                   n);
     bytes += line(QStringLiteral("user"),
                   QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_result")},
@@ -61,8 +64,9 @@ QByteArray turn(int n)
                                          {QStringLiteral("content"), fileText}}},
                   n);
     bytes += line(QStringLiteral("assistant"),
-                  QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                         {QStringLiteral("text"), QStringLiteral("Fixed: the loop stopped one short. ").repeated(8)}}},
+                  QJsonArray{QJsonObject{
+                      {QStringLiteral("type"), QStringLiteral("text")},
+                      {QStringLiteral("text"), QStringLiteral("Fixed: the loop stopped one short. ").repeated(8)}}},
                   n);
     return bytes;
 }
@@ -79,13 +83,14 @@ void writeTranscript(const QString& path, bool waiting)
         written += bytes.size();
     }
     if (waiting) {
-        file.write(line(QStringLiteral("assistant"),
-                        QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_use")},
-                                               {QStringLiteral("id"), QStringLiteral("toolu_wait")},
-                                               {QStringLiteral("name"), QStringLiteral("Bash")},
-                                               {QStringLiteral("input"),
-                                                QJsonObject{{QStringLiteral("command"), QStringLiteral("make deploy")}}}}},
-                        999999));
+        file.write(
+            line(QStringLiteral("assistant"),
+                 QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_use")},
+                                        {QStringLiteral("id"), QStringLiteral("toolu_wait")},
+                                        {QStringLiteral("name"), QStringLiteral("Bash")},
+                                        {QStringLiteral("input"),
+                                         QJsonObject{{QStringLiteral("command"), QStringLiteral("make deploy")}}}}},
+                 999999));
     }
 }
 
@@ -96,7 +101,8 @@ std::vector<ClaudeSession> sessionsIn(const QString& root, bool waiting)
         ClaudeSession session;
         session.pid = 1000 + n;
         session.cwd = QStringLiteral("/home/dev/proj%1").arg(n);
-        session.sessionId = QStringLiteral("%1-%2").arg(waiting ? QStringLiteral("wait") : QStringLiteral("done")).arg(n);
+        session.sessionId =
+            QStringLiteral("%1-%2").arg(waiting ? QStringLiteral("wait") : QStringLiteral("done")).arg(n);
         const QString folder = root + u'/' + ClaudeActivity::encodedDirName(session.cwd);
         QDir().mkpath(folder);
         writeTranscript(folder + u'/' + session.sessionId + QStringLiteral(".jsonl"), waiting);

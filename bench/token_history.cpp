@@ -86,7 +86,8 @@ private:
         if (!file.open(QIODevice::Append))
             bench::fail(QStringLiteral("cannot write ") + path);
         const QString cwd = QStringLiteral("/home/dev/proj%1").arg(project);
-        QDateTime at(m_firstDay.addDays(qint64(m_random() % m_dayCount)), QTime(int(m_random() % 20), 0), QTimeZone::utc());
+        QDateTime at(m_firstDay.addDays(qint64(m_random() % m_dayCount)), QTime(int(m_random() % 20), 0),
+                     QTimeZone::utc());
         QByteArray out;
         for (int message = 0; out.size() < bytes; ++message) {
             at = at.addSecs(5 + qint64(m_random() % 120));
@@ -98,13 +99,16 @@ private:
 
     QByteArray userLine(const QDateTime& at, const QString& cwd)
     {
-        const QJsonObject line{{"type", "user"},
-                               {"cwd", cwd},
-                               {"timestamp", stamp(at)},
-                               {"message", QJsonObject{{"role", "user"},
-                                                       {"content", QJsonArray{QJsonObject{
-                                                                       {"type", "tool_result"},
-                                                                       {"content", QString::fromLatin1(filler(200 + int(m_random() % 6000)))}}}}}}};
+        const QJsonObject line{
+            {"type", "user"},
+            {"cwd", cwd},
+            {"timestamp", stamp(at)},
+            {"message",
+             QJsonObject{
+                 {"role", "user"},
+                 {"content",
+                  QJsonArray{QJsonObject{{"type", "tool_result"},
+                                         {"content", QString::fromLatin1(filler(200 + int(m_random() % 6000)))}}}}}}};
         return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     }
 
@@ -113,7 +117,8 @@ private:
     // the other half a growing output count (the last line holds the final one).
     QByteArray messageLines(const QString& id, const QDateTime& at, const QString& cwd, Truth& truth)
     {
-        static const char* models[] = {"claude-sonnet-4-5-20250929", "claude-opus-4-1-20250805", "claude-3-5-haiku-20241022"};
+        static const char* models[] = {"claude-sonnet-4-5-20250929", "claude-opus-4-1-20250805",
+                                       "claude-3-5-haiku-20241022"};
         const int lines = m_random() % 100 < 35 ? 2 + int(m_random() % 2) : 1;
         const bool growing = m_random() % 2 == 0;
         const Tally final{qint64(m_random() % 50), 20 + qint64(m_random() % 2000), qint64(m_random() % 5000),
@@ -141,13 +146,16 @@ private:
                 {"version", "2.0.14"},
                 {"requestId", QString(QStringLiteral("req_") + id)},
                 {"timestamp", stamp(at)},
-                {"message", QJsonObject{{"id", QString(QStringLiteral("msg_") + id)},
-                                        {"type", "message"},
-                                        {"role", "assistant"},
-                                        {"model", model},
-                                        {"content", QJsonArray{QJsonObject{{"type", "text"},
-                                                                           {"text", QString::fromLatin1(filler(300 + int(m_random() % 2500)))}}}},
-                                        {"usage", usage}}}};
+                {"message",
+                 QJsonObject{
+                     {"id", QString(QStringLiteral("msg_") + id)},
+                     {"type", "message"},
+                     {"role", "assistant"},
+                     {"model", model},
+                     {"content",
+                      QJsonArray{QJsonObject{{"type", "text"},
+                                             {"text", QString::fromLatin1(filler(300 + int(m_random() % 2500)))}}}},
+                     {"usage", usage}}}};
             out += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         }
         truth.lastLine[day] += final;
@@ -175,9 +183,9 @@ std::map<QString, Tally> ccusageTotals(const QByteArray& output)
     const QJsonArray days = QJsonDocument::fromJson(output).object().value("daily").toArray();
     for (const QJsonValue& value : days) {
         const QJsonObject day = value.toObject();
-        totals[day.value("date").toString()] += Tally{day.value("inputTokens").toInteger(), day.value("outputTokens").toInteger(),
-                                                      day.value("cacheCreationTokens").toInteger(),
-                                                      day.value("cacheReadTokens").toInteger()};
+        totals[day.value("date").toString()] += Tally{
+            day.value("inputTokens").toInteger(), day.value("outputTokens").toInteger(),
+            day.value("cacheCreationTokens").toInteger(), day.value("cacheReadTokens").toInteger()};
     }
     if (totals.empty())
         bench::fail(QStringLiteral("ccusage printed no daily totals: ") + QString::fromUtf8(output.left(300)));
@@ -186,7 +194,11 @@ std::map<QString, Tally> ccusageTotals(const QByteArray& output)
 
 QString tallyText(const Tally& tally)
 {
-    return QStringLiteral("in %1 out %2 cache write %3 cache read %4").arg(tally.input).arg(tally.output).arg(tally.cacheWrite).arg(tally.cacheRead);
+    return QStringLiteral("in %1 out %2 cache write %3 cache read %4")
+        .arg(tally.input)
+        .arg(tally.output)
+        .arg(tally.cacheWrite)
+        .arg(tally.cacheRead);
 }
 
 // Prints the days on which the two sides differ and which counting rule gives ccusage's figure.
@@ -241,7 +253,8 @@ std::optional<Peer> installCcusage()
             install.setProcessChannelMode(QProcess::MergedChannels);
             install.start(npm, {"install", "--no-audit", "--no-fund", "--prefix", prefix, "ccusage@" + version});
             if (!install.waitForFinished(300000) || install.exitCode() != 0) {
-                std::printf("npm install ccusage@%s failed: %s\n", qPrintable(version), install.readAll().right(400).constData());
+                std::printf("npm install ccusage@%s failed: %s\n", qPrintable(version),
+                            install.readAll().right(400).constData());
                 continue;
             }
         }
@@ -249,7 +262,8 @@ std::optional<Peer> installCcusage()
         probe.start(program, {QStringLiteral("--version")});
         if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
             return Peer{program, QString::fromUtf8(probe.readAllStandardOutput()).trimmed()};
-        std::printf("ccusage@%s does not run here: %s\n", qPrintable(version), probe.readAllStandardError().left(200).constData());
+        std::printf("ccusage@%s does not run here: %s\n", qPrintable(version),
+                    probe.readAllStandardError().left(200).constData());
     }
     return std::nullopt;
 }
@@ -259,11 +273,15 @@ std::optional<Peer> installCcusage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 megabytes = qEnvironmentVariableIsSet("TOKEN_BENCH_MB") ? qEnvironmentVariableIntValue("TOKEN_BENCH_MB") : 1024;
-    bench::header(QStringLiteral(
-        "Token history of %1 MB of generated transcripts in %2 files, read from scratch (this system: the day-by-day "
-        "history with its offsets, saved every 200 files) against `ccusage daily --json --offline` on the same folder "
-        "(Node, prices left out). Then 1 MB is appended to 20 transcripts and the history reads again, only what is new (best of three such rounds).")
+    const qint64 megabytes = qEnvironmentVariableIsSet("TOKEN_BENCH_MB")
+        ? qEnvironmentVariableIntValue("TOKEN_BENCH_MB")
+        : 1024;
+    bench::header(QStringLiteral("Token history of %1 MB of generated transcripts in %2 files, read from scratch (this "
+                                 "system: the day-by-day "
+                                 "history with its offsets, saved every 200 files) against `ccusage daily --json "
+                                 "--offline` on the same folder "
+                                 "(Node, prices left out). Then 1 MB is appended to 20 transcripts and the history "
+                                 "reads again, only what is new (best of three such rounds).")
                       .arg(megabytes)
                       .arg(fileCount));
     const auto ccusage = installCcusage();
@@ -291,10 +309,13 @@ int main(int argc, char** argv)
         first = builder.update(now, QTimeZone::utc());
     });
     QByteArray peerOutput;
-    const double peer = bench::timeShell(1, QStringLiteral("cd '%1' && TZ=UTC CLAUDE_CONFIG_DIR='%2/.claude' '%3' daily --json --offline")
-                                                .arg(scratch, scratch, ccusage->program),
-                                         &peerOutput);
-    bench::report(QStringLiteral("first pass"), system, peer, QStringLiteral("ccusage daily --json"), QStringLiteral("at most 0.2"));
+    const double peer = bench::timeShell(
+        1,
+        QStringLiteral("cd '%1' && TZ=UTC CLAUDE_CONFIG_DIR='%2/.claude' '%3' daily --json --offline")
+            .arg(scratch, scratch, ccusage->program),
+        &peerOutput);
+    bench::report(QStringLiteral("first pass"), system, peer, QStringLiteral("ccusage daily --json"),
+                  QStringLiteral("at most 0.2"));
     compare(dailyTotals(first), ccusageTotals(peerOutput), truth);
 
     // The running application keeps one builder; a fresh start loads the saved file first.
@@ -311,12 +332,13 @@ int main(int argc, char** argv)
         const double taken = bench::timeBest(1, [&] { second = running.update(now, QTimeZone::utc()); });
         again = round == 0 ? taken : std::min(again, taken);
     }
-    bench::report(QStringLiteral("second pass after appending 1 MB"), again, system, QStringLiteral("this system's first pass"),
-                  QStringLiteral("at most 0.01"));
+    bench::report(QStringLiteral("second pass after appending 1 MB"), again, system,
+                  QStringLiteral("this system's first pass"), QStringLiteral("at most 0.01"));
     if (dailyTotals(second) != truth.lastLine)
         bench::fail(QStringLiteral("the second pass differs from what the generator wrote"));
     std::printf("second pass: daily totals match what the generator wrote\n");
     const double idle = bench::timeBest(3, [&] { running.update(now, QTimeZone::utc()); });
-    std::printf("a pass with nothing new (the walk over %d transcripts, nothing read or written): %.4f s\n", fileCount, idle);
+    std::printf("a pass with nothing new (the walk over %d transcripts, nothing read or written): %.4f s\n", fileCount,
+                idle);
     return 0;
 }

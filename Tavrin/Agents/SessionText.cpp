@@ -63,7 +63,7 @@ QString since(const std::optional<QDateTime>& moment, const QDateTime& now)
 QString origin(const ClaudeSession& session)
 {
     return session.entrypoint == QLatin1String("claude-desktop") ? QStringLiteral("Claude app")
-                                                                  : QStringLiteral("Terminal");
+                                                                 : QStringLiteral("Terminal");
 }
 
 } // namespace tavrin::SessionText

@@ -349,7 +349,8 @@ std::optional<SteeringItem> DoormanStore::sessionProject(const ClaudeSession& se
     if (!project)
         return std::nullopt;
     const auto& rows = SteeringLists::rowsOf(m_store);
-    const auto row = std::find_if(rows.begin(), rows.end(), [&project](const SteeringItem& item) { return item.path == project->path; });
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&project](const SteeringItem& item) { return item.path == project->path; });
     if (row == rows.end())
         return std::nullopt;
     return *row;

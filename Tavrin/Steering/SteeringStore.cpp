@@ -1,6 +1,5 @@
 #include "Tavrin/Steering/SteeringStore.h"
 
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Steering/SteeringDecisions.h"
 #include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringRows.h"
@@ -8,6 +7,7 @@
 #include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/ScanStore.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"

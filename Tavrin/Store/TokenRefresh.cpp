@@ -23,8 +23,8 @@ std::function<QString(const QString&)> projectNamer(const std::vector<ProjectSca
 } // namespace
 
 TokenRefresh::TokenRefresh(const QString& transcriptsRoot, const QString& historyFile)
-    : m_reader(std::make_shared<ClaudeUsage::Reader>(transcriptsRoot))
-    , m_builder(std::make_shared<ClaudeTokenHistory::Builder>(transcriptsRoot, historyFile))
+    : m_reader(std::make_shared<ClaudeUsage::Reader>(transcriptsRoot)),
+      m_builder(std::make_shared<ClaudeTokenHistory::Builder>(transcriptsRoot, historyFile))
 {
 }
 
@@ -51,8 +51,9 @@ QCoro::Task<> TokenRefresh::refresh(QPointer<WibbeltStore> store, QDateTime now)
     const std::vector<ClaudeUsage::Entry> entries = co_await runOnIoPool(std::move(read));
     if (!store)
         co_return;
-    store->set(&StoreState::claudeTokens,
-               std::optional(ClaudeUsage::summarize(entries, now, projectNamer(store->state().discoveredProjects), zone)));
+    store->set(
+        &StoreState::claudeTokens,
+        std::optional(ClaudeUsage::summarize(entries, now, projectNamer(store->state().discoveredProjects), zone)));
     store->set(&StoreState::claudeHistoryBuilding, true);
     auto update = [builder = m_builder, now, zone] { return builder->update(now, zone); };
     ClaudeTokenHistory::Rollup history = co_await runOnIoPool(std::move(update));

@@ -594,7 +594,8 @@ QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
     // Made on first use: the history file's name follows the bundle identifier, which the
     // program sets after the store exists.
     if (!m_tokens)
-        m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(), ClaudeTokenHistory::Builder::defaultFile());
+        m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(),
+                                                  ClaudeTokenHistory::Builder::defaultFile());
     return m_tokens->refresh(this, std::move(now));
 }
 
@@ -627,10 +628,10 @@ std::vector<ClaudeSession> WibbeltStore::sessionsWaiting(double minutes, const Q
 QCoro::Task<> WibbeltStore::refreshSessionPeeks()
 {
     QPointer self(this);
-    const std::function<QHash<QString, SessionPeek>()> reading =
-        [sessions = m_state.claudeSessions, root = SessionPeekReader::projectsRoot()] {
-            return SessionPeekReader::peekAll(sessions, root);
-        };
+    const std::function<QHash<QString, SessionPeek>()> reading = [sessions = m_state.claudeSessions,
+                                                                  root = SessionPeekReader::projectsRoot()] {
+        return SessionPeekReader::peekAll(sessions, root);
+    };
     QHash<QString, SessionPeek> peeks = co_await runOnIoPool(reading);
     if (self)
         set(&StoreState::sessionPeeks, std::move(peeks));

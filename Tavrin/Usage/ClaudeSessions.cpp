@@ -79,8 +79,7 @@ bool processAlive(qint32 pid)
 std::vector<ClaudeSession> load(const QString& dir, const IsAlive& isAlive)
 {
     const QDir folder(dir);
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     std::vector<ClaudeSession> sessions;
     for (const QFileInfo& entry : entries) {
         if (entry.suffix() != QLatin1String("json") || entry.completeBaseName().isEmpty())

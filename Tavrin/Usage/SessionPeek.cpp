@@ -6,8 +6,8 @@ namespace tavrin {
 
 std::optional<SessionPeek::Answer> SessionPeek::reply(const QDateTime& moment) const
 {
-    const auto found =
-        std::find_if(answers.cbegin(), answers.cend(), [&moment](const Answer& answer) { return answer.at > moment; });
+    const auto found = std::find_if(answers.cbegin(), answers.cend(),
+                                    [&moment](const Answer& answer) { return answer.at > moment; });
     if (found == answers.cend())
         return std::nullopt;
     return *found;

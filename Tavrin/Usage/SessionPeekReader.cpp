@@ -90,10 +90,7 @@ public:
     }
 
 private:
-    bool onlyPendingLeft() const
-    {
-        return m_prompt && m_answers.size() == answerCount && m_tools.size() == toolCount;
-    }
+    bool onlyPendingLeft() const { return m_prompt && m_answers.size() == answerCount && m_tools.size() == toolCount; }
 
     void takePrompt(const QString& text)
     {
@@ -211,7 +208,8 @@ std::optional<QString> humanText(const QString& text)
 QString label(const QString& name, const QJsonObject& input)
 {
     static const QStringList detailKeys{QStringLiteral("command"), QStringLiteral("file_path"),
-                                        QStringLiteral("description"), QStringLiteral("url"), QStringLiteral("pattern")};
+                                        QStringLiteral("description"), QStringLiteral("url"),
+                                        QStringLiteral("pattern")};
     for (const QString& key : detailKeys) {
         const QJsonValue detail = input.value(key);
         if (!detail.isString())

@@ -21,7 +21,9 @@ constexpr int daysKept = 400;
 
 } // namespace
 
-Builder::Builder(QString root, QString file) : m_root(std::move(root)), m_file(std::move(file)) {}
+Builder::Builder(QString root, QString file) : m_root(std::move(root)), m_file(std::move(file))
+{
+}
 
 QString Builder::defaultFile()
 {
@@ -34,8 +36,7 @@ Builder::Cutoffs Builder::cutoffs(const QDateTime& now, const QTimeZone& zone)
     const QDateTime yearStart = QDate(today.year(), 1, 1).startOfDay(zone);
     const QDate dayCutoff = today.addDays(-daysKept);
     const QDate countedCutoff = today.addDays(-2);
-    return Cutoffs{yearStart,
-                   dayCutoff.isValid() ? key(dayCutoff.startOfDay(zone), zone) : key(yearStart, zone),
+    return Cutoffs{yearStart, dayCutoff.isValid() ? key(dayCutoff.startOfDay(zone), zone) : key(yearStart, zone),
                    countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone)};
 }
 
@@ -47,8 +48,8 @@ Rollup& Builder::load()
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
         m_fileDamaged = true;
-        qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 did not decode whole; what decoded is kept")
-                                            .arg(m_file);
+        qCWarning(lcUsage).noquote()
+            << QStringLiteral("Token history %1 did not decode whole; what decoded is kept").arg(m_file);
     }
     m_rollup = std::move(decoded.rollup);
     return *m_rollup;
@@ -62,7 +63,8 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
     bool changed = false;
     QSet<QString> seen;
     std::size_t sinceSave = 0;
-    const std::vector<transcripts::File> files = transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
+    const std::vector<transcripts::File> files =
+        transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
     for (std::size_t from = 0; from < files.size(); from += filesPerSave) {
         const std::span<const transcripts::File> batch(files.begin() + qsizetype(from),
                                                        std::min(files.size(), from + filesPerSave) - from);
@@ -100,9 +102,8 @@ std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::spa
     for (const transcripts::File& file : batch) {
         jobs.push_back([file, stored = qint64(rollup.offsets.value(file.path, 0)), since] {
             NewLines read;
-            read.offset = transcripts::readNewEntries(file, stored, since, [&](ClaudeUsage::Entry&& entry) {
-                read.entries.push_back(std::move(entry));
-            });
+            read.offset = transcripts::readNewEntries(
+                file, stored, since, [&](ClaudeUsage::Entry&& entry) { read.entries.push_back(std::move(entry)); });
             return read;
         });
     }
@@ -116,7 +117,8 @@ void Builder::save(const Rollup& rollup)
         // copy the file stays as it is and the history lives on in memory.
         const auto copy = files::copyAside(m_file);
         if (!copy) {
-            qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 not replaced: %2").arg(m_file, copy.error());
+            qCWarning(lcUsage).noquote()
+                << QStringLiteral("Token history %1 not replaced: %2").arg(m_file, copy.error());
             return;
         }
         qCWarning(lcUsage).noquote() << QStringLiteral("Token history %1 copied aside to %2").arg(m_file, *copy);

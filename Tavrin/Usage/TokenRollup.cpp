@@ -36,8 +36,8 @@ void appendString(QByteArray& out, const QString& text)
 void appendTally(QByteArray& out, const Tally& tally)
 {
     out += "{\"input\":" + QByteArray::number(tally.input) + ",\"output\":" + QByteArray::number(tally.output)
-        + ",\"cacheWrite\":" + QByteArray::number(tally.cacheWrite) + ",\"cacheRead\":" + QByteArray::number(tally.cacheRead)
-        + '}';
+        + ",\"cacheWrite\":" + QByteArray::number(tally.cacheWrite)
+        + ",\"cacheRead\":" + QByteArray::number(tally.cacheRead) + '}';
 }
 
 // {"key":value,…} with `value` appending each value.

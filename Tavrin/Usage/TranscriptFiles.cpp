@@ -71,7 +71,8 @@ void walk(int fd, const QString& path, qint64 sinceMsecs, std::vector<File>& fil
             continue;
         if (!S_ISREG(info.st_mode) || msecsOf(info.st_mtim) < sinceMsecs)
             continue;
-        files.push_back(File{child, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
+        files.push_back(
+            File{child, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
     }
     ::closedir(folder);
 }

@@ -12,7 +12,9 @@ QDateTime recentCutoff(const QDateTime& now, const QTimeZone& zone)
     return std::min(startOfDay, now.addSecs(-5 * 3600));
 }
 
-Reader::Reader(QString root) : m_root(std::move(root)) {}
+Reader::Reader(QString root) : m_root(std::move(root))
+{
+}
 
 std::vector<Entry> Reader::read(const QDateTime& now, const QTimeZone& zone)
 {
@@ -25,9 +27,9 @@ std::vector<Entry> Reader::read(const QDateTime& now, const QTimeZone& zone)
     QSet<QString> seen;
     for (const transcripts::File& file : *files) {
         seen.insert(file.path);
-        const auto offset = transcripts::readNewEntries(file, m_offsets.value(file.path, 0), cutoff, [&](Entry&& entry) {
-            m_entries.insert(entry.id, std::move(entry));
-        });
+        const auto offset = transcripts::readNewEntries(
+            file, m_offsets.value(file.path, 0), cutoff,
+            [&](Entry&& entry) { m_entries.insert(entry.id, std::move(entry)); });
         if (offset)
             m_offsets.insert(file.path, *offset);
     }

@@ -41,7 +41,8 @@ void registerAgentViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registry.addList(MainList::Sessions, sessionsEntry(store));
-    registry.addPage(RouteKind::Session, [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
+    registry.addPage(RouteKind::Session,
+                     [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
 }
 
 } // namespace tavrin

@@ -8,9 +8,9 @@
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/MainWindow/MainRoute.h"
 
 #include <QBoxLayout>
 #include <QLocale>
@@ -127,14 +127,14 @@ QWidget* SessionPage::content(const ClaudeSession& session)
         since = QStringLiteral("since ") + shortTime(*session.statusSince);
     rightNow->addWidget(new PageLine({SessionText::statusHeading(session.status), since}));
     if (project) {
-        rightNow->addWidget(new PageLine({QStringLiteral("Project: ") + project->name, std::nullopt, false,
-                                          QStringLiteral("Open"), [this, id = project->id] {
-                                              m_store.setMainSelection(MainRoute::ofProject(id));
-                                          }}));
+        rightNow->addWidget(
+            new PageLine({QStringLiteral("Project: ") + project->name, std::nullopt, false, QStringLiteral("Open"),
+                          [this, id = project->id] { m_store.setMainSelection(MainRoute::ofProject(id)); }}));
     }
     rightNow->addWidget(new PageLine({session.cwd, std::nullopt, true}));
     if (peek && !peek->recentTools.isEmpty())
-        rightNow->addWidget(new PageLine({QStringLiteral("Last tools: ") + peek->recentTools.join(QStringLiteral(", "))}));
+        rightNow->addWidget(
+            new PageLine({QStringLiteral("Last tools: ") + peek->recentTools.join(QStringLiteral(", "))}));
 
     // Waiting for you.
     if (session.status == ClaudeSession::Status::Waiting) {
@@ -147,8 +147,9 @@ QWidget* SessionPage::content(const ClaudeSession& session)
             asks->setObjectName(QStringLiteral("asksToRun"));
             waiting->addWidget(asks);
         }
-        const QString where = session.entrypoint == QLatin1String("claude-desktop") ? QStringLiteral("in the Claude app")
-                                                                                    : QStringLiteral("in its Terminal window");
+        const QString where = session.entrypoint == QLatin1String("claude-desktop")
+            ? QStringLiteral("in the Claude app")
+            : QStringLiteral("in its Terminal window");
         waiting->addWidget(notice(QStringLiteral("Only you can answer it — open it ") + where
                                   + QStringLiteral(". A message does not resolve a question or a permission prompt.")));
     }

@@ -18,7 +18,8 @@ ListRow orchestratorRow(const Inputs& inputs)
     else if (inputs.orchestratorId)
         subtitle = QStringLiteral("Also open in the Claude app. Here: ask about sessions, brain and projects.");
     else
-        subtitle = QStringLiteral("Ask what needs you, which sessions can go, where each one stands. It reads; you send.");
+        subtitle = QStringLiteral(
+            "Ask what needs you, which sessions can go, where each one stands. It reads; you send.");
     return ListRow::item(QStringLiteral("orchestrator"), QStringLiteral("Ask the Orchestrator"), subtitle, std::nullopt,
                          orchestratorRoute);
 }
@@ -85,8 +86,8 @@ std::vector<ListRow> rows(const Inputs& inputs)
             groups[std::size_t(groupOf(session.status))].push_back(&session);
     }
     if (groups[0].empty() && groups[1].empty() && groups[2].empty()) {
-        lines.push_back(ListRow::emptyLine(QStringLiteral("No other Claude Code session is running."),
-                                           QStringLiteral("moon.zzz")));
+        lines.push_back(
+            ListRow::emptyLine(QStringLiteral("No other Claude Code session is running."), QStringLiteral("moon.zzz")));
         return lines;
     }
     const std::array<Status, 3> heads{Status::Waiting, Status::Busy, Status::Idle};

@@ -15,7 +15,8 @@ bool WebLinkPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
         return true;
     // Queued: a question asked inside the engine's call would hold the engine up.
     if (route == WebAddressRoute::AskFirst && isMainFrame)
-        QMetaObject::invokeMethod(this, [this, url] { Q_EMIT outsideAddress(url); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, url] { Q_EMIT outsideAddress(url); }, Qt::QueuedConnection);
     return false;
 }
 

@@ -91,9 +91,9 @@ QWidget* WebPageView::buildToolbar()
     m_open = toolButton(QStringLiteral("safari"), QStringLiteral("Open in Default Browser"));
     m_open->setText(PlatformText::onControl(QStringLiteral("Open in Browser")));
     m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QWidget* item : {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_forward),
-                          static_cast<QWidget*>(m_reload), static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_copy),
-                          static_cast<QWidget*>(m_open)})
+    for (QWidget* item :
+         {static_cast<QWidget*>(m_back), static_cast<QWidget*>(m_forward), static_cast<QWidget*>(m_reload),
+          static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_open)})
         row->addWidget(item);
     connect(m_back, &QToolButton::clicked, m_view, &QWebEngineView::back);
     connect(m_forward, &QToolButton::clicked, m_view, &QWebEngineView::forward);

@@ -29,7 +29,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("group");
-        QTest::newRow("waiting") << int(Status::Waiting) << u"waiting for you"_qs << u"Waiting for you"_qs << u"Waiting for you"_qs;
+        QTest::newRow("waiting") << int(Status::Waiting) << u"waiting for you"_qs << u"Waiting for you"_qs
+                                 << u"Waiting for you"_qs;
         QTest::newRow("busy") << int(Status::Busy) << u"working"_qs << u"Working"_qs << u"Working"_qs;
         QTest::newRow("idle") << int(Status::Idle) << u"idle"_qs << u"Idle"_qs << u"Idle"_qs;
         QTest::newRow("unknown") << int(Status::Unknown) << u"status unknown"_qs << u"Status unknown"_qs << u"Idle"_qs;

@@ -55,8 +55,7 @@ bool drawsPaletteText(const QAbstractButton& button)
         || qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button);
 }
 
-QString describe(const QWidget& widget, const QString& text, double ratio, const QColor& ink,
-                 const QColor& background)
+QString describe(const QWidget& widget, const QString& text, double ratio, const QColor& ink, const QColor& background)
 {
     return QString::fromUtf8(widget.metaObject()->className()) + u" “" + text + u"”: " + QString::number(ratio, 'f', 2)
         + u" (" + ink.name(QColor::HexArgb) + u" on " + background.name() + u')';
@@ -103,8 +102,8 @@ QStringList faintTexts(const QWidget& window, const QImage& picture, double mini
             continue;
         const QImage area = areaOf(*button);
         // The middle of a button, where its face is, not the margin around it.
-        const QColor background =
-            backgroundOf(area.copy(area.rect().adjusted(4, area.height() / 4, -4, -area.height() / 4)));
+        const QColor background = backgroundOf(
+            area.copy(area.rect().adjusted(4, area.height() / 4, -4, -area.height() / 4)));
         const QColor ink = drawsPaletteText(*button) ? button->palette().color(button->foregroundRole())
                                                      : strongestInk(area, background);
         if (const double ratio = Color::contrast(ink, background); ratio < minimum)

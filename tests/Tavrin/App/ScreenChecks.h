@@ -15,8 +15,8 @@ namespace tavrin::test::screenChecks {
 QColor backgroundOf(const QImage& area);
 
 // The visible texts of `window` (labels and the platform's buttons by their palette's colour,
-// the design kit's painted buttons by their strongest pixel) whose contrast in `picture`, the window as drawn, is below `minimum`, each
-// described as "<class> “text”: <ratio> (<ink> on <background>)".
+// the design kit's painted buttons by their strongest pixel) whose contrast in `picture`, the window as drawn, is below
+// `minimum`, each described as "<class> “text”: <ratio> (<ink> on <background>)".
 QStringList faintTexts(const QWidget& window, const QImage& picture, double minimum);
 // Every text the window shows or tells: labels, buttons, tooltips, actions and menu entries.
 QStringList shownTexts(const QWidget& window);

@@ -4,9 +4,9 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
-#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
@@ -55,10 +55,11 @@ const QString tourWebTitle = QStringLiteral("Release notes");
 
 void serveTourWebPage(HttpStub& server, WibbeltStore& store)
 {
-    server.route("/notes", {.body = "<html><head><title>Release notes</title></head><body style='font-family:sans-serif'>"
-                                    "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
-                                    "<p><a href='/notes'>Read again</a></p></body></html>",
-                            .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
+    server.route("/notes",
+                 {.body = "<html><head><title>Release notes</title></head><body style='font-family:sans-serif'>"
+                          "<h1>Release notes</h1><p>What changed in this version, and why.</p>"
+                          "<p><a href='/notes'>Read again</a></p></body></html>",
+                  .headers = {{"Content-Type", "text/html; charset=utf-8"}}});
     store.set(&StoreState::mainWebURL,
               std::optional(QUrl(QStringLiteral("http://127.0.0.1:%1/notes").arg(server.port()))));
     store.set(&StoreState::mainWebTitle, tourWebTitle);

@@ -51,7 +51,8 @@ private Q_SLOTS:
         QCOMPARE(scanned.message, u"3 sessions"_qs);
         SessionPeek answered;
         answered.lastAnswer = u"done"_qs;
-        store.set(&StoreState::sessionPeeks, QHash<QString, SessionPeek>{{u"api"_qs, answered}, {u"web"_qs, SessionPeek{}}});
+        store.set(&StoreState::sessionPeeks,
+                  QHash<QString, SessionPeek>{{u"api"_qs, answered}, {u"web"_qs, SessionPeek{}}});
 
         const QMap<QString, QString> snapshot = WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"sessions.list"_qs), u"api:waiting | web:waiting | docs:unknown"_qs);

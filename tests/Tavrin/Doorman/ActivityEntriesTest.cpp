@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

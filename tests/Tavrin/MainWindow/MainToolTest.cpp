@@ -110,7 +110,9 @@ private Q_SLOTS:
         QFETCH(QString, otherRoute);
         QFETCH(QString, otherAddress);
         QFETCH(bool, same);
-        const auto url = [](const QString& text) { return text.isEmpty() ? std::optional<QUrl>() : std::optional(QUrl(text)); };
+        const auto url = [](const QString& text) {
+            return text.isEmpty() ? std::optional<QUrl>() : std::optional(QUrl(text));
+        };
         QCOMPARE(mainTools::widePageKey(route, url(address)) == mainTools::widePageKey(otherRoute, url(otherAddress)),
                  same);
     }

@@ -43,7 +43,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("host only") << u"https://docs.example.org/guide/start?x=1"_qs << u"docs.example.org"_qs;
         QTest::newRow("port and user left out") << u"http://me@127.0.0.1:8080/a"_qs << u"127.0.0.1"_qs;
-        QTest::newRow("file: the whole address") << u"file:///home/me/notes.html"_qs << u"file:///home/me/notes.html"_qs;
+        QTest::newRow("file: the whole address")
+            << u"file:///home/me/notes.html"_qs << u"file:///home/me/notes.html"_qs;
         QTest::newRow("custom scheme without host") << u"tavrin-test:open?x=1"_qs << u"tavrin-test:open?x=1"_qs;
     }
     void label()
@@ -58,10 +59,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("current");
-        QTest::newRow("after a link") << u"https://b.example/2"_qs << u"https://a.example/1"_qs << u"https://b.example/2"_qs;
+        QTest::newRow("after a link") << u"https://b.example/2"_qs << u"https://a.example/1"_qs
+                                      << u"https://b.example/2"_qs;
         QTest::newRow("nothing shown yet") << QString() << u"https://a.example/1"_qs << u"https://a.example/1"_qs;
-        QTest::newRow("engine's blank start") << u"about:blank"_qs << u"https://a.example/1"_qs
-                                              << u"https://a.example/1"_qs;
+        QTest::newRow("engine's blank start")
+            << u"about:blank"_qs << u"https://a.example/1"_qs << u"https://a.example/1"_qs;
     }
     void current()
     {

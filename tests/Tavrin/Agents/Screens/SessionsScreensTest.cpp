@@ -55,15 +55,22 @@ private Q_SLOTS:
     {
         qputenv("BRUMMHOLT_SESSIONS_DIR", m_sessions.path().toUtf8());
         qputenv("BRUMMHOLT_TRANSCRIPTS_DIR", m_transcripts.path().toUtf8());
-        writeScreenSession(m_sessions.path(), u"deploy"_qs, u"/home/me/dev/shop-backend"_qs, u"waiting"_qs, 12, u"cli"_qs);
-        writeScreenSession(m_sessions.path(), u"docs"_qs, u"/home/me/dev/handbook"_qs, u"busy"_qs, 3, u"claude-desktop"_qs);
+        writeScreenSession(m_sessions.path(), u"deploy"_qs, u"/home/me/dev/shop-backend"_qs, u"waiting"_qs, 12,
+                           u"cli"_qs);
+        writeScreenSession(m_sessions.path(), u"docs"_qs, u"/home/me/dev/handbook"_qs, u"busy"_qs, 3,
+                           u"claude-desktop"_qs);
         writeScreenSession(m_sessions.path(), u"tidy"_qs, u"/home/me/dev/scripts"_qs, u"idle"_qs, 40, u"cli"_qs);
-        const QString prompt = u"The checkout test fails since the tax change. Find out why, fix it and deploy to staging when the suite is green."_qs;
-        const QString answer = u"The **tax rounding** moved into `Cart::total()`, so the test summed twice. I fixed the "
-                               u"test, ran the suite (412 passed) and now want to deploy — see [the log](https://ci.example.com/1)."_qs;
-        test::writeFile(m_transcripts.path() + u"/-home-me-dev-shop-backend/deploy.jsonl"_qs,
-                        userSays(prompt, u"2026-03-02T10:00:00.000Z"_qs) + assistantSays(answer, u"2026-03-02T10:04:00Z"_qs)
-                            + record(u"assistant"_qs, QJsonArray{toolUse(u"t1"_qs, u"Bash"_qs, {{u"command"_qs, u"./scripts/deploy.sh --env staging --wait"_qs}})}));
+        const QString prompt =
+            u"The checkout test fails since the tax change. Find out why, fix it and deploy to staging when the suite is green."_qs;
+        const QString answer =
+            u"The **tax rounding** moved into `Cart::total()`, so the test summed twice. I fixed the "
+            u"test, ran the suite (412 passed) and now want to deploy — see [the log](https://ci.example.com/1)."_qs;
+        test::writeFile(
+            m_transcripts.path() + u"/-home-me-dev-shop-backend/deploy.jsonl"_qs,
+            userSays(prompt, u"2026-03-02T10:00:00.000Z"_qs) + assistantSays(answer, u"2026-03-02T10:04:00Z"_qs)
+                + record(u"assistant"_qs,
+                         QJsonArray{toolUse(u"t1"_qs, u"Bash"_qs,
+                                            {{u"command"_qs, u"./scripts/deploy.sh --env staging --wait"_qs}})}));
     }
 
     void cleanupTestCase()
@@ -106,7 +113,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->findChild<KitLabel*>(u"asksToRun"_qs));
         QTest::qWait(400); // let the window draw before the picture is taken
-        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(), qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
+                     qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
         const QString name = u"Sessions-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
     }

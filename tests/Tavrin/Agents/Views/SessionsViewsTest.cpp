@@ -76,8 +76,9 @@ private Q_SLOTS:
         inputs.peeks.insert(u"w"_qs, peek);
 
         const std::vector<ListRow> rows = SessionsListRows::rows(inputs);
-        QCOMPARE(rowTitles(rows), (QStringList{u"Orchestrator"_qs, u"Ask the Orchestrator"_qs, u"Waiting for you"_qs,
-                                               u"wait"_qs, u"Working"_qs, u"busy"_qs, u"Idle"_qs, u"odd"_qs}));
+        QCOMPARE(rowTitles(rows),
+                 (QStringList{u"Orchestrator"_qs, u"Ask the Orchestrator"_qs, u"Waiting for you"_qs, u"wait"_qs,
+                              u"Working"_qs, u"busy"_qs, u"Idle"_qs, u"odd"_qs}));
         const ListRow* waiting = rowKeyed(rows, u"ses:w"_qs);
         QVERIFY(waiting);
         QCOMPARE(waiting->mono, u"Bash: rm -rf build"_qs);
@@ -98,7 +99,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("idle") << false << u"Ask what needs you, which sessions can go, where each one stands. It reads; you send."_qs;
+        QTest::newRow("idle")
+            << false << u"Ask what needs you, which sessions can go, where each one stands. It reads; you send."_qs;
         QTest::newRow("thinking") << true << u"thinking…"_qs;
     }
 
@@ -110,8 +112,9 @@ private Q_SLOTS:
         inputs.now = viewsNow();
         inputs.orchestratorBusy = busy;
         const std::vector<ListRow> rows = SessionsListRows::rows(inputs);
-        QCOMPARE(rowTitles(rows), (QStringList{u"Orchestrator"_qs, u"Ask the Orchestrator"_qs,
-                                               u"No other Claude Code session is running."_qs}));
+        QCOMPARE(rowTitles(rows),
+                 (QStringList{u"Orchestrator"_qs, u"Ask the Orchestrator"_qs,
+                              u"No other Claude Code session is running."_qs}));
         QCOMPARE(rows[1].subtitle, subtitle);
         QCOMPARE(rows[1].route, u"orchestrator"_qs);
         QCOMPARE(rows[2].kind, ListRow::Kind::empty);
@@ -126,8 +129,10 @@ private Q_SLOTS:
         fixture.store().set(&StoreState::claudeSessions, std::vector<ClaudeSession>{session});
         SessionPage page(fixture.store(), u"s1"_qs);
         QStringList texts = labelTexts(page);
-        QVERIFY2(texts.contains(u"Only you can answer it — open it in the Claude app. A message does not resolve a question or a permission prompt."_qs),
-                 qPrintable(texts.join(u" | "_qs)));
+        QVERIFY2(
+            texts.contains(
+                u"Only you can answer it — open it in the Claude app. A message does not resolve a question or a permission prompt."_qs),
+            qPrintable(texts.join(u" | "_qs)));
         QVERIFY(!page.findChild<KitLabel*>(u"asksToRun"_qs)); // no peek yet
 
         // The peek arrives: the page follows the store.

@@ -66,12 +66,12 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         int built = 0;
         fixture.registry().addTool(MainTool::Web, {.page = [&store, &built] {
-                                                       auto* page = new QLabel;
-                                                       const auto address = store.state().mainWebURL;
-                                                       page->setObjectName(address ? address->toString() : u"none"_qs);
-                                                       ++built;
-                                                       return page;
-                                                   }});
+                                       auto* page = new QLabel;
+                                       const auto address = store.state().mainWebURL;
+                                       page->setObjectName(address ? address->toString() : u"none"_qs);
+                                       ++built;
+                                       return page;
+                                   }});
         const QUrl first(u"https://example.org/a"_qs);
         MainWindow::showWebPage(first, u"Release notes"_qs);
         MainWindowView& window = *MainWindow::window();

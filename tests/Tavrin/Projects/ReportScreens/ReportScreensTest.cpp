@@ -21,7 +21,6 @@
 using namespace tavrin;
 using test::ShellFixture;
 
-
 // The report page with a full report in the main window, as a user sees it on a display, at
 // the usual window size and at the window's smallest.
 class ReportScreensTest final : public QObject {
@@ -62,7 +61,8 @@ private Q_SLOTS:
         QVERIFY(page->isVisible());
         // Once the sections below the first screen are laid out too.
         QTRY_VERIFY(page->complete());
-        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(), qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
+                     qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
         const QString name = u"ProjectReport-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
         // The whole page, scrolled through, at the column's width.

@@ -18,8 +18,8 @@ using namespace tavrin::test::peek;
 
 namespace {
 
-void writeSession(const QString& folder, const QString& sessionId, qint32 pid, const QString& cwd, const QString& status,
-                  qint64 statusMillis)
+void writeSession(const QString& folder, const QString& sessionId, qint32 pid, const QString& cwd,
+                  const QString& status, qint64 statusMillis)
 {
     const QJsonObject object{{u"pid"_qs, pid},
                              {u"sessionId"_qs, sessionId},
@@ -70,7 +70,8 @@ private Q_SLOTS:
         writeSession(m_sessions->path(), u"s-gone"_qs, 0, u"/w/gamma"_qs, u"waiting"_qs, now);
         test::writeFile(m_transcripts->path() + u"/-w-beta/s-wait.jsonl"_qs,
                         userSays(u"Deploy?"_qs)
-                            + record(u"assistant"_qs, QJsonArray{toolUse(u"t1"_qs, u"Bash"_qs, {{u"command"_qs, u"make deploy"_qs}})}));
+                            + record(u"assistant"_qs,
+                                     QJsonArray{toolUse(u"t1"_qs, u"Bash"_qs, {{u"command"_qs, u"make deploy"_qs}})}));
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
@@ -99,7 +100,8 @@ private Q_SLOTS:
         QVERIFY(!sessionsTouched(changes));
 
         // One session read again: its tool got its result.
-        test::appendTo(m_transcripts->path() + u"/-w-beta/s-wait.jsonl"_qs, record(u"user"_qs, QJsonArray{toolResult(u"t1"_qs)}));
+        test::appendTo(m_transcripts->path() + u"/-w-beta/s-wait.jsonl"_qs,
+                       record(u"user"_qs, QJsonArray{toolResult(u"t1"_qs)}));
         fixture.await(store.refreshSessionPeek(sessions.front()));
         QVERIFY(!store.state().sessionPeeks.value(u"s-wait"_qs).pending);
     }

@@ -46,8 +46,8 @@ private Q_SLOTS:
         touchAt(beta + u"/inner.jsonl/deep.jsonl"_qs, activityDay(15));
         touchAt(beta + u"/upper.JSONL"_qs, activityDay(15));
 
-        const QHash<QString, QDateTime> last =
-            ClaudeActivity::lastSessions({u"/w/alpha"_qs, u"/w/beta"_qs, u"/w/missing"_qs, u"/w/alpha"_qs}, root.path());
+        const QHash<QString, QDateTime> last = ClaudeActivity::lastSessions(
+            {u"/w/alpha"_qs, u"/w/beta"_qs, u"/w/missing"_qs, u"/w/alpha"_qs}, root.path());
         QCOMPARE(last.size(), 1);
         QCOMPARE(last.value(u"/w/alpha"_qs), activityDay(9));
     }

@@ -76,30 +76,30 @@ private Q_SLOTS:
                 object.insert(key, value);
             return sessionFile(object);
         };
-        QTest::newRow("everything") << with({{u"sessionId"_qs, u"s-1"_qs}, {u"name"_qs, u"Beta work"_qs},
-                                             {u"status"_qs, u"waiting"_qs}, {u"statusUpdatedAt"_qs, 1700000000123.0}})
+        QTest::newRow("everything") << with({{u"sessionId"_qs, u"s-1"_qs},
+                                             {u"name"_qs, u"Beta work"_qs},
+                                             {u"status"_qs, u"waiting"_qs},
+                                             {u"statusUpdatedAt"_qs, 1700000000123.0}})
                                     << true << u"s-1"_qs << u"Beta work"_qs << u"waiting"_qs << qint64(1700000000123);
         QTest::newRow("no name: the folder's last component")
             << with({}) << true << u"pid-4711"_qs << u"alpha"_qs << u"unknown"_qs << qint64(-1);
         QTest::newRow("empty name: the folder's last component")
             << with({{u"name"_qs, u""_qs}}) << true << u"pid-4711"_qs << u"alpha"_qs << u"unknown"_qs << qint64(-1);
-        QTest::newRow("an unknown status word")
-            << with({{u"status"_qs, u"thinking"_qs}}) << true << u"pid-4711"_qs << u"alpha"_qs << u"unknown"_qs << qint64(-1);
+        QTest::newRow("an unknown status word") << with({{u"status"_qs, u"thinking"_qs}}) << true << u"pid-4711"_qs
+                                                << u"alpha"_qs << u"unknown"_qs << qint64(-1);
         QTest::newRow("updatedAt stands in for statusUpdatedAt")
             << with({{u"status"_qs, u"busy"_qs}, {u"updatedAt"_qs, 1700000001000.0}}) << true << u"pid-4711"_qs
             << u"alpha"_qs << u"busy"_qs << qint64(1700000001000);
-        QTest::newRow("a text time is no time")
-            << with({{u"statusUpdatedAt"_qs, u"1700000001000"_qs}}) << true << u"pid-4711"_qs << u"alpha"_qs
-            << u"unknown"_qs << qint64(-1);
+        QTest::newRow("a text time is no time") << with({{u"statusUpdatedAt"_qs, u"1700000001000"_qs}}) << true
+                                                << u"pid-4711"_qs << u"alpha"_qs << u"unknown"_qs << qint64(-1);
         QTest::newRow("no pid") << sessionFile({{u"cwd"_qs, u"/x"_qs}}) << false << QString() << QString() << QString()
                                 << qint64(-1);
-        QTest::newRow("a fractional pid")
-            << sessionFile({{u"pid"_qs, 12.5}, {u"cwd"_qs, u"/x"_qs}}) << false << QString() << QString() << QString() << qint64(-1);
-        QTest::newRow("a pid beyond 32 bits")
-            << sessionFile({{u"pid"_qs, 4294967296.0}, {u"cwd"_qs, u"/x"_qs}}) << false << QString() << QString()
-            << QString() << qint64(-1);
-        QTest::newRow("a cwd that is no text")
-            << sessionFile({{u"pid"_qs, 1}, {u"cwd"_qs, 3}}) << false << QString() << QString() << QString() << qint64(-1);
+        QTest::newRow("a fractional pid") << sessionFile({{u"pid"_qs, 12.5}, {u"cwd"_qs, u"/x"_qs}}) << false
+                                          << QString() << QString() << QString() << qint64(-1);
+        QTest::newRow("a pid beyond 32 bits") << sessionFile({{u"pid"_qs, 4294967296.0}, {u"cwd"_qs, u"/x"_qs}})
+                                              << false << QString() << QString() << QString() << qint64(-1);
+        QTest::newRow("a cwd that is no text") << sessionFile({{u"pid"_qs, 1}, {u"cwd"_qs, 3}}) << false << QString()
+                                               << QString() << QString() << qint64(-1);
         QTest::newRow("an array") << QByteArray("[1,2]") << false << QString() << QString() << QString() << qint64(-1);
         QTest::newRow("not JSON") << QByteArray("pid=1") << false << QString() << QString() << QString() << qint64(-1);
     }
@@ -137,10 +137,10 @@ private Q_SLOTS:
             sessionNamed(u"idle-early"_qs, Status::Idle, sessionsClock(9, 0)),
             sessionNamed(u"idle-none-second"_qs, Status::Idle, std::nullopt),
         };
-        QCOMPARE(namesOf(ClaudeSessions::sorted(sessions)),
-                 (QStringList{u"waiting-none"_qs, u"waiting-early"_qs, u"waiting-late"_qs, u"busy-late"_qs,
-                              u"busy-early"_qs, u"unknown-late"_qs, u"idle-early"_qs, u"idle-none"_qs,
-                              u"idle-none-second"_qs}));
+        QCOMPARE(
+            namesOf(ClaudeSessions::sorted(sessions)),
+            (QStringList{u"waiting-none"_qs, u"waiting-early"_qs, u"waiting-late"_qs, u"busy-late"_qs, u"busy-early"_qs,
+                         u"unknown-late"_qs, u"idle-early"_qs, u"idle-none"_qs, u"idle-none-second"_qs}));
     }
 
     void loadsLiveSessionsOfJsonFilesOnly()
@@ -149,8 +149,9 @@ private Q_SLOTS:
         const qint32 live = static_cast<qint32>(QCoreApplication::applicationPid());
         const qint32 dead = endedPid();
         const auto write = [&folder](const QString& file, qint32 pid, const QString& name) {
-            test::writeFile(folder.filePath(file),
-                            sessionFile(QJsonObject{{u"pid"_qs, pid}, {u"cwd"_qs, QString(u"/w/"_qs + name)}, {u"name"_qs, name}}));
+            test::writeFile(
+                folder.filePath(file),
+                sessionFile(QJsonObject{{u"pid"_qs, pid}, {u"cwd"_qs, QString(u"/w/"_qs + name)}, {u"name"_qs, name}}));
         };
         write(u"a.json"_qs, live, u"alive"_qs);
         write(u".hidden.json"_qs, live, u"hidden"_qs);
@@ -200,8 +201,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("waiting");
         QTest::newRow("ten minutes") << 10.0 << QStringList{u"since-9:40"_qs, u"since-9:50"_qs};
         QTest::newRow("eleven minutes") << 11.0 << QStringList{u"since-9:40"_qs};
-        QTest::newRow("none: a session without a time counts") << 0.0
-                                                               << QStringList{u"since-9:40"_qs, u"since-9:50"_qs, u"no-time"_qs};
+        QTest::newRow("none: a session without a time counts")
+            << 0.0 << QStringList{u"since-9:40"_qs, u"since-9:50"_qs, u"no-time"_qs};
     }
 
     void waitingSessionsCountFromTheirLastChange()

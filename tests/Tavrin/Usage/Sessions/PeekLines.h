@@ -34,10 +34,11 @@ inline QJsonObject toolResult(const QString& id)
 inline QByteArray record(const QString& type, const QJsonValue& content,
                          const QString& timestamp = QStringLiteral("2026-03-02T10:00:00.000Z"), bool sidechain = false)
 {
-    QJsonObject line{{QStringLiteral("type"), type},
-                     {QStringLiteral("timestamp"), timestamp},
-                     {QStringLiteral("isSidechain"), sidechain},
-                     {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), type}, {QStringLiteral("content"), content}}}};
+    QJsonObject line{
+        {QStringLiteral("type"), type},
+        {QStringLiteral("timestamp"), timestamp},
+        {QStringLiteral("isSidechain"), sidechain},
+        {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), type}, {QStringLiteral("content"), content}}}};
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -46,7 +47,8 @@ inline QByteArray userSays(const QString& text, const QString& timestamp = QStri
     return record(QStringLiteral("user"), text, timestamp);
 }
 
-inline QByteArray assistantSays(const QString& text, const QString& timestamp = QStringLiteral("2026-03-02T10:00:01.000Z"))
+inline QByteArray assistantSays(const QString& text,
+                                const QString& timestamp = QStringLiteral("2026-03-02T10:00:01.000Z"))
 {
     return record(QStringLiteral("assistant"), QJsonArray{textBlock(text)}, timestamp);
 }

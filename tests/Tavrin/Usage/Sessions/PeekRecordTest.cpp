@@ -6,7 +6,6 @@
 
 using namespace tavrin;
 
-
 // The transcript line reader takes what a peek needs and passes over the rest, but only from a
 // line that is valid JSON.
 class PeekRecordTest : public QObject {
@@ -78,7 +77,8 @@ private Q_SLOTS:
     // Bytes that are no UTF-8 read as replacement characters; the line still counts.
     void invalidUtf8IsReplaced()
     {
-        const std::optional<PeekRecord> record = PeekRecord::read("{\"type\":\"us\xff" "er\"}");
+        const std::optional<PeekRecord> record = PeekRecord::read("{\"type\":\"us\xff"
+                                                                  "er\"}");
         QVERIFY(record);
         QCOMPARE(record->type, QString(u"us"_qs + QChar(0xFFFD) + u"er"_qs));
     }

@@ -1,5 +1,5 @@
-#include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Usage/SessionPeekReader.h"
+#include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -110,16 +110,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prompt"); // empty: none
 
         const QByteArray asked = userSays(u"Ship it"_qs);
-        QTest::newRow("a command marker") << asked + userSays(u"<command-name>/clear</command-name>"_qs) << u"Ship it"_qs;
+        QTest::newRow("a command marker")
+            << asked + userSays(u"<command-name>/clear</command-name>"_qs) << u"Ship it"_qs;
         QTest::newRow("an image placeholder") << asked + userSays(u"[Image #1]"_qs) << u"Ship it"_qs;
         QTest::newRow("an interruption") << asked + userSays(u"[Request interrupted by user]"_qs) << u"Ship it"_qs;
         QTest::newRow("trimmed") << asked + userSays(u"  Then test it \n"_qs) << u"Then test it"_qs;
         QTest::newRow("from text blocks: the last one that counts")
             << record(u"user"_qs, QJsonArray{textBlock(u"one"_qs), textBlock(u"two"_qs), textBlock(u"<note>"_qs)})
             << u"two"_qs;
-        QTest::newRow("a side chain is passed over") << asked + record(u"user"_qs, u"inner"_qs, {}, true) << u"Ship it"_qs;
-        QTest::newRow("assistant text is no prompt")
-            << record(u"assistant"_qs, u"plain"_qs) << QString();
+        QTest::newRow("a side chain is passed over")
+            << asked + record(u"user"_qs, u"inner"_qs, {}, true) << u"Ship it"_qs;
+        QTest::newRow("assistant text is no prompt") << record(u"assistant"_qs, u"plain"_qs) << QString();
         QTest::newRow("exactly 400 characters") << userSays(repeated(u'p', 400)) << repeated(u'p', 400);
         QTest::newRow("401 characters") << userSays(repeated(u'p', 401)) << repeated(u'p', 400) + QChar(0x2026);
         QTest::newRow("401 characters of which two form one")
@@ -143,7 +144,8 @@ private Q_SLOTS:
             lines += assistantSays(u"answer %1"_qs.arg(i), u"2026-03-02T10:00:%1.500Z"_qs.arg(i, 2, 10, QChar(u'0')));
         lines += record(u"assistant"_qs, u"a plain text"_qs);
         lines += record(u"assistant"_qs, QJsonArray{textBlock(u"secret"_qs)}, u"2026-03-02T11:00:00.000Z"_qs, true);
-        lines += record(u"assistant"_qs, QJsonArray{textBlock(u"  "_qs), textBlock(u"last A"_qs), textBlock(u"last B"_qs)},
+        lines += record(u"assistant"_qs,
+                        QJsonArray{textBlock(u"  "_qs), textBlock(u"last A"_qs), textBlock(u"last B"_qs)},
                         u"2026-03-02T10:30:00.250Z"_qs);
         const SessionPeek peek = SessionPeekReader::parse(lines);
         QStringList expected;
@@ -172,8 +174,10 @@ private Q_SLOTS:
 
         QTest::newRow("fractional seconds") << u"2026-03-02T10:05:00.250Z"_qs << peekTime(10, 4, 0) << u"pong"_qs;
         QTest::newRow("whole seconds") << u"2026-03-02T10:05:00Z"_qs << peekTime(10, 4, 0) << u"pong"_qs;
-        QTest::newRow("whole seconds with an offset") << u"2026-03-02T11:05:00+01:00"_qs << peekTime(10, 4, 0) << u"pong"_qs;
-        QTest::newRow("equal to the moment: the next one") << u"2026-03-02T10:05:00Z"_qs << peekTime(10, 5, 0) << u"later"_qs;
+        QTest::newRow("whole seconds with an offset")
+            << u"2026-03-02T11:05:00+01:00"_qs << peekTime(10, 4, 0) << u"pong"_qs;
+        QTest::newRow("equal to the moment: the next one")
+            << u"2026-03-02T10:05:00Z"_qs << peekTime(10, 5, 0) << u"later"_qs;
         QTest::newRow("no time at all") << QString() << peekTime(10, 4, 0) << u"later"_qs;
         QTest::newRow("nothing after") << u"2026-03-02T10:05:00Z"_qs << peekTime(10, 7, 0) << QString();
     }
@@ -183,8 +187,8 @@ private Q_SLOTS:
         QFETCH(QString, stamp);
         QFETCH(QDateTime, after);
         QFETCH(QString, reply);
-        const QByteArray lines = assistantSays(u"old"_qs, u"2026-03-02T09:00:00.000Z"_qs) + assistantSays(u"pong"_qs, stamp)
-            + assistantSays(u"later"_qs, u"2026-03-02T10:06:00.000Z"_qs);
+        const QByteArray lines = assistantSays(u"old"_qs, u"2026-03-02T09:00:00.000Z"_qs)
+            + assistantSays(u"pong"_qs, stamp) + assistantSays(u"later"_qs, u"2026-03-02T10:06:00.000Z"_qs);
         const SessionPeek peek = SessionPeekReader::parse(lines);
         const std::optional<SessionPeek::Answer> found = peek.reply(after);
         QCOMPARE(found ? found->text : QString(), reply);
@@ -205,7 +209,7 @@ private Q_SLOTS:
                                   << QString();
         QTest::newRow("the first of two open")
             << uses({toolUse(u"t1"_qs, u"Bash"_qs, bash), toolUse(u"t2"_qs, u"Read"_qs, read)})
-                   + results({toolResult(u"t2"_qs)})
+                + results({toolResult(u"t2"_qs)})
             << u"Bash: make test"_qs;
         QTest::newRow("a result before its use does not close it")
             << results({toolResult(u"t1"_qs)}) + uses({toolUse(u"t1"_qs, u"Bash"_qs, bash)}) << u"Bash: make test"_qs;
@@ -216,7 +220,7 @@ private Q_SLOTS:
         QTest::newRow("a result without an id closes uses without one")
             << uses({toolUse(u"t1"_qs, u"Bash"_qs, bash),
                      QJsonObject{{u"type"_qs, u"tool_use"_qs}, {u"name"_qs, u"Grep"_qs}}})
-                   + results({QJsonObject{{u"type"_qs, u"tool_result"_qs}}})
+                + results({QJsonObject{{u"type"_qs, u"tool_result"_qs}}})
             << u"Bash: make test"_qs;
         QTest::newRow("a use in a side chain")
             << record(u"assistant"_qs, QJsonArray{toolUse(u"t9"_qs, u"Bash"_qs, bash)}, {}, true) << QString();
@@ -234,7 +238,8 @@ private Q_SLOTS:
     // The newest open use is found after the other fields were complete: the scan goes on for it.
     void pendingFarBackBehindAFullPeek()
     {
-        QByteArray lines = record(u"assistant"_qs, QJsonArray{toolUse(u"old"_qs, u"WebFetch"_qs, {{u"url"_qs, u"https://a"_qs}})});
+        QByteArray lines = record(u"assistant"_qs,
+                                  QJsonArray{toolUse(u"old"_qs, u"WebFetch"_qs, {{u"url"_qs, u"https://a"_qs}})});
         for (int i = 0; i < 30; ++i) {
             const QString id = u"t%1"_qs.arg(i);
             lines += record(u"assistant"_qs, QJsonArray{textBlock(u"a%1"_qs.arg(i)), toolUse(id, u"Read"_qs)});
@@ -268,7 +273,8 @@ private Q_SLOTS:
         QTest::newRow("none of the keys") << QJsonObject{{u"query"_qs, u"x"_qs}} << u"Bash"_qs;
         QTest::newRow("a number is passed over")
             << QJsonObject{{u"file_path"_qs, 3}, {u"pattern"_qs, u"*.cpp"_qs}} << u"Bash: *.cpp"_qs;
-        QTest::newRow("only line feeds") << QJsonObject{{u"command"_qs, u"\n\n"_qs}, {u"url"_qs, u"u"_qs}} << u"Bash"_qs;
+        QTest::newRow("only line feeds") << QJsonObject{{u"command"_qs, u"\n\n"_qs}, {u"url"_qs, u"u"_qs}}
+                                         << u"Bash"_qs;
         QTest::newRow("160 characters") << QJsonObject{{u"command"_qs, repeated(u'c', 160)}}
                                         << u"Bash: "_qs + repeated(u'c', 160);
         QTest::newRow("161 characters") << QJsonObject{{u"command"_qs, repeated(u'c', 161)}}
@@ -296,7 +302,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("slashes, dots, underscores") << u"/Users/me/dev/my_app.beta"_qs << u"-Users-me-dev-my-app-beta"_qs;
+        QTest::newRow("slashes, dots, underscores")
+            << u"/Users/me/dev/my_app.beta"_qs << u"-Users-me-dev-my-app-beta"_qs;
         QTest::newRow("an umlaut is one") << u"/a/Bär"_qs << u"-a-B-r"_qs;
         QTest::newRow("an emoji is two") << u"/a/x\U0001F600"_qs << u"-a-x--"_qs;
         QTest::newRow("case and digits stay") << u"Rel 2/X9"_qs << u"Rel-2-X9"_qs;

@@ -35,7 +35,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("folder");
         QTest::newRow("home folder") << QString() << test::homeDir() + u"/.claude/projects"_qs;
-        QTest::newRow("named by the environment") << test::homeDir() + u"/elsewhere"_qs << test::homeDir() + u"/elsewhere"_qs;
+        QTest::newRow("named by the environment")
+            << test::homeDir() + u"/elsewhere"_qs << test::homeDir() + u"/elsewhere"_qs;
         QTest::newRow("empty variable means the home folder") << u""_qs << test::homeDir() + u"/.claude/projects"_qs;
     }
     void startUpReadsTheTranscriptsIntoSummaryAndHistory()

@@ -75,7 +75,8 @@ private Q_SLOTS:
         Rollup rollup;
         const QDateTime monday(QDate(2025, 3, 3), QTime(12, 0), test::berlin());
         rollup.add(Entry{u"m"_qs, monday, u"claude-opus-4"_qs, u"/w/a"_qs, {1, 2, 3, 4}}, test::berlin());
-        rollup.add(Entry{u"m"_qs, monday.addDays(1), u"claude-sonnet-4"_qs, std::nullopt, {0, 5, 0, 0}}, test::berlin());
+        rollup.add(Entry{u"m"_qs, monday.addDays(1), u"claude-sonnet-4"_qs, std::nullopt, {0, 5, 0, 0}},
+                   test::berlin());
         const Day& first = rollup.days.at(u"2025-03-03"_qs);
         QCOMPARE(first.projects.at(u"/w/a"_qs), Tally{}); // taken back, left as zeros
         QCOMPARE(first.models.at(u"Opus"_qs), Tally{});
@@ -90,7 +91,9 @@ private Q_SLOTS:
         const Rollup rollup = update();
         QCOMPARE(rollup, Rollup{});
         const QJsonObject file = QJsonDocument::fromJson(test::readFile(historyFile())).object();
-        QCOMPARE(file, (QJsonObject{{u"days"_qs, QJsonObject()}, {u"offsets"_qs, QJsonObject()}, {u"counted"_qs, QJsonObject()}}));
+        QCOMPARE(
+            file,
+            (QJsonObject{{u"days"_qs, QJsonObject()}, {u"offsets"_qs, QJsonObject()}, {u"counted"_qs, QJsonObject()}}));
     }
 
     void aSecondBuilderContinuesAtTheSavedOffsets()
@@ -127,11 +130,13 @@ private Q_SLOTS:
     void aTruncatedTranscriptIsReadAgainWithoutCountingTwice()
     {
         const QString file = transcript(u"p/s.jsonl"_qs);
-        test::appendTo(file, historyLine(u"kept"_qs, historyDay, 3).bytes() + historyLine(u"gone"_qs, historyDay, 4).bytes()
-                                 + "not a transcript line\n\n");
+        test::appendTo(file,
+                       historyLine(u"kept"_qs, historyDay, 3).bytes() + historyLine(u"gone"_qs, historyDay, 4).bytes()
+                           + "not a transcript line\n\n");
         Builder builder(root(), historyFile());
         QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 7);
-        test::writeFile(file, historyLine(u"kept"_qs, historyDay, 6).bytes() + historyLine(u"new"_qs, historyDay, 1).bytes());
+        test::writeFile(file,
+                        historyLine(u"kept"_qs, historyDay, 6).bytes() + historyLine(u"new"_qs, historyDay, 1).bytes());
         // "kept" replaces its earlier 3, "new" adds; "gone" stays counted from the first pass.
         QCOMPARE(projectTally(builder.update(historyNow(), test::berlin()), historyDay, u"/w/a"_qs).output, 11);
     }
@@ -166,8 +171,9 @@ private Q_SLOTS:
     {
         const QDate second(2025, 1, 2);
         const QString current = transcript(u"a/b/current.jsonl"_qs);
-        test::appendTo(current, historyLine(u"newYear"_qs, second, 2).bytes()
-                                    + historyLine(u"oldYear"_qs, QDate(2024, 12, 31), 9).bytes());
+        test::appendTo(current,
+                       historyLine(u"newYear"_qs, second, 2).bytes()
+                           + historyLine(u"oldYear"_qs, QDate(2024, 12, 31), 9).bytes());
         test::appendTo(transcript(u"a/notes.txt"_qs), historyLine(u"otherExtension"_qs, second, 9).bytes());
         const QString stale = transcript(u"stale.jsonl"_qs);
         test::appendTo(stale, historyLine(u"staleFile"_qs, second, 9).bytes());
@@ -198,14 +204,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("damage");
         QTest::addColumn<QStringList>("daysLeft");
         QTest::newRow("not JSON") << QByteArray("{\"days\": trunc") << QStringList();
-        QTest::newRow("one bad day")
-            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}},"2025-03-06":{"projects":{"/w":{"input":1}},"models":{}}},"offsets":{},"counted":{}})")
-            << QStringList{u"2025-03-05"_qs};
-        QTest::newRow("a negative offset")
-            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{"/x.jsonl":-4},"counted":{}})")
-            << QStringList{u"2025-03-05"_qs};
-        QTest::newRow("counted missing")
-            << QByteArray(R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{}})") << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("one bad day") << QByteArray(
+            R"({"days":{"2025-03-05":{"projects":{},"models":{}},"2025-03-06":{"projects":{"/w":{"input":1}},"models":{}}},"offsets":{},"counted":{}})")
+                                     << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("a negative offset") << QByteArray(
+            R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{"/x.jsonl":-4},"counted":{}})")
+                                           << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("counted missing") << QByteArray(
+            R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{}})")
+                                         << QStringList{u"2025-03-05"_qs};
     }
     void aDamagedHistoryKeepsWhatDecodesAndIsCopiedAside()
     {
@@ -228,8 +235,10 @@ private Q_SLOTS:
     {
         Rollup rollup;
         rollup.add(Entry{u"m"_qs, historyNow(), u"claude-haiku"_qs, u"/w/ü"_qs, {1, 2, 3, 4}}, test::berlin());
-        rollup.add(Entry{u"q\"uote\\back\tslash"_qs, historyNow().addDays(-1), u"model \u0001"_qs, std::nullopt, {-5, 0, 0, 0}},
-                   test::berlin());
+        rollup.add(
+            Entry{
+                u"q\"uote\\back\tslash"_qs, historyNow().addDays(-1), u"model \u0001"_qs, std::nullopt, {-5, 0, 0, 0}},
+            test::berlin());
         rollup.offsets.insert(u"/t/s.jsonl"_qs, 123456789012ull);
         rollup.offsets.insert(u"/t/\"odd\".jsonl"_qs, 0);
         const QByteArray bytes = rollup.toJson();

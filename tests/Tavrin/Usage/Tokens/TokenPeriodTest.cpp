@@ -83,10 +83,12 @@ private Q_SLOTS:
     void aDayWithoutUseGivesZerosButKnowsTheFirstDay()
     {
         const Rollup rollup = periodRollup(QDate(2025, 3, 1), QDate(2025, 3, 5));
-        const PeriodSummary summary = ClaudeTokenHistory::summary(rollup, Period::heute, periodNoon(QDate(2025, 3, 7)), test::berlin());
+        const PeriodSummary summary = ClaudeTokenHistory::summary(rollup, Period::heute, periodNoon(QDate(2025, 3, 7)),
+                                                                  test::berlin());
         QCOMPARE(summary, (PeriodSummary{Period::heute, {}, {}, {}, 0, u"2025-03-01"_qs}));
-        QCOMPARE(ClaudeTokenHistory::summary(Rollup{}, Period::jahr, periodNoon(QDate(2025, 3, 7)), test::berlin()).firstDay,
-                 std::nullopt);
+        QCOMPARE(
+            ClaudeTokenHistory::summary(Rollup{}, Period::jahr, periodNoon(QDate(2025, 3, 7)), test::berlin()).firstDay,
+            std::nullopt);
     }
 
     void listsLeaveOutNamesWithOnlyCacheReads()

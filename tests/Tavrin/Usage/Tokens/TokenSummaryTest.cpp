@@ -9,7 +9,8 @@ using namespace tavrin::ClaudeUsage;
 
 namespace {
 
-Entry summaryEntry(const QString& id, const QDateTime& at, const QString& model, std::optional<QString> cwd, Tally tally)
+Entry summaryEntry(const QString& id, const QDateTime& at, const QString& model, std::optional<QString> cwd,
+                   Tally tally)
 {
     return Entry{id, at, model, std::move(cwd), tally};
 }
@@ -69,10 +70,12 @@ private Q_SLOTS:
             now, nameOfFolder, test::berlin());
         QCOMPARE(summary.today, (Tally{10, 5, 1, 1000}));
         // Ordered by input + output + cache writes: the cache reads of comet do not lift it.
-        QCOMPARE(summary.byProject, (std::vector<ProjectTally>{{u"Atlas"_qs, u"/w/atlas"_qs, {10, 5, 0, 0}},
-                                                                {u"no folder"_qs, QString(), {0, 0, 1, 0}},
-                                                                {u"comet"_qs, u"/w/comet"_qs, {0, 0, 0, 1000}}}));
-        QCOMPARE(summary.byModel, (std::vector<NamedTally>{{u"Opus"_qs, {10, 0, 0, 0}}, {u"Sonnet"_qs, {0, 5, 1, 1000}}}));
+        QCOMPARE(summary.byProject,
+                 (std::vector<ProjectTally>{{u"Atlas"_qs, u"/w/atlas"_qs, {10, 5, 0, 0}},
+                                            {u"no folder"_qs, QString(), {0, 0, 1, 0}},
+                                            {u"comet"_qs, u"/w/comet"_qs, {0, 0, 0, 1000}}}));
+        QCOMPARE(summary.byModel,
+                 (std::vector<NamedTally>{{u"Opus"_qs, {10, 0, 0, 0}}, {u"Sonnet"_qs, {0, 5, 1, 1000}}}));
     }
 };
 

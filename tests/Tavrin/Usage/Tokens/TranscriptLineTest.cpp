@@ -14,15 +14,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("line");
         const QByteArray usage = R"("usage":{"input_tokens":5})";
-        QTest::newRow("user line with usage") << QByteArray(R"({"type":"user","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
-        QTest::newRow("blank after the colon") << QByteArray(R"({"type": "assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
-        QTest::newRow("synthetic model") << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","model":"<synthetic>",)" + usage + "}}");
-        QTest::newRow("no usage") << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m"}})");
-        QTest::newRow("usage not an object") << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":3}})");
-        QTest::newRow("id not a text") << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":7,)" + usage + "}}");
+        QTest::newRow("user line with usage")
+            << QByteArray(R"({"type":"user","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
+        QTest::newRow("blank after the colon") << QByteArray(
+            R"({"type": "assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m",)" + usage + "}}");
+        QTest::newRow("synthetic model") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","model":"<synthetic>",)"
+            + usage + "}}");
+        QTest::newRow("no usage") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m"}})");
+        QTest::newRow("usage not an object")
+            << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":3}})");
+        QTest::newRow("id not a text") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":7,)" + usage + "}}");
         QTest::newRow("no timestamp") << QByteArray(R"({"type":"assistant","message":{"id":"m",)" + usage + "}}");
-        QTest::newRow("timestamp without zone") << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00","message":{"id":"m",)" + usage + "}}");
-        QTest::newRow("assistant type only nested") << QByteArray(R"({"type":"user","timestamp":"2025-03-07T10:00:00Z","message":{"type":"assistant","id":"m",)" + usage + "}}");
+        QTest::newRow("timestamp without zone") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00","message":{"id":"m",)" + usage + "}}");
+        QTest::newRow("assistant type only nested")
+            << QByteArray(R"({"type":"user","timestamp":"2025-03-07T10:00:00Z","message":{"type":"assistant","id":"m",)"
+                          + usage + "}}");
         QTest::newRow("broken JSON") << QByteArray(R"({"type":"assistant","usage":)");
     }
     void rejects()
@@ -39,17 +49,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cwd");
         QTest::addColumn<Tally>("tally");
         const qint64 whole = QDateTime(QDate(2025, 3, 7), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch();
-        QTest::newRow("all four counters, milliseconds")
-            << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00.250Z","cwd":"/w/a","message":{"id":"m","model":"claude-opus-4","usage":{"input_tokens":1,"output_tokens":2,"cache_creation_input_tokens":3,"cache_read_input_tokens":4}}})")
-            << whole + 250 << u"claude-opus-4"_qs << u"/w/a"_qs << Tally{1, 2, 3, 4};
-        QTest::newRow("whole seconds, no cache read, no model, no folder")
-            << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":{"input_tokens":7,"output_tokens":8,"cache_creation_input_tokens":9}}})")
-            << whole << u"?"_qs << QString() << Tally{7, 8, 9, 0};
-        QTest::newRow("offset zone, fraction cut, text counter counts 0")
-            << QByteArray(R"({"type":"assistant","timestamp":"2025-03-07T11:00:00+01:00","message":{"id":"m","model":5,"usage":{"input_tokens":"7","output_tokens":8.9}}})")
-            << whole << u"?"_qs << QString() << Tally{0, 8, 0, 0};
+        QTest::newRow("all four counters, milliseconds") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00.250Z","cwd":"/w/a","message":{"id":"m","model":"claude-opus-4","usage":{"input_tokens":1,"output_tokens":2,"cache_creation_input_tokens":3,"cache_read_input_tokens":4}}})")
+                                                         << whole + 250 << u"claude-opus-4"_qs << u"/w/a"_qs
+                                                         << Tally{1, 2, 3, 4};
+        QTest::newRow("whole seconds, no cache read, no model, no folder") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":{"input_tokens":7,"output_tokens":8,"cache_creation_input_tokens":9}}})")
+                                                                           << whole << u"?"_qs << QString()
+                                                                           << Tally{7, 8, 9, 0};
+        QTest::newRow("offset zone, fraction cut, text counter counts 0") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T11:00:00+01:00","message":{"id":"m","model":5,"usage":{"input_tokens":"7","output_tokens":8.9}}})")
+                                                                          << whole << u"?"_qs << QString()
+                                                                          << Tally{0, 8, 0, 0};
         QTest::newRow("invalid UTF-8 elsewhere in the line")
-            << QByteArray("{\"type\":\"assistant\",\"timestamp\":\"2025-03-07T10:00:00Z\",\"note\":\"\xff\xfe\",\"message\":{\"id\":\"m\",\"usage\":{\"output_tokens\":1}}}")
+            << QByteArray("{\"type\":\"assistant\",\"timestamp\":\"2025-03-07T10:00:00Z\",\"note\":\"\xff\xfe\","
+                          "\"message\":{\"id\":\"m\",\"usage\":{\"output_tokens\":1}}}")
             << whole << u"?"_qs << QString() << Tally{0, 1, 0, 0};
     }
     void reads()

@@ -50,8 +50,9 @@ private Q_SLOTS:
     void oneMessageOnSeveralLinesCountsOnceWithItsLastValues()
     {
         const QString file = path(u"-home-me-alpha/s1.jsonl"_qs);
-        test::appendTo(file, readerLine(u"m1"_qs, QTime(9, 0), 1).bytes() + readerLine(u"m1"_qs, QTime(9, 0), 5).bytes()
-                                 + "\n" + readerLine(u"m1"_qs, QTime(9, 1), 9).bytes());
+        test::appendTo(file,
+                       readerLine(u"m1"_qs, QTime(9, 0), 1).bytes() + readerLine(u"m1"_qs, QTime(9, 0), 5).bytes()
+                           + "\n" + readerLine(u"m1"_qs, QTime(9, 1), 9).bytes());
         Reader reader(root());
         const auto entries = reader.read(readerNow(), test::berlin());
         QCOMPARE(entries.size(), size_t(1));
@@ -86,8 +87,9 @@ private Q_SLOTS:
     void aShorterFileIsReadAgainFromItsStart()
     {
         const QString file = path(u"p/s.jsonl"_qs);
-        test::appendTo(file, readerLine(u"long-message-id-one"_qs, QTime(9, 0), 1).bytes()
-                                 + readerLine(u"long-message-id-two"_qs, QTime(9, 5), 1).bytes());
+        test::appendTo(file,
+                       readerLine(u"long-message-id-one"_qs, QTime(9, 0), 1).bytes()
+                           + readerLine(u"long-message-id-two"_qs, QTime(9, 5), 1).bytes());
         Reader reader(root());
         QCOMPARE(reader.read(readerNow(), test::berlin()).size(), size_t(2));
         test::writeFile(file, readerLine(u"new"_qs, QTime(11, 0), 4).bytes());
@@ -106,7 +108,9 @@ private Q_SLOTS:
         test::appendTo(stale, readerLine(u"staleFile"_qs, QTime(9, 0), 1).bytes());
         test::touchAt(stale, QDateTime(readerDay.addDays(-1), QTime(12, 0), test::berlin()));
         // Before the cut-off (the start of today, earlier than five hours ago at 20:00).
-        test::appendTo(path(u"a/old.jsonl"_qs), test::AssistantLine{u"yesterday"_qs, test::berlinStamp(readerDay.addDays(-1), QTime(23, 0))}.bytes());
+        test::appendTo(
+            path(u"a/old.jsonl"_qs),
+            test::AssistantLine{u"yesterday"_qs, test::berlinStamp(readerDay.addDays(-1), QTime(23, 0))}.bytes());
 
         Reader reader(root());
         QStringList ids;
@@ -122,7 +126,8 @@ private Q_SLOTS:
         Reader reader(root());
         QCOMPARE(reader.read(QDateTime(readerDay, QTime(3, 0), test::berlin()), test::berlin()).size(), size_t(1));
         // At 02:00 the next day the cut-off is five hours back: 21:00 of the day before.
-        QCOMPARE(reader.read(QDateTime(readerDay.addDays(1), QTime(2, 0), test::berlin()), test::berlin()).size(), size_t(0));
+        QCOMPARE(reader.read(QDateTime(readerDay.addDays(1), QTime(2, 0), test::berlin()), test::berlin()).size(),
+                 size_t(0));
     }
 
     void aMissingRootGivesNothing()

@@ -1,8 +1,8 @@
+#include "Tavrin/WebPage/Views/WebPageView.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/WebPage/Views/WebPageView.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
@@ -34,16 +34,17 @@ struct WebPageSite {
         server.route("/one",
                      {.body = "<html><head><title>One</title></head><body style='font-size:40px'>"
                               "<p><a id='next' href='http://localhost:"
-                            + QByteArray::number(server.port())
-                            + "/two'>Two</a></p>"
-                              "<p><a id='file' href='file:///etc/hostname'>a file</a></p>"
-                              "<p><a id='script' href=\"javascript:void(document.title='ran')\">a script</a></p>"
-                              "<p><a id='custom' href='tavrin-test:open?x=1'>another application</a></p>"
-                              "</body></html>",
+                          + QByteArray::number(server.port())
+                          + "/two'>Two</a></p>"
+                            "<p><a id='file' href='file:///etc/hostname'>a file</a></p>"
+                            "<p><a id='script' href=\"javascript:void(document.title='ran')\">a script</a></p>"
+                            "<p><a id='custom' href='tavrin-test:open?x=1'>another application</a></p>"
+                            "</body></html>",
                       .headers = {{"Content-Type", html}}});
-        server.route("/two", {.body = "<html><head><title>Two</title></head><body><a id='back' href='http://127.0.0.1:"
-                                    + QByteArray::number(server.port()) + "/one'>One</a></body></html>",
-                              .headers = {{"Content-Type", html}}});
+        server.route("/two",
+                     {.body = "<html><head><title>Two</title></head><body><a id='back' href='http://127.0.0.1:"
+                          + QByteArray::number(server.port()) + "/one'>One</a></body></html>",
+                      .headers = {{"Content-Type", html}}});
     }
     QUrl one() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/one").arg(server.port())); }
     QUrl two() const { return QUrl(QStringLiteral("http://localhost:%1/two").arg(server.port())); }
