@@ -1,11 +1,10 @@
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 
 #include "Tavrin/AI/OpenAIKeychain.h"
-#include "common/RunOnIoPool.h"
 
-#include <QCoro/QCoroTask>
+#include <QThreadPool>
 
-#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace tavrin::OpenAIKeyWrites {
@@ -13,6 +12,7 @@ namespace tavrin::OpenAIKeyWrites {
 namespace {
 
 struct Queue {
+    std::mutex mutex;
     bool running = false;
     std::optional<QString> waiting;
 };
@@ -23,19 +23,36 @@ Queue& queue()
     return shared;
 }
 
-QCoro::Task<> drain()
+// One thread of its own, so the writes keep their order; at the program's end it finishes
+// the write under way, so a key typed just before quitting is not lost.
+QThreadPool& writer()
+{
+    static QThreadPool pool;
+    static const bool oneThread = [] {
+        pool.setMaxThreadCount(1);
+        return true;
+    }();
+    (void)oneThread;
+    return pool;
+}
+
+// Writes until nothing waits; keychain failures stay silent here (the settings show them).
+void drain()
 {
     Queue& writes = queue();
-    while (writes.waiting) {
-        std::function<bool()> write = [key = *writes.waiting] { return OpenAIKeychain::write(key).ok(); };
-        writes.waiting.reset();
-        try {
-            co_await runOnIoPool(std::move(write)); // keychain failures stay silent here
-        } catch (const std::exception&) {
-            break; // the pool is gone: the program ends
+    for (;;) {
+        QString key;
+        {
+            std::lock_guard lock(writes.mutex);
+            if (!writes.waiting) {
+                writes.running = false;
+                return;
+            }
+            key = *writes.waiting;
+            writes.waiting.reset();
         }
+        OpenAIKeychain::write(key);
     }
-    writes.running = false;
 }
 
 } // namespace
@@ -43,16 +60,21 @@ QCoro::Task<> drain()
 void submit(const QString& key)
 {
     Queue& writes = queue();
-    writes.waiting = key;
-    if (writes.running)
-        return;
-    writes.running = true;
-    drain(); // runs on by itself
+    {
+        std::lock_guard lock(writes.mutex);
+        writes.waiting = key;
+        if (writes.running)
+            return;
+        writes.running = true;
+    }
+    writer().start(drain);
 }
 
 bool busy()
 {
-    return queue().running;
+    Queue& writes = queue();
+    std::lock_guard lock(writes.mutex);
+    return writes.running;
 }
 
 } // namespace tavrin::OpenAIKeyWrites

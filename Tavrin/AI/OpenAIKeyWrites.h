@@ -1,9 +1,9 @@
 #pragma once
 
 // The endpoint key's way into the keychain from the settings: one write at a time, the last
-// text last, each on the I/O pool. The writes belong to the process, not to the view that
+// text last, each on a writer thread of its own. The writes belong to the process, not to the view that
 // asked for them, so a key typed just before the settings close still reaches the keychain.
-// GUI thread only.
+// Any thread.
 
 #include <QString>
 

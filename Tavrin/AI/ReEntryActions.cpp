@@ -4,6 +4,7 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
+#include "common/Utf8.h"
 
 namespace tavrin::ReEntryActions {
 
