@@ -101,6 +101,11 @@ QString windowLabel(Window window)
     return window == Window::sevenDay ? QStringLiteral("Week") : QStringLiteral("5-hour window");
 }
 
+double weekGone(const QDateTime& resetsAt, const QDateTime& now)
+{
+    return double(resetsAt.addSecs(-weekSeconds).msecsTo(now)) / 1000.0 / double(weekSeconds);
+}
+
 qint64 fiveMinuteSteps(double minutes)
 {
     return std::max<qint64>(5, std::llround(minutes / 5) * 5);

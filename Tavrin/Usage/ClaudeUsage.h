@@ -53,6 +53,11 @@ using WindowObject = QMap<QString, double>;
 QString wholePercent(double percent);
 // "5-hour window" or "Week": how texts name a window.
 QString windowLabel(Window window);
+// The length of the seven-day window.
+constexpr qint64 weekSeconds = 604800;
+// How much of the week ending at `resetsAt` has gone at `now`: below 0 before it began, above 1
+// after its reset.
+double weekGone(const QDateTime& resetsAt, const QDateTime& now);
 // Minutes as texts round them: to the nearest five (halves up), never below 5.
 qint64 fiveMinuteSteps(double minutes);
 // The reset in hours since 1970, rounded half away from zero: the keys of samples, notices and

@@ -9,7 +9,6 @@ namespace tavrin::ClaudeUsage {
 
 namespace {
 
-constexpr double outlookWeekSeconds = 604800;
 constexpr double alertTightPercent = 80;
 constexpr double almostFullPercent = 95;
 // The pace so far says little in the first tenth of a week, and too little for a "runs out"
@@ -44,8 +43,7 @@ std::optional<double> weekFraction(const Reading& reading, const QDateTime& now)
 {
     if (reading.window != Window::sevenDay || reading.resetsAt <= now)
         return std::nullopt;
-    const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(outlookWeekSeconds));
-    return double(weekStart.msecsTo(now)) / 1000.0 / outlookWeekSeconds;
+    return weekGone(reading.resetsAt, now);
 }
 
 } // namespace
@@ -115,7 +113,7 @@ std::optional<Outlook> weekOutlook(const Reading& reading, const QDateTime& now)
     if (!fraction || reading.percent >= 100 || *fraction <= 0)
         return std::nullopt;
     if (reading.percent >= leastPercentToRunOut && *fraction >= earliestRunsOut) {
-        const QDateTime weekStart = reading.resetsAt.addSecs(-qint64(outlookWeekSeconds));
+        const QDateTime weekStart = reading.resetsAt.addSecs(-weekSeconds);
         const QDateTime full = weekStart.addMSecs(roundedAway(double(weekStart.msecsTo(now)) * 100 / reading.percent));
         if (full.secsTo(reading.resetsAt) > runsOutMarginSeconds)
             return Outlook::runsOut(std::max(full, now));

@@ -7,7 +7,6 @@ namespace tavrin::ClaudeUsage {
 
 namespace {
 
-constexpr double weekSeconds = 604800;
 // Before this share of the week has gone, a lead in points counts more than the ratio.
 constexpr double earlyWeek = 0.2;
 
@@ -19,7 +18,7 @@ PaceReading fiveHourText(PaceLevel level, const Reading& fiveHour)
 // The verdict of a week whose reset is still ahead.
 PaceReading weekPace(const Reading& week, const std::optional<Reading>& fiveHour, const QDateTime& now)
 {
-    const double gone = std::clamp((double(week.resetsAt.msecsTo(now)) / 1000.0 + weekSeconds) / weekSeconds, 0.0, 1.0);
+    const double gone = std::clamp(weekGone(week.resetsAt, now), 0.0, 1.0);
     const QString text = wholePercent(week.percent) + QStringLiteral("% used, ") + wholePercent(100 * gone)
         + QStringLiteral("% of the week gone");
     const double lead = week.percent - 100 * gone;

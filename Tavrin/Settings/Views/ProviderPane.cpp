@@ -1,5 +1,7 @@
 #include "Tavrin/Settings/Views/ProviderPane.h"
 
+#include "Tavrin/DesignKit/Panel.h"
+
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -7,7 +9,6 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
 #include "Tavrin/Settings/Views/ClickThrough.h"
-#include "Tavrin/Settings/Views/InfoBox.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -99,7 +100,7 @@ ProviderPane::ProviderPane(WibbeltStore& store, QWidget* parent)
       m_claudeModels(new QWidget),
       m_triageModel(providerPanePicker(providerPane::triageModels(), QStringLiteral("Triage model"), 340)),
       m_analysisModel(providerPanePicker(providerPane::analysisModels(), QStringLiteral("Analysis model"), 340)),
-      m_agentBox(new InfoBox),
+      m_agentBox(new Panel(Panel::Look::quiet)),
       m_statusIcon(new SymbolIcon(QStringLiteral("checkmark.circle.fill"), 12)),
       m_statusText(new KitLabel),
       m_endpointLine(paneParts::note(QString()))
@@ -191,7 +192,7 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     pickers->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     pickers->setColumnStretch(1, 1);
     models->addLayout(pickers);
-    auto* modelsBox = new InfoBox;
+    auto* modelsBox = new Panel(Panel::Look::quiet);
     modelsBox->column()->addWidget(
         paneParts::note(QStringLiteral("Deep analysis, chat, missions and the like use the analysis model; the quick "
                                        "triage uses the triage model.")));

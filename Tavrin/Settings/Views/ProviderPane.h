@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
-class InfoBox;
+class Panel;
 class KitLabel;
 class OpenAIEndpointSettings;
 class SymbolIcon;
@@ -53,7 +53,7 @@ private:
     QWidget* m_claudeModels;
     QComboBox* m_triageModel;
     QComboBox* m_analysisModel;
-    InfoBox* m_agentBox;
+    Panel* m_agentBox;
     SymbolIcon* m_statusIcon;
     KitLabel* m_statusText;
     KitLabel* m_endpointLine;

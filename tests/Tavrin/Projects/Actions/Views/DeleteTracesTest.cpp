@@ -61,6 +61,15 @@ struct DeleteTracesPortfolio {
         stores.await(stores.store().refreshCache());
     }
     QUuid id() { return stores.store().state().cachedFolders.front().id; }
+    // "Delete…" is offered only for a project decided as stop.
+    bool decideStop()
+    {
+        if (!QTest::qWaitFor([this] { return !steering->steeringItems().empty(); }))
+            return false;
+        stores.await(steering->decide(id(), PortfolioDecision::Verdict::Stopp, std::nullopt, std::nullopt,
+                                      PortfolioDecision::Source::User));
+        return true;
+    }
     QString status() { return stores.store().state().statusMessage; }
 };
 
@@ -136,9 +145,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(bool, volumesBox);
         DeleteTracesPortfolio portfolio(traces);
-        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
-        portfolio.stores.await(portfolio.steering->decide(portfolio.id(), PortfolioDecision::Verdict::Stopp,
-                                                          std::nullopt, std::nullopt, PortfolioDecision::Source::User));
+        QVERIFY(portfolio.decideStop());
         QWidget window;
         window.setGeometry(0, 0, 1440, 900);
         window.show();
@@ -195,9 +202,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QStringList, left);
         DeleteTracesPortfolio portfolio(6);
-        QTRY_VERIFY(!portfolio.steering->steeringItems().empty());
-        portfolio.stores.await(portfolio.steering->decide(portfolio.id(), PortfolioDecision::Verdict::Stopp,
-                                                          std::nullopt, std::nullopt, PortfolioDecision::Source::User));
+        QVERIFY(portfolio.decideStop());
         QWidget window;
         window.setGeometry(0, 0, 1440, 900);
         window.show();
