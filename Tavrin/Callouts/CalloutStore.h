@@ -4,6 +4,8 @@
 // of callouts read, and the signal they follow. Attached once by the application; GUI thread
 // only, the database is reached through the I/O pool.
 
+#include "Tavrin/Callouts/VaultSync.h"
+
 #include <QObject>
 
 namespace tavrin {
@@ -21,6 +23,9 @@ public:
     WibbeltStore& store() const { return m_store; }
     // The operations on one callout, on the store's callout database.
     CalloutActions& actions() const;
+    // The notes vault: its index, the write-back and its last result.
+    VaultSync& vault() { return m_vault; }
+    const VaultSync& vault() const { return m_vault; }
 
 Q_SIGNALS:
     // The cached callouts changed.
@@ -28,6 +33,7 @@ Q_SIGNALS:
 
 private:
     WibbeltStore& m_store;
+    VaultSync m_vault;
 };
 
 } // namespace tavrin

@@ -35,7 +35,7 @@ QByteArray VaultExportRecord::toJson() const
 
 QString VaultExportRecord::path()
 {
-    return supportFile(QStringLiteral("vault-export"), QStringLiteral(".json"));
+    return locations::supportFile(QStringLiteral("vault-export"), QStringLiteral(".json"));
 }
 
 } // namespace tavrin

@@ -3,12 +3,13 @@
 #include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/Callouts/VaultLog.h"
 #include "Tavrin/Callouts/VaultWriter.h"
-#include "Tavrin/Steering/SteeringTexts.h"
 #include "common/AtomicFile.h"
 #include "common/Cancelled.h"
 #include "common/Utf8.h"
 
 #include <QFileInfo>
+#include <QLocale>
+#include <QTimeZone>
 
 namespace tavrin::VaultStatus {
 namespace {
@@ -41,7 +42,7 @@ std::optional<QString> activity(const FolderCache& row)
     const std::optional<QDateTime> date = PortfolioDecision::date(*row.data->git.lastCommitDate);
     if (!date)
         return std::nullopt;
-    return QStringLiteral("last commit on ") + SteeringTexts::day(*date)
+    return QStringLiteral("last commit on ") + day(*date)
            + (row.data->git.hasUncommittedChanges ? QStringLiteral(", uncommitted changes") : QString());
 }
 
@@ -79,13 +80,19 @@ bool writeBlock(const StandJob& job, const QDateTime& now, const std::function<v
 
 } // namespace
 
+QString day(const QDateTime& date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(date.toTimeZone(QTimeZone::systemTimeZone()).date(), QStringLiteral("MMM d, yyyy"));
+}
+
 QString decisionText(const PortfolioDecision& decision)
 {
     QString text = PortfolioDecision::label(decision.verdict);
     if (decision.mergeInto)
         text += QStringLiteral(" → ") + *decision.mergeInto;
     if (const std::optional<QDateTime> since = PortfolioDecision::date(decision.decidedAt))
-        text += QStringLiteral(" (since ") + SteeringTexts::day(*since) + u')';
+        text += QStringLiteral(" (since ") + day(*since) + u')';
     if (decision.verdict == PortfolioDecision::Verdict::Stopp)
         text += QStringLiteral(" — candidate for the archive");
     return text;
@@ -106,7 +113,7 @@ VaultWriter::Stand stand(const FolderCache& row, const std::optional<OpenGoal>& 
     if (row.data && row.data->decision)
         stand.decision = decisionText(*row.data->decision);
     if (goal)
-        stand.goal = goal->text + QStringLiteral(" — due ") + SteeringTexts::day(goal->due);
+        stand.goal = goal->text + QStringLiteral(" — due ") + day(goal->due);
     stand.activity = activity(row);
     stand.openZurufe = openCallouts(finds, row.path);
     stand.day = now.toUTC().toString(Qt::ISODate).left(10);

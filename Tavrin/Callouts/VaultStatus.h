@@ -32,6 +32,8 @@ struct OpenGoal {
     QDateTime due;
 };
 
+// The day of `date` as the block writes it, in the local time zone: "Dec 15, 2026".
+QString day(const QDateTime& date);
 // "Stop (since Dec 1, 2026) — candidate for the archive", "Merge → App2", "Park".
 QString decisionText(const PortfolioDecision& decision);
 // The project's callouts that are open, neither links nor things to keep, and typed or text.

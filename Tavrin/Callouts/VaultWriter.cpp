@@ -184,7 +184,7 @@ QString escaped(const QString& line)
     text.replace(QStringLiteral("[["), QStringLiteral("\\[\\["));
     text.replace(QStringLiteral("]]"), QStringLiteral("\\]\\]"));
     text.replace(QStringLiteral("!["), QStringLiteral("!\\["));
-    return text.replace(tag, QStringLiteral("\\1\\\\#"));
+    return text.replace(tag, QStringLiteral("\\1\\#"));
 }
 
 QString block(const Stand& stand)

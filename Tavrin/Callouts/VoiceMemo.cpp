@@ -56,7 +56,7 @@ ProcessResult runStep(const QString& program, const QStringList& arguments, Cloc
 class MemoFolder final {
 public:
     MemoFolder()
-        : m_path(cacheDir() + QStringLiteral("/voice-memo-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        : m_path(locations::cacheDir() + QStringLiteral("/voice-memo-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         if (!QDir().mkpath(m_path))
             throw RecognitionFailed(QStringLiteral("No work folder for speech recognition: ") + m_path);
@@ -163,8 +163,14 @@ QString withVocabulary(const QString& text, const QStringList& vocabulary)
                                              + QStringLiteral("(?![\\p{L}\\d])"),
                                          QRegularExpression::CaseInsensitiveOption
                                              | QRegularExpression::UseUnicodePropertiesOption);
-        QString replacement = word;
-        result.replace(pattern, replacement.replace(u'\\', QStringLiteral("\\\\")));
+        // Spliced by hand: a replacement text would read "\\1" in an entry as a group.
+        QString spelled;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch& match : pattern.globalMatch(result)) {
+            spelled += QStringView(result).sliced(from, match.capturedStart() - from) + word;
+            from = match.capturedEnd();
+        }
+        result = spelled + QStringView(result).sliced(from);
     }
     return result;
 }

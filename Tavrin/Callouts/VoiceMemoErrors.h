@@ -13,7 +13,7 @@ class LanguageNotSupported final : public std::runtime_error {
 public:
     explicit LanguageNotSupported(const QString& language)
         : std::runtime_error(
-              (QStringLiteral("Speech recognition does not support ") + language + QStringLiteral(" on this computer."))
+              QString(QStringLiteral("Speech recognition does not support ") + language + QStringLiteral(" on this computer."))
                   .toStdString())
     {
     }

@@ -65,7 +65,7 @@ std::optional<QString> firstTranscript(const QString& folder)
 class WorkFolder final {
 public:
     WorkFolder()
-        : m_path(cacheDir() + QStringLiteral("/brummholt-yt-")
+        : m_path(locations::cacheDir() + QStringLiteral("/brummholt-yt-")
                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
     {
         m_made = QDir().mkpath(m_path);

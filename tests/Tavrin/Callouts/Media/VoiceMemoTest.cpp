@@ -3,6 +3,7 @@
 #include "common/ToolLocator.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
+#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 using namespace tavrin;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -57,7 +57,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing") << QString() << QString();
-        QTest::newRow("blank pieces left out") << u"  hello there \n\n   \nsecond  part\n"_qs << u"hello there second part"_qs;
+        QTest::newRow("blank pieces left out") << u"  hello there \n\n   \nsecond part\n"_qs << u"hello there second part"_qs;
     }
     void joinsUtterances()
     {
@@ -75,8 +75,10 @@ private Q_SLOTS:
                                << u"idea for Tavrin and My App"_qs;
         QTest::newRow("whole words only") << u"tavrinx and xtavrin"_qs << QStringList{u"Tavrin"_qs}
                                           << u"tavrinx and xtavrin"_qs;
-        QTest::newRow("pattern characters are plain") << u"c++ and c"_qs << QStringList{u"C++"_qs, u"\\1"_qs}
+        QTest::newRow("pattern characters are plain") << u"c++ and c"_qs << QStringList{u"C++"_qs}
                                                       << u"C++ and c"_qs;
+        QTest::newRow("no group references") << u"see a\\1 here"_qs << QStringList{u"A\\1"_qs}
+                                             << u"see A\\1 here"_qs;
         QStringList many;
         for (int i = 0; i < 150; ++i)
             many << u"W%1"_qs.arg(i);

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
+#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 using namespace tavrin;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

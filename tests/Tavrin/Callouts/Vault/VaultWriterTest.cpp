@@ -23,7 +23,7 @@ ZurufNote plainWriterNote()
     note.type = ZurufType::Idee;
     note.said = u"idee buy a keyboard"_qs;
     note.source = u"iphone"_qs;
-    note.capturedAt = QDateTime(QDate(2025, 3, 4), QTime(21, 5, 9), QTimeZone::UTC);
+    note.capturedAt = QDateTime(QDate(2025, 3, 4), QTime(21, 5, 9), Qt::UTC);
     return note;
 }
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void writesPageSections()
     {
         LinkText page;
-        page.fetchedAt = QDateTime(QDate(2025, 3, 5), QTime(1, 0), QTimeZone::UTC);
+        page.fetchedAt = QDateTime(QDate(2025, 3, 5), QTime(1, 0), Qt::UTC);
         page.points = {u"  see #tag and [[Note]]\nnext "_qs, u" \t "_qs, u"C# and # alone, ![img](x)"_qs};
         page.text = u"First line.\n\n#heading here"_qs;
         QCOMPARE(VaultWriter::pageSections(page),
