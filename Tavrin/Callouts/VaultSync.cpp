@@ -27,6 +27,7 @@ VaultSync::VaultSync(WibbeltStore& store, std::chrono::milliseconds wait, QObjec
     : QObject(parent), m_store(store)
 {
     m_vaultSyncTask.setSingleShot(true);
+    m_vaultSyncTask.setTimerType(Qt::PreciseTimer); // a coarse timer may fire a little before the wait is over
     m_vaultSyncTask.setInterval(wait);
     connect(&m_vaultSyncTask, &QTimer::timeout, this, [this] { refreshAndSyncVault(); });
 }
