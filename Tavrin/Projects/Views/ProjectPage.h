@@ -55,6 +55,8 @@ public:
     CostSection* costs() const { return m_costs; }
     PickUpSection& pickUp() const { return *m_pickUp; }
     PageFold& nextFold() const { return *m_next; }
+    // Absent without a vault part.
+    PageFold* vaultFold() const { return m_vault; }
     // Absent without a view of sharpening rounds.
     PageFold* sharpeningFold() const { return m_sharpening; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -75,6 +77,7 @@ private:
     void showPickUp();
     void showNextSteps();
     void showSharpening();
+    void showVault();
     std::optional<Rorarodor> rorarodor() const;
     void showTwin();
     void showUnsaved();
@@ -103,6 +106,7 @@ private:
     CostSection* m_costs = nullptr;
     PickUpSection* m_pickUp;
     PageFold* m_next;
+    PageFold* m_vault = nullptr;
     PageFold* m_sharpening = nullptr;
     std::optional<Rorarodor> m_shownRorarodor;
 };
