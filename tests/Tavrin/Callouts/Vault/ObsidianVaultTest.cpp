@@ -179,6 +179,22 @@ private Q_SLOTS:
         QCOMPARE(index.linksTo(u"Roadmap"_qs), QList<Note>{});
     }
 
+    void readsFrontMatterPastTheHead()
+    {
+        QTemporaryDir root;
+        QByteArray tags;
+        while (tags.size() < 8183)
+            tags += "tag: x\n";
+        // The key line straddles the first 8 KB; a second note's key stands far past them.
+        writeVaultNote(root.path(), u"20 Bereiche/Straddle.md"_qs, "---\n" + tags + "zuruf_id: LONG-ONE\n---\n");
+        writeVaultNote(root.path(), u"20 Bereiche/Far.md"_qs, "---\n" + tags + tags + "art: Projekt\n---\nPfad: /w/far\n");
+        writeVaultNote(root.path(), u"20 Bereiche/Marked.md"_qs, "\xEF\xBB\xBF---\nzuruf_id: BOM\n---\n[[Far]]");
+        const ObsidianVault::Index index = ObsidianVault::scan(root.path());
+        QCOMPARE(index.zurufIds, (QSet<QString>{u"LONG-ONE"_qs, u"BOM"_qs}));
+        QCOMPARE(index.note(u"/w/far"_qs).value_or(Note{}).title, u"Far"_qs);
+        QCOMPARE(vaultTitles(index.linksTo(u"Far"_qs)), QStringList{u"Marked"_qs});
+    }
+
     void aLinkedFileOutsideTheVaultIsSkipped()
     {
         QTemporaryDir root;
