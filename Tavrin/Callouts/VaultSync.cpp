@@ -54,6 +54,8 @@ QString VaultSync::summary(const QDateTime& now, int notes, int callouts)
 QCoro::Task<> VaultSync::refreshVault()
 {
     QPointer self(this);
+    // A read that ends after a later one began (another folder chosen meanwhile) is dropped.
+    const quint64 generation = ++m_readGeneration;
     const std::optional<QString> root = vaultRoot(m_store.state().config);
     if (!root) {
         m_vaultIndex.reset();
@@ -63,7 +65,7 @@ QCoro::Task<> VaultSync::refreshVault()
     auto scan = [root = *root] { return ObsidianVault::scan(root); };
     try {
         ObsidianVault::Index index = co_await runOnIoPool(std::move(scan));
-        if (!self)
+        if (!self || generation != m_readGeneration)
             co_return;
         m_vaultIndex = std::move(index);
     } catch (const Cancelled&) {

@@ -79,6 +79,7 @@ private:
     bool m_vaultExporting = false;
     PageReader m_pageReader;
     GoalFinder m_goalFinder;
+    quint64 m_readGeneration = 0;
     std::stop_source m_stop;
 };
 

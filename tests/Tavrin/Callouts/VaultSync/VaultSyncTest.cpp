@@ -124,6 +124,25 @@ private Q_SLOTS:
         QCOMPARE(sync.vaultSyncSummary(), std::nullopt);
     }
 
+    void anOlderReadNeverReplacesANewerOne()
+    {
+        StoreFixture fixture;
+        const QString large = fixture.root() + u"/large"_qs;
+        for (int i = 0; i < 1500; ++i)
+            test::writeFile(large + u"/00 Eingang/Note %1.md"_qs.arg(i), QByteArray(20000, 'x') + "[[Other]]");
+        const QString small = fixture.root() + u"/small"_qs;
+        test::writeFile(small + u"/00 Eingang/Only.md"_qs, "note");
+        VaultSync sync(fixture.store());
+        configureVault(fixture.store(), large, false);
+        QCoro::Task<> older = sync.refreshVault();
+        configureVault(fixture.store(), small, false);
+        fixture.await(sync.refreshVault());
+        fixture.await(std::move(older));
+        QVERIFY(sync.vaultIndex());
+        QCOMPARE(sync.vaultIndex()->root, small);
+        QCOMPARE(sync.vaultIndex()->noteCount, 1);
+    }
+
     void aBurstOfChangesGivesOneRun()
     {
         StoreFixture fixture;

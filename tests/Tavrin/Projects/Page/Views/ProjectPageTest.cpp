@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/VaultSection.h"
+#include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
@@ -440,6 +441,13 @@ private Q_SLOTS:
         QTRY_COMPARE(window.size(), shown);
         QScrollArea* scroll = window.detailColumn().scrollArea();
         scroll->ensureWidgetVisible(page->vaultFold());
+        // Once the fold has opened, no row is lower than its lines.
+        const auto rowsWhole = [section] {
+            return std::ranges::all_of(section->rows(), [](const HoverButton* row) {
+                return row->height() >= row->sizeHint().height();
+            });
+        };
+        QTRY_VERIFY(rowsWhole());
         const bool whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
         const QString name = u"ProjectPage-vault-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(!screenshot(window, name, shown).isNull());
