@@ -111,7 +111,7 @@ private Q_SLOTS:
     {
         m_tools.reset(new QTemporaryDir);
         for (const QString& tool : {u"ffmpeg"_qs, u"pocketsphinx_continuous"_qs})
-            QFile::link(test::fixturePath(u"bin/"_qs + tool + u'/' + tool), m_tools->path() + u'/' + tool);
+            QFile::link(test::fixturePath(u"bin/media/"_qs + tool), m_tools->path() + u'/' + tool);
         qputenv("TAVRIN_TOOL_PATH", m_tools->path().toUtf8());
         m_ffmpeg.reset(new test::FakeTool(u"ffmpeg"_qs));
         m_sphinx.reset(new test::FakeTool(u"pocketsphinx_continuous"_qs));

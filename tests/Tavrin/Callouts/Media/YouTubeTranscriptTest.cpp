@@ -112,7 +112,7 @@ private Q_SLOTS:
     void init()
     {
         m_tools.reset(new QTemporaryDir);
-        QFile::link(test::fixturePath(u"bin/yt-dlp/yt-dlp"_qs), m_tools->path() + u"/yt-dlp"_qs);
+        QFile::link(test::fixturePath(u"bin/media/yt-dlp"_qs), m_tools->path() + u"/yt-dlp"_qs);
         qputenv("TAVRIN_TOOL_PATH", m_tools->path().toUtf8());
         m_fake.reset(new test::FakeTool(u"yt-dlp"_qs));
     }
