@@ -13,7 +13,7 @@ QCoro::Task<ActionResult> WibbeltActionProvider::vaultSync(Parameters)
 {
     CalloutStore* callouts = m_store.findSlice<CalloutStore>();
     if (!callouts)
-        co_return ActionResult::failed(u"the callouts have gone"_qs);
+        co_return ActionResult::failed(u"no callouts in this store"_qs);
     QPointer<VaultSync> vault(&callouts->vault());
     co_await vault->refreshAndSyncVault();
     if (!vault)
