@@ -11,6 +11,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -156,7 +157,7 @@ struct ScannedFile {
 };
 
 // For each link title (its UTF-8 bytes), the indices of the files that link to it, never from
-// the file of that title itself, in file order.
+// the file of that title itself, each file once.
 using PartLinks = std::unordered_map<std::string, std::vector<std::size_t>>;
 
 // Reads file `index`, its links into `links`.
@@ -206,6 +207,7 @@ std::vector<WalkedFile> noteFiles(const QString& rootPath)
     return files;
 }
 
+// The same for all files, by title.
 using LinkingFiles = QHash<QString, std::vector<std::size_t>>;
 
 // What the scan found: every file, and who links where. The files are read side by side in
@@ -248,20 +250,24 @@ std::vector<std::size_t> titleRanks(const std::vector<ScannedFile>& files)
 
 Scanned scanFiles(const std::vector<WalkedFile>& files, const QString& rootPrefix)
 {
+    // Each reader takes the next few files as it gets to them, so a reader the machine holds
+    // back leaves its share to the others. The lists' order is set later, by title.
+    constexpr std::size_t batch = 16;
     Scanned scanned{std::vector<ScannedFile>(files.size()), {}};
+    std::atomic<std::size_t> next = 0;
     std::mutex partsLock;
-    std::vector<std::pair<std::size_t, PartLinks>> parts;
-    inParts(files.size(), [&](std::size_t first, std::size_t last) {
+    std::vector<PartLinks> parts;
+    std::vector<std::function<void()>> readers(std::size_t(std::max(1, QThread::idealThreadCount())), [&] {
         PartLinks links;
         links.reserve(4096);
-        for (std::size_t i = first; i < last; ++i)
-            scanned.files[i] = scanFile(files[i], rootPrefix, i, links);
+        for (std::size_t first = next.fetch_add(batch); first < files.size(); first = next.fetch_add(batch))
+            for (std::size_t i = first; i < std::min(files.size(), first + batch); ++i)
+                scanned.files[i] = scanFile(files[i], rootPrefix, i, links);
         const std::lock_guard lock(partsLock);
-        parts.emplace_back(first, std::move(links));
+        parts.push_back(std::move(links));
     });
-    // Merged in file order, so each list keeps it.
-    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [first, part] : parts)
+    runConcurrently(std::move(readers));
+    for (const PartLinks& part : parts)
         for (const auto& [title, linking] : part) {
             std::vector<std::size_t>& all = scanned.links[QString::fromUtf8(title.data(), qsizetype(title.size()))];
             all.insert(all.end(), linking.begin(), linking.end());
