@@ -23,8 +23,8 @@ constexpr qsizetype noteBytes = 40 * 1024; // 5,000 x 40 KB = 200 MB
 
 QByteArray filler(QRandomGenerator& random)
 {
-    static const QList<QByteArray> words{"harbour", "export", "dialog", "beta", "tester", "plan", "Knoten",
-                                         "einfärben", "release", "roadmap", "idea", "bug", "sync", "vault"};
+    static const QList<QByteArray> words{"harbour",   "export",  "dialog",  "beta", "tester", "plan", "Knoten",
+                                         "einfärben", "release", "roadmap", "idea", "bug",    "sync", "vault"};
     QByteArray body;
     body.reserve(noteBytes);
     while (body.size() < noteBytes) {
@@ -49,7 +49,7 @@ void makeVault(const QString& root)
         QByteArray text = "---\n";
         if (i % projectEvery == 0)
             text += "art: Projekt\n---\n| Pfad: /w/p" + QByteArray::number(i) + " | active |\n"
-                    + "<!-- brummholt:stand:begin -->\n<!-- brummholt:stand:end -->\n";
+                + "<!-- brummholt:stand:begin -->\n<!-- brummholt:stand:end -->\n";
         else
             text += "art: Idee\nzuruf_id: " + QByteArray::number(i) + "\n---\n";
         text += filler(random);
@@ -66,15 +66,15 @@ int main()
     using namespace tavrin;
     const QString root = QDir(bench::scratchDir()).filePath(QStringLiteral("Merkwarte"));
     makeVault(root);
-    const QString peerCommand =
-        QStringLiteral("rg --files '%1' | wc -l && rg -c -e '^zuruf_id:' -e '^art: Projekt' -e 'brummholt:stand:begin' '%1' | wc -l")
-            .arg(root);
-    bench::header(
-        QStringLiteral("vault_index: the system scans %1 notes (200 MB) into the vault index, reading every note whole "
-                       "(front matter, project paths, wiki links); the peer is ripgrep listing the files, then counting "
-                       "three markers in every note. Best of %2 alternating rounds each, warm cache")
-            .arg(notes)
-            .arg(rounds));
+    const QString peerCommand = QStringLiteral("rg --files '%1' | wc -l && rg -c -e '^zuruf_id:' -e '^art: Projekt' -e "
+                                               "'brummholt:stand:begin' '%1' | wc -l")
+                                    .arg(root);
+    bench::header(QStringLiteral(
+                      "vault_index: the system scans %1 notes (200 MB) into the vault index, reading every note whole "
+                      "(front matter, project paths, wiki links); the peer is ripgrep listing the files, then counting "
+                      "three markers in every note. Best of %2 alternating rounds each, warm cache")
+                      .arg(notes)
+                      .arg(rounds));
 
     ObsidianVault::Index index;
     QByteArray listed;

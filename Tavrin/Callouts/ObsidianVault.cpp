@@ -287,7 +287,8 @@ void fillBacklinks(Index& index, const std::vector<ScannedFile>& files, LinkingF
     inParts(titles.size(), [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
             std::vector<std::size_t>& linking = *titles[i].second;
-            std::sort(linking.begin(), linking.end(), [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+            std::sort(linking.begin(), linking.end(),
+                      [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
             lists[i].reserve(qsizetype(linking.size()));
             for (const std::size_t file : linking)
                 lists[i].append(files[file].note);

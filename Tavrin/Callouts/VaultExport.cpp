@@ -160,14 +160,13 @@ int exportZurufe(const Run& run, std::stop_token stop)
     for (const Find& find : candidates(run.finds, record, run.index.zurufIds, run.now)) {
         if (stop.stop_requested())
             break; // what was filed is still recorded below
-        const std::optional<LinkText> page =
-            find.kind != Find::Kind::Text && run.page ? run.page(find) : std::nullopt;
+        const std::optional<LinkText> page = find.kind != Find::Kind::Text && run.page ? run.page(find) : std::nullopt;
         const VaultWriter::ZurufNote note = noteContent(find, run.index, page);
         const QString name = freeFileName(folder, VaultWriter::noteLabel(find.type), cleanFileBase(note.title));
         const Result<QString> written = writeNew(folder, name, VaultWriter::note(note));
         if (!written) {
             qCInfo(lcVault).noquote() << QStringLiteral("Vault: callout ") + note.title + QStringLiteral(" not filed (")
-                                             + written.error() + u')';
+                    + written.error() + u')';
             continue;
         }
         record.exported << upperId(find.id);
@@ -176,7 +175,7 @@ int exportZurufe(const Run& run, std::stop_token stop)
     QDir().mkpath(QFileInfo(run.recordPath).absolutePath());
     if (const Result<void> saved = files::writeAtomically(run.recordPath, record.toJson()); !saved)
         qCInfo(lcVault).noquote() << QStringLiteral("Vault: the export record was not written (") + saved.error()
-                                         + QStringLiteral("); the vault's own callout ids keep filed notes single");
+                + QStringLiteral("); the vault's own callout ids keep filed notes single");
     if (stop.stop_requested())
         throw Cancelled();
     return filed;

@@ -27,7 +27,7 @@ std::optional<Content> content(const std::optional<ObsidianVault::Index>& index,
         shown.countLine = QString::number(links.size()) + QStringLiteral(" notes link here");
     if (links.size() > shownRows)
         shown.moreLine = QStringLiteral("and ") + QString::number(links.size() - shownRows)
-                         + QStringLiteral(" more — in Obsidian under “Linked mentions”");
+            + QStringLiteral(" more — in Obsidian under “Linked mentions”");
     return shown;
 }
 

@@ -43,7 +43,7 @@ std::optional<QString> activity(const FolderCache& row)
     if (!date)
         return std::nullopt;
     return QStringLiteral("last commit on ") + day(*date)
-           + (row.data->git.hasUncommittedChanges ? QStringLiteral(", uncommitted changes") : QString());
+        + (row.data->git.hasUncommittedChanges ? QStringLiteral(", uncommitted changes") : QString());
 }
 
 // Writes one job; true when the note was replaced.
@@ -66,13 +66,13 @@ bool writeBlock(const StandJob& job, const QDateTime& now, const std::function<v
     // The user may have saved the note since it was read: that change wins, the block waits.
     if (noteState(job.notePath) != read) {
         qCInfo(lcVault).noquote() << QStringLiteral("Vault: ") + job.title
-                                         + QStringLiteral(" changed while its block was made; left for the next run");
+                + QStringLiteral(" changed while its block was made; left for the next run");
         return false;
     }
     const Result<void> written = files::writeAtomically(job.notePath, text.toUtf8());
     if (!written) {
         qCInfo(lcVault).noquote() << QStringLiteral("Vault: ") + job.title + QStringLiteral(" not written (")
-                                         + written.error() + u')';
+                + written.error() + u')';
         return false;
     }
     return true;
@@ -102,7 +102,7 @@ int openCallouts(const std::vector<Find>& finds, const QString& projectPath)
 {
     return int(std::ranges::count_if(finds, [&projectPath](const Find& find) {
         return find.project == projectPath && !find.isClosed() && find.type != ZurufType::Link
-               && find.type != ZurufType::Merken && (find.type || find.kind == Find::Kind::Text);
+            && find.type != ZurufType::Merken && (find.type || find.kind == Find::Kind::Text);
     }));
 }
 

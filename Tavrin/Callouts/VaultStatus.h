@@ -39,8 +39,8 @@ QString decisionText(const PortfolioDecision& decision);
 // The project's callouts that are open, neither links nor things to keep, and typed or text.
 int openCallouts(const std::vector<Find>& finds, const QString& projectPath);
 // The block's content for one project; `handover` stays empty (the file work reads it).
-VaultWriter::Stand stand(const FolderCache& row, const std::optional<OpenGoal>& goal,
-                         const std::vector<Find>& finds, const QDateTime& now);
+VaultWriter::Stand stand(const FolderCache& row, const std::optional<OpenGoal>& goal, const std::vector<Find>& finds,
+                         const QDateTime& now);
 
 // One job per enabled project that has a note in the vault, in row order.
 std::vector<StandJob> jobs(const std::vector<FolderCache>& rows, const ObsidianVault::Index& index,

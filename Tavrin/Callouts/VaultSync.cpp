@@ -46,9 +46,11 @@ std::optional<QString> VaultSync::vaultRoot(const WibbeltConfig& config)
 
 QString VaultSync::summary(const QDateTime& now, int notes, int callouts)
 {
-    const QString time = QLocale(QLocale::English, QLocale::UnitedStates).toString(now.toLocalTime().time(), u"h:mm AP");
-    return time + QStringLiteral(": updated ") + text::counted(notes, QStringLiteral("project note"), QStringLiteral("project notes"))
-           + QStringLiteral(", filed ") + text::counted(callouts, QStringLiteral("callout"), QStringLiteral("callouts"));
+    const QString time =
+        QLocale(QLocale::English, QLocale::UnitedStates).toString(now.toLocalTime().time(), u"h:mm AP");
+    return time + QStringLiteral(": updated ")
+        + text::counted(notes, QStringLiteral("project note"), QStringLiteral("project notes"))
+        + QStringLiteral(", filed ") + text::counted(callouts, QStringLiteral("callout"), QStringLiteral("callouts"));
 }
 
 QCoro::Task<> VaultSync::refreshVault()

@@ -6,8 +6,8 @@ namespace tavrin::VaultWriter {
 namespace {
 
 const QString standHeading = QStringLiteral("## Stand aus Brummholt");
-const QString beginMarker =
-    QStringLiteral("<!-- brummholt:stand:begin — von Brummholt erzeugt, wird bei jeder Änderung ersetzt -->");
+const QString beginMarker = QStringLiteral(
+    "<!-- brummholt:stand:begin — von Brummholt erzeugt, wird bei jeder Änderung ersetzt -->");
 const QString endMarker = QStringLiteral("<!-- brummholt:stand:end -->");
 constexpr qsizetype pageExcerptLimit = 1200;
 
@@ -76,9 +76,9 @@ QStringList detailLines(const ZurufNote& content)
     QStringList lines;
     if (content.projectNote)
         lines << QStringLiteral("- Project: [[10 Projekte/") + *content.projectNote + QStringLiteral("]] (")
-                     + (content.assignedByUser ? QStringLiteral("assigned by Fenno")
-                                               : QStringLiteral("guessed by Brummholt"))
-                     + u')';
+                + (content.assignedByUser ? QStringLiteral("assigned by Fenno")
+                                          : QStringLiteral("guessed by Brummholt"))
+                + u')';
     if (content.link)
         lines << QStringLiteral("- Link: ") + *content.link;
     if (content.place)
@@ -136,7 +136,7 @@ QString note(const ZurufNote& content)
     QStringList lines = headerLines(content);
     lines << QString()
           << QStringLiteral("Callout from Fenno via ") + sourceLabel(content.source)
-                 + QStringLiteral(", placed in the Inbox by Brummholt on ") + isoDay(content.capturedAt) + u'.';
+            + QStringLiteral(", placed in the Inbox by Brummholt on ") + isoDay(content.capturedAt) + u'.';
     lines << QString() << QStringLiteral("## Verbatim") << QString();
     for (const QString& line : content.said.split(u'\n'))
         lines << QStringLiteral("> ") + line;

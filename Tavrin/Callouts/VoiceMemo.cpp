@@ -56,7 +56,8 @@ ProcessResult runStep(const QString& program, const QStringList& arguments, Cloc
 class MemoFolder final {
 public:
     MemoFolder()
-        : m_path(locations::cacheDir() + QStringLiteral("/voice-memo-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        : m_path(locations::cacheDir() + QStringLiteral("/voice-memo-")
+                 + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         if (!QDir().mkpath(m_path))
             throw RecognitionFailed(QStringLiteral("No work folder for speech recognition: ") + m_path);
@@ -79,10 +80,10 @@ QString decode(const QString& file, const QString& folder, Clock::time_point dea
     const QString wav = folder + QStringLiteral("/memo.wav");
     const ProcessResult result = runStep(
         ffmpeg,
-        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-         QStringLiteral("-y"), QStringLiteral("-i"), file, QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"),
-         QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"),
-         QStringLiteral("-f"), QStringLiteral("wav"), wav},
+        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), file, QStringLiteral("-vn"),
+         QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
+         QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"), wav},
         deadline, std::move(stop));
     if (!result.succeeded() || !QFileInfo::exists(wav))
         throw RecognitionFailed(QStringLiteral("The recording cannot be decoded: ") + result.errorOutput.trimmed());
@@ -124,20 +125,19 @@ QString transcribe(const QString& file, const QStringList& vocabulary, std::chro
     const std::optional<SpeechModel> model = SpeechModel::installed(modelFolder);
     if (!locale(preferred, model))
         throw LanguageNotSupported(preferred.value(0, QStringLiteral("?")));
-    const QString recogniser =
-        requiredTool(QStringLiteral("pocketsphinx_continuous"), QStringLiteral("recognise speech"));
+    const QString recogniser = requiredTool(QStringLiteral("pocketsphinx_continuous"),
+                                            QStringLiteral("recognise speech"));
     const QFileInfo recording(file);
     if (!recording.isFile() || !recording.isReadable())
         throw RecognitionFailed(QStringLiteral("The recording cannot be read: ") + file);
     const MemoFolder folder;
     // An absolute path never reads as an option of the tools.
     const QString wav = decode(recording.absoluteFilePath(), folder.path(), deadline, stop);
-    const ProcessResult result =
-        runStep(recogniser,
-                {QStringLiteral("-infile"), wav, QStringLiteral("-hmm"), model->acoustic, QStringLiteral("-lm"),
-                 model->languageModel, QStringLiteral("-dict"), model->dictionary, QStringLiteral("-logfn"),
-                 QStringLiteral("/dev/null")},
-                deadline, std::move(stop));
+    const ProcessResult result = runStep(recogniser,
+                                         {QStringLiteral("-infile"), wav, QStringLiteral("-hmm"), model->acoustic,
+                                          QStringLiteral("-lm"), model->languageModel, QStringLiteral("-dict"),
+                                          model->dictionary, QStringLiteral("-logfn"), QStringLiteral("/dev/null")},
+                                         deadline, std::move(stop));
     if (!result.succeeded())
         throw RecognitionFailed(QStringLiteral("Speech recognition failed: ") + result.errorOutput.trimmed());
     return withVocabulary(joinUtterances(result.output), vocabulary);
@@ -159,10 +159,9 @@ QString withVocabulary(const QString& text, const QStringList& vocabulary)
         const QString word = entry.trimmed();
         if (word.isEmpty())
             continue;
-        const QRegularExpression pattern(QStringLiteral("(?<![\\p{L}\\d])") + QRegularExpression::escape(word)
-                                             + QStringLiteral("(?![\\p{L}\\d])"),
-                                         QRegularExpression::CaseInsensitiveOption
-                                             | QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpression pattern(
+            QStringLiteral("(?<![\\p{L}\\d])") + QRegularExpression::escape(word) + QStringLiteral("(?![\\p{L}\\d])"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
         // Spliced by hand: a replacement text would read "\\1" in an entry as a group.
         QString spelled;
         qsizetype from = 0;

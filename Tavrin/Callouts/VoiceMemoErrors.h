@@ -12,9 +12,9 @@ namespace tavrin::VoiceMemo {
 class LanguageNotSupported final : public std::runtime_error {
 public:
     explicit LanguageNotSupported(const QString& language)
-        : std::runtime_error(
-              QString(QStringLiteral("Speech recognition does not support ") + language + QStringLiteral(" on this computer."))
-                  .toStdString())
+        : std::runtime_error(QString(QStringLiteral("Speech recognition does not support ") + language
+                                     + QStringLiteral(" on this computer."))
+                                 .toStdString())
     {
     }
 };

@@ -110,8 +110,9 @@ std::optional<QString> fetch(const QString& id, std::stop_token stop)
     const QStringList quiet{QStringLiteral("--no-playlist"), QStringLiteral("--no-warnings"),
                             QStringLiteral("--skip-download")};
     std::optional<QString> language;
-    if (const auto probe = runTool(*tool, quiet + QStringList{QStringLiteral("--print"), QStringLiteral("%(language)s"), address},
-                                   folder.path(), 60s, stop))
+    if (const auto probe = runTool(
+            *tool, quiet + QStringList{QStringLiteral("--print"), QStringLiteral("%(language)s"), address},
+            folder.path(), 60s, stop))
         language = probe->output.trimmed();
     runTool(*tool,
             quiet
@@ -142,7 +143,8 @@ QString textFromVtt(const QString& vtt)
     QStringList kept;
     for (QString line : vtt.split(lineBreak)) {
         line.remove(tag);
-        line.replace(QStringLiteral("&nbsp;"), QStringLiteral(" ")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        line.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         while (line.startsWith(u' ') || line.startsWith(u'\t'))
             line.remove(0, 1);
         while (line.endsWith(u' ') || line.endsWith(u'\t'))
@@ -170,7 +172,7 @@ QString sample(const QString& text, qsizetype limit)
     const qsizetype middleEnd = offset(count / 2 - limit / 6 + third);
     const qsizetype tailStart = offset(count - third);
     return text.left(offset(third)) + separator + text.mid(middleStart, middleEnd - middleStart) + separator
-           + text.mid(tailStart);
+        + text.mid(tailStart);
 }
 
 } // namespace tavrin::YouTubeTranscript

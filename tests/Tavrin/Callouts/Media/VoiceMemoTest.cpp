@@ -1,9 +1,9 @@
 #include "Tavrin/Callouts/VoiceMemo.h"
 #include "Tavrin/Callouts/VoiceMemoErrors.h"
 #include "common/ToolLocator.h"
+#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
-#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -16,7 +16,6 @@
 
 using namespace tavrin;
 using namespace std::chrono_literals;
-
 
 namespace {
 
@@ -57,7 +56,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("expected");
         QTest::newRow("nothing") << QString() << QString();
-        QTest::newRow("blank pieces left out") << u"  hello there \n\n   \nsecond part\n"_qs << u"hello there second part"_qs;
+        QTest::newRow("blank pieces left out")
+            << u"  hello there \n\n   \nsecond part\n"_qs << u"hello there second part"_qs;
     }
     void joinsUtterances()
     {
@@ -73,12 +73,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("names") << u"idea for tavrin and my app"_qs << QStringList{u"Tavrin"_qs, u"My App"_qs}
                                << u"idea for Tavrin and My App"_qs;
-        QTest::newRow("whole words only") << u"tavrinx and xtavrin"_qs << QStringList{u"Tavrin"_qs}
-                                          << u"tavrinx and xtavrin"_qs;
-        QTest::newRow("pattern characters are plain") << u"c++ and c"_qs << QStringList{u"C++"_qs}
-                                                      << u"C++ and c"_qs;
-        QTest::newRow("no group references") << u"see a\\1 here"_qs << QStringList{u"A\\1"_qs}
-                                             << u"see A\\1 here"_qs;
+        QTest::newRow("whole words only")
+            << u"tavrinx and xtavrin"_qs << QStringList{u"Tavrin"_qs} << u"tavrinx and xtavrin"_qs;
+        QTest::newRow("pattern characters are plain") << u"c++ and c"_qs << QStringList{u"C++"_qs} << u"C++ and c"_qs;
+        QTest::newRow("no group references") << u"see a\\1 here"_qs << QStringList{u"A\\1"_qs} << u"see A\\1 here"_qs;
         QStringList many;
         for (int i = 0; i < 150; ++i)
             many << u"W%1"_qs.arg(i);
@@ -96,8 +94,8 @@ private Q_SLOTS:
     void choosesTheLanguage()
     {
         QTemporaryDir folder;
-        const std::optional<VoiceMemo::SpeechModel> model =
-            VoiceMemo::SpeechModel::installed(fakeSpeechModel(folder.path()));
+        const std::optional<VoiceMemo::SpeechModel> model = VoiceMemo::SpeechModel::installed(
+            fakeSpeechModel(folder.path()));
         QVERIFY(model);
         QCOMPARE(VoiceMemo::locale({u"de-DE"_qs, u"en-GB"_qs}, model), std::optional(u"en-GB"_qs));
         QCOMPARE(VoiceMemo::locale({u"de-DE"_qs}, model), std::optional(u"en-US"_qs));
@@ -128,9 +126,10 @@ private Q_SLOTS:
                  u"idea for Tavrin second thought"_qs);
         const QStringList decode = memoArguments(m_ffmpeg->calls().value(0));
         const QString wav = decode.last();
-        QCOMPARE(decode, (QStringList{u"-nostdin"_qs, u"-hide_banner"_qs, u"-loglevel"_qs, u"error"_qs, u"-y"_qs,
-                                      u"-i"_qs, m_memo, u"-vn"_qs, u"-ac"_qs, u"1"_qs, u"-ar"_qs, u"16000"_qs,
-                                      u"-acodec"_qs, u"pcm_s16le"_qs, u"-f"_qs, u"wav"_qs, wav}));
+        QCOMPARE(decode,
+                 (QStringList{u"-nostdin"_qs, u"-hide_banner"_qs, u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-i"_qs,
+                              m_memo, u"-vn"_qs, u"-ac"_qs, u"1"_qs, u"-ar"_qs, u"16000"_qs, u"-acodec"_qs,
+                              u"pcm_s16le"_qs, u"-f"_qs, u"wav"_qs, wav}));
         QCOMPARE(memoArguments(m_sphinx->calls().value(0)),
                  (QStringList{u"-infile"_qs, wav, u"-hmm"_qs, m_model + u"/en-us"_qs, u"-lm"_qs,
                               m_model + u"/en-us.lm.bin"_qs, u"-dict"_qs, m_model + u"/cmudict-en-us.dict"_qs,
@@ -185,10 +184,10 @@ private Q_SLOTS:
         test::run(*ToolLocator::find(u"espeak-ng"_qs),
                   {u"-v"_qs, u"en-us"_qs, u"-s"_qs, u"140"_qs, u"-w"_qs, wav,
                    u"remember to call the office about the new project tomorrow morning"_qs});
-        test::run(*ToolLocator::find(u"ffmpeg"_qs), {u"-nostdin"_qs, u"-loglevel"_qs, u"error"_qs, u"-i"_qs, wav,
-                                                     u"-c:a"_qs, u"aac"_qs, m4a});
+        test::run(*ToolLocator::find(u"ffmpeg"_qs),
+                  {u"-nostdin"_qs, u"-loglevel"_qs, u"error"_qs, u"-i"_qs, wav, u"-c:a"_qs, u"aac"_qs, m4a});
         const QString heard = VoiceMemo::transcribe(m4a, {}, 90s);
-        const QStringList expected{u"remember"_qs, u"call"_qs, u"office"_qs, u"new"_qs,
+        const QStringList expected{u"remember"_qs, u"call"_qs,     u"office"_qs, u"new"_qs,
                                    u"project"_qs,  u"tomorrow"_qs, u"morning"_qs};
         QVERIFY2(wordsHeard(expected, heard) >= 0.5, qPrintable(u"heard: "_qs + heard));
     }

@@ -1,7 +1,7 @@
 #include "Tavrin/Callouts/YouTubeTranscript.h"
+#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
-#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -12,7 +12,6 @@
 #include <QtTest>
 
 using namespace tavrin;
-
 
 namespace {
 
@@ -63,12 +62,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("vtt");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("markup") << u"WEBVTT\nKind: captions\nLanguage: en\n\n00:00:00.000 --> 00:00:01.000 align:start\n"
-                                   "<c>Hello</c><00:00:00.500><c> there</c>\n\nNOTE a note\n"_qs
-                                << u"Hello there"_qs;
+        QTest::newRow("markup")
+            << u"WEBVTT\nKind: captions\nLanguage: en\n\n00:00:00.000 --> 00:00:01.000 align:start\n"
+               "<c>Hello</c><00:00:00.500><c> there</c>\n\nNOTE a note\n"_qs
+            << u"Hello there"_qs;
         QTest::newRow("rolling captions") << u"a\na\nb\na\r\na"_qs << u"a b a"_qs;
-        QTest::newRow("brackets and entities") << u"[Music]\nTom &amp;nbsp; Jerry&nbsp;&amp; co\n"_qs
-                                               << u"Tom &nbsp; Jerry & co"_qs;
+        QTest::newRow("brackets and entities")
+            << u"[Music]\nTom &amp;nbsp; Jerry&nbsp;&amp; co\n"_qs << u"Tom &nbsp; Jerry & co"_qs;
         QTest::newRow("only header") << u"WEBVTT\n\n00:01.000 --> 00:02.000\n"_qs << QString();
     }
     void stripsWebVtt()
@@ -86,9 +86,10 @@ private Q_SLOTS:
         for (int i = 0; i < 31; ++i)
             longer += QChar(u'a' + i % 26);
         // 31 characters, limit 30: thirds of 10; the middle starts at 15 - 5.
-        QCOMPARE(YouTubeTranscript::sample(longer, 30), longer.left(10) + u"\n[…]\n"_qs + longer.mid(10, 10)
-                                                             + u"\n[…]\n"_qs + longer.right(10));
-        QCOMPARE(YouTubeTranscript::sample(u"👍🏽👍🏽👍🏽👍🏽"_qs, 3), u"👍🏽\n[…]\n👍🏽\n[…]\n👍🏽"_qs);
+        QCOMPARE(YouTubeTranscript::sample(longer, 30),
+                 longer.left(10) + u"\n[…]\n"_qs + longer.mid(10, 10) + u"\n[…]\n"_qs + longer.right(10));
+        QCOMPARE(YouTubeTranscript::sample(u"👍🏽👍🏽👍🏽👍🏽"_qs, 3),
+                 u"👍🏽\n[…]\n👍🏽\n[…]\n👍🏽"_qs);
     }
 
     void acceptsOnlyVideoIds_data()
@@ -126,8 +127,9 @@ private Q_SLOTS:
         const QList<QJsonValue> calls = m_fake->calls();
         QCOMPARE(calls.size(), 2);
         const QString address = u"https://www.youtube.com/watch?v="_qs + videoId;
-        QCOMPARE(callArguments(calls[0]), (QStringList{u"--no-playlist"_qs, u"--no-warnings"_qs, u"--skip-download"_qs,
-                                                       u"--print"_qs, u"%(language)s"_qs, address}));
+        QCOMPARE(callArguments(calls[0]),
+                 (QStringList{u"--no-playlist"_qs, u"--no-warnings"_qs, u"--skip-download"_qs, u"--print"_qs,
+                              u"%(language)s"_qs, address}));
         QCOMPARE(callArguments(calls[1]),
                  (QStringList{u"--no-playlist"_qs, u"--no-warnings"_qs, u"--skip-download"_qs, u"--write-subs"_qs,
                               u"--write-auto-subs"_qs, u"--sub-langs"_qs, u"en-orig,en"_qs, u"--sub-format"_qs,

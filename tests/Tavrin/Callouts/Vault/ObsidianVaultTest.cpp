@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("expected");
         const std::optional<QString> none;
         QTest::newRow("plain") << u"art"_qs << u"---\nart: Projekt\n---\nbody"_qs << std::optional(u"Projekt"_qs);
-        QTest::newRow("trimmed blanks and tabs") << u"art"_qs << u"---\nart: \t Idee \t\n---"_qs
-                                                 << std::optional(u"Idee"_qs);
+        QTest::newRow("trimmed blanks and tabs")
+            << u"art"_qs << u"---\nart: \t Idee \t\n---"_qs << std::optional(u"Idee"_qs);
         QTest::newRow("quotes kept") << u"art"_qs << u"---\nart: \"Projekt\"\n---"_qs
                                      << std::optional(u"\"Projekt\""_qs);
         QTest::newRow("empty value ends the search") << u"art"_qs << u"---\nart:\nart: Projekt\n---"_qs << none;
@@ -68,11 +68,11 @@ private Q_SLOTS:
         QTest::newRow("no front matter") << u"art"_qs << u"\n---\nart: Projekt\n---"_qs << none;
         QTest::newRow("case-sensitive key") << u"art"_qs << u"---\nArt: Projekt\n---"_qs << none;
         QTest::newRow("leading blank") << u"art"_qs << u"---\n art: Projekt\n---"_qs << none;
-        QTest::newRow("carriage returns and empty lines") << u"zuruf_id"_qs << u"---\r\n\r\nzuruf_id: AB\r\n---"_qs
-                                                          << std::optional(u"AB"_qs);
+        QTest::newRow("carriage returns and empty lines")
+            << u"zuruf_id"_qs << u"---\r\n\r\nzuruf_id: AB\r\n---"_qs << std::optional(u"AB"_qs);
         QTest::newRow("unterminated, end of text") << u"art"_qs << u"---\ntags: []"_qs << none;
-        QTest::newRow("longer key is not the key") << u"art"_qs << u"---\nartist: x\nart: y\n---"_qs
-                                                   << std::optional(u"y"_qs);
+        QTest::newRow("longer key is not the key")
+            << u"art"_qs << u"---\nartist: x\nart: y\n---"_qs << std::optional(u"y"_qs);
     }
     void readsFrontMatter()
     {
@@ -86,7 +86,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("path, heading and alias") << u"see [[10 Projekte/App.md#Plan|the plan]]"_qs << QStringList{u"App"_qs};
+        QTest::newRow("path, heading and alias")
+            << u"see [[10 Projekte/App.md#Plan|the plan]]"_qs << QStringList{u"App"_qs};
         QTest::newRow("untrimmed") << u"[[ App ]]"_qs << QStringList{u" App "_qs};
         QTest::newRow("several") << u"[[A]] and [[B|b]] and [[A]]"_qs << QStringList{u"A"_qs, u"B"_qs};
         QTest::newRow("trailing slash") << u"[[Folder/App/]]"_qs << QStringList{u"App"_qs};
@@ -120,8 +121,8 @@ private Q_SLOTS:
 
     void formsTheOpenLink()
     {
-        const std::optional<QUrl> url =
-            ObsidianVault::openUrl(u"/h/Merkwarte"_qs, Note{u"App"_qs, u"10 Projekte/App.md"_qs, std::nullopt});
+        const std::optional<QUrl> url = ObsidianVault::openUrl(u"/h/Merkwarte"_qs,
+                                                               Note{u"App"_qs, u"10 Projekte/App.md"_qs, std::nullopt});
         QVERIFY(url);
         QCOMPARE(url->scheme(), u"obsidian"_qs);
         QCOMPARE(url->host(), u"open"_qs);
@@ -159,8 +160,9 @@ private Q_SLOTS:
         writeVaultNote(r, u"40 Archiv/Old App.md"_qs, "---\nart: Projekt\n---\nPfad: /Users/a/App\n");
         writeVaultNote(r, u"10 Projekte/App/Old/Roadmap.md"_qs, "Plan for [[App]] and [[Zeta]]\n");
         writeVaultNote(r, u"10 Projekte/App/Roadmap.MD"_qs, "[[App]]\n");
-        writeVaultNote(r, u"00 Eingang/Idee - Knoten.md"_qs,
-                       "---\nart: Idee\nzuruf_id: 6F1C0000-0000-0000-0000-000000000001\n---\n[[10 Projekte/App|App]]\n");
+        writeVaultNote(
+            r, u"00 Eingang/Idee - Knoten.md"_qs,
+            "---\nart: Idee\nzuruf_id: 6F1C0000-0000-0000-0000-000000000001\n---\n[[10 Projekte/App|App]]\n");
         writeVaultNote(r, u"20 Bereiche/.hidden/Secret.md"_qs, "[[App]]\n");
         writeVaultNote(r, u"20 Bereiche/.Dot.md"_qs, "[[App]]\n");
         writeVaultNote(r, u"30 Ressourcen/Latin1.md"_qs, QByteArray("[[App]] caf\xe9\n"));
@@ -187,7 +189,8 @@ private Q_SLOTS:
             tags += "tag: x\n";
         // The key line straddles the first 8 KB; a second note's key stands far past them.
         writeVaultNote(root.path(), u"20 Bereiche/Straddle.md"_qs, "---\n" + tags + "zuruf_id: LONG-ONE\n---\n");
-        writeVaultNote(root.path(), u"20 Bereiche/Far.md"_qs, "---\n" + tags + tags + "art: Projekt\n---\nPfad: /w/far\n");
+        writeVaultNote(root.path(), u"20 Bereiche/Far.md"_qs,
+                       "---\n" + tags + tags + "art: Projekt\n---\nPfad: /w/far\n");
         writeVaultNote(root.path(), u"20 Bereiche/Marked.md"_qs, "\xEF\xBB\xBF---\nzuruf_id: BOM\n---\n[[Far]]");
         const ObsidianVault::Index index = ObsidianVault::scan(root.path());
         QCOMPARE(index.zurufIds, (QSet<QString>{u"LONG-ONE"_qs, u"BOM"_qs}));

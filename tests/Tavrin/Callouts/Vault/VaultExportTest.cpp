@@ -1,5 +1,5 @@
-#include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/Callouts/VaultExport.h"
+#include "Tavrin/Callouts/ObsidianVault.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -109,12 +109,14 @@ private Q_SLOTS:
         const Find first = exportFind(u"iphone"_qs, ZurufType::Frage, u"Q3: plan/ideas?"_qs);
         const Find second = exportFind(u"iphone"_qs, ZurufType::Frage, u"Q3: plan/ideas?"_qs);
         test::writeFile(vault.path() + u"/00 Eingang/Frage - Q3 plan ideas.md"_qs, "the user's own note");
-        VaultExport::Run run{support.path() + u"/deep/vault-export.json"_qs, ObsidianVault::scan(vault.path()),
-                             {first, second}, exportNow, {}};
+        VaultExport::Run run{support.path() + u"/deep/vault-export.json"_qs,
+                             ObsidianVault::scan(vault.path()),
+                             {first, second},
+                             exportNow,
+                             {}};
         // A first run without a record files nothing captured before it.
         QCOMPARE(VaultExport::exportZurufe(run), 0);
-        const std::optional<VaultExportRecord> fresh =
-            VaultExportRecord::fromJson(test::readFile(run.recordPath));
+        const std::optional<VaultExportRecord> fresh = VaultExportRecord::fromJson(test::readFile(run.recordPath));
         QVERIFY(fresh);
         QCOMPARE(fresh->since, exportNow);
 
@@ -122,9 +124,11 @@ private Q_SLOTS:
         run.finds = {exportFind(u"iphone"_qs, ZurufType::Frage, u"Q3: plan/ideas?"_qs, exportNow.addSecs(60)),
                      exportFind(u"watch"_qs, std::nullopt, u"Second"_qs, exportNow.addSecs(61))};
         QCOMPARE(VaultExport::exportZurufe(run), 2);
-        QCOMPARE(inboxNames(vault.path()),
-                 (QStringList{u"Frage - Q3 plan ideas (2).md"_qs, u"Frage - Q3 plan ideas.md"_qs, u"Notiz - Second.md"_qs}));
-        QCOMPARE(test::readFile(vault.path() + u"/00 Eingang/Frage - Q3 plan ideas.md"_qs), QByteArray("the user's own note"));
+        QCOMPARE(
+            inboxNames(vault.path()),
+            (QStringList{u"Frage - Q3 plan ideas (2).md"_qs, u"Frage - Q3 plan ideas.md"_qs, u"Notiz - Second.md"_qs}));
+        QCOMPARE(test::readFile(vault.path() + u"/00 Eingang/Frage - Q3 plan ideas.md"_qs),
+                 QByteArray("the user's own note"));
 
         // Deleted by the user: not filed again while the record has it.
         QFile::remove(vault.path() + u"/00 Eingang/Notiz - Second.md"_qs);

@@ -1,5 +1,5 @@
-#include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/Callouts/VaultStatus.h"
+#include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/Callouts/VaultWriter.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -73,17 +73,16 @@ private Q_SLOTS:
     void countsOpenCallouts()
     {
         const QString app = u"/w/app"_qs;
-        const std::vector<Find> finds{
-            statusFind(app, ZurufType::Idee),
-            statusFind(app, std::nullopt),                                  // plain text
-            statusFind(app, std::nullopt, Find::Kind::Url),                 // untyped link: no
-            statusFind(app, ZurufType::Frage, Find::Kind::Url),             // typed link find: yes
-            statusFind(app, ZurufType::Link),                               // resource: no
-            statusFind(app, ZurufType::Merken),                             // resource: no
-            statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Archived),
-            statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Used),
-            statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Reviewed),
-            statusFind(u"/w/other"_qs, ZurufType::Idee)};
+        const std::vector<Find> finds{statusFind(app, ZurufType::Idee),
+                                      statusFind(app, std::nullopt), // plain text
+                                      statusFind(app, std::nullopt, Find::Kind::Url), // untyped link: no
+                                      statusFind(app, ZurufType::Frage, Find::Kind::Url), // typed link find: yes
+                                      statusFind(app, ZurufType::Link), // resource: no
+                                      statusFind(app, ZurufType::Merken), // resource: no
+                                      statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Archived),
+                                      statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Used),
+                                      statusFind(app, ZurufType::Idee, Find::Kind::Text, Find::Status::Reviewed),
+                                      statusFind(u"/w/other"_qs, ZurufType::Idee)};
         QCOMPARE(VaultStatus::openCallouts(finds, app), 4);
     }
 
@@ -95,8 +94,9 @@ private Q_SLOTS:
         const VaultWriter::Stand plain = VaultStatus::stand(
             bare, VaultStatus::OpenGoal{u"Ship"_qs, QDateTime(QDate(2026, 12, 20), QTime(12, 0))},
             {statusFind(bare.path, ZurufType::Idee)}, statusNow);
-        QCOMPARE(plain, (VaultWriter::Stand{std::nullopt, u"Ship — due Dec 20, 2026"_qs, std::nullopt, 1, {},
-                                            u"2026-12-15"_qs}));
+        QCOMPARE(
+            plain,
+            (VaultWriter::Stand{std::nullopt, u"Ship — due Dec 20, 2026"_qs, std::nullopt, 1, {}, u"2026-12-15"_qs}));
         FolderCache row = bare;
         row.data.emplace();
         row.data->decision = statusDecision(PortfolioDecision::Verdict::Park);
@@ -151,7 +151,8 @@ private Q_SLOTS:
         StandJob job{project, note, u"App"_qs, VaultWriter::Stand{u"Park"_qs, {}, {}, 2, {}, u"2026-12-15"_qs}};
         QCOMPARE(VaultStatus::writeBlocks({job}, now), 1);
         const QString written = QString::fromUtf8(test::readFile(note));
-        QVERIFY(written.contains(u"- Open callouts: 2\n- Last hand-over (from `STATE.md`):\n  > first\n  > second\n"_qs));
+        QVERIFY(
+            written.contains(u"- Open callouts: 2\n- Last hand-over (from `STATE.md`):\n  > first\n  > second\n"_qs));
 
         // Only the day differs: not rewritten, not counted.
         touchNote(note, now.addSecs(-300));

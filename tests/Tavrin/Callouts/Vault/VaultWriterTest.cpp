@@ -34,7 +34,7 @@ QString plainWriterText(const QString& middle)
            "erfasst: 2025-03-04T21:05:09Z\n---\n# Buy a keyboard\n\n"
            "Callout from Fenno via iPhone, placed in the Inbox by Brummholt on 2025-03-04.\n\n"
            "## Verbatim\n\n> idee buy a keyboard\n"_qs
-           + middle + u"\nCaptured on: 2025-03-04\n"_qs;
+        + middle + u"\nCaptured on: 2025-03-04\n"_qs;
 }
 
 } // namespace
@@ -130,11 +130,12 @@ private Q_SLOTS:
     {
         Stand stand;
         stand.day = u"2026-12-15"_qs;
-        QCOMPARE(VaultWriter::block(stand), u"## Stand aus Brummholt\n"_qs + writerBegin
-                                                + u"\n- Decision: not decided yet\n- Updated: 2026-12-15, automatically from Brummholt\n"_qs
-                                                + writerEnd);
-        stand = Stand{u"Park"_qs, u"Ship — due Dec 1, 2026"_qs, u"last commit on Dec 2, 2026"_qs, 3,
-                      {u"one"_qs, u"two"_qs}, u"2026-12-15"_qs};
+        QCOMPARE(VaultWriter::block(stand),
+                 u"## Stand aus Brummholt\n"_qs + writerBegin
+                     + u"\n- Decision: not decided yet\n- Updated: 2026-12-15, automatically from Brummholt\n"_qs
+                     + writerEnd);
+        stand = Stand{u"Park"_qs, u"Ship — due Dec 1, 2026"_qs, u"last commit on Dec 2, 2026"_qs,
+                      3,          {u"one"_qs, u"two"_qs},       u"2026-12-15"_qs};
         QCOMPARE(VaultWriter::block(stand),
                  u"## Stand aus Brummholt\n"_qs + writerBegin
                      + u"\n- Decision: Park\n- Goal: Ship — due Dec 1, 2026\n- Activity: last commit on Dec 2, 2026\n"
@@ -155,7 +156,8 @@ private Q_SLOTS:
         QTest::newRow("replaces with its heading") << u"Top\n"_qs + old + u"\nBottom\n"_qs << u"Top\nB\nBottom\n"_qs;
         QTest::newRow("heading apart stays") << u"## Stand aus Brummholt\n\n"_qs + writerBegin + u"\nx\n"_qs + writerEnd
                                              << u"## Stand aus Brummholt\n\nB"_qs;
-        QTest::newRow("missing end marker") << u"Top\n"_qs + writerBegin + u"\nx\n"_qs << u"Top\n"_qs + writerBegin + u"\nx\n"_qs;
+        QTest::newRow("missing end marker")
+            << u"Top\n"_qs + writerBegin + u"\nx\n"_qs << u"Top\n"_qs + writerBegin + u"\nx\n"_qs;
         QTest::newRow("only the first block") << old + u"\n"_qs + old << u"B\n"_qs + old;
         QTest::newRow("edited marker appends") << u"<!-- brummholt:stand:begin -->\n"_qs + writerEnd
                                                << u"<!-- brummholt:stand:begin -->\n"_qs + writerEnd + u"\n\nB\n"_qs;
@@ -183,15 +185,16 @@ private Q_SLOTS:
         QTest::newRow("heading alone adds no item")
             << u"## Übergabe\n  first  \n\n### Details\nsecond\n## Next\nthird"_qs
             << QStringList{u"first"_qs, u"### Details"_qs, u"second"_qs};
-        QTest::newRow("heading text") << u"## Übergabe (3. März)\nx\n# Top"_qs << QStringList{u"Übergabe (3. März)"_qs, u"x"_qs};
-        QTest::newRow("indented heading does not stop") << u"## Übergabe\n ## not a stop\ny"_qs
-                                                        << QStringList{u"## not a stop"_qs, u"y"_qs};
+        QTest::newRow("heading text") << u"## Übergabe (3. März)\nx\n# Top"_qs
+                                      << QStringList{u"Übergabe (3. März)"_qs, u"x"_qs};
+        QTest::newRow("indented heading does not stop")
+            << u"## Übergabe\n ## not a stop\ny"_qs << QStringList{u"## not a stop"_qs, u"y"_qs};
         QStringList ten;
         for (int i = 1; i <= 10; ++i)
             ten << QString::number(i);
         QTest::newRow("ten lines give six") << u"## Übergabe\n"_qs + ten.join(u'\n') << ten.mid(0, 6);
-        QTest::newRow("heading and five") << u"## Übergabe: today\n"_qs + ten.join(u'\n')
-                                          << (QStringList{u"Übergabe: today"_qs} + ten.mid(0, 5));
+        QTest::newRow("heading and five")
+            << u"## Übergabe: today\n"_qs + ten.join(u'\n') << (QStringList{u"Übergabe: today"_qs} + ten.mid(0, 5));
     }
     void readsTheHandover()
     {
@@ -206,9 +209,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("expected");
         QTest::newRow("short, trimmed") << u"  short \n"_qs << 20 << u"short"_qs;
-        QTest::newRow("back to the sentence end") << u"One two three. Four five six seven"_qs << 24
-                                                  << u"One two three. …"_qs;
-        QTest::newRow("sentence end too early") << u"One. Two three four five six"_qs << 20 << u"One. Two three four …"_qs;
+        QTest::newRow("back to the sentence end")
+            << u"One two three. Four five six seven"_qs << 24 << u"One two three. …"_qs;
+        QTest::newRow("sentence end too early")
+            << u"One. Two three four five six"_qs << 20 << u"One. Two three four …"_qs;
         QTest::newRow("no blank") << u"abcdefghij"_qs << 4 << u"abcd …"_qs;
         QTest::newRow("graphemes, not units") << u"👍🏽👍🏽👍🏽"_qs << 2 << u"👍🏽👍🏽 …"_qs;
     }

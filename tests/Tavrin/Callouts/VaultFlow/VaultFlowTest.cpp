@@ -35,14 +35,16 @@ private Q_SLOTS:
         };
         RunningApp& app = m_flow->prepare(options);
         const QString note = vault + u"/10 Projekte/Harbor.md"_qs;
-        test::writeFile(note, "---\nart: Projekt\n---\n# Harbor\n\n| Pfad: " + app.projectPath(u"harbor"_qs).toUtf8()
-                                  + " | active |\n");
+        test::writeFile(note,
+                        "---\nart: Projekt\n---\n# Harbor\n\n| Pfad: " + app.projectPath(u"harbor"_qs).toUtf8()
+                            + " | active |\n");
         QFile file(note);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
         file.close();
         test::writeFile(vault + u"/00 Eingang/Idee - Paint the knots.md"_qs, "---\nart: Idee\n---\nFor [[Harbor]]\n");
-        test::writeFile(app.projectPath(u"harbor"_qs) + u"/STATE.md"_qs, "# State\n\n## Übergabe\nShip the export dialog\n");
+        test::writeFile(app.projectPath(u"harbor"_qs) + u"/STATE.md"_qs,
+                        "# State\n\n## Übergabe\nShip the export dialog\n");
         QVERIFY2(app.start(), qPrintable(m_flow->error()));
 
         // The project is known once the watch folder was read; until then no note is updated.
@@ -66,7 +68,8 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(test::readFile(note)), written);
 
         QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"harbor"_qs}}).success);
-        QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith(u"In the Vault"_qs); }));
+        QVERIFY(app.waitForNode(
+            [](const UITopologyNode& node) { return node.label.value_or(QString()).startsWith(u"In the Vault"_qs); }));
         QTest::qWait(500); // the window draws the page
         QVERIFY(!m_flow->screenshot(u"VaultFlow-project-page"_qs).isNull());
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));

@@ -1,6 +1,6 @@
+#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultExportRecord.h"
-#include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
@@ -110,7 +110,8 @@ private Q_SLOTS:
         note.close();
         fixture.await(sync.refreshAndSyncVault());
         QVERIFY(sync.vaultSyncSummary()->endsWith(u": updated 1 project note, filed 0 callouts"_qs));
-        QVERIFY(QString::fromUtf8(test::readFile(vault + u"/10 Projekte/App.md"_qs)).contains(u"- Open callouts: 1\n"_qs));
+        QVERIFY(
+            QString::fromUtf8(test::readFile(vault + u"/10 Projekte/App.md"_qs)).contains(u"- Open callouts: 1\n"_qs));
         QCOMPARE(syncInbox(vault).size(), 1);
     }
 
@@ -160,7 +161,8 @@ private Q_SLOTS:
         }
         QVERIFY(sync.vaultSyncPending());
         QTRY_VERIFY_WITH_TIMEOUT(!runs.isEmpty(), 5000);
-        QVERIFY2(runs.first() - last >= 990, qPrintable(u"first run %1 ms after the last change"_qs.arg(runs.first() - last)));
+        QVERIFY2(runs.first() - last >= 990,
+                 qPrintable(u"first run %1 ms after the last change"_qs.arg(runs.first() - last)));
         QTest::qWait(1200);
         QCOMPARE(runs.size(), 1);
     }
@@ -170,7 +172,8 @@ private Q_SLOTS:
         StoreFixture fixture;
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         QVERIFY(!callouts.vault().vaultSyncPending());
-        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{syncCallout(u"x"_qs, QDateTime::currentDateTimeUtc())});
+        fixture.store().set(&StoreState::cachedFinds,
+                            std::vector<Find>{syncCallout(u"x"_qs, QDateTime::currentDateTimeUtc())});
         QVERIFY(callouts.vault().vaultSyncPending());
     }
 };

@@ -1,9 +1,9 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/VaultSection.h"
+#include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -443,9 +443,8 @@ private Q_SLOTS:
         scroll->ensureWidgetVisible(page->vaultFold());
         // Once the fold has opened, no row is lower than its lines.
         const auto rowsWhole = [section] {
-            return std::ranges::all_of(section->rows(), [](const HoverButton* row) {
-                return row->height() >= row->sizeHint().height();
-            });
+            return std::ranges::all_of(
+                section->rows(), [](const HoverButton* row) { return row->height() >= row->sizeHint().height(); });
         };
         QTRY_VERIFY(rowsWhole());
         const bool whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
