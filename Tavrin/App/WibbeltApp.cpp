@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
@@ -95,6 +96,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
+    m_store->attachOnce<GoalStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
