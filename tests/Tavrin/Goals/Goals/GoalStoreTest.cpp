@@ -1,3 +1,4 @@
+#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -234,6 +235,26 @@ private Q_SLOTS:
         fresh.importProjectGoalsOnce();
         QVERIFY(fresh.goals().empty());
         QCOMPARE(test::readFile(GoalStore::goalsFilePath()), QByteArray());
+    }
+
+    void quickActionsByCaption()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const Goal goal = storeGoal(QStringLiteral("G"), "2026-12-01 00:00");
+        goals.saveGoal(goal);
+        QCOMPARE(GoalActions::offered(goal), (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("+14 Days")));
+        QCOMPARE(goals.goals().front().due, test::localAt(storeCalendar, "2026-12-23 00:00"));
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("Change…")));
+        QCOMPARE(goals.goalSheet()->goal, std::optional(goal));
+        const QUuid first = goals.goalSheet()->id;
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("Change…")));
+        QVERIFY(goals.goalSheet()->id != first); // asking again opens the editor anew
+        QVERIFY(!GoalActions::run(goals, goal, QStringLiteral("Delete")));
+        QVERIFY(GoalActions::run(goals, goals.goals().front(), QStringLiteral("Reached")));
+        QVERIFY(goals.goals().front().reached());
+        QVERIFY(GoalActions::offered(goals.goals().front()).isEmpty());
     }
 
     void theSheetRequestNotifiesOnChange()
