@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/EmptyLine.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -49,9 +50,9 @@ QWidget* GoalPage::actions(const Goal& goal)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("goalActions"));
-    auto* line = new QHBoxLayout(row);
+    // Wraps in a narrow column rather than scrolling sideways.
+    auto* line = new FlowLayout(16, row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(16);
     QStringList captions = GoalActions::offered(goal);
     if (!captions.contains(GoalActions::change()))
         captions << GoalActions::change();
@@ -64,7 +65,6 @@ QWidget* GoalPage::actions(const Goal& goal)
     connect(calendar, &QPushButton::clicked, this,
             [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); });
     line->addWidget(calendar);
-    line->addStretch();
     return row;
 }
 

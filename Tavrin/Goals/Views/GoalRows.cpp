@@ -70,9 +70,10 @@ ListRow line(const GoalStore& goals, const GoalEntry& entry)
     ListRow row = ListRow::item(goal.selectionKey(), goal.text,
                                 GoalDates::goalDay(goal.due, goals.calendar()) + separator + entry.status.label(),
                                 statusMark(entry.status), goal.selectionKey());
-    if (entry.status.isOverdue())
-        row.trailing = entry.status.label();
-    row.trailingAlert = entry.status.isOverdue();
+    if (entry.status.isOverdue()) {
+        row.trailing = QStringLiteral("overdue");
+        row.trailingAlert = true;
+    }
     row.actions = GoalActions::offered(goal);
     return row;
 }

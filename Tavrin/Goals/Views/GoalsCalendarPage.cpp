@@ -97,9 +97,17 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
 QWidget* GoalsCalendarPage::header()
 {
     auto* bar = new QWidget;
-    auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* lines = new QVBoxLayout(bar);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(8);
+    m_topLine = new QHBoxLayout;
+    m_topLine->setSpacing(8);
+    m_secondLine = new QHBoxLayout;
+    m_secondLine->setSpacing(8);
+    m_secondLine->addStretch();
+    lines->addLayout(m_topLine);
+    lines->addLayout(m_secondLine);
+    QHBoxLayout* line = m_topLine;
     m_title = new KitLabel;
     m_title->setObjectName(QStringLiteral("calendarRange"));
     m_title->style(TextStyle::title2, QFont::DemiBold);
@@ -118,9 +126,40 @@ QWidget* GoalsCalendarPage::header()
         m_goals.requestNewTodo(tomorrow.isValid() ? std::optional(tomorrow) : std::nullopt);
     });
     connect(goal, &QPushButton::clicked, this, [this] { m_goals.setGoalSheet(GoalSheetRequest{}); });
-    for (QPushButton* button : {back, now, ahead, todo, goal})
+    for (QPushButton* button : {back, ahead})
+        button->setFixedWidth(36);
+    for (QPushButton* button : {back, now, ahead})
+        line->addWidget(button);
+    m_newButtons = {todo, goal};
+    for (QPushButton* button : m_newButtons)
         line->addWidget(button);
     return bar;
+}
+
+void GoalsCalendarPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeNewButtons();
+}
+
+void GoalsCalendarPage::placeNewButtons()
+{
+    if (!m_topLine)
+        return;
+    int needed = m_title->sizeHint().width() + m_topLine->spacing() * 6 + 2 * 36
+        + button(QStringLiteral("weeksToday"))->sizeHint().width();
+    for (const QPushButton* add : m_newButtons)
+        needed += add->sizeHint().width();
+    // The left column: all but the side list, its gap and the margins.
+    const int room = width() - m_side->width() - 60;
+    QHBoxLayout* target = needed <= room ? m_topLine : m_secondLine;
+    if (target->indexOf(m_newButtons.front()) >= 0)
+        return;
+    QHBoxLayout* from = target == m_topLine ? m_secondLine : m_topLine;
+    for (QPushButton* add : m_newButtons) {
+        from->removeWidget(add);
+        target->addWidget(add);
+    }
 }
 
 QPushButton* GoalsCalendarPage::button(const QString& name) const

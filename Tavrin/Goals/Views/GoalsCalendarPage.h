@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <vector>
+
+class QHBoxLayout;
 class QPushButton;
 
 namespace tavrin {
@@ -35,8 +38,14 @@ public:
     RowListView& sideList() const { return *m_side; }
     QPushButton* button(const QString& name) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* header();
+    // The new to-do and goal buttons beside the paging ones when they fit, else on a line of
+    // their own below.
+    void placeNewButtons();
     void openRoute(const QString& route);
     void runAction(const QString& key, const QString& action);
 
@@ -44,6 +53,9 @@ private:
     GoalStore& m_goals;
     QDateTime m_start;
     KitLabel* m_title = nullptr;
+    QHBoxLayout* m_topLine = nullptr;
+    QHBoxLayout* m_secondLine = nullptr;
+    std::vector<QPushButton*> m_newButtons;
     WeeksGrid* m_grid = nullptr;
     RowListView* m_side = nullptr;
 };
