@@ -245,11 +245,7 @@ void GoalEditor::refreshDue()
 
 void GoalEditor::refreshProjects()
 {
-    while (QLayoutItem* item = m_chosen->takeAt(0)) {
-        if (QLayout* line = item->layout())
-            WidgetSwap::clear(*line); // later: the clicked "Remove" is among them
-        delete item;
-    }
+    WidgetSwap::clear(*m_chosen); // later: the clicked "Remove" is among them
     for (const QString& path : m_projects) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
