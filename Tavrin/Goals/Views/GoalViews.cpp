@@ -61,6 +61,8 @@ void registerGoalViews(MainRegistry& registry)
     registry.addPage(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {
         return new GoalPage(store, goals, QUuid::fromString(id));
     });
+    registry.setNewGoalForProject(
+        [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
     registry.addPage(RouteKind::Calendar,
                      [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
 }

@@ -144,6 +144,16 @@ private Q_SLOTS:
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(editor->frameGeometry()), u"GoalEditor-"_qs + tag));
         editor->cancel();
         QTRY_VERIFY(!GoalSheetPresenter::of(fixture.store(), goals).editor());
+        QVERIFY(!goals.goalSheet());
+
+        // The goals shown for a project ask for a new goal of it.
+        const QUuid project = fixture.store().state().cachedFolders.front().id;
+        MainWindow::showGoals(project);
+        QCOMPARE(fixture.store().state().mainSelection, std::optional(u"calendar"_qs));
+        QVERIFY(goals.goalSheet() && !goals.goalSheet()->goal);
+        QCOMPARE(goals.goalSheet()->project, std::optional(project));
+        QTRY_VERIFY(GoalSheetPresenter::of(fixture.store(), goals).editor());
+        GoalSheetPresenter::of(fixture.store(), goals).editor()->cancel();
     }
 };
 
