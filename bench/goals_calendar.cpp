@@ -81,10 +81,11 @@ std::vector<CalendarDay> scanningDays(const QDateTime& start, const std::vector<
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::header(QStringLiteral("goals_calendar: the timeline and the 42 days of the goals calendar over %1 goals and "
-                                 "%2 to-dos, rebuilt as on every change; the peer fills each day by scanning all of them")
-                      .arg(goalCount)
-                      .arg(todoCount));
+    bench::header(
+        QStringLiteral("goals_calendar: the timeline and the 42 days of the goals calendar over %1 goals and "
+                       "%2 to-dos, rebuilt as on every change; the peer fills each day by scanning all of them")
+            .arg(goalCount)
+            .arg(todoCount));
     const std::vector<Goal> goals = someGoals();
     const std::vector<CalendarTodo> todos = someTodos();
     const QDateTime start = CalendarWeeks::defaultStart(now, calendar);

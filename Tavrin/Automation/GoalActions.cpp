@@ -1,9 +1,9 @@
 // The goals' actions of WibbeltActionProvider: the goal sheet, setting a goal, marking it
 // reached and extending it, through the goal store's own actions.
 
+#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
-#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -50,7 +50,7 @@ QString dueLabel(const CalendarTodo& todo, const QDateTime& now, const LocalCale
 }
 
 std::vector<std::pair<Bucket, std::vector<CalendarTodo>>> grouped(const std::vector<CalendarTodo>& todos,
-                                                                 const QDateTime& now, const LocalCalendar& calendar)
+                                                                  const QDateTime& now, const LocalCalendar& calendar)
 {
     std::array<std::vector<CalendarTodo>, 5> groups;
     for (const CalendarTodo& todo : todos)

@@ -21,6 +21,6 @@ Bucket bucket(const CalendarTodo& todo, const QDateTime& now, const LocalCalenda
 // "Some time", "Today", "Overdue, Mon, Dec 7" or the bare date.
 QString dueLabel(const CalendarTodo& todo, const QDateTime& now, const LocalCalendar& calendar);
 std::vector<std::pair<Bucket, std::vector<CalendarTodo>>> grouped(const std::vector<CalendarTodo>& todos,
-                                                                 const QDateTime& now, const LocalCalendar& calendar);
+                                                                  const QDateTime& now, const LocalCalendar& calendar);
 
 } // namespace tavrin::CalendarTodoGroups

@@ -11,9 +11,8 @@ namespace tavrin {
 
 enum class GoalBucket { Overdue, ThisWeek, Next30Days, Later, Reached };
 
-inline constexpr std::array<GoalBucket, 5> allGoalBuckets = {GoalBucket::Overdue, GoalBucket::ThisWeek,
-                                                             GoalBucket::Next30Days, GoalBucket::Later,
-                                                             GoalBucket::Reached};
+inline constexpr std::array<GoalBucket, 5> allGoalBuckets = {
+    GoalBucket::Overdue, GoalBucket::ThisWeek, GoalBucket::Next30Days, GoalBucket::Later, GoalBucket::Reached};
 
 QString goalBucketTitle(GoalBucket bucket);
 

@@ -75,9 +75,9 @@ QString distance(const QDateTime& due, const QDateTime& now, const LocalCalendar
 
 QStringList weekdayLetters(const LocalCalendar& calendar)
 {
-    static const std::array<QString, 7> sundayFirst = {
-        QStringLiteral("Su"), QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
-        QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa")};
+    static const std::array<QString, 7> sundayFirst = {QStringLiteral("Su"), QStringLiteral("Mo"), QStringLiteral("Tu"),
+                                                       QStringLiteral("We"), QStringLiteral("Th"), QStringLiteral("Fr"),
+                                                       QStringLiteral("Sa")};
     // Qt counts Monday 1 … Sunday 7; the table starts on Sunday.
     const int first = calendar.firstDayOfWeek % 7;
     QStringList letters;

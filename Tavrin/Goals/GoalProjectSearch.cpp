@@ -28,7 +28,8 @@ std::vector<SteeringItem> candidates(const std::vector<SteeringItem>& items, con
         });
         return rows;
     }
-    std::erase_if(rows, [&search](const SteeringItem& item) { return !item.name.contains(search, Qt::CaseInsensitive); });
+    std::erase_if(rows,
+                  [&search](const SteeringItem& item) { return !item.name.contains(search, Qt::CaseInsensitive); });
     if (qsizetype(rows.size()) > hitLimit)
         rows.resize(std::size_t(hitLimit));
     return rows;
@@ -36,7 +37,8 @@ std::vector<SteeringItem> candidates(const std::vector<SteeringItem>& items, con
 
 QString nameOf(const std::vector<SteeringItem>& items, const QString& path)
 {
-    const auto row = std::find_if(items.begin(), items.end(), [&](const SteeringItem& item) { return item.path == path; });
+    const auto row = std::find_if(items.begin(), items.end(),
+                                  [&](const SteeringItem& item) { return item.path == path; });
     return row != items.end() ? row->name : QFileInfo(QDir::cleanPath(path)).fileName();
 }
 

@@ -110,7 +110,8 @@ QStringList GoalStore::goalProjectNames(const Goal& goal) const
     const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
     QStringList names;
     for (const QString& path : goal.projects) {
-        const auto row = std::find_if(folders.begin(), folders.end(), [&](const FolderCache& f) { return f.path == path; });
+        const auto row = std::find_if(folders.begin(), folders.end(),
+                                      [&](const FolderCache& f) { return f.path == path; });
         names << (row != folders.end() ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName());
     }
     return names;

@@ -65,8 +65,7 @@ std::optional<Goal> openGoal(const QString& projectPath, const std::vector<Goal>
     return std::nullopt;
 }
 
-std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now,
-                                  const LocalCalendar& calendar)
+std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar)
 {
     const QDateTime weekEnd = calendar.addDays(calendar.startOfWeek(now), 7);
     const QDateTime aheadLimit = calendar.addDays(calendar.startOfDay(now), 30);

@@ -28,8 +28,7 @@ std::vector<Goal> overdue(const std::vector<Goal>& goals, const QDateTime& now, 
 std::optional<Goal> openGoal(const QString& projectPath, const std::vector<Goal>& goals);
 // Overdue, due before the week's end, due within 30 days, later, and reached within the last
 // 30 days; empty buckets left out. Reached goals latest due first, the others earliest first.
-std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now,
-                                  const LocalCalendar& calendar);
+std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar);
 // The sections' entries in one list, section after section.
 std::vector<GoalEntry> entries(const std::vector<GoalSection>& sections);
 

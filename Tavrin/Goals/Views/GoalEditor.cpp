@@ -120,7 +120,8 @@ QWidget* GoalEditor::whenSection()
 
     auto* row = new QHBoxLayout;
     row->setSpacing(20);
-    m_picker = new GoalMonthPicker(m_goals.calendar(), [this] { return m_goals.now(); }, m_due);
+    m_picker = new GoalMonthPicker(
+        m_goals.calendar(), [this] { return m_goals.now(); }, m_due);
     connect(m_picker, &GoalMonthPicker::picked, this, [this](const QDateTime& day) { setDue(day, true); });
     row->addWidget(m_picker, 0, Qt::AlignTop);
     QVBoxLayout* texts = nullptr;

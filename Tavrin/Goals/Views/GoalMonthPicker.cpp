@@ -33,8 +33,12 @@ QToolButton* pageButton(const QString& text, const QString& name, QWidget* paren
 } // namespace
 
 GoalMonthPicker::GoalMonthPicker(LocalCalendar calendar, Clock clock, QDateTime selection, QWidget* parent)
-    : QWidget(parent), m_calendar(std::move(calendar)), m_clock(std::move(clock)), m_selection(std::move(selection)),
-      m_title(new QLabel(this)), m_grid(new QGridLayout)
+    : QWidget(parent),
+      m_calendar(std::move(calendar)),
+      m_clock(std::move(clock)),
+      m_selection(std::move(selection)),
+      m_title(new QLabel(this)),
+      m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("goalMonthPicker"));
     setFixedWidth(7 * cellWidth + 6 * gap);
@@ -124,13 +128,15 @@ QToolButton* GoalMonthPicker::dayCell(const QDateTime& day, const QDate& today)
     cell->setChecked(selected);
     const QPalette& colors = palette();
     const QString accent = Color::css(colors.color(QPalette::Highlight));
-    QString look = QStringLiteral("QToolButton { border: none; border-radius: 7px; background: transparent; color: %1; }")
-                       .arg(Color::css(past ? Color::withOpacity(Color::secondary(colors), 0.4) : Color::primary(colors)));
+    QString look =
+        QStringLiteral("QToolButton { border: none; border-radius: 7px; background: transparent; color: %1; }")
+            .arg(Color::css(past ? Color::withOpacity(Color::secondary(colors), 0.4) : Color::primary(colors)));
     if (selected)
         look += QStringLiteral("QToolButton { background: %1; color: white; }").arg(accent);
     else if (date == today)
         look += QStringLiteral("QToolButton { border: 1px solid %1; }").arg(Color::css(Color::secondary(colors)));
-    look += QStringLiteral("QToolButton:hover:!checked { background: %1; }").arg(Color::css(Color::quaternaryFill(colors)));
+    look +=
+        QStringLiteral("QToolButton:hover:!checked { background: %1; }").arg(Color::css(Color::quaternaryFill(colors)));
     cell->setStyleSheet(look);
     connect(cell, &QToolButton::clicked, this, [this, day] {
         m_selection = day;

@@ -58,7 +58,8 @@ QWidget* GoalPage::actions(const Goal& goal)
         captions << GoalActions::change();
     for (const QString& caption : captions) {
         auto* button = new LinkButton(caption, 13, row);
-        connect(button, &QPushButton::clicked, this, [this, goal, caption] { GoalActions::run(m_goals, goal, caption); });
+        connect(button, &QPushButton::clicked, this,
+                [this, goal, caption] { GoalActions::run(m_goals, goal, caption); });
         line->addWidget(button);
     }
     auto* calendar = new LinkButton(QStringLiteral("Calendar"), 13, row);
@@ -82,13 +83,15 @@ QWidget* GoalPage::content(const Goal& goal)
     for (qsizetype i = 0; i < goal.projects.size(); ++i) {
         const QString& path = goal.projects.at(i);
         const QString text = QStringLiteral("Project: ") + names.value(i);
-        const auto row = std::find_if(folders.begin(), folders.end(), [&](const FolderCache& f) { return f.path == path; });
+        const auto row = std::find_if(folders.begin(), folders.end(),
+                                      [&](const FolderCache& f) { return f.path == path; });
         if (row == folders.end()) {
             projects->addWidget(new PageLine({text + QStringLiteral(" (no longer in a watched folder)")}));
             continue;
         }
-        projects->addWidget(new PageLine({text, std::nullopt, false, QStringLiteral("Open"),
-                                          [this, id = row->id] { m_store.setMainSelection(MainRoute::ofProject(id)); }}));
+        projects->addWidget(new PageLine({text, std::nullopt, false, QStringLiteral("Open"), [this, id = row->id] {
+                                              m_store.setMainSelection(MainRoute::ofProject(id));
+                                          }}));
     }
     column->addLayout(projects);
     return page;

@@ -36,7 +36,8 @@ ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now)
     QStringList parts{GoalDates::goalDay(goal.due, goals.calendar()), status.label()};
     if (const QStringList names = goals.goalProjectNames(goal); !names.isEmpty())
         parts << names.join(QStringLiteral(", "));
-    ListRow row = ListRow::item(goal.selectionKey(), goal.text, parts.join(separator), std::nullopt, goal.selectionKey());
+    ListRow row = ListRow::item(goal.selectionKey(), goal.text, parts.join(separator), std::nullopt,
+                                goal.selectionKey());
     row.actions = GoalActions::offered(goal);
     return row;
 }
@@ -51,8 +52,8 @@ std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
             lines.push_back(listRow(goals, entry.goal, now));
     }
     if (lines.empty())
-        lines.push_back(
-            ListRow::emptyLine(QStringLiteral("No goal yet. What do you want to reach, and by when?"), QStringLiteral("flag")));
+        lines.push_back(ListRow::emptyLine(QStringLiteral("No goal yet. What do you want to reach, and by when?"),
+                                           QStringLiteral("flag")));
     return lines;
 }
 

@@ -36,7 +36,8 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
     entry.text = [&goals](const QDateTime& now) { return ListText{soonestGoalBadge(goals, now), std::nullopt}; };
     entry.rowCount = [&goals](const QDateTime& now) {
         const std::vector<ListRow> lines = GoalRows::listLines(goals, now);
-        return qsizetype(std::count_if(lines.begin(), lines.end(), [](const ListRow& row) { return row.selectable(); }));
+        return qsizetype(
+            std::count_if(lines.begin(), lines.end(), [](const ListRow& row) { return row.selectable(); }));
     };
     entry.headerActions = [&store, &goals] {
         return std::vector<HeaderAction>{

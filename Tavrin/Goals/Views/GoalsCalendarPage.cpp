@@ -38,7 +38,8 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
         lines.push_back(ListRow::section(QStringLiteral("todos:") + title, title));
         for (const CalendarTodo& todo : todos) {
             const QString key = MainRoute::of(RouteKind::Todo, todo.id.toString(QUuid::WithoutBraces).toUpper());
-            ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt, key);
+            ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
+                                        key);
             row.trailingAlert = CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue;
             if (row.trailingAlert)
                 row.trailing = QStringLiteral("overdue");
@@ -60,7 +61,9 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
 } // namespace
 
 GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWidget* parent)
-    : QWidget(parent), m_store(store), m_goals(goals),
+    : QWidget(parent),
+      m_store(store),
+      m_goals(goals),
       m_start(CalendarWeeks::defaultStart(goals.now(), goals.calendar()))
 {
     setObjectName(QStringLiteral("goalsCalendar"));
@@ -115,7 +118,8 @@ QWidget* GoalsCalendarPage::header()
     line->addStretch();
     QPushButton* back = headerButton(QStringLiteral("weeksBack"), QStringLiteral("‹"), QStringLiteral("4 weeks back"));
     QPushButton* now = headerButton(QStringLiteral("weeksToday"), QStringLiteral("Today"), QString());
-    QPushButton* ahead = headerButton(QStringLiteral("weeksAhead"), QStringLiteral("›"), QStringLiteral("4 weeks ahead"));
+    QPushButton* ahead = headerButton(QStringLiteral("weeksAhead"), QStringLiteral("›"),
+                                      QStringLiteral("4 weeks ahead"));
     QPushButton* todo = headerButton(QStringLiteral("newTodo"), QStringLiteral("New To-Do…"), QString());
     QPushButton* goal = headerButton(QStringLiteral("newGoal"), QStringLiteral("New Goal…"), QString());
     connect(back, &QPushButton::clicked, this, [this] { shift(-4); });

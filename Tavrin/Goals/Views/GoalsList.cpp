@@ -7,7 +7,8 @@
 
 namespace tavrin {
 
-GoalsList::GoalsList(WibbeltStore& store, GoalStore& goals, QWidget* parent) : SelectingList(store, parent), m_goals(goals)
+GoalsList::GoalsList(WibbeltStore& store, GoalStore& goals, QWidget* parent)
+    : SelectingList(store, parent), m_goals(goals)
 {
     setObjectName(QStringLiteral("goalsList"));
     connect(&goals, &GoalStore::goalsChanged, this, &GoalsList::refresh);

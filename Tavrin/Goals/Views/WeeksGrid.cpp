@@ -177,14 +177,18 @@ void WeeksGrid::paintCell(QPainter& painter, const CalendarDay& day, const QRect
     painter.setPen(Color::secondary(colors));
     int y = inner.top() + dateLine + lineGap
         + int(std::min<qsizetype>(qsizetype(day.todos.size()), CalendarDay::todoChips)) * (chip + lineGap);
-    if (const QString more = day.moreTodos(); !more.isEmpty()) {
+    const auto counterAt = [&](const QString& more) {
         if (y + counterLine <= inner.bottom() + 1)
-            painter.drawText(QRect(inner.left(), y, inner.width(), counterLine), Qt::AlignLeft | Qt::AlignVCenter, more);
+            painter.drawText(QRect(inner.left(), y, inner.width(), counterLine), Qt::AlignLeft | Qt::AlignVCenter,
+                             QFontMetrics(counter).elidedText(more, Qt::ElideRight, inner.width()));
+    };
+    if (const QString more = day.moreTodos(); !more.isEmpty()) {
+        counterAt(more);
         y += counterLine + lineGap;
     }
     y += int(std::min<qsizetype>(qsizetype(day.goals.size()), CalendarDay::goalChips)) * (chip + lineGap);
-    if (const QString more = day.moreGoals(); !more.isEmpty() && y + counterLine <= inner.bottom() + 1)
-        painter.drawText(QRect(inner.left(), y, inner.width(), counterLine), Qt::AlignLeft | Qt::AlignVCenter, more);
+    if (const QString more = day.moreGoals(); !more.isEmpty())
+        counterAt(more);
 }
 
 void WeeksGrid::mouseReleaseEvent(QMouseEvent* event)

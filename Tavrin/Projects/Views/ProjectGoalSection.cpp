@@ -17,7 +17,11 @@
 namespace tavrin {
 
 ProjectGoalSection::ProjectGoalSection(GoalStore& goals, QUuid project, QString path, bool frozen, QWidget* parent)
-    : QWidget(parent), m_goals(goals), m_project(project), m_path(std::move(path)), m_frozen(frozen),
+    : QWidget(parent),
+      m_goals(goals),
+      m_project(project),
+      m_path(std::move(path)),
+      m_frozen(frozen),
       m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("projectGoals"));
@@ -60,7 +64,8 @@ void ProjectGoalSection::addGoal(const Goal& goal)
     auto* text = new KitLabel(QStringLiteral("⚑ ") + goal.text);
     text->points(15, QFont::DemiBold).wrapping();
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* line = new KitLabel(GoalDates::longDay(goal.due, m_goals.calendar()) + QStringLiteral(" · ") + status.label());
+    auto* line = new KitLabel(GoalDates::longDay(goal.due, m_goals.calendar()) + QStringLiteral(" · ")
+                              + status.label());
     line->points(12).wrapping();
     if (status.isOverdue())
         line->color(Color::systemRed());
@@ -72,7 +77,8 @@ void ProjectGoalSection::addGoal(const Goal& goal)
     row->setSpacing(14);
     for (const QString& caption : GoalActions::offered(goal)) {
         auto* button = new LinkButton(caption, 13);
-        connect(button, &QPushButton::clicked, this, [this, goal, caption] { GoalActions::run(m_goals, goal, caption); });
+        connect(button, &QPushButton::clicked, this,
+                [this, goal, caption] { GoalActions::run(m_goals, goal, caption); });
         row->addWidget(button);
     }
     row->addStretch(1);

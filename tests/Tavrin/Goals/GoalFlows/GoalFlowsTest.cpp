@@ -37,15 +37,15 @@ std::vector<Goal> programGoals(RecordListFile::Report& report)
 QString serverOnProject(const QString& project)
 {
     QProcess server;
-    server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs,
-                 {u"--domain"_qs, programBundle()});
+    server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs, {u"--domain"_qs, programBundle()});
     if (!server.waitForStarted(10000))
         return u"the server did not start"_qs;
-    const QJsonObject call{{u"jsonrpc"_qs, u"2.0"_qs},
-                           {u"id"_qs, 1},
-                           {u"method"_qs, u"tools/call"_qs},
-                           {u"params"_qs, QJsonObject{{u"name"_qs, u"get_project"_qs},
-                                                     {u"arguments"_qs, QJsonObject{{u"project"_qs, project}}}}}};
+    const QJsonObject call{
+        {u"jsonrpc"_qs, u"2.0"_qs},
+        {u"id"_qs, 1},
+        {u"method"_qs, u"tools/call"_qs},
+        {u"params"_qs,
+         QJsonObject{{u"name"_qs, u"get_project"_qs}, {u"arguments"_qs, QJsonObject{{u"project"_qs, project}}}}}};
     server.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
     server.closeWriteChannel();
     if (!server.waitForFinished(30000))
@@ -81,9 +81,10 @@ private Q_SLOTS:
                      qPrintable(app.lastState(u"project."_qs + name)));
 
         QCOMPARE(app.action(u"goalSet"_qs, {{u"text"_qs, u"   "_qs}}).message, u"goalSet needs text"_qs);
-        QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"Ten paying customers"_qs}, {u"days"_qs, u"10"_qs},
-                                            {u"project"_qs, u"atlas"_qs}})
-                    .success);
+        QVERIFY(
+            app.action(u"goalSet"_qs,
+                       {{u"text"_qs, u"Ten paying customers"_qs}, {u"days"_qs, u"10"_qs}, {u"project"_qs, u"atlas"_qs}})
+                .success);
         QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"Docs online"_qs}, {u"project"_qs, u"beacon"_qs}}).success);
         QVERIFY(app.waitForState(u"goals.set"_qs, test::valueIs(u"2"_qs)));
         QCOMPARE(app.lastState(u"goals.texts"_qs), u"Ten paying customers|Docs online"_qs);

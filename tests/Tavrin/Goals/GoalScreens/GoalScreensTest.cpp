@@ -14,9 +14,9 @@
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -63,10 +63,11 @@ GoalStore& seed(ShellFixture& fixture)
             item.due = screenAt(due);
         return item;
     };
-    goals.setCalendarTodos({todo("Call the tax office", "2026-12-07 09:00"), todo("Renew the domain", "2026-12-09 10:00"),
-                            todo("Review pull request 42", "2026-12-10 09:00"), todo("Book train tickets", "2026-12-10 12:00"),
-                            todo("Order business cards", "2026-12-10 16:00"), todo("Back up the laptop", "2026-12-16 00:00"),
-                            todo("Read the licence terms", nullptr)});
+    goals.setCalendarTodos(
+        {todo("Call the tax office", "2026-12-07 09:00"), todo("Renew the domain", "2026-12-09 10:00"),
+         todo("Review pull request 42", "2026-12-10 09:00"), todo("Book train tickets", "2026-12-10 12:00"),
+         todo("Order business cards", "2026-12-10 16:00"), todo("Back up the laptop", "2026-12-16 00:00"),
+         todo("Read the licence terms", nullptr)});
     goals.setGoalSheet(std::nullopt);
     fixture.store().setStatusMessage(u"Ready"_qs);
     return goals;

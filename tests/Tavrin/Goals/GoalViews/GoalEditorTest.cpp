@@ -113,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(editor.dueText(), QStringLiteral("Saturday, January 9, 2027"));
         picker.dayButton(31)->click();
         QCOMPARE(editor.dueText(), QStringLiteral("Thursday, December 31, 2026"));
-        QCOMPARE(editor.highlightedPresets(), (QStringList{QStringLiteral("End of Month"), QStringLiteral("End of Quarter")}));
+        QCOMPARE(editor.highlightedPresets(),
+                 (QStringList{QStringLiteral("End of Month"), QStringLiteral("End of Quarter")}));
         QCOMPARE(editor.distanceText(), QStringLiteral("in 22 days"));
         QVERIFY(picker.dayButton(31)->isChecked());
         picker.step(2);

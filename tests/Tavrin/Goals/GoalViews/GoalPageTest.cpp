@@ -1,6 +1,6 @@
+#include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
-#include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -55,8 +55,9 @@ private Q_SLOTS:
         const Goal goal = fixture.add(QStringLiteral("Launch"), "2026-12-14 00:00",
                                       {QStringLiteral("/w/atlas"), QStringLiteral("/old/zeta")});
         GoalPage page(fixture.store(), fixture.goals(), goal.id);
-        QCOMPARE(buttonTexts(page), (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"),
-                                                 QStringLiteral("Change…"), QStringLiteral("Calendar")}));
+        QCOMPARE(buttonTexts(page),
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…"),
+                              QStringLiteral("Calendar")}));
         const QStringList labels = labelTexts(page);
         QVERIFY2(labels.contains(QStringLiteral("5 days left")), qPrintable(labels.join(u'|')));
         QVERIFY(labels.contains(QStringLiteral("Monday, December 14, 2026")));
@@ -67,7 +68,8 @@ private Q_SLOTS:
         auto* open = lines.first()->findChild<QAbstractButton*>();
         QVERIFY(open);
         open->click();
-        QCOMPARE(fixture.store().state().mainSelection, std::optional(atlas.id.toString(QUuid::WithoutBraces).toUpper()));
+        QCOMPARE(fixture.store().state().mainSelection,
+                 std::optional(atlas.id.toString(QUuid::WithoutBraces).toUpper()));
         QVERIFY(!lines.last()->findChild<QAbstractButton*>());
 
         // The page follows the goal.

@@ -1,5 +1,5 @@
-#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -53,13 +53,13 @@ private Q_SLOTS:
                                           pageTodo(fixture, "Water plants", "2026-12-09 18:00"),
                                           pageTodo(fixture, "Someday", nullptr)});
         fixture.add(QStringLiteral("Beta out"), "2026-12-20 00:00");
-        QCOMPARE(page.sideList().rows().texts(),
-                 (QStringList{QStringLiteral("To-Dos · Overdue"), QStringLiteral("Call the bank"),
-                              QStringLiteral("Overdue, Mon, Dec 7"), QStringLiteral("To-Dos · Today"),
-                              QStringLiteral("Water plants"), QStringLiteral("Today"),
-                              QStringLiteral("To-Dos · Some Time"), QStringLiteral("Someday"), QStringLiteral("Some time"),
-                              QStringLiteral("Next 30 days"), QStringLiteral("Beta out"),
-                              QStringLiteral("Sun, Dec 20 · 11 days left")}));
+        QCOMPARE(
+            page.sideList().rows().texts(),
+            (QStringList{QStringLiteral("To-Dos · Overdue"), QStringLiteral("Call the bank"),
+                         QStringLiteral("Overdue, Mon, Dec 7"), QStringLiteral("To-Dos · Today"),
+                         QStringLiteral("Water plants"), QStringLiteral("Today"), QStringLiteral("To-Dos · Some Time"),
+                         QStringLiteral("Someday"), QStringLiteral("Some time"), QStringLiteral("Next 30 days"),
+                         QStringLiteral("Beta out"), QStringLiteral("Sun, Dec 20 · 11 days left")}));
         QVERIFY(page.sideList().rows().rows()[1].trailingAlert);
         // The grid shows the dated ones on their days.
         const std::vector<CalendarDay>& days = page.grid().days();
@@ -74,7 +74,8 @@ private Q_SLOTS:
         QSignalSpy todos(&fixture.goals(), &GoalStore::newTodoRequested);
         page.button(QStringLiteral("newTodo"))->click();
         QCOMPARE(todos.count(), 1);
-        QCOMPARE(todos.takeFirst().first().value<std::optional<QDateTime>>(), std::optional(fixture.at("2026-12-10 00:00")));
+        QCOMPARE(todos.takeFirst().first().value<std::optional<QDateTime>>(),
+                 std::optional(fixture.at("2026-12-10 00:00")));
         page.button(QStringLiteral("newGoal"))->click();
         QVERIFY(fixture.goals().goalSheet());
         QVERIFY(!fixture.goals().goalSheet()->goal);

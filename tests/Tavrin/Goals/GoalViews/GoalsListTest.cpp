@@ -1,5 +1,5 @@
-#include "Tavrin/Goals/Views/GoalRows.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
+#include "Tavrin/Goals/Views/GoalRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -41,14 +41,15 @@ private Q_SLOTS:
                     {QStringLiteral("/w/atlas"), QStringLiteral("/gone/zeta")});
         fixture.add(QStringLiteral("Late"), "2026-12-07 00:00");
         GoalsList list(fixture.store(), fixture.goals());
-        QCOMPARE(list.texts(), (QStringList{QStringLiteral("Overdue"), QStringLiteral("Late"),
-                                            QStringLiteral("Mon, Dec 7 · 2 days overdue"), QStringLiteral("This week"),
-                                            QStringLiteral("Ship the beta"),
-                                            QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"),
-                                            QStringLiteral("Reached"), QStringLiteral("Reached one"),
-                                            QStringLiteral("Tue, Dec 1 · reached")}));
+        QCOMPARE(list.texts(),
+                 (QStringList{QStringLiteral("Overdue"), QStringLiteral("Late"),
+                              QStringLiteral("Mon, Dec 7 · 2 days overdue"), QStringLiteral("This week"),
+                              QStringLiteral("Ship the beta"),
+                              QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"), QStringLiteral("Reached"),
+                              QStringLiteral("Reached one"), QStringLiteral("Tue, Dec 1 · reached")}));
         const std::vector<ListRow>& rows = list.rows().rows();
-        QCOMPARE(rows[1].actions, (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QCOMPARE(rows[1].actions,
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
         QVERIFY(rows.back().actions.isEmpty());
         QCOMPARE(GoalRows::firstRoute(fixture.goals(), fixture.goals().now()), std::optional(rows[1].route));
     }

@@ -36,7 +36,8 @@ private Q_SLOTS:
         const Goal late = fixture.add(QStringLiteral("Ship it"), "2026-12-07 00:00", {QStringLiteral("/w/atlas")});
         QVERIFY(section.texts().contains(QStringLiteral("Goal")));
         QVERIFY(section.texts().contains(QStringLiteral("Monday, December 7, 2026 · 2 days overdue")));
-        fixture.add(QStringLiteral("Then this"), "2026-12-30 00:00", {QStringLiteral("/w/other"), QStringLiteral("/w/atlas")});
+        fixture.add(QStringLiteral("Then this"), "2026-12-30 00:00",
+                    {QStringLiteral("/w/other"), QStringLiteral("/w/atlas")});
         const QStringList texts = section.texts();
         QVERIFY(texts.contains(QStringLiteral("Goals")));
         QVERIFY(texts.indexOf(QStringLiteral("⚑ Ship it")) < texts.indexOf(QStringLiteral("⚑ Then this")));

@@ -42,10 +42,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         for (const char* zone : {"Europe/Berlin", "America/Los_Angeles", "Pacific/Auckland"}) {
             const QByteArray z(zone);
-            QTest::addRow("%s Sunday, Sunday weeks", zone) << z << 7 << QStringLiteral("2026-12-13 22:00") << QStringLiteral("2026-11-30");
-            QTest::addRow("%s Sunday, Monday weeks", zone) << z << 1 << QStringLiteral("2026-12-13 01:00") << QStringLiteral("2026-11-30");
-            QTest::addRow("%s Monday", zone) << z << 7 << QStringLiteral("2026-12-14 00:00") << QStringLiteral("2026-12-07");
-            QTest::addRow("%s across the clock change", zone) << z << 1 << QStringLiteral("2026-03-31 12:00") << QStringLiteral("2026-03-23");
+            QTest::addRow("%s Sunday, Sunday weeks", zone)
+                << z << 7 << QStringLiteral("2026-12-13 22:00") << QStringLiteral("2026-11-30");
+            QTest::addRow("%s Sunday, Monday weeks", zone)
+                << z << 1 << QStringLiteral("2026-12-13 01:00") << QStringLiteral("2026-11-30");
+            QTest::addRow("%s Monday", zone)
+                << z << 7 << QStringLiteral("2026-12-14 00:00") << QStringLiteral("2026-12-07");
+            QTest::addRow("%s across the clock change", zone)
+                << z << 1 << QStringLiteral("2026-03-31 12:00") << QStringLiteral("2026-03-23");
         }
     }
 
@@ -56,8 +60,10 @@ private Q_SLOTS:
         QFETCH(QString, now);
         QFETCH(QString, start);
         const LocalCalendar calendar = test::calendarIn(zone.constData(), static_cast<Qt::DayOfWeek>(firstDay));
-        const QDateTime first = CalendarWeeks::defaultStart(test::localAt(calendar, now.toLatin1().constData()).toUTC(), calendar);
-        QCOMPARE(first.toTimeZone(calendar.zone).toString(QStringLiteral("yyyy-MM-dd HH:mm")), start + QStringLiteral(" 00:00"));
+        const QDateTime first = CalendarWeeks::defaultStart(test::localAt(calendar, now.toLatin1().constData()).toUTC(),
+                                                            calendar);
+        QCOMPARE(first.toTimeZone(calendar.zone).toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                 start + QStringLiteral(" 00:00"));
     }
 
     void pagingAndTitle()
@@ -82,13 +88,13 @@ private Q_SLOTS:
         const QDateTime start = test::localAt(calendar, "2026-12-07 00:00");
         const QDateTime now = test::localAt(calendar, "2026-12-09 23:30").toUTC(); // already the 10th in UTC
         const std::vector<GoalEntry> goals{
-            weekEntry(calendar, "g1", "2026-12-09 00:00"), weekEntry(calendar, "g2", "2026-12-09 00:00"),
-            weekEntry(calendar, "g3", "2026-12-09 00:00"), weekEntry(calendar, "g4", "2026-12-09 00:00"),
+            weekEntry(calendar, "g1", "2026-12-09 00:00"),      weekEntry(calendar, "g2", "2026-12-09 00:00"),
+            weekEntry(calendar, "g3", "2026-12-09 00:00"),      weekEntry(calendar, "g4", "2026-12-09 00:00"),
             weekEntry(calendar, "r", "2026-12-09 00:00", true), weekEntry(calendar, "before", "2026-12-06 00:00"),
             weekEntry(calendar, "new year", "2027-01-01 00:00")};
         const std::vector<CalendarTodo> todos{
-            weekTodo(calendar, "t1", "2026-12-10 09:00"), weekTodo(calendar, "t2", "2026-12-10 18:00"),
-            weekTodo(calendar, "t3", "2026-12-10 23:59"), weekTodo(calendar, "undated", nullptr),
+            weekTodo(calendar, "t1", "2026-12-10 09:00"),    weekTodo(calendar, "t2", "2026-12-10 18:00"),
+            weekTodo(calendar, "t3", "2026-12-10 23:59"),    weekTodo(calendar, "undated", nullptr),
             weekTodo(calendar, "after", "2027-01-18 00:00"), weekTodo(calendar, "last", "2027-01-17 12:00")};
         const std::vector<CalendarDay> days = CalendarWeeks::days(start, goals, todos, now, calendar);
 
@@ -107,8 +113,9 @@ private Q_SLOTS:
         QStringList goalTexts;
         for (const GoalEntry& entry : today.goals)
             goalTexts << entry.goal.text;
-        QCOMPARE(goalTexts, (QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3"),
-                                         QStringLiteral("g4"), QStringLiteral("r")}));
+        QCOMPARE(goalTexts,
+                 (QStringList{QStringLiteral("g1"), QStringLiteral("g2"), QStringLiteral("g3"), QStringLiteral("g4"),
+                              QStringLiteral("r")}));
         QCOMPARE(today.moreGoals(), QStringLiteral("+2"));
         QCOMPARE(today.moreTodos(), QString());
         QCOMPARE(tomorrow.todos.size(), std::size_t(3));

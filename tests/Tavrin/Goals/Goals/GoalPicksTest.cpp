@@ -63,15 +63,20 @@ private Q_SLOTS:
     {
         SteeringItem frozen = pickRow("frozen", Verdict::Weiter);
         frozen.frozen = true;
-        const std::vector<SteeringItem> rows{pickRow("b", Verdict::Weiter), pickRow("a", Verdict::Weiter),
-                                             pickRow("parked", Verdict::Park), pickRow("stopped", Verdict::Stopp),
-                                             frozen, pickRow("open", std::nullopt)};
+        const std::vector<SteeringItem> rows{pickRow("b", Verdict::Weiter),
+                                             pickRow("a", Verdict::Weiter),
+                                             pickRow("parked", Verdict::Park),
+                                             pickRow("stopped", Verdict::Stopp),
+                                             frozen,
+                                             pickRow("open", std::nullopt)};
         // The goal's own order of projects decides, not the rows'.
         QCOMPARE(finishText({pickGoal("g", 10, {QStringLiteral("/w/a"), QStringLiteral("/w/b")})}, rows),
                  QStringLiteral("a/g"));
         // The earlier due date wins whatever the list order.
-        QCOMPARE(finishText({pickGoal("late", 20, {QStringLiteral("/w/b")}), pickGoal("soon", 5, {QStringLiteral("/w/a")})}, rows),
-                 QStringLiteral("a/soon"));
+        QCOMPARE(
+            finishText({pickGoal("late", 20, {QStringLiteral("/w/b")}), pickGoal("soon", 5, {QStringLiteral("/w/a")})},
+                       rows),
+            QStringLiteral("a/soon"));
         // Only continued, unfrozen projects count.
         for (const char* path : {"/w/frozen", "/w/parked", "/w/stopped", "/w/open", "/w/unknown"})
             QCOMPARE(finishText({pickGoal("g", 10, {QString::fromLatin1(path)})}, rows), QStringLiteral("none"));

@@ -42,12 +42,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("empty: continued only") << QString() << QStringList{} << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs};
-        QTest::newRow("blanks count as empty") << QStringLiteral(" \t ") << QStringList{} << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs};
-        QTest::newRow("chosen leave") << QString() << QStringList{u"/w/Beta"_qs} << QStringList{u"alpha"_qs, u"beta2"_qs};
-        QTest::newRow("a letter searches all unfrozen") << QStringLiteral("A") << QStringList{}
-                                                        << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs, u"gamma"_qs, u"parked"_qs};
-        QTest::newRow("trimmed, case-insensitive") << QStringLiteral("\tBET ") << QStringList{} << QStringList{u"Beta"_qs, u"beta2"_qs};
+        QTest::newRow("empty: continued only")
+            << QString() << QStringList{} << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs};
+        QTest::newRow("blanks count as empty")
+            << QStringLiteral(" \t ") << QStringList{} << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs};
+        QTest::newRow("chosen leave") << QString() << QStringList{u"/w/Beta"_qs}
+                                      << QStringList{u"alpha"_qs, u"beta2"_qs};
+        QTest::newRow("a letter searches all unfrozen")
+            << QStringLiteral("A") << QStringList{}
+            << QStringList{u"alpha"_qs, u"Beta"_qs, u"beta2"_qs, u"gamma"_qs, u"parked"_qs};
+        QTest::newRow("trimmed, case-insensitive")
+            << QStringLiteral("\tBET ") << QStringList{} << QStringList{u"Beta"_qs, u"beta2"_qs};
         QTest::newRow("frozen never") << QStringLiteral("ice") << QStringList{} << QStringList{};
     }
 
@@ -57,12 +62,10 @@ private Q_SLOTS:
         QFETCH(QStringList, chosen);
         QFETCH(QStringList, offered);
         using V = PortfolioDecision::Verdict;
-        const std::vector<SteeringItem> rows{searchRow(QStringLiteral("gamma"), std::nullopt),
-                                             searchRow(QStringLiteral("beta2"), V::Weiter),
-                                             searchRow(QStringLiteral("ice"), V::Weiter, true),
-                                             searchRow(QStringLiteral("Beta"), V::Weiter),
-                                             searchRow(QStringLiteral("parked"), V::Park),
-                                             searchRow(QStringLiteral("alpha"), V::Weiter)};
+        const std::vector<SteeringItem> rows{
+            searchRow(QStringLiteral("gamma"), std::nullopt),  searchRow(QStringLiteral("beta2"), V::Weiter),
+            searchRow(QStringLiteral("ice"), V::Weiter, true), searchRow(QStringLiteral("Beta"), V::Weiter),
+            searchRow(QStringLiteral("parked"), V::Park),      searchRow(QStringLiteral("alpha"), V::Weiter)};
         const QDateTime now(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
         QCOMPARE(names(GoalProjectSearch::candidates(rows, chosen, query, now)), offered);
     }

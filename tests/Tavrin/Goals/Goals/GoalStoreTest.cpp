@@ -1,5 +1,5 @@
-#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
@@ -74,10 +74,7 @@ class GoalStoreTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
-    }
+    void init() { QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively(); }
 
     void sliceIsReachedThroughTheStore()
     {
@@ -132,8 +129,9 @@ private Q_SLOTS:
                                    << QStringLiteral("Goal moved to Dec 23, 2026");
         QTest::newRow("due in twenty days") << QStringLiteral("2026-12-29 00:00") << QStringLiteral("2027-01-12 00:00")
                                             << QStringLiteral("Goal moved to Jan 12, 2027");
-        QTest::newRow("across the clock change") << QStringLiteral("2027-03-20 00:00") << QStringLiteral("2027-04-03 00:00")
-                                                 << QStringLiteral("Goal moved to Apr 3, 2027");
+        QTest::newRow("across the clock change")
+            << QStringLiteral("2027-03-20 00:00") << QStringLiteral("2027-04-03 00:00")
+            << QStringLiteral("Goal moved to Apr 3, 2027");
     }
 
     void extendingCountsFromTheLaterOfTodayAndTheDueDay()
@@ -189,9 +187,10 @@ private Q_SLOTS:
 
     void loadingReportsWhatItSkipped()
     {
-        test::writeFile(GoalStore::goalsFilePath(),
-                        "[{\"id\":\"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\"text\":\"Good\",\"due\":\"2026-12-20T00:00:00Z\","
-                        "\"projects\":[],\"setAt\":\"2026-12-01T00:00:00Z\"},{\"text\":\"Bad\"}]");
+        test::writeFile(
+            GoalStore::goalsFilePath(),
+            "[{\"id\":\"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\"text\":\"Good\",\"due\":\"2026-12-20T00:00:00Z\","
+            "\"projects\":[],\"setAt\":\"2026-12-01T00:00:00Z\"},{\"text\":\"Bad\"}]");
         test::StoreFixture fixture;
         GoalStore& goals = goalSlice(fixture);
         QSignalSpy changed(&goals, &GoalStore::goalsChanged);
@@ -199,7 +198,8 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Good")});
         const QString status = fixture.store().state().statusMessage;
-        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")), qPrintable(status));
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
+                 qPrintable(status));
     }
 
     void projectNamesFallBackToTheFolderName()
@@ -217,9 +217,12 @@ private Q_SLOTS:
     {
         test::StoreFixture fixture;
         GoalStore& goals = goalSlice(fixture);
-        const ProjectGoal a{QStringLiteral("Ten users"), QStringLiteral("2027-01-01T00:00:00Z"), std::nullopt, std::nullopt};
-        const ProjectGoal b{QStringLiteral("Release"), QStringLiteral("2027-02-01T00:00:00Z"), std::nullopt, std::nullopt};
-        fixture.store().setCachedFolders({cachedProject(QStringLiteral("A"), a), cachedProject(QStringLiteral("Plain"), std::nullopt),
+        const ProjectGoal a{QStringLiteral("Ten users"), QStringLiteral("2027-01-01T00:00:00Z"), std::nullopt,
+                            std::nullopt};
+        const ProjectGoal b{QStringLiteral("Release"), QStringLiteral("2027-02-01T00:00:00Z"), std::nullopt,
+                            std::nullopt};
+        fixture.store().setCachedFolders({cachedProject(QStringLiteral("A"), a),
+                                          cachedProject(QStringLiteral("Plain"), std::nullopt),
                                           cachedProject(QStringLiteral("B"), b)});
         goals.importProjectGoalsOnce();
         const std::vector<Goal> imported = goalsOnDisk();
@@ -243,7 +246,8 @@ private Q_SLOTS:
         GoalStore& goals = goalSlice(fixture);
         const Goal goal = storeGoal(QStringLiteral("G"), "2026-12-01 00:00");
         goals.saveGoal(goal);
-        QCOMPARE(GoalActions::offered(goal), (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QCOMPARE(GoalActions::offered(goal),
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
         QVERIFY(GoalActions::run(goals, goal, QStringLiteral("+14 Days")));
         QCOMPARE(goals.goals().front().due, test::localAt(storeCalendar, "2026-12-23 00:00"));
         QVERIFY(GoalActions::run(goals, goal, QStringLiteral("Change…")));

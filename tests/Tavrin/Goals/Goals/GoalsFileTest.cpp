@@ -114,17 +114,17 @@ private Q_SLOTS:
         const QString a = QString::fromLatin1(firstId);
         const QString b = QString::fromLatin1(secondId);
         QTest::newRow("two good goals") << "[" + first + "," + second + "]" << QStringList{a, b} << 0 << false;
-        QTest::newRow("reachedAt null is open") << "[" + element(firstId, "2026-05-01T00:00:00Z", ",\"reachedAt\":null") + "]"
-                                                << QStringList{a} << 0 << false;
-        QTest::newRow("unknown keys ignored") << "[" + element(firstId, "2026-05-01T00:00:00Z", ",\"colour\":1") + "]"
-                                              << QStringList{a} << 0 << false;
-        QTest::newRow("one element without setAt")
-            << "[" + first + ",{\"id\":\"" + secondId + "\",\"text\":\"x\",\"due\":\"2026-05-01T00:00:00Z\",\"projects\":[]}]"
-            << QStringList{a} << 1 << false;
-        QTest::newRow("fractions of a second") << "[" + element(firstId, "2026-05-01T00:00:00.5Z") + "," + second + "]"
-                                               << QStringList{b} << 1 << false;
-        QTest::newRow("bad id and wrong type")
-            << "[" + element("not-a-uuid", "2026-05-01T00:00:00Z") + ",7," + second + "]" << QStringList{b} << 2 << false;
+        QTest::newRow("reachedAt null is open") << "[" + element(firstId, "2026-05-01T00:00:00Z", ",\"reachedAt\":null")
+                + "]" << QStringList{a} << 0 << false;
+        QTest::newRow("unknown keys ignored")
+            << "[" + element(firstId, "2026-05-01T00:00:00Z", ",\"colour\":1") + "]" << QStringList{a} << 0 << false;
+        QTest::newRow("one element without setAt") << "[" + first + ",{\"id\":\"" + secondId
+                + "\",\"text\":\"x\",\"due\":\"2026-05-01T00:00:00Z\",\"projects\":[]}]"
+                                                   << QStringList{a} << 1 << false;
+        QTest::newRow("fractions of a second")
+            << "[" + element(firstId, "2026-05-01T00:00:00.5Z") + "," + second + "]" << QStringList{b} << 1 << false;
+        QTest::newRow("bad id and wrong type") << "[" + element("not-a-uuid", "2026-05-01T00:00:00Z") + ",7," + second
+                + "]" << QStringList{b} << 2 << false;
         QTest::newRow("not JSON") << QByteArray("[{\"id\":") << QStringList{} << 0 << true;
         QTest::newRow("not a list") << QByteArray("{}") << QStringList{} << 0 << true;
     }

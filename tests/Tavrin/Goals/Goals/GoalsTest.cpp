@@ -52,12 +52,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         for (const char* zone : {"Europe/Berlin", "Pacific/Auckland", "America/Los_Angeles", "UTC"}) {
             const QByteArray z(zone);
-            QTest::addRow("%s later today", zone) << z << QStringLiteral("2026-12-13 23:50") << QStringLiteral("due today");
-            QTest::addRow("%s early today", zone) << z << QStringLiteral("2026-12-13 00:00") << QStringLiteral("due today");
-            QTest::addRow("%s tomorrow", zone) << z << QStringLiteral("2026-12-14 00:00") << QStringLiteral("1 day left");
-            QTest::addRow("%s in five days", zone) << z << QStringLiteral("2026-12-18 00:00") << QStringLiteral("5 days left");
-            QTest::addRow("%s yesterday", zone) << z << QStringLiteral("2026-12-12 23:59") << QStringLiteral("1 day overdue");
-            QTest::addRow("%s ten days ago", zone) << z << QStringLiteral("2026-12-03 00:00") << QStringLiteral("10 days overdue");
+            QTest::addRow("%s later today", zone)
+                << z << QStringLiteral("2026-12-13 23:50") << QStringLiteral("due today");
+            QTest::addRow("%s early today", zone)
+                << z << QStringLiteral("2026-12-13 00:00") << QStringLiteral("due today");
+            QTest::addRow("%s tomorrow", zone)
+                << z << QStringLiteral("2026-12-14 00:00") << QStringLiteral("1 day left");
+            QTest::addRow("%s in five days", zone)
+                << z << QStringLiteral("2026-12-18 00:00") << QStringLiteral("5 days left");
+            QTest::addRow("%s yesterday", zone)
+                << z << QStringLiteral("2026-12-12 23:59") << QStringLiteral("1 day overdue");
+            QTest::addRow("%s ten days ago", zone)
+                << z << QStringLiteral("2026-12-03 00:00") << QStringLiteral("10 days overdue");
         }
     }
 
@@ -98,8 +104,9 @@ private Q_SLOTS:
         Goal today = goalDue(QStringLiteral("today"), test::localAt(calendar, "2026-12-13 00:00"));
         const std::vector<Goal> goals{late, done, same, past, today};
 
-        QCOMPARE(textsOf(Goals::open(goals)), (QStringList{QStringLiteral("past"), QStringLiteral("today"),
-                                                           QStringLiteral("late"), QStringLiteral("same")}));
+        QCOMPARE(textsOf(Goals::open(goals)),
+                 (QStringList{QStringLiteral("past"), QStringLiteral("today"), QStringLiteral("late"),
+                              QStringLiteral("same")}));
         QCOMPARE(textsOf(Goals::overdue(goals, now, calendar)), QStringList{QStringLiteral("past")});
         QCOMPARE(Goals::openGoal(QStringLiteral("/w/alpha"), goals)->text, QStringLiteral("late"));
         QCOMPARE(Goals::openGoal(QStringLiteral("/w/beta"), goals)->text, QStringLiteral("past"));
@@ -116,14 +123,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bucket");
         for (const char* zone : {"Europe/Berlin", "Pacific/Auckland", "America/New_York"}) {
             const QByteArray z(zone);
-            QTest::addRow("%s yesterday", zone) << z << 1 << QStringLiteral("2026-12-08 00:00") << QStringLiteral("Overdue");
-            QTest::addRow("%s today", zone) << z << 1 << QStringLiteral("2026-12-09 00:00") << QStringLiteral("This week");
-            QTest::addRow("%s Sunday, Monday weeks", zone) << z << 1 << QStringLiteral("2026-12-13 00:00") << QStringLiteral("This week");
-            QTest::addRow("%s Sunday, Sunday weeks", zone) << z << 7 << QStringLiteral("2026-12-13 00:00") << QStringLiteral("Next 30 days");
-            QTest::addRow("%s Saturday, Sunday weeks", zone) << z << 7 << QStringLiteral("2026-12-12 23:00") << QStringLiteral("This week");
-            QTest::addRow("%s next Monday", zone) << z << 1 << QStringLiteral("2026-12-14 00:00") << QStringLiteral("Next 30 days");
-            QTest::addRow("%s day 30 at its start", zone) << z << 1 << QStringLiteral("2027-01-08 00:00") << QStringLiteral("Next 30 days");
-            QTest::addRow("%s day 30 a minute later", zone) << z << 1 << QStringLiteral("2027-01-08 00:01") << QStringLiteral("Later");
+            QTest::addRow("%s yesterday", zone)
+                << z << 1 << QStringLiteral("2026-12-08 00:00") << QStringLiteral("Overdue");
+            QTest::addRow("%s today", zone)
+                << z << 1 << QStringLiteral("2026-12-09 00:00") << QStringLiteral("This week");
+            QTest::addRow("%s Sunday, Monday weeks", zone)
+                << z << 1 << QStringLiteral("2026-12-13 00:00") << QStringLiteral("This week");
+            QTest::addRow("%s Sunday, Sunday weeks", zone)
+                << z << 7 << QStringLiteral("2026-12-13 00:00") << QStringLiteral("Next 30 days");
+            QTest::addRow("%s Saturday, Sunday weeks", zone)
+                << z << 7 << QStringLiteral("2026-12-12 23:00") << QStringLiteral("This week");
+            QTest::addRow("%s next Monday", zone)
+                << z << 1 << QStringLiteral("2026-12-14 00:00") << QStringLiteral("Next 30 days");
+            QTest::addRow("%s day 30 at its start", zone)
+                << z << 1 << QStringLiteral("2027-01-08 00:00") << QStringLiteral("Next 30 days");
+            QTest::addRow("%s day 30 a minute later", zone)
+                << z << 1 << QStringLiteral("2027-01-08 00:01") << QStringLiteral("Later");
         }
     }
 
@@ -167,9 +182,13 @@ private Q_SLOTS:
     {
         const QDateTime now = QDateTime(QDate(2026, 5, 1), QTime(9, 0), Qt::UTC);
         const std::vector<std::pair<QString, ProjectGoal>> projectGoals{
-            {QStringLiteral("/w/a"), {QStringLiteral("A"), QStringLiteral("2026-06-01T00:00:00Z"), QStringLiteral("2026-04-01T10:00:00Z"), std::nullopt}},
+            {QStringLiteral("/w/a"),
+             {QStringLiteral("A"), QStringLiteral("2026-06-01T00:00:00Z"), QStringLiteral("2026-04-01T10:00:00Z"),
+              std::nullopt}},
             {QStringLiteral("/w/b"), {QStringLiteral("B"), QStringLiteral("next week"), std::nullopt, std::nullopt}},
-            {QStringLiteral("/w/c"), {QStringLiteral("C"), QStringLiteral("2026-07-01T00:00:00.250Z"), QStringLiteral("garbage"), QStringLiteral("2026-06-02T00:00:00Z")}},
+            {QStringLiteral("/w/c"),
+             {QStringLiteral("C"), QStringLiteral("2026-07-01T00:00:00.250Z"), QStringLiteral("garbage"),
+              QStringLiteral("2026-06-02T00:00:00Z")}},
         };
         const std::vector<Goal> goals = Goals::imported(projectGoals, now);
         QCOMPARE(textsOf(goals), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
