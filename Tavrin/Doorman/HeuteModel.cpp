@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/HeuteModel.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalPicks.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
@@ -46,7 +47,9 @@ HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>&
                                          const std::vector<SteeringItem>& items, const QDateTime& now,
                                          const LocalCalendar& calendar)
 {
-    const auto today = [](const Goal& goal) { return TodayGoal{goal.id, goal.text, goal.due}; };
+    const auto today = [&calendar](const Goal& goal) {
+        return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar)};
+    };
     for (const Goal& goal : Goals::overdue(goals, now, calendar))
         inputs.overdueGoals.push_back(today(goal));
     if (const auto pick = Goals::finishPick(goals, items))

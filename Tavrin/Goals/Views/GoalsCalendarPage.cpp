@@ -12,6 +12,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Uuid.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -37,7 +38,7 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
         const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
         lines.push_back(ListRow::section(QStringLiteral("todos:") + title, title));
         for (const CalendarTodo& todo : todos) {
-            const QString key = MainRoute::of(RouteKind::Todo, todo.id.toString(QUuid::WithoutBraces).toUpper());
+            const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
             ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
                                         key);
             row.trailingAlert = CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue;
@@ -84,7 +85,7 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
 
     connect(m_grid, &WeeksGrid::newTodoOn, &goals, [&goals](const QDateTime& day) { goals.requestNewTodo(day); });
     connect(m_grid, &WeeksGrid::todoChosen, this, [this](const QUuid& id) {
-        MainWindow::show(MainList::Todos, MainRoute::of(RouteKind::Todo, id.toString(QUuid::WithoutBraces).toUpper()));
+        MainWindow::show(MainList::Todos, MainRoute::of(RouteKind::Todo, uuids::toText(id)));
     });
     connect(m_grid, &WeeksGrid::goalChosen, this, [this](const QUuid& id) {
         if (const auto goal = m_goals.goal(id))

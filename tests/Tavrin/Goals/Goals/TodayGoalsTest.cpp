@@ -53,6 +53,8 @@ private Q_SLOTS:
         QCOMPARE(inputs.overdueGoals[0].text, QStringLiteral("late a"));
         QCOMPARE(inputs.overdueGoals[0].id, goals[2].id);
         QCOMPARE(inputs.overdueGoals[1].due, goals[0].due);
+        // The day as the user's calendar has it: the start of 5 December in Berlin is the 4th in UTC.
+        QCOMPARE(inputs.overdueGoals[1].dueDay, QStringLiteral("Sat, Dec 5"));
         // The earliest open goal pointing at a continued project: "late a" on beacon.
         QCOMPARE(inputs.finishPick->first.name, QStringLiteral("beacon"));
         QCOMPARE(inputs.finishPick->second.text, QStringLiteral("late a"));
