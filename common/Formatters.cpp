@@ -44,6 +44,9 @@ qint64 wholeUnits(const Unit& unit, const QDateTime& start, const QDateTime& end
 
 QString relativeNamed(const QDateTime& date, const QDateTime& now)
 {
+    // An invalid date sorts before every valid one and would never stop counting units.
+    if (!date.isValid() || !now.isValid())
+        return {};
     const bool future = date > now;
     const QDateTime start = (future ? now : date).toLocalTime();
     const QDateTime end = (future ? date : now).toLocalTime();

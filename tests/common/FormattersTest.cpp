@@ -37,6 +37,13 @@ private Q_SLOTS:
         QCOMPARE(formatters::relativeNamed(date, now), text);
     }
 
+    void relativeNamedOfAnInvalidDateIsEmpty()
+    {
+        const QDateTime now(QDate(2025, 3, 12), QTime(15, 0), Qt::LocalTime);
+        QCOMPARE(formatters::relativeNamed(QDateTime(), now), QString());
+        QCOMPARE(formatters::relativeNamed(now, QDateTime()), QString());
+    }
+
     void shortDateIsEnglishWhateverTheLocale()
     {
         const QLocale before;
