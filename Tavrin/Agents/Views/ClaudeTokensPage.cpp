@@ -91,8 +91,11 @@ QWidget* ClaudeTokensPage::lists(const ClaudeTokenHistory::PeriodSummary& summar
     QVBoxLayout* layout = pageColumn(box, 0);
     layout->addWidget(new PageHeading(QStringLiteral("By project"), QStringLiteral("Count Again"),
                                       [this] { m_store.refreshClaudeTokens(m_clock()); }));
-    if (const std::optional<QString> from = TokenPageText::countedFrom(summary, now, m_zone))
+    layout->addSpacing(4);
+    if (const std::optional<QString> from = TokenPageText::countedFrom(summary, now, m_zone)) {
         layout->addWidget(prose(*from));
+        layout->addSpacing(6);
+    }
     if (summary.byProject.empty())
         layout->addWidget(prose(TokenPageText::emptyText(summary.period)));
     const SteeringStore* steering = m_store.findSlice<SteeringStore>();

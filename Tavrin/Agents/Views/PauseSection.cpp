@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,7 +33,7 @@ KitLabel* smallNote(const QString& text)
 
 PauseSection::PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent)
     : QWidget(parent), m_store(store), m_clock(std::move(clock)), m_active(new QVBoxLayout),
-      m_onForecast(new QCheckBox(QStringLiteral("On the early warning, have the affected tool\u2019s sessions save")))
+      m_onForecast(new QCheckBox)
 {
     setObjectName(QStringLiteral("pauseSection"));
     auto* column = new QVBoxLayout(this);
@@ -53,17 +54,44 @@ PauseSection::PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent
     connect(send, &QPushButton::clicked, this, &PauseSection::sendNow);
     column->addWidget(send, 0, Qt::AlignLeft);
 
-    m_onForecast->setObjectName(QStringLiteral("pauseOnForecast"));
-    m_onForecast->setFont(bfont(m_onForecast, 12));
-    m_onForecast->setChecked(store.state().config.pauseSignalOnForecast);
-    connect(m_onForecast, &QCheckBox::toggled, this, &PauseSection::setOnForecast);
-    column->addWidget(m_onForecast);
+    column->addWidget(forecastSwitch());
 
     auto* minute = new QTimer(this);
     connect(minute, &QTimer::timeout, this, &PauseSection::refresh);
     minute->start(minuteMs);
     connect(&store, &WibbeltStore::changed, this, &PauseSection::storeChanged);
     refresh();
+}
+
+// The switch and its words beside it: they wrap where the page is narrow, and a click on them
+// switches too.
+QWidget* PauseSection::forecastSwitch()
+{
+    const QString text = QStringLiteral("On the early warning, have the affected tool\u2019s sessions save");
+    m_onForecast->setObjectName(QStringLiteral("pauseOnForecast"));
+    m_onForecast->setAccessibleName(text);
+    m_onForecast->setChecked(m_store.state().config.pauseSignalOnForecast);
+    connect(m_onForecast, &QCheckBox::toggled, this, &PauseSection::setOnForecast);
+    auto* words = new KitLabel(text);
+    words->points(12).wrapping();
+    words->installEventFilter(this);
+    m_switchWords = words;
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_onForecast, 0, Qt::AlignTop);
+    layout->addWidget(words, 1);
+    return row;
+}
+
+bool PauseSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_switchWords && event->type() == QEvent::MouseButtonRelease) {
+        m_onForecast->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PauseSection::storeChanged(StoreAspects aspects)

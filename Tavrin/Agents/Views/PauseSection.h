@@ -27,7 +27,11 @@ public:
     // Redraws the active signals at the clock's time.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QWidget* forecastSwitch();
     void storeChanged(StoreAspects aspects);
     void sendNow();
     void withdraw();
@@ -37,6 +41,7 @@ private:
     PageClock m_clock;
     QVBoxLayout* m_active;
     QCheckBox* m_onForecast;
+    QWidget* m_switchWords = nullptr;
 };
 
 } // namespace tavrin

@@ -79,7 +79,7 @@ void ResetsSection::refresh()
     WidgetSwap::clear(*m_lines);
     const QDateTime now = m_clock();
     if (const std::optional<LineText> early = ResetsText::earlyLine(m_store.state().earlyResets, m_tool, now))
-        m_lines->addWidget(new PageLine({early->text, early->note}));
+        m_lines->addWidget(new PageLine({.text = early->text, .note = early->note, .wrapNote = true}));
     const std::vector<SavedReset> live = m_store.limitWatch().freeResets().live(m_tool, now);
     for (const SavedReset& reset : live) {
         const LineText line = ResetsText::savedLine(reset, now);

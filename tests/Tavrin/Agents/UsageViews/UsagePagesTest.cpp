@@ -7,6 +7,7 @@
 #include "Tavrin/Agents/Views/ResetsSection.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -284,6 +285,16 @@ private Q_SLOTS:
         toggle->click();
         QCOMPARE(fixture.store().state().config.pauseSignalOnForecast, !was);
         QCOMPARE(WibbeltConfig::load().pauseSignalOnForecast, !was);
+        // The words beside the switch switch it too.
+        KitLabel* words = nullptr;
+        for (KitLabel* label : page.findChildren<KitLabel*>())
+            if (label->text().startsWith(u"On the early warning"_qs))
+                words = label;
+        QVERIFY(words);
+        QTest::mouseClick(words, Qt::LeftButton);
+        QCOMPARE(fixture.store().state().config.pauseSignalOnForecast, was);
+        QTest::mouseClick(words, Qt::LeftButton);
+        QCOMPARE(fixture.store().state().config.pauseSignalOnForecast, !was);
         // A change made elsewhere shows in place.
         fixture.store().changeConfig([was](WibbeltConfig& config) { config.pauseSignalOnForecast = was; });
         QCOMPARE(page.findChild<QCheckBox*>(u"pauseOnForecast"_qs)->isChecked(), was);
@@ -300,6 +311,24 @@ private Q_SLOTS:
         // The file the store reads, written from the home folder.
         QVERIFY2(shown.startsWith(u"f=\"$HOME/"_qs), qPrintable(shown));
         QVERIFY(shown.contains(ClaudeUsage::limitsFilePath().mid(test::homeDir().size()) + u"\"; echo"_qs));
+    }
+
+    // A long note in a narrow line wraps instead of pushing the line's text out of sight.
+    void aLongNoteWrapsBesideItsText()
+    {
+        PageLine line({.text = u"Reset early 3 hours ago"_qs,
+                       .note = u"5-hour window 81% → 4%, Week 62% → 0%. Next regular reset tomorrow 00:56."_qs,
+                       .wrapNote = true});
+        line.resize(320, line.heightForWidth(320));
+        line.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&line));
+        auto* text = line.findChild<KitLabel*>(u"text"_qs);
+        auto* note = line.findChild<KitLabel*>(u"note"_qs);
+        QVERIFY(text && note);
+        QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(u"Reset early"_qs),
+                 qPrintable(QString::number(text->width())));
+        QVERIFY(note->width() < note->fontMetrics().horizontalAdvance(note->text()));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
     }
 
     void tokenPageWaitsForTheHistory()
