@@ -213,6 +213,39 @@ private Q_SLOTS:
         QVERIFY(fiveHour >= 0 && week > fiveHour);
     }
 
+    // Codex's logs are read at most every five minutes, unless a page asks: Codex's own page
+    // always reads them, Claude's "Read Again" leaves a fresh read alone.
+    void readAgainReadsCodexOnItsOwnPage()
+    {
+        ShellFixture fixture(ShellFixture::Features::None);
+        const StillClock still;
+        const QDateTime now = *still.at;
+        auto recordCodex = [&](double fiveHour) {
+            test::writeCodexLog(test::homeDir(),
+                                test::codexLogLine({Window::fiveHour, fiveHour, now.addSecs(7200), now.addSecs(-30)},
+                                                   {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}));
+        };
+        auto codexFiveHour = [&] {
+            const auto& limits = fixture.store().state().codexLimits;
+            const auto reading = limits ? limits->reading(Window::fiveHour) : std::nullopt;
+            return reading ? reading->percent : -1.0;
+        };
+        recordCodex(10);
+        LimitsPage claude(fixture.store(), LimitWatch::claude, still.clock());
+        QTRY_COMPARE(codexFiveHour(), 10.0);
+        recordCodex(20);
+        buttonOn(claude, u"Read Again"_qs)->click();
+        QTest::qWait(200);
+        QCOMPARE(codexFiveHour(), 10.0);
+
+        LimitsPage codex(fixture.store(), LimitWatch::codex, still.clock());
+        QTRY_COMPARE(codexFiveHour(), 20.0);
+        recordCodex(30);
+        buttonOn(codex, u"Read Again"_qs)->click();
+        QTRY_COMPARE(codexFiveHour(), 30.0);
+        QTRY_COMPARE(countStarting(shownOn(codex), u"5-hour window: 30% used"_qs), 1);
+    }
+
     void freeResetsAreNotedAndUsed()
     {
         ShellFixture fixture(ShellFixture::Features::None);
