@@ -53,9 +53,9 @@ std::vector<LineText> subscriptionRows(const std::optional<ClaudeUsage::Limits>&
     }
     for (const ClaudeUsage::Window window : ClaudeUsage::allWindows) {
         const std::optional<ClaudeUsage::Reading> reading = limits ? limits->reading(window) : std::nullopt;
-        lines.push_back(reading ? row(*reading, now)
-                                : LineText{ClaudeUsage::windowLabel(window) + QStringLiteral(": no current value"),
-                                           std::nullopt});
+        lines.push_back(
+            reading ? row(*reading, now)
+                    : LineText{ClaudeUsage::windowLabel(window) + QStringLiteral(": no current value"), std::nullopt});
     }
     return lines;
 }

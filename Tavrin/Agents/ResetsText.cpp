@@ -44,9 +44,10 @@ QString explanation(const QString& tool)
     const QString first = QStringLiteral("When the limits drop although no reset was due, Tavrin tells you once. ");
     if (tool == LimitWatch::claude)
         return first
-            + QStringLiteral("A free one-time reset (\u201cReset for free\u201d in Claude \u203a Settings \u203a Usage) is "
-                             "invisible to Tavrin: add it here and you get a reminder two days before it expires and "
-                             "when a limit gets tight. Claude Code itself cannot apply it.");
+            + QStringLiteral(
+                   "A free one-time reset (\u201cReset for free\u201d in Claude \u203a Settings \u203a Usage) is "
+                   "invisible to Tavrin: add it here and you get a reminder two days before it expires and "
+                   "when a limit gets tight. Claude Code itself cannot apply it.");
     return first
         + QStringLiteral("A free one-time reset you add here gets a reminder two days before it expires and when a "
                          "limit gets tight.");

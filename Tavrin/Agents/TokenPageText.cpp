@@ -92,7 +92,8 @@ qsizetype projectRowLimit(Period period)
 LineText modelLine(const ClaudeUsage::NamedTally& model)
 {
     return {model.name,
-            counted(model.tally) + QStringLiteral(" \u00b7 of which output ") + formatters::tokenCount(model.tally.output)};
+            counted(model.tally) + QStringLiteral(" \u00b7 of which output ")
+                + formatters::tokenCount(model.tally.output)};
 }
 
 QString footnote(const std::optional<ClaudeUsage::Summary>& summary)

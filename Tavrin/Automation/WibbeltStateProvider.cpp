@@ -126,8 +126,8 @@ void tokenUse(Snapshot& s, const StoreState& state)
     const std::optional<ClaudeUsage::Summary>& summary = state.claudeTokens;
     s[u"claude.tokensToday"_qs] = summary ? text::number(summary->today.counted()) : text::absent;
     s[u"claude.tokensFiveHours"_qs] = summary ? text::number(summary->lastFiveHours.counted()) : text::absent;
-    s[u"claude.topProject"_qs] =
-        summary && !summary->byProject.empty() ? summary->byProject.front().name : text::absent;
+    s[u"claude.topProject"_qs] = summary && !summary->byProject.empty() ? summary->byProject.front().name
+                                                                        : text::absent;
 }
 
 // A prompt counts as linked when its command link points at its SKILL.md and its skill link at

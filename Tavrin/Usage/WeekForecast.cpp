@@ -26,7 +26,8 @@ std::optional<QString> weekForecast(const std::optional<Limits>& limits, const Q
         return QStringLiteral("At this pace the week would be full before the reset \u2014 still early in the week, "
                               "that can change.");
     return QStringLiteral("At this pace the week ends at about ") + QString::number(*projected) + u'%'
-        + (*projected <= comfortablePercent ? QStringLiteral(" \u2014 fine.") : QStringLiteral(" \u2014 tight, but enough."));
+        + (*projected <= comfortablePercent ? QStringLiteral(" \u2014 fine.")
+                                            : QStringLiteral(" \u2014 tight, but enough."));
 }
 
 } // namespace tavrin::ClaudeUsage

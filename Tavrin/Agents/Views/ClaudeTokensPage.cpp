@@ -27,9 +27,13 @@ constexpr double busySide = 16;
 } // namespace
 
 ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZone zone, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(std::move(clock)), m_zone(std::move(zone)),
+    : QWidget(parent),
+      m_store(store),
+      m_clock(std::move(clock)),
+      m_zone(std::move(zone)),
       m_period(TokenPageText::periodOf(ViewState::value(TokenPageText::periodKey()).toString())),
-      m_layout(new QVBoxLayout(this)), m_picker(new PeriodPicker(m_period))
+      m_layout(new QVBoxLayout(this)),
+      m_picker(new PeriodPicker(m_period))
 {
     setObjectName(QStringLiteral("claudeTokensPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -101,10 +105,11 @@ QWidget* ClaudeTokensPage::lists(const ClaudeTokenHistory::PeriodSummary& summar
     const SteeringStore* steering = m_store.findSlice<SteeringStore>();
     const std::vector<SteeringItem> none;
     const std::vector<SteeringItem>& projects = steering ? steering->steeringItems() : none;
-    const qsizetype shown = std::min(qsizetype(summary.byProject.size()), TokenPageText::projectRowLimit(summary.period));
+    const qsizetype shown = std::min(qsizetype(summary.byProject.size()),
+                                     TokenPageText::projectRowLimit(summary.period));
     for (qsizetype i = 0; i < shown; ++i)
-        layout->addWidget(
-            new ProjectTokenRow(TokenPageText::projectRow(summary.byProject[size_t(i)], projects, locations::homeDir())));
+        layout->addWidget(new ProjectTokenRow(
+            TokenPageText::projectRow(summary.byProject[size_t(i)], projects, locations::homeDir())));
     if (!summary.byModel.empty()) {
         layout->addSpacing(22);
         layout->addWidget(new PageHeading(QStringLiteral("By model")));

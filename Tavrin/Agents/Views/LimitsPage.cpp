@@ -53,8 +53,12 @@ KitLabel* commandBlock(const QString& command)
 } // namespace
 
 LimitsPage::LimitsPage(WibbeltStore& store, QString tool, PageClock clock, QWidget* parent)
-    : QWidget(parent), m_store(store), m_tool(std::move(tool)), m_clock(std::move(clock)),
-      m_layout(new QVBoxLayout(this)), m_resets(new ResetsSection(store, m_tool, m_clock))
+    : QWidget(parent),
+      m_store(store),
+      m_tool(std::move(tool)),
+      m_clock(std::move(clock)),
+      m_layout(new QVBoxLayout(this)),
+      m_resets(new ResetsSection(store, m_tool, m_clock))
 {
     setObjectName(isClaude() ? QStringLiteral("claudeLimitsPage") : QStringLiteral("codexLimitsPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -86,10 +90,10 @@ void LimitsPage::storeChanged(StoreAspects aspects)
 void LimitsPage::refresh()
 {
     const QDateTime now = m_clock();
-    const std::optional<ClaudeUsage::Limits>& limits =
-        isClaude() ? m_store.state().claudeLimits : m_store.state().codexLimits;
-    const QString nothing =
-        isClaude() ? QStringLiteral("nothing reported yet") : QStringLiteral("no Codex session this week");
+    const std::optional<ClaudeUsage::Limits>& limits = isClaude() ? m_store.state().claudeLimits
+                                                                  : m_store.state().codexLimits;
+    const QString nothing = isClaude() ? QStringLiteral("nothing reported yet")
+                                       : QStringLiteral("no Codex session this week");
     auto* page = new DetailPage(LimitPageText::when(limits, nothing, now),
                                 isClaude() ? QStringLiteral("Claude Limits") : QStringLiteral("Codex Limits"),
                                 LimitPageText::meta(limits, now), content(now));
@@ -104,8 +108,8 @@ QWidget* LimitsPage::content(const QDateTime& now)
     auto* box = new QWidget;
     QVBoxLayout* layout = pageColumn(box, 22);
     layout->addWidget(subscription(now));
-    if (const std::optional<LineText> pace =
-            LimitPageText::paceLine(m_store.limitWatch().pace(m_tool, std::nullopt, now)))
+    if (const std::optional<LineText> pace = LimitPageText::paceLine(
+            m_store.limitWatch().pace(m_tool, std::nullopt, now)))
         layout->addWidget(new PageLine({pace->text, pace->note}));
     layout->addWidget(m_resets);
     if (QWidget* week = forecast(now))
@@ -128,11 +132,11 @@ QWidget* LimitsPage::subscription(const QDateTime& now)
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("subscription"));
     QVBoxLayout* layout = pageColumn(box, 0);
-    layout->addWidget(new PageHeading(QStringLiteral("Your subscription"), QStringLiteral("Read Again"),
-                                      [this] { readAgain(); }));
+    layout->addWidget(
+        new PageHeading(QStringLiteral("Your subscription"), QStringLiteral("Read Again"), [this] { readAgain(); }));
     layout->addSpacing(4);
-    const std::optional<ClaudeUsage::Limits>& limits =
-        isClaude() ? m_store.state().claudeLimits : m_store.state().codexLimits;
+    const std::optional<ClaudeUsage::Limits>& limits = isClaude() ? m_store.state().claudeLimits
+                                                                  : m_store.state().codexLimits;
     const auto rows = isClaude() ? LimitPageText::Rows::bothWindows : LimitPageText::Rows::asReported;
     for (const LineText& row : LimitPageText::subscriptionRows(limits, rows, now))
         layout->addWidget(new PageLine({row.text, row.note}));

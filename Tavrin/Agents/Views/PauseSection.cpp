@@ -32,8 +32,7 @@ KitLabel* smallNote(const QString& text)
 } // namespace
 
 PauseSection::PauseSection(WibbeltStore& store, PageClock clock, QWidget* parent)
-    : QWidget(parent), m_store(store), m_clock(std::move(clock)), m_active(new QVBoxLayout),
-      m_onForecast(new QCheckBox)
+    : QWidget(parent), m_store(store), m_clock(std::move(clock)), m_active(new QVBoxLayout), m_onForecast(new QCheckBox)
 {
     setObjectName(QStringLiteral("pauseSection"));
     auto* column = new QVBoxLayout(this);

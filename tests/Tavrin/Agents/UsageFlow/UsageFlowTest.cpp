@@ -98,15 +98,16 @@ private Q_SLOTS:
         const QDateTime now = usageFlowNow();
         const QString transcript = test::homeDir() + u"/.claude/projects/-atlas/session.jsonl"_qs;
         const QString stamp = now.addSecs(-600).toUTC().toString(Qt::ISODateWithMs);
-        test::appendTo(transcript, test::AssistantLine{u"m1"_qs, stamp, 1200, 300, u"claude-sonnet-4-5"_qs, atlas, 500}
-                                       .bytes());
+        test::appendTo(transcript,
+                       test::AssistantLine{u"m1"_qs, stamp, 1200, 300, u"claude-sonnet-4-5"_qs, atlas, 500}.bytes());
         test::appendTo(transcript, test::AssistantLine{u"m2"_qs, stamp, 800, 200, u"claude-opus-4"_qs, atlas}.bytes());
         QVERIFY2(app.start(), qPrintable(app.error()));
 
         QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"mac"_qs}, {u"select"_qs, u"claude:tokens"_qs}}).success);
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Claude Tokens"_qs)));
         const bool counted = app.waitForState(u"claude.tokensToday"_qs, test::valueIs(u"3000"_qs));
-        QVERIFY2(counted, qPrintable(app.lastState(u"claude.tokensToday"_qs) + u" " + app.lastState(u"claude.topProject"_qs)));
+        QVERIFY2(counted,
+                 qPrintable(app.lastState(u"claude.tokensToday"_qs) + u" " + app.lastState(u"claude.topProject"_qs)));
         QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"By model"_qs)));
         const auto row = app.waitForNode(test::labelled(u"button"_qs, u"atlas"_qs));
         QVERIFY(row);

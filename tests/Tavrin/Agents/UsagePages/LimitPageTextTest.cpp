@@ -34,7 +34,6 @@ using Lines = std::vector<LineText>;
 
 } // namespace
 
-
 class LimitPageTextTest : public QObject {
     Q_OBJECT
 
@@ -103,16 +102,16 @@ private Q_SLOTS:
         const Reading fiveHour = limitsReading(Window::fiveHour, 42, limitsAt(17, 14), now);
         const LineText weekLine{u"Week: 90% used"_qs, u"resets tomorrow 09:00"_qs};
         const LineText fiveHourLine{u"5-hour window: 42% used"_qs, u"resets 14:00"_qs};
-        QTest::newRow("Claude without readings")
-            << OptionalLimits() << true
-            << Lines{{u"5-hour window: no current value"_qs, std::nullopt}, {u"Week: no current value"_qs, std::nullopt}};
+        QTest::newRow("Claude without readings") << OptionalLimits() << true
+                                                 << Lines{{u"5-hour window: no current value"_qs, std::nullopt},
+                                                          {u"Week: no current value"_qs, std::nullopt}};
         QTest::newRow("Claude with the week alone")
             << OptionalLimits(Limits{{week}}) << true
             << Lines{{u"5-hour window: no current value"_qs, std::nullopt}, weekLine};
-        QTest::newRow("Claude lists five-hour first") << OptionalLimits(Limits{{week, fiveHour}}) << true
-                                                      << Lines{fiveHourLine, weekLine};
-        QTest::newRow("Codex keeps the order read") << OptionalLimits(Limits{{week, fiveHour}}) << false
-                                                    << Lines{weekLine, fiveHourLine};
+        QTest::newRow("Claude lists five-hour first")
+            << OptionalLimits(Limits{{week, fiveHour}}) << true << Lines{fiveHourLine, weekLine};
+        QTest::newRow("Codex keeps the order read")
+            << OptionalLimits(Limits{{week, fiveHour}}) << false << Lines{weekLine, fiveHourLine};
         QTest::newRow("Codex with one window") << OptionalLimits(Limits{{fiveHour}}) << false << Lines{fiveHourLine};
         QTest::newRow("Codex without readings") << OptionalLimits() << false << Lines{};
         QTest::newRow("a reset in four days names its weekday")

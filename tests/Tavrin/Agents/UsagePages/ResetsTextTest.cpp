@@ -1,5 +1,5 @@
-#include "Tavrin/Agents/PauseText.h"
 #include "Tavrin/Agents/ResetsText.h"
+#include "Tavrin/Agents/PauseText.h"
 #include "tests/Tavrin/Agents/UsagePages/PageTextTypes.h"
 #include "tests/support/TestRegistry.h"
 
@@ -50,10 +50,11 @@ private Q_SLOTS:
         QTest::newRow("none") << Events{} << u"Claude"_qs << std::optional<LineText>();
         QTest::newRow("both windows, the first one's next reset")
             << Events{{u"Claude"_qs, both}} << u"Claude"_qs
-            << std::optional(LineText{u"Reset early 3 hours ago"_qs,
-                                      u"5-hour window 40% \u2192 5%, Week 62% \u2192 0%. Next regular reset 15:00."_qs});
-        QTest::newRow("another tool's reset") << Events{{u"Codex"_qs, both}} << u"Claude"_qs
-                                              << std::optional<LineText>();
+            << std::optional(
+                   LineText{u"Reset early 3 hours ago"_qs,
+                            u"5-hour window 40% \u2192 5%, Week 62% \u2192 0%. Next regular reset 15:00."_qs});
+        QTest::newRow("another tool's reset")
+            << Events{{u"Codex"_qs, both}} << u"Claude"_qs << std::optional<LineText>();
     }
     void earlyLine()
     {
@@ -76,7 +77,8 @@ private Q_SLOTS:
         QFETCH(qint64, secondsLeft);
         QFETCH(QString, note);
         const QDateTime expires = resetsNow().addSecs(secondsLeft);
-        const LineText line = ResetsText::savedLine({QUuid::createUuid(), u"Claude"_qs, expires, std::nullopt}, resetsNow());
+        const LineText line = ResetsText::savedLine({QUuid::createUuid(), u"Claude"_qs, expires, std::nullopt},
+                                                    resetsNow());
         QCOMPARE(line.text, u"Free full reset, valid until "_qs + LimitResets::untilLabel(expires));
         QVERIFY(line.text.contains(LimitResets::untilLabel(expires).left(3))); // the weekday leads
         QCOMPARE(line.note, std::optional(note));
@@ -87,12 +89,10 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDateTime>("until");
         QTest::newRow("morning") << resetsNow() << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
-        QTest::newRow("late evening, still that day")
-            << QDateTime(QDate(2026, 12, 17), QTime(23, 30), Qt::LocalTime)
-            << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
-        QTest::newRow("just after midnight")
-            << QDateTime(QDate(2026, 12, 18), QTime(0, 10), Qt::LocalTime)
-            << QDateTime(QDate(2027, 1, 17), QTime(23, 0), Qt::LocalTime);
+        QTest::newRow("late evening, still that day") << QDateTime(QDate(2026, 12, 17), QTime(23, 30), Qt::LocalTime)
+                                                      << QDateTime(QDate(2027, 1, 16), QTime(23, 0), Qt::LocalTime);
+        QTest::newRow("just after midnight") << QDateTime(QDate(2026, 12, 18), QTime(0, 10), Qt::LocalTime)
+                                             << QDateTime(QDate(2027, 1, 17), QTime(23, 0), Qt::LocalTime);
     }
     void defaultUntil()
     {
@@ -134,15 +134,15 @@ private Q_SLOTS:
         const QDateTime at = QDateTime(QDate(2026, 12, 17), QTime(9, 5), Qt::LocalTime);
         const PauseSignal active = pauseAt(at, at.addSecs(PauseSignal::lifetimeSeconds));
         QTest::newRow("none") << Signals{} << ResetLines{};
-        QTest::newRow("Codex alone")
-            << Signals{{PauseSignal::Tool::codex, active}}
-            << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
+        QTest::newRow("Codex alone") << Signals{{PauseSignal::Tool::codex, active}}
+                                     << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
         QTest::newRow("both, Claude Code first")
             << Signals{{PauseSignal::Tool::codex, active}, {PauseSignal::Tool::claude, active}}
             << ResetLines{{u"Claude Code: signal active since 09:05"_qs, u"until 11:05"_qs},
                           {u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
         QTest::newRow("one lapsing right now")
-            << Signals{{PauseSignal::Tool::claude, pauseAt(now.addSecs(-7200), now)}, {PauseSignal::Tool::codex, active}}
+            << Signals{{PauseSignal::Tool::claude, pauseAt(now.addSecs(-7200), now)},
+                       {PauseSignal::Tool::codex, active}}
             << ResetLines{{u"Codex: signal active since 09:05"_qs, u"until 11:05"_qs}};
     }
     void pauseLines()

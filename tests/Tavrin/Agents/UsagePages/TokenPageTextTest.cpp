@@ -87,8 +87,8 @@ private Q_SLOTS:
                               << std::optional(u"Week: 18.0M \u00b7 last 5 h 2.1M"_qs);
         QTest::newRow("history alone") << TokenSummaryValue() << PeriodValue(week) << u"counting"_qs
                                        << std::optional(u"Week: 18.0M"_qs);
-        QTest::newRow("summary alone")
-            << summary << PeriodValue() << u"counted 2 minutes ago"_qs << std::optional(u"last 5 h 2.1M"_qs);
+        QTest::newRow("summary alone") << summary << PeriodValue() << u"counted 2 minutes ago"_qs
+                                       << std::optional(u"last 5 h 2.1M"_qs);
         QTest::newRow("neither") << TokenSummaryValue() << PeriodValue() << u"counting"_qs << std::optional<QString>();
     }
     void headLines()

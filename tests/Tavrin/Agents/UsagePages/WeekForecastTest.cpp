@@ -28,7 +28,6 @@ using ForecastLimits = std::optional<Limits>;
 
 } // namespace
 
-
 class WeekForecastTest : public QObject {
     Q_OBJECT
 
@@ -46,9 +45,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text"); // empty: no forecast
         const QString none;
         QTest::newRow("no limits") << ForecastLimits() << u"Claude"_qs << false << none;
-        QTest::newRow("no week reading")
-            << ForecastLimits(Limits{{{Window::fiveHour, 90, forecastNow().addSecs(600), forecastNow()}}})
-            << u"Claude"_qs << false << none;
+        QTest::newRow("no week reading") << ForecastLimits(
+            Limits{{{Window::fiveHour, 90, forecastNow().addSecs(600), forecastNow()}}})
+                                         << u"Claude"_qs << false << none;
         QTest::newRow("a reset that already passed")
             << ForecastLimits(Limits{{{Window::sevenDay, 60, forecastNow().addSecs(-60), forecastNow().addDays(-1)}}})
             << u"Claude"_qs << false << none;
@@ -77,16 +76,18 @@ private Q_SLOTS:
     // An outlook says more than the projection: when the week runs out, and quota left unused.
     void outlookComesFirst()
     {
-        const std::optional<QString> runsOut =
-            ClaudeUsage::weekForecast(weekGoneBy(64, 0.5), u"Claude"_qs, false, forecastNow());
+        const std::optional<QString> runsOut = ClaudeUsage::weekForecast(weekGoneBy(64, 0.5), u"Claude"_qs, false,
+                                                                         forecastNow());
         QVERIFY(runsOut);
         QVERIFY2(runsOut->startsWith(u"At this pace the weekly limit is full around "_qs), qPrintable(*runsOut));
         QVERIFY(runsOut->endsWith(u"(64% used). Slow down or move big work to after the reset."_qs));
 
         const Limits lastDay = weekGoneBy(40, 1 - 0.5 / 7);
-        const QString pulled = ClaudeUsage::weekForecast(lastDay, u"Claude"_qs, true, forecastNow()).value_or(QString());
-        QCOMPARE(pulled, u"The week ends 22:00, only 40% used \u2014 at this pace about 57% stays unused. Tavrin pulls "
-                         u"its own due analyses forward."_qs);
+        const QString pulled =
+            ClaudeUsage::weekForecast(lastDay, u"Claude"_qs, true, forecastNow()).value_or(QString());
+        QCOMPARE(pulled,
+                 u"The week ends 22:00, only 40% used \u2014 at this pace about 57% stays unused. Tavrin pulls "
+                 u"its own due analyses forward."_qs);
         const QString kept = ClaudeUsage::weekForecast(lastDay, u"Codex"_qs, false, forecastNow()).value_or(QString());
         QVERIFY(kept.endsWith(u"stays unused."_qs));
     }

@@ -202,8 +202,9 @@ private Q_SLOTS:
         const StillClock still;
         const QDateTime now = *still.at;
         const QString log = test::writeCodexLog(
-            test::homeDir(), test::codexLogLine({Window::fiveHour, 64, now.addSecs(7200), now.addSecs(-30)},
-                                                {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}));
+            test::homeDir(),
+            test::codexLogLine({Window::fiveHour, 64, now.addSecs(7200), now.addSecs(-30)},
+                               {Window::sevenDay, 30, now.addDays(3), now.addSecs(-30)}));
         Q_UNUSED(log);
         LimitsPage page(fixture.store(), LimitWatch::codex, still.clock());
         QTRY_VERIFY(labelNamed(page, u"meta"_qs).startsWith(u"64% 5-hour window \u00b7 resets "_qs));
@@ -367,12 +368,14 @@ private Q_SLOTS:
     void tokenPageWaitsForTheHistory()
     {
         ShellFixture fixture(ShellFixture::Features::None);
-        ClaudeTokensPage page(fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
+        ClaudeTokensPage page(
+            fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
         QCOMPARE(labelNamed(page, u"when"_qs), u"counting"_qs);
         QVERIFY(page.findChild<QWidget*>(u"tokensWaiting"_qs));
         QCOMPARE(countStarting(shownOn(page), u"Week, month and year are built once"_qs), 0);
-        QCOMPARE(countStarting(shownOn(page), u"Counted are input, output and newly written cache from your session "
-                                              u"logs (~/.claude/projects). Cache reads are cheap"_qs),
+        QCOMPARE(countStarting(shownOn(page),
+                               u"Counted are input, output and newly written cache from your session "
+                               u"logs (~/.claude/projects). Cache reads are cheap"_qs),
                  1);
         fixture.store().set(&StoreState::claudeHistoryBuilding, true);
         QCOMPARE(countStarting(shownOn(page), u"Week, month and year are built once"_qs), 1);
@@ -392,7 +395,8 @@ private Q_SLOTS:
         summary.at = tokensClock().addSecs(-60);
         summary.today = {100, 200, 300, 45000};
         fixture.store().set(&StoreState::claudeTokens, std::optional(summary));
-        ClaudeTokensPage page(fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
+        ClaudeTokensPage page(
+            fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
 
         // An unknown stored period is today: 12 of 15 projects.
         QCOMPARE(page.picker()->chosen(), ClaudeTokenHistory::Period::heute);
@@ -407,7 +411,8 @@ private Q_SLOTS:
         QCOMPARE(ViewState::value(TokenPageText::periodKey()).toString(), u"jahr"_qs);
 
         // The next page starts on the period chosen last.
-        ClaudeTokensPage again(fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
+        ClaudeTokensPage again(
+            fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
         QCOMPARE(again.picker()->chosen(), ClaudeTokenHistory::Period::jahr);
 
         // A month without sessions: the heading stays, the lists go.
@@ -429,7 +434,8 @@ private Q_SLOTS:
         ClaudeUsage::Summary counted;
         counted.at = tokensClock();
         fixture.store().set(&StoreState::claudeTokens, std::optional(counted));
-        ClaudeTokensPage page(fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
+        ClaudeTokensPage page(
+            fixture.store(), [] { return tokensClock(); }, QTimeZone::utc());
         ProjectTokenRow* linked = nullptr;
         for (ProjectTokenRow* row : page.findChildren<ProjectTokenRow*>())
             if (row->opens())
