@@ -25,6 +25,7 @@ ProjectTokenRow::ProjectTokenRow(const TokenPageText::ProjectRow& row, QWidget* 
     }
     m_opens = true;
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover); // redrawn as the pointer comes and goes
     connect(this, &QAbstractButton::clicked, this,
             [id = *row.project] { MainWindow::showProject(id, ProjectTab::Overview); });
 }
