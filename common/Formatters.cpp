@@ -70,7 +70,11 @@ QString shortDate(const QDateTime& date)
 
 QString shortTime(const QDateTime& date)
 {
-    return QLocale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    // The C locale (a session without LANG) writes seconds in its short form; short times never do.
+    format.remove(QStringLiteral(":ss"));
+    return locale.toString(date.toLocalTime().time(), format);
 }
 
 QString resetLabel(const QDateTime& date, const QDateTime& now)
