@@ -75,6 +75,11 @@ bool LimitsPage::isClaude() const
     return m_tool == LimitWatch::claude;
 }
 
+const std::optional<ClaudeUsage::Limits>& LimitsPage::limits() const
+{
+    return isClaude() ? m_store.state().claudeLimits : m_store.state().codexLimits;
+}
+
 void LimitsPage::readAgain()
 {
     m_store.refreshClaudeLimits(m_clock(), !isClaude()); // runs on by itself; the page follows the store
@@ -90,13 +95,11 @@ void LimitsPage::storeChanged(StoreAspects aspects)
 void LimitsPage::refresh()
 {
     const QDateTime now = m_clock();
-    const std::optional<ClaudeUsage::Limits>& limits = isClaude() ? m_store.state().claudeLimits
-                                                                  : m_store.state().codexLimits;
     const QString nothing = isClaude() ? QStringLiteral("nothing reported yet")
                                        : QStringLiteral("no Codex session this week");
-    auto* page = new DetailPage(LimitPageText::when(limits, nothing, now),
+    auto* page = new DetailPage(LimitPageText::when(limits(), nothing, now),
                                 isClaude() ? QStringLiteral("Claude Limits") : QStringLiteral("Codex Limits"),
-                                LimitPageText::meta(limits, now), content(now));
+                                LimitPageText::meta(limits(), now), content(now));
     // The kept sections moved into the new page before the old one goes.
     WidgetSwap::retire(m_page);
     m_page = page;
@@ -135,10 +138,8 @@ QWidget* LimitsPage::subscription(const QDateTime& now)
     layout->addWidget(
         new PageHeading(QStringLiteral("Your subscription"), QStringLiteral("Read Again"), [this] { readAgain(); }));
     layout->addSpacing(4);
-    const std::optional<ClaudeUsage::Limits>& limits = isClaude() ? m_store.state().claudeLimits
-                                                                  : m_store.state().codexLimits;
     const auto rows = isClaude() ? LimitPageText::Rows::bothWindows : LimitPageText::Rows::asReported;
-    for (const LineText& row : LimitPageText::subscriptionRows(limits, rows, now))
+    for (const LineText& row : LimitPageText::subscriptionRows(limits(), rows, now))
         layout->addWidget(new PageLine({row.text, row.note}));
     return box;
 }
@@ -147,8 +148,7 @@ QWidget* LimitsPage::forecast(const QDateTime& now)
 {
     const LimitWarnings* warnings = m_store.limitWarnings();
     const bool pullsForward = isClaude() && warnings && warnings->claudeQuotaToSpare(now);
-    const std::optional<QString> text = ClaudeUsage::weekForecast(
-        isClaude() ? m_store.state().claudeLimits : m_store.state().codexLimits, m_tool, pullsForward, now);
+    const std::optional<QString> text = ClaudeUsage::weekForecast(limits(), m_tool, pullsForward, now);
     if (!text)
         return nullptr;
     QWidget* box = explained(QStringLiteral("Forecast for the week"), *text);

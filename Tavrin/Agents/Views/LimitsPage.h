@@ -8,6 +8,7 @@
 
 #include "Tavrin/Agents/Views/PageClock.h"
 #include "Tavrin/Store/StoreAspect.h"
+#include "Tavrin/Usage/ClaudeUsage.h"
 
 #include <QWidget>
 
@@ -34,6 +35,8 @@ public:
 
 private:
     bool isClaude() const;
+    // The readings of the page's tool.
+    const std::optional<ClaudeUsage::Limits>& limits() const;
     void storeChanged(StoreAspects aspects);
     QWidget* content(const QDateTime& now);
     QWidget* subscription(const QDateTime& now);
