@@ -26,8 +26,10 @@
 #include "ScreenChecks.h"
 #include "XScreen.h"
 
+#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -210,6 +212,29 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     QTest::qWait(50);
 }
 
+// A page (a settings pane above all) wider than the detail column hides its right side behind a
+// sideways scroll bar; a label or a button narrower than its text cuts the text short.
+QStringList pageFaults(const QScrollArea& detail)
+{
+    QStringList faults;
+    const QWidget* page = detail.widget();
+    if (!page || !detail.isVisible())
+        return faults;
+    if (const QScrollBar* across = detail.horizontalScrollBar(); across->isVisible()) {
+        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
+        // The page's room: the column less the margin the page keeps on its right.
+        const int room = detail.viewport()->width() - page->layout()->contentsMargins().right();
+        for (const QString& part : screenChecks::beyondWidth(*page, room))
+            faults << u"beyond the column: "_qs + part;
+    }
+    for (const QString& text : screenChecks::cutLabels(*page))
+        faults << u"label cut: "_qs + text;
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(page) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            faults << u"button squeezed: "_qs + button->text();
+    return faults;
+}
+
 // Titles a person would find cut short, and columns that leave their height unused.
 QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
 {
@@ -231,12 +256,7 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
             faults << u"toolbar button squeezed: "_qs + button->text();
     if (window.isWide())
         return faults;
-    // A page (a settings pane above all) wider than the detail column hides its right side.
-    // Only at the default size for now: at the smallest, the Rovivo and GitHub panes, the
-    // general settings and the prompt page are still wider than the column.
-    const QScrollBar* across = window.detailColumn().scrollArea()->horizontalScrollBar();
-    if (atDefaultSize && across->isVisible())
-        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
+    faults << pageFaults(*window.detailColumn().scrollArea());
     ListColumn& column = window.listColumn();
     const auto* title = column.findChild<QLabel*>();
     if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
@@ -274,6 +294,11 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
         const QImage shot = picture(window);
         if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of "_qs + screen.name;
+        // A settings pane runs below the window's edge: the whole of it as laid out in its column.
+        QWidget* page = window.detailColumn().scrollArea()->widget();
+        if (screen.route && screen.route->startsWith(u"settings:"_qs) && page
+            && !xscreen::save(page->grab().toImage(), u"Pane-"_qs + screen.name + u'-' + sizeName(size) + suffix))
+            faults << u"no picture of the whole "_qs + screen.name;
         QStringList found = layoutFaults(window, size == defaultSize);
         found << macWords(window) << screenChecks::strayMnemonics(window);
         if (contrast)
@@ -288,7 +313,8 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
 
 // The real window on a fixture portfolio, on a virtual X display, at the default and the
 // smallest size and in two dark themes: every list and every page that is built, each saved as
-// <build>/screenshots/Window-<screen>-<size>[-<theme>].png.
+// <build>/screenshots/Window-<screen>-<size>[-<theme>].png, and each settings pane whole as
+// Pane-<screen>-<size>[-<theme>].png. At every size no page may be wider than its column.
 class WindowTourTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -243,6 +243,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QLabel* text = foldersPaneWidget<QLabel>(pane, u"Advisor may send this folder’s rules and paths to the AI"_qs);
         QVERIFY(text);
+        QTest::mouseClick(text, Qt::RightButton); // a right click is no tick
+        QVERIFY(!advisor->isChecked());
         QTest::mouseClick(text, Qt::LeftButton);
         QVERIFY(advisor->isChecked());
         QCOMPARE(store.state().config.watchedFolders.front().advisorOff, std::optional<bool>());

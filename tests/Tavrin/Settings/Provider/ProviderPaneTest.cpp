@@ -238,7 +238,10 @@ private Q_SLOTS:
                                << "AI endpoint ready";
         QTest::newRow("any feature's warning") << "Scan done · ⚠️ 1 folder unreadable"
                                                << "exclamationmark.triangle.fill"
-                                               << "Scan done · ⚠️ 1 folder unreadable";
+                                               << "Scan done · 1 folder unreadable";
+        QTest::newRow("a tool missing") << "⚠️ Claude CLI not found"
+                                        << "exclamationmark.triangle.fill"
+                                        << "Claude CLI not found";
     }
     void statusRowFollowsTheStatusLine()
     {
@@ -251,6 +254,8 @@ private Q_SLOTS:
         ProviderPane pane(store);
         store.setStatusMessage(message);
         QVERIFY(providerPaneShows(pane, shown));
+        for (const QLabel* label : pane.findChildren<QLabel*>()) // the symbol is the one warning sign
+            QVERIFY2(!label->isVisibleTo(&pane) || !label->text().contains(u'⚠'), qPrintable(label->text()));
         QStringList symbols;
         for (const SymbolIcon* icon : pane.findChildren<SymbolIcon*>())
             symbols << icon->symbol();

@@ -41,7 +41,8 @@ Widget* named(const QWidget& pane, const QString& text)
 {
     for (Widget* widget : pane.findChildren<Widget*>()) {
         if constexpr (std::is_base_of_v<QAbstractButton, Widget>) {
-            if (widget->text() == text)
+            // A switch whose text wraps beside it keeps the text as its name.
+            if (widget->text() == text || (widget->text().isEmpty() && widget->accessibleName() == text))
                 return widget;
         } else if (widget->accessibleName() == text) {
             return widget;
@@ -231,8 +232,8 @@ private Q_SLOTS:
         RovivoPane pane(store);
         const QStringList switches = {"Rovivo Service On",
                                       "Weekly Report",
-                                      "Monthly: Portfolio Summary && Resonances",
-                                      "Quarterly: Market Check, Idea Relevance && Star Jumps",
+                                      "Monthly: Portfolio Summary & Resonances",
+                                      "Quarterly: Market Check, Idea Relevance & Star Jumps",
                                       "Load Notices",
                                       "Storage Watch"};
         for (const QString& label : switches) {
