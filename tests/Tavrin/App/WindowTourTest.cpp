@@ -193,14 +193,19 @@ QImage picture(MainWindowView& window)
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
-// As a person goes there: from no page to the list, then to the page (built afresh).
+// As a person goes there: to the list as the sidebar opens it (with the page the list picks by
+// itself), then to the page (built afresh).
 void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
 {
-    store.setMainSelection(std::nullopt);
     store.set(&StoreState::resonanzCluster,
               screen.name == u"resonance-group" ? std::optional<int>(0) : std::optional<int>());
-    store.set(&StoreState::mainList, screen.list);
-    store.setMainSelection(screen.route);
+    {
+        const WibbeltStore::Batch batch(store);
+        store.set(&StoreState::mainList, screen.list);
+        store.setMainSelection(std::nullopt);
+    }
+    if (screen.route)
+        store.setMainSelection(screen.route);
     QTest::qWait(150);
     if (const auto* web = window.findChild<WebPageView*>()) {
         QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
