@@ -152,10 +152,13 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     modelLabel->setFixedWidth(100);
     m_jcodeModel->setPlaceholderText(QStringLiteral("deepseek-v4-flash"));
     m_jcodeModel->setAccessibleName(QStringLiteral("Jcode model"));
-    m_jcodeModel->setFixedWidth(220);
+    // As wide as 220 where there is room, narrower in a small window.
+    m_jcodeModel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_jcodeModel->setMinimumWidth(120);
+    m_jcodeModel->setMaximumWidth(220);
     jcode->addWidget(modelLabel);
-    jcode->addWidget(m_jcodeModel);
-    jcode->addStretch(1);
+    jcode->addWidget(m_jcodeModel, 1);
+    jcode->addStretch(0);
     pane.addWidget(m_jcodeRow);
 
     auto* models = new QVBoxLayout(m_claudeModels);
