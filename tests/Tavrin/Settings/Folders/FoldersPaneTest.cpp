@@ -224,7 +224,7 @@ private Q_SLOTS:
         const QString name = u"client-work-for-the-harbour-authority-and-the-ferries"_qs;
         stores.watch(stores.repositories(name, {u"one"_qs}));
         FoldersPane pane(store, {});
-        pane.resize(320, 700);
+        pane.resize(319, 700); // the room of the smallest main window's detail column
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         const QLabel* shown = foldersPaneWidget<QLabel>(pane, name);
@@ -234,7 +234,7 @@ private Q_SLOTS:
         const bool whole = shown->wordWrap() ? shown->height() >= shown->heightForWidth(shown->width())
                                              : shown->width() >= shown->sizeHint().width();
         QVERIFY2(whole, "the name is cut short");
-        QVERIFY(pane.minimumSizeHint().width() <= 320);
+        QVERIFY(pane.minimumSizeHint().width() <= 319);
         QVERIFY(stores.settle());
     }
 
