@@ -120,6 +120,29 @@ private Q_SLOTS:
         QCOMPARE(peek->answers.size(), size_t(20));
     }
 
+    // The tail's first line is dropped as cut even where the ids-only walk reaches it and the
+    // rest of it would read as a record that waits on a tool.
+    void aCutFirstLineDoesNotCountBehindASettledPeek()
+    {
+        const QByteArray cutUse = QByteArray(64, ' ')
+            + record(u"assistant"_qs, QJsonArray{toolUse(u"cut"_qs, u"Bash"_qs, {{u"command"_qs, u"make cut"_qs}})});
+        const QByteArray settled = settledPeek();
+        const QByteArray filler = assistantSays(repeated(u'x', 4000));
+        const qint64 cutAt = 10; // inside the blanks that lead the first line
+        QByteArray body = cutUse;
+        while (body.size() - cutAt + filler.size() + settled.size() < SessionPeekReader::tailBytes)
+            body += filler;
+        body += QByteArray(SessionPeekReader::tailBytes + cutAt - body.size() - settled.size() - 1, ' ') + '\n';
+        body += settled;
+        QCOMPARE(body.size() - cutAt, SessionPeekReader::tailBytes);
+        QCOMPARE(SessionPeekReader::parse(body).pending, u"Bash: make cut"_qs); // read whole, it would count
+        test::writeFile(transcript(u"cut"_qs), body);
+        const std::optional<SessionPeek> peek = peekOf(u"cut"_qs);
+        QVERIFY(peek);
+        QCOMPARE(peek->lastPrompt, u"go on"_qs);
+        QVERIFY(!peek->pending);
+    }
+
     void promptsAreHumanTextOnly_data()
     {
         QTest::addColumn<QByteArray>("lines");
