@@ -81,6 +81,14 @@ private:
     // The notes vault (VaultActions.cpp): re-reads it and writes back; the run's result line.
     QCoro::Task<ActionResult> vaultSync(Parameters);
 
+    // Goals (GoalActions.cpp).
+    ActionResult goalSheet(const Parameters& parameters);
+    ActionResult goalSet(const Parameters& parameters);
+    ActionResult goalReached(const Parameters& parameters);
+    ActionResult goalExtend(const Parameters& parameters);
+    // The quick action with that caption on the goal the "text" parameter names.
+    ActionResult goalQuickAction(const QString& name, const QString& caption, const Parameters& parameters);
+
     // The cost radar.
     // Usage (UsageActions.cpp).
     ActionResult savedResetAdd(const Parameters& parameters);
