@@ -15,6 +15,7 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -65,6 +66,19 @@ const MainRegistry& mainRegistry(WibbeltStore& store)
     return *registry;
 }
 
+// The vault's status blocks name each project's open goal, which the goals keep.
+void lendGoalsToTheVault(WibbeltStore& store)
+{
+    store.slice<CalloutStore>().vault().setGoalFinder(
+        [&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
+            const GoalStore* goals = store.findSlice<GoalStore>();
+            const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
+            if (!goal)
+                return std::nullopt;
+            return VaultStatus::OpenGoal{goal->text, goal->due};
+        });
+}
+
 } // namespace
 
 WibbeltApp::WibbeltApp()
@@ -102,6 +116,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
     m_store->attachOnce<CalloutStore>();
+    lendGoalsToTheVault(*m_store);
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

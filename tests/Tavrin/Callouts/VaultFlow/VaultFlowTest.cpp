@@ -11,9 +11,21 @@ using namespace tavrin;
 using test::BridgeFlowFixture;
 using test::RunningApp;
 
+namespace {
+
+// The note as last changed ten minutes ago, past the write-back's quiet time.
+void ageVaultNote(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
 // The notes vault in the real program, driven through its automation bridge: the write-back
-// puts the project's status block with the hand-over of its STATE.md into the project note,
-// and the project page shows the note with the notes that link to it.
+// puts the project's status block with the hand-over of its STATE.md and its open goal into the
+// project note, and the project page shows the note with the notes that link to it.
 class VaultFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -38,10 +50,7 @@ private Q_SLOTS:
         test::writeFile(note,
                         "---\nart: Projekt\n---\n# Harbor\n\n| Pfad: " + app.projectPath(u"harbor"_qs).toUtf8()
                             + " | active |\n");
-        QFile file(note);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
-        file.close();
+        ageVaultNote(note);
         test::writeFile(vault + u"/00 Eingang/Idee - Paint the knots.md"_qs, "---\nart: Idee\n---\nFor [[Harbor]]\n");
         test::writeFile(app.projectPath(u"harbor"_qs) + u"/STATE.md"_qs,
                         "# State\n\n## Übergabe\nShip the export dialog\n");
@@ -66,6 +75,14 @@ private Q_SLOTS:
         // Nothing changed since: the next run leaves the note alone.
         QVERIFY(app.action(u"vaultSync"_qs).message.endsWith(u": updated 0 project notes, filed 0 callouts"_qs));
         QCOMPARE(QString::fromUtf8(test::readFile(note)), written);
+        // A goal set for the project reaches the block at the first run two minutes after the
+        // note's last change.
+        ageVaultNote(note);
+        QVERIFY(app.action(u"goalSet"_qs,
+                           {{u"text"_qs, u"Ship the beta"_qs}, {u"project"_qs, u"harbor"_qs}, {u"days"_qs, u"10"_qs}})
+                    .success);
+        QVERIFY(app.action(u"vaultSync"_qs).message.endsWith(u": updated 1 project note, filed 0 callouts"_qs));
+        QVERIFY(QString::fromUtf8(test::readFile(note)).contains(u"\n- Goal: Ship the beta — due "_qs));
 
         QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"harbor"_qs}}).success);
         QVERIFY(app.waitForNode(
