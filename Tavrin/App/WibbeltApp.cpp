@@ -66,10 +66,13 @@ const MainRegistry& mainRegistry(WibbeltStore& store)
     return *registry;
 }
 
-// The vault's status blocks name each project's open goal, which the goals keep.
-void lendGoalsToTheVault(WibbeltStore& store)
+// The vault's status blocks name each project's open goal, which the goals keep, and its
+// decision: a decision written brings the vault in step a little later.
+void connectTheVault(WibbeltStore& store)
 {
-    store.slice<CalloutStore>().vault().setGoalFinder(
+    VaultSync& vault = store.slice<CalloutStore>().vault();
+    QObject::connect(&store.slice<SteeringStore>(), &SteeringStore::released, &vault, &VaultSync::scheduleVaultSync);
+    vault.setGoalFinder(
         [&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
             const GoalStore* goals = store.findSlice<GoalStore>();
             const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
@@ -116,7 +119,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
     m_store->attachOnce<CalloutStore>();
-    lendGoalsToTheVault(*m_store);
+    connectTheVault(*m_store);
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

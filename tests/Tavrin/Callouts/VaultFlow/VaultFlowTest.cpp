@@ -25,7 +25,8 @@ void ageVaultNote(const QString& path)
 
 // The notes vault in the real program, driven through its automation bridge: the write-back
 // puts the project's status block with the hand-over of its STATE.md and its open goal into the
-// project note, and the project page shows the note with the notes that link to it.
+// project note, follows a decision by itself, and the project page shows the note with the notes
+// that link to it.
 class VaultFlowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,6 +84,11 @@ private Q_SLOTS:
                     .success);
         QVERIFY(app.action(u"vaultSync"_qs).message.endsWith(u": updated 1 project note, filed 0 callouts"_qs));
         QVERIFY(QString::fromUtf8(test::readFile(note)).contains(u"\n- Goal: Ship the beta — due "_qs));
+        // A decision brings the vault in step by itself, a few seconds later.
+        ageVaultNote(note);
+        QVERIFY(app.action(u"steeringDecide"_qs, {{u"project"_qs, u"harbor"_qs}, {u"verdict"_qs, u"park"_qs}}).success);
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(test::readFile(note)).contains(u"\n- Decision: Park (since "_qs),
+                                 15000);
 
         QVERIFY(app.navigate(u"cockpit"_qs, {{u"project"_qs, u"harbor"_qs}}).success);
         QVERIFY(app.waitForNode(
