@@ -14,6 +14,7 @@
 #include "portfolio-library/Callouts/FindStore.h"
 
 #include <QFileInfo>
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::vector<Find> readWithoutCopies(FindStore& finds)
 } // namespace
 
 CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
-    : QObject(parent), m_store(store), m_finds(std::move(finds))
+    : QObject(parent), m_store(store), m_finds(std::move(finds)), m_reader(&readWithoutCopies)
 {
 }
 
@@ -73,10 +74,65 @@ std::optional<Find> CalloutActions::cached(const QUuid& id) const
 QCoro::Task<> CalloutActions::loadFinds()
 {
     QPointer self(this);
-    const std::function<std::vector<Find>()> read = [finds = m_finds] { return readWithoutCopies(*finds); };
+    const quint64 load = ++m_nextLoad;
+    const std::function<std::vector<Find>()> read = [finds = m_finds, reader = m_reader] { return reader(*finds); };
     std::vector<Find> kept = co_await runOnIoPool(read);
-    if (self)
-        m_store.set(&StoreState::cachedFinds, std::move(kept));
+    // Loads overlap (many callers start one); an older snapshot never replaces a newer one.
+    if (!self || load < m_shown)
+        co_return;
+    m_shown = load;
+    m_store.set(&StoreState::cachedFinds, std::move(kept));
+}
+
+QCoro::Task<> CalloutActions::reloadFind(QUuid id)
+{
+    QPointer self(this);
+    const quint64 load = ++m_nextLoad;
+    const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
+    FindStore::Lookup fresh = co_await runOnIoPool(read);
+    if (!self || !fresh.read)
+        co_return;
+    // A whole load that began before this read carries an older copy of the row: it is dropped.
+    m_shown = std::max(m_shown, load);
+    placeRow(id, std::move(fresh.find));
+}
+
+void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
+{
+    std::vector<Find> finds = m_store.state().cachedFinds;
+    const auto sameId = [&id](const Find& find) { return find.id == id; };
+    const auto at = std::find_if(finds.begin(), finds.end(), sameId);
+    if (at != finds.end() && row)
+        *at = std::move(*row);
+    else if (at != finds.end())
+        finds.erase(at);
+    else if (row) {
+        // Newest capture first, as the database lists them.
+        const auto later = std::find_if(finds.begin(), finds.end(),
+                                        [&row](const Find& find) { return find.capturedAt < row->capturedAt; });
+        finds.insert(later, std::move(*row));
+    } else
+        return;
+    m_store.set(&StoreState::cachedFinds, std::move(finds));
+}
+
+void CalloutActions::reportUnsaved(const Find& find, const QString& what)
+{
+    WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("Callout not saved: ") + what);
+    m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ") + displayTitle(find));
+}
+
+QCoro::Task<> CalloutActions::waitForTurn(quint64 turn)
+{
+    QPointer self(this);
+    while (self && m_turn != turn)
+        co_await qCoro(this, &CalloutActions::turnEnded);
+}
+
+void CalloutActions::endTurn()
+{
+    ++m_turn;
+    Q_EMIT turnEnded();
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)
@@ -171,21 +227,13 @@ Find CalloutActions::annotate(Find current, const Find& before, const Find& enri
 
 QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Find enriched)
 {
-    QPointer self(this);
-    co_await loadFinds();
-    if (!self)
-        co_return std::nullopt;
-    const std::optional<Find> current = cached(before.id);
-    if (!current)
-        co_return std::nullopt; // deleted while the AI worked
-    const Find merged = annotate(*current, before, enriched);
-    const std::function<bool()> write = [finds = m_finds, was = *current, merged] {
-        return finds->update(was, merged);
-    };
-    co_await runOnIoPool(write);
-    if (!self)
-        co_return std::nullopt;
-    co_await loadFinds();
+    std::optional<Find> merged;
+    QCoro::Task<bool> changing = mutate(before.id, [&](Find& current) {
+        current = annotate(std::move(current), before, enriched);
+        merged = current;
+    });
+    if (!co_await changing)
+        co_return std::nullopt; // deleted while the AI worked, or not saved
     co_return merged;
 }
 
@@ -206,32 +254,58 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
         m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
 }
 
+QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)
+{
+    QPointer self(this);
+    const quint64 turn = m_nextTurn++;
+    co_await waitForTurn(turn);
+    if (!self)
+        co_return false;
+    QCoro::Task<bool> changing = change(id, std::move(edit));
+    const bool changed = co_await changing;
+    if (self)
+        endTurn();
+    co_return changed;
+}
+
 QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
-    co_await loadFinds();
+    const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
+    const FindStore::Lookup current = co_await runOnIoPool(read);
     if (!self)
         co_return false;
-    const std::optional<Find> current = cached(id);
-    if (!current)
+    if (!current.read) {
+        if (const std::optional<Find> shown = cached(id))
+            reportUnsaved(*shown, QStringLiteral("the callout database could not be read"));
         co_return false;
-    Find changed = *current;
+    }
+    if (!current.find) {
+        placeRow(id, std::nullopt); // deleted meanwhile, by another task or an agent
+        co_return false;
+    }
+    Find changed = *current.find;
     edit(changed);
-    const std::function<bool()> write = [finds = m_finds, was = *current, changed] {
+    const std::function<bool()> write = [finds = m_finds, was = *current.find, changed] {
         return finds->update(was, changed);
     };
-    co_await runOnIoPool(write);
+    const bool written = co_await runOnIoPool(write);
     if (!self)
         co_return false;
-    co_await loadFinds();
-    co_return bool(self);
+    QCoro::Task<> reloading = reloadFind(id);
+    co_await reloading;
+    if (!self)
+        co_return false;
+    if (!written)
+        reportUnsaved(changed, QStringLiteral("the callout database refused the change"));
+    co_return written;
 }
 
 QCoro::Task<> CalloutActions::snoozeFind(QUuid id)
 {
     const QDateTime until = dates::now().addSecs(snoozeSeconds);
     QPointer self(this);
-    QCoro::Task<bool> changing = change(id, [until](Find& find) {
+    QCoro::Task<bool> changing = mutate(id, [until](Find& find) {
         find.reviewAt = until;
         if (find.status == Find::Status::New)
             find.status = Find::Status::Reviewed;
@@ -244,7 +318,7 @@ QCoro::Task<> CalloutActions::markFindDone(QUuid id)
 {
     QPointer self(this);
     std::optional<QString> title;
-    QCoro::Task<bool> changing = change(id, [&title](Find& find) {
+    QCoro::Task<bool> changing = mutate(id, [&title](Find& find) {
         find.status = Find::Status::Used;
         title = displayTitle(find);
     });
@@ -255,13 +329,18 @@ QCoro::Task<> CalloutActions::markFindDone(QUuid id)
 QCoro::Task<> CalloutActions::deleteFind(QUuid id)
 {
     QPointer self(this);
+    const std::optional<Find> shown = cached(id);
     const std::function<bool()> remove = [finds = m_finds, id] { return finds->remove(id); };
-    co_await runOnIoPool(remove);
+    const bool removed = co_await runOnIoPool(remove);
     if (!self)
         co_return;
-    co_await loadFinds();
-    if (self)
+    co_await reloadFind(id);
+    if (!self)
+        co_return;
+    if (removed)
         m_store.setStatusMessage(QStringLiteral("🗑 Find deleted"));
+    else if (shown)
+        reportUnsaved(*shown, QStringLiteral("the callout database refused the deletion"));
 }
 
 void CalloutActions::openFind(const QUuid& id)
