@@ -1,7 +1,11 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 
+#include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
+
+#include <QFileInfo>
+#include <QPointer>
 
 namespace tavrin {
 
@@ -16,6 +20,108 @@ CalloutStore::CalloutStore(WibbeltStore& store) : m_store(store)
 CalloutActions& CalloutStore::actions() const
 {
     return m_store.callouts();
+}
+
+std::vector<Find> CalloutStore::eingangZurufe() const
+{
+    return calloutLists::inbox(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::resourceFinds() const
+{
+    return calloutLists::resources(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::archivedZurufe() const
+{
+    return calloutLists::archived(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
+{
+    return calloutLists::forProject(m_store.state().cachedFinds, path);
+}
+
+std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const
+{
+    return calloutLists::forArea(m_store.state().cachedFinds, area, areaProjectPaths);
+}
+
+ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
+                                           std::vector<SteeringItem> weiter) const
+{
+    return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
+                                         QDateTime::currentDateTime());
+}
+
+QString CalloutStore::placeName(const Find& find)
+{
+    if (!calloutLists::isOpen(find))
+        return QStringLiteral("Archive");
+    if (find.project)
+        return QFileInfo(*find.project).fileName();
+    if (find.area)
+        return QStringLiteral("Area");
+    return QStringLiteral("Inbox");
+}
+
+QCoro::Task<bool> CalloutStore::edit(QUuid id, std::function<void(Find&)> change)
+{
+    QPointer self(this);
+    std::optional<Find> changed;
+    QCoro::Task<bool> changing = actions().mutate(id, [&](Find& find) {
+        change(find);
+        changed = find;
+    });
+    const bool saved = co_await changing;
+    if (self && saved && changed)
+        m_store.setStatusMessage(CalloutActions::displayTitle(*changed) + QStringLiteral(" → ") + placeName(*changed));
+    co_return saved;
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
+{
+    return edit(id, [project](Find& find) {
+        find.project = project;
+        if (project)
+            find.area.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid> area)
+{
+    return edit(id, [area](Find& find) {
+        find.area = area;
+        if (area)
+            find.project.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::setZurufType(QUuid id, ZurufType type)
+{
+    return edit(id, [type](Find& find) { find.type = type; });
+}
+
+QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type)
+{
+    return edit(id, [title, type](Find& find) {
+        if (title && !title->trimmed().isEmpty())
+            find.title = title->trimmed();
+        if (type)
+            find.type = type;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
+{
+    return edit(id, [](Find& find) { find.status = Find::Status::Archived; });
+}
+
+QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
+{
+    return edit(id, [](Find& find) { find.status = Find::Status::Reviewed; });
 }
 
 } // namespace tavrin

@@ -1,10 +1,21 @@
 #pragma once
 
-// The callouts' slice of the store: the callout operations (store.callouts()), what the lists
-// of callouts read, and the signal they follow. Attached once by the application; GUI thread
-// only, the database is reached through the I/O pool.
+// The callouts' slice of the store: the lists the callout pages show, read from the store's
+// cached callouts, and the edits of one callout, each a change through the callout actions
+// (store.callouts()) that runs after the changes called before it. Attached once by the
+// application; GUI thread only, the database is reached through the I/O pool.
 
+#include "Tavrin/Callouts/ParaProjects.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace tavrin {
 
@@ -22,11 +33,36 @@ public:
     // The operations on one callout, on the store's callout database.
     CalloutActions& actions() const;
 
+    // The lists, in stored order (newest capture first); see calloutLists.
+    std::vector<Find> eingangZurufe() const;
+    std::vector<Find> resourceFinds() const;
+    std::vector<Find> archivedZurufe() const;
+    std::vector<Find> zurufeForProject(const QString& path) const;
+    std::vector<Find> zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const;
+    // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
+    ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
+
+    // Edits; each ends once written, with the callout and its place on the status line, or a
+    // warning there when the database refused it. False when not saved or the callout is gone.
+    QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project);
+    QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area);
+    QCoro::Task<bool> setZurufType(QUuid id, ZurufType type);
+    // A title of only blanks keeps the old title; the type still applies.
+    QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
+    QCoro::Task<bool> archiveZuruf(QUuid id);
+    QCoro::Task<bool> reopenZuruf(QUuid id);
+
+    // The place a callout's line names: the archive when closed, else its project's folder
+    // name, "Area" for an area, else the Inbox.
+    static QString placeName(const Find& find);
+
 Q_SIGNALS:
     // The cached callouts changed.
     void calloutsChanged();
 
 private:
+    QCoro::Task<bool> edit(QUuid id, std::function<void(Find&)> change);
+
     WibbeltStore& m_store;
 };
 
