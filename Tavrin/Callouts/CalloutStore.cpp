@@ -1,8 +1,10 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 
 #include "Tavrin/Callouts/CalloutLists.h"
+#include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -11,6 +13,15 @@ namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store) : m_store(store)
 {
+    QPointer self(this);
+    store.setCalloutLinkReading(
+        [self](Find find) -> QCoro::Task<QString> {
+            if (!self)
+                co_return QString();
+            QCoro::Task<QString> reading = self->readLinkOf(std::move(find));
+            co_return co_await reading;
+        },
+        &CalloutStore::keepPoints);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
@@ -52,6 +63,25 @@ ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& stee
 {
     return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
                                          QDateTime::currentDateTime());
+}
+
+QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
+{
+    QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
+    const LinkReading read = co_await reading;
+    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    if (!read.spoken)
+        co_return read.text;
+    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
+}
+
+void CalloutStore::keepPoints(const Find& find, const QStringList& points)
+{
+    std::optional<LinkText> linkText = LinkText::load(find.id);
+    if (!linkText || linkText->points == points)
+        return;
+    linkText->points = points;
+    linkText->save(find.id);
 }
 
 QString CalloutStore::placeName(const Find& find)

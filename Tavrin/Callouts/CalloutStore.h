@@ -2,9 +2,11 @@
 
 // The callouts' slice of the store: the lists the callout pages show, read from the store's
 // cached callouts, and the edits of one callout, each a change through the callout actions
-// (store.callouts()) that runs after the changes called before it. Attached once by the
-// application; GUI thread only, the database is reached through the I/O pool.
+// (store.callouts()) that runs after the changes called before it. A link callout's page is read
+// for its enrichment and kept as its link text (LinkText). Attached once by the application;
+// GUI thread only, the database is reached through the I/O pool.
 
+#include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/ParaProjects.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -32,6 +34,7 @@ public:
     WibbeltStore& store() const { return m_store; }
     // The operations on one callout, on the store's callout database.
     CalloutActions& actions() const;
+    LinkReader& links() { return m_links; }
 
     // The lists, in stored order (newest capture first); see calloutLists.
     std::vector<Find> eingangZurufe() const;
@@ -62,8 +65,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> edit(QUuid id, std::function<void(Find&)> change);
+    // Reads the callout's link, keeps what it said as the callout's link text and returns the
+    // block the AI is given.
+    QCoro::Task<QString> readLinkOf(Find find);
+    static void keepPoints(const Find& find, const QStringList& points);
 
     WibbeltStore& m_store;
+    LinkReader m_links;
 };
 
 } // namespace tavrin

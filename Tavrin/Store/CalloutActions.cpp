@@ -167,10 +167,18 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
     if (!provider)
         co_return find; // kept as captured, without embedding
+    QString content;
+    if (find.kind != Find::Kind::Text && m_linkContent) {
+        LinkContent read = m_linkContent;
+        QCoro::Task<QString> reading = read(find);
+        content = co_await reading;
+        if (!self)
+            co_return find;
+    }
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << row.displayName;
-    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, {}, {}, projectNames, {}),
+    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, {}),
                                           model = ScanStore::modelFor(m_store.state().config, true)] {
         return provider->complete(prompt, model, std::stop_token());
     };
@@ -189,6 +197,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
                              QStringLiteral("enrich: unparseable response for ") + find.rawValue);
         co_return withEmbedding(std::move(find));
     }
+    if (find.kind != Find::Kind::Text && m_linkPoints)
+        m_linkPoints(find, enrichment->points);
     const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);

@@ -34,6 +34,10 @@ public:
     using Enricher = std::function<QCoro::Task<Find>(Find)>;
     using ClipboardWriter = std::function<void(const QString& text)>;
     using WebOpener = std::function<void(const QUrl& url, const QString& title)>;
+    // The text of a link callout's page for the AI's question (empty: none), and where the
+    // statements the AI drew from that page go.
+    using LinkContent = std::function<QCoro::Task<QString>(Find find)>;
+    using LinkPoints = std::function<void(const Find& find, const QStringList& points)>;
     // What a load reads from the database (by default every callout, copies merged away).
     using Reader = std::function<std::vector<Find>(FindStore&)>;
 
@@ -47,6 +51,12 @@ public:
     void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
     void setWebOpener(WebOpener opener) { m_webOpener = std::move(opener); }
 
+    // Without it, the AI is asked about a link without its page.
+    void setLinkReading(LinkContent content, LinkPoints points)
+    {
+        m_linkContent = std::move(content);
+        m_linkPoints = std::move(points);
+    }
     // Tests hold a load back with a reader of their own.
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
@@ -107,6 +117,8 @@ private:
     ClipboardWriter m_clipboardWriter;
     WebOpener m_webOpener;
     Reader m_reader;
+    LinkContent m_linkContent;
+    LinkPoints m_linkPoints;
     // Each load or row refresh takes the next number; the list holds the result of m_shown.
     quint64 m_nextLoad = 0;
     quint64 m_shown = 0;

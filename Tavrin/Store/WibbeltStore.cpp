@@ -586,6 +586,7 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
 {
     m_capture.reset();
     m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
+    m_callouts->setLinkReading(m_linkContent, m_linkPoints);
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
 }
 
@@ -652,6 +653,15 @@ QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
     else
         peeks.remove(session.id());
     set(&StoreState::sessionPeeks, std::move(peeks));
+}
+
+void WibbeltStore::setCalloutLinkReading(std::function<QCoro::Task<QString>(Find)> content,
+                                         std::function<void(const Find&, const QStringList&)> points)
+{
+    m_linkContent = std::move(content);
+    m_linkPoints = std::move(points);
+    if (m_callouts)
+        m_callouts->setLinkReading(m_linkContent, m_linkPoints);
 }
 
 CalloutActions& WibbeltStore::callouts()

@@ -218,6 +218,9 @@ public:
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
+    // How link callouts are read for their enrichment; kept for every database installed later.
+    void setCalloutLinkReading(std::function<QCoro::Task<QString>(Find)> content,
+                               std::function<void(const Find&, const QStringList&)> points);
 
     // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
@@ -300,6 +303,8 @@ private:
     std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
+    std::function<QCoro::Task<QString>(Find)> m_linkContent;
+    std::function<void(const Find&, const QStringList&)> m_linkPoints;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {
         const QMetaObject* type;
