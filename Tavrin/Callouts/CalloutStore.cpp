@@ -1,8 +1,10 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 
+#include "Tavrin/Callouts/CalloutAnswers.h"
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
@@ -11,21 +13,35 @@
 
 namespace tavrin {
 
-CalloutStore::CalloutStore(WibbeltStore& store) : m_store(store)
+CalloutStore::CalloutStore(WibbeltStore& store)
+    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this))
 {
     QPointer self(this);
-    store.setCalloutLinkReading(
-        [self](Find find) -> QCoro::Task<QString> {
-            if (!self)
-                co_return QString();
-            QCoro::Task<QString> reading = self->readLinkOf(std::move(find));
-            co_return co_await reading;
-        },
-        &CalloutStore::keepPoints);
+    CalloutHooks hooks;
+    hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
+        if (!self)
+            co_return QString();
+        QCoro::Task<QString> reading = self->readLinkOf(std::move(find));
+        co_return co_await reading;
+    };
+    hooks.linkPoints = &CalloutStore::keepPoints;
+    // A question or a small task gets its answer once the AI has typed it.
+    hooks.enriched = [self](const Find& find) {
+        if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
+            self->answerZuruf(find.id, false); // runs on by itself
+    };
+    store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
     });
+}
+
+CalloutStore::~CalloutStore() = default;
+
+QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
+{
+    return m_answers->answerZuruf(id, force);
 }
 
 CalloutActions& CalloutStore::actions() const
@@ -95,12 +111,12 @@ QString CalloutStore::placeName(const Find& find)
     return QStringLiteral("Inbox");
 }
 
-QCoro::Task<bool> CalloutStore::edit(QUuid id, std::function<void(Find&)> change)
+QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
     std::optional<Find> changed;
     QCoro::Task<bool> changing = actions().mutate(id, [&](Find& find) {
-        change(find);
+        edit(find);
         changed = find;
     });
     const bool saved = co_await changing;
@@ -111,7 +127,7 @@ QCoro::Task<bool> CalloutStore::edit(QUuid id, std::function<void(Find&)> change
 
 QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
 {
-    return edit(id, [project](Find& find) {
+    return change(id, [project](Find& find) {
         find.project = project;
         if (project)
             find.area.reset();
@@ -121,7 +137,7 @@ QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QSt
 
 QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid> area)
 {
-    return edit(id, [area](Find& find) {
+    return change(id, [area](Find& find) {
         find.area = area;
         if (area)
             find.project.reset();
@@ -131,12 +147,12 @@ QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid>
 
 QCoro::Task<bool> CalloutStore::setZurufType(QUuid id, ZurufType type)
 {
-    return edit(id, [type](Find& find) { find.type = type; });
+    return change(id, [type](Find& find) { find.type = type; });
 }
 
 QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type)
 {
-    return edit(id, [title, type](Find& find) {
+    return change(id, [title, type](Find& find) {
         if (title && !title->trimmed().isEmpty())
             find.title = title->trimmed();
         if (type)
@@ -146,12 +162,12 @@ QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title
 
 QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
 {
-    return edit(id, [](Find& find) { find.status = Find::Status::Archived; });
+    return change(id, [](Find& find) { find.status = Find::Status::Archived; });
 }
 
 QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
 {
-    return edit(id, [](Find& find) { find.status = Find::Status::Reviewed; });
+    return change(id, [](Find& find) { find.status = Find::Status::Reviewed; });
 }
 
 } // namespace tavrin

@@ -16,12 +16,14 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tavrin {
 
 class CalloutActions;
+class CalloutAnswers;
 class WibbeltStore;
 
 class CalloutStore final : public QObject {
@@ -30,6 +32,7 @@ class CalloutStore final : public QObject {
 
 public:
     explicit CalloutStore(WibbeltStore& store);
+    ~CalloutStore() override;
 
     WibbeltStore& store() const { return m_store; }
     // The operations on one callout, on the store's callout database.
@@ -54,6 +57,10 @@ public:
     QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
     QCoro::Task<bool> archiveZuruf(QUuid id);
     QCoro::Task<bool> reopenZuruf(QUuid id);
+    // Any change of one callout, reported like the edits above.
+    QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
+    // The short answer to a question or task (CalloutAnswers).
+    QCoro::Task<> answerZuruf(QUuid id, bool force);
 
     // The place a callout's line names: the archive when closed, else its project's folder
     // name, "Area" for an area, else the Inbox.
@@ -64,7 +71,6 @@ Q_SIGNALS:
     void calloutsChanged();
 
 private:
-    QCoro::Task<bool> edit(QUuid id, std::function<void(Find&)> change);
     // Reads the callout's link, keeps what it said as the callout's link text and returns the
     // block the AI is given.
     QCoro::Task<QString> readLinkOf(Find find);
@@ -72,6 +78,7 @@ private:
 
     WibbeltStore& m_store;
     LinkReader m_links;
+    std::unique_ptr<CalloutAnswers> m_answers;
 };
 
 } // namespace tavrin

@@ -168,8 +168,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     if (!provider)
         co_return find; // kept as captured, without embedding
     QString content;
-    if (find.kind != Find::Kind::Text && m_linkContent) {
-        LinkContent read = m_linkContent;
+    if (find.kind != Find::Kind::Text && m_hooks.linkContent) {
+        auto read = m_hooks.linkContent;
         QCoro::Task<QString> reading = read(find);
         content = co_await reading;
         if (!self)
@@ -197,8 +197,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
                              QStringLiteral("enrich: unparseable response for ") + find.rawValue);
         co_return withEmbedding(std::move(find));
     }
-    if (find.kind != Find::Kind::Text && m_linkPoints)
-        m_linkPoints(find, enrichment->points);
+    if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
+        m_hooks.linkPoints(find, enrichment->points);
     const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
@@ -242,8 +242,11 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
         current = annotate(std::move(current), before, enriched);
         merged = current;
     });
-    if (!co_await changing)
+    QPointer self(this);
+    if (!co_await changing || !self)
         co_return std::nullopt; // deleted while the AI worked, or not saved
+    if (m_hooks.enriched)
+        m_hooks.enriched(*merged);
     co_return merged;
 }
 

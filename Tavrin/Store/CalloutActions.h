@@ -9,6 +9,7 @@
 // A write the database refused is reported on the status line, never shown as done. Runs on the
 // GUI thread; the database is reached through the I/O pool.
 
+#include "Tavrin/Store/CalloutHooks.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -34,10 +35,6 @@ public:
     using Enricher = std::function<QCoro::Task<Find>(Find)>;
     using ClipboardWriter = std::function<void(const QString& text)>;
     using WebOpener = std::function<void(const QUrl& url, const QString& title)>;
-    // The text of a link callout's page for the AI's question (empty: none), and where the
-    // statements the AI drew from that page go.
-    using LinkContent = std::function<QCoro::Task<QString>(Find find)>;
-    using LinkPoints = std::function<void(const Find& find, const QStringList& points)>;
     // What a load reads from the database (by default every callout, copies merged away).
     using Reader = std::function<std::vector<Find>(FindStore&)>;
 
@@ -51,12 +48,8 @@ public:
     void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
     void setWebOpener(WebOpener opener) { m_webOpener = std::move(opener); }
 
-    // Without it, the AI is asked about a link without its page.
-    void setLinkReading(LinkContent content, LinkPoints points)
-    {
-        m_linkContent = std::move(content);
-        m_linkPoints = std::move(points);
-    }
+    // Without them, the AI is asked about a link without its page and nothing follows.
+    void setHooks(CalloutHooks hooks) { m_hooks = std::move(hooks); }
     // Tests hold a load back with a reader of their own.
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
@@ -117,8 +110,7 @@ private:
     ClipboardWriter m_clipboardWriter;
     WebOpener m_webOpener;
     Reader m_reader;
-    LinkContent m_linkContent;
-    LinkPoints m_linkPoints;
+    CalloutHooks m_hooks;
     // Each load or row refresh takes the next number; the list holds the result of m_shown.
     quint64 m_nextLoad = 0;
     quint64 m_shown = 0;

@@ -586,7 +586,7 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
 {
     m_capture.reset();
     m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
-    m_callouts->setLinkReading(m_linkContent, m_linkPoints);
+    m_callouts->setHooks(m_calloutHooks);
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
 }
 
@@ -655,13 +655,11 @@ QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
     set(&StoreState::sessionPeeks, std::move(peeks));
 }
 
-void WibbeltStore::setCalloutLinkReading(std::function<QCoro::Task<QString>(Find)> content,
-                                         std::function<void(const Find&, const QStringList&)> points)
+void WibbeltStore::setCalloutHooks(CalloutHooks hooks)
 {
-    m_linkContent = std::move(content);
-    m_linkPoints = std::move(points);
+    m_calloutHooks = std::move(hooks);
     if (m_callouts)
-        m_callouts->setLinkReading(m_linkContent, m_linkPoints);
+        m_callouts->setHooks(m_calloutHooks);
 }
 
 CalloutActions& WibbeltStore::callouts()

@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(reading.text, u"YouTube video: Great talk\nChannel: Some channel\nVideo description: All about it"_qs);
         QCOMPARE(reading.spoken, std::optional(u"spoken words"_qs));
         QCOMPARE(asked, QStringList{u"abcdefgh123"_qs});
-        const auto watchRequest = std::find_if(stub.requests().begin(), stub.requests().end(),
+        const QList<test::StubRequest> requests = stub.requests();
+        const auto watchRequest = std::find_if(requests.begin(), requests.end(),
                                                [](const test::StubRequest& r) { return r.path.startsWith("/watch"); });
         QCOMPARE(watchRequest->headers.value("cookie"), QByteArray("SOCS=CAI"));
     }
