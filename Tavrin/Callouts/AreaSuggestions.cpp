@@ -1,5 +1,7 @@
 #include "Tavrin/Callouts/AreaSuggestions.h"
 
+#include "Tavrin/AI/JSONRepair.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,11 +65,10 @@ QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book)
 
 std::vector<Proposal> parseAreaSuggestions(const QString& answer)
 {
-    const qsizetype first = answer.indexOf(QLatin1Char('['));
-    const qsizetype last = answer.lastIndexOf(QLatin1Char(']'));
-    if (first < 0 || last < first)
+    const std::optional<QString> span = JSONRepair::bracketSpan(answer);
+    if (!span)
         return {};
-    const QJsonDocument document = QJsonDocument::fromJson(answer.mid(first, last - first + 1).toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(span->toUtf8());
     if (!document.isArray())
         return {};
     const QJsonArray list = document.array();

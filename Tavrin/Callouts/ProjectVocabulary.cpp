@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/ProjectVocabulary.h"
 
+#include "Tavrin/AI/JSONRepair.h"
 #include "common/Text.h"
 
 #include <QDir>
@@ -110,11 +111,10 @@ QString vocabularyPrompt(const std::vector<Subject>& batch)
 
 QMap<QString, Words> parseVocabulary(const QString& answer)
 {
-    const qsizetype first = answer.indexOf(QLatin1Char('{'));
-    const qsizetype last = answer.lastIndexOf(QLatin1Char('}'));
-    if (first < 0 || last < first)
+    const std::optional<QString> span = JSONRepair::braceSpan(answer);
+    if (!span)
         return {};
-    const QJsonDocument document = QJsonDocument::fromJson(answer.mid(first, last - first + 1).toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(span->toUtf8());
     if (!document.isObject())
         return {};
     QMap<QString, Words> parsed;

@@ -110,17 +110,6 @@ QStringList splitWhere(const QString& text, Keep keep)
     return pieces;
 }
 
-QString trimmedOf(const QString& text, QStringView characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text.at(start)))
-        ++start;
-    while (end > start && characters.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 bool longEnough(const QString& key, qsizetype characters)
 {
     return text::graphemeCount(key) >= characters;
@@ -192,7 +181,7 @@ LeadingType leadingType(const QString& text)
         const QString after = lower.mid(leading.size());
         if (!after.isEmpty() && QChar::isLetter(after.toUcs4().front()))
             continue;
-        return {type, trimmedOf(trimmed.mid(leading.size()), u" :,.-\u2013")};
+        return {type, tavrin::text::trimmedOf(trimmed.mid(leading.size()), u" :,.-\u2013")};
     }
     return {std::nullopt, trimmed};
 }
