@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/ParaBook.h"
 
+#include "Tavrin/Callouts/RoutingLog.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Json.h"
@@ -9,13 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace tavrin {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPara, "tavrin.callouts")
 
 QStringList textList(const json::ObjectReader& reader, const QString& key)
 {
@@ -103,7 +101,7 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
         const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(".broken-")
                                                  + QString::number(now.toSecsSinceEpoch()) + QStringLiteral(".json"));
         QFile::copy(path, copy);
-        qCWarning(lcPara).noquote() << "PARA book unreadable, kept as" << copy << "-" << error.what();
+        qCWarning(lcRouting).noquote() << "PARA book unreadable, kept as" << copy << "-" << error.what();
         return {};
     }
 }
@@ -112,8 +110,41 @@ bool ParaBook::save(const QString& path) const
 {
     const Result<void> written = files::writeAtomically(path, json::compact(toJson()));
     if (!written)
-        qCWarning(lcPara).noquote() << "PARA book not saved:" << path << "-" << written.error();
+        qCWarning(lcRouting).noquote() << "PARA book not saved:" << path << "-" << written.error();
     return bool(written);
+}
+
+std::optional<QUuid> ParaBook::addArea(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const bool taken = std::any_of(areas.cbegin(), areas.cend(), [&trimmed](const Area& area) {
+        return area.name.compare(trimmed, Qt::CaseInsensitive) == 0;
+    });
+    if (taken)
+        return std::nullopt;
+    const QUuid id = QUuid::createUuid();
+    areas.push_back({id, trimmed, {}, std::nullopt});
+    return id;
+}
+
+bool ParaBook::renameArea(const QUuid& id, const QString& name)
+{
+    Area* area = areaWithId(id);
+    const QString trimmed = name.trimmed();
+    if (!area || trimmed.isEmpty())
+        return false;
+    area->name = trimmed;
+    return true;
+}
+
+void ParaBook::setProject(const QString& projectPath, const QUuid& id, bool on)
+{
+    for (Area& area : areas)
+        area.projectPaths.removeAll(projectPath);
+    if (Area* area = on ? areaWithId(id) : nullptr)
+        area->projectPaths << projectPath;
 }
 
 const ParaBook::Area* ParaBook::areaOf(const QString& projectPath) const

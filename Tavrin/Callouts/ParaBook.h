@@ -58,6 +58,15 @@ struct ParaBook {
     // Writes the whole book atomically; false when it could not be written.
     bool save(const QString& path) const;
 
+    // A new area of the trimmed name, without projects; none for an empty name or one that an
+    // area carries already, ignoring case.
+    std::optional<QUuid> addArea(const QString& name);
+    // A new, non-empty name for the area (another area may carry it too); false when nothing changed.
+    bool renameArea(const QUuid& id, const QString& name);
+    // Takes the project out of every area and, when `on`, puts it into the area with `id`:
+    // a project belongs to at most one area.
+    void setProject(const QString& projectPath, const QUuid& id, bool on);
+
     // The first area listing exactly this path.
     const Area* areaOf(const QString& projectPath) const;
     Area* areaWithId(const QUuid& id);
