@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/ZurufRouter.h"
+#include "tests/Tavrin/Callouts/Routing/RoutingFixtures.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -24,7 +25,6 @@ QString matchedPath(const std::optional<Candidate>& hit)
 
 } // namespace
 
-Q_DECLARE_METATYPE(OptionalType)
 Q_DECLARE_METATYPE(std::vector<Candidate>)
 
 class ZurufRouterTest final : public QObject {
