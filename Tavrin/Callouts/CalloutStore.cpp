@@ -16,13 +16,22 @@ CalloutStore::CalloutStore(WibbeltStore& store)
       m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
     loadPara(ParaBook::defaultPath());
+    store.setCalloutAreas([this] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : m_para.areas)
+            areas.push_back({area.id, area.name});
+        return areas;
+    });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
     });
 }
 
-CalloutStore::~CalloutStore() = default;
+CalloutStore::~CalloutStore()
+{
+    m_store.setCalloutAreas({}); // the book goes with the slice
+}
 
 CalloutActions& CalloutStore::actions() const
 {

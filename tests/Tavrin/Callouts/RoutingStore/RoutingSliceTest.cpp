@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/Callouts/FindStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -139,6 +140,22 @@ private Q_SLOTS:
         suggester.acceptAreaSuggestion(suggester.areaSuggestions().at(0));
         QCOMPARE(suggester.areaSuggestions().size(), size_t(1));
         QCOMPARE(slice.saved().areas.size(), size_t(3));
+    }
+
+    void aCaptureIsFiledUnderAnAreaOfTheBook()
+    {
+        SliceStore slice;
+        auto database = std::make_shared<FindStore>(QDir(slice.fixture().root()).filePath(u"finds.db"_qs));
+        slice.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
+        slice.provider().answerText(FakeAIProvider::Operation::Complete,
+                                    u"{\"title\": \"Invoice\", \"type\": \"auftrag\", \"project\": null, "
+                                    u"\"area\": \"Clients\", \"related\": []}"_qs);
+        slice.fixture().await(slice.store().captureFromClipboard(u"send the invoice to Rolf"_qs));
+        QVERIFY(slice.provider().calls().at(0).input.contains(u"\nAreas: Clients\n"_qs));
+        QTRY_COMPARE(database->all().size(), size_t(1));
+        QTRY_COMPARE(database->all().front().area, std::optional(clients));
+        QCOMPARE(database->all().front().assignedBy, std::optional(Find::Assignment::Ki));
     }
 
     void aFailedSuggestionKeepsTheEarlierOnes()
