@@ -60,6 +60,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"savedResetAdd"_qs, {&Self::savedResetAdd}},
         {u"savedResetUsed"_qs, {&Self::savedResetUsed}},
         {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh}},
+        {u"vocabBuild"_qs, {&Self::vocabBuild, true}},
     };
 }
 

@@ -83,6 +83,7 @@ private:
     ActionResult savedResetAdd(const Parameters& parameters);
     ActionResult savedResetUsed(const Parameters& parameters);
     ActionResult claudeUsageRefresh(const Parameters&);
+    ActionResult vocabBuild(const Parameters& parameters);
     QCoro::Task<ActionResult> costScan(Parameters);
     ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);

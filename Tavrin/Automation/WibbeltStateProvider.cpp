@@ -4,6 +4,8 @@
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
 #include "Tavrin/Automation/SnapshotText.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
@@ -269,6 +271,26 @@ void costs(Snapshot& s, const WibbeltStore& store)
     s[u"costs.unknown"_qs] = text::number(qint64(total.unknown));
 }
 
+// The PARA book: its areas by name, how many projects have vocabulary, and a running build's
+// progress as done/total ("-" while none runs).
+void paraBook(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* callouts = store.findSlice<CalloutStore>();
+    QStringList areas;
+    qint64 vocabulary = 0;
+    QString progress = u"-"_qs;
+    if (callouts) {
+        for (const ParaBook::Area& area : callouts->para().areas)
+            areas << area.name;
+        vocabulary = qint64(callouts->para().vocab.size());
+        if (const auto& running = callouts->vocabulary().vocabProgress())
+            progress = QString::number(running->done) + u'/' + QString::number(running->total);
+    }
+    s[u"para.areas"_qs] = areas.join(u',');
+    s[u"para.vocab"_qs] = text::number(vocabulary);
+    s[u"para.vocabProgress"_qs] = progress;
+}
+
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
@@ -311,6 +333,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     doorman(s, m_store);
     agentSessions(s, m_store, now);
     costs(s, m_store);
+    paraBook(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);

@@ -1,21 +1,31 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 
+#include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutAnswers.h"
 #include "Tavrin/Callouts/CalloutLists.h"
+#include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/LinkText.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
-    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this))
+    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
+    loadPara(ParaBook::defaultPath());
+    store.setCalloutAreas([this] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : m_para.areas)
+            areas.push_back({area.id, area.name});
+        return areas;
+    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -37,7 +47,11 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     });
 }
 
-CalloutStore::~CalloutStore() = default;
+CalloutStore::~CalloutStore()
+{
+    m_store.setCalloutAreas({}); // the book goes with the slice
+    m_store.setCalloutHooks({});
+}
 
 QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 {
@@ -69,9 +83,14 @@ std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
     return calloutLists::forProject(m_store.state().cachedFinds, path);
 }
 
-std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const
+std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
 {
-    return calloutLists::forArea(m_store.state().cachedFinds, area, areaProjectPaths);
+    QSet<QString> projectPaths;
+    const auto found = std::find_if(m_para.areas.begin(), m_para.areas.end(),
+                                    [&area](const ParaBook::Area& candidate) { return candidate.id == area; });
+    if (found != m_para.areas.end())
+        projectPaths = QSet<QString>(found->projectPaths.begin(), found->projectPaths.end());
+    return calloutLists::forArea(m_store.state().cachedFinds, area, projectPaths);
 }
 
 ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
@@ -100,17 +119,6 @@ void CalloutStore::keepPoints(const Find& find, const QStringList& points)
     linkText->save(find.id);
 }
 
-QString CalloutStore::placeName(const Find& find)
-{
-    if (!calloutLists::isOpen(find))
-        return QStringLiteral("Archive");
-    if (find.project)
-        return QFileInfo(*find.project).fileName();
-    if (find.area)
-        return QStringLiteral("Area");
-    return QStringLiteral("Inbox");
-}
-
 QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
@@ -121,12 +129,18 @@ QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit
     });
     const bool saved = co_await changing;
     if (self && saved && changed)
-        m_store.setStatusMessage(CalloutActions::displayTitle(*changed) + QStringLiteral(" → ") + placeName(*changed));
+        m_store.setStatusMessage(CalloutNames::label(*changed) + QStringLiteral(" → ")
+                                 + (calloutLists::isOpen(*changed) ? placeName(*changed) : QStringLiteral("Archive")));
     co_return saved;
 }
 
 QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
 {
+    // A later callout that names the project the same way then finds it without the AI.
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+    if (project && found != cached.end())
+        learnAlias(found->rawValue, *project);
     return change(id, [project](Find& find) {
         find.project = project;
         if (project)
@@ -168,6 +182,130 @@ QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
 QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
 {
     return change(id, [](Find& find) { find.status = Find::Status::Reviewed; });
+}
+
+void CalloutStore::loadPara(const QString& path)
+{
+    m_paraPath = path;
+    m_para = ParaBook::load(path, dates::now());
+    ++m_bookGeneration;
+    Q_EMIT paraChanged();
+}
+
+void CalloutStore::changePara(const std::function<void(ParaBook&)>& edit, bool save)
+{
+    edit(m_para);
+    ++m_bookGeneration;
+    if (save)
+        savePara();
+    Q_EMIT paraChanged();
+}
+
+bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
+{
+    ParaBook book = m_para;
+    if (!edit(book))
+        return false;
+    changePara([&book](ParaBook& para) { para = std::move(book); });
+    return true;
+}
+
+void CalloutStore::savePara()
+{
+    m_para.save(m_paraPath);
+}
+
+QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()
+{
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    co_return self ? m_store.aiProvider() : nullptr;
+}
+
+std::optional<QUuid> CalloutStore::addArea(const QString& name)
+{
+    std::optional<QUuid> id;
+    changeParaIf([&](ParaBook& book) { return bool(id = book.addArea(name)); });
+    return id;
+}
+
+void CalloutStore::renameArea(const QUuid& id, const QString& name)
+{
+    changeParaIf([&](ParaBook& book) { return book.renameArea(id, name); });
+}
+
+void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool on)
+{
+    changePara([&](ParaBook& book) { book.setProject(projectPath, id, on); });
+}
+
+const CalloutRouter& CalloutStore::router() const
+{
+    // Every write of the project cache moves the steering generation on.
+    if (!m_router || m_routerSteering != m_store.steeringGeneration() || m_routerBook != m_bookGeneration) {
+        m_router.emplace(m_store.state().cachedFolders, m_para);
+        m_routerSteering = m_store.steeringGeneration();
+        m_routerBook = m_bookGeneration;
+    }
+    return *m_router;
+}
+
+std::vector<ZurufRouter::Candidate> CalloutStore::zurufCandidates() const
+{
+    return CalloutRouter::zurufCandidates(m_store.state().cachedFolders, m_para);
+}
+
+std::vector<ZurufRouter::Candidate> CalloutStore::vocabCandidates() const
+{
+    return CalloutRouter::vocabCandidates(m_store.state().cachedFolders, m_para);
+}
+
+Find CalloutStore::routeWithoutAI(const Find& find) const
+{
+    return router().route(find);
+}
+
+void CalloutStore::learnAlias(const QString& text, const QString& path)
+{
+    changeParaIf([&](ParaBook& book) {
+        return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders);
+    });
+}
+
+std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const
+{
+    return CalloutFollowUp::rueckfrageProjects(find, m_store.state().cachedFolders);
+}
+
+const FolderCache* CalloutStore::uniqueFolder(const QString& name) const
+{
+    return CalloutFollowUp::uniqueFolder(name, m_store.state().cachedFolders);
+}
+
+void CalloutStore::snoozeRueckfrage(const QUuid& id, const QDateTime& now)
+{
+    changePara([&](ParaBook& book) { CalloutFollowUp::snoozeRueckfrage(book, id, now); });
+}
+
+std::optional<QString> CalloutStore::projectName(const std::optional<QString>& path) const
+{
+    return CalloutNames::projectName(path, m_store.state().cachedFolders);
+}
+
+QString CalloutStore::placeName(const Find& find) const
+{
+    return CalloutNames::placeName(find, m_store.state().cachedFolders, m_para);
+}
+
+QMap<QString, QJsonObject> CalloutStore::projectInfo(const QSet<QString>& readmeFor)
+{
+    return ProjectFacts::projectInfo(m_store.state().cachedFolders, m_goalOf, readmeFor,
+                                     [this](const QString& path) { return readmeExcerpt(path); });
+}
+
+std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath)
+{
+    return m_readmes.excerpt(projectPath, dates::now());
 }
 
 } // namespace tavrin

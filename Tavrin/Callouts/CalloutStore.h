@@ -6,11 +6,17 @@
 // for its enrichment and kept as its link text (LinkText). Attached once by the application;
 // GUI thread only, the database is reached through the I/O pool.
 
+#include "Tavrin/Callouts/CalloutFollowUp.h"
+#include "Tavrin/Callouts/CalloutRouter.h"
 #include "Tavrin/Callouts/LinkReader.h"
+#include "Tavrin/Callouts/ParaBook.h"
 #include "Tavrin/Callouts/ParaProjects.h"
+#include "Tavrin/Callouts/ProjectFacts.h"
+#include "Tavrin/Callouts/ReadmeExcerpts.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QSet>
 #include <QUuid>
@@ -22,8 +28,11 @@
 
 namespace tavrin {
 
+class AIProvider;
+class AreaSuggester;
 class CalloutActions;
 class CalloutAnswers;
+class VocabularyBuilder;
 class WibbeltStore;
 
 class CalloutStore final : public QObject {
@@ -44,7 +53,8 @@ public:
     std::vector<Find> resourceFinds() const;
     std::vector<Find> archivedZurufe() const;
     std::vector<Find> zurufeForProject(const QString& path) const;
-    std::vector<Find> zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const;
+    // Placed in the area, or in a project the area holds in the PARA book.
+    std::vector<Find> zurufeForArea(const QUuid& area) const;
     // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
     ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
 
@@ -62,13 +72,54 @@ public:
     // The short answer to a question or task (CalloutAnswers).
     QCoro::Task<> answerZuruf(QUuid id, bool force);
 
-    // The place a callout's line names: the archive when closed, else its project's folder
-    // name, "Area" for an area, else the Inbox.
-    static QString placeName(const Find& find);
+    // The PARA book: loaded from `path` when the slice is made, saved whole after every change.
+    const ParaBook& para() const { return m_para; }
+    const QString& paraPath() const { return m_paraPath; }
+    void loadPara(const QString& path);
+    // Changes the book and saves it at once (unless `save` is off: then savePara() follows).
+    void changePara(const std::function<void(ParaBook&)>& edit, bool save = true);
+    // Edits a copy; the book takes it and is saved only when `edit` says it changed something.
+    bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
+    void savePara();
+
+    // Areas: a new one (its id; none for an empty or taken name), a new name, a project moved
+    // into an area (`on`) or out of all; each saved at once.
+    std::optional<QUuid> addArea(const QString& name);
+    void renameArea(const QUuid& id, const QString& name);
+    void setProject(const QString& projectPath, const QUuid& id, bool on);
+
+    // Routing by names, on the known projects and the book as they are now.
+    std::vector<ZurufRouter::Candidate> zurufCandidates() const;
+    std::vector<ZurufRouter::Candidate> vocabCandidates() const;
+    Find routeWithoutAI(const Find& find) const;
+    // The user chose `path` for a callout with this text: learns the nickname it uses.
+    void learnAlias(const QString& text, const QString& path);
+    std::vector<CalloutFollowUp::ProjectOption> rueckfrageProjects(const Find& find) const;
+    const FolderCache* uniqueFolder(const QString& name) const;
+    void snoozeRueckfrage(const QUuid& id, const QDateTime& now);
+
+    // How status lines name a project path and the place a callout lives in.
+    std::optional<QString> projectName(const std::optional<QString>& path) const;
+    QString placeName(const Find& find) const;
+
+    // The store's AI provider once it is set up; none when there is none.
+    QCoro::Task<std::shared_ptr<AIProvider>> readyProvider();
+
+    // The project vocabulary build and the area suggestions.
+    VocabularyBuilder& vocabulary() const { return *m_vocabulary; }
+    AreaSuggester& areaSuggester() const { return *m_areaSuggester; }
+
+    // The phone's facts per enabled project; README excerpts for the paths in `readmeFor`.
+    // Goals come from the installed lookup (none: no goal facts).
+    QMap<QString, QJsonObject> projectInfo(const QSet<QString>& readmeFor);
+    std::optional<QString> readmeExcerpt(const QString& projectPath);
+    void setGoalLookup(ProjectFacts::GoalLookup lookup) { m_goalOf = std::move(lookup); }
 
 Q_SIGNALS:
     // The cached callouts changed.
     void calloutsChanged();
+    // The PARA book changed (areas, nicknames, vocabulary, snoozes).
+    void paraChanged();
 
 private:
     // Reads the callout's link, keeps what it said as the callout's link text and returns the
@@ -76,9 +127,22 @@ private:
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
 
+    const CalloutRouter& router() const;
+
     WibbeltStore& m_store;
+    ParaBook m_para;
+    QString m_paraPath;
+    // The router of the projects and book it was built from; rebuilt when either moved on.
+    mutable std::optional<CalloutRouter> m_router;
+    mutable qint64 m_routerSteering = -1;
+    mutable qint64 m_routerBook = -1;
+    qint64 m_bookGeneration = 0;
+    ReadmeExcerpts m_readmes;
     LinkReader m_links;
     std::unique_ptr<CalloutAnswers> m_answers;
+    ProjectFacts::GoalLookup m_goalOf;
+    std::unique_ptr<VocabularyBuilder> m_vocabulary;
+    std::unique_ptr<AreaSuggester> m_areaSuggester;
 };
 
 } // namespace tavrin

@@ -178,7 +178,12 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << row.displayName;
-    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, {}),
+    const std::vector<CalloutArea> areas = m_store.calloutAreas();
+    QStringList areaNames;
+    for (const CalloutArea& area : areas)
+        areaNames << area.name;
+    const std::function<QString()> ask = [provider,
+                                          prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
                                           model = ScanStore::modelFor(m_store.state().config, true)] {
         return provider->complete(prompt, model, std::stop_token());
     };
@@ -199,7 +204,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     }
     if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
         m_hooks.linkPoints(find, enrichment->points);
-    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
+    // Areas as they are now: one may have gone while the AI answered.
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, m_store.calloutAreas());
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
     // The title is the agent's answer: at debug level only, like every agent text.
@@ -224,7 +230,8 @@ Find CalloutActions::annotate(Find current, const Find& before, const Find& enri
     bring(current.embedding, before.embedding, enriched.embedding);
     if (!current.type)
         current.type = enriched.type;
-    if (!current.project && !current.area) {
+    // Nobody placed it meanwhile: the user may also have chosen no place at all.
+    if (!current.project && !current.area && current.assignedBy != Find::Assignment::Du) {
         current.project = enriched.project;
         current.area = enriched.area;
         if (enriched.project || enriched.area)

@@ -141,7 +141,8 @@ QString CalloutEnrichment::prompt(const Find& find, const QString& content, cons
     return prompt;
 }
 
-Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& projects) const
+Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& projects,
+                                  const std::vector<CalloutArea>& areas) const
 {
     if (title)
         find.title = title;
@@ -163,6 +164,15 @@ Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& pro
         for (const FolderCache& row : projects) {
             if (row.displayName.compare(name, Qt::CaseInsensitive) == 0) {
                 find.project = row.path;
+                find.assignedBy = Find::Assignment::Ki;
+                break;
+            }
+        }
+    }
+    if (placeable && !find.project && area) {
+        for (const CalloutArea& known : areas) {
+            if (known.name.compare(area->trimmed(), Qt::CaseInsensitive) == 0) {
+                find.area = known.id;
                 find.assignedBy = Find::Assignment::Ki;
                 break;
             }
