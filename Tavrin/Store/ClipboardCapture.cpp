@@ -52,41 +52,42 @@ QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
 
 QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
 {
-    Find raised = find;
-    if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
-        raised.status = Find::Status::Reviewed;
-    raised.reviewAt.reset();
-    QPointer guard(&m_callouts);
-    const std::function<bool()> write = [finds = m_callouts.findStore(), find, raised] {
-        return finds->update(find, raised);
-    };
-    co_await runOnIoPool(write);
-    if (!guard)
-        co_return;
-    co_await m_callouts.loadFinds();
-    if (guard)
+    QPointer self(this);
+    QCoro::Task<bool> raising = m_callouts.mutate(find.id, [](Find& raised) {
+        if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
+            raised.status = Find::Status::Reviewed;
+        raised.reviewAt.reset();
+    });
+    if (co_await raising && self)
         m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ")
-                                 + CalloutActions::displayTitle(raised));
+                                 + CalloutActions::displayTitle(find));
 }
 
 QCoro::Task<> ClipboardCapture::captureNew(Find find)
 {
-    QPointer guard(&m_callouts);
+    // Every step checks that this capture still exists: the store replaces it, with the
+    // callout actions it uses, when another callout database is installed.
+    QPointer self(this);
     const std::function<bool()> insert = [finds = m_callouts.findStore(), find] { return finds->insert(find); };
-    co_await runOnIoPool(insert);
-    if (!guard)
+    const bool stored = co_await runOnIoPool(insert);
+    if (!self)
         co_return;
-    co_await m_callouts.loadFinds();
-    if (!guard)
+    if (!stored) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ Not captured — the callout database refused it: ")
+                                 + CalloutActions::displayTitle(find));
+        co_return;
+    }
+    co_await m_callouts.reloadFind(find.id);
+    if (!self)
         co_return;
     m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
     QCoro::Task<Find> enriching = m_callouts.enrich(find);
     const Find enriched = co_await enriching;
-    if (!guard)
+    if (!self)
         co_return;
     QCoro::Task<std::optional<Find>> storing = m_callouts.storeEnrichment(find, enriched);
     const std::optional<Find> merged = co_await storing;
-    if (guard && merged)
+    if (self && merged)
         m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutActions::displayTitle(*merged));
 }
 

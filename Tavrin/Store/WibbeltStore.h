@@ -12,7 +12,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Store/CalloutArea.h"
+#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
@@ -219,10 +219,8 @@ public:
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
-    // The PARA areas the callout clean-up may file under; the callout slice installs the source
-    // (none: no areas). Kept when the callout database is installed anew.
-    void setCalloutAreas(std::function<std::vector<CalloutArea>()> areas) { m_calloutAreas = std::move(areas); }
-    std::vector<CalloutArea> calloutAreas() const { return m_calloutAreas ? m_calloutAreas() : std::vector<CalloutArea>(); }
+    // What the callout feature adds to the callout work; kept for every database installed later.
+    void setCalloutHooks(CalloutHooks hooks);
 
     // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
@@ -298,7 +296,6 @@ private:
         std::vector<PriorityProject> list;
     };
     mutable PriorityCache m_priorityCache;
-    std::function<std::vector<CalloutArea>()> m_calloutAreas;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
@@ -306,6 +303,7 @@ private:
     std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
+    CalloutHooks m_calloutHooks;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {
         const QMetaObject* type;

@@ -60,6 +60,28 @@ private Q_SLOTS:
         QTest::newRow("unknown type, null title")
             << QString::fromUtf8(R"({"title": " NULL ", "type": "rant"})") << true << QString() << false;
         QTest::newRow("no object") << QStringLiteral("I cannot help with that.") << false << QString() << false;
+        QTest::newRow("code fence") << QStringLiteral("```json\n") + answer + QStringLiteral("\n```") << true
+                                    << QStringLiteral("Parser idea") << true;
+        QTest::newRow("list of one object") << QStringLiteral("[{\"title\": \" Word \", \"type\": \"GEDANKE\"}]") << true
+                                            << QStringLiteral("Word") << true;
+        QTest::newRow("two objects") << QStringLiteral("{\"title\": \"a\"} {\"title\": \"b\"}") << false << QString()
+                                     << false;
+        QTest::newRow("number under what_for") << QStringLiteral("{\"title\": \"a\", \"what_for\": 3}") << false
+                                               << QString() << false;
+        QTest::newRow("text under points") << QStringLiteral("{\"points\": \"one\"}") << false << QString() << false;
+        QTest::newRow("related without why") << QStringLiteral("{\"related\": [{\"project\": \"p\"}]}") << false
+                                             << QString() << false;
+        QTest::newRow("trailing comma") << QStringLiteral("{\"title\": \"a\",}") << false << QString() << false;
+        QTest::newRow("no keys at all") << QStringLiteral("{}") << true << QString() << false;
+    }
+
+    void pointsAreTrimmedAndNullsDropped()
+    {
+        const std::optional<CalloutEnrichment> parsed = CalloutEnrichment::parse(
+            QStringLiteral("{\"points\": [\" a \", \"\", \"NULL\", \"b\"], \"related\": []}"));
+        QVERIFY(parsed);
+        QCOMPARE(parsed->points, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY(parsed->related && parsed->related->empty());
     }
     void theAnswerIsReadLeniently()
     {
