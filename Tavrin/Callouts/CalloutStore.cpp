@@ -264,6 +264,28 @@ void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool 
     changePara([&](ParaBook& book) { book.setProject(projectPath, id, on); });
 }
 
+QCoro::Task<> CalloutStore::deleteArea(QUuid id)
+{
+    changePara([&id](ParaBook& book) {
+        std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; });
+    });
+    std::vector<QUuid> placed;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.area == id)
+            placed.push_back(find.id);
+    }
+    QPointer self(this);
+    for (const QUuid& callout : placed) {
+        QCoro::Task<bool> clearing = actions().mutate(callout, [&id](Find& find) {
+            if (find.area == id)
+                find.area.reset();
+        });
+        co_await clearing;
+        if (!self)
+            co_return;
+    }
+}
+
 const CalloutRouter& CalloutStore::router() const
 {
     // Every write of the project cache moves the steering generation on.

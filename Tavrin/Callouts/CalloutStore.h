@@ -97,6 +97,9 @@ public:
     std::optional<QUuid> addArea(const QString& name);
     void renameArea(const QUuid& id, const QString& name);
     void setProject(const QString& projectPath, const QUuid& id, bool on);
+    // Removes the area from the book (its projects then belong to no area) and takes it off
+    // its callouts, which keep their project; ends when every callout is written.
+    QCoro::Task<> deleteArea(QUuid id);
 
     // Routing by names, on the known projects and the book as they are now.
     std::vector<ZurufRouter::Candidate> zurufCandidates() const;
