@@ -1,11 +1,13 @@
 #pragma once
 
-// What was read of one link: the page text, the key points drawn from it and, for a video,
-// its spoken transcript.
+// What reading one callout's link gave: the page text, the statements drawn from it and, for
+// a video, the transcript. One small JSON file per callout in the support folder ("link-text",
+// or "link-text-<bundle identifier>" for a bundle other than the release one), replaced whole.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <optional>
 
@@ -20,9 +22,15 @@ struct LinkText {
 
     bool operator==(const LinkText&) const = default;
 
-    // `text` trimmed and shortened to at most `limit` characters: back to the last sentence end
-    // past half the limit, else to before the last blank, then " …".
+    // Writes the record of callout `id` into `root` (absent: the support folder); a failure
+    // leaves the file as it was.
+    void save(const QUuid& id, const std::optional<QString>& root = std::nullopt) const;
+    // Absent when missing or not readable as a record.
+    static std::optional<LinkText> load(const QUuid& id, const std::optional<QString>& root = std::nullopt);
+    // The trimmed text, cut to `limit` characters at its last sentence end in the second half of
+    // the cut, else at its last space, with " …" appended; a text within the limit stays whole.
     static QString excerpt(const QString& text, qsizetype limit);
+    static QString folder(const std::optional<QString>& root);
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/VaultSync.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VaultExportRecord.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -165,6 +166,25 @@ private Q_SLOTS:
                  qPrintable(u"first run %1 ms after the last change"_qs.arg(runs.first() - last)));
         QTest::qWait(1200);
         QCOMPARE(runs.size(), 1);
+    }
+
+    // Through the slice, a link callout's note carries the link text its enrichment kept.
+    void aLinkNoteCarriesItsLinkText()
+    {
+        StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        const QString vault = fixture.root() + u"/vault"_qs;
+        configureVault(fixture.store(), vault, true);
+        Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
+        link.kind = Find::Kind::Url;
+        link.type = ZurufType::Link;
+        link.rawValue = u"https://example.org/page"_qs;
+        LinkText{link.rawValue, QDateTime::currentDateTimeUtc(), u"What the page says."_qs, {}, std::nullopt}.save(
+            link.id);
+        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
+        fixture.await(callouts.vault().refreshAndSyncVault());
+        const QString note = QString::fromUtf8(test::readFile(vault + u"/00 Eingang/Quelle - A page.md"_qs));
+        QVERIFY2(note.contains(u"> What the page says."_qs), qPrintable(note));
     }
 
     void theSliceFollowsItsCallouts()
