@@ -17,11 +17,6 @@ std::vector<Find> kept(const std::vector<Find>& finds, Keep keep)
     return list;
 }
 
-bool isTypeOf(const Find& find, std::initializer_list<ZurufType> types)
-{
-    return find.type && std::find(types.begin(), types.end(), *find.type) != types.end();
-}
-
 // Kept unless decided: no decision, or a park whose review date has come.
 bool isRecent(const SteeringItem& row, const QDateTime& now)
 {
@@ -34,32 +29,22 @@ bool isRecent(const SteeringItem& row, const QDateTime& now)
 
 bool isOpen(const Find& find)
 {
-    return find.status == Find::Status::New || find.status == Find::Status::Reviewed;
+    return !find.isClosed();
 }
 
 bool inInbox(const Find& find)
 {
-    if (!isOpen(find) || find.project || find.area)
-        return false;
-    if (find.type)
-        return !isTypeOf(find, {ZurufType::Link, ZurufType::Gedanke, ZurufType::Merken, ZurufType::Neu});
-    return find.kind == Find::Kind::Text;
+    return find.inEingang();
 }
 
 bool isResource(const Find& find)
 {
-    if (!isOpen(find))
-        return false;
-    if (find.type)
-        return isTypeOf(find, {ZurufType::Link, ZurufType::Merken});
-    return find.kind != Find::Kind::Text;
+    return isOpen(find) && find.isResource();
 }
 
 bool countsAsOpenWork(const Find& find)
 {
-    if (!isOpen(find) || isTypeOf(find, {ZurufType::Link, ZurufType::Merken}))
-        return false;
-    return find.type || find.kind == Find::Kind::Text;
+    return isOpen(find) && !find.isResource();
 }
 
 std::vector<Find> inbox(const std::vector<Find>& finds)

@@ -20,6 +20,12 @@ CalloutStore::CalloutStore(WibbeltStore& store)
       m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
     loadPara(ParaBook::defaultPath());
+    store.setCalloutAreas([this] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : m_para.areas)
+            areas.push_back({area.id, area.name});
+        return areas;
+    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -34,13 +40,6 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
             self->answerZuruf(find.id, false); // runs on by itself
     };
-    // The AI may file a callout under an area of the book as it is when it answers.
-    hooks.areas = [self] {
-        std::vector<CalloutArea> areas;
-        for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
-            areas.push_back({area.id, area.name});
-        return areas;
-    };
     store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
@@ -48,7 +47,11 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     });
 }
 
-CalloutStore::~CalloutStore() = default;
+CalloutStore::~CalloutStore()
+{
+    m_store.setCalloutAreas({}); // the book goes with the slice
+    m_store.setCalloutHooks({});
+}
 
 QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 {
@@ -58,6 +61,127 @@ QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 CalloutActions& CalloutStore::actions() const
 {
     return m_store.callouts();
+}
+
+std::vector<Find> CalloutStore::eingangZurufe() const
+{
+    return calloutLists::inbox(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::resourceFinds() const
+{
+    return calloutLists::resources(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::archivedZurufe() const
+{
+    return calloutLists::archived(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
+{
+    return calloutLists::forProject(m_store.state().cachedFinds, path);
+}
+
+std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
+{
+    QSet<QString> projectPaths;
+    const auto found = std::find_if(m_para.areas.begin(), m_para.areas.end(),
+                                    [&area](const ParaBook::Area& candidate) { return candidate.id == area; });
+    if (found != m_para.areas.end())
+        projectPaths = QSet<QString>(found->projectPaths.begin(), found->projectPaths.end());
+    return calloutLists::forArea(m_store.state().cachedFinds, area, projectPaths);
+}
+
+ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
+                                           std::vector<SteeringItem> weiter) const
+{
+    return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
+                                         QDateTime::currentDateTime());
+}
+
+QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
+{
+    QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
+    const LinkReading read = co_await reading;
+    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    if (!read.spoken)
+        co_return read.text;
+    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
+}
+
+void CalloutStore::keepPoints(const Find& find, const QStringList& points)
+{
+    std::optional<LinkText> linkText = LinkText::load(find.id);
+    if (!linkText || linkText->points == points)
+        return;
+    linkText->points = points;
+    linkText->save(find.id);
+}
+
+QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
+{
+    QPointer self(this);
+    std::optional<Find> changed;
+    QCoro::Task<bool> changing = actions().mutate(id, [&](Find& find) {
+        edit(find);
+        changed = find;
+    });
+    const bool saved = co_await changing;
+    if (self && saved && changed)
+        m_store.setStatusMessage(CalloutNames::label(*changed) + QStringLiteral(" → ")
+                                 + (calloutLists::isOpen(*changed) ? placeName(*changed) : QStringLiteral("Archive")));
+    co_return saved;
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
+{
+    // A later callout that names the project the same way then finds it without the AI.
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+    if (project && found != cached.end())
+        learnAlias(found->rawValue, *project);
+    return change(id, [project](Find& find) {
+        find.project = project;
+        if (project)
+            find.area.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid> area)
+{
+    return change(id, [area](Find& find) {
+        find.area = area;
+        if (area)
+            find.project.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::setZurufType(QUuid id, ZurufType type)
+{
+    return change(id, [type](Find& find) { find.type = type; });
+}
+
+QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type)
+{
+    return change(id, [title, type](Find& find) {
+        if (title && !title->trimmed().isEmpty())
+            find.title = title->trimmed();
+        if (type)
+            find.type = type;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
+{
+    return change(id, [](Find& find) { find.status = Find::Status::Archived; });
+}
+
+QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
+{
+    return change(id, [](Find& find) { find.status = Find::Status::Reviewed; });
 }
 
 void CalloutStore::loadPara(const QString& path)
@@ -182,117 +306,6 @@ QMap<QString, QJsonObject> CalloutStore::projectInfo(const QSet<QString>& readme
 std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath)
 {
     return m_readmes.excerpt(projectPath, dates::now());
-}
-
-std::vector<Find> CalloutStore::eingangZurufe() const
-{
-    return calloutLists::inbox(m_store.state().cachedFinds);
-}
-
-std::vector<Find> CalloutStore::resourceFinds() const
-{
-    return calloutLists::resources(m_store.state().cachedFinds);
-}
-
-std::vector<Find> CalloutStore::archivedZurufe() const
-{
-    return calloutLists::archived(m_store.state().cachedFinds);
-}
-
-std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
-{
-    return calloutLists::forProject(m_store.state().cachedFinds, path);
-}
-
-std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const
-{
-    return calloutLists::forArea(m_store.state().cachedFinds, area, areaProjectPaths);
-}
-
-ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
-                                           std::vector<SteeringItem> weiter) const
-{
-    return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
-                                         QDateTime::currentDateTime());
-}
-
-QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
-{
-    QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
-    const LinkReading read = co_await reading;
-    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
-    if (!read.spoken)
-        co_return read.text;
-    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
-}
-
-void CalloutStore::keepPoints(const Find& find, const QStringList& points)
-{
-    std::optional<LinkText> linkText = LinkText::load(find.id);
-    if (!linkText || linkText->points == points)
-        return;
-    linkText->points = points;
-    linkText->save(find.id);
-}
-
-QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
-{
-    QPointer self(this);
-    std::optional<Find> changed;
-    QCoro::Task<bool> changing = actions().mutate(id, [&](Find& find) {
-        edit(find);
-        changed = find;
-    });
-    const bool saved = co_await changing;
-    if (self && saved && changed)
-        m_store.setStatusMessage(CalloutActions::displayTitle(*changed) + QStringLiteral(" → ")
-                                 + (calloutLists::isOpen(*changed) ? placeName(*changed) : QStringLiteral("Archive")));
-    co_return saved;
-}
-
-QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
-{
-    return change(id, [project](Find& find) {
-        find.project = project;
-        if (project)
-            find.area.reset();
-        find.assignedBy = Find::Assignment::Du;
-    });
-}
-
-QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid> area)
-{
-    return change(id, [area](Find& find) {
-        find.area = area;
-        if (area)
-            find.project.reset();
-        find.assignedBy = Find::Assignment::Du;
-    });
-}
-
-QCoro::Task<bool> CalloutStore::setZurufType(QUuid id, ZurufType type)
-{
-    return change(id, [type](Find& find) { find.type = type; });
-}
-
-QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type)
-{
-    return change(id, [title, type](Find& find) {
-        if (title && !title->trimmed().isEmpty())
-            find.title = title->trimmed();
-        if (type)
-            find.type = type;
-    });
-}
-
-QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
-{
-    return change(id, [](Find& find) { find.status = Find::Status::Archived; });
-}
-
-QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
-{
-    return change(id, [](Find& find) { find.status = Find::Status::Reviewed; });
 }
 
 } // namespace tavrin

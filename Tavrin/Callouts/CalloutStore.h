@@ -53,7 +53,8 @@ public:
     std::vector<Find> resourceFinds() const;
     std::vector<Find> archivedZurufe() const;
     std::vector<Find> zurufeForProject(const QString& path) const;
-    std::vector<Find> zurufeForArea(const QUuid& area, const QSet<QString>& areaProjectPaths) const;
+    // Placed in the area, or in a project the area holds in the PARA book.
+    std::vector<Find> zurufeForArea(const QUuid& area) const;
     // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
     ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
 
@@ -121,16 +122,14 @@ Q_SIGNALS:
     void paraChanged();
 
 private:
-    const CalloutRouter& router() const;
     // Reads the callout's link, keeps what it said as the callout's link text and returns the
     // block the AI is given.
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
 
+    const CalloutRouter& router() const;
 
     WibbeltStore& m_store;
-    LinkReader m_links;
-    std::unique_ptr<CalloutAnswers> m_answers;
     ParaBook m_para;
     QString m_paraPath;
     // The router of the projects and book it was built from; rebuilt when either moved on.
@@ -139,6 +138,8 @@ private:
     mutable qint64 m_routerBook = -1;
     qint64 m_bookGeneration = 0;
     ReadmeExcerpts m_readmes;
+    LinkReader m_links;
+    std::unique_ptr<CalloutAnswers> m_answers;
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;

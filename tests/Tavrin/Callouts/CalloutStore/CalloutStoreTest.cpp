@@ -48,7 +48,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("status");
-        QTest::newRow("to an area clears the project") << u"area"_qs << QString() << true << u"Old title"_qs << u"idee"_qs << u"Old title → Area Clients"_qs;
+        QTest::newRow("to an area clears the project") << u"area"_qs << QString() << true << u"Old title"_qs << u"idee"_qs << u"Old title → Area Health"_qs;
         QTest::newRow("to no area keeps the project") << u"no area"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → alpha"_qs;
         QTest::newRow("to a project clears the area") << u"project"_qs << u"/p/beta"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → beta"_qs;
         QTest::newRow("blank title keeps it, type applies") << u"blank title"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"frage"_qs << u"Old title → alpha"_qs;
@@ -74,7 +74,7 @@ private Q_SLOTS:
         fixture.await(callouts.actions().loadFinds());
         QCoro::Task<bool> editing = [&]() -> QCoro::Task<bool> {
             if (edit == u"area"_qs)
-                return callouts.assignZurufToArea(find.id, callouts.addArea(u"Clients"_qs));
+                return callouts.assignZurufToArea(find.id, callouts.addArea(u"Health"_qs));
             if (edit == u"no area"_qs)
                 return callouts.assignZurufToArea(find.id, std::nullopt);
             if (edit == u"project"_qs)
