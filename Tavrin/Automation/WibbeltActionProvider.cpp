@@ -61,6 +61,8 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"savedResetUsed"_qs, {&Self::savedResetUsed}},
         {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh}},
         {u"vocabBuild"_qs, {&Self::vocabBuild, true}},
+        {u"zurufCapture"_qs, {&Self::zurufCapture, true}},
+        {u"zurufAssign"_qs, {&Self::zurufAssign, true}},
     };
 }
 

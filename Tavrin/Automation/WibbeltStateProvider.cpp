@@ -291,6 +291,37 @@ void paraBook(Snapshot& s, const WibbeltStore& store)
     s[u"para.vocabProgress"_qs] = progress;
 }
 
+// The callout lists' sizes, and the latest callout (only when there is one). The exchange with
+// phone and watch is not part of this build: "zuruf.cloud" says "aus".
+void calloutKeys(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* callouts = store.findSlice<CalloutStore>();
+    s[u"para.eingang"_qs] = text::number(callouts ? qint64(callouts->eingangZurufe().size()) : 0);
+    s[u"para.ressourcen"_qs] = text::number(callouts ? qint64(callouts->resourceFinds().size()) : 0);
+    s[u"para.archiv"_qs] = text::number(callouts ? qint64(callouts->archivedZurufe().size()) : 0);
+    s[u"zuruf.cloud"_qs] = u"aus"_qs;
+    const std::vector<Find>& finds = store.state().cachedFinds;
+    if (finds.empty())
+        return;
+    const Find& latest = finds.front();
+    s[u"zuruf.lastId"_qs] = latest.id.toString(QUuid::WithoutBraces).toUpper();
+    s[u"zuruf.lastTitle"_qs] = latest.title.value_or(latest.rawValue);
+    s[u"zuruf.lastType"_qs] = latest.type ? enumToString(*latest.type) : u"-"_qs;
+    // A known project by its name, else the area by its name.
+    std::optional<QString> place;
+    for (const FolderCache& row : store.state().cachedFolders) {
+        if (latest.project == row.path)
+            place = row.displayName;
+    }
+    if (!place && latest.area && callouts) {
+        if (const ParaBook::Area* area = callouts->para().areaWithId(*latest.area))
+            place = area->name;
+    }
+    s[u"zuruf.lastProject"_qs] = place.value_or(u"-"_qs);
+    s[u"zuruf.lastBy"_qs] = latest.assignedBy ? enumToString(*latest.assignedBy) : u"-"_qs;
+    s[u"zuruf.lastEnriched"_qs] = text::truth(latest.title.has_value());
+}
+
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
@@ -334,6 +365,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     agentSessions(s, m_store, now);
     costs(s, m_store);
     paraBook(s, m_store);
+    calloutKeys(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);

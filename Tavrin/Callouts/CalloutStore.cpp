@@ -119,6 +119,34 @@ void CalloutStore::keepPoints(const Find& find, const QStringList& points)
     linkText->save(find.id);
 }
 
+std::optional<Find> CalloutStore::prepareZuruf(const CalloutDraft& draft) const
+{
+    const std::optional<Find> callout = draft.callout();
+    if (!callout)
+        return std::nullopt;
+    return routeWithoutAI(*callout);
+}
+
+QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
+{
+    // The database may be replaced while the insert runs: the enrichment then stays with it.
+    QPointer callouts(&actions());
+    QCoro::Task<bool> storing = callouts->storeNew(find);
+    const bool stored = co_await storing;
+    if (stored && enrich && callouts)
+        callouts->enrichStored(std::move(find)); // runs on by itself
+    co_return stored;
+}
+
+std::optional<QUuid> CalloutStore::captureZuruf(const CalloutDraft& draft)
+{
+    const std::optional<Find> callout = prepareZuruf(draft);
+    if (!callout)
+        return std::nullopt;
+    storeZurufNow(*callout, true); // runs on by itself
+    return callout->id;
+}
+
 QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);

@@ -6,6 +6,7 @@
 // for its enrichment and kept as its link text (LinkText). Attached once by the application;
 // GUI thread only, the database is reached through the I/O pool.
 
+#include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "Tavrin/Callouts/CalloutRouter.h"
 #include "Tavrin/Callouts/LinkReader.h"
@@ -67,6 +68,15 @@ public:
     QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
     QCoro::Task<bool> archiveZuruf(QUuid id);
     QCoro::Task<bool> reopenZuruf(QUuid id);
+    // A new callout from a source, routed by names without the AI; stores nothing. Absent when
+    // there is nothing to store.
+    std::optional<Find> prepareZuruf(const CalloutDraft& draft) const;
+    // Stores a prepared callout and puts it into the list; with `enrich` its enrichment then
+    // runs on by itself. False (and a warning on the status line) when the database refused it.
+    QCoro::Task<bool> storeZurufNow(Find find, bool enrich);
+    // Prepares, stores and enriches in the background; the new callout's id at once.
+    std::optional<QUuid> captureZuruf(const CalloutDraft& draft);
+
     // Any change of one callout, reported like the edits above.
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
     // The short answer to a question or task (CalloutAnswers).

@@ -257,6 +257,37 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
     co_return merged;
 }
 
+QCoro::Task<bool> CalloutActions::storeNew(Find find)
+{
+    QPointer self(this);
+    const std::function<bool()> insert = [finds = m_finds, find] { return finds->insert(find); };
+    const bool stored = co_await runOnIoPool(insert);
+    if (!self)
+        co_return false;
+    if (!stored) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ Not captured — the callout database refused it: ")
+                                 + displayTitle(find));
+        co_return false;
+    }
+    QCoro::Task<> reloading = reloadFind(find.id);
+    co_await reloading;
+    co_return bool(self);
+}
+
+QCoro::Task<> CalloutActions::enrichStored(Find find)
+{
+    QPointer self(this);
+    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
+    QCoro::Task<Find> enriching = enrich(find);
+    const Find enriched = co_await enriching;
+    if (!self)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = storeEnrichment(find, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (self && merged)
+        m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
+}
+
 QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
 {
     const std::optional<Find> found = cached(id);

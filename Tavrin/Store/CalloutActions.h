@@ -71,6 +71,11 @@ public:
     // The callout with the embedding of its title, summary and use (else its raw text).
     static Find withEmbedding(Find find);
 
+    // Inserts a new callout and puts it into the list; a refused insert is on the status line.
+    QCoro::Task<bool> storeNew(Find find);
+    // The enrichment of a stored callout, merged into it as it is when the AI has answered.
+    QCoro::Task<> enrichStored(Find find);
+
     QCoro::Task<> reanalyzeFind(QUuid id);
     QCoro::Task<> snoozeFind(QUuid id);
     QCoro::Task<> markFindDone(QUuid id);

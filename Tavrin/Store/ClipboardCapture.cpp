@@ -3,8 +3,6 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/RunOnIoPool.h"
-#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
 
@@ -65,30 +63,14 @@ QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
 
 QCoro::Task<> ClipboardCapture::captureNew(Find find)
 {
-    // Every step checks that this capture still exists: the store replaces it, with the
+    // Each step checks that this capture still exists: the store replaces it, with the
     // callout actions it uses, when another callout database is installed.
     QPointer self(this);
-    const std::function<bool()> insert = [finds = m_callouts.findStore(), find] { return finds->insert(find); };
-    const bool stored = co_await runOnIoPool(insert);
-    if (!self)
+    QCoro::Task<bool> storing = m_callouts.storeNew(find);
+    if (!co_await storing || !self)
         co_return;
-    if (!stored) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ Not captured — the callout database refused it: ")
-                                 + CalloutActions::displayTitle(find));
-        co_return;
-    }
-    co_await m_callouts.reloadFind(find.id);
-    if (!self)
-        co_return;
-    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
-    QCoro::Task<Find> enriching = m_callouts.enrich(find);
-    const Find enriched = co_await enriching;
-    if (!self)
-        co_return;
-    QCoro::Task<std::optional<Find>> storing = m_callouts.storeEnrichment(find, enriched);
-    const std::optional<Find> merged = co_await storing;
-    if (self && merged)
-        m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutActions::displayTitle(*merged));
+    QCoro::Task<> enriching = m_callouts.enrichStored(std::move(find));
+    co_await enriching;
 }
 
 } // namespace tavrin
