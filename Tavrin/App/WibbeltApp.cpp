@@ -118,7 +118,11 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
-    m_store->attachOnce<CalloutStore>();
+    // The phone's project facts name each project's open goal.
+    m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
+        const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
+        return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
+    });
     connectTheVault(*m_store);
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
