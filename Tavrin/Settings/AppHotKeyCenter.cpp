@@ -2,12 +2,22 @@
 
 #include "Tavrin/Platform/GlobalHotKey.h"
 
+#include <QCoreApplication>
+
 namespace tavrin {
 
 AppHotKeyCenter& AppHotKeyCenter::shared()
 {
     static AppHotKeyCenter center;
     return center;
+}
+
+AppHotKeyCenter::AppHotKeyCenter()
+{
+    // The grab's connection and notifier go while the application still stands, not at the
+    // end of the process after it.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_current.reset(); });
 }
 
 AppHotKeyCenter::~AppHotKeyCenter() = default;

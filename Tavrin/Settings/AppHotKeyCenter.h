@@ -32,7 +32,7 @@ Q_SIGNALS:
     void pressed();
 
 private:
-    AppHotKeyCenter() = default;
+    AppHotKeyCenter();
     ~AppHotKeyCenter() override;
 
     std::shared_ptr<GlobalHotKey> m_current;

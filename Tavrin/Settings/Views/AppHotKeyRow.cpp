@@ -52,7 +52,6 @@ AppHotKeyRow::AppHotKeyRow(WibbeltStore& store, QWidget* parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     m_keys->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_keys->setAccessibleName(QStringLiteral("Open-app shortcut"));
     line->addWidget(m_keys, 0, Qt::AlignVCenter);
     line->addWidget(m_reset, 0, Qt::AlignVCenter);
     line->addStretch(1);
@@ -128,6 +127,13 @@ bool AppHotKeyRow::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     record(keysymOf(*key), key->modifiers());
     return true;
+}
+
+// A pane switched away from keeps its widgets: the keys must not stay with a row no one sees.
+void AppHotKeyRow::hideEvent(QHideEvent* event)
+{
+    stop();
+    QWidget::hideEvent(event);
 }
 
 void AppHotKeyRow::record(quint32 keysym, Qt::KeyboardModifiers modifiers)

@@ -169,9 +169,13 @@ private Q_SLOTS:
         QVERIFY(center().holdsGrab());
     }
 
-    // A row that goes away while recording leaves the keys to the application.
+    // A row that is hidden or goes away while recording leaves the keys to the application.
     void aRowGoingAwayStopsListening()
     {
+        clickToRecord(QStringLiteral("Ctrl+Alt+K"));
+        row().hide();
+        QVERIFY(!row().isRecording());
+        row().show();
         clickToRecord(QStringLiteral("Ctrl+Alt+K"));
         m_row.reset();
         QLineEdit field;
