@@ -42,19 +42,19 @@ private Q_SLOTS:
         QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
 
-        // The fake gh answers with its version; yt-dlp and Wrangler are nowhere on the path.
+        // The fake gh answers with its version; Wrangler is nowhere on the path (yt-dlp may be).
         const ActionResult checked = app.action(u"toolCheck"_qs);
         QVERIFY2(checked.success, qPrintable(checked.message));
         static const QRegularExpression expected(
-            u"^git=\\S+ claude=\\S+ npm=\\S+ gh=2\\.23\\.0 yt-dlp=missing codex=\\S+ wrangler=missing$"_qs);
+            u"^git=\\S+ claude=\\S+ npm=\\S+ gh=2\\.23\\.0 yt-dlp=\\S+ codex=\\S+ wrangler=missing$"_qs);
         QVERIFY2(expected.match(checked.message).hasMatch(), qPrintable(checked.message));
         QVERIFY(!checked.message.contains(u"git=missing"_qs));
 
-        // The Tools section shows the same: GitHub CLI with its version, yt-dlp to install.
+        // The Tools section shows the same: GitHub CLI with its version, Wrangler to install.
         QVERIFY(app.navigate(u"settings"_qs, {{u"section"_qs, u"Tools"_qs}}).success);
         QVERIFY(app.waitForNode([](const UITopologyNode& node) { return node.label == u"GitHub CLI 2.23.0"_qs; }));
         const auto install = app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs; });
+            [](const UITopologyNode& node) { return node.accessibilityID == u"install-wrangler"_qs; });
         QVERIFY(install);
         QVERIFY(install->enabled);
         for (const auto& [size, name] : {std::pair{QSize(1440, 900), u"ToolsPane-1440x900"_qs},
@@ -67,16 +67,16 @@ private Q_SLOTS:
 
         // "Install…" asks first, showing the exact command; "Cancel" runs nothing.
         QVERIFY(app.click(
-            *app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs; })));
+            *app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"install-wrangler"_qs; })));
         const auto question = app.waitForNode(
-            [](const UITopologyNode& node) { return node.label == u"Install yt-dlp?"_qs; });
+            [](const UITopologyNode& node) { return node.label == u"Install Wrangler?"_qs; });
         QVERIFY2(question, "no question before the installation");
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"ToolsPane-question"_qs));
         const auto cancel = app.waitForNode([](const UITopologyNode& node) { return node.label == u"Cancel"_qs; });
         QVERIFY(cancel);
         QVERIFY(app.click(*cancel));
         QVERIFY(app.waitForNode(
-            [](const UITopologyNode& node) { return node.accessibilityID == u"install-yt-dlp"_qs && node.enabled; }));
+            [](const UITopologyNode& node) { return node.accessibilityID == u"install-wrangler"_qs && node.enabled; }));
         QVERIFY(!app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"installOutput"_qs; },
                                  500));
 
