@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -13,7 +14,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -130,15 +130,14 @@ QWidget* OrchestratorPage::conversationSection()
 
     auto* questionRow = new QWidget;
     QBoxLayout* row = stack(QBoxLayout::LeftToRight, questionRow, 8);
-    m_question = new QLineEdit;
+    m_question = new GrowingTextField(QStringLiteral("Ask the Orchestrator"), GrowingTextField::Enter::submits);
     m_question->setObjectName(QStringLiteral("question"));
-    m_question->setPlaceholderText(QStringLiteral("Ask the Orchestrator"));
     m_ask = new QPushButton(QStringLiteral("Ask"));
-    connect(m_question, &QLineEdit::returnPressed, this, [this] { ask(m_question->text()); });
-    connect(m_question, &QLineEdit::textChanged, this, &OrchestratorPage::updateControls);
+    connect(m_question, &GrowingTextField::submitted, this, [this] { ask(m_question->text()); });
+    connect(m_question, &QPlainTextEdit::textChanged, this, &OrchestratorPage::updateControls);
     connect(m_ask, &QPushButton::clicked, this, [this] { ask(m_question->text()); });
     row->addWidget(m_question, 1);
-    row->addWidget(m_ask);
+    row->addWidget(m_ask, 0, Qt::AlignBottom);
     layout->addWidget(questionRow);
     layout->addWidget(actionsRow());
     return section;

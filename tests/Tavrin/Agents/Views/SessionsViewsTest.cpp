@@ -52,7 +52,7 @@ QStringList labelTexts(const QWidget& page)
 {
     QStringList texts;
     for (const KitLabel* label : page.findChildren<KitLabel*>())
-        texts << label->text();
+        texts << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName()); // paragraphs: plain
     return texts;
 }
 
