@@ -141,6 +141,7 @@ void SessionSendSection::send()
         return;
     const QString typed = m_message->text(); // as typed; the slice trims it
     m_message->clear();
+    m_message->setFocus(); // "Send" is disabled now; the keyboard stays where the next words go
     sendTyped(m_orchestrator, m_session, typed, m_message);
 }
 

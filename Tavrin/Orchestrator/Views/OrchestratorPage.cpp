@@ -207,6 +207,7 @@ void OrchestratorPage::ask(const QString& question)
     if (asked.isEmpty() || m_orchestrator.orchestratorBusy())
         return;
     m_question->clear();
+    m_question->setFocus(); // "Ask" is disabled while it runs; the next question goes here
     m_orchestrator.askOrchestrator(asked);
 }
 
