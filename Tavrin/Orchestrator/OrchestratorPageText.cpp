@@ -1,7 +1,5 @@
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 
-#include <QRegularExpression>
-
 namespace tavrin::OrchestratorPageText {
 
 namespace {
@@ -40,16 +38,6 @@ bool canAsk(const QString& question, bool busy)
 QString asked(const QString& question)
 {
     return question.trimmed();
-}
-
-QString withoutLinks(const QString& markdown)
-{
-    static const QRegularExpression link(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
-    static const QRegularExpression autolink(QStringLiteral("<((?:https?|mailto|file):[^>]*)>"));
-    QString text = markdown;
-    text.replace(link, QStringLiteral("\\1"));
-    text.replace(autolink, QStringLiteral("\\1"));
-    return text;
 }
 
 } // namespace tavrin::OrchestratorPageText

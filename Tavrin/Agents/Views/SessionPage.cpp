@@ -1,7 +1,6 @@
 #include "Tavrin/Agents/Views/SessionPage.h"
 
 #include "Tavrin/Agents/SessionText.h"
-#include "Tavrin/Agents/Views/Quotation.h"
 #include "Tavrin/Agents/Views/SessionPageParts.h"
 #include "Tavrin/Agents/Views/SessionSendSection.h"
 #include "Tavrin/DesignKit/DetailPage.h"
@@ -9,6 +8,7 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"

@@ -1,13 +1,13 @@
 #include "Tavrin/Agents/Views/SessionSendSection.h"
 
 #include "Tavrin/Agents/SessionSendText.h"
-#include "Tavrin/Agents/Views/Quotation.h"
 #include "Tavrin/Agents/Views/SessionPageParts.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 

@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
@@ -33,25 +34,6 @@ QBoxLayout* stack(QBoxLayout::Direction direction, QWidget* owner, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
-}
-
-// An answer on a tinted block: Markdown without links.
-QWidget* quoted(const QString& answer)
-{
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("answer"));
-    block->setAttribute(Qt::WA_StyledBackground);
-    block->setStyleSheet(QStringLiteral("#answer { background: %1; border-radius: 6px; }")
-                             .arg(Color::css(Color::withOpacity(Color::systemBlue(), 0.08))));
-    auto* label = new KitLabel(OrchestratorPageText::withoutLinks(answer));
-    label->points(13).wrapping();
-    label->setTextFormat(Qt::MarkdownText);
-    label->setOpenExternalLinks(false);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QBoxLayout* layout = stack(QBoxLayout::TopToBottom, block, 0);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->addWidget(label);
-    return block;
 }
 
 QWidget* turnView(const OrchestratorTurn& turn)
@@ -81,7 +63,7 @@ QWidget* turnView(const OrchestratorTurn& turn)
         failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(failure);
     } else {
-        layout->addWidget(quoted(*turn.answer));
+        layout->addWidget(new Quotation(*turn.answer));
     }
     return view;
 }

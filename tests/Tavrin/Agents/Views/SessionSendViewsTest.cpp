@@ -1,4 +1,4 @@
-#include "Tavrin/Agents/Views/Quotation.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Agents/Views/SessionPage.h"
 #include "Tavrin/Agents/Views/SessionSendSection.h"
 #include "Tavrin/Agents/Views/SessionsList.h"

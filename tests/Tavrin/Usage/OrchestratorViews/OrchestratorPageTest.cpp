@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
@@ -24,10 +25,11 @@ QPushButton* visibleButton(QWidget& page, const QString& text)
     return nullptr;
 }
 
+// Whether a visible label reads `text` (a quotation reads as its words, not its markup).
 bool showsText(QWidget& page, const QString& text)
 {
     for (QLabel* label : page.findChildren<QLabel*>())
-        if (label->text() == text && label->isVisibleTo(&page))
+        if ((label->text() == text || label->accessibleName() == text) && label->isVisibleTo(&page))
             return true;
     return false;
 }
@@ -136,7 +138,10 @@ private Q_SLOTS:
         QVERIFY(!visibleButton(page, u"New Conversation"_qs)->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!orchestrator.orchestratorBusy(), 20000);
         QVERIFY(showsText(page, u"Which sessions can I close?"_qs));
-        QVERIFY(showsText(page, u"**atlas** wartet auf dich."_qs));
+        // The answer is quoted: its Markdown drawn, with emphasis.
+        QVERIFY(showsText(page, u"atlas wartet auf dich."_qs));
+        QCOMPARE(page.findChildren<Quotation*>().size(), 1);
+        QVERIFY(page.findChild<Quotation*>()->findChild<QLabel*>()->text().contains(u"font-weight:700"_qs));
         QVERIFY(!showsText(page, u"reading sessions, logs and the brain …"_qs));
         test::screenshot(page, u"orchestrator-page-answered"_qs, QSize(720, 0));
 
