@@ -25,6 +25,11 @@ QString graphemePrefix(const QString& text, qsizetype count)
     return seen < count ? text : text.left(position);
 }
 
+QString cut(const QString& text, qsizetype count)
+{
+    return graphemeCount(text) > count ? graphemePrefix(text, count) + QStringLiteral("…") : text;
+}
+
 QString counted(qint64 count, const QString& singular, const QString& plural)
 {
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);

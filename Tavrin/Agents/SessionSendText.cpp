@@ -13,10 +13,7 @@ constexpr qsizetype quotedLength = 120;
 
 QString quoted(const QString& text)
 {
-    const QString shown = text::graphemeCount(text) > quotedLength
-        ? text::graphemePrefix(text, quotedLength) + QStringLiteral("…")
-        : text;
-    return QStringLiteral("“") + shown + QStringLiteral("”");
+    return QStringLiteral("“") + text::cut(text, quotedLength) + QStringLiteral("”");
 }
 
 } // namespace
