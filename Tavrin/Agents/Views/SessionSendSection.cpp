@@ -38,10 +38,7 @@ QCoro::Task<> sendTyped(QPointer<OrchestratorStore> orchestrator, ClaudeSession 
     co_await orchestrator->sendToSession(session, typed);
     if (!orchestrator || !field)
         co_return;
-    const auto found = orchestrator->sessionSends().constFind(session.id());
-    const std::optional<SessionSend> send = found == orchestrator->sessionSends().cend() ? std::nullopt
-                                                                                         : std::optional(*found);
-    if (SessionSendText::restoresText(send, field->text()))
+    if (SessionSendText::restoresText(orchestrator->sessionSend(session.id()), field->text()))
         field->setPlainText(typed);
 }
 
@@ -116,10 +113,7 @@ void SessionSendSection::follow(const ClaudeSession& session, const std::optiona
 
 std::optional<SessionSend> SessionSendSection::lastSend() const
 {
-    if (!m_orchestrator)
-        return std::nullopt;
-    const auto found = m_orchestrator->sessionSends().constFind(m_session.id());
-    return found == m_orchestrator->sessionSends().cend() ? std::nullopt : std::optional(*found);
+    return m_orchestrator ? m_orchestrator->sessionSend(m_session.id()) : std::nullopt;
 }
 
 bool SessionSendSection::sending() const

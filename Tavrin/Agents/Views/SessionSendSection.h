@@ -34,10 +34,10 @@ public:
 
     // The session, its peek and the time as the page has them now.
     void follow(const ClaudeSession& session, const std::optional<SessionPeek>& peek, const QDateTime& now);
-    // What "Send" does: the field's text goes out as typed and the field empties at once.
-    void send();
 
 private:
+    // What "Send" does: the field's text goes out as typed and the field empties at once.
+    void send();
     QWidget* presetsRow();
     QWidget* messageRow();
     std::optional<SessionSend> lastSend() const;
