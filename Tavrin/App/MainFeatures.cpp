@@ -3,6 +3,7 @@
 #include "Tavrin/Agents/Views/AgentViews.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -22,6 +23,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerGoalViews(registry);
     registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);

@@ -60,6 +60,10 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"savedResetAdd"_qs, {&Self::savedResetAdd}},
         {u"savedResetUsed"_qs, {&Self::savedResetUsed}},
         {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh}},
+        {u"goalSheet"_qs, {&Self::goalSheet}},
+        {u"goalSet"_qs, {&Self::goalSet}},
+        {u"goalReached"_qs, {&Self::goalReached}},
+        {u"goalExtend"_qs, {&Self::goalExtend}},
     };
 }
 

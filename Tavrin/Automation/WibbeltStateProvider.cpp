@@ -7,6 +7,9 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Goals/GoalPicks.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -178,6 +181,32 @@ void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime&
     s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
 }
 
+QString goalTexts(const std::vector<Goal>& goals)
+{
+    QStringList texts;
+    for (const Goal& goal : goals)
+        texts << goal.text;
+    return texts.join(u'|');
+}
+
+void goalKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    const auto* goals = store.findSlice<GoalStore>();
+    if (!goals)
+        return;
+    const std::vector<Goal>& all = goals->goals();
+    const std::vector<Goal> open = Goals::open(all);
+    s[u"goals.set"_qs] = text::number(qint64(open.size()));
+    s[u"goals.texts"_qs] = goalTexts(open);
+    s[u"goals.overdue"_qs] = goalTexts(Goals::overdue(all, now, goals->calendar()));
+    const auto* steering = store.findSlice<SteeringStore>();
+    const Rows rows = steering ? steering->steeringItems() : Rows();
+    const auto finish = Goals::finishPick(all, rows);
+    s[u"goals.finish"_qs] = finish ? finish->first.name : QString();
+    const auto go = Goals::goPick(rows, now);
+    s[u"goals.go"_qs] = go ? go->name : QString();
+}
+
 void steeringItemLines(Snapshot& s, const SteeringStore& steering)
 {
     for (const SteeringItem& row : steering.steeringItems()) {
@@ -329,6 +358,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
         steeringCounts(s, *steering, now);
     orchestrator(s, m_store);
     mainWindow(s, m_store, now);
+    goalKeys(s, m_store, now);
     doorman(s, m_store);
     agentSessions(s, m_store, now);
     costs(s, m_store);
