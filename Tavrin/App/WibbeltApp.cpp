@@ -6,6 +6,7 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/App/Views/TrayPanel.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
@@ -100,6 +101,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
+    m_store->attachOnce<CalloutStore>();
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();
