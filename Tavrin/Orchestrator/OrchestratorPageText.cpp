@@ -1,23 +1,8 @@
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 
+#include "common/Text.h"
+
 namespace tavrin::OrchestratorPageText {
-
-namespace {
-
-// Spaces and tabs only, at both ends.
-QString withoutBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 QString when(qsizetype sessions)
 {
@@ -32,7 +17,7 @@ QStringList suggestions()
 
 bool canAsk(const QString& question, bool busy)
 {
-    return !busy && !withoutBlanks(question).isEmpty();
+    return !busy && !text::trimmedOf(question, u" \t").isEmpty(); // spaces and tabs only
 }
 
 QString asked(const QString& question)
