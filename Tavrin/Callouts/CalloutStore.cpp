@@ -17,8 +17,13 @@ namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
     : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
-      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this)),
+      m_vault(store)
 {
+    // New and changed callouts reach the vault's inbox a little later, in one run per burst.
+    connect(this, &CalloutStore::calloutsChanged, &m_vault, &VaultSync::scheduleVaultSync);
+    // A link callout's note carries what was read of its link, as the enrichment kept it.
+    m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
     loadPara(ParaBook::defaultPath());
     QPointer self(this);
     CalloutHooks hooks;
@@ -235,9 +240,13 @@ bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
     return true;
 }
 
-void CalloutStore::savePara()
+bool CalloutStore::savePara()
 {
-    m_para.save(m_paraPath);
+    // The change stays in memory; the next save that succeeds writes it too.
+    if (m_para.save(m_paraPath))
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: ") + m_paraPath);
+    return false;
 }
 
 QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()

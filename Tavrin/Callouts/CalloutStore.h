@@ -14,6 +14,7 @@
 #include "Tavrin/Callouts/ParaProjects.h"
 #include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
+#include "Tavrin/Callouts/VaultSync.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -47,6 +48,9 @@ public:
     WibbeltStore& store() const { return m_store; }
     // The operations on one callout, on the store's callout database.
     CalloutActions& actions() const;
+    // The notes vault: its index, the write-back and its last result.
+    VaultSync& vault() { return m_vault; }
+    const VaultSync& vault() const { return m_vault; }
     LinkReader& links() { return m_links; }
 
     // The lists, in stored order (newest capture first); see calloutLists.
@@ -90,7 +94,8 @@ public:
     void changePara(const std::function<void(ParaBook&)>& edit, bool save = true);
     // Edits a copy; the book takes it and is saved only when `edit` says it changed something.
     bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
-    void savePara();
+    // False, with a warning on the status line, when the file could not be written.
+    bool savePara();
 
     // Areas: a new one (its id; none for an empty or taken name), a new name, a project moved
     // into an area (`on`) or out of all; each saved at once.
@@ -155,6 +160,8 @@ private:
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;
+    // Last, so that its work stops first.
+    VaultSync m_vault;
 };
 
 } // namespace tavrin

@@ -1,12 +1,13 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
+#include "Tavrin/Callouts/Views/VaultViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 
 namespace tavrin {
 
 void registerCalloutViews(MainRegistry& registry)
 {
-    Q_UNUSED(registry)
+    registerVaultViews(registry);
 }
 
 } // namespace tavrin
