@@ -25,6 +25,11 @@ QString graphemePrefix(const QString& text, qsizetype count)
     return seen < count ? text : text.left(position);
 }
 
+QString cut(const QString& text, qsizetype count)
+{
+    return graphemeCount(text) > count ? graphemePrefix(text, count) + QStringLiteral("…") : text;
+}
+
 QString trimmedOf(const QString& text, QStringView characters)
 {
     qsizetype start = 0;

@@ -77,9 +77,7 @@ QCoro::Task<ActionResult> WibbeltActionProvider::sessionSend(Parameters paramete
     co_await orchestrator->sendToSession(session, ActionParameters::text(parameters, u"text"_qs).value_or(QString()));
     if (!orchestrator)
         co_return ActionResult::failed(sliceGone);
-    const auto found = orchestrator->sessionSends().constFind(session.id());
-    const std::optional<SessionSend> send = found == orchestrator->sessionSends().cend() ? std::nullopt
-                                                                                         : std::optional(*found);
+    const std::optional<SessionSend> send = orchestrator->sessionSend(session.id());
     const QString state = stateText(send);
     co_return send && send->state.kind == SessionSend::State::Kind::sent ? ActionResult::ok(state)
                                                                          : ActionResult::failed(state);

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Automation/NodePlace.h"
 #include "Tavrin/Automation/RowListNodes.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -61,6 +62,9 @@ std::optional<QString> labelOf(const QWidget* widget)
             // A masked field (a password, an API key) never tells what was typed.
             label = field->text().isEmpty() || field->echoMode() != QLineEdit::Normal ? field->placeholderText()
                                                                                       : field->text();
+        else if (const auto* grows = qobject_cast<const GrowingTextField*>(widget))
+            // A field of one to four lines reads like a line field: its words, else its prompt.
+            label = grows->text().isEmpty() ? grows->placeholderText() : grows->text();
         else if (const auto* combo = qobject_cast<const QComboBox*>(widget))
             label = combo->currentText();
         else if (widget->isWindow())

@@ -108,12 +108,6 @@ QString standardized(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The text cut to `count` characters with "…" when it is longer.
-QString cut(const QString& text, qsizetype count)
-{
-    return text::graphemeCount(text) > count ? text::graphemePrefix(text, count) + QStringLiteral("…") : text;
-}
-
 QString entry(const ClaudeSession& session, const QHash<QString, SessionPeek>& peeks,
               const QHash<QString, QString>& projects, const QDateTime& now)
 {
@@ -131,9 +125,9 @@ QString entry(const ClaudeSession& session, const QHash<QString, SessionPeek>& p
     if (session.status == ClaudeSession::Status::Waiting && peek->pending)
         line += QStringLiteral("\n  waiting on: ") + *peek->pending;
     if (peek->lastPrompt)
-        line += QStringLiteral("\n  last request: ") + cut(*peek->lastPrompt, promptCharacters);
+        line += QStringLiteral("\n  last request: ") + text::cut(*peek->lastPrompt, promptCharacters);
     if (peek->lastAnswer)
-        line += QStringLiteral("\n  last answer: ") + cut(*peek->lastAnswer, answerCharacters);
+        line += QStringLiteral("\n  last answer: ") + text::cut(*peek->lastAnswer, answerCharacters);
     return line;
 }
 

@@ -1,25 +1,8 @@
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 
-#include <QRegularExpression>
+#include "common/Text.h"
 
 namespace tavrin::OrchestratorPageText {
-
-namespace {
-
-// Spaces and tabs only, at both ends.
-QString withoutBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-} // namespace
 
 QString when(qsizetype sessions)
 {
@@ -34,22 +17,12 @@ QStringList suggestions()
 
 bool canAsk(const QString& question, bool busy)
 {
-    return !busy && !withoutBlanks(question).isEmpty();
+    return !busy && !text::trimmedOf(question, u" \t").isEmpty(); // spaces and tabs only
 }
 
 QString asked(const QString& question)
 {
     return question.trimmed();
-}
-
-QString withoutLinks(const QString& markdown)
-{
-    static const QRegularExpression link(QStringLiteral("!?\\[([^\\]]*)\\]\\([^)]*\\)"));
-    static const QRegularExpression autolink(QStringLiteral("<((?:https?|mailto|file):[^>]*)>"));
-    QString text = markdown;
-    text.replace(link, QStringLiteral("\\1"));
-    text.replace(autolink, QStringLiteral("\\1"));
-    return text;
 }
 
 } // namespace tavrin::OrchestratorPageText

@@ -18,8 +18,5 @@ bool canAsk(const QString& question, bool busy);
 // What asking sends: the question trimmed of white space and line breaks; empty when nothing
 // is left.
 QString asked(const QString& question);
-// An answer's Markdown with its links reduced to their text, so that nothing on the page opens
-// an address the orchestrator wrote.
-QString withoutLinks(const QString& markdown);
 
 } // namespace tavrin::OrchestratorPageText

@@ -13,13 +13,6 @@ constexpr qsizetype reasonCharacters = 200;
 
 const QString messenger = QStringLiteral("SendMessage");
 
-QString cut(const QString& text)
-{
-    return text::graphemeCount(text) > reasonCharacters
-        ? text::graphemePrefix(text, reasonCharacters) + QStringLiteral("…")
-        : text;
-}
-
 // The words a SendMessage call passed on: its "message" member, else its only text member
 // that is not an address.
 QString carried(const QJsonObject& input)
@@ -105,7 +98,7 @@ SessionSend::State deliveryState(const ClaudeCodeCLI::Response& response, const 
                                  const ClaudeSession& target)
 {
     if (!response.text.startsWith(QLatin1String("sent"), Qt::CaseInsensitive))
-        return SessionSend::State::failed(cut(response.text));
+        return SessionSend::State::failed(text::cut(response.text, reasonCharacters));
     const QString address = QStringLiteral("uds:") + target.socket;
     bool seen = false;
     for (const ClaudeCodeCLI::ToolUse& use : response.toolUses) {
@@ -116,8 +109,8 @@ SessionSend::State deliveryState(const ClaudeCodeCLI::Response& response, const 
             return SessionSend::State::failed(QStringLiteral("The messenger wrote to another session."));
         const QString words = carried(use.input);
         if (words != text)
-            return SessionSend::State::failed(QStringLiteral("The messenger changed the message: “") + cut(words)
-                                              + QStringLiteral("”"));
+            return SessionSend::State::failed(QStringLiteral("The messenger changed the message: “")
+                                              + text::cut(words, reasonCharacters) + QStringLiteral("”"));
     }
     return {seen ? SessionSend::State::Kind::sent : SessionSend::State::Kind::relayed, {}};
 }

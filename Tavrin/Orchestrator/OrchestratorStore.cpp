@@ -188,6 +188,12 @@ QString OrchestratorStore::contextOfOthers() const
     return Orchestrator::context(others, m_store.state().sessionPeeks, projects, dates::now());
 }
 
+std::optional<SessionSend> OrchestratorStore::sessionSend(const QString& key) const
+{
+    const auto found = m_sends.constFind(key);
+    return found == m_sends.cend() ? std::nullopt : std::optional(*found);
+}
+
 void OrchestratorStore::updateSend(const QString& key, SessionSend::State state)
 {
     const auto found = m_sends.find(key);

@@ -34,6 +34,8 @@ public:
     bool orchestratorBusy() const { return m_busy; }
     const std::optional<QString>& orchestratorSessionId() const { return m_sessionId; }
     const QHash<QString, SessionSend>& sessionSends() const { return m_sends; }
+    // The record of the last message to the session with this key; none before the first.
+    std::optional<SessionSend> sessionSend(const QString& key) const;
 
     QCoro::Task<> askOrchestrator(QString question);
     QCoro::Task<> sendToSession(ClaudeSession session, QString text);

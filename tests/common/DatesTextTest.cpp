@@ -66,6 +66,8 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QCOMPARE(text::graphemeCount(text), count);
         QCOMPARE(text::graphemePrefix(text, prefixLength), prefix);
+        // Cut to the prefix's length, a text keeps its end only when nothing was left off.
+        QCOMPARE(text::cut(text, prefixLength), prefixLength >= count ? text : prefix + QString::fromUtf8("…"));
     }
 };
 

@@ -1,20 +1,23 @@
 #include "Tavrin/Agents/Views/SessionPage.h"
 
 #include "Tavrin/Agents/SessionText.h"
-#include "Tavrin/Agents/Views/Quotation.h"
+#include "Tavrin/Agents/Views/SessionPageParts.h"
+#include "Tavrin/Agents/Views/SessionSendSection.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Formatters.h"
 
 #include <QBoxLayout>
-#include <QLocale>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -22,57 +25,48 @@ namespace tavrin {
 
 namespace {
 
+using SessionPageParts::caption;
+using SessionPageParts::section;
+
 QDateTime pageNow(const WibbeltStore& store)
 {
     const SteeringStore* steering = store.findSlice<SteeringStore>();
     return steering ? steering->now() : QDateTime::currentDateTimeUtc();
 }
 
-QVBoxLayout* section(QVBoxLayout* page, int spacing)
+std::optional<SessionPeek> peekOf(const WibbeltStore& store, const QString& id)
 {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    page->addWidget(box);
-    return column;
+    const auto found = store.state().sessionPeeks.constFind(id);
+    return found == store.state().sessionPeeks.cend() ? std::nullopt : std::optional(*found);
 }
 
-KitLabel* caption(const QString& text)
+void setLabel(const QWidget& page, const QString& name, const QString& text)
 {
-    auto* label = new KitLabel(text);
-    label->points(11, QFont::DemiBold).tone(KitLabel::Tone::secondary);
-    return label;
-}
-
-KitLabel* notice(const QString& text)
-{
-    auto* label = new KitLabel(text);
-    label->points(14).tone(KitLabel::Tone::primary, 0.85).wrapping();
-    return label;
-}
-
-QString shortTime(const QDateTime& moment)
-{
-    return QLocale().toString(moment.toLocalTime().time(), QLocale::ShortFormat);
+    if (auto* label = page.findChild<KitLabel*>(name))
+        label->setText(text);
 }
 
 } // namespace
 
-SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent)
-    : QWidget(parent), m_store(store), m_id(std::move(id)), m_layout(new QVBoxLayout(this))
+SessionPage::SessionPage(WibbeltStore& store, QString id, QWidget* parent, std::chrono::milliseconds watchInterval)
+    : QWidget(parent),
+      m_store(store),
+      m_orchestrator(store.findSlice<OrchestratorStore>()),
+      m_id(std::move(id)),
+      m_layout(new QVBoxLayout(this)),
+      m_watch(watchInterval)
 {
     setObjectName(QStringLiteral("sessionPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &SessionPage::refresh);
     connect(&store, &WibbeltStore::changed, this, &SessionPage::storeChanged);
+    connect(&m_watch, &ReplyWatch::pass, this, &SessionPage::watchPass);
     refresh();
-    const auto& sessions = store.state().claudeSessions;
-    const auto session = std::find_if(sessions.begin(), sessions.end(),
-                                      [this](const ClaudeSession& running) { return running.id() == m_id; });
-    if (session != sessions.end())
-        readAgain(*session);
+    if (const ClaudeSession* shown = session()) {
+        readAgain(*shown);
+        m_watch.start();
+    }
 }
 
 void SessionPage::storeChanged(StoreAspects aspects)
@@ -81,50 +75,97 @@ void SessionPage::storeChanged(StoreAspects aspects)
         refresh();
 }
 
+const ClaudeSession* SessionPage::session() const
+{
+    const auto& sessions = m_store.state().claudeSessions;
+    const auto found = std::find_if(sessions.begin(), sessions.end(),
+                                    [this](const ClaudeSession& running) { return running.id() == m_id; });
+    return found == sessions.end() ? nullptr : &*found;
+}
+
 void SessionPage::readAgain(const ClaudeSession& session)
 {
     m_store.refreshSessionPeek(session); // runs on by itself; the page follows the store
 }
 
-void SessionPage::refresh()
+// Reads the session folder and the session's transcript again, but only while a message to the
+// session is on record: there is a reply to look for.
+void SessionPage::watchPass()
 {
-    const auto& sessions = m_store.state().claudeSessions;
-    const auto session = std::find_if(sessions.begin(), sessions.end(),
-                                      [this](const ClaudeSession& running) { return running.id() == m_id; });
-    WidgetSwap::clear(*m_layout);
-    if (session == sessions.end()) {
-        auto* ended = new KitLabel(QStringLiteral("This session has ended."));
-        ended->points(13).tone(KitLabel::Tone::secondary);
-        ended->setObjectName(QStringLiteral("sessionEnded"));
-        m_layout->addWidget(ended);
-        m_layout->addStretch();
+    if (!m_orchestrator || !m_orchestrator->sessionSends().contains(m_id))
         return;
-    }
-    const QString when = QStringLiteral("started ") + SessionText::since(session->startedAt, pageNow(m_store));
-    m_layout->addWidget(new DetailPage(when, session->name, SessionText::origin(*session), content(*session)));
+    m_store.refreshClaudeSessions();
+    if (const ClaudeSession* shown = session())
+        readAgain(*shown);
 }
 
-QWidget* SessionPage::content(const ClaudeSession& session)
+void SessionPage::refresh()
 {
-    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
-    const std::optional<SteeringItem> project = doorman ? doorman->sessionProject(session) : std::nullopt;
-    const auto found = m_store.state().sessionPeeks.constFind(session.id());
-    const SessionPeek* peek = found == m_store.state().sessionPeeks.cend() ? nullptr : &*found;
-    const QDateTime now = pageNow(m_store);
+    const ClaudeSession* shown = session();
+    if (!shown) {
+        showEnded();
+        return;
+    }
+    showFrame(*shown);
+    showFacts(*shown);
+    m_send->follow(*shown, peekOf(m_store, m_id), pageNow(m_store));
+}
 
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
+void SessionPage::showEnded()
+{
+    WidgetSwap::clear(*m_layout);
+    m_detail = nullptr;
+    m_facts = nullptr;
+    m_send = nullptr;
+    auto* ended = new KitLabel(QStringLiteral("This session has ended."));
+    ended->points(13).tone(KitLabel::Tone::secondary);
+    ended->setObjectName(QStringLiteral("sessionEnded"));
+    m_layout->addWidget(ended);
+    m_layout->addStretch();
+}
+
+void SessionPage::showFrame(const ClaudeSession& session)
+{
+    const QString when = QStringLiteral("started ") + SessionText::since(session.startedAt, pageNow(m_store));
+    if (m_detail) {
+        setLabel(*m_detail, QStringLiteral("when"), when);
+        setLabel(*m_detail, QStringLiteral("title"), session.name);
+        setLabel(*m_detail, QStringLiteral("meta"), SessionText::origin(session));
+        return;
+    }
+    WidgetSwap::clear(*m_layout);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
+    auto* facts = new QWidget;
+    m_facts = new QVBoxLayout(facts);
+    m_facts->setContentsMargins(0, 0, 0, 0);
+    m_facts->setSpacing(22);
+    column->addWidget(facts);
+    // Built once: what is typed in it outlives every re-read of the session.
+    m_send = new SessionSendSection(m_orchestrator);
+    column->addWidget(m_send);
+    m_detail = new DetailPage(when, session.name, SessionText::origin(session), content);
+    m_layout->addWidget(m_detail);
+}
+
+void SessionPage::showFacts(const ClaudeSession& session)
+{
+    WidgetSwap::clear(*m_facts);
+    const DoormanStore* doorman = m_store.findSlice<DoormanStore>();
+    const std::optional<SteeringItem> project = doorman ? doorman->sessionProject(session) : std::nullopt;
+    const std::optional<SessionPeek> peek = peekOf(m_store, m_id);
+    const QDateTime now = pageNow(m_store);
 
     // Right now.
-    QVBoxLayout* rightNow = section(column, 0);
+    QVBoxLayout* rightNow = section(m_facts, 0);
     rightNow->addWidget(new PageHeading(QStringLiteral("Right now"), QStringLiteral("Read Again"),
                                         [this, session] { readAgain(session); }));
     rightNow->addSpacing(4);
     std::optional<QString> since;
     if (session.statusSince)
-        since = QStringLiteral("since ") + shortTime(*session.statusSince);
+        since = QStringLiteral("since ") + formatters::shortTime(*session.statusSince);
     rightNow->addWidget(new PageLine({SessionText::statusHeading(session.status), since}));
     if (project) {
         rightNow->addWidget(
@@ -138,7 +179,7 @@ QWidget* SessionPage::content(const ClaudeSession& session)
 
     // Waiting for you.
     if (session.status == ClaudeSession::Status::Waiting) {
-        QVBoxLayout* waiting = section(column, 8);
+        QVBoxLayout* waiting = section(m_facts, 8);
         waiting->addWidget(new PageHeading(QStringLiteral("Waiting for you")));
         if (peek && peek->pending) {
             auto* asks = new KitLabel(QStringLiteral("Asks to run: ") + *peek->pending);
@@ -150,13 +191,13 @@ QWidget* SessionPage::content(const ClaudeSession& session)
         const QString where = session.entrypoint == QLatin1String("claude-desktop")
             ? QStringLiteral("in the Claude app")
             : QStringLiteral("in its Terminal window");
-        waiting->addWidget(notice(QStringLiteral("Only you can answer it — open it ") + where
-                                  + QStringLiteral(". A message does not resolve a question or a permission prompt.")));
+        waiting->addWidget(prose(QStringLiteral("Only you can answer it — open it ") + where
+                                 + QStringLiteral(". A message does not resolve a question or a permission prompt.")));
     }
 
     // Where it stands.
     if (peek && (peek->lastPrompt || peek->lastAnswer)) {
-        QVBoxLayout* stands = section(column, 8);
+        QVBoxLayout* stands = section(m_facts, 8);
         stands->addWidget(new PageHeading(QStringLiteral("Where it stands")));
         if (peek->lastPrompt) {
             stands->addWidget(caption(QStringLiteral("Last request")));
@@ -167,8 +208,6 @@ QWidget* SessionPage::content(const ClaudeSession& session)
             stands->addWidget(new Quotation(*peek->lastAnswer));
         }
     }
-    column->addStretch();
-    return page;
 }
 
 } // namespace tavrin

@@ -1,6 +1,8 @@
 #include "Tavrin/Agents/Views/SessionsList.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -13,6 +15,8 @@ SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList
         connect(steering, &SteeringStore::rowsChanged, this, &SessionsList::refresh);
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
         connect(doorman, &DoormanStore::sessionsChanged, this, &SessionsList::refresh);
+    if (OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>())
+        connect(orchestrator, &OrchestratorStore::conversationChanged, this, &SessionsList::refresh);
     connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
     refresh();
 }
@@ -22,6 +26,10 @@ SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
     SessionsListRows::Inputs inputs;
     inputs.sessions = store.state().claudeSessions;
     inputs.peeks = store.state().sessionPeeks;
+    if (const std::optional<ClaudeSession> own = Orchestrator::running(inputs.sessions, Orchestrator::folder()))
+        inputs.orchestratorId = own->id();
+    const OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>();
+    inputs.orchestratorBusy = orchestrator && orchestrator->orchestratorBusy();
     const DoormanStore* doorman = store.findSlice<DoormanStore>();
     inputs.projectOf = [doorman](const ClaudeSession& session) {
         return doorman ? doorman->sessionProject(session) : std::nullopt;

@@ -2,18 +2,19 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,25 +34,6 @@ QBoxLayout* stack(QBoxLayout::Direction direction, QWidget* owner, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
-}
-
-// An answer on a tinted block: Markdown without links.
-QWidget* quoted(const QString& answer)
-{
-    auto* block = new QWidget;
-    block->setObjectName(QStringLiteral("answer"));
-    block->setAttribute(Qt::WA_StyledBackground);
-    block->setStyleSheet(QStringLiteral("#answer { background: %1; border-radius: 6px; }")
-                             .arg(Color::css(Color::withOpacity(Color::systemBlue(), 0.08))));
-    auto* label = new KitLabel(OrchestratorPageText::withoutLinks(answer));
-    label->points(13).wrapping();
-    label->setTextFormat(Qt::MarkdownText);
-    label->setOpenExternalLinks(false);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QBoxLayout* layout = stack(QBoxLayout::TopToBottom, block, 0);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->addWidget(label);
-    return block;
 }
 
 QWidget* turnView(const OrchestratorTurn& turn)
@@ -81,7 +63,7 @@ QWidget* turnView(const OrchestratorTurn& turn)
         failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(failure);
     } else {
-        layout->addWidget(quoted(*turn.answer));
+        layout->addWidget(new Quotation(*turn.answer));
     }
     return view;
 }
@@ -130,15 +112,14 @@ QWidget* OrchestratorPage::conversationSection()
 
     auto* questionRow = new QWidget;
     QBoxLayout* row = stack(QBoxLayout::LeftToRight, questionRow, 8);
-    m_question = new QLineEdit;
+    m_question = new GrowingTextField(QStringLiteral("Ask the Orchestrator"), GrowingTextField::Enter::submits);
     m_question->setObjectName(QStringLiteral("question"));
-    m_question->setPlaceholderText(QStringLiteral("Ask the Orchestrator"));
     m_ask = new QPushButton(QStringLiteral("Ask"));
-    connect(m_question, &QLineEdit::returnPressed, this, [this] { ask(m_question->text()); });
-    connect(m_question, &QLineEdit::textChanged, this, &OrchestratorPage::updateControls);
+    connect(m_question, &GrowingTextField::submitted, this, [this] { ask(m_question->text()); });
+    connect(m_question, &QPlainTextEdit::textChanged, this, &OrchestratorPage::updateControls);
     connect(m_ask, &QPushButton::clicked, this, [this] { ask(m_question->text()); });
     row->addWidget(m_question, 1);
-    row->addWidget(m_ask);
+    row->addWidget(m_ask, 0, Qt::AlignBottom);
     layout->addWidget(questionRow);
     layout->addWidget(actionsRow());
     return section;
@@ -208,6 +189,7 @@ void OrchestratorPage::ask(const QString& question)
     if (asked.isEmpty() || m_orchestrator.orchestratorBusy())
         return;
     m_question->clear();
+    m_question->setFocus(); // "Ask" is disabled while it runs; the next question goes here
     m_orchestrator.askOrchestrator(asked);
 }
 

@@ -2,17 +2,17 @@
 
 // The orchestrator's page: the conversation with it (each question, then a working line, its
 // answer or its failure in red), the suggestions while the conversation is empty, the question
-// field, "New Conversation" and "Open in the Claude App", and what it may do. Built once per
-// route and updated in place from the orchestrator slice and the store's sessions.
+// field (Enter asks, Shift+Enter starts a new line), "New Conversation" and "Open in the Claude App", and what it may
+// do. Built once per route and updated in place from the orchestrator slice and the store's sessions.
 
 #include <QWidget>
 
-class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
 namespace tavrin {
 
+class GrowingTextField;
 class KitLabel;
 class LinkButton;
 class OrchestratorStore;
@@ -41,7 +41,7 @@ private:
     OrchestratorStore& m_orchestrator;
     QVBoxLayout* m_turns = nullptr;
     QWidget* m_suggestions = nullptr;
-    QLineEdit* m_question = nullptr;
+    GrowingTextField* m_question = nullptr;
     QPushButton* m_ask = nullptr;
     LinkButton* m_newConversation = nullptr;
     KitLabel* m_openFailed = nullptr;

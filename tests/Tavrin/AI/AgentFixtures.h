@@ -43,6 +43,16 @@ inline QByteArray claudeResultLine(const QString& text, const QString& sessionId
     return QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n";
 }
 
+// One recorded assistant event of Claude Code's stream-JSON output: a SendMessage call that
+// carries `message` to `to` ("uds:" and a socket path), as a messenger run makes it.
+inline QByteArray claudeSendMessageLine(const QString& to, const QString& message)
+{
+    const QJsonObject call{
+        {"type", "tool_use"}, {"name", "SendMessage"}, {"input", QJsonObject{{"to", to}, {"message", message}}}};
+    const QJsonObject event{{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{call}}}}};
+    return QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n";
+}
+
 inline QString fakeClaude()
 {
     return fixturePath("bin/claude/claude");

@@ -17,15 +17,8 @@ namespace {
 // what went wrong.
 QString watchFlowPicture(BridgeFlowFixture& flow, const QSize& size, const QString& name)
 {
-    if (!XvfbDisplay::xdotool({u"search"_qs, u"--name"_qs, u"^Tavrin$"_qs, u"windowsize"_qs, u"%@"_qs,
-                               QString::number(size.width()), QString::number(size.height())}))
-        return u"xdotool could not resize the window"_qs;
-    QSize shown;
-    for (int waited = 0; waited < 5000 && (shown = xscreen::windowGeometry(u"^Tavrin$"_qs).size()) != size;
-         waited += 100)
-        QTest::qWait(100);
-    if (shown != size)
-        return u"the window is %1x%2"_qs.arg(shown.width()).arg(shown.height());
+    if (const QString failed = xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
+        return failed;
     QTest::qWait(500); // let it lay out and draw at its new size
     return flow.screenshot(name).isNull() ? u"no picture"_qs : QString();
 }

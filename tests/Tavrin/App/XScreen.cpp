@@ -2,10 +2,12 @@
 
 #include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <QDir>
 #include <QHash>
 #include <QProcess>
+#include <QTest>
 
 #include <csignal>
 #include <cstdlib>
@@ -81,6 +83,20 @@ bool windowMapped(const QString& name)
 {
     const QString window = firstWindow(name);
     return !window.isEmpty() && mapped(window);
+}
+
+QString resizeWindow(const QString& name, QSize size)
+{
+    const QString window = firstWindow(name);
+    if (window.isEmpty())
+        return u"no window named "_qs + name;
+    if (!XvfbDisplay::xdotool(
+            {u"windowsize"_qs, window, QString::number(size.width()), QString::number(size.height())}))
+        return u"xdotool could not resize the window"_qs;
+    QSize shown;
+    for (int waited = 0; waited < 5000 && (shown = windowGeometry(name).size()) != size; waited += 100)
+        QTest::qWait(100);
+    return shown == size ? QString() : u"the window is %1x%2"_qs.arg(shown.width()).arg(shown.height());
 }
 
 QImage grab()

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QProcess;
@@ -20,6 +21,9 @@ bool startProgram(QProcess& program);
 // The geometry xdotool reports for the first window whose name matches; invalid when none.
 QRect windowGeometry(const QString& name);
 bool windowMapped(const QString& name);
+// Resizes the first window whose name matches through xdotool, as a user drags its corner, and
+// waits until it has that size; an empty text then, else what went wrong.
+QString resizeWindow(const QString& name, QSize size);
 // The whole X screen of DISPLAY.
 QImage grab();
 // Saves a picture as <build folder>/screenshots/<name>.png; false when it could not.

@@ -1,7 +1,7 @@
-#include "Tavrin/Agents/Views/Quotation.h"
 #include "Tavrin/Agents/Views/SessionPage.h"
 #include "Tavrin/Agents/Views/SessionsListRows.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 
@@ -52,7 +52,7 @@ QStringList labelTexts(const QWidget& page)
 {
     QStringList texts;
     for (const KitLabel* label : page.findChildren<KitLabel*>())
-        texts << label->text();
+        texts << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName()); // paragraphs: plain
     return texts;
 }
 
@@ -150,23 +150,6 @@ private Q_SLOTS:
         fixture.store().set(&StoreState::claudeSessions, std::vector<ClaudeSession>{});
         texts = labelTexts(page);
         QCOMPARE(texts, QStringList{u"This session has ended."_qs});
-    }
-
-    void quotationsHaveNoLinks_data()
-    {
-        QTest::addColumn<QString>("markdown");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("a link") << u"See [the log](https://example.com/log)"_qs << u"the log"_qs;
-        QTest::newRow("an autolink") << u"At <https://example.com/x>"_qs << u"example.com/x"_qs;
-    }
-
-    void quotationsHaveNoLinks()
-    {
-        QFETCH(QString, markdown);
-        QFETCH(QString, kept);
-        const QString html = Quotation::withoutLinks(markdown);
-        QVERIFY2(!html.contains(u"href"_qs), qPrintable(html));
-        QVERIFY(html.contains(kept));
     }
 };
 

@@ -36,22 +36,6 @@ private Q_SLOTS:
         QCOMPARE(OrchestratorPageText::canAsk(question, busy), enabled);
         QCOMPARE(OrchestratorPageText::asked(question), asked);
     }
-
-    void linksKeepOnlyTheirText_data()
-    {
-        QTest::addColumn<QString>("markdown");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("inline link") << u"See [the log](https://x.test/a) now"_qs << u"See the log now"_qs;
-        QTest::newRow("image") << u"![chart](file:///tmp/c.png)"_qs << u"chart"_qs;
-        QTest::newRow("autolink") << u"at <https://x.test>"_qs << u"at https://x.test"_qs;
-        QTest::newRow("emphasis stays") << u"**atlas** waits"_qs << u"**atlas** waits"_qs;
-    }
-    void linksKeepOnlyTheirText()
-    {
-        QFETCH(QString, markdown);
-        QFETCH(QString, shown);
-        QCOMPARE(OrchestratorPageText::withoutLinks(markdown), shown);
-    }
 };
 
 TAVRIN_TEST(OrchestratorPageTextTest)

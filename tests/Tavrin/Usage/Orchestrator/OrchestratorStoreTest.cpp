@@ -79,22 +79,11 @@ void writeSessionFile(const QString& name, const QString& cwd, const QString& st
                     QJsonDocument(session).toJson());
 }
 
-QByteArray streamLine(const QJsonObject& event)
-{
-    return QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n";
-}
-
 // A messenger run's output: an optional SendMessage call, then the reply.
 QByteArray messengerStream(const std::optional<QString>& carried, const QString& reply)
 {
-    QByteArray stream;
-    if (carried) {
-        const QJsonObject call{{"type", "tool_use"},
-                               {"name", "SendMessage"},
-                               {"input", QJsonObject{{"to", "uds:/run/target.sock"}, {"message", *carried}}}};
-        stream += streamLine({{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{call}}}}});
-    }
-    return stream + test::claudeResultLine(reply);
+    return (carried ? test::claudeSendMessageLine(u"uds:/run/target.sock"_qs, *carried) : QByteArray())
+        + test::claudeResultLine(reply);
 }
 
 // Whether the orchestrator opened as a full session.

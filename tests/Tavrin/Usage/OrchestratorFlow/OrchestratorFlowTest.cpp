@@ -1,6 +1,8 @@
 #include "tests/Tavrin/AI/AgentFixtures.h"
+#include "tests/Tavrin/App/XScreen.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -22,6 +24,20 @@ QStringList orchestratorInstructions()
     while (files.hasNext())
         found << files.next();
     return found;
+}
+
+// The program's window at the usual size and at its smallest, a picture of each as
+// <name>-1440x900 and <name>-1100x700; an empty text when both were saved, else what went wrong.
+QString picturesAtBothSizes(BridgeFlowFixture& flow, const QString& name)
+{
+    for (const QSize size : {QSize(1440, 900), QSize(1100, 700)}) {
+        if (const QString failed = test::xscreen::resizeWindow(u"^Tavrin$"_qs, size); !failed.isEmpty())
+            return failed;
+        QTest::qWait(500); // let it lay out and draw at its new size
+        if (flow.screenshot(name + u"-%1x%2"_qs.arg(size.width()).arg(size.height())).isNull())
+            return u"no picture at "_qs + QString::number(size.width());
+    }
+    return {};
 }
 
 } // namespace
@@ -105,7 +121,14 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()) == u"1 sessions on this computer"_qs;
         }));
-        QVERIFY(!m_flow->screenshot(u"orchestrator-flow-answered"_qs).isNull());
+        if (const QString failed = picturesAtBothSizes(*m_flow, u"orchestrator-flow-answered"_qs); !failed.isEmpty())
+            QFAIL(qPrintable(failed));
+        // The sessions list beside the page shows the running session, and the question did not
+        // take its place.
+        QVERIFY(app.waitForState(u"sessions.list"_qs, test::valueIs(u"atlas refactor:busy"_qs)));
+        QTRY_VERIFY2_WITH_TIMEOUT(test::listRows(app).contains(u"atlas refactor"_qs),
+                                  qPrintable(test::listRows(app).join(u',')), 10000);
+        QVERIFY(test::listRows(app).contains(u"Ask the Orchestrator"_qs));
 
         // The bridge asks too: the answer's length comes back, the turn joins the page.
         const ActionResult asked = app.action(u"orchestratorAsk"_qs, {{u"q"_qs, u"Which sessions can I close?"_qs}});
@@ -117,6 +140,46 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()) == u"Which sessions can I close?"_qs;
         }));
+    }
+
+    // On the session's page the user types a message and presses Send: the messenger carries
+    // it word for word to the session's socket and the page says it was sent.
+    void aMessageTypedOnTheSessionPageIsSent()
+    {
+        RunningApp::Options options;
+        options.environment.insert(u"BRUMMHOLT_SESSIONS_DIR"_qs, runSession());
+        RunningApp& app = m_flow->prepare(options);
+        const QString words = u"Please rebase on main and run the suite"_qs;
+        test::writeFile(app.claudeScript() + u"/default.jsonl"_qs,
+                        test::claudeSendMessageLine(u"uds:/run/atlas.sock"_qs, words)
+                            + test::claudeResultLine(u"sent"_qs));
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        const NavigationResult opened = app.navigate(u"main"_qs,
+                                                     {{u"list"_qs, u"sessions"_qs}, {u"select"_qs, u"ses:atlas-1"_qs}});
+        QVERIFY2(opened.success, qPrintable(opened.message));
+        QVERIFY(app.waitForNode(test::labelled(u"text"_qs, u"Send a message"_qs)));
+        const auto field = app.waitForNode(test::labelled(u"field"_qs, u"Your words, sent as they are"_qs));
+        QVERIFY2(field, "no message field");
+        QVERIFY(app.click(*field));
+        QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"20"_qs, words}));
+        QVERIFY(app.waitForNode(test::labelled(u"field"_qs, words)));
+        const auto send = app.waitForNode(test::labelled(u"button"_qs, u"Send"_qs));
+        QVERIFY(send && send->enabled);
+        QVERIFY(app.click(*send));
+
+        const auto sent = app.waitForNode([&words](const UITopologyNode& node) {
+            const QString label = node.label.value_or(QString());
+            return label.startsWith(u"Sent "_qs) && label.endsWith(u": “"_qs + words + u"”"_qs);
+        });
+        QVERIFY2(sent, "the page does not say the message was sent");
+        QVERIFY(app.waitForNode(test::labelled(u"field"_qs, u"Your words, sent as they are"_qs))); // emptied
+        const QByteArray calls = test::readFile(app.claudeScript() + u"/calls.jsonl"_qs);
+        QVERIFY(calls.contains("uds:/run/atlas.sock"));
+        QVERIFY(calls.contains(QString(u"<<<"_qs + words + u">>>"_qs).toUtf8()));
+        if (const QString failed = picturesAtBothSizes(*m_flow, u"orchestrator-flow-session-sent"_qs);
+            !failed.isEmpty())
+            QFAIL(qPrintable(failed));
     }
 
     // A message counts as sent only when the messenger's call carried it unchanged.
@@ -139,16 +202,8 @@ private Q_SLOTS:
         options.program = u"Tavrin-rovivotest"_qs;
         options.environment.insert(u"BRUMMHOLT_SESSIONS_DIR"_qs, runSession());
         RunningApp& app = m_flow->prepare(options);
-        QByteArray stream;
-        if (!carried.isEmpty()) {
-            const QJsonObject call{{"type", "tool_use"},
-                                   {"name", "SendMessage"},
-                                   {"input", QJsonObject{{"to", "uds:/run/atlas.sock"}, {"message", carried}}}};
-            stream = QJsonDocument(
-                         QJsonObject{{"type", "assistant"}, {"message", QJsonObject{{"content", QJsonArray{call}}}}})
-                         .toJson(QJsonDocument::Compact)
-                + "\n";
-        }
+        const QByteArray stream = carried.isEmpty() ? QByteArray()
+                                                    : test::claudeSendMessageLine(u"uds:/run/atlas.sock"_qs, carried);
         test::writeFile(app.claudeScript() + u"/default.jsonl"_qs, stream + test::claudeResultLine(u"sent"_qs));
         QVERIFY2(app.start(), qPrintable(app.error()));
 

@@ -1,13 +1,14 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorPage.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -24,10 +25,11 @@ QPushButton* visibleButton(QWidget& page, const QString& text)
     return nullptr;
 }
 
+// Whether a visible label reads `text` (a quotation reads as its words, not its markup).
 bool showsText(QWidget& page, const QString& text)
 {
     for (QLabel* label : page.findChildren<QLabel*>())
-        if (label->text() == text && label->isVisibleTo(&page))
+        if ((label->text() == text || label->accessibleName() == text) && label->isVisibleTo(&page))
             return true;
     return false;
 }
@@ -59,11 +61,62 @@ private Q_SLOTS:
         QVERIFY(!visibleButton(page, u"New Conversation"_qs));
         QPushButton* ask = visibleButton(page, u"Ask"_qs);
         QVERIFY(ask && !ask->isEnabled());
-        auto* field = page.findChild<QLineEdit*>(u"question"_qs);
-        field->setText(u"  \t"_qs);
+        auto* field = page.findChild<GrowingTextField*>(u"question"_qs);
+        field->setPlainText(u"  \t"_qs);
         QVERIFY(!ask->isEnabled());
-        field->setText(u"status?"_qs);
+        field->setPlainText(u"status?"_qs);
         QVERIFY(ask->isEnabled());
+    }
+
+    // Enter asks; Shift+Enter breaks the line; a question of blanks or line breaks alone stays.
+    void typingAQuestion_data()
+    {
+        QTest::addColumn<QStringList>("lines"); // typed with Shift+Enter between them, then Enter
+        QTest::addColumn<bool>("askEnabled"); // before Enter
+        QTest::addColumn<QString>("asked"); // empty: nothing asked
+        QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<int>("shownLines"); // before Enter
+        QTest::newRow("one line") << QStringList{u"status?"_qs} << true << u"status?"_qs << QString() << 1;
+        QTest::newRow("two lines") << QStringList{u"Which one"_qs, u"waits longest?"_qs} << true
+                                   << u"Which one\nwaits longest?"_qs << QString() << 2;
+        QTest::newRow("five lines show four") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs} << true
+                                              << u"a\nb\nc\nd\ne"_qs << QString() << 4;
+        QTest::newRow("spaces only") << QStringList{u"   "_qs} << false << QString() << u"   "_qs << 1;
+        QTest::newRow("line breaks only")
+            << QStringList{QString(), QString(), QString()} << true << QString() << u"\n\n"_qs << 3;
+    }
+    void typingAQuestion()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(bool, askEnabled);
+        QFETCH(QString, asked);
+        QFETCH(QString, fieldAfter);
+        QFETCH(int, shownLines);
+        test::FakeClaudeScript claude({{u"default.jsonl"_qs, test::claudeResultLine(u"Gut."_qs, u"c-1"_qs)}});
+        test::StoreFixture fixture;
+        OrchestratorStore orchestrator(fixture.store());
+        OrchestratorPage page(fixture.store(), orchestrator);
+        page.resize(700, 500);
+        page.show();
+        auto* field = page.findChild<GrowingTextField*>(u"question"_qs);
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            if (line > 0)
+                QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClicks(field, lines[line]);
+        }
+        QCOMPARE(field->shownLines(), shownLines);
+        QCOMPARE(visibleButton(page, u"Ask"_qs)->isEnabled(), askEnabled);
+
+        QTest::keyClick(field, Qt::Key_Return);
+
+        QCOMPARE(field->text(), fieldAfter);
+        if (asked.isEmpty()) {
+            QVERIFY(orchestrator.orchestratorTurns().empty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!orchestrator.orchestratorTurns().empty() && !orchestrator.orchestratorBusy(), 20000);
+        QCOMPARE(orchestrator.orchestratorTurns().front().question, asked);
+        QCOMPARE(field->shownLines(), 1);
     }
 
     void aSuggestionBecomesATurnAndNewConversationClearsIt()
@@ -74,8 +127,8 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         OrchestratorStore orchestrator(fixture.store());
         OrchestratorPage page(fixture.store(), orchestrator);
-        auto* field = page.findChild<QLineEdit*>(u"question"_qs);
-        field->setText(u"typed before"_qs);
+        auto* field = page.findChild<GrowingTextField*>(u"question"_qs);
+        field->setPlainText(u"typed before"_qs);
 
         visibleButton(page, u"Which sessions can I close?"_qs)->click();
 
@@ -85,7 +138,10 @@ private Q_SLOTS:
         QVERIFY(!visibleButton(page, u"New Conversation"_qs)->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!orchestrator.orchestratorBusy(), 20000);
         QVERIFY(showsText(page, u"Which sessions can I close?"_qs));
-        QVERIFY(showsText(page, u"**atlas** wartet auf dich."_qs));
+        // The answer is quoted: its Markdown drawn, with emphasis.
+        QVERIFY(showsText(page, u"atlas wartet auf dich."_qs));
+        QCOMPARE(page.findChildren<Quotation*>().size(), 1);
+        QVERIFY(page.findChild<Quotation*>()->findChild<QLabel*>()->text().contains(u"font-weight:700"_qs));
         QVERIFY(!showsText(page, u"reading sessions, logs and the brain …"_qs));
         test::screenshot(page, u"orchestrator-page-answered"_qs, QSize(720, 0));
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Agents/Views/Quotation.h"
+#include "Tavrin/DesignKit/Quotation.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -25,11 +25,16 @@ Quotation::Quotation(const QString& text, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(inset, inset, inset, inset);
-    auto* label = new KitLabel(withoutLinks(text));
+    const QString shown = withoutLinks(text);
+    auto* label = new KitLabel(shown);
     label->points(13).tone(KitLabel::Tone::primary, 0.85).wrapping();
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setObjectName(QStringLiteral("quotation"));
+    // Read aloud, and named to the automation bridge, as its words rather than its markup.
+    QTextDocument words;
+    words.setHtml(shown);
+    label->setAccessibleName(words.toPlainText());
     layout->addWidget(label);
 }
 
@@ -39,11 +44,15 @@ QString Quotation::withoutLinks(const QString& markdown)
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectCommonMark);
     if (document.isEmpty())
         return markdown.toHtmlEscaped();
-    // Each link keeps its words and loses its address and its look: nothing here is clickable.
+    // Each link keeps its words and loses its address and its look, and each image becomes its
+    // words: nothing here is clickable, and nothing loads a file the text names.
     std::vector<QTextFragment> links;
+    std::vector<QTextFragment> images;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            if (fragment.fragment().charFormat().isAnchor())
+            if (fragment.fragment().charFormat().isImageFormat())
+                images.push_back(fragment.fragment());
+            else if (fragment.fragment().charFormat().isAnchor())
                 links.push_back(fragment.fragment());
         }
     }
@@ -57,6 +66,14 @@ QString Quotation::withoutLinks(const QString& markdown)
         format.setFontUnderline(false);
         format.clearForeground();
         cursor.setCharFormat(format);
+    }
+    // Last first, so that the positions of the ones before stay right.
+    for (auto image = images.rbegin(); image != images.rend(); ++image) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(image->position());
+        cursor.setPosition(image->position() + image->length(), QTextCursor::KeepAnchor);
+        const QString words = image->charFormat().property(QTextFormat::ImageAltText).toString();
+        cursor.insertText(words, QTextCharFormat());
     }
     return document.toHtml();
 }
