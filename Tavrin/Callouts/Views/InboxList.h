@@ -1,0 +1,48 @@
+#pragma once
+
+// The Inbox column: a field that captures a typed thought as a new callout, and below it the
+// callouts that wait for a decision, the brand-new ones, the loose thoughts and the recently
+// assigned ones (InboxRows). The typed words stay in the field until the callout is stored: a
+// refused insert keeps them with a warning and selects nothing.
+
+#include "Tavrin/Store/StoreAspect.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavrin {
+
+class CalloutRowList;
+class WibbeltStore;
+
+class InboxList final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InboxList)
+
+public:
+    explicit InboxList(WibbeltStore& store, QWidget* parent = nullptr);
+
+    // Captures the field's words; blank words capture nothing.
+    void send();
+    void refresh();
+    // After the store's answer on a capture: the field empties and the callout is selected,
+    // or the words stay with a warning.
+    void captureEnded(const QString& typed, const QString& route, bool stored);
+
+    QStringList texts() const;
+
+private:
+    void storeChanged(StoreAspects aspects);
+    void draftChanged();
+
+    WibbeltStore& m_store;
+    QLineEdit* m_field;
+    QPushButton* m_capture;
+    QLabel* m_status;
+    CalloutRowList* m_list;
+};
+
+} // namespace tavrin
