@@ -291,6 +291,35 @@ void paraBook(Snapshot& s, const WibbeltStore& store)
     s[u"para.vocabProgress"_qs] = progress;
 }
 
+// The Inbox's count and the latest callout (the store's first): its id, title, type, place, who
+// placed it and whether the AI has prepared it; no latest-callout keys without callouts.
+void latestCallout(Snapshot& s, const WibbeltStore& store)
+{
+    const auto* callouts = store.findSlice<CalloutStore>();
+    s[u"para.eingang"_qs] = text::number(callouts ? qint64(callouts->eingangZurufe().size()) : 0);
+    const std::vector<Find>& finds = store.state().cachedFinds;
+    if (finds.empty())
+        return;
+    const Find& latest = finds.front();
+    s[u"zuruf.lastId"_qs] = latest.id.toString(QUuid::WithoutBraces).toUpper();
+    s[u"zuruf.lastTitle"_qs] = latest.title.value_or(latest.rawValue);
+    s[u"zuruf.lastType"_qs] = latest.type ? enumToString(*latest.type) : u"-"_qs;
+    QString place = u"-"_qs;
+    if (callouts) {
+        if (const std::optional<QString> name = callouts->projectName(latest.project))
+            place = *name;
+        else if (latest.area)
+            for (const ParaBook::Area& area : callouts->para().areas)
+                if (area.id == *latest.area) {
+                    place = area.name;
+                    break;
+                }
+    }
+    s[u"zuruf.lastProject"_qs] = place;
+    s[u"zuruf.lastBy"_qs] = latest.assignedBy ? enumToString(*latest.assignedBy) : u"-"_qs;
+    s[u"zuruf.lastEnriched"_qs] = latest.title ? u"true"_qs : u"false"_qs;
+}
+
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
@@ -334,6 +363,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     agentSessions(s, m_store, now);
     costs(s, m_store);
     paraBook(s, m_store);
+    latestCallout(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);

@@ -33,9 +33,9 @@ std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTi
 {
     std::vector<std::pair<QString, QString>> signs;
     if (find.place)
-        signs.emplace_back(QStringLiteral("⌖"), QStringLiteral("With location"));
+        signs.emplace_back(QStringLiteral("Place"), QStringLiteral("With location"));
     if (find.photoPath)
-        signs.emplace_back(QStringLiteral("▣"), QStringLiteral("With photo"));
+        signs.emplace_back(QStringLiteral("Photo"), QStringLiteral("With photo"));
     if (beingPrepared(find, now))
         signs.emplace_back(QStringLiteral("…"), QStringLiteral("Being prepared"));
     return signs;

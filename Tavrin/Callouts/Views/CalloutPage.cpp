@@ -8,6 +8,7 @@
 #include "Tavrin/Callouts/Views/AssignPicker.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 #include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -45,7 +46,7 @@ QWidget* textSection(const QString& heading, const QString& body, const QString&
     return box;
 }
 
-LinkButton* action(QHBoxLayout* row, const QString& caption, const QString& name, std::function<void()> perform)
+LinkButton* action(FlowLayout* row, const QString& caption, const QString& name, std::function<void()> perform)
 {
     auto* button = new LinkButton(caption, 13);
     button->setObjectName(name);
@@ -181,9 +182,9 @@ QWidget* CalloutPage::actions(const Find& find)
 {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("calloutActions"));
-    auto* row = new QHBoxLayout(box);
+    // The row wraps at a narrow window rather than pushing the page sideways.
+    auto* row = new FlowLayout(16, box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
     const QUuid id = find.id;
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     CalloutActions& store = m_store.callouts();
@@ -232,7 +233,6 @@ QWidget* CalloutPage::actions(const Find& find)
                                    });
         agent->setToolTip(QStringLiteral("Opens Claude Code in the terminal in this project, with the callout as its task"));
     }
-    row->addStretch();
     if (m_confirmingDelete) {
         auto* ask = new KitLabel(QStringLiteral("Delete for good?"));
         ask->points(13).tone(KitLabel::Tone::secondary);

@@ -3,7 +3,6 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/InboxSections.h"
-#include "Tavrin/Callouts/Views/CalloutRowList.h"
 #include "Tavrin/Callouts/Views/InboxRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -30,12 +29,11 @@ QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find
 } // namespace
 
 InboxList::InboxList(WibbeltStore& store, QWidget* parent)
-    : QWidget(parent),
+    : SelectingList(store, parent),
       m_store(store),
       m_field(new QLineEdit),
       m_capture(new QPushButton(QStringLiteral("Capture"))),
-      m_status(new QLabel),
-      m_list(new CalloutRowList(store))
+      m_status(new QLabel)
 {
     setObjectName(QStringLiteral("inboxList"));
     m_field->setObjectName(QStringLiteral("inboxDraft"));
@@ -46,21 +44,19 @@ InboxList::InboxList(WibbeltStore& store, QWidget* parent)
     m_status->setObjectName(QStringLiteral("inboxStatus"));
     m_status->setWordWrap(true);
     m_status->hide();
-    m_list->setObjectName(QStringLiteral("inboxRows"));
 
+    auto* header = new QWidget;
     auto* capture = new QHBoxLayout;
-    capture->setContentsMargins(8, 0, 8, 0);
+    capture->setContentsMargins(0, 0, 0, 0);
     capture->setSpacing(8);
     capture->addWidget(m_field, 1);
     capture->addWidget(m_capture);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(8, 0, 8, 10);
+    column->setSpacing(4);
     column->addLayout(capture);
-    m_status->setContentsMargins(8, 4, 8, 0);
     column->addWidget(m_status);
-    column->addSpacing(10);
-    column->addWidget(m_list, 1);
+    setHeader(header);
 
     connect(m_field, &QLineEdit::textChanged, this, &InboxList::draftChanged);
     connect(m_field, &QLineEdit::returnPressed, this, &InboxList::send);
@@ -89,19 +85,17 @@ void InboxList::send()
         m_field->clear(); // blank words: nothing to keep
         return;
     }
-    m_status->setText(QStringLiteral("Capturing …"));
-    m_status->show();
+    showStatus(QStringLiteral("Capturing …"));
     storeTyped(this, callouts, *prepared, typed); // runs on by itself
 }
 
 void InboxList::captureEnded(const QString& typed, const QString& route, bool stored)
 {
     if (!stored) {
-        m_status->setText(QStringLiteral("⚠️ Not captured: the callout database refused it. Your words are still here."));
-        m_status->show();
+        showStatus(QStringLiteral("⚠️ Not captured: the callout database refused it. Your words are still here."));
         return;
     }
-    m_status->hide();
+    showStatus({});
     // Words typed meanwhile belong to the next callout.
     if (m_field->text() == typed)
         m_field->clear();
@@ -121,12 +115,16 @@ void InboxList::refresh()
         }
         return std::nullopt;
     };
-    m_list->show(InboxRows::rows(sections, placeOf, dates::now()), sections.firstRoute);
+    rows().setRows(InboxRows::rows(sections, placeOf, dates::now()));
+    setFirstRoute(sections.firstRoute);
+    showSelection(m_store.state().mainSelection);
 }
 
-QStringList InboxList::texts() const
+void InboxList::showStatus(const QString& text)
 {
-    return m_list->texts();
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+    placeHeader();
 }
 
 void InboxList::storeChanged(StoreAspects aspects)
@@ -134,7 +132,7 @@ void InboxList::storeChanged(StoreAspects aspects)
     if (aspects.testFlag(StoreAspect::Projects))
         refresh();
     else if (aspects.testFlag(StoreAspect::Navigation))
-        m_list->selectionMoved();
+        followSelection();
 }
 
 } // namespace tavrin

@@ -2,12 +2,11 @@
 
 // The Inbox column: a field that captures a typed thought as a new callout, and below it the
 // callouts that wait for a decision, the brand-new ones, the loose thoughts and the recently
-// assigned ones (InboxRows). The typed words stay in the field until the callout is stored: a
+// assigned ones (InboxRows); the field stands above the rows and scrolls with them. The typed words stay in the field until the callout is stored: a
 // refused insert keeps them with a warning and selects nothing.
 
+#include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
-
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -15,10 +14,9 @@ class QPushButton;
 
 namespace tavrin {
 
-class CalloutRowList;
 class WibbeltStore;
 
-class InboxList final : public QWidget {
+class InboxList final : public SelectingList {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(InboxList)
 
@@ -32,17 +30,18 @@ public:
     // or the words stay with a warning.
     void captureEnded(const QString& typed, const QString& route, bool stored);
 
-    QStringList texts() const;
+    QStringList texts() const { return rows().texts(); }
 
 private:
     void storeChanged(StoreAspects aspects);
     void draftChanged();
+    // An empty text hides the status line.
+    void showStatus(const QString& text);
 
     WibbeltStore& m_store;
     QLineEdit* m_field;
     QPushButton* m_capture;
     QLabel* m_status;
-    CalloutRowList* m_list;
 };
 
 } // namespace tavrin
