@@ -5,6 +5,8 @@
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
+#include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
+#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -240,6 +242,27 @@ private Q_SLOTS:
         }
         QVERIFY(done);
         QTRY_COMPARE(views.store().state().cachedFinds.front().area, health);
+    }
+
+    void aProjectsCalloutsFollowTheStore()
+    {
+        CalloutViewsFixture views;
+        ProjectCalloutsSection section(views.store(), u"/dev/shop"_qs, true);
+        QVERIFY(section.isHidden()); // no callouts, no vocabulary
+        views.callouts->changePara([](ParaBook& book) {
+            ParaBook::Vocab vocab;
+            vocab.aliases = {u"store"_qs};
+            book.vocab.insert(u"/dev/shop"_qs, vocab);
+        });
+        QVERIFY(!section.isHidden());
+        QCOMPARE(section.texts(), (QStringList{u"Callouts"_qs, u"Recognized as: shop, store"_qs}));
+        const Find problem = views.add(u"checkout crashes"_qs, ZurufType::Problem, u"/dev/shop"_qs);
+        views.add(u"dark mode"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        views.add(u"elsewhere"_qs, ZurufType::Idee, u"/dev/other"_qs);
+        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(2));
+        QCOMPARE(section.texts().first(), u"Callouts · 2"_qs);
+        views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->archiveZuruf(problem.id); }());
+        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(1));
     }
 
     void theLinkTextSection_data()
