@@ -26,6 +26,11 @@ ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path
     refresh();
 }
 
+bool ProjectCalloutsSection::hasContent(const CalloutStore& callouts, const QString& path)
+{
+    return callouts.para().vocab.contains(path) || !ProjectCallouts::listed(callouts.zurufeForProject(path)).empty();
+}
+
 void ProjectCalloutsSection::refresh()
 {
     WidgetSwap::clear(*m_layout);
@@ -34,7 +39,7 @@ void ProjectCalloutsSection::refresh()
     const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().vocab;
     const std::optional<ParaBook::Vocab> vocab =
         vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path)) : std::nullopt;
-    setVisible(!listed.empty() || vocab);
+    setVisible(hasContent(callouts, m_path));
     if (m_titled) {
         auto* heading = new KitLabel(ProjectCallouts::heading(listed.size()));
         heading->points(15, QFont::Bold);

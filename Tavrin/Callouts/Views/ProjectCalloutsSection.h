@@ -10,6 +10,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+class CalloutStore;
 class WibbeltStore;
 
 class ProjectCalloutsSection final : public QWidget {
@@ -19,6 +20,9 @@ class ProjectCalloutsSection final : public QWidget {
 public:
     // `titled`: the section draws its own heading (a page's folding block carries it otherwise).
     ProjectCalloutsSection(WibbeltStore& store, QString path, bool titled, QWidget* parent = nullptr);
+
+    // Open callouts or a vocabulary entry: the section has something to show.
+    static bool hasContent(const CalloutStore& callouts, const QString& path);
 
     void refresh();
     // The texts drawn, top to bottom, for tests.

@@ -71,6 +71,11 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
             ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report : std::nullopt));
     });
     layout->addWidget(m_next);
+    if (m_parts.callouts.section) {
+        m_callouts = new PageFold(QStringLiteral("Callouts"), QStringLiteral("fold.page.callouts"),
+                                  [this] { return m_parts.callouts.section(m_item.path); });
+        layout->addWidget(m_callouts);
+    }
     if (m_parts.sharpening) {
         m_shownRorarodor = rorarodor();
         m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
@@ -87,6 +92,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     showPickUp();
     showNextSteps();
     showSharpening();
+    showCallouts();
     connectStore();
 }
 
@@ -182,6 +188,8 @@ void ProjectPage::storeChanged(StoreAspects aspects)
     } else if (aspects & (StoreAspect::Config | StoreAspect::Provider)) {
         showPickUp(); // the provider's name on the start button
     }
+    if (aspects & StoreAspect::Callouts)
+        showCallouts();
 }
 
 void ProjectPage::showDecision()
@@ -238,6 +246,12 @@ std::optional<Rorarodor> ProjectPage::rorarodor() const
 }
 
 // Shown while the loop has at least one round; the content is made again when the loop changed.
+void ProjectPage::showCallouts()
+{
+    if (m_callouts)
+        m_callouts->setVisible(m_parts.callouts.present(m_item.path));
+}
+
 void ProjectPage::showSharpening()
 {
     if (!m_sharpening)

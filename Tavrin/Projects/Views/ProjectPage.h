@@ -57,6 +57,8 @@ public:
     PageFold& nextFold() const { return *m_next; }
     // Absent without a view of sharpening rounds.
     PageFold* sharpeningFold() const { return m_sharpening; }
+    // Absent without a view of callouts.
+    PageFold* calloutsFold() const { return m_callouts; }
     QPushButton* deleteButton() const { return m_delete; }
 
 private:
@@ -75,6 +77,7 @@ private:
     void showPickUp();
     void showNextSteps();
     void showSharpening();
+    void showCallouts();
     std::optional<Rorarodor> rorarodor() const;
     void showTwin();
     void showUnsaved();
@@ -104,6 +107,7 @@ private:
     PickUpSection* m_pickUp;
     PageFold* m_next;
     PageFold* m_sharpening = nullptr;
+    PageFold* m_callouts = nullptr;
     std::optional<Rorarodor> m_shownRorarodor;
 };
 
