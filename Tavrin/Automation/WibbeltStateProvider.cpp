@@ -9,6 +9,9 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Goals/GoalPicks.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -18,8 +21,10 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/WeekForecast.h"
 #include "common/Dates.h"
 
 #include <QDir>
@@ -110,6 +115,24 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     for (const auto& [tool, event] : state.earlyResets)
         early << tool;
     s[u"resets.early"_qs] = early.join(u',');
+
+    // How each week is likely to end, as the limit pages say it.
+    const LimitWarnings* warnings = store.limitWarnings();
+    const bool pullsForward = warnings && warnings->claudeQuotaToSpare(now);
+    s[u"claude.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.claudeLimits, LimitWatch::claude, pullsForward, now).value_or(text::absent);
+    s[u"codex.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.codexLimits, LimitWatch::codex, false, now).value_or(text::absent);
+}
+
+// Claude Code's counted tokens (cache reads left out) and today's busiest project.
+void tokenUse(Snapshot& s, const StoreState& state)
+{
+    const std::optional<ClaudeUsage::Summary>& summary = state.claudeTokens;
+    s[u"claude.tokensToday"_qs] = summary ? text::number(summary->today.counted()) : text::absent;
+    s[u"claude.tokensFiveHours"_qs] = summary ? text::number(summary->lastFiveHours.counted()) : text::absent;
+    s[u"claude.topProject"_qs] = summary && !summary->byProject.empty() ? summary->byProject.front().name
+                                                                        : text::absent;
 }
 
 // A prompt counts as linked when its command link points at its SKILL.md and its skill link at
@@ -158,6 +181,32 @@ void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime&
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(inProgress),
                  [&](const SteeringItem& row) { return row.inProgress(now); });
     s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
+}
+
+QString goalTexts(const std::vector<Goal>& goals)
+{
+    QStringList texts;
+    for (const Goal& goal : goals)
+        texts << goal.text;
+    return texts.join(u'|');
+}
+
+void goalKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    const auto* goals = store.findSlice<GoalStore>();
+    if (!goals)
+        return;
+    const std::vector<Goal>& all = goals->goals();
+    const std::vector<Goal> open = Goals::open(all);
+    s[u"goals.set"_qs] = text::number(qint64(open.size()));
+    s[u"goals.texts"_qs] = goalTexts(open);
+    s[u"goals.overdue"_qs] = goalTexts(Goals::overdue(all, now, goals->calendar()));
+    const auto* steering = store.findSlice<SteeringStore>();
+    const Rows rows = steering ? steering->steeringItems() : Rows();
+    const auto finish = Goals::finishPick(all, rows);
+    s[u"goals.finish"_qs] = finish ? finish->first.name : QString();
+    const auto go = Goals::goPick(rows, now);
+    s[u"goals.go"_qs] = go ? go->name : QString();
 }
 
 void steeringItemLines(Snapshot& s, const SteeringStore& steering)
@@ -291,12 +340,15 @@ void paraBook(Snapshot& s, const WibbeltStore& store)
     s[u"para.vocabProgress"_qs] = progress;
 }
 
-// The Inbox's count and the latest callout (the store's first): its id, title, type, place, who
-// placed it and whether the AI has prepared it; no latest-callout keys without callouts.
-void latestCallout(Snapshot& s, const WibbeltStore& store)
+// The callout lists' sizes, and the latest callout (only when there is one). The exchange with
+// phone and watch is not part of this build: "zuruf.cloud" says "aus".
+void calloutKeys(Snapshot& s, const WibbeltStore& store)
 {
     const auto* callouts = store.findSlice<CalloutStore>();
     s[u"para.eingang"_qs] = text::number(callouts ? qint64(callouts->eingangZurufe().size()) : 0);
+    s[u"para.ressourcen"_qs] = text::number(callouts ? qint64(callouts->resourceFinds().size()) : 0);
+    s[u"para.archiv"_qs] = text::number(callouts ? qint64(callouts->archivedZurufe().size()) : 0);
+    s[u"zuruf.cloud"_qs] = u"aus"_qs;
     const std::vector<Find>& finds = store.state().cachedFinds;
     if (finds.empty())
         return;
@@ -304,20 +356,19 @@ void latestCallout(Snapshot& s, const WibbeltStore& store)
     s[u"zuruf.lastId"_qs] = latest.id.toString(QUuid::WithoutBraces).toUpper();
     s[u"zuruf.lastTitle"_qs] = latest.title.value_or(latest.rawValue);
     s[u"zuruf.lastType"_qs] = latest.type ? enumToString(*latest.type) : u"-"_qs;
-    QString place = u"-"_qs;
-    if (callouts) {
-        if (const std::optional<QString> name = callouts->projectName(latest.project))
-            place = *name;
-        else if (latest.area)
-            for (const ParaBook::Area& area : callouts->para().areas)
-                if (area.id == *latest.area) {
-                    place = area.name;
-                    break;
-                }
+    // A known project by its name, else the area by its name.
+    std::optional<QString> place;
+    for (const FolderCache& row : store.state().cachedFolders) {
+        if (latest.project == row.path)
+            place = row.displayName;
     }
-    s[u"zuruf.lastProject"_qs] = place;
+    if (!place && latest.area && callouts) {
+        if (const ParaBook::Area* area = callouts->para().areaWithId(*latest.area))
+            place = area->name;
+    }
+    s[u"zuruf.lastProject"_qs] = place.value_or(u"-"_qs);
     s[u"zuruf.lastBy"_qs] = latest.assignedBy ? enumToString(*latest.assignedBy) : u"-"_qs;
-    s[u"zuruf.lastEnriched"_qs] = latest.title ? u"true"_qs : u"false"_qs;
+    s[u"zuruf.lastEnriched"_qs] = text::truth(latest.title.has_value());
 }
 
 void configuration(Snapshot& s, const WibbeltConfig& config)
@@ -350,6 +401,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
     agentLimits(s, m_store, now);
+    tokenUse(s, m_store.state());
     prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
@@ -359,11 +411,12 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
         steeringCounts(s, *steering, now);
     orchestrator(s, m_store);
     mainWindow(s, m_store, now);
+    goalKeys(s, m_store, now);
     doorman(s, m_store);
     agentSessions(s, m_store, now);
     costs(s, m_store);
     paraBook(s, m_store);
-    latestCallout(s, m_store);
+    calloutKeys(s, m_store);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);

@@ -20,12 +20,6 @@ CalloutStore::CalloutStore(WibbeltStore& store)
       m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
     loadPara(ParaBook::defaultPath());
-    store.setCalloutAreas([this] {
-        std::vector<CalloutArea> areas;
-        for (const ParaBook::Area& area : m_para.areas)
-            areas.push_back({area.id, area.name});
-        return areas;
-    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -40,6 +34,13 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
             self->answerZuruf(find.id, false); // runs on by itself
     };
+    // The AI may file a callout under an area of the book as it is when it answers.
+    hooks.areas = [self] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
+            areas.push_back({area.id, area.name});
+        return areas;
+    };
     store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
@@ -47,11 +48,7 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     });
 }
 
-CalloutStore::~CalloutStore()
-{
-    m_store.setCalloutAreas({}); // the book goes with the slice
-    m_store.setCalloutHooks({});
-}
+CalloutStore::~CalloutStore() = default;
 
 QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 {
@@ -238,9 +235,13 @@ bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
     return true;
 }
 
-void CalloutStore::savePara()
+bool CalloutStore::savePara()
 {
-    m_para.save(m_paraPath);
+    // The change stays in memory; the next save that succeeds writes it too.
+    if (m_para.save(m_paraPath))
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: ") + m_paraPath);
+    return false;
 }
 
 QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()
@@ -265,6 +266,28 @@ void CalloutStore::renameArea(const QUuid& id, const QString& name)
 void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool on)
 {
     changePara([&](ParaBook& book) { book.setProject(projectPath, id, on); });
+}
+
+QCoro::Task<> CalloutStore::deleteArea(QUuid id)
+{
+    changePara([&id](ParaBook& book) {
+        std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; });
+    });
+    std::vector<QUuid> placed;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.area == id)
+            placed.push_back(find.id);
+    }
+    QPointer self(this);
+    for (const QUuid& callout : placed) {
+        QCoro::Task<bool> clearing = actions().mutate(callout, [&id](Find& find) {
+            if (find.area == id)
+                find.area.reset();
+        });
+        co_await clearing;
+        if (!self)
+            co_return;
+    }
 }
 
 const CalloutRouter& CalloutStore::router() const

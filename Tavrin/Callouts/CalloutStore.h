@@ -90,13 +90,17 @@ public:
     void changePara(const std::function<void(ParaBook&)>& edit, bool save = true);
     // Edits a copy; the book takes it and is saved only when `edit` says it changed something.
     bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
-    void savePara();
+    // False, with a warning on the status line, when the file could not be written.
+    bool savePara();
 
     // Areas: a new one (its id; none for an empty or taken name), a new name, a project moved
     // into an area (`on`) or out of all; each saved at once.
     std::optional<QUuid> addArea(const QString& name);
     void renameArea(const QUuid& id, const QString& name);
     void setProject(const QString& projectPath, const QUuid& id, bool on);
+    // Removes the area from the book (its projects then belong to no area) and takes it off
+    // its callouts, which keep their project; ends when every callout is written.
+    QCoro::Task<> deleteArea(QUuid id);
 
     // Routing by names, on the known projects and the book as they are now.
     std::vector<ZurufRouter::Candidate> zurufCandidates() const;
@@ -132,14 +136,15 @@ Q_SIGNALS:
     void paraChanged();
 
 private:
+    const CalloutRouter& router() const;
     // Reads the callout's link, keeps what it said as the callout's link text and returns the
     // block the AI is given.
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
 
-    const CalloutRouter& router() const;
-
     WibbeltStore& m_store;
+    LinkReader m_links;
+    std::unique_ptr<CalloutAnswers> m_answers;
     ParaBook m_para;
     QString m_paraPath;
     // The router of the projects and book it was built from; rebuilt when either moved on.
@@ -148,8 +153,6 @@ private:
     mutable qint64 m_routerBook = -1;
     qint64 m_bookGeneration = 0;
     ReadmeExcerpts m_readmes;
-    LinkReader m_links;
-    std::unique_ptr<CalloutAnswers> m_answers;
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;

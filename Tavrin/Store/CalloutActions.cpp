@@ -148,6 +148,11 @@ QCoro::Task<Find> CalloutActions::enrich(Find find)
     co_return enriched;
 }
 
+std::vector<CalloutArea> CalloutActions::areas() const
+{
+    return m_hooks.areas ? m_hooks.areas() : std::vector<CalloutArea>();
+}
+
 Find CalloutActions::withEmbedding(Find find)
 {
     QStringList parts;
@@ -178,9 +183,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << row.displayName;
-    const std::vector<CalloutArea> areas = m_store.calloutAreas();
     QStringList areaNames;
-    for (const CalloutArea& area : areas)
+    for (const CalloutArea& area : areas())
         areaNames << area.name;
     const std::function<QString()> ask = [provider,
                                           prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
@@ -205,7 +209,7 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
         m_hooks.linkPoints(find, enrichment->points);
     // Areas as they are now: one may have gone while the AI answered.
-    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, m_store.calloutAreas());
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, areas());
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
     // The title is the agent's answer: at debug level only, like every agent text.

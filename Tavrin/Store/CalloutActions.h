@@ -99,6 +99,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<Find> enrichWithAI(Find find);
+    // The PARA areas the clean-up may file under, as the book holds them now.
+    std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
     // Puts a freshly read row (absent: gone) into cachedFinds.

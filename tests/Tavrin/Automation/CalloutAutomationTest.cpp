@@ -1,4 +1,5 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/CalloutActions.h"
@@ -118,6 +119,45 @@ private Q_SLOTS:
         const ActionResult refused = run(u"zurufCapture"_qs, {{u"text"_qs, u"x"_qs}});
         QCOMPARE(refused.message, u"zurufCapture runs only in the rovivotest bundle"_qs);
         QVERIFY(m_database->all().empty());
+    }
+
+    void theSnapshotNamesTheListsAndTheLatestCallout()
+    {
+        QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"para.eingang"_qs), u"0"_qs);
+        QVERIFY(!snapshot.contains(u"zuruf.lastId"_qs));
+        const QUuid area = *m_callouts->addArea(u"Health"_qs);
+        Find older;
+        older.id = QUuid::createUuid();
+        older.capturedAt = QDateTime::currentDateTimeUtc().addDays(-1);
+        older.rawValue = u"https://example.org/read"_qs;
+        older.kind = Find::Kind::Url;
+        Find latest;
+        latest.id = QUuid::createUuid();
+        latest.capturedAt = QDateTime::currentDateTimeUtc();
+        latest.rawValue = u"sleep more"_qs;
+        latest.type = ZurufType::Idee;
+        latest.area = area;
+        latest.project = u"/not/known"_qs;
+        latest.assignedBy = Find::Assignment::Du;
+        Find closed = older;
+        closed.id = QUuid::createUuid();
+        closed.rawValue = u"done thing"_qs;
+        closed.kind = Find::Kind::Text;
+        closed.status = Find::Status::Used;
+        for (const Find& find : {older, latest, closed})
+            QVERIFY(m_database->insert(find));
+        QCoro::waitFor(m_store->callouts().loadFinds());
+        snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"para.ressourcen"_qs), u"1"_qs);
+        QCOMPARE(snapshot.value(u"para.archiv"_qs), u"1"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.lastId"_qs), latest.id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(snapshot.value(u"zuruf.lastTitle"_qs), u"sleep more"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.lastType"_qs), u"idee"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.lastProject"_qs), u"Health"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.lastBy"_qs), u"du"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.lastEnriched"_qs), u"false"_qs);
+        QCOMPARE(snapshot.value(u"zuruf.cloud"_qs), u"aus"_qs);
     }
 
 private:
