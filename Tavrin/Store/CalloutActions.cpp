@@ -14,7 +14,6 @@
 #include "portfolio-library/Callouts/FindStore.h"
 
 #include <QFileInfo>
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -122,17 +121,9 @@ void CalloutActions::reportUnsaved(const Find& find, const QString& what)
     m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ") + displayTitle(find));
 }
 
-QCoro::Task<> CalloutActions::waitForTurn(quint64 turn)
+CalloutActions::~CalloutActions()
 {
-    QPointer self(this);
-    while (self && m_turn != turn)
-        co_await qCoro(this, &CalloutActions::turnEnded);
-}
-
-void CalloutActions::endTurn()
-{
-    ++m_turn;
-    Q_EMIT turnEnded();
+    m_turns->close();
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)
@@ -312,15 +303,14 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
 QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
-    const quint64 turn = m_nextTurn++;
-    co_await waitForTurn(turn);
-    if (!self)
-        co_return false;
+    const std::shared_ptr<ChangeTurns> turns = m_turns;
+    QCoro::Task<bool> waiting = ChangeTurns::waitFor(turns, turns->take());
+    if (!co_await waiting || !self)
+        co_return false; // the callout database was replaced meanwhile
     QCoro::Task<bool> changing = change(id, std::move(edit));
     const bool changed = co_await changing;
-    if (self)
-        endTurn();
-    co_return changed;
+    turns->end();
+    co_return changed && self;
 }
 
 QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)
