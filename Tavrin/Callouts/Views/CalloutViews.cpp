@@ -1,13 +1,58 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
 #include "Tavrin/Callouts/Views/VaultViews.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/CalloutPage.h"
+#include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
+namespace {
+
+// The Inbox: the callouts waiting for a decision; its badge counts them.
+MainListEntry inboxEntry(WibbeltStore& store)
+{
+    MainListEntry entry;
+    entry.section = SidebarSection::Para;
+    entry.widget = [&store]() -> QWidget* { return new InboxList(store); };
+    entry.text = [&store](const QDateTime&) {
+        const std::size_t waiting = store.slice<CalloutStore>().eingangZurufe().size();
+        ListText text;
+        if (waiting > 0)
+            text.badge = SidebarHint{QString::number(waiting), false};
+        return text;
+    };
+    entry.rowCount = [&store](const QDateTime&) {
+        return qsizetype(store.slice<CalloutStore>().eingangZurufe().size());
+    };
+    entry.watch.slice(&CalloutStore::calloutsChanged);
+    return entry;
+}
+
+void registerInbox(MainRegistry& registry)
+{
+    registry.addList(MainList::Eingang, inboxEntry(registry.store()));
+}
+
+void registerCalloutPage(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    registry.addPage(RouteKind::Callout, [&store](const QString& id) -> QWidget* {
+        const QUuid uuid(id);
+        return uuid.isNull() ? nullptr : new CalloutPage(store, uuid);
+    });
+}
+
+} // namespace
+
+// One call per list or page family, so that further callout lists and pages stand beside these.
 void registerCalloutViews(MainRegistry& registry)
 {
     registerVaultViews(registry);
+    registerInbox(registry);
+    registerCalloutPage(registry);
 }
 
 } // namespace tavrin

@@ -22,7 +22,7 @@ void placeRows(Entries& entries)
 {
     using enum MainList;
     const std::pair<MainList, SidebarSection> rows[] = {
-        {Todos, SidebarSection::Today},       {Eingang, SidebarSection::Para},    {ParaProjekte, SidebarSection::Para},
+        {Todos, SidebarSection::Today},       {ParaProjekte, SidebarSection::Para},
         {Bereiche, SidebarSection::Para},     {Ressourcen, SidebarSection::Para}, {Archiv, SidebarSection::Para},
         {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp}, {Cloudflare, SidebarSection::Cloud},
         {Mail, SidebarSection::Mail},

@@ -82,6 +82,11 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
                                [this] { return m_parts.vault.section(m_item.path); });
         layout->addWidget(m_vault);
     }
+    if (m_parts.callouts.section) {
+        m_callouts = new PageFold(QStringLiteral("Callouts"), QStringLiteral("fold.page.callouts"),
+                                  [this] { return m_parts.callouts.section(m_item.path); });
+        layout->addWidget(m_callouts);
+    }
     if (m_parts.sharpening) {
         m_shownRorarodor = rorarodor();
         m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
@@ -99,6 +104,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     showNextSteps();
     showSharpening();
     showVault();
+    showCallouts();
     connectStore();
 }
 
@@ -198,6 +204,8 @@ void ProjectPage::storeChanged(StoreAspects aspects)
     } else if (aspects & (StoreAspect::Config | StoreAspect::Provider)) {
         showPickUp(); // the provider's name on the start button
     }
+    if (aspects & StoreAspect::Callouts)
+        showCallouts();
 }
 
 void ProjectPage::showDecision()
@@ -254,6 +262,12 @@ std::optional<Rorarodor> ProjectPage::rorarodor() const
 }
 
 // Shown while the loop has at least one round; the content is made again when the loop changed.
+void ProjectPage::showCallouts()
+{
+    if (m_callouts)
+        m_callouts->setVisible(m_parts.callouts.present(m_item.path));
+}
+
 void ProjectPage::showSharpening()
 {
     if (!m_sharpening)

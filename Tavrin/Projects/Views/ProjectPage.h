@@ -62,6 +62,8 @@ public:
     PageFold* vaultFold() const { return m_vault; }
     // Absent without a view of sharpening rounds.
     PageFold* sharpeningFold() const { return m_sharpening; }
+    // Absent without a view of callouts.
+    PageFold* calloutsFold() const { return m_callouts; }
     QPushButton* deleteButton() const { return m_delete; }
 
 private:
@@ -81,6 +83,7 @@ private:
     void showNextSteps();
     void showSharpening();
     void showVault();
+    void showCallouts();
     std::optional<Rorarodor> rorarodor() const;
     void showTwin();
     void showUnsaved();
@@ -112,6 +115,7 @@ private:
     PageFold* m_next;
     PageFold* m_vault = nullptr;
     PageFold* m_sharpening = nullptr;
+    PageFold* m_callouts = nullptr;
     std::optional<Rorarodor> m_shownRorarodor;
 };
 

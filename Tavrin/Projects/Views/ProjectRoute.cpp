@@ -3,6 +3,8 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSectionTexts.h"
 #include "Tavrin/Callouts/Views/VaultSection.h"
+#include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
+
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
@@ -83,6 +85,13 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
             costs->watchCosts(receiver, std::move(changed));
     };
     parts.vault = vaultPart(store);
+    parts.callouts.section = [&store](const QString& path) -> QWidget* {
+        return store.findSlice<CalloutStore>() ? new ProjectCalloutsSection(store, path, false) : nullptr;
+    };
+    parts.callouts.present = [&store](const QString& path) {
+        const CalloutStore* callouts = store.findSlice<CalloutStore>();
+        return callouts && ProjectCalloutsSection::hasContent(*callouts, path);
+    };
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
     parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     parts.bar = ProjectBarActions::application(store);

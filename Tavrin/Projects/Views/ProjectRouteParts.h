@@ -24,6 +24,13 @@ struct ProjectRouteParts {
     // A new view of the project's sharpening rounds, for the "Sharpening Rounds" fold; while
     // empty the page has no such fold.
     std::function<QWidget*(const Rorarodor& loop)> sharpening;
+    // The project's callouts, for the "Callouts" fold: a new view of them for a project path,
+    // and whether there is anything to show (open callouts or a vocabulary); while empty the
+    // page has no such fold.
+    struct Callouts {
+        std::function<QWidget*(const QString& path)> section;
+        std::function<bool(const QString& path)> present;
+    } callouts;
     // A new page for one of the project's other tabs (report, README …); nullptr while none.
     std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;
     // What the project bar above every tab starts: launchers and analyses.

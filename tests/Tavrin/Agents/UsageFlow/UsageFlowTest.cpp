@@ -4,6 +4,8 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <algorithm>
+
 #include <QtTest>
 
 using namespace tavrin;
@@ -97,7 +99,9 @@ private Q_SLOTS:
         const QString atlas = app.projectPath(u"atlas"_qs);
         const QDateTime now = usageFlowNow();
         const QString transcript = test::homeDir() + u"/.claude/projects/-atlas/session.jsonl"_qs;
-        const QString stamp = now.addSecs(-600).toUTC().toString(Qt::ISODateWithMs);
+        // Ten minutes ago, but never before midnight: the page counts today's tokens.
+        const QDateTime written = std::max(now.addSecs(-600), QDateTime(now.date(), QTime(0, 0)));
+        const QString stamp = written.toUTC().toString(Qt::ISODateWithMs);
         test::appendTo(transcript,
                        test::AssistantLine{u"m1"_qs, stamp, 1200, 300, u"claude-sonnet-4-5"_qs, atlas, 500}.bytes());
         test::appendTo(transcript, test::AssistantLine{u"m2"_qs, stamp, 800, 200, u"claude-opus-4"_qs, atlas}.bytes());

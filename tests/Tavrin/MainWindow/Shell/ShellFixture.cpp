@@ -46,6 +46,7 @@ void ShellFixture::addStandIns()
     for (MainList list : {Arbeit, Sessions, Feierabend})
         m_registry->addList(list, {.section = SidebarSection::Today});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
+    m_registry->addList(Eingang, {.section = SidebarSection::Para});
     MainListEntry weiter{.section = SidebarSection::Steering};
     weiter.widget = [] {
         auto* widget = new QLabel(QStringLiteral("Rows of weiter"));

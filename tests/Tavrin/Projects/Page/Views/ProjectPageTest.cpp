@@ -249,6 +249,33 @@ private Q_SLOTS:
         QVERIFY(!openPage(QUuid::createUuid())); // and no page at all for an unknown project
     }
 
+    // The callouts' view comes from the callout feature; the fold shows while it has something
+    // to show and follows the callouts.
+    void theCalloutsFoldFollowsTheCallouts()
+    {
+        bool present = false;
+        QString asked;
+        ProjectRouteParts parts;
+        parts.callouts.section = [](const QString& path) -> QWidget* { return new QLabel(path); };
+        parts.callouts.present = [&present, &asked](const QString& path) {
+            asked = path;
+            return present;
+        };
+        PageShell shell(parts);
+        ProjectPage* page = openPage(shell.full);
+        QVERIFY(page->calloutsFold());
+        QVERIFY(!page->calloutsFold()->isVisibleTo(page));
+        QCOMPARE(asked, shell.pathOf(shell.full));
+        present = true;
+        Find find;
+        find.id = QUuid::createUuid();
+        find.project = asked;
+        shell.fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{find});
+        QTRY_VERIFY(page->calloutsFold()->isVisibleTo(page));
+        page->calloutsFold()->section().toggle();
+        QCOMPARE(qobject_cast<QLabel*>(page->calloutsFold()->content())->text(), asked);
+    }
+
     void runningWorkShowsWithItsStops()
     {
         PageShell shell;

@@ -1,0 +1,42 @@
+#include "Tavrin/Callouts/AssignChoices.h"
+
+#include "Tavrin/Callouts/ZurufRouter.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavrin {
+
+namespace {
+
+qint64 daysSinceCommit(const FolderCache& folder)
+{
+    if (!folder.data || !folder.data->git.staleDays)
+        return std::numeric_limits<qint64>::max();
+    return *folder.data->git.staleDays;
+}
+
+} // namespace
+
+AssignChoices AssignChoices::of(const QString& query, const std::vector<FolderCache>& folders, const ParaBook& book)
+{
+    const QString key = ZurufRouter::squash(query);
+    const auto matches = [&key](const QString& name) { return ZurufRouter::squash(name).contains(key); };
+    AssignChoices choices;
+    choices.projectHeading = key.isEmpty() ? QStringLiteral("Recently Active") : QStringLiteral("Projects");
+    for (const ParaBook::Area& area : book.areas) {
+        if (matches(area.name))
+            choices.areas.push_back(area);
+    }
+    for (const FolderCache& folder : folders) {
+        if (matches(folder.displayName))
+            choices.projects.push_back(folder);
+    }
+    std::stable_sort(choices.projects.begin(), choices.projects.end(),
+                     [](const FolderCache& a, const FolderCache& b) { return daysSinceCommit(a) < daysSinceCommit(b); });
+    if (choices.projects.size() > projectCount)
+        choices.projects.resize(projectCount);
+    return choices;
+}
+
+} // namespace tavrin

@@ -1,0 +1,120 @@
+#include "Tavrin/Callouts/CalloutText.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <vector>
+
+namespace tavrin::CalloutText {
+
+namespace {
+
+// The first `count` user-visible characters, so that no emoji or accent is split.
+QString firstGraphemes(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int taken = 0;
+    while (taken < count && finder.toNextBoundary() != -1)
+        ++taken;
+    return taken < count ? text : text.left(finder.position());
+}
+
+QString captureTime(const QDateTime& moment)
+{
+    const QLocale locale;
+    const QDateTime local = moment.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' '
+        + locale.toString(local.time(), QLocale::ShortFormat);
+}
+
+// Each sign with its tooltip words, in the row's order.
+std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTime& now)
+{
+    std::vector<std::pair<QString, QString>> signs;
+    if (find.place)
+        signs.emplace_back(QStringLiteral("Place"), QStringLiteral("With location"));
+    if (find.photoPath)
+        signs.emplace_back(QStringLiteral("Photo"), QStringLiteral("With photo"));
+    if (beingPrepared(find, now))
+        signs.emplace_back(QStringLiteral("…"), QStringLiteral("Being prepared"));
+    return signs;
+}
+
+} // namespace
+
+QString typeLabel(const std::optional<ZurufType>& type)
+{
+    if (!type)
+        return {};
+    switch (*type) {
+    case ZurufType::Idee: return QStringLiteral("Idea");
+    case ZurufType::Problem: return QStringLiteral("Problem");
+    case ZurufType::Frage: return QStringLiteral("Question");
+    case ZurufType::Auftrag: return QStringLiteral("Task");
+    case ZurufType::Notiz: return QStringLiteral("Note");
+    case ZurufType::Link: return QStringLiteral("Link");
+    case ZurufType::Gedanke: return QStringLiteral("Thought");
+    case ZurufType::Merken: return QStringLiteral("Keep");
+    case ZurufType::Neu: return QStringLiteral("Brand New");
+    }
+    return {};
+}
+
+QString typeSymbol(ZurufType type)
+{
+    switch (type) {
+    case ZurufType::Idee: return QStringLiteral("lightbulb");
+    case ZurufType::Problem: return QStringLiteral("exclamationmark.triangle");
+    case ZurufType::Frage: return QStringLiteral("questionmark.bubble");
+    case ZurufType::Auftrag: return QStringLiteral("hammer");
+    case ZurufType::Notiz: return QStringLiteral("note.text");
+    case ZurufType::Link: return QStringLiteral("link");
+    case ZurufType::Gedanke: return QStringLiteral("bubble.left");
+    case ZurufType::Merken: return QStringLiteral("bookmark");
+    case ZurufType::Neu: return QStringLiteral("sparkles");
+    }
+    return {};
+}
+
+QString route(const QUuid& id)
+{
+    return QStringLiteral("find:") + id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+bool beingPrepared(const Find& find, const QDateTime& now)
+{
+    return !find.title && find.capturedAt.secsTo(now) < preparingSeconds;
+}
+
+QString rowSubtitle(const Find& find, const std::optional<QString>& place)
+{
+    QStringList parts;
+    if (find.type)
+        parts << typeLabel(find.type);
+    if (place)
+        parts << *place;
+    if (const std::optional<QString>& words = find.summary ? find.summary : find.text)
+        parts << firstGraphemes(*words, 120);
+    else if (parts.isEmpty())
+        parts << captureTime(find.capturedAt);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString rowSigns(const Find& find, const QDateTime& now)
+{
+    QStringList symbols;
+    for (const auto& [symbol, tip] : signsOf(find, now))
+        symbols << symbol;
+    return symbols.join(u' ');
+}
+
+QString rowSignsTip(const Find& find, const QDateTime& now)
+{
+    QStringList tips;
+    for (const auto& [symbol, tip] : signsOf(find, now))
+        tips << tip;
+    return tips.join(QStringLiteral(", "));
+}
+
+} // namespace tavrin::CalloutText

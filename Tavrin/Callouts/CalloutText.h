@@ -1,0 +1,35 @@
+#pragma once
+
+// How the callout lists and pages word one callout: its type's label and symbol, its route,
+// the subtitle of its row and the small signs at the row's end. Pure.
+
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tavrin::CalloutText {
+
+// "Idea", "Problem", …; empty without a type.
+QString typeLabel(const std::optional<ZurufType>& type);
+// The symbol name the type menu shows beside the label.
+QString typeSymbol(ZurufType type);
+// "find:" and the id as upper-case UUID text: the main window's selection of the callout.
+QString route(const QUuid& id);
+
+// A callout younger than this without a title is still being prepared.
+inline constexpr qint64 preparingSeconds = 600;
+bool beingPrepared(const Find& find, const QDateTime& now);
+
+// Type label, the place (only when `place` is given), then the summary or text cut to 120
+// characters; the capture time stands alone when nothing else is there. Joined with " · ".
+QString rowSubtitle(const Find& find, const std::optional<QString>& place);
+
+// The signs at a row's end: a place, a photo, still being prepared; space-separated.
+QString rowSigns(const Find& find, const QDateTime& now);
+// Their tooltip words, in the same order.
+QString rowSignsTip(const Find& find, const QDateTime& now);
+
+} // namespace tavrin::CalloutText

@@ -1,0 +1,26 @@
+#pragma once
+
+// The callouts a project page lists and how callouts recognise the project: open callouts
+// only, problems first, newest first within each group; the project's name with its
+// vocabulary's aliases and tags. Pure.
+
+#include "Tavrin/Callouts/ParaBook.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::ProjectCallouts {
+
+// `finds` are the project's callouts in the store's order.
+std::vector<Find> listed(const std::vector<Find>& finds);
+// "Recognized as: name, aliases · Tags: tags"; none without a vocabulary entry.
+std::optional<QString> recognizedLine(const QString& name, const std::optional<ParaBook::Vocab>& vocab);
+// The type label ("Note" without a type), ": " and the title or the captured words.
+QString lineText(const Find& find);
+// "Callouts · n", or "Callouts" when none is listed.
+QString heading(std::size_t count);
+
+} // namespace tavrin::ProjectCallouts

@@ -1,0 +1,311 @@
+#include "Tavrin/Callouts/Views/CalloutPage.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Callouts/CalloutAnswers.h"
+#include "Tavrin/Callouts/CalloutPageText.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
+#include "Tavrin/Callouts/Views/AssignPicker.h"
+#include "Tavrin/Callouts/Views/LinkTextSection.h"
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+
+#include <QBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+QWidget* textSection(const QString& heading, const QString& body, const QString& name)
+{
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new PageHeading(heading));
+    column->addWidget(prose(body));
+    return box;
+}
+
+LinkButton* action(FlowLayout* row, const QString& caption, const QString& name, std::function<void()> perform)
+{
+    auto* button = new LinkButton(caption, 13);
+    button->setObjectName(name);
+    QObject::connect(button, &QPushButton::clicked, button, std::move(perform));
+    row->addWidget(button);
+    return button;
+}
+
+const Find* findIn(const std::vector<Find>& finds, const QUuid& id)
+{
+    const auto found = std::find_if(finds.begin(), finds.end(), [&id](const Find& find) { return find.id == id; });
+    return found == finds.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
+    : QWidget(parent), m_store(store), m_id(id),
+      m_startAgent([](const QString& path, const QString& prompt) {
+          ReEntryActions::startAgent(path, prompt, QStringLiteral("claude"));
+      }),
+      m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("calloutPage"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    CalloutStore& callouts = store.slice<CalloutStore>();
+    connect(&callouts, &CalloutStore::calloutsChanged, this, &CalloutPage::refresh);
+    connect(&callouts, &CalloutStore::paraChanged, this, &CalloutPage::refresh);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects & (StoreAspect::Projects | StoreAspect::Callouts))
+            refresh();
+    });
+    refresh();
+}
+
+void CalloutPage::refresh()
+{
+    WidgetSwap::clear(*m_layout);
+    const Find* find = findIn(m_store.state().cachedFinds, m_id);
+    if (!find) {
+        auto* gone = prose(QStringLiteral("Deleted."));
+        gone->setObjectName(QStringLiteral("calloutDeleted"));
+        m_layout->addWidget(new DetailPage({}, QStringLiteral("Callout"), std::nullopt, gone));
+        m_layout->addStretch();
+        return;
+    }
+    m_layout->addWidget(new DetailPage(CalloutPageText::whenLine(*find, dates::now()),
+                                       find->title.value_or(find->rawValue), CalloutPageText::metaLine(*find),
+                                       content(*find)));
+    m_layout->addStretch();
+}
+
+QWidget* CalloutPage::content(const Find& find)
+{
+    const QDateTime now = dates::now();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    column->addWidget(actions(find));
+    if (const std::optional<QString> mail = CalloutPageText::mailRoute(find)) {
+        column->addWidget(new PageLine({QStringLiteral("From a mail. Third-party text."), std::nullopt, false,
+                                        QStringLiteral("Open This Mail"),
+                                        [route = *mail] { MainWindow::show(MainList::Mail, route); }}));
+    }
+    column->addWidget(belongsTo(find));
+    if (find.text && *find.text != find.rawValue)
+        column->addWidget(textSection(QStringLiteral("Text"), *find.text, QStringLiteral("calloutText")));
+    if (find.summary && !find.summary->isEmpty())
+        column->addWidget(textSection(find.isResource() ? QStringLiteral("What It Is") : QStringLiteral("Description"),
+                                      *find.summary, QStringLiteral("calloutSummary")));
+    if (find.whatFor && !find.whatFor->isEmpty())
+        column->addWidget(
+            textSection(QStringLiteral("What You Could Use It For"), *find.whatFor, QStringLiteral("calloutWhatFor")));
+    if (find.takenBy && !find.isClosed())
+        column->addWidget(new PageLine({QStringLiteral("In progress: ") + *find.takenBy}));
+    if (find.answer && !find.answer->isEmpty())
+        column->addWidget(textSection(find.isClosed() ? QStringLiteral("Result") : QStringLiteral("Answer"),
+                                      *find.answer, QStringLiteral("calloutAnswer")));
+    if (find.photoPath) {
+        QImageReader reader(*find.photoPath);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (!image.isNull()) {
+            auto* photo = new QLabel;
+            photo->setObjectName(QStringLiteral("calloutPhoto"));
+            photo->setPixmap(QPixmap::fromImage(image.height() > 320 ? image.scaledToHeight(320, Qt::SmoothTransformation)
+                                                                      : image));
+            column->addWidget(photo);
+        }
+    }
+    if (find.place) {
+        const QString where = find.place->name.value_or(
+            QString::asprintf("%.4f, %.4f", find.place->latitude, find.place->longitude));
+        column->addWidget(new PageLine({where, std::nullopt, false, QStringLiteral("Thought Map"),
+                                        [] { MainWindow::showTool(MainTool::Karte); }}));
+    }
+    column->addWidget(textSection(QStringLiteral("As Said"), find.rawValue, QStringLiteral("calloutAsSaid")));
+    if (find.kind != Find::Kind::Text)
+        column->addWidget(new LinkTextSection(m_store, find.id, find.rawValue));
+    if (!find.related.empty()) {
+        auto* related = new QWidget;
+        auto* lines = new QVBoxLayout(related);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        lines->addWidget(new PageHeading(QStringLiteral("Also Fits")));
+        lines->addSpacing(4);
+        const SteeringStore* steering = m_store.findSlice<SteeringStore>();
+        for (const Find::Related& entry : find.related) {
+            PageLine::Content line{entry.project, entry.why};
+            if (steering) {
+                const auto& rows = steering->steeringItems();
+                const auto row = std::find_if(rows.begin(), rows.end(),
+                                              [&entry](const SteeringItem& item) { return item.name == entry.project; });
+                if (row != rows.end()) {
+                    line.action = QStringLiteral("Open");
+                    line.perform = [this, id = row->id] { m_store.setMainSelection(id.toString(QUuid::WithoutBraces)); };
+                }
+            }
+            lines->addWidget(new PageLine(std::move(line)));
+        }
+        column->addWidget(related);
+    }
+    if (const std::optional<QString> hint = CalloutPageText::preparingHint(find, now)) {
+        auto* label = prose(*hint);
+        label->setObjectName(QStringLiteral("calloutPreparing"));
+        column->addWidget(label);
+    }
+    return page;
+}
+
+QWidget* CalloutPage::actions(const Find& find)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("calloutActions"));
+    // The row wraps at a narrow window rather than pushing the page sideways.
+    auto* row = new FlowLayout(16, box);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QUuid id = find.id;
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    CalloutActions& store = m_store.callouts();
+    if (find.isResource()) {
+        action(row, QStringLiteral("Open"), QStringLiteral("calloutOpen"), [&store, id] { store.openFind(id); });
+        action(row, QStringLiteral("Copy"), QStringLiteral("calloutCopy"), [&store, id] { store.copyFindLink(id); });
+    }
+    auto* type = new QToolButton;
+    type->setObjectName(QStringLiteral("calloutType"));
+    type->setText(QStringLiteral("Type"));
+    type->setAutoRaise(true);
+    type->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(type);
+    for (const auto& [value, raw] : EnumText<ZurufType>::values) {
+        menu->addAction(CalloutText::typeLabel(value), type, [&callouts, id, value = value] {
+            callouts.setZurufType(id, value);
+        });
+    }
+    type->setMenu(menu);
+    row->addWidget(type);
+    action(row, find.title ? QStringLiteral("Prepare Again") : QStringLiteral("Prepare"), QStringLiteral("calloutPrepare"),
+           [&store, id] { store.reanalyzeFind(id); });
+    if (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag) {
+        LinkButton* answer = action(row, find.answer ? QStringLiteral("Answer Again") : QStringLiteral("Answer"),
+                                    QStringLiteral("calloutAnswerButton"),
+                                    [&callouts, id] { callouts.answerZuruf(id, true); });
+        answer->setToolTip(CalloutAnswers::answerUsesWeb(find, m_store.aiProvider().get())
+                               ? QStringLiteral("Task without a project: a web search with only what you said — no "
+                                                "project knowledge goes along")
+                               : QStringLiteral("Answer from the project state — no tools, the repo stays untouched"));
+    }
+    if (find.isClosed()) {
+        action(row, QStringLiteral("Reopen"), QStringLiteral("calloutReopen"), [&callouts, id] { callouts.reopenZuruf(id); });
+    } else {
+        if (find.isResource())
+            action(row, QStringLiteral("Later (7 Days)"), QStringLiteral("calloutLater"),
+                   [&store, id] { store.snoozeFind(id); });
+        action(row, QStringLiteral("Done"), QStringLiteral("calloutDone"), [&store, id] { store.markFindDone(id); });
+        action(row, find.inEingang() ? QStringLiteral("Discard") : QStringLiteral("Archive"),
+               QStringLiteral("calloutArchive"), [&callouts, id] { callouts.archiveZuruf(id); });
+    }
+    if (find.project && !find.isClosed()) {
+        LinkButton* agent = action(row, QStringLiteral("To Claude Code"), QStringLiteral("calloutToAgent"),
+                                   [this, path = *find.project, prompt = CalloutPageText::handoffPrompt(find)] {
+                                       m_startAgent(path, prompt);
+                                   });
+        agent->setToolTip(QStringLiteral("Opens Claude Code in the terminal in this project, with the callout as its task"));
+    }
+    if (m_confirmingDelete) {
+        auto* ask = new KitLabel(QStringLiteral("Delete for good?"));
+        ask->points(13).tone(KitLabel::Tone::secondary);
+        row->addWidget(ask);
+        action(row, QStringLiteral("Delete"), QStringLiteral("calloutDeleteConfirm"), [this] { deleteNow(); });
+        action(row, QStringLiteral("Keep"), QStringLiteral("calloutDeleteKeep"), [this] {
+            m_confirmingDelete = false;
+            refresh();
+        });
+    } else {
+        action(row, QStringLiteral("Delete"), QStringLiteral("calloutDelete"), [this] { askDelete(); });
+    }
+    return box;
+}
+
+QWidget* CalloutPage::belongsTo(const Find& find)
+{
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("calloutBelongsTo"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new PageHeading(QStringLiteral("Belongs To")));
+    column->addSpacing(4);
+    column->addWidget(new PageLine({CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para()),
+                                    CalloutPageText::assignedNote(find), false, QStringLiteral("Change…"),
+                                    [this, box] { openPicker(box); }}));
+    if ((find.project || find.area) && !find.isClosed()) {
+        column->addSpacing(6);
+        auto* back = new LinkButton(QStringLiteral("Back to the Inbox"), 12);
+        back->setObjectName(QStringLiteral("calloutBackToInbox"));
+        connect(back, &QPushButton::clicked, this, [&callouts, id = find.id] {
+            callouts.change(id, [](Find& changed) {
+                changed.project.reset();
+                changed.area.reset();
+                changed.assignedBy = Find::Assignment::Du;
+            });
+        });
+        column->addWidget(back, 0, Qt::AlignLeft);
+    }
+    return box;
+}
+
+void CalloutPage::openPicker(QWidget* anchor)
+{
+    // A popup under the block's right edge; it closes after a choice or a click elsewhere.
+    auto* picker = new AssignPicker(m_store, m_id, {}, anchor);
+    picker->setWindowFlags(Qt::Popup);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<AssignPicker> held(picker);
+    picker->setDone([held] {
+        if (held)
+            held->close();
+    });
+    picker->adjustSize();
+    picker->move(anchor->mapToGlobal(QPoint(std::max(0, anchor->width() - picker->width()), anchor->height())));
+    picker->show();
+    m_picker = picker;
+}
+
+void CalloutPage::askDelete()
+{
+    m_confirmingDelete = true;
+    refresh();
+}
+
+void CalloutPage::deleteNow()
+{
+    m_confirmingDelete = false;
+    // The detail column empties before the callout is removed.
+    m_store.setMainSelection(std::nullopt);
+    m_store.callouts().deleteFind(m_id); // runs on by itself
+}
+
+} // namespace tavrin

@@ -1,0 +1,138 @@
+#include "Tavrin/Callouts/Views/InboxList.h"
+
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
+#include "Tavrin/Callouts/InboxSections.h"
+#include "Tavrin/Callouts/Views/InboxRows.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tavrin {
+
+namespace {
+
+QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find find, QString typed)
+{
+    const QString route = CalloutText::route(find.id);
+    QCoro::Task<bool> storing = callouts.storeZurufNow(std::move(find), true);
+    const bool stored = co_await storing;
+    if (inbox)
+        inbox->captureEnded(typed, route, stored);
+}
+
+} // namespace
+
+InboxList::InboxList(WibbeltStore& store, QWidget* parent)
+    : SelectingList(store, parent),
+      m_store(store),
+      m_field(new QLineEdit),
+      m_capture(new QPushButton(QStringLiteral("Capture"))),
+      m_status(new QLabel)
+{
+    setObjectName(QStringLiteral("inboxList"));
+    m_field->setObjectName(QStringLiteral("inboxDraft"));
+    m_field->setPlaceholderText(QStringLiteral("What came to mind? “Idea for QVN: …”"));
+    m_field->setClearButtonEnabled(true);
+    m_capture->setObjectName(QStringLiteral("inboxCapture"));
+    m_capture->setEnabled(false);
+    m_status->setObjectName(QStringLiteral("inboxStatus"));
+    m_status->setWordWrap(true);
+    m_status->hide();
+
+    auto* header = new QWidget;
+    auto* capture = new QHBoxLayout;
+    capture->setContentsMargins(0, 0, 0, 0);
+    capture->setSpacing(8);
+    capture->addWidget(m_field, 1);
+    capture->addWidget(m_capture);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(8, 0, 8, 10);
+    column->setSpacing(4);
+    column->addLayout(capture);
+    column->addWidget(m_status);
+    setHeader(header);
+
+    connect(m_field, &QLineEdit::textChanged, this, &InboxList::draftChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, &InboxList::send);
+    connect(m_capture, &QPushButton::clicked, this, &InboxList::send);
+    CalloutStore& callouts = store.slice<CalloutStore>();
+    connect(&callouts, &CalloutStore::calloutsChanged, this, &InboxList::refresh);
+    connect(&callouts, &CalloutStore::paraChanged, this, &InboxList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &InboxList::storeChanged);
+    refresh();
+}
+
+void InboxList::draftChanged()
+{
+    m_capture->setEnabled(!m_field->text().trimmed().isEmpty());
+}
+
+void InboxList::send()
+{
+    const QString typed = m_field->text();
+    CalloutDraft draft;
+    draft.text = typed.trimmed();
+    draft.capturedAt = dates::now();
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    const std::optional<Find> prepared = draft.text.isEmpty() ? std::nullopt : callouts.prepareZuruf(draft);
+    if (!prepared) {
+        m_field->clear(); // blank words: nothing to keep
+        return;
+    }
+    showStatus(QStringLiteral("Capturing …"));
+    storeTyped(this, callouts, *prepared, typed); // runs on by itself
+}
+
+void InboxList::captureEnded(const QString& typed, const QString& route, bool stored)
+{
+    if (!stored) {
+        showStatus(QStringLiteral("⚠️ Not captured: the callout database refused it. Your words are still here."));
+        return;
+    }
+    showStatus({});
+    // Words typed meanwhile belong to the next callout.
+    if (m_field->text() == typed)
+        m_field->clear();
+    m_store.setMainSelection(route);
+}
+
+void InboxList::refresh()
+{
+    const CalloutStore& callouts = m_store.slice<CalloutStore>();
+    const InboxSections sections = InboxSections::from(m_store.state().cachedFinds, callouts.eingangZurufe());
+    const auto placeOf = [&callouts](const Find& find) -> std::optional<QString> {
+        if (find.project)
+            return callouts.projectName(find.project);
+        for (const ParaBook::Area& area : callouts.para().areas) {
+            if (find.area && area.id == *find.area)
+                return area.name;
+        }
+        return std::nullopt;
+    };
+    rows().setRows(InboxRows::rows(sections, placeOf, dates::now()));
+    setFirstRoute(sections.firstRoute);
+    showSelection(m_store.state().mainSelection);
+}
+
+void InboxList::showStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+    placeHeader();
+}
+
+void InboxList::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Projects))
+        refresh();
+    else if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+}
+
+} // namespace tavrin

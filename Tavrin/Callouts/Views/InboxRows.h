@@ -1,0 +1,22 @@
+#pragma once
+
+// The rows of the Inbox column below its capture field: the waiting callouts (or the hint that
+// none waits), then the brand-new ones, the loose thoughts and the recently assigned ones, each
+// group under its heading.
+
+#include "Tavrin/Callouts/InboxSections.h"
+#include "Tavrin/DesignKit/ListRow.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin::InboxRows {
+
+// `placeOf` names where an assigned callout went.
+std::vector<ListRow> rows(const InboxSections& sections, const std::function<std::optional<QString>(const Find&)>& placeOf,
+                          const QDateTime& now);
+
+} // namespace tavrin::InboxRows

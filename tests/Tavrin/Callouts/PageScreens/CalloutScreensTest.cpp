@@ -1,0 +1,104 @@
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/CalloutText.h"
+#include "Tavrin/Callouts/Views/CalloutPage.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Callouts/Views/InboxList.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/Tavrin/App/ScreenChecks.h"
+#include "tests/Tavrin/App/XScreen.h"
+#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+namespace {
+
+Find screenFind(const QString& raw, std::optional<ZurufType> type, qint64 minutesAgo)
+{
+    Find find;
+    find.id = QUuid::createUuid();
+    find.rawValue = raw;
+    find.type = type;
+    find.capturedAt = QDateTime::currentDateTimeUtc().addSecs(-minutesAgo * 60);
+    return find;
+}
+
+} // namespace
+
+// The Inbox and a callout's page in the main window, as a user sees them on a display, at the
+// usual window size and at the window's smallest.
+class CalloutScreensTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { MainWindow::release(); }
+
+    void inboxOnScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("minimum") << QSize(1100, 700);
+    }
+
+    void inboxOnScreen()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir folder;
+        ShellFixture fixture(ShellFixture::Features::None);
+        fixture.addProject(QUuid::createUuid(), u"shop-backend"_qs);
+        const QString shopPath = fixture.store().state().cachedFolders.back().path;
+        fixture.store().installCallouts(std::make_shared<FindStore>(folder.filePath(u"finds.db"_qs)),
+                                        [] { return QDateTime::currentDateTimeUtc(); });
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.addArea(u"Health"_qs);
+        registerCalloutViews(fixture.registry());
+
+        Find question = screenFind(u"Why does the checkout test fail since the tax change?"_qs, ZurufType::Frage, 30);
+        question.title = u"Checkout test fails since the tax change"_qs;
+        question.summary = u"The tax rounding moved into the cart; the test sums twice and now fails on every run of the suite."_qs;
+        question.whatFor = u"Fix the test, then check the other totals that round."_qs;
+        question.place = Find::Place{52.52, 13.405, u"Berlin"_qs};
+        Find task = screenFind(u"Task for shop-backend: deploy to staging after the fix"_qs, ZurufType::Auftrag, 3);
+        task.project = shopPath;
+        task.assignedBy = Find::Assignment::Name;
+        Find fresh = screenFind(u"A brand-new thought that is still being prepared"_qs, std::nullopt, 1);
+        Find thought = screenFind(u"Maybe a quieter week"_qs, ZurufType::Gedanke, 90);
+        for (const Find& find : {thought, task, question, fresh})
+            callouts.storeZurufNow(find, false); // lands by itself
+        QTRY_COMPARE(fixture.store().state().cachedFinds.size(), size_t(4));
+
+        MainWindow::show(MainList::Eingang, CalloutText::route(question.id));
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* inbox = window->findChild<InboxList*>();
+        QVERIFY(inbox);
+        QTRY_VERIFY(inbox->texts().contains(u"Waiting for you · 2"_qs));
+        QVERIFY(inbox->texts().contains(u"Recently assigned"_qs));
+        QVERIFY(inbox->texts().contains(u"Thoughts · 1"_qs));
+        auto* page = window->findChild<CalloutPage*>();
+        QVERIFY(page);
+        QTest::qWait(400); // let the window draw before the picture is taken
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
+                     qPrintable(test::screenChecks::cutLabels(*page).join(u" | "_qs)));
+        const QString name = u"CalloutInbox-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+
+        fixture.store().setMainSelection(CalloutText::route(task.id));
+        QTRY_VERIFY(window->findChild<CalloutPage*>());
+        QTest::qWait(400);
+        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()),
+                                    u"CalloutTask-"_qs + QString::fromUtf8(QTest::currentDataTag())));
+    }
+};
+
+TAVRIN_TEST(CalloutScreensTest)
+
+#include "CalloutScreensTest.moc"
