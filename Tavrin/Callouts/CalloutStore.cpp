@@ -16,8 +16,10 @@
 namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
-    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
-      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
+    : m_store(store),
+      m_answers(std::make_unique<CalloutAnswers>(*this)),
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)),
+      m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
     loadPara(ParaBook::defaultPath());
     store.setCalloutAreas([this] {
@@ -45,6 +47,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
     });
+    connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
+    connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
 }
 
 CalloutStore::~CalloutStore()
@@ -267,6 +271,26 @@ void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool 
     changePara([&](ParaBook& book) { book.setProject(projectPath, id, on); });
 }
 
+QCoro::Task<> CalloutStore::deleteArea(QUuid id)
+{
+    const bool removed = changeParaIf([&id](ParaBook& book) {
+        return std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; }) > 0;
+    });
+    if (!removed)
+        co_return;
+    std::vector<QUuid> placed;
+    for (const Find& find : m_store.state().cachedFinds)
+        if (find.area == id)
+            placed.push_back(find.id);
+    QPointer self(this);
+    for (const QUuid& find : placed) {
+        if (!self)
+            co_return;
+        // A refused write leaves that callout in the deleted area; the action reports it.
+        co_await actions().mutate(find, [](Find& changed) { changed.area.reset(); });
+    }
+}
+
 const CalloutRouter& CalloutStore::router() const
 {
     // Every write of the project cache moves the steering generation on.
@@ -295,9 +319,8 @@ Find CalloutStore::routeWithoutAI(const Find& find) const
 
 void CalloutStore::learnAlias(const QString& text, const QString& path)
 {
-    changeParaIf([&](ParaBook& book) {
-        return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders);
-    });
+    changeParaIf(
+        [&](ParaBook& book) { return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders); });
 }
 
 std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const

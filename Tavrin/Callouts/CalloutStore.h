@@ -97,6 +97,9 @@ public:
     std::optional<QUuid> addArea(const QString& name);
     void renameArea(const QUuid& id, const QString& name);
     void setProject(const QString& projectPath, const QUuid& id, bool on);
+    // Removes the area from the book at once, then takes it off every callout that had it:
+    // a callout placed only there goes back to the Inbox; projects are not touched.
+    QCoro::Task<> deleteArea(QUuid id);
 
     // Routing by names, on the known projects and the book as they are now.
     std::vector<ZurufRouter::Candidate> zurufCandidates() const;
@@ -130,6 +133,8 @@ Q_SIGNALS:
     void calloutsChanged();
     // The PARA book changed (areas, nicknames, vocabulary, snoozes).
     void paraChanged();
+    // The vocabulary build or the area suggestions moved on.
+    void areaWorkChanged();
 
 private:
     // Reads the callout's link, keeps what it said as the callout's link text and returns the

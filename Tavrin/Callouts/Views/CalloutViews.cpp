@@ -1,12 +1,14 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
+#include "Tavrin/Callouts/Views/ParaViews.h"
+
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 
 namespace tavrin {
 
 void registerCalloutViews(MainRegistry& registry)
 {
-    Q_UNUSED(registry)
+    registerParaViews(registry);
 }
 
 } // namespace tavrin
