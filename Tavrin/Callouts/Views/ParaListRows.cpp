@@ -165,10 +165,11 @@ std::vector<ListRow> resourceRows(const std::vector<Find>& resources, const Name
                followUp.empty() ? QStringLiteral("Links · ") + QString::number(links.size()) : QStringLiteral("Links"),
                calloutRows(links, names));
     if (resources.empty())
-        rows.push_back(ListRow::emptyLine(QStringLiteral("Links, repos and videos — shared from the iPhone or captured "
-                                                         "here from the clipboard with ⌘⇧M. Tavrin explains them and "
-                                                         "says which project they fit."),
-                                          QStringLiteral("link")));
+        rows.push_back(
+            ListRow::emptyLine(QStringLiteral("Links, repos and videos — shared from the iPhone or captured "
+                                              "here from the clipboard with Ctrl+Shift+M. Tavrin explains them and "
+                                              "says which project they fit."),
+                               QStringLiteral("link")));
     return rows;
 }
 

@@ -23,6 +23,7 @@ VocabularyPage::VocabularyPage(CalloutStore& callouts, QWidget* parent)
     setObjectName(QStringLiteral("vocabularyPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_query->setPlaceholderText(QStringLiteral("Search: name, short name or tag"));
+    m_query->setMinimumWidth(200);
     m_query->setMaximumWidth(280);
     connect(m_query, &QLineEdit::textChanged, this, &VocabularyPage::rebuild);
     connect(&callouts, &CalloutStore::paraChanged, this, &VocabularyPage::rebuild);

@@ -10,7 +10,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 using namespace tavrin;
@@ -51,7 +51,10 @@ void fill(ShellFixture& fixture)
                             screensProject(u"Till"_qs, u"/p/till"_qs),
                             screensProject(u"Garden Planner"_qs, u"/p/garden"_qs)});
     CalloutStore& callouts = store.attachOnce<CalloutStore>();
-    callouts.loadPara(test::homeDir() + u"/para.json"_qs);
+    // Each screen starts from an empty book.
+    const QString book = test::homeDir() + u"/para.json"_qs;
+    QFile::remove(book);
+    callouts.loadPara(book);
     const QUuid shop = *callouts.addArea(u"Shop"_qs);
     callouts.addArea(u"Health"_qs);
     callouts.setProject(u"/p/web"_qs, shop, true);
