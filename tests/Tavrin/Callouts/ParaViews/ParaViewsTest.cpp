@@ -10,7 +10,9 @@
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/Callouts/FindStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
@@ -205,6 +207,33 @@ private Q_SLOTS:
         QVERIFY(!views.callouts().para().areaWithId(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(page.findChildren<PageLine*>().size(), 0); // "Deleted."
+    }
+
+    void deletingAnAreaSendsItsOwnCalloutsBackToTheInbox()
+    {
+        ViewsStore views;
+        const QString path = QDir(views.fixture().root()).filePath(u"finds.db"_qs);
+        auto database = std::make_shared<FindStore>(path);
+        views.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        const QUuid id = *views.callouts().addArea(u"Shop"_qs);
+        const QUuid kept = *views.callouts().addArea(u"Garden"_qs);
+        views.callouts().setProject(u"/p/till"_qs, id, true);
+        const Find onlyArea = viewsFind(u"only the area"_qs, std::nullopt, id);
+        const Find withProject = viewsFind(u"with a project"_qs, u"/p/till"_qs, id);
+        const Find elsewhere = viewsFind(u"another area"_qs, std::nullopt, kept);
+        for (const Find& find : {onlyArea, withProject, elsewhere})
+            database->insert(find);
+        views.fixture().await(views.store().callouts().loadFinds());
+        views.fixture().await(views.callouts().deleteArea(id));
+        QVERIFY(!views.callouts().para().areaWithId(id));
+        QCOMPARE(database->lookup(onlyArea.id).find->area, std::nullopt);
+        QCOMPARE(database->lookup(withProject.id).find->area, std::nullopt);
+        QCOMPARE(database->lookup(withProject.id).find->project, u"/p/till"_qs); // projects untouched
+        QCOMPARE(database->lookup(elsewhere.id).find->area, kept);
+        QCOMPARE(views.callouts().eingangZurufe().size(), size_t(1)); // back in the Inbox
+        // An area that is gone: nothing happens.
+        views.fixture().await(views.callouts().deleteArea(id));
+        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
     }
 
     void vocabularyPageFollowsTheBuild()
