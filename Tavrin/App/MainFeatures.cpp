@@ -4,6 +4,7 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -23,6 +24,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
+    registerGoalViews(registry);
     registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);

@@ -14,6 +14,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -96,6 +97,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
+    m_store->attachOnce<GoalStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();

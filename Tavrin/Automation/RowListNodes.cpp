@@ -26,8 +26,11 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
     for (const RowLayout::Button& button : layout.buttons) {
         if (!button.rect.intersects(shown))
             continue;
+        const bool action = button.action >= 0;
         UITopologyNode node;
-        node.id = item.id + QStringLiteral("/quick:") + enumToString(button.choice.verdict);
+        node.id = item.id
+            + (action ? QStringLiteral("/action:") + button.choice.title
+                      : QStringLiteral("/quick:") + enumToString(button.choice.verdict));
         node.kind = QStringLiteral("element");
         node.screenID = item.screenID;
         node.parentNodeID = item.id;
@@ -37,10 +40,12 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         node.enabled = item.enabled;
         node.interactable = item.enabled;
         node.capabilities = {QStringLiteral("click")};
-        node.metadata.insert(QStringLiteral("class"), QStringLiteral("QuickVerdict"));
+        node.metadata.insert(QStringLiteral("class"),
+                             action ? QStringLiteral("RowAction") : QStringLiteral("QuickVerdict"));
         node.metadata.insert(QStringLiteral("toolTip"), button.choice.tooltip);
-        node.metadata.insert(QStringLiteral("proposed"),
-                             button.choice.tinted ? QStringLiteral("true") : QStringLiteral("false"));
+        if (!action)
+            node.metadata.insert(QStringLiteral("proposed"),
+                                 button.choice.tinted ? QStringLiteral("true") : QStringLiteral("false"));
         NodePlace::write(node.metadata,
                          QRect(list->viewport()->mapToGlobal(button.rect.topLeft()), button.rect.size()));
         out.push_back(std::move(node));

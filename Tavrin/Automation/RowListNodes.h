@@ -16,7 +16,8 @@ namespace tavrin::RowListNodes {
 
 // Adds "key" and "route" to the item's metadata.
 void describe(const QAbstractItemView* view, const QModelIndex& index, UITopologyNode& item);
-// Appends the row's visible quick verdict buttons.
+// Appends the row's visible quick verdict buttons ("/quick:<verdict>") and action buttons
+// ("/action:<caption>").
 void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const UITopologyNode& item,
                   std::vector<UITopologyNode>& out);
 

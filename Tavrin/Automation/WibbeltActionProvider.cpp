@@ -63,6 +63,10 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"vocabBuild"_qs, {&Self::vocabBuild, true}},
         {u"zurufCapture"_qs, {&Self::zurufCapture, true}},
         {u"zurufAssign"_qs, {&Self::zurufAssign, true}},
+        {u"goalSheet"_qs, {&Self::goalSheet}},
+        {u"goalSet"_qs, {&Self::goalSet}},
+        {u"goalReached"_qs, {&Self::goalReached}},
+        {u"goalExtend"_qs, {&Self::goalExtend}},
     };
 }
 

@@ -78,6 +78,14 @@ private:
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 
+    // Goals (GoalActions.cpp).
+    ActionResult goalSheet(const Parameters& parameters);
+    ActionResult goalSet(const Parameters& parameters);
+    ActionResult goalReached(const Parameters& parameters);
+    ActionResult goalExtend(const Parameters& parameters);
+    // The quick action with that caption on the goal the "text" parameter names.
+    ActionResult goalQuickAction(const QString& name, const QString& caption, const Parameters& parameters);
+
     // The cost radar.
     // Usage (UsageActions.cpp).
     ActionResult savedResetAdd(const Parameters& parameters);

@@ -9,6 +9,9 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
+#include "Tavrin/Goals/GoalPicks.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -18,8 +21,10 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/WeekForecast.h"
 #include "common/Dates.h"
 
 #include <QDir>
@@ -110,6 +115,24 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     for (const auto& [tool, event] : state.earlyResets)
         early << tool;
     s[u"resets.early"_qs] = early.join(u',');
+
+    // How each week is likely to end, as the limit pages say it.
+    const LimitWarnings* warnings = store.limitWarnings();
+    const bool pullsForward = warnings && warnings->claudeQuotaToSpare(now);
+    s[u"claude.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.claudeLimits, LimitWatch::claude, pullsForward, now).value_or(text::absent);
+    s[u"codex.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.codexLimits, LimitWatch::codex, false, now).value_or(text::absent);
+}
+
+// Claude Code's counted tokens (cache reads left out) and today's busiest project.
+void tokenUse(Snapshot& s, const StoreState& state)
+{
+    const std::optional<ClaudeUsage::Summary>& summary = state.claudeTokens;
+    s[u"claude.tokensToday"_qs] = summary ? text::number(summary->today.counted()) : text::absent;
+    s[u"claude.tokensFiveHours"_qs] = summary ? text::number(summary->lastFiveHours.counted()) : text::absent;
+    s[u"claude.topProject"_qs] = summary && !summary->byProject.empty() ? summary->byProject.front().name
+                                                                        : text::absent;
 }
 
 // A prompt counts as linked when its command link points at its SKILL.md and its skill link at
@@ -158,6 +181,32 @@ void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime&
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(inProgress),
                  [&](const SteeringItem& row) { return row.inProgress(now); });
     s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
+}
+
+QString goalTexts(const std::vector<Goal>& goals)
+{
+    QStringList texts;
+    for (const Goal& goal : goals)
+        texts << goal.text;
+    return texts.join(u'|');
+}
+
+void goalKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    const auto* goals = store.findSlice<GoalStore>();
+    if (!goals)
+        return;
+    const std::vector<Goal>& all = goals->goals();
+    const std::vector<Goal> open = Goals::open(all);
+    s[u"goals.set"_qs] = text::number(qint64(open.size()));
+    s[u"goals.texts"_qs] = goalTexts(open);
+    s[u"goals.overdue"_qs] = goalTexts(Goals::overdue(all, now, goals->calendar()));
+    const auto* steering = store.findSlice<SteeringStore>();
+    const Rows rows = steering ? steering->steeringItems() : Rows();
+    const auto finish = Goals::finishPick(all, rows);
+    s[u"goals.finish"_qs] = finish ? finish->first.name : QString();
+    const auto go = Goals::goPick(rows, now);
+    s[u"goals.go"_qs] = go ? go->name : QString();
 }
 
 void steeringItemLines(Snapshot& s, const SteeringStore& steering)
@@ -352,6 +401,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
     agentLimits(s, m_store, now);
+    tokenUse(s, m_store.state());
     prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
@@ -361,6 +411,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
         steeringCounts(s, *steering, now);
     orchestrator(s, m_store);
     mainWindow(s, m_store, now);
+    goalKeys(s, m_store, now);
     doorman(s, m_store);
     agentSessions(s, m_store, now);
     costs(s, m_store);

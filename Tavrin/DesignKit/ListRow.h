@@ -47,6 +47,9 @@ struct ListRow {
     // The symbol of an empty line; none draws the text alone.
     QString icon;
     std::optional<Quick> quick;
+    // Link-style actions below the texts, after any quick verdicts ("Reached", "Change…"); a
+    // click on one reports its caption instead of selecting the row.
+    QStringList actions;
     // What selecting the row opens; a row without a route cannot be selected.
     QString route;
 

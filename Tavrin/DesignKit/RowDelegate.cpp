@@ -22,6 +22,11 @@ constexpr double buttonRadius = 5;
 constexpr double statusDot = 8;
 constexpr qsizetype maxMeasured = 4096;
 
+std::size_t buttonIndex(const RowLayout& layout, const RowLayout::Button* button)
+{
+    return std::size_t(button - layout.buttons.data());
+}
+
 ListRow rowOf(const QModelIndex& index)
 {
     return index.data(RowListModel::RowRole).value<ListRow>();
@@ -174,7 +179,8 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
                                const Look& look) const
 {
     const QPalette& palette = look.palette;
-    for (const RowLayout::Button& button : layout.buttons) {
+    for (std::size_t at = 0; at < layout.buttons.size(); ++at) {
+        const RowLayout::Button& button = layout.buttons[at];
         const QColor tint = VerdictLook::color(button.choice.verdict);
         if (!look.hovered) {
             paintText(painter, button.rect, look.fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
@@ -182,7 +188,7 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
             continue;
         }
         const bool under = button.rect.contains(m_hoverPoint);
-        const bool held = m_pressedIndex == index && m_pressedVerdict == button.choice.verdict;
+        const bool held = m_pressedIndex == index && m_pressedButton == at;
         QColor fill = button.choice.tinted ? tint : Color::quaternaryFill(palette);
         if (held)
             fill = button.choice.tinted ? tint.darker(125) : Color::tertiary(palette);
@@ -230,22 +236,25 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
     const RowLayout layout = RowLayout::of(rowOf(index), option.rect, RowFonts::of(option.widget));
     const RowLayout::Button* button = layout.buttonAt(mouse->position().toPoint());
     if (type == QEvent::MouseButtonRelease) {
-        const bool pressedHere = m_pressedIndex == index && button && m_pressedVerdict == button->choice.verdict;
+        const bool pressedHere = m_pressedIndex == index && button && m_pressedButton == buttonIndex(layout, button);
         m_pressedIndex = QPersistentModelIndex();
-        m_pressedVerdict.reset();
+        m_pressedButton.reset();
         if (!pressedHere || mouse->button() != Qt::LeftButton)
             return button != nullptr;
         // The choice may change the rows under this very event: it is ours, and handled, first.
         mouse->accept();
         const QString key = index.data(RowListModel::KeyRole).toString();
-        Q_EMIT quickChosen(key, button->choice.verdict, button->choice.mergeInto);
+        if (button->action >= 0)
+            Q_EMIT actionChosen(key, rowOf(index).actions.value(button->action));
+        else
+            Q_EMIT quickChosen(key, button->choice.verdict, button->choice.mergeInto);
         return true;
     }
     if (!button)
         return false;
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         m_pressedIndex = index;
-        m_pressedVerdict = button->choice.verdict;
+        m_pressedButton = buttonIndex(layout, button);
     }
     return true; // a press on a button selects nothing
 }

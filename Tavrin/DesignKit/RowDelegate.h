@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // A quick verdict button of the row with this key was clicked.
     void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // An action button of the row with this key was clicked.
+    void actionChosen(const QString& key, const QString& action);
 
 private:
     // How an item is painted besides its layout.
@@ -57,9 +59,9 @@ private:
 
     QPersistentModelIndex m_hoverIndex;
     QPoint m_hoverPoint;
-    // The button pressed and not yet released: its row and its verdict.
+    // The button pressed and not yet released: its row and its place among the row's buttons.
     QPersistentModelIndex m_pressedIndex;
-    std::optional<PortfolioDecision::Verdict> m_pressedVerdict;
+    std::optional<std::size_t> m_pressedButton;
     // Heights by shape, width and text size.
     mutable QHash<QString, int> m_heights;
     // The fonts rows are measured and painted with, and their key: a layout of a long list asks

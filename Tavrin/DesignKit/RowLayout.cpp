@@ -74,7 +74,14 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     int x = origin.x();
     int y = origin.y();
     const int widest = std::max(right - origin.x(), 2 * buttonPadding + 1);
-    for (QuickVerdicts::Choice choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget)) {
+    std::vector<std::pair<QuickVerdicts::Choice, int>> choices;
+    if (row.quick) {
+        for (const QuickVerdicts::Choice& choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget))
+            choices.emplace_back(choice, -1);
+    }
+    for (int action = 0; action < row.actions.size(); ++action)
+        choices.emplace_back(QuickVerdicts::Choice{.title = row.actions.at(action)}, action);
+    for (auto& [choice, action] : choices) {
         // A button wider than the whole line (a long merge target) is cut; its tooltip says it all.
         choice.title = metrics.elidedText(choice.title, Qt::ElideRight, widest - 2 * buttonPadding);
         const int width = metrics.horizontalAdvance(choice.title) + 2 * buttonPadding;
@@ -82,7 +89,7 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
             x = origin.x();
             y += height + buttonGap;
         }
-        buttons.push_back({QRect(x, y, width, height), choice});
+        buttons.push_back({QRect(x, y, width, height), choice, action});
         x += width + buttonGap;
     }
     return buttons;
@@ -149,7 +156,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
         layout.monoText = metrics.elidedText(row.mono, Qt::ElideRight, width);
         bottom = layout.mono.bottom() + 1;
     }
-    if (row.quick)
+    if (row.quick || !row.actions.isEmpty())
         // Their quiet text lines up with the title; the button shape reaches out around it.
         layout.buttons = flowButtons(row, QPoint(left - buttonPadding, bottom + buttonsAbove), right, fonts.button);
     return layout;

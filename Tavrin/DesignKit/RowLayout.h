@@ -37,7 +37,8 @@ struct RowFonts {
 struct RowLayout {
     struct Button {
         QRect rect;
-        QuickVerdicts::Choice choice;
+        QuickVerdicts::Choice choice; // for an action: its caption as the title
+        int action = -1; // the position in ListRow::actions; -1 for a quick verdict
     };
     struct Pill {
         QRect rect;
@@ -60,7 +61,7 @@ struct RowLayout {
 
     static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);
     static int height(const ListRow& row, int width, const RowFonts& fonts);
-    // The quick verdict button at `point`, or nullptr.
+    // The quick verdict or action button at `point`, or nullptr.
     const Button* buttonAt(const QPoint& point) const;
 };
 

@@ -49,7 +49,7 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
 }
 
 // What a line's height follows: its kind, the texts that wrap (subtitles, empty and warning
-// lines), pills on the title line and the quick verdict buttons.
+// lines), pills on the title line, the quick verdict and the action buttons.
 QString shapeOf(const ListRow& row)
 {
     const bool item = row.kind == ListRow::Kind::row;
@@ -62,6 +62,8 @@ QString shapeOf(const ListRow& row)
         shape += QStringLiteral("|mono");
     if (row.quick)
         shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
+    if (!row.actions.isEmpty())
+        shape += QStringLiteral("|actions:") + row.actions.join(u'|');
     return shape;
 }
 

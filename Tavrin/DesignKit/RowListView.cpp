@@ -29,6 +29,7 @@ RowListView::RowListView(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Window);
     setMouseTracking(true);
     connect(m_delegate, &RowDelegate::quickChosen, this, &RowListView::quickChosen);
+    connect(m_delegate, &RowDelegate::actionChosen, this, &RowListView::actionChosen);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this, &RowListView::relayout);
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &RowListView::relayout);
     connect(m_rows, &QAbstractItemModel::rowsMoved, this, &RowListView::relayout);
@@ -72,7 +73,20 @@ QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdic
         return {};
     const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
     for (const RowLayout::Button& button : layout.buttons)
-        if (button.choice.verdict == verdict)
+        if (button.action < 0 && button.choice.verdict == verdict)
+            return button.rect;
+    return {};
+}
+
+QRect RowListView::actionButtonRect(const QString& key, const QString& action) const
+{
+    const QModelIndex index = m_rows->indexOfKey(key);
+    if (!index.isValid())
+        return {};
+    const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
+    const QStringList actions = index.data(RowListModel::RowRole).value<ListRow>().actions;
+    for (const RowLayout::Button& button : layout.buttons)
+        if (button.action >= 0 && actions.value(button.action) == action)
             return button.rect;
     return {};
 }

@@ -48,6 +48,8 @@ public:
     // Where the quick verdict button of that verdict stands on the row with that key, in the
     // viewport's coordinates; empty when the row shows no such button.
     QRect quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const;
+    // The same for the action button with that caption.
+    QRect actionButtonRect(const QString& key, const QString& action) const;
     // A widget standing above the rows (the first-run prompt), as wide as the list and as high as
     // it asks for at that width; shown, and hidden takes no room. The list takes it over.
     void setHeader(QWidget* header);
@@ -60,6 +62,8 @@ Q_SIGNALS:
     void routeChosen(const QString& route);
     // The user clicked a quick verdict button of the row with this key.
     void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // The user clicked an action button of the row with this key.
+    void actionChosen(const QString& key, const QString& action);
 
 protected:
     bool event(QEvent* event) override;

@@ -27,6 +27,8 @@ void clear(QLayout& layout)
 {
     while (QLayoutItem* item = layout.takeAt(0)) {
         retire(item->widget());
+        if (QLayout* inner = item->layout())
+            clear(*inner); // the widgets of a nested row belong to the parent widget, not to the row
         delete item;
     }
 }

@@ -15,7 +15,7 @@ namespace tavrin::WidgetSwap {
 void retire(QWidget* widget);
 // The scroll area shows `next` (nullptr: nothing); the widget it showed is retired.
 void replaceContent(QScrollArea& area, QWidget* next);
-// Every widget of the layout retired and every item removed.
+// Every widget of the layout and of the layouts nested in it retired, and every item removed.
 void clear(QLayout& layout);
 
 } // namespace tavrin::WidgetSwap

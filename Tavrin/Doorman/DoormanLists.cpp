@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/DoormanLists.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -120,6 +121,9 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     const SteeringStore* steering = store.findSlice<SteeringStore>();
     const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
     inputs.sessionsWaiting = qsizetype(store.sessionsWaiting(10, now).size());
+    if (const GoalStore* goals = store.findSlice<GoalStore>())
+        inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), SteeringLists::rowsOf(store), now,
+                                             goals->calendar());
     return inputs;
 }
 

@@ -29,7 +29,7 @@ using Rows = std::vector<SteeringItem>;
 
 // What the lists read besides the steering rows.
 struct Inputs {
-    HeuteModel::Inputs today; // the doorman's matches; the goals' picks are still to come
+    HeuteModel::Inputs today; // the doorman's matches, the overdue goals and the goals' picks
     std::optional<Abraeumer::Snapshot> running; // dev servers, containers and simulators
     std::vector<SessionWatch::ProjectGroup> workingProjects; // projects with agent sessions
     std::optional<qsizetype> sessionsWaiting; // sessions that have waited ten minutes or more

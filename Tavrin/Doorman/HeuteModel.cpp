@@ -1,6 +1,10 @@
 #include "Tavrin/Doorman/HeuteModel.h"
 
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Goals/GoalDates.h"
+#include "Tavrin/Goals/GoalPicks.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -39,12 +43,30 @@ HeuteModel HeuteModel::build(const std::vector<SteeringItem>& items, const Input
     return model;
 }
 
+HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>& goals,
+                                         const std::vector<SteeringItem>& items, const QDateTime& now,
+                                         const LocalCalendar& calendar)
+{
+    const auto today = [&calendar](const Goal& goal) {
+        return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar)};
+    };
+    for (const Goal& goal : Goals::overdue(goals, now, calendar))
+        inputs.overdueGoals.push_back(today(goal));
+    if (const auto pick = Goals::finishPick(goals, items))
+        inputs.finishPick = std::make_pair(pick->first, today(pick->second));
+    inputs.goPick = Goals::goPick(items, now);
+    return inputs;
+}
+
 HeuteModel HeuteModel::ofStore(WibbeltStore& store, const QDateTime& now)
 {
     Inputs inputs;
     if (const DoormanStore* doorman = store.findSlice<DoormanStore>())
         inputs.doormanMatches = doorman->state().doormanMatches;
-    return build(SteeringLists::rowsOf(store), inputs, now);
+    const std::vector<SteeringItem>& rows = SteeringLists::rowsOf(store);
+    if (const GoalStore* goals = store.findSlice<GoalStore>())
+        inputs = withGoals(std::move(inputs), goals->goals(), rows, now, goals->calendar());
+    return build(rows, inputs, now);
 }
 
 std::optional<QUuid> HeuteModel::firstId() const

@@ -7,6 +7,8 @@
 
 #include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/TodayGoal.h"
+#include "Tavrin/Goals/Goal.h"
+#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Steering/SteeringItem.h"
 
 #include <QDateTime>
@@ -21,8 +23,8 @@ namespace tavrin {
 class WibbeltStore;
 
 struct HeuteModel {
-    // What the goals feature and the doorman give the model. The goals feature computes its
-    // picks over the same steering rows; until it is there, these stay empty.
+    // What the goals feature and the doorman give the model; the goals' picks are computed over
+    // the same steering rows.
     struct Inputs {
         std::vector<TodayGoal> overdueGoals; // open goals past due, in the goals' order
         std::optional<std::pair<SteeringItem, TodayGoal>> finishPick;
@@ -41,6 +43,9 @@ struct HeuteModel {
     std::vector<Doorman::Match> twins; // undecided new projects like an older one
 
     static HeuteModel build(const std::vector<SteeringItem>& items, const Inputs& inputs, const QDateTime& now);
+    // `inputs` with the overdue goals and the finish and let-go picks of `goals` over `items`.
+    static Inputs withGoals(Inputs inputs, const std::vector<Goal>& goals, const std::vector<SteeringItem>& items,
+                            const QDateTime& now, const LocalCalendar& calendar);
     // Over the steering slice's rows and the doorman slice's matches, where they are attached.
     static HeuteModel ofStore(WibbeltStore& store, const QDateTime& now);
 

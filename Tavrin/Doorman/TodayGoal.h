@@ -13,6 +13,7 @@ struct TodayGoal {
     QUuid id;
     QString text;
     QDateTime due;
+    QString dueDay; // the due day in the user's calendar, "Mon, Dec 7"; empty: the due moment's date
 
     bool operator==(const TodayGoal&) const = default;
 };

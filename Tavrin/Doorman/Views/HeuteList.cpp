@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
@@ -42,6 +43,8 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
+    if (GoalStore* goals = store.findSlice<GoalStore>())
+        connect(goals, &GoalStore::goalsChanged, this, &HeuteList::refresh);
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
     connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);

@@ -65,9 +65,11 @@ void overdueGoals(Rows& rows, const Inputs& in)
         return;
     heading(rows, QStringLiteral("overdue"), QStringLiteral("Goal overdue"), qsizetype(in.model.overdue.size()));
     for (const TodayGoal& goal : in.model.overdue)
-        rows.push_back(ListRow::item(QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
-                                     QStringLiteral("due ") + QLocale(QLocale::English).toString(goal.due.date()),
-                                     RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
+        rows.push_back(ListRow::item(
+            QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
+            QStringLiteral("due ")
+                + (goal.dueDay.isEmpty() ? QLocale(QLocale::English).toString(goal.due.date()) : goal.dueDay),
+            RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
 }
 
 QString letGoSubtitle(const SteeringItem& item)

@@ -59,6 +59,14 @@ void MainRegistry::addToolbarAction(ToolbarEntry entry)
     m_toolbar.push_back(std::move(entry));
 }
 
+bool MainRegistry::askNewGoalForProject(const QUuid& project) const
+{
+    if (!m_newGoalForProject)
+        return false;
+    m_newGoalForProject(project);
+    return true;
+}
+
 void MainRegistry::addRefreshStep(const QString& name, MainWindowStore::Step step)
 {
     m_steps.emplace_back(name, std::move(step));

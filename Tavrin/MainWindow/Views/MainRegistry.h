@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <map>
@@ -109,6 +110,10 @@ public:
     void addPageShown(RouteKind kind, std::function<void()> step);
     // Fills a hook point of the window's refresh (RefreshPlan::steps()).
     void addRefreshStep(const QString& name, MainWindowStore::Step step);
+    // What asks for a new goal preset to a project (MainWindow::showGoals with a project).
+    void setNewGoalForProject(std::function<void(const QUuid&)> ask) { m_newGoalForProject = std::move(ask); }
+    // Asks for it; false while no feature answers.
+    bool askNewGoalForProject(const QUuid& project) const;
 
     // The entry of a list; nullptr when nobody registered it.
     const MainListEntry* list(MainList list) const;
@@ -148,6 +153,7 @@ private:
     std::map<MainTool, MainToolEntry> m_tools;
     std::vector<ToolbarEntry> m_toolbar;
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
+    std::function<void(const QUuid&)> m_newGoalForProject;
 };
 
 } // namespace tavrin

@@ -116,9 +116,8 @@ void toggleFromShortcut()
 void showGoals(std::optional<QUuid> preselect)
 {
     show(MainList::Ziele, MainRoute::of(RouteKind::Calendar));
-    // The goal sheet for `preselect` opens here once the goals feature provides it.
-    if (preselect)
-        qCInfo(lcMainWindow).noquote() << QStringLiteral("Goals shown for project ")
+    if (preselect && !registry().askNewGoalForProject(*preselect))
+        qCInfo(lcMainWindow).noquote() << QStringLiteral("No goal sheet for project ")
                 + preselect->toString(QUuid::WithoutBraces);
 }
 

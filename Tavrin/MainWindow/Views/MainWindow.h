@@ -34,7 +34,7 @@ void showTool(MainTool tool);
 void showWebPage(const QUrl& address, const QString& title);
 // The global shortcut: hides the window when it is the active one, else shows it.
 void toggleFromShortcut();
-// The goals list on its calendar.
+// The goals list on its calendar; with a project, the goal sheet for a new goal of it.
 void showGoals(std::optional<QUuid> preselect = std::nullopt);
 
 // The window held now; nullptr before the first entry point.

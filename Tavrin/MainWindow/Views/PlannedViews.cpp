@@ -26,16 +26,15 @@ void placeRows(Entries& entries)
         entries[list].section = section;
 }
 
-// What reads the store alone: the header actions of goals, to-dos and mail, the
+// What reads the store alone: the header actions of to-dos and mail, the
 // machine's badge.
 void addStoreReadings(Entries& entries, WibbeltStore& store)
 {
-    // Goals and to-dos open their calendar.
-    for (MainList list : {MainList::Ziele, MainList::Todos})
-        entries[list].headerActions = [&store] {
-            return std::vector{
-                HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
-        };
+    // To-dos open the goals calendar.
+    entries[MainList::Todos].headerActions = [&store] {
+        return std::vector{
+            HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
+    };
 
     MainListEntry& mail = entries[MainList::Mail];
     mail.headerActions = [&store]() -> std::vector<HeaderAction> {
@@ -57,11 +56,7 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
     };
     mac.watch.store(StoreAspect::Limits);
 
-    // Goals and to-dos are not kept yet: their lists have nothing to list.
-    entries[MainList::Ziele].emptyLine = [](const QDateTime&) {
-        return std::optional<ListEmptyLine>(
-            {QStringLiteral("No goal yet. What do you want to reach, and by when?"), QStringLiteral("flag")});
-    };
+    // To-dos are not kept yet: their list has nothing to list.
     entries[MainList::Todos].emptyLine = [](const QDateTime&) {
         return std::optional<ListEmptyLine>(
             {QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),

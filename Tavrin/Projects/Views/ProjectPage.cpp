@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/SettingsSummary.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
@@ -14,6 +15,7 @@
 #include "Tavrin/Projects/Views/NextStepsList.h"
 #include "Tavrin/Projects/Views/PageFold.h"
 #include "Tavrin/Projects/Views/PickUpSection.h"
+#include "Tavrin/Projects/Views/ProjectGoalSection.h"
 #include "Tavrin/Projects/Views/RunningSection.h"
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
@@ -51,6 +53,10 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     m_unsaved = new UnsavedSection;
     m_running = new RunningSection(*m_doorman, m_item.path);
     layout->addWidget(m_twin);
+    if (GoalStore* goals = store.findSlice<GoalStore>()) {
+        m_goals = new ProjectGoalSection(*goals, m_item.id, m_item.path, m_item.frozen);
+        layout->addWidget(m_goals);
+    }
     layout->addWidget(m_unsaved);
     layout->addWidget(m_running);
     if (m_parts.costs.present()) {
@@ -166,6 +172,8 @@ void ProjectPage::rowsChanged()
     m_item = *found;
     m_title->setText(m_item.name);
     m_path->setText(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
+    if (m_goals)
+        m_goals->setProject(m_item.path, m_item.frozen);
     showDecision();
     showWhen();
     showWorkLine();

@@ -23,6 +23,7 @@ namespace tavrin {
 
 class AnalysisStore;
 class CostSection;
+class ProjectGoalSection;
 class DoormanStore;
 class KitLabel;
 class PageFold;
@@ -53,6 +54,8 @@ public:
     UnsavedSection& unsaved() const { return *m_unsaved; }
     RunningSection& running() const { return *m_running; }
     CostSection* costs() const { return m_costs; }
+    // Absent without the goals feature.
+    ProjectGoalSection* goals() const { return m_goals; }
     PickUpSection& pickUp() const { return *m_pickUp; }
     PageFold& nextFold() const { return *m_next; }
     // Absent without a view of sharpening rounds.
@@ -101,6 +104,7 @@ private:
     UnsavedSection* m_unsaved;
     RunningSection* m_running;
     CostSection* m_costs = nullptr;
+    ProjectGoalSection* m_goals = nullptr;
     PickUpSection* m_pickUp;
     PageFold* m_next;
     PageFold* m_sharpening = nullptr;

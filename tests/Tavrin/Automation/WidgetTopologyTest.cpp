@@ -321,6 +321,33 @@ private Q_SLOTS:
         QCOMPARE(placeOf(*park), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
     }
 
+    // A row's actions are buttons of their own, one node each, named by their caption.
+    void aListRowShowsItsActions()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new RowListView;
+        list->setObjectName(QStringLiteral("goals"));
+        layout->addWidget(list);
+        ListRow goal = ListRow::item(QStringLiteral("goal:1"), QStringLiteral("Ship"), QStringLiteral("Fri, Dec 11"),
+                                     std::nullopt, QStringLiteral("goal:1"));
+        goal.actions = {QStringLiteral("Reached"), QStringLiteral("Change…")};
+        list->rows().setRows({goal});
+        window.resize(500, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::vector<UITopologyNode> nodes = WidgetTopologyProvider().take().nodes;
+        const QString rowId = QStringLiteral("QWidget#0/goals#0/item:0:0");
+        for (const QString& caption : {QStringLiteral("Reached"), QStringLiteral("Change…")}) {
+            const UITopologyNode* button = nodeWithId(nodes, rowId + QStringLiteral("/action:") + caption);
+            QVERIFY2(button, qPrintable(caption));
+            QCOMPARE(button->metadata.value(QStringLiteral("class")), QStringLiteral("RowAction"));
+            QCOMPARE(button->label, std::optional(caption));
+            const QRect drawn = list->actionButtonRect(QStringLiteral("goal:1"), caption);
+            QCOMPARE(placeOf(*button), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+        }
+    }
+
     // Windows come in a fixed order whatever order Qt keeps them in; hidden ones are left out.
     void everyVisibleWindowIsAScreen()
     {

@@ -245,6 +245,36 @@ private Q_SLOTS:
         QCOMPARE(quick.size(), 2);
     }
 
+    // Actions stand after the quick verdicts and report their caption, never a selection.
+    void anActionButtonReportsItsCaption()
+    {
+        ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, std::nullopt);
+        acting.actions = QStringList{u"Reached"_qs, u"Change…"_qs};
+        ShownList list({item(u"a"_qs), acting});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy quick(&list.view, &RowListView::quickChosen);
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        const QRect reached = list.view.actionButtonRect(u"row:b"_qs, u"Reached"_qs);
+        const QRect change = list.view.actionButtonRect(u"row:b"_qs, u"Change…"_qs);
+        const QRect park = list.view.quickButtonRect(u"row:b"_qs, Verdict::Park);
+        QVERIFY(!reached.isEmpty() && !change.isEmpty() && !park.isEmpty());
+        QVERIFY(!reached.intersects(park) && !reached.intersects(change));
+        QVERIFY(list.view.actionButtonRect(u"row:a"_qs, u"Reached"_qs).isEmpty());
+        list.click(change.center());
+        list.click(park.center());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.at(0).at(0).toString(), u"row:b"_qs);
+        QCOMPARE(actions.at(0).at(1).toString(), u"Change…"_qs);
+        QCOMPARE(quick.size(), 1);
+        QCOMPARE(chosen.size(), 0);
+        // A row that gains actions grows to hold them.
+        const int before = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height();
+        ListRow grown = item(u"a"_qs);
+        grown.actions = QStringList{u"Reached"_qs};
+        list.view.rows().setRows({grown, acting});
+        QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height() > before);
+    }
+
     void aShownSelectionIsNotReportedAndWaitsForItsRow()
     {
         ShownList list({item(u"a"_qs), item(u"b"_qs)});

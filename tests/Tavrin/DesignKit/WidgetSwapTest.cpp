@@ -53,6 +53,22 @@ private Q_SLOTS:
         QTRY_VERIFY(!first && !second);
         WidgetSwap::retire(nullptr); // nothing to retire is no fault
     }
+
+    // The widgets of a nested row are the outer widget's children: they go with the row.
+    void aNestedRowIsClearedToo()
+    {
+        QWidget section;
+        auto* layout = new QVBoxLayout(&section);
+        auto* row = new QHBoxLayout;
+        QPointer<QWidget> inner = new QLabel(u"inner"_qs);
+        row->addWidget(inner);
+        layout->addLayout(row);
+        WidgetSwap::clear(*layout);
+        QCOMPARE(layout->count(), 0);
+        QVERIFY(inner && !inner->parent());
+        QVERIFY(section.findChildren<QLabel*>().isEmpty());
+        QTRY_VERIFY(!inner);
+    }
 };
 
 TAVRIN_TEST(WidgetSwapTest)

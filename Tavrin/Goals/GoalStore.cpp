@@ -1,0 +1,152 @@
+#include "Tavrin/Goals/GoalStore.h"
+
+#include "Tavrin/Goals/GoalDates.h"
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/GoalsLog.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+#include "portfolio-library/GoalsFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin {
+
+GoalStore::GoalStore(WibbeltStore& store)
+    : m_store(store), m_file(goalsFilePath()), m_clock([] { return dates::now(); })
+{
+    store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
+                                 [this]() -> QCoro::Task<> {
+                                     loadGoals();
+                                     co_return;
+                                 });
+    store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
+}
+
+GoalStore::~GoalStore() = default;
+
+QString GoalStore::goalsFilePath()
+{
+    // The same rule by which brummholt-mcp finds the file.
+    return GoalsFile::url(locations::bundleIdentifierOrUnbundled());
+}
+
+std::optional<Goal> GoalStore::goal(const QUuid& id) const
+{
+    const auto found = std::find_if(m_goals.begin(), m_goals.end(), [&](const Goal& g) { return g.id == id; });
+    if (found == m_goals.end())
+        return std::nullopt;
+    return *found;
+}
+
+void GoalStore::loadGoals()
+{
+    RecordListFile::Report report;
+    m_goals = m_file.load<Goal>(report);
+    if (!report.clean()) {
+        const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
+        WibbeltLogger::write(lcGoals(), QtWarningMsg,
+                             summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
+        m_store.setStatusMessage(QStringLiteral("⚠️ Goals file: ") + report.summary());
+    }
+    Q_EMIT goalsChanged();
+}
+
+bool GoalStore::persistGoals()
+{
+    const Result<void> written = m_file.save(m_goals);
+    if (written)
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ Goals not saved (") + written.error() + QLatin1Char(')'));
+    WibbeltLogger::write(lcGoals(), QtCriticalMsg, QStringLiteral("goals save: ") + written.error());
+    return false;
+}
+
+void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
+{
+    const QString text = goal.text;
+    const auto found = std::find_if(m_goals.begin(), m_goals.end(), [&](const Goal& g) { return g.id == goal.id; });
+    if (found != m_goals.end())
+        *found = std::move(goal);
+    else
+        m_goals.push_back(std::move(goal));
+    Q_EMIT goalsChanged();
+    if (persistGoals())
+        m_store.setStatusMessage(message.value_or(QStringLiteral("Goal saved: ") + text));
+}
+
+void GoalStore::goalReached(const Goal& goal)
+{
+    Goal reached = goal;
+    reached.reachedAt = now();
+    saveGoal(std::move(reached), QStringLiteral("Goal reached: ") + goal.text);
+}
+
+void GoalStore::extendGoal(const Goal& goal, int days)
+{
+    const QDateTime base = std::max(m_calendar.startOfDay(now()), m_calendar.startOfDay(goal.due));
+    const QDateTime due = m_calendar.addDays(base, days);
+    if (!due.isValid())
+        return;
+    Goal moved = goal;
+    moved.due = due;
+    saveGoal(std::move(moved), QStringLiteral("Goal moved to ") + GoalDates::mediumDay(due, m_calendar));
+}
+
+void GoalStore::deleteGoal(const Goal& goal)
+{
+    std::erase_if(m_goals, [&](const Goal& g) { return g.id == goal.id; });
+    Q_EMIT goalsChanged();
+    if (persistGoals())
+        m_store.setStatusMessage(QStringLiteral("Goal removed"));
+}
+
+QStringList GoalStore::goalProjectNames(const Goal& goal) const
+{
+    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
+    QStringList names;
+    for (const QString& path : goal.projects) {
+        const auto row = std::find_if(folders.begin(), folders.end(),
+                                      [&](const FolderCache& f) { return f.path == path; });
+        names << (row != folders.end() ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName());
+    }
+    return names;
+}
+
+void GoalStore::importProjectGoalsOnce()
+{
+    if (!m_goals.empty() || QFileInfo::exists(m_file.path()))
+        return;
+    std::vector<std::pair<QString, ProjectGoal>> projectGoals;
+    for (const FolderCache& row : m_store.state().cachedFolders) {
+        if (row.data && row.data->goal)
+            projectGoals.emplace_back(row.path, *row.data->goal);
+    }
+    m_goals = Goals::imported(projectGoals, now());
+    if (m_goals.empty())
+        return;
+    Q_EMIT goalsChanged();
+    persistGoals();
+}
+
+void GoalStore::setCalendarTodos(std::vector<CalendarTodo> todos)
+{
+    if (todos == m_calendarTodos)
+        return;
+    m_calendarTodos = std::move(todos);
+    Q_EMIT todosChanged();
+}
+
+void GoalStore::setGoalSheet(std::optional<GoalSheetRequest> request)
+{
+    if (request == m_goalSheet)
+        return;
+    m_goalSheet = std::move(request);
+    Q_EMIT goalSheetChanged();
+}
+
+} // namespace tavrin

@@ -1,0 +1,103 @@
+#pragma once
+
+// The store's side of goals: the list the views read, the goal editor's pending request, and
+// the actions that are the only way the application changes goals. Each action rewrites the
+// whole goals file and says what it did on the store's status line. The file is read once at
+// start-up; the goals kept in project records are imported once after a full refresh.
+// GUI thread only; the file is small and written in place, atomically.
+
+#include "Tavrin/Goals/CalendarTodo.h"
+#include "Tavrin/Goals/Goal.h"
+#include "Tavrin/Goals/GoalSheetRequest.h"
+#include "Tavrin/Goals/LocalCalendar.h"
+#include "Tavrin/Goals/RecordListFile.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class GoalStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GoalStore)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Registers the start-up step "loadGoals" (before "refreshCache") and the import after
+    // every full refresh.
+    explicit GoalStore(WibbeltStore& store);
+    ~GoalStore() override;
+
+    WibbeltStore& store() const { return m_store; }
+    // The goals file of the running bundle: goals.json for the release, goals-<id>.json else.
+    static QString goalsFilePath();
+
+    // The moment and calendar every goal action and view works at; tests fix both.
+    QDateTime now() const { return m_clock(); }
+    const LocalCalendar& calendar() const { return m_calendar; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setCalendar(LocalCalendar calendar) { m_calendar = std::move(calendar); }
+
+    // In the file's order; a new goal is appended, a changed one keeps its place.
+    const std::vector<Goal>& goals() const { return m_goals; }
+    // The first goal with that id.
+    std::optional<Goal> goal(const QUuid& id) const;
+    // Reads the goals file into the list, reporting what of it could not be read.
+    void loadGoals();
+
+    // Replaces the goal with the same id in place, or appends it; then "Goal saved: …" or
+    // `message`.
+    void saveGoal(Goal goal, const std::optional<QString>& message = std::nullopt);
+    void goalReached(const Goal& goal);
+    // Moves the due day `days` ahead of the later of today and the goal's own due day, so an
+    // extension never pulls a goal earlier.
+    void extendGoal(const Goal& goal, int days);
+    void deleteGoal(const Goal& goal);
+    // One name per project path: the cached project's name, else the path's last component.
+    QStringList goalProjectNames(const Goal& goal) const;
+    // When there are no goals and no goals file: the goals kept in the project records.
+    void importProjectGoalsOnce();
+
+    // The open to-dos the goals calendar shows, in their open order: the to-dos' side of the
+    // store hands them in whenever they change.
+    const std::vector<CalendarTodo>& calendarTodos() const { return m_calendarTodos; }
+    void setCalendarTodos(std::vector<CalendarTodo> todos);
+    // Asks the to-do sheet for a new to-do due then (none: no due day).
+    void requestNewTodo(const std::optional<QDateTime>& due) { Q_EMIT newTodoRequested(due); }
+
+    // The goal editor is shown while a request is set; its done action clears it.
+    const std::optional<GoalSheetRequest>& goalSheet() const { return m_goalSheet; }
+    void setGoalSheet(std::optional<GoalSheetRequest> request);
+
+Q_SIGNALS:
+    // goals() changed.
+    void goalsChanged();
+    // goalSheet() changed.
+    void goalSheetChanged();
+    // calendarTodos() changed.
+    void todosChanged();
+    // A view asked for a new to-do; the to-do sheet opens on it.
+    void newTodoRequested(const std::optional<QDateTime>& due);
+
+private:
+    // Writes the whole list; on failure shows "⚠️ Goals not saved (…)" and logs it.
+    bool persistGoals();
+
+    WibbeltStore& m_store;
+    RecordListFile m_file;
+    std::vector<Goal> m_goals;
+    std::optional<GoalSheetRequest> m_goalSheet;
+    std::vector<CalendarTodo> m_calendarTodos;
+    Clock m_clock;
+    LocalCalendar m_calendar = LocalCalendar::current();
+};
+
+} // namespace tavrin

@@ -1,0 +1,92 @@
+#include "Tavrin/Goals/Views/GoalRows.h"
+
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/Goals/GoalActions.h"
+#include "Tavrin/Goals/GoalDates.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+
+namespace tavrin {
+
+namespace GoalRows {
+
+namespace {
+
+const QString separator = QStringLiteral(" · ");
+
+RowMark statusMark(const GoalStatus& status)
+{
+    switch (status.kind) {
+    case GoalStatus::Kind::Reached:
+        return RowMark::status(Color::systemGreen());
+    case GoalStatus::Kind::Overdue:
+        return RowMark::status(Color::systemRed());
+    case GoalStatus::Kind::Open:
+        break;
+    }
+    return RowMark::status(Color::systemBlue());
+}
+
+} // namespace
+
+ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now)
+{
+    const GoalStatus status = Goals::status(goal, now, goals.calendar());
+    QStringList parts{GoalDates::goalDay(goal.due, goals.calendar()), status.label()};
+    if (const QStringList names = goals.goalProjectNames(goal); !names.isEmpty())
+        parts << names.join(QStringLiteral(", "));
+    ListRow row = ListRow::item(goal.selectionKey(), goal.text, parts.join(separator), std::nullopt,
+                                goal.selectionKey());
+    row.actions = GoalActions::offered(goal);
+    return row;
+}
+
+std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
+{
+    std::vector<ListRow> lines;
+    for (const GoalSection& section : Goals::timeline(goals.goals(), now, goals.calendar())) {
+        const QString title = goalBucketTitle(section.bucket);
+        lines.push_back(ListRow::section(QStringLiteral("section:") + title, title));
+        for (const GoalEntry& entry : section.entries)
+            lines.push_back(listRow(goals, entry.goal, now));
+    }
+    if (lines.empty())
+        lines.push_back(ListRow::emptyLine(QStringLiteral("No goal yet. What do you want to reach, and by when?"),
+                                           QStringLiteral("flag")));
+    return lines;
+}
+
+std::optional<QString> firstRoute(const GoalStore& goals, const QDateTime& now)
+{
+    const std::vector<GoalSection> sections = Goals::timeline(goals.goals(), now, goals.calendar());
+    if (sections.empty())
+        return std::nullopt;
+    return sections.front().entries.front().goal.selectionKey();
+}
+
+ListRow line(const GoalStore& goals, const GoalEntry& entry)
+{
+    const Goal& goal = entry.goal;
+    ListRow row = ListRow::item(goal.selectionKey(), goal.text,
+                                GoalDates::goalDay(goal.due, goals.calendar()) + separator + entry.status.label(),
+                                statusMark(entry.status), goal.selectionKey());
+    if (entry.status.isOverdue()) {
+        row.trailing = QStringLiteral("overdue");
+        row.trailingAlert = true;
+    }
+    row.actions = GoalActions::offered(goal);
+    return row;
+}
+
+std::optional<Goal> goalOfKey(const GoalStore& goals, const QString& key)
+{
+    const MainRoute route = MainRoute::parse(key);
+    if (route.kind != RouteKind::Goal)
+        return std::nullopt;
+    return goals.goal(QUuid::fromString(route.parameter));
+}
+
+} // namespace GoalRows
+
+} // namespace tavrin

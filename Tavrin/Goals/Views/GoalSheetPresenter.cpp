@@ -1,0 +1,42 @@
+#include "Tavrin/Goals/Views/GoalSheetPresenter.h"
+
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Views/GoalEditor.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+GoalSheetPresenter& GoalSheetPresenter::of(WibbeltStore& store, GoalStore& goals)
+{
+    if (auto* existing = goals.findChild<GoalSheetPresenter*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new GoalSheetPresenter(store, goals);
+}
+
+GoalSheetPresenter::GoalSheetPresenter(WibbeltStore& store, GoalStore& goals)
+    : QObject(&goals), m_store(store), m_goals(goals)
+{
+    connect(&goals, &GoalStore::goalSheetChanged, this, &GoalSheetPresenter::follow);
+    follow();
+}
+
+void GoalSheetPresenter::follow()
+{
+    const auto& request = m_goals.goalSheet();
+    if (m_editor && (!request || request->id != m_editor->request().id)) {
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor.clear();
+    }
+    if (!request || m_editor)
+        return;
+    QWidget* parent = MainWindow::window();
+    m_editor = new GoalEditor(m_goals, SteeringLists::rowsOf(m_store), *request, parent);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor->open();
+}
+
+} // namespace tavrin

@@ -1,0 +1,71 @@
+#include "Tavrin/Goals/Views/GoalViews.h"
+
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/Views/GoalPage.h"
+#include "Tavrin/Goals/Views/GoalRows.h"
+#include "Tavrin/Goals/Views/GoalSheetPresenter.h"
+#include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/Goals/Views/GoalsList.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+// The tile's badge: how the soonest open goal stands.
+std::optional<SidebarHint> soonestGoalBadge(const GoalStore& goals, const QDateTime& now)
+{
+    const std::vector<Goal> open = Goals::open(goals.goals());
+    if (open.empty())
+        return std::nullopt;
+    const GoalStatus status = Goals::status(open.front(), now, goals.calendar());
+    listBadges::GoalStatus reading;
+    reading.kind = status.isOverdue() ? listBadges::GoalStatus::Kind::Overdue : listBadges::GoalStatus::Kind::Open;
+    reading.daysLeft = status.days;
+    return listBadges::soonestGoal(reading);
+}
+
+MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
+{
+    MainListEntry entry;
+    entry.widget = [&store, &goals]() -> QWidget* { return new GoalsList(store, goals); };
+    entry.text = [&goals](const QDateTime& now) { return ListText{soonestGoalBadge(goals, now), std::nullopt}; };
+    entry.rowCount = [&goals](const QDateTime& now) {
+        const std::vector<ListRow> lines = GoalRows::listLines(goals, now);
+        return qsizetype(
+            std::count_if(lines.begin(), lines.end(), [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.headerActions = [&store, &goals] {
+        return std::vector<HeaderAction>{
+            HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar)),
+            {QStringLiteral("New Goal…"), [&goals] { goals.setGoalSheet(GoalSheetRequest{}); }}};
+    };
+    entry.watch.slice(&GoalStore::goalsChanged);
+    return entry;
+}
+
+} // namespace
+
+void registerGoalViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    GoalStore* found = store.findSlice<GoalStore>();
+    if (!found)
+        return; // an assembly without goals shows the empty states
+    GoalStore& goals = *found;
+    GoalSheetPresenter::of(store, goals);
+    registry.addList(MainList::Ziele, goalsListEntry(store, goals));
+    registry.addPage(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {
+        return new GoalPage(store, goals, QUuid::fromString(id));
+    });
+    registry.setNewGoalForProject(
+        [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
+    registry.addPage(RouteKind::Calendar,
+                     [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
+}
+
+} // namespace tavrin

@@ -1,0 +1,214 @@
+#include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Goals/CalendarTodoGroups.h"
+#include "Tavrin/Goals/CalendarWeeks.h"
+#include "Tavrin/Goals/GoalActions.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/Views/GoalRows.h"
+#include "Tavrin/Goals/Views/WeeksGrid.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Uuid.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace tavrin {
+
+namespace {
+
+QPushButton* headerButton(const QString& name, const QString& text, const QString& tip)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
+{
+    std::vector<ListRow> lines;
+    const LocalCalendar& calendar = goals.calendar();
+    for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(goals.calendarTodos(), now, calendar)) {
+        const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
+        lines.push_back(ListRow::section(QStringLiteral("todos:") + title, title));
+        for (const CalendarTodo& todo : todos) {
+            const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
+            ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
+                                        key);
+            row.trailingAlert = CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue;
+            if (row.trailingAlert)
+                row.trailing = QStringLiteral("overdue");
+            lines.push_back(std::move(row));
+        }
+    }
+    const std::vector<GoalSection> sections = Goals::timeline(goals.goals(), now, calendar);
+    if (sections.empty())
+        lines.push_back(ListRow::emptyLine(QStringLiteral("No goal set yet."), QString()));
+    for (const GoalSection& section : sections) {
+        const QString title = goalBucketTitle(section.bucket);
+        lines.push_back(ListRow::section(QStringLiteral("goals:") + title, title));
+        for (const GoalEntry& entry : section.entries)
+            lines.push_back(GoalRows::line(goals, entry));
+    }
+    return lines;
+}
+
+} // namespace
+
+GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_goals(goals),
+      m_start(CalendarWeeks::defaultStart(goals.now(), goals.calendar()))
+{
+    setObjectName(QStringLiteral("goalsCalendar"));
+    setMinimumSize(720, 520);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(20);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(12);
+    left->addWidget(header());
+    m_grid = new WeeksGrid(goals.calendar());
+    left->addWidget(m_grid, 1);
+    row->addLayout(left, 1);
+    m_side = new RowListView;
+    m_side->setObjectName(QStringLiteral("calendarSide"));
+    m_side->setFixedWidth(320);
+    row->addWidget(m_side);
+
+    connect(m_grid, &WeeksGrid::newTodoOn, &goals, [&goals](const QDateTime& day) { goals.requestNewTodo(day); });
+    connect(m_grid, &WeeksGrid::todoChosen, this, [this](const QUuid& id) {
+        MainWindow::show(MainList::Todos, MainRoute::of(RouteKind::Todo, uuids::toText(id)));
+    });
+    connect(m_grid, &WeeksGrid::goalChosen, this, [this](const QUuid& id) {
+        if (const auto goal = m_goals.goal(id))
+            MainWindow::show(MainList::Ziele, goal->selectionKey());
+    });
+    connect(m_side, &RowListView::routeChosen, this, &GoalsCalendarPage::openRoute);
+    connect(m_side, &RowListView::actionChosen, this, &GoalsCalendarPage::runAction);
+    connect(&goals, &GoalStore::goalsChanged, this, &GoalsCalendarPage::refresh);
+    connect(&goals, &GoalStore::todosChanged, this, &GoalsCalendarPage::refresh);
+    refresh();
+}
+
+QWidget* GoalsCalendarPage::header()
+{
+    auto* bar = new QWidget;
+    auto* lines = new QVBoxLayout(bar);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(8);
+    m_topLine = new QHBoxLayout;
+    m_topLine->setSpacing(8);
+    m_secondLine = new QHBoxLayout;
+    m_secondLine->setSpacing(8);
+    m_secondLine->addStretch();
+    lines->addLayout(m_topLine);
+    lines->addLayout(m_secondLine);
+    QHBoxLayout* line = m_topLine;
+    m_title = new KitLabel;
+    m_title->setObjectName(QStringLiteral("calendarRange"));
+    m_title->style(TextStyle::title2, QFont::DemiBold);
+    line->addWidget(m_title);
+    line->addStretch();
+    QPushButton* back = headerButton(QStringLiteral("weeksBack"), QStringLiteral("‹"), QStringLiteral("4 weeks back"));
+    QPushButton* now = headerButton(QStringLiteral("weeksToday"), QStringLiteral("Today"), QString());
+    QPushButton* ahead = headerButton(QStringLiteral("weeksAhead"), QStringLiteral("›"),
+                                      QStringLiteral("4 weeks ahead"));
+    QPushButton* todo = headerButton(QStringLiteral("newTodo"), QStringLiteral("New To-Do…"), QString());
+    QPushButton* goal = headerButton(QStringLiteral("newGoal"), QStringLiteral("New Goal…"), QString());
+    connect(back, &QPushButton::clicked, this, [this] { shift(-4); });
+    connect(now, &QPushButton::clicked, this, &GoalsCalendarPage::today);
+    connect(ahead, &QPushButton::clicked, this, [this] { shift(4); });
+    connect(todo, &QPushButton::clicked, this, [this] {
+        const QDateTime tomorrow = m_goals.calendar().addDays(m_goals.calendar().startOfDay(m_goals.now()), 1);
+        m_goals.requestNewTodo(tomorrow.isValid() ? std::optional(tomorrow) : std::nullopt);
+    });
+    connect(goal, &QPushButton::clicked, this, [this] { m_goals.setGoalSheet(GoalSheetRequest{}); });
+    for (QPushButton* button : {back, ahead})
+        button->setFixedWidth(36);
+    for (QPushButton* button : {back, now, ahead})
+        line->addWidget(button);
+    m_newButtons = {todo, goal};
+    for (QPushButton* button : m_newButtons)
+        line->addWidget(button);
+    return bar;
+}
+
+void GoalsCalendarPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeNewButtons();
+}
+
+void GoalsCalendarPage::placeNewButtons()
+{
+    if (!m_topLine)
+        return;
+    int needed = m_title->sizeHint().width() + m_topLine->spacing() * 6 + 2 * 36
+        + button(QStringLiteral("weeksToday"))->sizeHint().width();
+    for (const QPushButton* add : m_newButtons)
+        needed += add->sizeHint().width();
+    // The left column: all but the side list, its gap and the margins.
+    const int room = width() - m_side->width() - 60;
+    QHBoxLayout* target = needed <= room ? m_topLine : m_secondLine;
+    if (target->indexOf(m_newButtons.front()) >= 0)
+        return;
+    QHBoxLayout* from = target == m_topLine ? m_secondLine : m_topLine;
+    for (QPushButton* add : m_newButtons) {
+        from->removeWidget(add);
+        target->addWidget(add);
+    }
+}
+
+QPushButton* GoalsCalendarPage::button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+QString GoalsCalendarPage::rangeTitle() const
+{
+    return CalendarWeeks::rangeTitle(m_start, m_goals.calendar());
+}
+
+void GoalsCalendarPage::shift(int weeks)
+{
+    m_start = CalendarWeeks::shifted(m_start, weeks, m_goals.calendar());
+    refresh();
+}
+
+void GoalsCalendarPage::today()
+{
+    m_start = CalendarWeeks::defaultStart(m_goals.now(), m_goals.calendar());
+    refresh();
+}
+
+void GoalsCalendarPage::refresh()
+{
+    const QDateTime now = m_goals.now();
+    const LocalCalendar& calendar = m_goals.calendar();
+    m_title->setText(rangeTitle());
+    const std::vector<GoalEntry> entries = Goals::entries(Goals::timeline(m_goals.goals(), now, calendar));
+    m_grid->setDays(CalendarWeeks::days(m_start, entries, m_goals.calendarTodos(), now, calendar));
+    m_side->rows().setRows(sideLines(m_goals, now));
+}
+
+void GoalsCalendarPage::openRoute(const QString& route)
+{
+    const MainRoute parsed = MainRoute::parse(route);
+    MainWindow::show(parsed.kind == RouteKind::Todo ? MainList::Todos : MainList::Ziele, route);
+}
+
+void GoalsCalendarPage::runAction(const QString& key, const QString& action)
+{
+    if (const auto goal = GoalRows::goalOfKey(m_goals, key))
+        GoalActions::run(m_goals, *goal, action);
+}
+
+} // namespace tavrin

@@ -1,0 +1,131 @@
+#include "Tavrin/Goals/Goal.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/RecordListFile.h"
+#include "common/Locations.h"
+#include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tavrin;
+using test::BridgeFlowFixture;
+using test::RunningApp;
+
+namespace {
+
+// The bundle of the program the flows start ("Tavrin", a development build).
+QString programBundle()
+{
+    return locations::developmentBundleIdentifier();
+}
+
+// The goals as the program wrote them, read with the program's own reader.
+std::vector<Goal> programGoals(RecordListFile::Report& report)
+{
+    locations::setBundleIdentifier(programBundle());
+    const QString path = GoalStore::goalsFilePath();
+    locations::setBundleIdentifier(std::nullopt);
+    return RecordListFile(path).load<Goal>(report);
+}
+
+// What brummholt-mcp's project tool says of `project`, the server reading the settings and
+// goals of the program's bundle.
+QString serverOnProject(const QString& project)
+{
+    QProcess server;
+    server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs, {u"--domain"_qs, programBundle()});
+    if (!server.waitForStarted(10000))
+        return u"the server did not start"_qs;
+    const QJsonObject call{
+        {u"jsonrpc"_qs, u"2.0"_qs},
+        {u"id"_qs, 1},
+        {u"method"_qs, u"tools/call"_qs},
+        {u"params"_qs,
+         QJsonObject{{u"name"_qs, u"get_project"_qs}, {u"arguments"_qs, QJsonObject{{u"project"_qs, project}}}}}};
+    server.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
+    server.closeWriteChannel();
+    if (!server.waitForFinished(30000))
+        return u"the server did not answer"_qs;
+    return QString::fromUtf8(server.readAllStandardOutput()) + QString::fromUtf8(server.readAllStandardError());
+}
+
+} // namespace
+
+// Goals set through the real program's bridge land in the goals file, which brummholt-mcp reads.
+class GoalFlowsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_flow = std::make_unique<BridgeFlowFixture>(BridgeFlowFixture::Screen::offscreen);
+        QVERIFY(m_flow->ready());
+    }
+
+    void cleanup() { m_flow->reset(); }
+
+    void theServerReadsTheGoalsTheProgramWrites()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        // The server lists the projects that have a record: the quick scan writes them.
+        QVERIFY(app.action(u"triage"_qs).success);
+        for (const QString& name : {u"atlas"_qs, u"beacon"_qs})
+            QVERIFY2(app.waitForState(u"project."_qs + name, test::valueHas(u"score=72 tier="_qs), 30000),
+                     qPrintable(app.lastState(u"project."_qs + name)));
+
+        QCOMPARE(app.action(u"goalSet"_qs, {{u"text"_qs, u"   "_qs}}).message, u"goalSet needs text"_qs);
+        QVERIFY(
+            app.action(u"goalSet"_qs,
+                       {{u"text"_qs, u"Ten paying customers"_qs}, {u"days"_qs, u"10"_qs}, {u"project"_qs, u"atlas"_qs}})
+                .success);
+        QVERIFY(app.action(u"goalSet"_qs, {{u"text"_qs, u"Docs online"_qs}, {u"project"_qs, u"beacon"_qs}}).success);
+        QVERIFY(app.waitForState(u"goals.set"_qs, test::valueIs(u"2"_qs)));
+        QCOMPARE(app.lastState(u"goals.texts"_qs), u"Ten paying customers|Docs online"_qs);
+        QCOMPARE(app.lastState(u"goals.overdue"_qs), QString());
+
+        // The file as the program wrote it, read with the program's own reader.
+        RecordListFile::Report report;
+        const std::vector<Goal> goals = programGoals(report);
+        QVERIFY2(report.clean(), qPrintable(report.summary()));
+        QCOMPARE(goals.size(), std::size_t(2));
+        QCOMPARE(goals[0].projects, QStringList{app.projectPath(u"atlas"_qs)});
+        const QString due = QLocale(QLocale::English, QLocale::UnitedStates)
+                                .toString(goals[0].due.toLocalTime(), QStringLiteral("MMM d, yyyy"));
+
+        const QString atlas = serverOnProject(u"atlas"_qs);
+        QVERIFY2(atlas.contains(u"- Goal: Ten paying customers by "_qs + due), qPrintable(atlas));
+        QVERIFY2(serverOnProject(u"beacon"_qs).contains(u"- Goal: Docs online by "_qs), "beacon's goal is missing");
+
+        // The calendar of the real program shows them; the sheet for a project's new goal opens.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ziele"_qs}, {u"select"_qs, u"calendar"_qs}}).success);
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"calendar"_qs)));
+        QVERIFY(!m_flow->screenshot(u"GoalFlow-Calendar"_qs).isNull());
+        const ActionResult sheet = app.action(u"goalSheet"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY(sheet.success);
+        QCOMPARE(sheet.message, u"goal sheet open"_qs);
+
+        // A reached goal is no longer the project's goal; extending moves the other one.
+        QCOMPARE(app.action(u"goalReached"_qs, {{u"text"_qs, u"Nothing like it"_qs}}).message, u"goal not found"_qs);
+        QVERIFY(app.action(u"goalReached"_qs, {{u"text"_qs, u"Ten paying customers"_qs}}).success);
+        QVERIFY(app.action(u"goalExtend"_qs, {{u"text"_qs, u"Docs online"_qs}}).success);
+        QVERIFY(app.waitForState(u"goals.set"_qs, test::valueIs(u"1"_qs)));
+        const QString reached = serverOnProject(u"atlas"_qs);
+        QVERIFY2(reached.contains(u"# atlas"_qs) && !reached.contains(u"- Goal:"_qs), qPrintable(reached));
+        const std::vector<Goal> after = programGoals(report);
+        QVERIFY(after[0].reached());
+        QCOMPARE(after[1].due.toLocalTime().date(), goals[1].due.toLocalTime().date().addDays(14));
+    }
+
+private:
+    std::unique_ptr<BridgeFlowFixture> m_flow;
+};
+
+TAVRIN_TEST(GoalFlowsTest)
+#include "GoalFlowsTest.moc"

@@ -1,0 +1,180 @@
+#include "Tavrin/Goals/Views/GoalEditor.h"
+#include "Tavrin/Goals/Views/GoalMonthPicker.h"
+#include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+SteeringItem editorRow(const QString& name, std::optional<PortfolioDecision::Verdict> verdict, bool frozen = false)
+{
+    SteeringItem row;
+    row.id = QUuid::createUuid();
+    row.name = name;
+    row.path = QStringLiteral("/w/") + name.toLower();
+    row.frozen = frozen;
+    if (verdict) {
+        PortfolioDecision decision;
+        decision.verdict = *verdict;
+        decision.decidedAt = QStringLiteral("2026-01-01T00:00:00Z");
+        row.decision = decision;
+    }
+    return row;
+}
+
+std::vector<SteeringItem> editorRows()
+{
+    using V = PortfolioDecision::Verdict;
+    return {editorRow(QStringLiteral("Atlas"), V::Weiter), editorRow(QStringLiteral("Beacon"), V::Weiter),
+            editorRow(QStringLiteral("Cellar"), std::nullopt), editorRow(QStringLiteral("Frost"), V::Weiter, true)};
+}
+
+QStringList candidateNames(const GoalEditor& editor)
+{
+    QStringList names;
+    for (int i = 0; i < editor.candidateList()->count(); ++i)
+        names << editor.candidateList()->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class GoalEditorTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aNewGoalIsDueThirtyDaysAheadAtTheDaysStart()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        QCOMPARE(editor.windowTitle(), QStringLiteral("New Goal"));
+        QVERIFY(!editor.removeButton());
+        QVERIFY(!editor.saveButton()->isEnabled());
+        editor.textField()->setPlainText(QStringLiteral(" \n\t "));
+        QVERIFY(!editor.saveButton()->isEnabled());
+        editor.textField()->setPlainText(QStringLiteral("\n  Ten paying\ncustomers  \n"));
+        QVERIFY(editor.saveButton()->isEnabled());
+        QCOMPARE(editor.dueText(), QStringLiteral("Friday, January 8, 2027"));
+        QCOMPARE(editor.distanceText(), QStringLiteral("in 30 days"));
+        // The picker opens on the month of the due day.
+        QCOMPARE(editor.monthPicker()->title(), QStringLiteral("January 2027"));
+        editor.saveButton()->click();
+        const Goal saved = fixture.goals().goals().front();
+        QCOMPARE(saved.text, QStringLiteral("Ten paying\ncustomers"));
+        QCOMPARE(saved.due, fixture.at("2027-01-08 00:00"));
+        QCOMPARE(saved.setAt, fixture.goals().now());
+        QVERIFY(saved.projects.isEmpty());
+    }
+
+    // An overdue goal keeps the day it was due unless the user picks another.
+    void anOverdueGoalKeepsItsDueDay()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal late = fixture.add(QStringLiteral("Late"), "2026-11-20 00:00", {QStringLiteral("/w/atlas")});
+        fixture.goals().setGoalSheet(GoalSheetRequest{.goal = late});
+        GoalEditor editor(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Change Goal"));
+        QCOMPARE(editor.dueText(), QStringLiteral("Friday, November 20, 2026"));
+        QCOMPARE(editor.distanceText(), QStringLiteral("19 days overdue"));
+        editor.textField()->setPlainText(QStringLiteral("Late, reworded"));
+        editor.saveButton()->click();
+        QCOMPARE(fixture.goals().goals().front().due, late.due);
+        QCOMPARE(fixture.goals().goals().front().text, QStringLiteral("Late, reworded"));
+        QCOMPARE(fixture.goals().goals().front().id, late.id);
+        QVERIFY(!fixture.goals().goalSheet());
+
+        GoalEditor again(fixture.goals(), editorRows(), GoalSheetRequest{.goal = fixture.goals().goals().front()});
+        again.presetButton(QStringLiteral("1 Week"))->click();
+        QCOMPARE(again.highlightedPresets(), QStringList{QStringLiteral("1 Week")});
+        again.saveButton()->click();
+        QCOMPARE(fixture.goals().goals().front().due, fixture.at("2026-12-16 00:00"));
+    }
+
+    void pickingADayInTheMonthView()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        GoalMonthPicker& picker = *editor.monthPicker();
+        picker.step(-1);
+        QCOMPARE(picker.title(), QStringLiteral("December 2026"));
+        QVERIFY(!picker.dayButton(8)->isEnabled()); // yesterday
+        QVERIFY(picker.dayButton(9)->isEnabled()); // today
+        // A preset moves the selection, not the paged month.
+        editor.presetButton(QStringLiteral("1 Month"))->click();
+        QCOMPARE(picker.title(), QStringLiteral("December 2026"));
+        QCOMPARE(editor.dueText(), QStringLiteral("Saturday, January 9, 2027"));
+        picker.dayButton(31)->click();
+        QCOMPARE(editor.dueText(), QStringLiteral("Thursday, December 31, 2026"));
+        QCOMPARE(editor.highlightedPresets(),
+                 (QStringList{QStringLiteral("End of Month"), QStringLiteral("End of Quarter")}));
+        QCOMPARE(editor.distanceText(), QStringLiteral("in 22 days"));
+        QVERIFY(picker.dayButton(31)->isChecked());
+        picker.step(2);
+        QCOMPARE(picker.title(), QStringLiteral("February 2027"));
+        QVERIFY(!picker.dayButton(29));
+        picker.dayButton(28)->click();
+        QCOMPARE(picker.title(), QStringLiteral("February 2027"));
+        editor.textField()->setPlainText(QStringLiteral("G"));
+        editor.saveButton()->click();
+        QCOMPARE(fixture.goals().goals().front().due, fixture.at("2027-02-28 00:00"));
+    }
+
+    void choosingProjects()
+    {
+        test::GoalViewsFixture fixture;
+        const std::vector<SteeringItem> rows = editorRows();
+        GoalEditor editor(fixture.goals(), rows, GoalSheetRequest{.project = rows[1].id});
+        QCOMPARE(editor.chosenProjects(), QStringList{QStringLiteral("/w/beacon")});
+        QCOMPARE(candidateNames(editor), QStringList{QStringLiteral("Atlas")});
+        editor.searchField()->setText(QStringLiteral("l"));
+        QCOMPARE(candidateNames(editor), (QStringList{QStringLiteral("Atlas"), QStringLiteral("Cellar")}));
+        editor.choose(QStringLiteral("/w/cellar"));
+        QCOMPARE(editor.searchField()->text(), QString());
+        QCOMPARE(editor.chosenProjects(), (QStringList{QStringLiteral("/w/beacon"), QStringLiteral("/w/cellar")}));
+        QCOMPARE(candidateNames(editor), QStringList{QStringLiteral("Atlas")});
+        editor.findChild<QPushButton*>(QStringLiteral("remove:/w/beacon"))->click();
+        QCOMPARE(editor.chosenProjects(), QStringList{QStringLiteral("/w/cellar")});
+        editor.textField()->setPlainText(QStringLiteral("G"));
+        editor.saveButton()->click();
+        QCOMPARE(fixture.goals().goals().front().projects, QStringList{QStringLiteral("/w/cellar")});
+
+        GoalEditor unknown(fixture.goals(), rows, GoalSheetRequest{.project = QUuid::createUuid()});
+        QVERIFY(unknown.chosenProjects().isEmpty());
+    }
+
+    // Removing asks once more in place; cancelling writes nothing.
+    void removeAsksFirst()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(QStringLiteral("Doomed"), "2026-12-20 00:00");
+        fixture.goals().setGoalSheet(GoalSheetRequest{.goal = goal});
+        GoalEditor editor(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        editor.removeButton()->click();
+        QCOMPARE(fixture.goals().goals().size(), std::size_t(1));
+        QCOMPARE(editor.removeButton()->text(), QStringLiteral("Remove for Good?"));
+        QVERIFY(fixture.goals().goalSheet());
+        editor.removeButton()->click();
+        QVERIFY(fixture.goals().goals().empty());
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal removed"));
+        QVERIFY(!fixture.goals().goalSheet());
+
+        const Goal kept = fixture.add(QStringLiteral("Kept"), "2026-12-20 00:00");
+        fixture.goals().setGoalSheet(GoalSheetRequest{.goal = kept});
+        GoalEditor cancelled(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        cancelled.textField()->setPlainText(QStringLiteral("Changed"));
+        cancelled.cancelButton()->click();
+        QCOMPARE(fixture.goals().goals().front().text, QStringLiteral("Kept"));
+        QVERIFY(!fixture.goals().goalSheet());
+    }
+};
+
+TAVRIN_TEST(GoalEditorTest)
+#include "GoalEditorTest.moc"

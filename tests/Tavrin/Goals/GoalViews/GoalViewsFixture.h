@@ -1,0 +1,49 @@
+#pragma once
+
+// A store with the goal slice at a fixed moment (Wednesday 9 December 2026, 15:30 in Berlin,
+// weeks from Monday), and goals laid in without touching the goals file.
+
+#include "Tavrin/Goals/GoalStore.h"
+#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrin::test {
+
+class GoalViewsFixture final {
+public:
+    GoalViewsFixture()
+    {
+        QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
+        m_goals.setClock([this] { return m_now; });
+        m_goals.setCalendar(m_calendar);
+    }
+
+    WibbeltStore& store() { return m_fixture.store(); }
+    GoalStore& goals() { return m_goals; }
+    const LocalCalendar& calendar() const { return m_calendar; }
+    QDateTime at(const char* local) const { return localAt(m_calendar, local); }
+
+    Goal add(const QString& text, const char* due, QStringList projects = {}, bool reached = false)
+    {
+        Goal goal;
+        goal.text = text;
+        goal.due = at(due);
+        goal.projects = std::move(projects);
+        goal.setAt = at("2026-11-01 10:00");
+        if (reached)
+            goal.reachedAt = at("2026-12-08 10:00");
+        m_goals.saveGoal(goal);
+        return goal;
+    }
+
+private:
+    StoreFixture m_fixture;
+    LocalCalendar m_calendar = calendarIn("Europe/Berlin");
+    QDateTime m_now = localAt(m_calendar, "2026-12-09 15:30");
+    GoalStore& m_goals = m_fixture.store().attach<GoalStore>();
+};
+
+} // namespace tavrin::test

@@ -1,0 +1,118 @@
+#include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Goals/Views/WeeksGrid.h"
+#include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+
+Q_DECLARE_METATYPE(std::optional<QDateTime>)
+
+namespace {
+
+CalendarTodo pageTodo(const test::GoalViewsFixture& fixture, const char* text, const char* due)
+{
+    CalendarTodo todo{QUuid::createUuid(), QString::fromLatin1(text), std::nullopt};
+    if (due)
+        todo.due = fixture.at(due);
+    return todo;
+}
+
+} // namespace
+
+class GoalsCalendarPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesByFourWeeks()
+    {
+        test::GoalViewsFixture fixture;
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        QCOMPARE(page.rangeTitle(), QStringLiteral("Nov 30 – Jan 10, 2027"));
+        page.button(QStringLiteral("weeksBack"))->click();
+        QCOMPARE(page.rangeTitle(), QStringLiteral("Nov 2 – Dec 13, 2026"));
+        page.button(QStringLiteral("weeksAhead"))->click();
+        page.button(QStringLiteral("weeksAhead"))->click();
+        QCOMPARE(page.rangeTitle(), QStringLiteral("Dec 28 – Feb 7, 2027"));
+        QCOMPARE(page.grid().days().size(), std::size_t(42));
+        QCOMPARE(page.grid().days().front().day, fixture.at("2026-12-28 00:00"));
+        page.button(QStringLiteral("weeksToday"))->click();
+        QCOMPARE(page.start(), fixture.at("2026-11-30 00:00"));
+    }
+
+    void theSideListsToDosThenGoals()
+    {
+        test::GoalViewsFixture fixture;
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        QCOMPARE(page.sideList().rows().texts(), QStringList{QStringLiteral("No goal set yet.")});
+        fixture.goals().setCalendarTodos({pageTodo(fixture, "Call the bank", "2026-12-07 09:00"),
+                                          pageTodo(fixture, "Water plants", "2026-12-09 18:00"),
+                                          pageTodo(fixture, "Someday", nullptr)});
+        fixture.add(QStringLiteral("Beta out"), "2026-12-20 00:00");
+        QCOMPARE(
+            page.sideList().rows().texts(),
+            (QStringList{QStringLiteral("To-Dos · Overdue"), QStringLiteral("Call the bank"),
+                         QStringLiteral("Overdue, Mon, Dec 7"), QStringLiteral("To-Dos · Today"),
+                         QStringLiteral("Water plants"), QStringLiteral("Today"), QStringLiteral("To-Dos · Some Time"),
+                         QStringLiteral("Someday"), QStringLiteral("Some time"), QStringLiteral("Next 30 days"),
+                         QStringLiteral("Beta out"), QStringLiteral("Sun, Dec 20 · 11 days left")}));
+        QVERIFY(page.sideList().rows().rows()[1].trailingAlert);
+        // The grid shows the dated ones on their days.
+        const std::vector<CalendarDay>& days = page.grid().days();
+        QCOMPARE(days[7].todos.size(), std::size_t(1));
+        QCOMPARE(days[20].goals.front().goal.text, QStringLiteral("Beta out"));
+    }
+
+    void newGoalAndNewToDoAreAskedFor()
+    {
+        test::GoalViewsFixture fixture;
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        QSignalSpy todos(&fixture.goals(), &GoalStore::newTodoRequested);
+        page.button(QStringLiteral("newTodo"))->click();
+        QCOMPARE(todos.count(), 1);
+        QCOMPARE(todos.takeFirst().first().value<std::optional<QDateTime>>(),
+                 std::optional(fixture.at("2026-12-10 00:00")));
+        page.button(QStringLiteral("newGoal"))->click();
+        QVERIFY(fixture.goals().goalSheet());
+        QVERIFY(!fixture.goals().goalSheet()->goal);
+        QVERIFY(fixture.goals().goals().empty()); // nothing is written here
+    }
+
+    void clicksOnTheGrid()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(QStringLiteral("Demo day"), "2026-12-11 00:00");
+        fixture.add(QStringLiteral("Done"), "2026-12-11 00:00", {}, true);
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        WeeksGrid& grid = page.grid();
+        QSignalSpy goals(&grid, &WeeksGrid::goalChosen);
+        QSignalSpy days(&grid, &WeeksGrid::newTodoOn);
+        std::vector<WeeksGrid::Hit> chips;
+        for (const WeeksGrid::Hit& hit : grid.hits()) {
+            if (hit.kind == WeeksGrid::Hit::Kind::Goal)
+                chips.push_back(hit);
+        }
+        QCOMPARE(chips.size(), std::size_t(2));
+        QCOMPARE(chips[0].tip, QStringLiteral("Demo day · 2 days left"));
+        QVERIFY(!chips[0].reached);
+        QCOMPARE(chips[1].tip, QStringLiteral("Done · reached"));
+        QVERIFY(chips[1].reached);
+        QVERIFY(grid.cellRect(11).contains(chips[0].rect));
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, chips[0].rect.center());
+        QCOMPARE(goals.count(), 1);
+        QCOMPARE(goals.first().first().toUuid(), goal.id);
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(11).bottomRight() - QPoint(3, 3));
+        QCOMPARE(days.count(), 1);
+        QCOMPARE(days.first().first().toDateTime(), fixture.at("2026-12-11 00:00"));
+    }
+};
+
+TAVRIN_TEST(GoalsCalendarPageTest)
+#include "GoalsCalendarPageTest.moc"

@@ -1,0 +1,105 @@
+#include "Tavrin/Goals/Views/GoalsList.h"
+#include "Tavrin/Goals/Views/GoalRows.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+FolderCache listProject(const QString& name, const QString& path)
+{
+    FolderCache row;
+    row.id = QUuid::createUuid();
+    row.displayName = name;
+    row.path = path;
+    return row;
+}
+
+void clickAction(GoalsList& list, const QString& key, const QString& action)
+{
+    const QRect button = list.actionButtonRect(key, action);
+    QVERIFY2(!button.isEmpty(), qPrintable(action));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, button.center());
+}
+
+} // namespace
+
+class GoalsListTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sectionsRowsAndSubtitles()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.store().setCachedFolders({listProject(QStringLiteral("Atlas"), QStringLiteral("/w/atlas"))});
+        fixture.add(QStringLiteral("Reached one"), "2026-12-01 00:00", {}, true);
+        fixture.add(QStringLiteral("Ship the beta"), "2026-12-11 00:00",
+                    {QStringLiteral("/w/atlas"), QStringLiteral("/gone/zeta")});
+        fixture.add(QStringLiteral("Late"), "2026-12-07 00:00");
+        GoalsList list(fixture.store(), fixture.goals());
+        QCOMPARE(list.texts(),
+                 (QStringList{QStringLiteral("Overdue"), QStringLiteral("Late"),
+                              QStringLiteral("Mon, Dec 7 · 2 days overdue"), QStringLiteral("This week"),
+                              QStringLiteral("Ship the beta"),
+                              QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"), QStringLiteral("Reached"),
+                              QStringLiteral("Reached one"), QStringLiteral("Tue, Dec 1 · reached")}));
+        const std::vector<ListRow>& rows = list.rows().rows();
+        QCOMPARE(rows[1].actions,
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QVERIFY(rows.back().actions.isEmpty());
+        QCOMPARE(GoalRows::firstRoute(fixture.goals(), fixture.goals().now()), std::optional(rows[1].route));
+    }
+
+    void noGoalSaysSoAndSelectsNothing()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.add(QStringLiteral("Long ago"), "2026-09-01 00:00", {}, false);
+        Goal old = fixture.goals().goals().front();
+        old.reachedAt = fixture.at("2026-10-01 00:00"); // dropped from the timeline after 30 days
+        fixture.goals().saveGoal(old);
+        GoalsList list(fixture.store(), fixture.goals());
+        list.resize(400, 500);
+        list.show();
+        QCOMPARE(list.texts(), QStringList{QStringLiteral("No goal yet. What do you want to reach, and by when?")});
+        QVERIFY(!fixture.store().state().mainSelection);
+    }
+
+    void selectsTheFirstGoalOnlyWhileNothingIsSelected()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal first = fixture.add(QStringLiteral("First"), "2026-12-12 00:00");
+        fixture.store().setMainSelection(QStringLiteral("calendar"));
+        GoalsList list(fixture.store(), fixture.goals());
+        list.resize(400, 500);
+        list.show();
+        QCOMPARE(fixture.store().state().mainSelection, std::optional(QStringLiteral("calendar")));
+        fixture.store().setMainSelection(std::nullopt);
+        QTRY_COMPARE(fixture.store().state().mainSelection, std::optional(first.selectionKey()));
+    }
+
+    void quickActionsChangeTheGoalInPlace()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(QStringLiteral("Ten customers"), "2026-12-01 00:00");
+        GoalsList list(fixture.store(), fixture.goals());
+        list.resize(500, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        clickAction(list, goal.selectionKey(), QStringLiteral("+14 Days"));
+        QCOMPARE(fixture.goals().goals().front().due, fixture.at("2026-12-23 00:00"));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal moved to Dec 23, 2026"));
+        QVERIFY(list.texts().contains(QStringLiteral("Wed, Dec 23 · 14 days left")));
+        clickAction(list, goal.selectionKey(), QStringLiteral("Change…"));
+        QCOMPARE(fixture.goals().goalSheet()->goal->id, goal.id);
+        clickAction(list, goal.selectionKey(), QStringLiteral("Reached"));
+        QVERIFY(fixture.goals().goals().front().reached());
+        QVERIFY(list.actionButtonRect(goal.selectionKey(), QStringLiteral("Reached")).isEmpty());
+    }
+};
+
+TAVRIN_TEST(GoalsListTest)
+#include "GoalsListTest.moc"

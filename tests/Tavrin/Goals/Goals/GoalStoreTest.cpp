@@ -1,0 +1,306 @@
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/GoalActions.h"
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
+#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const LocalCalendar storeCalendar = test::calendarIn("Europe/Berlin");
+
+QDateTime storeNow()
+{
+    return test::localAt(storeCalendar, "2026-12-09 15:30");
+}
+
+GoalStore& goalSlice(test::StoreFixture& fixture)
+{
+    GoalStore& goals = fixture.store().attach<GoalStore>();
+    goals.setClock([] { return storeNow(); });
+    goals.setCalendar(storeCalendar);
+    return goals;
+}
+
+Goal storeGoal(const QString& text, const char* due)
+{
+    Goal goal;
+    goal.text = text;
+    goal.due = test::localAt(storeCalendar, due);
+    goal.setAt = storeNow();
+    return goal;
+}
+
+std::vector<Goal> goalsOnDisk()
+{
+    RecordListFile::Report report;
+    return RecordListFile(GoalStore::goalsFilePath()).load<Goal>(report);
+}
+
+QStringList texts(const std::vector<Goal>& goals)
+{
+    QStringList all;
+    for (const Goal& goal : goals)
+        all << goal.text;
+    return all;
+}
+
+FolderCache cachedProject(const QString& name, std::optional<ProjectGoal> goal)
+{
+    FolderCache row;
+    row.id = QUuid::createUuid();
+    row.displayName = name;
+    row.path = QStringLiteral("/w/") + name.toLower();
+    if (goal) {
+        WibbeltData data;
+        data.goal = goal;
+        row.data = data;
+    }
+    return row;
+}
+
+} // namespace
+
+class GoalStoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively(); }
+
+    void sliceIsReachedThroughTheStore()
+    {
+        test::StoreFixture fixture;
+        GoalStore& attached = fixture.store().attach<GoalStore>();
+        QCOMPARE(&fixture.store().slice<GoalStore>(), &attached);
+        QVERIFY(fixture.store().startup().names().contains(QStringLiteral("loadGoals")));
+        QVERIFY(fixture.store().startup().names().indexOf(QStringLiteral("loadGoals"))
+                < fixture.store().startup().names().indexOf(QStringLiteral("refreshCache")));
+    }
+
+    void savingAppendsOrReplacesInPlace()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        QSignalSpy changed(&goals, &GoalStore::goalsChanged);
+        Goal first = storeGoal(QStringLiteral("First"), "2026-12-20 00:00");
+        goals.saveGoal(first);
+        goals.saveGoal(storeGoal(QStringLiteral("Second"), "2026-12-10 00:00"));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal saved: Second"));
+        first.text = QStringLiteral("First, changed");
+        goals.saveGoal(first, QStringLiteral("Custom"));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Custom"));
+        QCOMPARE(texts(goals.goals()), (QStringList{QStringLiteral("First, changed"), QStringLiteral("Second")}));
+        QCOMPARE(goalsOnDisk(), goals.goals());
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(goals.goal(first.id)->text, QStringLiteral("First, changed"));
+    }
+
+    void reachedLeavesTheOpenList()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const Goal goal = storeGoal(QStringLiteral("Launch"), "2026-12-20 00:00");
+        goals.saveGoal(goal);
+        goals.goalReached(goal);
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal reached: Launch"));
+        QCOMPARE(goals.goals().front().reachedAt, std::optional(storeNow()));
+        QVERIFY(Goals::open(goals.goals()).empty());
+        QCOMPARE(goalsOnDisk().front().reachedAt, std::optional(storeNow().toUTC()));
+    }
+
+    // Two weeks more counts from the due day when that is still ahead: never earlier.
+    void extendingCountsFromTheLaterOfTodayAndTheDueDay_data()
+    {
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ten days overdue") << QStringLiteral("2026-11-29 00:00") << QStringLiteral("2026-12-23 00:00")
+                                          << QStringLiteral("Goal moved to Dec 23, 2026");
+        QTest::newRow("due today") << QStringLiteral("2026-12-09 00:00") << QStringLiteral("2026-12-23 00:00")
+                                   << QStringLiteral("Goal moved to Dec 23, 2026");
+        QTest::newRow("due in twenty days") << QStringLiteral("2026-12-29 00:00") << QStringLiteral("2027-01-12 00:00")
+                                            << QStringLiteral("Goal moved to Jan 12, 2027");
+        QTest::newRow("across the clock change")
+            << QStringLiteral("2027-03-20 00:00") << QStringLiteral("2027-04-03 00:00")
+            << QStringLiteral("Goal moved to Apr 3, 2027");
+    }
+
+    void extendingCountsFromTheLaterOfTodayAndTheDueDay()
+    {
+        QFETCH(QString, due);
+        QFETCH(QString, moved);
+        QFETCH(QString, status);
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        Goal goal = storeGoal(QStringLiteral("G"), due.toLatin1().constData());
+        goal.projects = {QStringLiteral("/w/a")};
+        goals.saveGoal(goal);
+        goals.extendGoal(goal, 14);
+        Goal expected = goal;
+        expected.due = test::localAt(storeCalendar, moved.toLatin1().constData());
+        QCOMPARE(goals.goals(), std::vector<Goal>{expected});
+        QCOMPARE(fixture.store().state().statusMessage, status);
+    }
+
+    void removingRewritesTheFileEvenWithoutAMatch()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const Goal kept = storeGoal(QStringLiteral("Kept"), "2026-12-20 00:00");
+        const Goal gone = storeGoal(QStringLiteral("Gone"), "2026-12-21 00:00");
+        goals.saveGoal(kept);
+        goals.saveGoal(gone);
+        goals.deleteGoal(gone);
+        QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
+        QVERIFY(QFile::remove(GoalStore::goalsFilePath()));
+        goals.deleteGoal(gone);
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal removed"));
+        QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
+    }
+
+    void aFailedWriteKeepsTheChangeAndSaysSo()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        // A file where the support folder should be: no folder, no goals file.
+        const QString folder = QFileInfo(GoalStore::goalsFilePath()).absolutePath();
+        test::writeFile(folder, "in the way");
+        goals.saveGoal(storeGoal(QStringLiteral("Unsaved"), "2026-12-20 00:00"));
+        QVERIFY(QFile::remove(folder));
+        const QString status = fixture.store().state().statusMessage;
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")) && status.endsWith(QLatin1Char(')')),
+                 qPrintable(status));
+        QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Unsaved")});
+        // The next action that writes stores it.
+        goals.saveGoal(storeGoal(QStringLiteral("Next"), "2026-12-21 00:00"));
+        QCOMPARE(texts(goalsOnDisk()), (QStringList{QStringLiteral("Unsaved"), QStringLiteral("Next")}));
+    }
+
+    void loadingReportsWhatItSkipped()
+    {
+        test::writeFile(
+            GoalStore::goalsFilePath(),
+            "[{\"id\":\"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\"text\":\"Good\",\"due\":\"2026-12-20T00:00:00Z\","
+            "\"projects\":[],\"setAt\":\"2026-12-01T00:00:00Z\"},{\"text\":\"Bad\"}]");
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        QSignalSpy changed(&goals, &GoalStore::goalsChanged);
+        goals.loadGoals();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("Good")});
+        const QString status = fixture.store().state().statusMessage;
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
+                 qPrintable(status));
+    }
+
+    // A damaged file that cannot be copied aside is reported at load and never written over.
+    void aDamagedFileWithoutACopyIsNotOverwritten()
+    {
+        // A bundle whose goals file name fits while the copy's longer name does not.
+        locations::setBundleIdentifier(QString(230, QLatin1Char('b')));
+        const auto restore = qScopeGuard([] { locations::setBundleIdentifier(std::nullopt); });
+        const QString path = GoalStore::goalsFilePath();
+        const QByteArray damaged = "[{\"text\":\"kept only here\"}]";
+        test::writeFile(path, damaged);
+        {
+            test::StoreFixture fixture;
+            GoalStore& goals = goalSlice(fixture);
+            goals.loadGoals();
+            const QString loaded = fixture.store().state().statusMessage;
+            QVERIFY2(loaded.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, no copy kept")),
+                     qPrintable(loaded));
+            goals.saveGoal(storeGoal(QStringLiteral("New"), "2026-12-20 00:00"));
+            const QString saved = fixture.store().state().statusMessage;
+            QVERIFY2(saved.startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(saved));
+            QCOMPARE(test::readFile(path), damaged);
+            QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("New")});
+        }
+        QFile::remove(path);
+    }
+
+    void projectNamesFallBackToTheFolderName()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        fixture.store().setCachedFolders({cachedProject(QStringLiteral("Alpha"), std::nullopt)});
+        Goal goal = storeGoal(QStringLiteral("G"), "2026-12-20 00:00");
+        goal.projects = {QStringLiteral("/gone/beta/"), QStringLiteral("/w/alpha"), QStringLiteral("/w/alpha/")};
+        QCOMPARE(goals.goalProjectNames(goal),
+                 (QStringList{QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("alpha")}));
+    }
+
+    void importsProjectGoalsOnlyOnce()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const ProjectGoal a{QStringLiteral("Ten users"), QStringLiteral("2027-01-01T00:00:00Z"), std::nullopt,
+                            std::nullopt};
+        const ProjectGoal b{QStringLiteral("Release"), QStringLiteral("2027-02-01T00:00:00Z"), std::nullopt,
+                            std::nullopt};
+        fixture.store().setCachedFolders({cachedProject(QStringLiteral("A"), a),
+                                          cachedProject(QStringLiteral("Plain"), std::nullopt),
+                                          cachedProject(QStringLiteral("B"), b)});
+        goals.importProjectGoalsOnce();
+        const std::vector<Goal> imported = goalsOnDisk();
+        QCOMPARE(texts(imported), (QStringList{QStringLiteral("Ten users"), QStringLiteral("Release")}));
+        QCOMPARE(imported[0].projects, QStringList{QStringLiteral("/w/a")});
+        QCOMPARE(imported[1].projects, QStringList{QStringLiteral("/w/b")});
+
+        // With the file there, a second store imports nothing, even with an empty list.
+        test::StoreFixture again;
+        GoalStore& fresh = goalSlice(again);
+        again.store().setCachedFolders(fixture.store().state().cachedFolders);
+        test::writeFile(GoalStore::goalsFilePath(), "");
+        fresh.importProjectGoalsOnce();
+        QVERIFY(fresh.goals().empty());
+        QCOMPARE(test::readFile(GoalStore::goalsFilePath()), QByteArray());
+    }
+
+    void quickActionsByCaption()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const Goal goal = storeGoal(QStringLiteral("G"), "2026-12-01 00:00");
+        goals.saveGoal(goal);
+        QCOMPARE(GoalActions::offered(goal),
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("+14 Days")));
+        QCOMPARE(goals.goals().front().due, test::localAt(storeCalendar, "2026-12-23 00:00"));
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("Change…")));
+        QCOMPARE(goals.goalSheet()->goal, std::optional(goal));
+        const QUuid first = goals.goalSheet()->id;
+        QVERIFY(GoalActions::run(goals, goal, QStringLiteral("Change…")));
+        QVERIFY(goals.goalSheet()->id != first); // asking again opens the editor anew
+        QVERIFY(!GoalActions::run(goals, goal, QStringLiteral("Delete")));
+        QVERIFY(GoalActions::run(goals, goals.goals().front(), QStringLiteral("Reached")));
+        QVERIFY(goals.goals().front().reached());
+        QVERIFY(GoalActions::offered(goals.goals().front()).isEmpty());
+    }
+
+    void theSheetRequestNotifiesOnChange()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        QSignalSpy changed(&goals, &GoalStore::goalSheetChanged);
+        const GoalSheetRequest request;
+        goals.setGoalSheet(request);
+        goals.setGoalSheet(request);
+        QCOMPARE(changed.count(), 1);
+        goals.setGoalSheet(std::nullopt);
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!goals.goalSheet());
+    }
+};
+
+TAVRIN_TEST(GoalStoreTest)
+#include "GoalStoreTest.moc"
