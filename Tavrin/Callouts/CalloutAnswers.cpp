@@ -18,7 +18,7 @@ namespace tavrin {
 
 namespace {
 
-const std::optional<FolderCache> knownProject(const std::vector<FolderCache>& projects, const QString& path)
+std::optional<FolderCache> knownProject(const std::vector<FolderCache>& projects, const QString& path)
 {
     for (const FolderCache& row : projects) {
         if (row.path == path)

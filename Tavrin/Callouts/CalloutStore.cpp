@@ -16,18 +16,10 @@
 namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
-    : m_store(store),
-      m_answers(std::make_unique<CalloutAnswers>(*this)),
-      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)),
-      m_areaSuggester(std::make_unique<AreaSuggester>(*this))
+    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
 {
     loadPara(ParaBook::defaultPath());
-    store.setCalloutAreas([this] {
-        std::vector<CalloutArea> areas;
-        for (const ParaBook::Area& area : m_para.areas)
-            areas.push_back({area.id, area.name});
-        return areas;
-    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -42,6 +34,13 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
             self->answerZuruf(find.id, false); // runs on by itself
     };
+    // The AI may file a callout under an area of the book as it is when it answers.
+    hooks.areas = [self] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
+            areas.push_back({area.id, area.name});
+        return areas;
+    };
     store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
@@ -51,11 +50,7 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
 }
 
-CalloutStore::~CalloutStore()
-{
-    m_store.setCalloutAreas({}); // the book goes with the slice
-    m_store.setCalloutHooks({});
-}
+CalloutStore::~CalloutStore() = default;
 
 QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
 {
@@ -273,21 +268,23 @@ void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool 
 
 QCoro::Task<> CalloutStore::deleteArea(QUuid id)
 {
-    const bool removed = changeParaIf([&id](ParaBook& book) {
-        return std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; }) > 0;
+    changePara([&id](ParaBook& book) {
+        std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; });
     });
-    if (!removed)
-        co_return;
     std::vector<QUuid> placed;
-    for (const Find& find : m_store.state().cachedFinds)
+    for (const Find& find : m_store.state().cachedFinds) {
         if (find.area == id)
             placed.push_back(find.id);
+    }
     QPointer self(this);
-    for (const QUuid& find : placed) {
+    for (const QUuid& callout : placed) {
+        QCoro::Task<bool> clearing = actions().mutate(callout, [&id](Find& find) {
+            if (find.area == id)
+                find.area.reset();
+        });
+        co_await clearing;
         if (!self)
             co_return;
-        // A refused write leaves that callout in the deleted area; the action reports it.
-        co_await actions().mutate(find, [](Find& changed) { changed.area.reset(); });
     }
 }
 
@@ -319,8 +316,9 @@ Find CalloutStore::routeWithoutAI(const Find& find) const
 
 void CalloutStore::learnAlias(const QString& text, const QString& path)
 {
-    changeParaIf(
-        [&](ParaBook& book) { return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders); });
+    changeParaIf([&](ParaBook& book) {
+        return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders);
+    });
 }
 
 std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const

@@ -97,8 +97,8 @@ public:
     std::optional<QUuid> addArea(const QString& name);
     void renameArea(const QUuid& id, const QString& name);
     void setProject(const QString& projectPath, const QUuid& id, bool on);
-    // Removes the area from the book at once, then takes it off every callout that had it:
-    // a callout placed only there goes back to the Inbox; projects are not touched.
+    // Removes the area from the book (its projects then belong to no area) and takes it off
+    // its callouts, which keep their project; ends when every callout is written.
     QCoro::Task<> deleteArea(QUuid id);
 
     // Routing by names, on the known projects and the book as they are now.
@@ -137,14 +137,15 @@ Q_SIGNALS:
     void areaWorkChanged();
 
 private:
+    const CalloutRouter& router() const;
     // Reads the callout's link, keeps what it said as the callout's link text and returns the
     // block the AI is given.
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
 
-    const CalloutRouter& router() const;
-
     WibbeltStore& m_store;
+    LinkReader m_links;
+    std::unique_ptr<CalloutAnswers> m_answers;
     ParaBook m_para;
     QString m_paraPath;
     // The router of the projects and book it was built from; rebuilt when either moved on.
@@ -153,8 +154,6 @@ private:
     mutable qint64 m_routerBook = -1;
     qint64 m_bookGeneration = 0;
     ReadmeExcerpts m_readmes;
-    LinkReader m_links;
-    std::unique_ptr<CalloutAnswers> m_answers;
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;

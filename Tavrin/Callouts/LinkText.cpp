@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
+#include "common/Text.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -75,10 +76,11 @@ std::optional<LinkText> LinkText::load(const QUuid& id, const std::optional<QStr
 
 QString LinkText::excerpt(const QString& text, qsizetype limit)
 {
+    // Counted as the reader sees characters: an emoji or an accented letter is one.
     const QString trimmed = text.trimmed();
-    if (limit >= trimmed.size())
+    if (limit >= text::graphemeCount(trimmed))
         return trimmed;
-    const QString head = trimmed.left(limit);
+    const QString head = text::graphemePrefix(trimmed, limit);
     // The last full stop, exclamation or question mark followed by white space.
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?]\\s"));
     qsizetype lastEnd = -1;
@@ -86,7 +88,7 @@ QString LinkText::excerpt(const QString& text, qsizetype limit)
     while (ends.hasNext())
         lastEnd = ends.next().capturedStart();
     QString kept;
-    if (lastEnd > limit / 2)
+    if (lastEnd >= 0 && text::graphemeCount(head.left(lastEnd)) > limit / 2)
         kept = head.left(lastEnd + 1);
     else {
         qsizetype space = head.size() - 1;

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/PageText.h"
 
 #include "Tavrin/Callouts/LinkPreview.h"
+#include "common/Text.h"
 
 #include <QRegularExpression>
 
@@ -11,7 +12,7 @@ QString pageText(const QString& html)
     const QStringList facts = LinkPreview::headFacts(html);
     const QString body = strippedHTML(html);
     const QString text = facts.isEmpty() ? body : facts.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + body;
-    return text.left(maxCharacters);
+    return text::graphemePrefix(text, maxCharacters);
 }
 
 QString strippedHTML(const QString& html)

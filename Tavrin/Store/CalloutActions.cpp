@@ -14,7 +14,6 @@
 #include "portfolio-library/Callouts/FindStore.h"
 
 #include <QFileInfo>
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -122,17 +121,9 @@ void CalloutActions::reportUnsaved(const Find& find, const QString& what)
     m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ") + displayTitle(find));
 }
 
-QCoro::Task<> CalloutActions::waitForTurn(quint64 turn)
+CalloutActions::~CalloutActions()
 {
-    QPointer self(this);
-    while (self && m_turn != turn)
-        co_await qCoro(this, &CalloutActions::turnEnded);
-}
-
-void CalloutActions::endTurn()
-{
-    ++m_turn;
-    Q_EMIT turnEnded();
+    m_turns->close();
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)
@@ -146,6 +137,11 @@ QCoro::Task<Find> CalloutActions::enrich(Find find)
     QCoro::Task<Find> enriching = enricher(std::move(find));
     Find enriched = co_await enriching;
     co_return enriched;
+}
+
+std::vector<CalloutArea> CalloutActions::areas() const
+{
+    return m_hooks.areas ? m_hooks.areas() : std::vector<CalloutArea>();
 }
 
 Find CalloutActions::withEmbedding(Find find)
@@ -178,9 +174,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << row.displayName;
-    const std::vector<CalloutArea> areas = m_store.calloutAreas();
     QStringList areaNames;
-    for (const CalloutArea& area : areas)
+    for (const CalloutArea& area : areas())
         areaNames << area.name;
     const std::function<QString()> ask = [provider,
                                           prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
@@ -205,7 +200,7 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
         m_hooks.linkPoints(find, enrichment->points);
     // Areas as they are now: one may have gone while the AI answered.
-    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, m_store.calloutAreas());
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, areas());
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
     // The title is the agent's answer: at debug level only, like every agent text.
@@ -308,15 +303,14 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
 QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
-    const quint64 turn = m_nextTurn++;
-    co_await waitForTurn(turn);
-    if (!self)
-        co_return false;
+    const std::shared_ptr<ChangeTurns> turns = m_turns;
+    QCoro::Task<bool> waiting = ChangeTurns::waitFor(turns, turns->take());
+    if (!co_await waiting || !self)
+        co_return false; // the callout database was replaced meanwhile
     QCoro::Task<bool> changing = change(id, std::move(edit));
     const bool changed = co_await changing;
-    if (self)
-        endTurn();
-    co_return changed;
+    turns->end();
+    co_return changed && self;
 }
 
 QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)

@@ -10,6 +10,7 @@
 // GUI thread; the database is reached through the I/O pool.
 
 #include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/ChangeTurns.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -41,6 +42,8 @@ public:
     static constexpr qint64 snoozeSeconds = 604800;
 
     CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent = nullptr);
+    // Changes still waiting for their turn end unsaved.
+    ~CalloutActions() override;
 
     // Without an enricher a callout is kept as captured.
     void setEnricher(Enricher enricher) { m_enricher = std::move(enricher); }
@@ -93,21 +96,16 @@ public:
     static Find annotate(Find current, const Find& before, const Find& enriched);
     static QString displayTitle(const Find& find);
 
-Q_SIGNALS:
-    // A change has ended; the next waiting one may run.
-    void turnEnded();
-
 private:
     QCoro::Task<Find> enrichWithAI(Find find);
+    // The PARA areas the clean-up may file under, as the book holds them now.
+    std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
     // Puts a freshly read row (absent: gone) into cachedFinds.
     void placeRow(const QUuid& id, std::optional<Find> row);
     // The failure of a write, on the status line and in the log.
     void reportUnsaved(const Find& find, const QString& what);
-    // Waits until every change called earlier has ended; endTurn() lets the next one go.
-    QCoro::Task<> waitForTurn(quint64 turn);
-    void endTurn();
 
     WibbeltStore& m_store;
     std::shared_ptr<FindStore> m_finds;
@@ -119,9 +117,8 @@ private:
     // Each load or row refresh takes the next number; the list holds the result of m_shown.
     quint64 m_nextLoad = 0;
     quint64 m_shown = 0;
-    // The changes in call order: the next turn to hand out and the one now running.
-    quint64 m_nextTurn = 0;
-    quint64 m_turn = 0;
+    // The changes in call order.
+    std::shared_ptr<ChangeTurns> m_turns = std::make_shared<ChangeTurns>();
 };
 
 } // namespace tavrin

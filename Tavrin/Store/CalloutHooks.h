@@ -1,9 +1,10 @@
 #pragma once
 
 // What the callout feature adds to the store's callout work: reading a link callout's page for
-// its enrichment, keeping the statements the AI drew from it, and what follows a stored
-// enrichment (answering a question). Each may be empty.
+// its enrichment, keeping the statements the AI drew from it, what follows a stored
+// enrichment (answering a question), and the PARA areas the AI may file under. Each may be empty.
 
+#include "Tavrin/Store/CalloutArea.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace tavrin {
 
@@ -20,6 +22,8 @@ struct CalloutHooks {
     std::function<void(const Find& find, const QStringList& points)> linkPoints;
     // The callout as written after its enrichment.
     std::function<void(const Find& find)> enriched;
+    // The areas as the PARA book holds them now.
+    std::function<std::vector<CalloutArea>()> areas;
 };
 
 } // namespace tavrin

@@ -13,7 +13,6 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/CalloutHooks.h"
-#include "Tavrin/Store/CalloutArea.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
@@ -222,10 +221,6 @@ public:
     CalloutActions& callouts();
     // What the callout feature adds to the callout work; kept for every database installed later.
     void setCalloutHooks(CalloutHooks hooks);
-    // The PARA areas the callout clean-up may file under; the callout slice installs the source
-    // (none: no areas). Kept when the callout database is installed anew.
-    void setCalloutAreas(std::function<std::vector<CalloutArea>()> areas) { m_calloutAreas = std::move(areas); }
-    std::vector<CalloutArea> calloutAreas() const { return m_calloutAreas ? m_calloutAreas() : std::vector<CalloutArea>(); }
 
     // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
@@ -301,7 +296,6 @@ private:
         std::vector<PriorityProject> list;
     };
     mutable PriorityCache m_priorityCache;
-    std::function<std::vector<CalloutArea>()> m_calloutAreas;
     std::unique_ptr<ScanStore> m_scans;
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;

@@ -172,6 +172,22 @@ private Q_SLOTS:
         QCOMPARE(callouts.shown(find.id)->status, Find::Status::Reviewed);
     }
 
+    void queuedChangesEndWhenTheDatabaseIsReplaced()
+    {
+        LifeCycleStore callouts;
+        const Find find = callouts.add(QStringLiteral("a thought"));
+        callouts.fixture.await(callouts.actions().loadFinds());
+        bool firstDone = false;
+        bool secondDone = false;
+        const auto archive = [](Find& row) { row.status = Find::Status::Archived; };
+        QCoro::Task<> first = mutateInto(callouts.actions(), find.id, archive, firstDone);
+        QCoro::Task<> second = mutateInto(callouts.actions(), find.id, archive, secondDone);
+        callouts.store().installCallouts(std::make_shared<FindStore>(QDir(callouts.fixture.root()).filePath(u"other.db"_qs)),
+                                         [] { return QDateTime::currentDateTime(); });
+        QTRY_VERIFY(secondDone);
+        QTRY_VERIFY(firstDone);
+    }
+
     void aRefusedWriteIsReportedNotDone_data()
     {
         QTest::addColumn<QString>("refused");

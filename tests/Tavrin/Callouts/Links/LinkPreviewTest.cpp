@@ -127,6 +127,9 @@ private Q_SLOTS:
         QTest::newRow("late sentence end") << late << 100 << QString(40, u'a') + u" "_qs + QString(38, u'b') + u". …"_qs;
         QTest::newRow("exactly the limit") << u"  twelve chars  "_qs << 12 << u"twelve chars"_qs;
         QTest::newRow("no space") << QString(30, u'x') << 10 << QString(10, u'x') + u" …"_qs;
+        // Six emoji of two UTF-16 units each are six characters: within a limit of six.
+        const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(6);
+        QTest::newRow("emoji count as one") << faces << 6 << faces;
     }
     void excerpts()
     {
