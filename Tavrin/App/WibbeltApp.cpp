@@ -15,6 +15,7 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -101,7 +102,11 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
-    m_store->attachOnce<CalloutStore>();
+    // The phone's project facts name each project's open goal.
+    m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
+        const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
+        return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
+    });
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

@@ -1,24 +1,14 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 
-#include "common/Text.h"
+#include "Tavrin/Store/CalloutActions.h"
 
 #include <QFileInfo>
 
 namespace tavrin::CalloutNames {
 
-namespace {
-
-constexpr qsizetype labelLength = 48;
-
-} // namespace
-
 QString label(const Find& find)
 {
-    QString text = find.title.value_or(find.rawValue);
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (text::graphemeCount(text) > labelLength)
-        return text::graphemePrefix(text, labelLength) + QStringLiteral("…");
-    return text;
+    return CalloutActions::displayTitle(find); // one rule for every line that names a callout
 }
 
 std::optional<QString> projectName(const std::optional<QString>& path, const std::vector<FolderCache>& projects)

@@ -237,9 +237,13 @@ bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
     return true;
 }
 
-void CalloutStore::savePara()
+bool CalloutStore::savePara()
 {
-    m_para.save(m_paraPath);
+    // The change stays in memory; the next save that succeeds writes it too.
+    if (m_para.save(m_paraPath))
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: ") + m_paraPath);
+    return false;
 }
 
 QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()

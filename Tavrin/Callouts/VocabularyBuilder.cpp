@@ -65,6 +65,7 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
     m_progress = VocabProgress{0, total, dates::now()};
     Q_EMIT changed();
     const QString model = ScanStore::modelFor(store.state().config, false);
+    bool saved = true;
     for (size_t position = 0; position < batches.size() && !stopAsked();) {
         const size_t end = std::min(batches.size(), position + size_t(ProjectVocabulary::batchesInFlight));
         QCoro::Task<> group = runGroup({batches.begin() + qsizetype(position), batches.begin() + qsizetype(end)},
@@ -72,14 +73,11 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
         co_await group;
         if (!self)
             co_return;
-        m_callouts.savePara(); // what is done stays, whatever stops the run later
+        saved = m_callouts.savePara() && saved; // what is done stays, whatever stops the run later
         position = end;
     }
-    if (store.limitWatch().claudeLimitTight())
-        store.setStatusMessage(QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
-    else if (!m_cancelRequested && !m_stop.stop_requested())
-        store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ") + QString::number(m_callouts.para().vocab.size())
-                               + QStringLiteral(" projects"));
+    if (saved) // else the warning of the failed save stays on the status line
+        announceEnd();
     finish();
 }
 
@@ -124,6 +122,16 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
     }
     QCoro::Task<> run = calls.run();
     co_await run;
+}
+
+void VocabularyBuilder::announceEnd()
+{
+    WibbeltStore& store = m_callouts.store();
+    if (store.limitWatch().claudeLimitTight())
+        store.setStatusMessage(QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
+    else if (!m_cancelRequested && !m_stop.stop_requested())
+        store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ") + QString::number(m_callouts.para().vocab.size())
+                               + QStringLiteral(" projects"));
 }
 
 void VocabularyBuilder::startVocabulary()

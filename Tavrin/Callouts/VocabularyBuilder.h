@@ -54,6 +54,8 @@ private:
     QCoro::Task<> runTask(bool force, std::optional<QSet<QString>> only);
     QCoro::Task<> runGroup(std::vector<std::vector<FolderCache>> group, qsizetype firstIndex, QString model);
     bool stopAsked() const;
+    // The closing status line: done, or waiting for the Claude limit; nothing after a cancel.
+    void announceEnd();
     void finish();
 
     CalloutStore& m_callouts;

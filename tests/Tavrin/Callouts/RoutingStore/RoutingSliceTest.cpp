@@ -111,6 +111,19 @@ private Q_SLOTS:
         QCOMPARE(slice.saved().snoozed.size(), 1);
     }
 
+    void aBookThatCannotBeSavedSaysSo()
+    {
+        SliceStore slice;
+        const QString blocker = QDir(slice.fixture().root()).filePath(u"blocker"_qs);
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // a file where the book's folder should be
+        file.close();
+        slice.callouts().loadPara(blocker + u"/para.json"_qs);
+        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
+        QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
+    }
+
     void suggestingAndAcceptingAreas()
     {
         SliceStore slice;

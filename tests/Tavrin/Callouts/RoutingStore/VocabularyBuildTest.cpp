@@ -151,6 +151,27 @@ private Q_SLOTS:
         QCOMPARE(store.calls().size(), size_t(1));
     }
 
+    void aTightClaudeLimitStartsNoGroup()
+    {
+        VocabStore store(2);
+        store.callouts().changePara(
+            [](ParaBook& book) { book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()}); });
+        WibbeltStore& core = store.fixture().store();
+        core.changeConfig([](WibbeltConfig& config) {
+            config.maintenance.enabled = true;
+            config.aiProvider = u"claude"_qs;
+            config.subscriptionFallback = false;
+        });
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        core.set(&StoreState::claudeLimits,
+                 std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 93, now.addSecs(3600), now}}}));
+        store.build(false);
+        QVERIFY(store.calls().empty());
+        QCOMPARE(store.status(), u"Project vocabulary waits — Claude limit almost reached"_qs);
+        QVERIFY(store.callouts().para().vocab.isEmpty()); // pruned all the same
+        QVERIFY(!store.builder().vocabBuilding());
+    }
+
     void aCancelKeepsTheGroupUnderWay()
     {
         // Four batches: a group of three, then one more that is never sent.
