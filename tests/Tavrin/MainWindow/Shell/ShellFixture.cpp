@@ -46,6 +46,9 @@ void ShellFixture::addStandIns()
     for (MainList list : {Arbeit, Sessions, Feierabend})
         m_registry->addList(list, {.section = SidebarSection::Today});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
+    for (MainList list : {ParaProjekte, Bereiche, Ressourcen, Archiv})
+        m_registry->addList(list, {.section = SidebarSection::Para});
+    m_registry->addTool(MainTool::Karte, {.symbol = u"map"_qs, .sidebarRow = true});
     MainListEntry weiter{.section = SidebarSection::Steering};
     weiter.widget = [] {
         auto* widget = new QLabel(QStringLiteral("Rows of weiter"));
