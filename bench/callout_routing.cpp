@@ -2,7 +2,7 @@
 // (aim: under 1 s in total, the router's keys derived once). The peer is grep with the same
 // keys as whole words (`grep -c -i -w -F -f`), counting the callouts that name a project; the
 // system's side also types each callout by its leading word, tells ties apart and places it.
-// The spec-literal form, which derives every candidate's keys again for each callout, is timed
+// The plain form, which derives every candidate's keys again for each callout, is timed
 // on 100 callouts and printed as its projection for 10,000.
 
 #include "Tavrin/Callouts/CalloutRouter.h"

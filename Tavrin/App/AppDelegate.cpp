@@ -9,6 +9,7 @@
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -95,16 +96,11 @@ void AppDelegate::registerCaptureHotKey()
 
 void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
 {
-    m_openAppHotKey.reset();
-    if (!config.appHotKeyOn)
-        return;
-    auto created = GlobalHotKey::create(config.appHotKey.keyCode, config.appHotKey.modifiers,
-                                        [this] { m_app.toggleMainWindow(); });
-    if (created)
-        m_openAppHotKey = created.value();
-    else
+    AppHotKeyCenter& center = AppHotKeyCenter::shared();
+    connect(&center, &AppHotKeyCenter::pressed, this, [this] { m_app.toggleMainWindow(); });
+    if (!center.apply(config.appHotKey, config.appHotKeyOn))
         m_app.setStatus(QStringLiteral("⚠️ Shortcut ") + config.appHotKey.label + QStringLiteral(": ")
-                        + created.error());
+                        + center.error());
 }
 
 // The test drive rates the projects at once. The store's start-up reads the configuration and

@@ -39,7 +39,6 @@ private:
     WibbeltApp& m_app;
     NotificationCenter* m_notifications = nullptr;
     std::shared_ptr<GlobalHotKey> m_captureHotKey;
-    std::shared_ptr<GlobalHotKey> m_openAppHotKey;
 };
 
 } // namespace tavrin

@@ -66,6 +66,22 @@ const MainRegistry& mainRegistry(WibbeltStore& store)
     return *registry;
 }
 
+// The vault's status blocks name each project's open goal, which the goals keep, and its
+// decision: a decision written brings the vault in step a little later.
+void connectTheVault(WibbeltStore& store)
+{
+    VaultSync& vault = store.slice<CalloutStore>().vault();
+    QObject::connect(&store.slice<SteeringStore>(), &SteeringStore::released, &vault, &VaultSync::scheduleVaultSync);
+    vault.setGoalFinder(
+        [&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
+            const GoalStore* goals = store.findSlice<GoalStore>();
+            const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
+            if (!goal)
+                return std::nullopt;
+            return VaultStatus::OpenGoal{goal->text, goal->due};
+        });
+}
+
 } // namespace
 
 WibbeltApp::WibbeltApp()
@@ -107,6 +123,7 @@ void WibbeltApp::buildStore()
         const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
         return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
     });
+    connectTheVault(*m_store);
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

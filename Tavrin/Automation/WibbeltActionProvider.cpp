@@ -52,6 +52,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
         {u"costScan"_qs, {&Self::costScan}},
+        {u"vaultSync"_qs, {&Self::vaultSync}},
         {u"orchestratorAsk"_qs, {&Self::orchestratorAsk}},
         {u"sessionSend"_qs, {&Self::sessionSend, true}},
         {u"sessionsScan"_qs, {&Self::sessionsScan}},

@@ -78,6 +78,9 @@ private:
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 
+    // The notes vault (VaultActions.cpp): re-reads it and writes back; the run's result line.
+    QCoro::Task<ActionResult> vaultSync(Parameters);
+
     // Goals (GoalActions.cpp).
     ActionResult goalSheet(const Parameters& parameters);
     ActionResult goalSet(const Parameters& parameters);

@@ -17,8 +17,13 @@ namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
     : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
-      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this)),
+      m_vault(store)
 {
+    // New and changed callouts reach the vault's inbox a little later, in one run per burst.
+    connect(this, &CalloutStore::calloutsChanged, &m_vault, &VaultSync::scheduleVaultSync);
+    // A link callout's note carries what was read of its link, as the enrichment kept it.
+    m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
     loadPara(ParaBook::defaultPath());
     QPointer self(this);
     CalloutHooks hooks;

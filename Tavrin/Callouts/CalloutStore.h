@@ -14,6 +14,7 @@
 #include "Tavrin/Callouts/ParaProjects.h"
 #include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
+#include "Tavrin/Callouts/VaultSync.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -47,6 +48,9 @@ public:
     WibbeltStore& store() const { return m_store; }
     // The operations on one callout, on the store's callout database.
     CalloutActions& actions() const;
+    // The notes vault: its index, the write-back and its last result.
+    VaultSync& vault() { return m_vault; }
+    const VaultSync& vault() const { return m_vault; }
     LinkReader& links() { return m_links; }
 
     // The lists, in stored order (newest capture first); see calloutLists.
@@ -158,6 +162,8 @@ private:
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;
+    // Last, so that its work stops first.
+    VaultSync m_vault;
 };
 
 } // namespace tavrin

@@ -61,6 +61,15 @@ const QHash<quint32, quint32>& keysymTable()
                                                {50, '`'},
                                                {51, 0xff08},
                                                {53, 0xff1b},
+                                               {117, 0xffff}, // forward delete
+                                               {115, 0xff50}, // Home
+                                               {123, 0xff51}, // arrows: left, up, right, down
+                                               {126, 0xff52},
+                                               {124, 0xff53},
+                                               {125, 0xff54},
+                                               {116, 0xff55}, // Page Up
+                                               {121, 0xff56}, // Page Down
+                                               {119, 0xff57}, // End
                                                // F1 … F12
                                                {122, 0xffbe},
                                                {120, 0xffbf},
@@ -77,7 +86,33 @@ const QHash<quint32, quint32>& keysymTable()
     return table;
 }
 
+// The keysym a key gives without Shift, on the US layout the key codes follow: Shift turns
+// the digit and punctuation keys into these symbols and the letters into capitals.
+quint32 unshifted(quint32 keysym)
+{
+    static const QHash<quint32, quint32> shifted{{'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'},
+                                                 {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {')', '0'},
+                                                 {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'}, {'|', '\\'},
+                                                 {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'},
+                                                 {'~', '`'}};
+    if (keysym >= 'A' && keysym <= 'Z')
+        return keysym + ('a' - 'A');
+    if (keysym == 0xfe20) // ISO_Left_Tab: Shift+Tab
+        return 0xff09;
+    return shifted.value(keysym, keysym);
+}
+
 } // namespace
+
+std::optional<quint32> macKeyCodeOf(quint32 keysym)
+{
+    const quint32 base = unshifted(keysym);
+    const auto& table = keysymTable();
+    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
+        if (*it == base)
+            return it.key();
+    return std::nullopt;
+}
 
 std::optional<quint32> keysymOf(quint32 macKeyCode)
 {

@@ -12,8 +12,11 @@
 namespace tavrin::HotKeyKeys {
 
 // The keysym of a Mac virtual key code (letters, digits, punctuation, Return, Tab, Space,
-// Escape, F1–F12); absent for any other key.
+// Escape, F1–F12, arrows, Home, End, Page Up/Down, forward delete); absent for any other key.
 std::optional<quint32> keysymOf(quint32 macKeyCode);
+// The Mac virtual key code of the key that gives `keysym`, with or without Shift (US layout);
+// absent for a keysym of no such key (modifiers, the keypad, …).
+std::optional<quint32> macKeyCodeOf(quint32 keysym);
 
 // The X11 modifier mask of a Carbon modifier mask; other bits are ignored.
 quint16 x11ModifiersOf(quint32 carbonModifiers);

@@ -77,6 +77,11 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
             ProjectPageTexts::nextSteps(folder() && folder()->data ? folder()->data->report : std::nullopt));
     });
     layout->addWidget(m_next);
+    if (m_parts.vault.present()) {
+        m_vault = new PageFold(QStringLiteral("In the Vault"), QStringLiteral("fold.page.vault"),
+                               [this] { return m_parts.vault.section(m_item.path); });
+        layout->addWidget(m_vault);
+    }
     if (m_parts.sharpening) {
         m_shownRorarodor = rorarodor();
         m_sharpening = new PageFold(QStringLiteral("Sharpening Rounds"), QStringLiteral("fold.page.rorarodor"),
@@ -93,6 +98,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     showPickUp();
     showNextSteps();
     showSharpening();
+    showVault();
     connectStore();
 }
 
@@ -147,6 +153,8 @@ void ProjectPage::connectStore()
     connect(m_doorman, &DoormanStore::sessionsChanged, this, &ProjectPage::showWhen);
     connect(m_doorman, &DoormanStore::runningChanged, m_running, &RunningSection::update);
     connect(m_doorman, &DoormanStore::eveningChanged, this, &ProjectPage::showUnsaved);
+    if (m_vault && m_parts.vault.watch)
+        m_parts.vault.watch(this, [this] { showVault(); });
 }
 
 const FolderCache* ProjectPage::folder() const
@@ -258,6 +266,16 @@ void ProjectPage::showSharpening()
         m_shownRorarodor = loop;
         m_sharpening->refresh();
     }
+}
+
+// Shown while the vault has a note of the project; the section inside follows the vault itself.
+void ProjectPage::showVault()
+{
+    if (!m_vault)
+        return;
+    const std::optional<QString> summary = m_parts.vault.summary(m_item.path);
+    m_vault->setVisible(summary.has_value());
+    m_vault->setSummary(summary.value_or(QString()));
 }
 
 void ProjectPage::showTwin()

@@ -58,6 +58,8 @@ public:
     ProjectGoalSection* goals() const { return m_goals; }
     PickUpSection& pickUp() const { return *m_pickUp; }
     PageFold& nextFold() const { return *m_next; }
+    // Absent without a vault part.
+    PageFold* vaultFold() const { return m_vault; }
     // Absent without a view of sharpening rounds.
     PageFold* sharpeningFold() const { return m_sharpening; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -78,6 +80,7 @@ private:
     void showPickUp();
     void showNextSteps();
     void showSharpening();
+    void showVault();
     std::optional<Rorarodor> rorarodor() const;
     void showTwin();
     void showUnsaved();
@@ -107,6 +110,7 @@ private:
     ProjectGoalSection* m_goals = nullptr;
     PickUpSection* m_pickUp;
     PageFold* m_next;
+    PageFold* m_vault = nullptr;
     PageFold* m_sharpening = nullptr;
     std::optional<Rorarodor> m_shownRorarodor;
 };

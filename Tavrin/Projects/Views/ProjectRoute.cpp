@@ -1,5 +1,8 @@
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VaultSectionTexts.h"
+#include "Tavrin/Callouts/Views/VaultSection.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
@@ -21,6 +24,25 @@ const SteeringItem* projectRouteRow(WibbeltStore& store, const QUuid& id)
     const auto& rows = store.slice<SteeringStore>().steeringItems();
     const auto found = std::ranges::find(rows, id, &SteeringItem::id);
     return id.isNull() || found == rows.end() ? nullptr : &*found;
+}
+
+// The callouts slice keeps the vault; a store without it shows no vault fold.
+ProjectPageVault vaultPart(WibbeltStore& store)
+{
+    ProjectPageVault vault;
+    vault.summary = [&store](const QString& path) -> std::optional<QString> {
+        const CalloutStore* callouts = store.findSlice<CalloutStore>();
+        return callouts ? VaultSectionTexts::foldSummary(callouts->vault().vaultIndex(), path) : std::nullopt;
+    };
+    vault.section = [&store](const QString& path) -> QWidget* {
+        CalloutStore* callouts = store.findSlice<CalloutStore>();
+        return callouts ? new VaultSection(callouts->vault(), path, false) : nullptr;
+    };
+    vault.watch = [&store](QObject* receiver, std::function<void()> changed) {
+        if (CalloutStore* callouts = store.findSlice<CalloutStore>())
+            QObject::connect(&callouts->vault(), &VaultSync::vaultChanged, receiver, std::move(changed));
+    };
+    return vault;
 }
 
 } // namespace
@@ -60,6 +82,7 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
         if (const CostRadarStore* costs = store.findSlice<CostRadarStore>())
             costs->watchCosts(receiver, std::move(changed));
     };
+    parts.vault = vaultPart(store);
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
     parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     parts.bar = ProjectBarActions::application(store);

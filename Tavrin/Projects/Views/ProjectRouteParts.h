@@ -5,6 +5,7 @@
 
 #include "Tavrin/Projects/ProjectBarActions.h"
 #include "Tavrin/Projects/Views/ProjectPageCosts.h"
+#include "Tavrin/Projects/Views/ProjectPageVault.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "portfolio-library/Rorarodor.h"
 
@@ -18,6 +19,8 @@ namespace tavrin {
 
 struct ProjectRouteParts {
     ProjectPageCosts costs;
+    // The "In the Vault" fold.
+    ProjectPageVault vault;
     // A new view of the project's sharpening rounds, for the "Sharpening Rounds" fold; while
     // empty the page has no such fold.
     std::function<QWidget*(const Rorarodor& loop)> sharpening;

@@ -121,6 +121,8 @@ FoldersPane::FoldersPane(WibbeltStore& store, Services services, QWidget* parent
             refreshFolders();
         refreshVault(); // the write-back's result may come with any change
     });
+    if (m_services.watchVault)
+        m_services.watchVault(this, [this] { refreshVault(); });
     refreshFolders();
     refreshVault();
 }

@@ -35,6 +35,9 @@ public:
         std::function<void()> refreshAndSyncVault;
         // What the last write-back did, once one ran.
         std::function<std::optional<QString>()> vaultSummary;
+        // Has `changed` run, in the receiver's context, whenever the vault's result may read
+        // differently.
+        std::function<void(QObject* receiver, std::function<void()> changed)> watchVault;
     };
 
     explicit FoldersPane(WibbeltStore& store, Services services = {}, QWidget* parent = nullptr);

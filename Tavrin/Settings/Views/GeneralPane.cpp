@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
+#include "Tavrin/Settings/Views/AppHotKeyRow.h"
 #include "Tavrin/Settings/Views/LoginItemToggle.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/ScanStore.h"
@@ -58,7 +59,6 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
       m_enabled(paneParts::configSwitch(store, QStringLiteral("Tavrin On"),
                                         [](WibbeltConfig& c, bool on) { c.isEnabled = on; })),
       m_interval(new QComboBox),
-      m_hotKey(new KitLabel),
       m_loginItem(new LoginItemToggle(store)),
       m_maxActive(paneParts::configStepper(store, QStringLiteral("Max. active projects:"), maxActiveLow, maxActiveHigh,
                                            [](WibbeltConfig& c, qint64 n) { c.maxActiveProjects = n; })),
@@ -109,14 +109,9 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
     refreshScan();
 }
 
-// The shortcut as it stands; choosing another one is not there yet.
 void GeneralPane::buildHotKey(QVBoxLayout& pane)
 {
-    QVBoxLayout* group = paneParts::group(pane, 6);
-    group->addLayout(paneParts::labelled(QStringLiteral("Open Tavrin from anywhere:"), m_hotKey));
-    group->addWidget(paneParts::note(
-        QStringLiteral("Pressed again while Tavrin is in front, it hides Tavrin. Ctrl+Shift+M stays the capture "
-                       "shortcut. Choosing another shortcut is not there yet.")));
+    pane.addWidget(new AppHotKeyRow(m_store));
 }
 
 void GeneralPane::buildFirstGroup(QVBoxLayout& pane)
@@ -236,7 +231,6 @@ void GeneralPane::buildAbout(QVBoxLayout& pane)
 void GeneralPane::refresh()
 {
     const WibbeltConfig& config = m_store.state().config;
-    m_hotKey->setText(hotKeyShown(config.appHotKey, config.appHotKeyOn));
     paneParts::show(*m_enabled, config.isEnabled);
     {
         const QSignalBlocker quiet(m_interval);

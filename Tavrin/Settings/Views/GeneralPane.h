@@ -44,7 +44,6 @@ private:
     WibbeltStore& m_store;
     QCheckBox* m_enabled;
     QComboBox* m_interval;
-    KitLabel* m_hotKey;
     LoginItemToggle* m_loginItem;
     QSpinBox* m_maxActive;
     QPlainTextEdit* m_workingStyle;

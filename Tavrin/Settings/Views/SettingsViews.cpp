@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/SettingsViews.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/Views/FoldersPane.h"
@@ -18,6 +19,23 @@ namespace tavrin {
 
 namespace {
 
+// The vault controls reach the callouts slice, which keeps the vault; without it they only save
+// the choice.
+FoldersPane::Services vaultServices(WibbeltStore& store)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    FoldersPane::Services services;
+    VaultSync* vault = &callouts->vault();
+    services.refreshAndSyncVault = [vault] { vault->refreshAndSyncVault(); };
+    services.vaultSummary = [vault] { return vault->vaultSyncSummary(); };
+    services.watchVault = [vault](QObject* receiver, std::function<void()> changed) {
+        QObject::connect(vault, &VaultSync::vaultChanged, receiver, std::move(changed));
+    };
+    return services;
+}
+
 // The pane of a section.
 QWidget* pane(WibbeltStore& store, SettingsSection section)
 {
@@ -25,7 +43,7 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
     case SettingsSection::Allgemein:
         return new GeneralPane(store);
     case SettingsSection::Folder:
-        return new FoldersPane(store);
+        return new FoldersPane(store, vaultServices(store));
     case SettingsSection::Provider:
         return new ProviderPane(store);
     case SettingsSection::Github:

@@ -26,6 +26,9 @@ private Q_SLOTS:
         QTest::newRow("5 is 23") << quint32(23) << qint64('5');
         QTest::newRow("Return") << quint32(36) << qint64(0xff0d);
         QTest::newRow("F1") << quint32(122) << qint64(0xffbe);
+        QTest::newRow("Left") << quint32(123) << qint64(0xff51);
+        QTest::newRow("Page Down") << quint32(121) << qint64(0xff56);
+        QTest::newRow("forward delete") << quint32(117) << qint64(0xffff);
         QTest::newRow("unused 10") << quint32(10) << qint64(-1);
     }
     void keysyms()
@@ -34,6 +37,37 @@ private Q_SLOTS:
         QFETCH(qint64, keysym);
         const auto found = HotKeyKeys::keysymOf(macKeyCode);
         QCOMPARE(found ? qint64(*found) : -1, keysym);
+    }
+
+    // Recording reads the keysym a press gives, with Shift applied, back to the key's code.
+    void keyCodesOfKeysyms_data()
+    {
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<qint64>("macKeyCode"); // -1: none
+        QTest::newRow("k") << quint32('k') << qint64(keyK);
+        QTest::newRow("capital K") << quint32('K') << qint64(keyK);
+        QTest::newRow("exclam is the 1 key") << quint32('!') << qint64(18);
+        QTest::newRow("question mark is the slash key") << quint32('?') << qint64(44);
+        QTest::newRow("bar is the backslash key") << quint32('|') << qint64(42);
+        QTest::newRow("Shift+Tab") << quint32(0xfe20) << qint64(48);
+        QTest::newRow("End") << quint32(0xff57) << qint64(119);
+        QTest::newRow("Control_L has none") << quint32(0xffe3) << qint64(-1);
+        QTest::newRow("keypad 1 has none") << quint32(0xffb1) << qint64(-1);
+    }
+    void keyCodesOfKeysyms()
+    {
+        QFETCH(quint32, keysym);
+        QFETCH(qint64, macKeyCode);
+        const auto found = HotKeyKeys::macKeyCodeOf(keysym);
+        QCOMPARE(found ? qint64(*found) : -1, macKeyCode);
+    }
+
+    // Every key that can be grabbed is found again from its keysym.
+    void everyGrabbableKeyReadsBack()
+    {
+        for (quint32 code = 0; code < 128; ++code)
+            if (const auto keysym = HotKeyKeys::keysymOf(code))
+                QCOMPARE(HotKeyKeys::macKeyCodeOf(*keysym), std::optional<quint32>(code));
     }
 
     void modifiers_data()

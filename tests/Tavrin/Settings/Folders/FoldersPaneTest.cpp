@@ -30,6 +30,8 @@ struct FoldersPaneAnswers {
     QStringList asked;
     int syncs = 0;
     std::optional<QString> summary;
+    // What the pane asked to run when the vault's result changes.
+    std::function<void()> vaultChanged;
 
     FoldersPane::Services services()
     {
@@ -40,6 +42,7 @@ struct FoldersPaneAnswers {
         };
         made.refreshAndSyncVault = [this] { ++syncs; };
         made.vaultSummary = [this] { return summary; };
+        made.watchVault = [this](QObject*, std::function<void()> changed) { vaultChanged = std::move(changed); };
         return made;
     }
 };
@@ -379,6 +382,25 @@ private Q_SLOTS:
         QCOMPARE(answers.syncs, 3);
         QCOMPARE(path->text(), u"No vault found — choose its folder."_qs);
         QVERIFY(!reset->isVisibleTo(&pane));
+    }
+
+    // A write-back ends after the click that started it: its result shows when it comes.
+    void aLaterResultShowsWhenItComes()
+    {
+        StoreFixture stores;
+        WibbeltConfig config = stores.store().state().config;
+        config.vaultPath = test::homeDir() + u"/Notes"_qs;
+        config.vaultWriteEnabled = true;
+        stores.store().setConfig(config);
+        FoldersPaneAnswers answers;
+        FoldersPane pane(stores.store(), answers.services());
+        pane.resize(700, 800);
+        pane.show();
+        QVERIFY(answers.vaultChanged);
+        QVERIFY(!foldersPaneShows(pane, u"Last 9:41 AM: updated 0 project notes, filed 3 callouts"_qs));
+        answers.summary = u"9:41 AM: updated 0 project notes, filed 3 callouts"_qs;
+        answers.vaultChanged();
+        QVERIFY(foldersPaneShows(pane, u"Last 9:41 AM: updated 0 project notes, filed 3 callouts"_qs));
     }
 
     void thePhoneBlockSaysItIsNotThereYet()

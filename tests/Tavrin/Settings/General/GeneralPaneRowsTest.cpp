@@ -197,9 +197,10 @@ private Q_SLOTS:
         WibbeltStore& store = stores.store();
         GeneralPane pane(store);
         const QStringList texts = generalRowsShownTexts(pane);
-        QVERIFY(texts.contains(u"Ctrl+Alt+K"_qs));
+        QPushButton* shortcut = generalRowsButton(pane, u"Ctrl+Alt+K"_qs);
+        QVERIFY(shortcut && shortcut->isVisibleTo(&pane));
         store.changeConfig([](WibbeltConfig& config) { config.appHotKeyOn = false; });
-        QVERIFY(generalRowsShownTexts(pane).contains(u"Off"_qs));
+        QVERIFY(!shortcut->isVisibleTo(&pane)); // off: no keys to record
         QVERIFY(texts.contains(u"Beta Testing"_qs));
         QVERIFY(texts.contains(u"Version ?"_qs)); // this test sets no version
         QVERIFY(!test::screenshot(pane, u"settings-general-narrow"_qs, QSize(300, 0)).isNull());

@@ -86,21 +86,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QString>("shown"); // in the General pane
-        QTest::newRow("on") << true << "⌥⌘K"
-                            << "Ctrl+Alt+K";
-        QTest::newRow("off") << false << "off"
-                             << "Off";
+        QTest::newRow("on") << true << "⌥⌘K";
+        QTest::newRow("off") << false << "off";
     }
     void theShortcutKeyFollowsTheSwitch()
     {
         QFETCH(bool, on);
         QFETCH(QString, label);
-        QFETCH(QString, shown);
         startApp({}, [on](WibbeltConfig& config) { config.appHotKeyOn = on; });
         QCOMPARE(app().lastState(u"hotkey.label"_qs), label);
         QVERIFY(app().navigate(u"settings"_qs, {{u"section"_qs, u"Allgemein"_qs}}).success);
-        QVERIFY(app().waitForNode(test::labelled(u"text"_qs, shown)));
+        // The General pane's switch, and the shortcut's button only while it is on.
+        const QString checked = on ? u"true"_qs : u"false"_qs;
+        QVERIFY(app().waitForNode([&checked](const UITopologyNode& node) {
+            return node.role == u"checkbox"_qs && node.label == u"Open Tavrin From Anywhere"_qs
+                   && node.metadata.value(u"checked"_qs) == checked;
+        }));
+        QCOMPARE(test::shows(app(), test::labelled(u"button"_qs, u"Ctrl+Alt+K"_qs)), on);
     }
 
     // The General pane names the program's own version and the MCP server built beside it, with

@@ -1,5 +1,9 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/VaultSection.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
+#include "Tavrin/DesignKit/HoverButton.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -19,6 +23,7 @@
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
@@ -398,6 +403,54 @@ private Q_SLOTS:
         QVERIFY2(whole, qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
         // The whole page, scrolled through, for a person to read.
         QVERIFY(!screenshot(*scroll->widget(), name + u"-page"_qs, QSize(scroll->viewport()->width(), 0)).isNull());
+    }
+
+    // The vault fold: hidden until the vault has the project's note, then the notes linking to
+    // it, seen at a common size and at the window's smallest.
+    void vaultFold_data() { screens_data(); }
+    void vaultFold()
+    {
+        QFETCH(QSize, size);
+        PageShell shell(std::nullopt);
+        CalloutStore& callouts = shell.fixture.store().attach<CalloutStore>();
+        QTemporaryDir vault;
+        const QString path = shell.pathOf(shell.full);
+        writeFile(vault.path() + u"/10 Projekte/Harbor.md"_qs, "---\nart: Projekt\n---\nPfad: " + path.toUtf8() + "\n");
+        for (int i = 1; i <= 14; ++i)
+            writeFile(vault.path() + u"/00 Eingang/Idee - A thought about the harbour, number %1.md"_qs.arg(i),
+                      "---\nart: Idee\n---\nFor [[Harbor]]\n");
+        writeFile(vault.path() + u"/30 Ressourcen/Reading list.md"_qs, "[[10 Projekte/Harbor|the harbour]]\n");
+        WibbeltConfig config = shell.fixture.store().state().config;
+        config.vaultPath = vault.path();
+        shell.fixture.store().setConfig(config);
+        ProjectPage* page = openPage(shell.full);
+        QVERIFY(page->vaultFold());
+        QVERIFY(!page->vaultFold()->isVisibleTo(page)); // not read yet
+        callouts.vault().refreshVault();
+        QTRY_VERIFY(page->vaultFold()->isVisibleTo(page));
+        QCOMPARE(page->vaultFold()->section().summary(), u"15 notes"_qs);
+        page->vaultFold()->section().toggle();
+        const auto* section = page->vaultFold()->findChild<VaultSection*>();
+        QVERIFY(section);
+        QCOMPARE(section->rows().size(), 12);
+        QCOMPARE(section->moreLine().text(), u"and 3 more — in Obsidian under “Linked mentions”"_qs);
+
+        MainWindowView& window = *MainWindow::window();
+        const QSize shown = size.isValid() ? size : window.minimumSize();
+        window.resize(shown);
+        QTRY_COMPARE(window.size(), shown);
+        QScrollArea* scroll = window.detailColumn().scrollArea();
+        scroll->ensureWidgetVisible(page->vaultFold());
+        // Once the fold has opened, no row is lower than its lines.
+        const auto rowsWhole = [section] {
+            return std::ranges::all_of(
+                section->rows(), [](const HoverButton* row) { return row->height() >= row->sizeHint().height(); });
+        };
+        QTRY_VERIFY(rowsWhole());
+        const bool whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
+        const QString name = u"ProjectPage-vault-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        QVERIFY(!screenshot(window, name, shown).isNull());
+        QVERIFY2(whole, qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
     }
 };
 

@@ -1,0 +1,7 @@
+#include "Tavrin/Callouts/VaultLog.h"
+
+namespace tavrin {
+
+Q_LOGGING_CATEGORY(lcVault, "tavrin.vault")
+
+} // namespace tavrin
