@@ -11,7 +11,9 @@
 
 namespace tavrin {
 
-AreaSuggester::AreaSuggester(CalloutStore& callouts) : m_callouts(callouts) {}
+AreaSuggester::AreaSuggester(CalloutStore& callouts) : m_callouts(callouts)
+{
+}
 
 QCoro::Task<> AreaSuggester::suggestAreas()
 {
@@ -60,14 +62,18 @@ void AreaSuggester::acceptAreaSuggestion(const ParaBook::Area& suggestion)
     const std::optional<QUuid> id = m_callouts.addArea(suggestion.name);
     if (!id)
         return;
-    m_callouts.changePara(
-        [&](ParaBook& book) {
-            book.areaWithId(*id)->note = suggestion.note;
-            for (const QString& path : suggestion.projectPaths)
-                book.setProject(path, *id, true);
-        });
-    std::erase_if(m_suggestions, [&suggestion](const ParaBook::Area& waiting) { return waiting.id == suggestion.id; });
-    Q_EMIT changed();
+    m_callouts.changePara([&](ParaBook& book) {
+        book.areaWithId(*id)->note = suggestion.note;
+        for (const QString& path : suggestion.projectPaths)
+            book.setProject(path, *id, true);
+    });
+    dismissAreaSuggestion(suggestion.id);
+}
+
+void AreaSuggester::dismissAreaSuggestion(const QUuid& id)
+{
+    if (std::erase_if(m_suggestions, [&id](const ParaBook::Area& waiting) { return waiting.id == id; }) > 0)
+        Q_EMIT changed();
 }
 
 } // namespace tavrin

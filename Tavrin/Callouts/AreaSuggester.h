@@ -29,6 +29,8 @@ public:
     // Creates the area with the suggestion's reason and moves its projects into it; nothing
     // when its name is taken meanwhile (the suggestion then keeps waiting).
     void acceptAreaSuggestion(const ParaBook::Area& suggestion);
+    // "No": the suggestion leaves the list; nothing is saved.
+    void dismissAreaSuggestion(const QUuid& id);
 
 Q_SIGNALS:
     void changed();

@@ -36,4 +36,29 @@ QString placeName(const Find& find, const std::vector<FolderCache>& projects, co
     return QStringLiteral("Inbox");
 }
 
+QString typeLabel(ZurufType type)
+{
+    switch (type) {
+    case ZurufType::Idee:
+        return QStringLiteral("Idea");
+    case ZurufType::Problem:
+        return QStringLiteral("Problem");
+    case ZurufType::Frage:
+        return QStringLiteral("Question");
+    case ZurufType::Auftrag:
+        return QStringLiteral("Task");
+    case ZurufType::Notiz:
+        return QStringLiteral("Note");
+    case ZurufType::Link:
+        return QStringLiteral("Link");
+    case ZurufType::Gedanke:
+        return QStringLiteral("Thought");
+    case ZurufType::Merken:
+        return QStringLiteral("Keep");
+    case ZurufType::Neu:
+        return QStringLiteral("Brand New");
+    }
+    return {};
+}
+
 } // namespace tavrin::CalloutNames

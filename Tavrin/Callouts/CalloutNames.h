@@ -13,6 +13,8 @@
 
 namespace tavrin::CalloutNames {
 
+// "Idea" … "Brand New".
+QString typeLabel(ZurufType type);
 // The title, else the raw text, on one line, cut to 48 characters and "…".
 QString label(const Find& find);
 // The display name of the first known project with exactly this path, else the path's last

@@ -51,6 +51,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
     });
+    connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
+    connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
 }
 
 CalloutStore::~CalloutStore() = default;

@@ -138,6 +138,8 @@ Q_SIGNALS:
     void calloutsChanged();
     // The PARA book changed (areas, nicknames, vocabulary, snoozes).
     void paraChanged();
+    // The vocabulary build or the area suggestions moved on.
+    void areaWorkChanged();
 
 private:
     const CalloutRouter& router() const;

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
+#include "Tavrin/Callouts/Views/ParaViews.h"
 #include "Tavrin/Callouts/Views/VaultViews.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
@@ -50,6 +51,7 @@ void registerCalloutPage(MainRegistry& registry)
 // One call per list or page family, so that further callout lists and pages stand beside these.
 void registerCalloutViews(MainRegistry& registry)
 {
+    registerParaViews(registry);
     registerVaultViews(registry);
     registerInbox(registry);
     registerCalloutPage(registry);

@@ -5,9 +5,6 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <map>
 
 namespace tavrin {
@@ -22,16 +19,14 @@ void placeRows(Entries& entries)
 {
     using enum MainList;
     const std::pair<MainList, SidebarSection> rows[] = {
-        {Todos, SidebarSection::Today},       {ParaProjekte, SidebarSection::Para},
-        {Bereiche, SidebarSection::Para},     {Ressourcen, SidebarSection::Para}, {Archiv, SidebarSection::Para},
-        {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp}, {Cloudflare, SidebarSection::Cloud},
-        {Mail, SidebarSection::Mail},
+        {Todos, SidebarSection::Today},      {Abraeumen, SidebarSection::CleanUp}, {OhneGit, SidebarSection::CleanUp},
+        {Cloudflare, SidebarSection::Cloud}, {Mail, SidebarSection::Mail},
     };
     for (const auto& [list, section] : rows)
         entries[list].section = section;
 }
 
-// What reads the store alone: the header actions of to-dos, mail and resources, the
+// What reads the store alone: the header actions of to-dos and mail, the
 // machine's badge.
 void addStoreReadings(Entries& entries, WibbeltStore& store)
 {
@@ -52,12 +47,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
                                         MainRoute::of(RouteKind::Mail, QStringLiteral("new")))};
     };
     mail.watch.store(StoreAspect::Config);
-
-    entries[MainList::Ressourcen].headerActions = [&store] {
-        return std::vector<HeaderAction>{{QStringLiteral("From Clipboard"), [&store] {
-                                              store.captureFromClipboard(QGuiApplication::clipboard()->text());
-                                          }}};
-    };
 
     // The machine's badge reads the agent limits the store keeps; storage, memory and load are
     // still to come and read as calm.
@@ -84,7 +73,6 @@ void addTools(MainRegistry& registry)
                       .tip = QStringLiteral("Projects, ideas, themes and technology as a map and a list"),
                       .sidebarRow = true,
                       .toolsMenu = true});
-    registry.addTool(MainTool::Karte, {.symbol = QStringLiteral("map"), .sidebarRow = true});
     registry.addTool(MainTool::Portfolio,
                      {.symbol = QStringLiteral("lightbulb"),
                       .tip = QStringLiteral("What your projects can do — across all of them"),

@@ -101,9 +101,10 @@ void DecisionBlock::buildDecided()
     Color::setTextColor(line, Color::secondary(palette()));
     m_undo = new QPushButton(QStringLiteral("Undo"));
     connect(m_undo, &QPushButton::clicked, this, [this] { m_steering.undoDecision(m_item.id); });
-    row->addWidget(line);
-    row->addStretch();
-    row->addWidget(m_undo);
+    // The line wraps beside the button, so a narrow detail column does not scroll sideways.
+    line->setWordWrap(true);
+    row->addWidget(line, 1);
+    row->addWidget(m_undo, 0, Qt::AlignTop);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 

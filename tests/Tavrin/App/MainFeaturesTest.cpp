@@ -59,10 +59,13 @@ private Q_SLOTS:
         Assembled assembled;
         const MainRegistry& registry = *assembled.registry;
         for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden,
-                              MainList::Alle, MainList::Prompts})
+                              MainList::Alle, MainList::Prompts, MainList::ParaProjekte, MainList::Bereiche,
+                              MainList::Ressourcen, MainList::Archiv})
             QVERIFY2(registry.list(list) && registry.list(list)->widget, qPrintable(mainLists::rawValue(list)));
         QVERIFY(registry.hasPage(RouteKind::Prompt));
         QVERIFY(registry.hasPage(RouteKind::Command));
+        QVERIFY(registry.hasPage(RouteKind::Area));
+        QVERIFY(registry.hasPage(RouteKind::Vocabulary));
         QStringList rows;
         QStringList menu;
         QStringList pages;
@@ -76,7 +79,7 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, QStringList({u"chat"_qs, u"brain"_qs, u"karte"_qs}));
         QCOMPARE(menu, QStringList({u"brain"_qs, u"portfolio"_qs, u"resonanz"_qs, u"calibrate"_qs}));
-        QCOMPARE(pages, QStringList({u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs, u"web"_qs}));
+        QCOMPARE(pages, QStringList({u"karte"_qs, u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs, u"web"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
     }

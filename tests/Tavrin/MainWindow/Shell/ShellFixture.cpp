@@ -47,6 +47,9 @@ void ShellFixture::addStandIns()
         m_registry->addList(list, {.section = SidebarSection::Today});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
     m_registry->addList(Eingang, {.section = SidebarSection::Para});
+    for (MainList list : {ParaProjekte, Bereiche, Ressourcen, Archiv})
+        m_registry->addList(list, {.section = SidebarSection::Para});
+    m_registry->addTool(MainTool::Karte, {.symbol = u"map"_qs, .sidebarRow = true});
     MainListEntry weiter{.section = SidebarSection::Steering};
     weiter.widget = [] {
         auto* widget = new QLabel(QStringLiteral("Rows of weiter"));

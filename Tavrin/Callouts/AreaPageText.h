@@ -1,0 +1,26 @@
+#pragma once
+
+// What the area page shows of an area: its open callouts, its meta line, the projects offered
+// for the search and each callout's note. Pure.
+
+#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Store/FolderCache.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <vector>
+
+namespace tavrin::areaPage {
+
+// The area's callouts (placed in it or in one of its projects) that are not closed, in the
+// callouts' order.
+std::vector<Find> openCallouts(const std::vector<Find>& finds, const ParaBook::Area& area);
+// "3 projects · 0 open callouts" (plural for one as well).
+QString meta(const ParaBook::Area& area, qsizetype open);
+// The known projects whose name contains the query, both squashed to letters and digits, that
+// the area does not hold yet: at most 8, in the projects' order; none for an empty query.
+std::vector<FolderCache> projectSuggestions(const std::vector<FolderCache>& folders, const ParaBook::Area& area,
+                                            const QString& query);
+// The type label and the project name, those that exist, joined by " · ".
+QString calloutNote(const Find& find, const std::vector<FolderCache>& folders);
+
+} // namespace tavrin::areaPage

@@ -1,0 +1,40 @@
+#pragma once
+
+// The thought map's pins: the callouts that carry a place, grouped into cells of 1/750 of a
+// degree on each side (about 148 m north to south). Pure, callable from any thread.
+
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin::thoughtMap {
+
+struct Pin {
+    std::vector<Find> finds; // newest first; never empty
+    double latitude = 0; // the plain mean of the callouts' latitudes
+    double longitude = 0;
+
+    // The cell key of the mean position, which lies in the group's own cell.
+    QString id() const;
+    bool operator==(const Pin&) const = default;
+};
+
+// "floor(lat·750),floor(lon·750)"; none for a place off the globe (not finite, latitude beyond
+// ±90 or longitude beyond ±180), which the map leaves out.
+std::optional<QString> cellKey(double latitude, double longitude);
+
+// One pin per occupied cell, the pins with the most callouts first, then the one whose newest
+// callout is newer. Every status counts.
+std::vector<Pin> pins(const std::vector<Find>& finds);
+
+// The overview's summary: "5 thoughts in 2 places".
+QString summary(const std::vector<Pin>& pins);
+// The place name of the pin's newest callout; empty when it has none.
+QString placeName(const Pin& pin);
+// The place name, else the mean position with three decimals ("52.516, 13.378").
+QString placeLabel(const Pin& pin);
+
+} // namespace tavrin::thoughtMap

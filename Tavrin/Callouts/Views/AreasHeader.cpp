@@ -1,0 +1,171 @@
+#include "Tavrin/Callouts/Views/AreasHeader.h"
+
+#include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/PageBlocks.h"
+#include "Tavrin/Callouts/Views/ParaListRows.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/MainSection.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int progressSeconds = 5;
+
+QWidget* suggestionRow(CalloutStore& callouts, const ParaBook::Area& suggestion, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 4, 10, 4);
+    layout->setSpacing(8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* title = new KitLabel(suggestion.name, row);
+    title->points(13);
+    auto* subtitle = new KitLabel(paraListRows::suggestionSubtitle(suggestion, callouts.store().state().cachedFolders),
+                                  row);
+    subtitle->points(11).tone(KitLabel::Tone::secondary).wrapping().maxLines(2);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+    auto* accept = new LinkButton(QStringLiteral("Accept"), 12, row);
+    auto* dismiss = new LinkButton(QStringLiteral("No"), 12, row);
+    layout->addWidget(accept, 0, Qt::AlignTop);
+    layout->addWidget(dismiss, 0, Qt::AlignTop);
+    AreaSuggester& suggester = callouts.areaSuggester();
+    QObject::connect(accept, &QPushButton::clicked, row,
+                     [&suggester, suggestion] { suggester.acceptAreaSuggestion(suggestion); });
+    QObject::connect(dismiss, &QPushButton::clicked, row,
+                     [&suggester, id = suggestion.id] { suggester.dismissAreaSuggestion(id); });
+    return row;
+}
+
+} // namespace
+
+AreasHeader::AreasHeader(CalloutStore& callouts, QWidget* parent)
+    : QWidget(parent),
+      m_callouts(callouts),
+      m_name(new QLineEdit(this)),
+      m_create(new QPushButton(QStringLiteral("Create"), this)),
+      m_progress(new QWidget(this)),
+      m_progressCount(new KitLabel({}, m_progress)),
+      m_progressLeft(new KitLabel({}, m_progress)),
+      m_bar(new QProgressBar(m_progress)),
+      m_tick(new QTimer(this)),
+      m_suggestions(new QWidget(this)),
+      m_suggestionRows(new QVBoxLayout(m_suggestions))
+{
+    setObjectName(QStringLiteral("areasHeader"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* newRow = new QHBoxLayout;
+    newRow->setContentsMargins(8, 0, 8, 10);
+    newRow->setSpacing(8);
+    m_name->setPlaceholderText(QStringLiteral("New area, e.g. “Sharpening Loop”"));
+    newRow->addWidget(m_name, 1);
+    newRow->addWidget(m_create);
+    layout->addLayout(newRow);
+    connect(m_name, &QLineEdit::returnPressed, this, &AreasHeader::add);
+    connect(m_create, &QPushButton::clicked, this, &AreasHeader::add);
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_create->setEnabled(!text.trimmed().isEmpty()); });
+    m_create->setEnabled(false);
+
+    auto* progress = new QVBoxLayout(m_progress);
+    progress->setContentsMargins(10, 0, 10, 10);
+    progress->setSpacing(4);
+    auto* counts = new QHBoxLayout;
+    m_progressCount->points(12, QFont::DemiBold);
+    m_progressLeft->points(11).tone(KitLabel::Tone::secondary);
+    counts->addWidget(m_progressCount);
+    counts->addStretch(1);
+    counts->addWidget(m_progressLeft);
+    progress->addLayout(counts);
+    m_bar->setTextVisible(false);
+    m_bar->setMaximumHeight(6);
+    progress->addWidget(m_bar);
+    layout->addWidget(m_progress);
+    m_tick->setInterval(progressSeconds * 1000);
+    connect(m_tick, &QTimer::timeout, this, &AreasHeader::refreshProgress);
+
+    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
+    m_suggestionRows->setSpacing(0);
+    layout->addWidget(m_suggestions);
+
+    connect(&callouts, &CalloutStore::areaWorkChanged, this, &AreasHeader::refresh);
+    connect(&callouts, &CalloutStore::paraChanged, this, &AreasHeader::refresh);
+    refresh();
+}
+
+void AreasHeader::add()
+{
+    const QString name = m_name->text();
+    m_name->clear();
+    if (const std::optional<QUuid> id = m_callouts.addArea(name))
+        m_callouts.store().setMainSelection(paraListRows::areaRoute(*id));
+}
+
+QString AreasHeader::progressText() const
+{
+    return m_progress->isHidden() ? QString() : m_progressCount->text();
+}
+
+void AreasHeader::refresh()
+{
+    refreshProgress();
+    refreshSuggestions();
+}
+
+void AreasHeader::refreshProgress()
+{
+    const std::optional<VocabProgress>& progress = m_callouts.vocabulary().vocabProgress();
+    m_progress->setVisible(progress.has_value());
+    if (!progress) {
+        m_tick->stop();
+        return;
+    }
+    if (!m_tick->isActive())
+        m_tick->start();
+    m_progressCount->setText(QStringLiteral("Project vocabulary: %1 of %2").arg(progress->done).arg(progress->total));
+    const std::optional<qint64> minutes = progress->minutesLeft(QDateTime::currentDateTimeUtc());
+    m_progressLeft->setText(minutes ? QStringLiteral("about %1 min left").arg(*minutes)
+                                    : QStringLiteral("first answers coming …"));
+    pageBlocks::showProgress(*m_bar, *progress);
+}
+
+void AreasHeader::refreshSuggestions()
+{
+    // Later: the press of a row's own button may be what brought the change.
+    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    const AreaSuggester& suggester = m_callouts.areaSuggester();
+    const std::vector<ParaBook::Area>& suggestions = suggester.areaSuggestions();
+    m_suggestions->setVisible(!suggestions.empty() || suggester.areaSuggesting());
+    if (m_suggestions->isHidden())
+        return;
+    m_suggestionRows->addWidget(new MainSection(
+        suggester.areaSuggesting() ? QStringLiteral("Tavrin is suggesting areas …")
+                                   : QStringLiteral("Suggestions · ") + QString::number(suggestions.size()),
+        m_suggestions));
+    for (const ParaBook::Area& suggestion : suggestions)
+        m_suggestionRows->addWidget(suggestionRow(m_callouts, suggestion, m_suggestions));
+    for (int index = 0; index < m_suggestionRows->count(); ++index)
+        m_suggestionRows->itemAt(index)->widget()->show(); // at once, not after the next turn of the event loop
+}
+
+} // namespace tavrin

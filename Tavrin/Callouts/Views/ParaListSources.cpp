@@ -1,0 +1,116 @@
+#include "Tavrin/Callouts/Views/ParaListSources.h"
+
+#include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/ParaListRows.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin::paraListSources {
+
+namespace {
+
+const std::vector<SteeringItem>& steeringItems(WibbeltStore& store)
+{
+    static const std::vector<SteeringItem> none;
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->steeringItems() : none;
+}
+
+QDateTime nowOf(WibbeltStore& store)
+{
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    return steering ? steering->now() : QDateTime::currentDateTimeUtc();
+}
+
+std::vector<SteeringItem> onList(WibbeltStore& store, MainList list)
+{
+    return VerdictRows::verdictRows(steeringItems(store), list, nowOf(store));
+}
+
+const ParaBook& bookOf(WibbeltStore& store)
+{
+    static const ParaBook empty;
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    return callouts ? callouts->para() : empty;
+}
+
+} // namespace
+
+std::vector<ListRow> areas(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    const AreaSuggester& suggester = callouts->areaSuggester();
+    return paraListRows::areaRows({
+        .para = callouts->para(),
+        .folders = store.state().cachedFolders,
+        .finds = store.state().cachedFinds,
+        .projectsWithVocabulary = callouts->vocabulary().projectsWithVocabulary(),
+        .suggestionsShown = !suggester.areaSuggestions().empty() || suggester.areaSuggesting(),
+    });
+}
+
+std::vector<ListRow> resources(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    return paraListRows::resourceRows(callouts->resourceFinds(), {store.state().cachedFolders, callouts->para()},
+                                      nowOf(store));
+}
+
+std::vector<ListRow> archive(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    return paraListRows::archiveRows(callouts->archivedZurufe(), onList(store, MainList::Park),
+                                     onList(store, MainList::Stopp), {store.state().cachedFolders, callouts->para()});
+}
+
+ParaProjects paraProjects(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    return callouts->paraProjectRows(steeringItems(store), onList(store, MainList::Weiter));
+}
+
+std::vector<ListRow> projects(WibbeltStore& store)
+{
+    const ParaProjects rows = paraProjects(store);
+    // Goals are not kept yet: no row names one.
+    return paraListRows::projectRows(
+        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = {}});
+}
+
+qsizetype areaCount(WibbeltStore& store)
+{
+    return qsizetype(bookOf(store).areas.size());
+}
+
+qsizetype resourceCount(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    return callouts ? qsizetype(callouts->resourceFinds().size()) : 0;
+}
+
+qsizetype archiveRowCount(WibbeltStore& store)
+{
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    const qsizetype closed = callouts ? qsizetype(callouts->archivedZurufe().size()) : 0;
+    return std::min(closed, paraListRows::archiveShown) + qsizetype(onList(store, MainList::Park).size())
+        + qsizetype(onList(store, MainList::Stopp).size());
+}
+
+qsizetype projectRowCount(WibbeltStore& store)
+{
+    const ParaProjects rows = paraProjects(store);
+    return qsizetype(rows.weiter.size() + rows.withZurufe.size() + rows.recent.size());
+}
+
+} // namespace tavrin::paraListSources

@@ -1,0 +1,31 @@
+#pragma once
+
+// The PARA lists' lines as the store has them now (ParaListRows over the store's callouts,
+// book, known projects and steering rows), and the counts the sidebar shows.
+
+#include "Tavrin/Callouts/ParaProjects.h"
+#include "Tavrin/DesignKit/ListRow.h"
+
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+namespace paraListSources {
+
+std::vector<ListRow> areas(WibbeltStore& store);
+std::vector<ListRow> resources(WibbeltStore& store);
+std::vector<ListRow> archive(WibbeltStore& store);
+std::vector<ListRow> projects(WibbeltStore& store);
+
+ParaProjects paraProjects(WibbeltStore& store);
+qsizetype areaCount(WibbeltStore& store);
+qsizetype resourceCount(WibbeltStore& store);
+// The archive's rows: at most 100 callouts, and the parked and stopped projects.
+qsizetype archiveRowCount(WibbeltStore& store);
+qsizetype projectRowCount(WibbeltStore& store);
+
+} // namespace paraListSources
+
+} // namespace tavrin

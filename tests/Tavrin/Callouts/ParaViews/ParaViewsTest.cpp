@@ -1,0 +1,302 @@
+#include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/AreaPage.h"
+#include "Tavrin/Callouts/Views/AreasHeader.h"
+#include "Tavrin/Callouts/Views/ParaList.h"
+#include "Tavrin/Callouts/Views/ParaListRows.h"
+#include "Tavrin/Callouts/Views/ParaListSources.h"
+#include "Tavrin/Callouts/Views/ThoughtMapCanvas.h"
+#include "Tavrin/Callouts/Views/ThoughtMapView.h"
+#include "Tavrin/Callouts/Views/VocabularyPage.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+using test::FakeAIProvider;
+
+namespace {
+
+FolderCache viewsProject(const QString& name, const QString& path)
+{
+    FolderCache project;
+    project.id = QUuid::createUuid();
+    project.displayName = name;
+    project.path = path;
+    return project;
+}
+
+Find viewsFind(const QString& raw, std::optional<QString> project = std::nullopt,
+               std::optional<QUuid> area = std::nullopt)
+{
+    Find find;
+    find.id = QUuid::createUuid();
+    find.rawValue = raw;
+    find.capturedAt = QDateTime::currentDateTimeUtc();
+    find.status = Find::Status::Reviewed;
+    find.project = std::move(project);
+    find.area = area;
+    return find;
+}
+
+// A store with three projects and the callout slice, its book in the fixture's folder.
+class ViewsStore final {
+public:
+    ViewsStore()
+    {
+        m_fixture.store().setCachedFolders({viewsProject(u"Web App Studio"_qs, u"/p/web"_qs),
+                                            viewsProject(u"Till"_qs, u"/p/till"_qs),
+                                            viewsProject(u"Garden"_qs, u"/p/garden"_qs)});
+        m_fixture.store().setAIProvider(m_provider);
+        m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
+        m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
+    }
+    Q_DISABLE_COPY_MOVE(ViewsStore)
+
+    WibbeltStore& store() { return m_fixture.store(); }
+    CalloutStore& callouts() { return *m_callouts; }
+    FakeAIProvider& provider() { return *m_provider; }
+    test::StoreFixture& fixture() { return m_fixture; }
+    void setFinds(std::vector<Find> finds) { store().set(&StoreState::cachedFinds, std::move(finds)); }
+
+private:
+    test::StoreFixture m_fixture;
+    std::shared_ptr<FakeAIProvider> m_provider = std::make_shared<FakeAIProvider>();
+    CalloutStore* m_callouts = nullptr;
+};
+
+QStringList buttonTexts(const QWidget& widget)
+{
+    QStringList texts;
+    for (const QPushButton* button : widget.findChildren<QPushButton*>())
+        if (button->isVisibleTo(&widget) && !button->text().isEmpty())
+            texts << button->text();
+    return texts;
+}
+
+QPushButton* buttonNamed(const QWidget& widget, const QString& text)
+{
+    for (QPushButton* button : widget.findChildren<QPushButton*>())
+        if (button->text() == text && button->isVisibleTo(&widget))
+            return button;
+    return nullptr;
+}
+
+void confirm(QWidget& owner)
+{
+    QMessageBox* box = owner.findChild<QMessageBox*>(u"confirmBox"_qs);
+    QVERIFY(box);
+    box->findChild<QPushButton*>(u"confirmButton"_qs)->click();
+}
+
+} // namespace
+
+class ParaViewsTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void creatingAnArea()
+    {
+        ViewsStore views;
+        AreasHeader header(views.callouts());
+        views.callouts().addArea(u"Health"_qs);
+        // A taken name in other letter case: nothing, the field emptied all the same.
+        header.nameField().setText(u"  hEALTH "_qs);
+        QVERIFY(buttonNamed(header, u"Create"_qs)->isEnabled());
+        buttonNamed(header, u"Create"_qs)->click();
+        QCOMPARE(header.nameField().text(), QString());
+        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(views.store().state().mainSelection, std::nullopt);
+        header.nameField().setText(u" \t"_qs);
+        QVERIFY(!buttonNamed(header, u"Create"_qs)->isEnabled());
+        // A new name: the area is made and its page opens.
+        header.nameField().setText(u"Sharpening Loop"_qs);
+        QTest::keyClick(&header.nameField(), Qt::Key_Return);
+        QCOMPARE(views.callouts().para().areas.size(), size_t(2));
+        QCOMPARE(views.store().state().mainSelection, paraListRows::areaRoute(views.callouts().para().areas.back().id));
+        QCOMPARE(header.nameField().text(), QString());
+    }
+
+    void suggestionsAcceptedAndDismissed()
+    {
+        ViewsStore views;
+        views.provider().answerText(
+            FakeAIProvider::Operation::Complete,
+            u"[{\"name\": \"Retail\", \"why\": \"Selling things\", \"projects\": [\"P1\", \"P2\"]},"
+            u" {\"name\": \"Outdoors\", \"projects\": [\"P3\"]}]"_qs);
+        AreasHeader header(views.callouts());
+        ParaList list(views.store(), u"areasList"_qs, [&views] { return paraListSources::areas(views.store()); });
+        views.fixture().await(views.callouts().areaSuggester().suggestAreas());
+        QCOMPARE(buttonTexts(header).count(u"Accept"_qs), 2);
+        QVERIFY(buttonTexts(header).contains(u"No"_qs));
+        buttonNamed(header, u"Accept"_qs)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
+        QCOMPARE(views.callouts().para().areas.front().name, u"Retail"_qs);
+        QVERIFY(list.texts().join(u'\n').contains(u"Your areas"_qs));
+        buttonNamed(header, u"No"_qs)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(views.callouts().areaSuggester().areaSuggestions().empty());
+        QCOMPARE(buttonTexts(header).count(u"Accept"_qs), 0);
+        QVERIFY(!list.texts().join(u'\n').contains(u"Your areas"_qs));
+        QCOMPARE(views.callouts().para().areas.size(), size_t(1)); // dismissing saves nothing
+    }
+
+    void areaPageAddsRenamesAndDeletes()
+    {
+        ViewsStore views;
+        const QUuid id = *views.callouts().addArea(u"Shop"_qs);
+        const QUuid other = *views.callouts().addArea(u"Outdoors"_qs);
+        views.callouts().setProject(u"/p/garden"_qs, other, true);
+        views.callouts().setProject(u"/p/till"_qs, id, true);
+        Find question = viewsFind(u"why is the till slow"_qs, u"/p/till"_qs);
+        question.type = ZurufType::Frage;
+        views.setFinds({question, viewsFind(u"area note"_qs, std::nullopt, id)});
+        AreaPage page(views.callouts(), id);
+        QCOMPARE(page.findChildren<PageLine*>().size(), 1 + 2); // one project, two open callouts
+
+        // The search offers the projects not in this area, another area's too; pressing moves it.
+        page.queryField().setText(u"garden"_qs);
+        QCOMPARE(page.offered(), QStringList{u"Garden"_qs});
+        page.queryField().setText(u"till"_qs);
+        QCOMPARE(page.offered(), QStringList());
+        page.queryField().setText(u"gar-den"_qs);
+        buttonNamed(page, u"Garden"_qs)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.queryField().text(), QString());
+        QCOMPARE(page.offered(), QStringList());
+        QCOMPARE(views.callouts().para().areaWithId(id)->projectPaths, (QStringList{u"/p/till"_qs, u"/p/garden"_qs}));
+        QVERIFY(views.callouts().para().areaWithId(other)->projectPaths.isEmpty());
+
+        // A name of spaces enables Rename and keeps the old name.
+        page.renameField().setText(u"   "_qs);
+        QVERIFY(page.renameButton().isEnabled());
+        page.renameButton().click();
+        QCOMPARE(page.renameField().text(), QString());
+        QVERIFY(!page.renameButton().isEnabled());
+        QCOMPARE(views.callouts().para().areaWithId(id)->name, u"Shop"_qs);
+        page.renameField().setText(u"Store"_qs);
+        page.renameButton().click();
+        QCOMPARE(views.callouts().para().areaWithId(id)->name, u"Store"_qs);
+
+        // Cancelling the question changes nothing; confirming empties the selection first.
+        views.store().setMainSelection(paraListRows::areaRoute(id));
+        page.askToDelete();
+        page.findChild<QMessageBox*>(u"confirmBox"_qs)->button(QMessageBox::Cancel)->click();
+        QVERIFY(views.callouts().para().areaWithId(id));
+        QCOMPARE(views.store().state().mainSelection, paraListRows::areaRoute(id));
+        std::optional<bool> areaLeftWhenSelectionCleared;
+        connect(&views.store(), &WibbeltStore::changed, &page, [&] {
+            if (!views.store().state().mainSelection && !areaLeftWhenSelectionCleared)
+                areaLeftWhenSelectionCleared = views.callouts().para().areaWithId(id) != nullptr;
+        });
+        page.askToDelete();
+        confirm(page);
+        QCOMPARE(areaLeftWhenSelectionCleared, std::optional(true));
+        QVERIFY(!views.callouts().para().areaWithId(id));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.findChildren<PageLine*>().size(), 0); // "Deleted."
+    }
+
+    void deletingAnAreaSendsItsOwnCalloutsBackToTheInbox()
+    {
+        ViewsStore views;
+        const QString path = QDir(views.fixture().root()).filePath(u"finds.db"_qs);
+        auto database = std::make_shared<FindStore>(path);
+        views.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        const QUuid id = *views.callouts().addArea(u"Shop"_qs);
+        const QUuid kept = *views.callouts().addArea(u"Garden"_qs);
+        views.callouts().setProject(u"/p/till"_qs, id, true);
+        const Find onlyArea = viewsFind(u"only the area"_qs, std::nullopt, id);
+        const Find withProject = viewsFind(u"with a project"_qs, u"/p/till"_qs, id);
+        const Find elsewhere = viewsFind(u"another area"_qs, std::nullopt, kept);
+        for (const Find& find : {onlyArea, withProject, elsewhere})
+            database->insert(find);
+        views.fixture().await(views.store().callouts().loadFinds());
+        views.fixture().await(views.callouts().deleteArea(id));
+        QVERIFY(!views.callouts().para().areaWithId(id));
+        QCOMPARE(database->lookup(onlyArea.id).find->area, std::nullopt);
+        QCOMPARE(database->lookup(withProject.id).find->area, std::nullopt);
+        QCOMPARE(database->lookup(withProject.id).find->project, u"/p/till"_qs); // projects untouched
+        QCOMPARE(database->lookup(elsewhere.id).find->area, kept);
+        QCOMPARE(views.callouts().eingangZurufe().size(), size_t(1)); // back in the Inbox
+        // An area that is gone: nothing happens.
+        views.fixture().await(views.callouts().deleteArea(id));
+        QCOMPARE(views.callouts().para().areas.size(), size_t(1));
+    }
+
+    void vocabularyPageFollowsTheBuild()
+    {
+        ViewsStore views;
+        views.callouts().changePara([](ParaBook& book) {
+            book.vocab.insert(u"/p/web"_qs, {{u"studio"_qs}, {u"frontend"_qs}, QDateTime::currentDateTimeUtc()});
+            book.vocab.insert(u"/gone"_qs, {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
+        });
+        VocabularyPage page(views.callouts());
+        QCOMPARE(page.findChildren<PageLine*>().size(), 3);
+        QCOMPARE(buttonTexts(page).filter(u"…"_qs), (QStringList{u"Add 2…"_qs, u"Recreate All…"_qs}));
+        page.queryField().setText(u"frontend"_qs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(page.findChildren<PageLine*>().size(), 1);
+        // Showing the page drops the entry of the project no longer known.
+        page.show();
+        QVERIFY(!views.callouts().para().vocab.contains(u"/gone"_qs));
+        page.hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // "Recreate All…" asks with the number of calls.
+        buttonNamed(page, u"Recreate All…"_qs)->click();
+        QMessageBox* box = page.findChild<QMessageBox*>(u"confirmBox"_qs);
+        QVERIFY(box);
+        QCOMPARE(box->text(), u"Recreate the project vocabulary for all 3 projects?"_qs);
+        QVERIFY(box->informativeText().startsWith(u"1 AI calls from your Claude subscription"_qs));
+        box->button(QMessageBox::Cancel)->click();
+        QVERIFY(!views.callouts().vocabulary().vocabProgress());
+    }
+
+    void thoughtMapPicksPlaces()
+    {
+        ViewsStore views;
+        ThoughtMapView map(views.store());
+        QVERIFY(map.pins().empty());
+        QVERIFY(!map.canvas().isVisibleTo(&map));
+        Find berlin = viewsFind(u"idea at the gate"_qs);
+        berlin.place = Find::Place{52.5163, 13.3777, u"Brandenburg Gate"_qs};
+        Find broken = viewsFind(u"broken place"_qs);
+        broken.place = Find::Place{std::numeric_limits<double>::quiet_NaN(), 500, std::nullopt};
+        Find lisbon = viewsFind(u"tram thought"_qs);
+        lisbon.place = Find::Place{38.7223, -9.1393, std::nullopt};
+        views.setFinds({berlin, broken, lisbon});
+        QCOMPARE(map.pins().size(), size_t(2));
+        map.resize(1100, 700);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        // A marker on the map picks its place; "All Places" goes back.
+        const QString lisbonPin = map.pins().at(1).id();
+        const std::optional<QPointF> marker = map.canvas().markerCentre(lisbonPin);
+        QVERIFY(marker);
+        QTest::mouseClick(&map.canvas(), Qt::LeftButton, {}, marker->toPoint());
+        QCOMPARE(map.picked(), lisbonPin);
+        QVERIFY(buttonNamed(map, u"‹ All Places"_qs));
+        buttonNamed(map, u"‹ All Places"_qs)->click();
+        QCOMPARE(map.picked(), std::nullopt);
+        // A picked place whose callouts are gone falls back to the overview.
+        map.pick(lisbonPin, true);
+        views.setFinds({berlin});
+        QCOMPARE(map.pins().size(), size_t(1));
+        QVERIFY(!buttonNamed(map, u"‹ All Places"_qs));
+    }
+};
+
+TAVRIN_TEST(ParaViewsTest)
+#include "ParaViewsTest.moc"
