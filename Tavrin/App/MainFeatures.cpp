@@ -4,6 +4,7 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
+#include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -24,6 +25,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
     registerGoalViews(registry);
+    registerTodoViews(registry);
     registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);

@@ -13,7 +13,9 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Goals/FocusStore.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -97,6 +99,8 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
     m_store->attachOnce<GoalStore>();
+    m_store->attachOnce<TodoStore>();
+    m_store->attachOnce<FocusStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();

@@ -45,6 +45,14 @@ QString decisionSubtitle(const SteeringItem& item)
     return text;
 }
 
+void dueTodos(Rows& rows, const Inputs& in)
+{
+    if (in.dueTodos.empty())
+        return;
+    heading(rows, QStringLiteral("todos"), QStringLiteral("To-Dos"), qsizetype(in.dueTodos.size()));
+    rows.insert(rows.end(), in.dueTodos.begin(), in.dueTodos.end());
+}
+
 void decisions(Rows& rows, const Inputs& in)
 {
     if (in.model.today.empty())
@@ -65,11 +73,11 @@ void overdueGoals(Rows& rows, const Inputs& in)
         return;
     heading(rows, QStringLiteral("overdue"), QStringLiteral("Goal overdue"), qsizetype(in.model.overdue.size()));
     for (const TodayGoal& goal : in.model.overdue)
-        rows.push_back(ListRow::item(QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
-                                     QStringLiteral("due ")
-                                         + (goal.dueDay.isEmpty() ? QLocale(QLocale::English).toString(goal.due.date())
-                                                                  : goal.dueDay),
-                                     RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
+        rows.push_back(ListRow::item(
+            QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
+            QStringLiteral("due ")
+                + (goal.dueDay.isEmpty() ? QLocale(QLocale::English).toString(goal.due.date()) : goal.dueDay),
+            RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
 }
 
 QString letGoSubtitle(const SteeringItem& item)
@@ -158,6 +166,7 @@ bool nothingToDecide(const Inputs& in)
 std::vector<ListRow> rows(const Inputs& inputs)
 {
     Rows rows;
+    dueTodos(rows, inputs);
     summary(rows, inputs);
     decisions(rows, inputs);
     overdueGoals(rows, inputs);
