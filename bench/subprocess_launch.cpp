@@ -30,9 +30,11 @@ int main()
         QStringLiteral(
             "subprocess_launch: 1,000 runs of /bin/true through the gated runner (a gate permit, pipes for the three "
             "streams, its own process group, output collected) against the same 1,000 in a /bin/sh loop (fork, exec, "
-            "wait; the shell's own start counted); rounds alternate, best of %1 each")
+            "wait; the shell's own start counted); each run's status is checked on both sides; rounds alternate, best "
+            "of %1 each")
             .arg(rounds));
-    const QString loop = QStringLiteral("i=0; while [ $i -lt 1000 ]; do /bin/true; i=$((i+1)); done");
+    // Each run is checked on both sides: the loop ends with a failure at the first one that fails.
+    const QString loop = QStringLiteral("i=0; while [ $i -lt 1000 ]; do /bin/true || exit 1; i=$((i+1)); done");
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
     for (int round = 0; round < rounds; ++round) {

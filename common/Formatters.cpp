@@ -44,6 +44,9 @@ qint64 wholeUnits(const Unit& unit, const QDateTime& start, const QDateTime& end
 
 QString relativeNamed(const QDateTime& date, const QDateTime& now)
 {
+    // An invalid date sorts before every valid one and would never stop counting units.
+    if (!date.isValid() || !now.isValid())
+        return {};
     const bool future = date > now;
     const QDateTime start = (future ? now : date).toLocalTime();
     const QDateTime end = (future ? date : now).toLocalTime();
@@ -67,7 +70,11 @@ QString shortDate(const QDateTime& date)
 
 QString shortTime(const QDateTime& date)
 {
-    return QLocale().toString(date.toLocalTime().time(), QLocale::ShortFormat);
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    // The C locale (a session without LANG) writes seconds in its short form; short times never do.
+    format.remove(QStringLiteral(":ss"));
+    return locale.toString(date.toLocalTime().time(), format);
 }
 
 QString resetLabel(const QDateTime& date, const QDateTime& now)

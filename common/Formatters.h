@@ -11,7 +11,8 @@ namespace tavrin::formatters {
 
 // `date` relative to `now`: "now", "5 seconds ago", "in 1 minute", "yesterday", "tomorrow",
 // "last week", "next month", "last year", "in 3 years". The largest calendar unit that is
-// not zero decides; amounts of one day, week, month or year are named.
+// not zero decides; amounts of one day, week, month or year are named. Empty when either date
+// is invalid.
 QString relativeNamed(const QDateTime& date, const QDateTime& now);
 
 // Abbreviated weekday, day and abbreviated month in English: "Sun, Mar 1".

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -137,8 +138,8 @@ int openEndDescriptor(pid_t pid)
 #endif
 }
 
-// What the child needs between vfork and exec, gathered so that nothing the parent keeps
-// using lives in the frame that vfork shares with the child.
+// What the child needs between the fork and exec, gathered so that nothing the parent keeps
+// using lives in the frame that the child shares.
 struct ChildImage {
     const char* path;
     char* const* arguments;
@@ -150,15 +151,43 @@ struct ChildImage {
     volatile int* sharedReason;
 };
 
-// Returns the child's id (or -1 with errno set) in the parent; never returns in the child.
-[[gnu::noinline]] pid_t forkInto(const ChildImage* image)
+[[noreturn]] void becomeImage(const ChildImage* image)
+{
+    becomeProgram(image->path, image->arguments, image->environment, image->folder, image->streams, image->unblocked,
+                  image->failurePipe, image->sharedReason);
+}
+
+// The child's id (-1 with errno set when none could be made) and its process descriptor (-1
+// when there is none yet).
+struct Forked {
+    pid_t pid;
+    int endDescriptor;
+};
+
+#if defined(__linux__) && defined(CLONE_PIDFD) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+// A vfork that hands back the process descriptor with the child, which saves a pidfd_open per
+// launch. The child runs on a stack of its own in this frame, which stays untouched because
+// the parent waits until the child has become the program or ended. Kernels without
+// CLONE_PIDFD leave the descriptor at -1.
+[[gnu::noinline]] Forked forkInto(const ChildImage* image)
+{
+    alignas(16) char stack[16 * 1024];
+    int endDescriptor = -1;
+    const auto start = [](void* argument) -> int { becomeImage(static_cast<const ChildImage*>(argument)); };
+    const pid_t pid = ::clone(start, stack + sizeof stack, CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD,
+                              const_cast<ChildImage*>(image), &endDescriptor);
+    return {pid, pid > 0 ? endDescriptor : -1};
+}
+#else
+// Under the sanitizers vfork is a fork that they follow; a raw clone would escape them.
+[[gnu::noinline]] Forked forkInto(const ChildImage* image)
 {
     const pid_t pid = ::vfork();
     if (pid == 0)
-        becomeProgram(image->path, image->arguments, image->environment, image->folder, image->streams,
-                      image->unblocked, image->failurePipe, image->sharedReason);
-    return pid;
+        becomeImage(image);
+    return {pid, -1};
 }
+#endif
 
 // The errno the child reported before it exited, or 0 when it became the program.
 int launchFailure(FailureReport& report)
@@ -213,18 +242,20 @@ SpawnedChild::SpawnedChild(const ProcessRequest& request, const Streams& streams
                            &unblocked,
                            failureReport.pipe ? failureReport.pipe->writeEnd.get() : -1,
                            &failureReport.sharedReason};
-    const pid_t pid = forkInto(&image);
+    const Forked forked = forkInto(&image);
+    const pid_t pid = forked.pid;
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0)
         throw LaunchError(QString::fromLocal8Bit(std::strerror(forkError)));
+    FileDescriptor endDescriptor(forked.endDescriptor);
     if (const int reason = launchFailure(failureReport); reason != 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         throw LaunchError(QString::fromLocal8Bit(std::strerror(reason)));
     }
     m_pid = pid;
-    m_endDescriptor = FileDescriptor(openEndDescriptor(pid));
+    m_endDescriptor = endDescriptor.isOpen() ? std::move(endDescriptor) : FileDescriptor(openEndDescriptor(pid));
 }
 
 SpawnedChild::~SpawnedChild()

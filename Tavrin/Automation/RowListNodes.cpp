@@ -40,7 +40,8 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         node.enabled = item.enabled;
         node.interactable = item.enabled;
         node.capabilities = {QStringLiteral("click")};
-        node.metadata.insert(QStringLiteral("class"), action ? QStringLiteral("RowAction") : QStringLiteral("QuickVerdict"));
+        node.metadata.insert(QStringLiteral("class"),
+                             action ? QStringLiteral("RowAction") : QStringLiteral("QuickVerdict"));
         node.metadata.insert(QStringLiteral("toolTip"), button.choice.tooltip);
         if (!action)
             node.metadata.insert(QStringLiteral("proposed"),

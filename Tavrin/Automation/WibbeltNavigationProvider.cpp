@@ -57,6 +57,14 @@ std::optional<SettingsSection> sectionOf(const std::optional<QString>& value)
     return std::nullopt;
 }
 
+QString sectionNames()
+{
+    QStringList names;
+    for (const auto& value : EnumText<SettingsSection>::values)
+        names << QString::fromUtf8(value.second);
+    return names.join(u", "_qs);
+}
+
 } // namespace
 
 QStringList WibbeltNavigationProvider::availableRoutes() const
@@ -137,7 +145,11 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
 
 NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& parameters)
 {
-    const std::optional<SettingsSection> section = sectionOf(ActionParameters::text(parameters, u"section"_qs));
+    const std::optional<QString> asked = ActionParameters::text(parameters, u"section"_qs);
+    const std::optional<SettingsSection> section = sectionOf(asked);
+    // A misspelt section is the caller's mistake, not a wish for the first one.
+    if (asked && !asked->isEmpty() && !section)
+        return {false, u"unknown settings section “"_qs + *asked + u"”; valid sections: "_qs + sectionNames()};
     MainWindow::show(MainList::Einstellungen,
                      MainRoute::of(RouteKind::Settings, enumToString(section.value_or(SettingsSection::Allgemein))));
     return done(section ? u"opened settings: "_qs + enumToString(*section) : u"opened settings"_qs);

@@ -19,8 +19,10 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/WeekForecast.h"
 #include "common/Dates.h"
 
 #include <QDir>
@@ -111,6 +113,24 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     for (const auto& [tool, event] : state.earlyResets)
         early << tool;
     s[u"resets.early"_qs] = early.join(u',');
+
+    // How each week is likely to end, as the limit pages say it.
+    const LimitWarnings* warnings = store.limitWarnings();
+    const bool pullsForward = warnings && warnings->claudeQuotaToSpare(now);
+    s[u"claude.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.claudeLimits, LimitWatch::claude, pullsForward, now).value_or(text::absent);
+    s[u"codex.outlook"_qs] =
+        ClaudeUsage::weekForecast(state.codexLimits, LimitWatch::codex, false, now).value_or(text::absent);
+}
+
+// Claude Code's counted tokens (cache reads left out) and today's busiest project.
+void tokenUse(Snapshot& s, const StoreState& state)
+{
+    const std::optional<ClaudeUsage::Summary>& summary = state.claudeTokens;
+    s[u"claude.tokensToday"_qs] = summary ? text::number(summary->today.counted()) : text::absent;
+    s[u"claude.tokensFiveHours"_qs] = summary ? text::number(summary->lastFiveHours.counted()) : text::absent;
+    s[u"claude.topProject"_qs] = summary && !summary->byProject.empty() ? summary->byProject.front().name
+                                                                        : text::absent;
 }
 
 // A prompt counts as linked when its command link points at its SKILL.md and its skill link at
@@ -328,6 +348,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
     agentLimits(s, m_store, now);
+    tokenUse(s, m_store.state());
     prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);

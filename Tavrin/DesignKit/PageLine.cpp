@@ -19,7 +19,7 @@ PageLine::PageLine(Content content, QWidget* parent) : QWidget(parent)
     else
         text->points(13);
     text->tone(KitLabel::Tone::primary, 0.85).maxLines(2);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setSizePolicy(content.wrapNote ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
     QSizePolicy policy = text->sizePolicy();
     policy.setHeightForWidth(true);
     text->setSizePolicy(policy);
@@ -27,12 +27,16 @@ PageLine::PageLine(Content content, QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(10);
-    layout->addWidget(text, 1, Qt::AlignVCenter);
+    layout->addWidget(text, content.wrapNote ? 0 : 1, Qt::AlignVCenter);
     if (content.note) {
         auto* note = new KitLabel(*content.note);
         note->setObjectName(QStringLiteral("note"));
         note->points(12).tone(KitLabel::Tone::secondary);
-        layout->addWidget(note, 0, Qt::AlignVCenter);
+        if (content.wrapNote) {
+            note->wrapping();
+            note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        layout->addWidget(note, content.wrapNote ? 1 : 0, Qt::AlignVCenter);
     }
     if (content.action && content.perform) {
         auto* button = new LinkButton(PlatformText::onControl(*content.action));

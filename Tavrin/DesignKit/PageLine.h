@@ -20,6 +20,9 @@ public:
         bool monospaced = false;
         std::optional<QString> action;
         std::function<void()> perform;
+        // A note too long for one line beside the text wraps, right-aligned, and the text keeps
+        // the room it needs, instead of the note pushing the text out.
+        bool wrapNote = false;
     };
 
     explicit PageLine(Content content, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "Tavrin/Settings/ProviderPaneRows.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace tavrin::providerPane {
@@ -84,8 +86,10 @@ QString endpointLine(const QString& aiProvider, bool subscriptionFallback)
 
 StatusRow statusRow(const QString& statusMessage)
 {
-    return {statusMessage.contains(QStringLiteral("⚠️")),
-            statusMessage.isEmpty() ? QStringLiteral("—") : statusMessage};
+    static const QRegularExpression sign(QStringLiteral("⚠️\\s*"));
+    // The row's symbol is the warning sign; the text does not repeat it.
+    const QString text = QString(statusMessage).remove(sign).trimmed();
+    return {statusMessage.contains(QStringLiteral("⚠️")), text.isEmpty() ? QStringLiteral("—") : text};
 }
 
 } // namespace tavrin::providerPane

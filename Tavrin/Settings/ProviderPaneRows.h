@@ -45,8 +45,8 @@ QString endpointLabel(const QString& aiProvider, bool subscriptionFallback);
 // The first line of "What Leaves Your Mac", naming that endpoint.
 QString endpointLine(const QString& aiProvider, bool subscriptionFallback);
 
-// The status row: a warning wherever the message carries the warning sign, from any feature;
-// "—" for no message.
+// The status row: a warning wherever the message carries the warning sign, from any feature,
+// shown by the row's symbol and taken out of the text; "—" for no message.
 struct StatusRow {
     bool warning = false;
     QString text;

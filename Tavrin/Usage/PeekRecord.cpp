@@ -2,9 +2,26 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrin {
 
 namespace {
+
+// The words that fill most type members, shared rather than allocated for every line.
+const QString* knownWord(QByteArrayView word)
+{
+    static const QString words[] = {QStringLiteral("user"), QStringLiteral("assistant"), QStringLiteral("text"),
+                                    QStringLiteral("tool_use"), QStringLiteral("tool_result")};
+    static const QByteArray utf8[] = {"user", "assistant", "text", "tool_use", "tool_result"};
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        if (word == utf8[i])
+            return &words[i];
+    }
+    return nullptr;
+}
 
 // A validating reader over one line that materialises only the strings it is asked for.
 class Skim final {
@@ -88,28 +105,17 @@ public:
             fail();
             return std::nullopt;
         }
-        QString text;
-        const char* run = m_at;
-        while (m_at != m_end) {
-            const char c = *m_at;
-            if (c == '"') {
-                text += QString::fromUtf8(run, m_at - run);
-                ++m_at;
-                return text;
+        const char* stop = nextSpecial(m_at, m_end);
+        if (stop != m_end && *stop == '"') {
+            if (const QString* known = knownWord(QByteArrayView(m_at, stop - m_at))) {
+                m_at = stop + 1;
+                return *known;
             }
-            if (static_cast<unsigned char>(c) < 0x20)
-                break;
-            if (c != '\\') {
-                ++m_at;
-                continue;
-            }
-            text += QString::fromUtf8(run, m_at - run);
-            if (!escape(text))
-                break;
-            run = m_at;
         }
-        fail();
-        return std::nullopt;
+        QString text;
+        if (!stringBody(&text))
+            return std::nullopt;
+        return text;
     }
 
     // A string's value, or absent (and the value skipped) when the value is of another kind.
@@ -176,29 +182,55 @@ private:
         m_at += length;
     }
 
+    // Checks the string without decoding it: tool results are long and full of escapes.
     void skipString()
     {
         ++m_at; // the opening quote
-        QString ignored;
+        stringBody(nullptr);
+    }
+
+    // From after a string's opening quote: moves past its closing quote, decoding the string into
+    // `text` unless that is null.
+    bool stringBody(QString* text)
+    {
+        const char* run = m_at;
         while (m_at != m_end) {
             m_at = nextSpecial(m_at, m_end);
             if (m_at == m_end || static_cast<unsigned char>(*m_at) < 0x20)
                 break;
+            if (text)
+                *text += QString::fromUtf8(run, m_at - run);
             if (*m_at == '"') {
                 ++m_at;
-                return;
+                return true;
             }
-            if (!escape(ignored))
+            if (!escape(text))
                 break;
-            ignored.clear();
+            run = m_at;
         }
         fail();
+        return false;
     }
 
-    // The first quote, backslash or control character from `at` on, or `end`. Eight bytes at a
-    // time: the text of a tool result is most of a transcript, and it is passed over here.
+    // The first quote, backslash or control character from `at` on, or `end`. Sixteen or eight
+    // bytes at a time: the text of a tool result is most of a transcript, and it is passed over
+    // here.
     static const char* nextSpecial(const char* at, const char* end)
     {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1f);
+        while (end - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control);
+            if (const int found = _mm_movemask_epi8(special))
+                return at + __builtin_ctz(unsigned(found));
+            at += 16;
+        }
+#else
         constexpr quint64 ones = 0x0101010101010101ULL;
         constexpr quint64 highs = 0x8080808080808080ULL;
         const auto hasZero = [](quint64 word) { return (word - ones) & ~word & highs; };
@@ -210,56 +242,64 @@ private:
                 break;
             at += 8;
         }
+#endif
         while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
             ++at;
         return at;
     }
 
-    // At a backslash: appends the escaped character and moves past the escape.
-    bool escape(QString& text)
+    // At a backslash: moves past the escape and appends the escaped character to `text` unless
+    // that is null (the escape is then only checked).
+    bool escape(QString* text)
     {
         ++m_at;
         if (m_at == m_end)
             return false;
         const char c = *m_at++;
+        QChar escaped;
         switch (c) {
         case '"':
         case '\\':
         case '/':
-            text += QChar(c);
-            return true;
+            escaped = QChar(c);
+            break;
         case 'b':
-            text += QChar(u'\b');
-            return true;
+            escaped = QChar(u'\b');
+            break;
         case 'f':
-            text += QChar(u'\f');
-            return true;
+            escaped = QChar(u'\f');
+            break;
         case 'n':
-            text += QChar(u'\n');
-            return true;
+            escaped = QChar(u'\n');
+            break;
         case 'r':
-            text += QChar(u'\r');
-            return true;
+            escaped = QChar(u'\r');
+            break;
         case 't':
-            text += QChar(u'\t');
-            return true;
+            escaped = QChar(u'\t');
+            break;
         case 'u':
-            return unicode(text);
+            if (!unicode(escaped))
+                return false;
+            break;
         default:
             return false;
         }
+        if (text)
+            *text += escaped;
+        return true;
     }
 
-    bool unicode(QString& text)
+    bool unicode(QChar& unit)
     {
         if (m_end - m_at < 4)
             return false;
         bool ok = false;
-        const ushort unit = QByteArrayView(m_at, 4).toUShort(&ok, 16);
+        const ushort value = QByteArrayView(m_at, 4).toUShort(&ok, 16);
         if (!ok)
             return false;
         m_at += 4;
-        text += QChar(unit);
+        unit = QChar(value);
         return true;
     }
 
@@ -309,20 +349,23 @@ QJsonObject textMembers(Skim& skim)
     return members;
 }
 
-PeekRecord::Block blockOf(Skim& skim)
+PeekRecord::Block blockOf(Skim& skim, PeekRecord::Detail detail)
 {
+    const bool full = detail == PeekRecord::Detail::full;
     PeekRecord::Block block;
     skim.object([&](QByteArrayView key) {
         if (key == QByteArrayView("type"))
             block.type = skim.stringOrSkip();
-        else if (key == QByteArrayView("text"))
-            block.text = skim.stringOrSkip();
-        else if (key == QByteArrayView("name"))
-            block.name = skim.stringOrSkip();
         else if (key == QByteArrayView("id"))
             block.id = skim.stringOrSkip();
         else if (key == QByteArrayView("tool_use_id"))
             block.toolUseId = skim.stringOrSkip();
+        else if (!full)
+            skim.skip();
+        else if (key == QByteArrayView("text"))
+            block.text = skim.stringOrSkip();
+        else if (key == QByteArrayView("name"))
+            block.name = skim.stringOrSkip();
         else if (key == QByteArrayView("input") && skim.peek() == '{')
             block.input = textMembers(skim);
         else
@@ -331,13 +374,16 @@ PeekRecord::Block blockOf(Skim& skim)
     return block;
 }
 
-void contentOf(Skim& skim, PeekRecord& record)
+void contentOf(Skim& skim, PeekRecord& record, PeekRecord::Detail detail)
 {
     const char first = skim.peek();
     record.blocks.clear();
     if (first == '"') {
         record.content = PeekRecord::Content::Text;
-        record.text = skim.string().value_or(QString());
+        if (detail == PeekRecord::Detail::full)
+            record.text = skim.string().value_or(QString());
+        else
+            skim.skip();
         return;
     }
     if (first != '[') {
@@ -348,7 +394,7 @@ void contentOf(Skim& skim, PeekRecord& record)
     bool objectsOnly = true;
     skim.array([&] {
         if (skim.peek() == '{') {
-            record.blocks.push_back(blockOf(skim));
+            record.blocks.push_back(blockOf(skim, detail));
         } else {
             objectsOnly = false;
             skim.skip();
@@ -361,7 +407,7 @@ void contentOf(Skim& skim, PeekRecord& record)
 
 } // namespace
 
-std::optional<PeekRecord> PeekRecord::read(QByteArrayView line)
+std::optional<PeekRecord> PeekRecord::read(QByteArrayView line, Detail detail)
 {
     Skim skim(line);
     if (skim.peek() != '{')
@@ -370,7 +416,7 @@ std::optional<PeekRecord> PeekRecord::read(QByteArrayView line)
     skim.object([&](QByteArrayView key) {
         if (key == QByteArrayView("type")) {
             record.type = skim.stringOrSkip();
-        } else if (key == QByteArrayView("timestamp")) {
+        } else if (key == QByteArrayView("timestamp") && detail == Detail::full) {
             record.timestamp = skim.stringOrSkip();
         } else if (key == QByteArrayView("isSidechain")) {
             record.sidechain = skim.literalTrue();
@@ -380,7 +426,7 @@ std::optional<PeekRecord> PeekRecord::read(QByteArrayView line)
             record.blocks.clear();
             skim.object([&](QByteArrayView inner) {
                 if (inner == QByteArrayView("content"))
-                    contentOf(skim, record);
+                    contentOf(skim, record, detail);
                 else
                     skim.skip();
             });

@@ -32,8 +32,16 @@ struct PeekRecord {
     QString text; // the content when it is a text
     std::vector<Block> blocks; // the content when it is an array of objects only
 
+    // How much of a line is taken. A line is checked whole either way, so both accept the same.
+    enum class Detail {
+        full,
+        // The record's type, side chain and content kind, and its blocks' type, id and
+        // tool_use_id: what deciding which tool uses are answered needs.
+        toolIds,
+    };
+
     // Absent when the line is no JSON object.
-    static std::optional<PeekRecord> read(QByteArrayView line);
+    static std::optional<PeekRecord> read(QByteArrayView line, Detail detail = Detail::full);
 };
 
 } // namespace tavrin

@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tavrin::SessionPeekReader {
 
 namespace {
@@ -53,9 +57,16 @@ class TailScan final {
 public:
     void record(QByteArrayView line)
     {
-        if (onlyPendingLeft() && !line.contains(QByteArrayView("tool_use")))
+        // Once only the pending use is left to find, a line matters for its tool uses and
+        // results alone: only their ids are read, and the whole line only when one of its uses
+        // may still be open.
+        const bool idsOnly = onlyPendingLeft();
+        if (idsOnly && !mayHoldToolBlock(line))
             return; // neither a tool use nor a result
-        const std::optional<PeekRecord> record = PeekRecord::read(line);
+        std::optional<PeekRecord> record = PeekRecord::read(
+            line, idsOnly ? PeekRecord::Detail::toolIds : PeekRecord::Detail::full);
+        if (idsOnly && record && mayOpenToolUse(*record))
+            record = PeekRecord::read(line); // the pending use's label needs its name and input
         if (!record || !record->type)
             return;
         const bool user = *record->type == QLatin1String("user");
@@ -90,7 +101,51 @@ public:
     }
 
 private:
-    bool onlyPendingLeft() const { return m_prompt && m_answers.size() == answerCount && m_tools.size() == toolCount; }
+    // A block is a tool use or result by a type that reads "tool_…" or spells it with a
+    // backslash-u escape. Most of a tail is passed over here, so the line is searched once,
+    // sixteen bytes at a time, for the underscores and backslashes that may start either.
+    static bool mayHoldToolBlock(QByteArrayView line)
+    {
+        const char* const begin = line.data();
+        const char* const end = begin + line.size();
+        const auto startsOne = [&](const char* at) {
+            if (*at == '_')
+                return at - begin >= 4 && std::memcmp(at - 4, "tool", 4) == 0;
+            return *at == '\\' && end - at >= 2 && at[1] == 'u';
+        };
+        const char* at = begin;
+#if defined(__SSE2__)
+        const __m128i underscore = _mm_set1_epi8('_');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        for (; end - at >= 16; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            unsigned found = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, underscore), _mm_cmpeq_epi8(bytes, backslash))));
+            for (; found != 0; found &= found - 1) {
+                if (startsOne(at + __builtin_ctz(found)))
+                    return true;
+            }
+        }
+#endif
+        for (; at != end; ++at) {
+            if (startsOne(at))
+                return true;
+        }
+        return false;
+    }
+
+    // A use without a result yet; results within the same record are not counted here.
+    bool mayOpenToolUse(const PeekRecord& record) const
+    {
+        return std::any_of(record.blocks.cbegin(), record.blocks.cend(), [this](const PeekRecord::Block& block) {
+            return block.type == QLatin1String("tool_use") && !m_answered.contains(block.id.value_or(QString()));
+        });
+    }
+
+    bool onlyPendingLeft() const
+    {
+        return m_prompt && m_answers.size() == answerCount && m_tools.size() == toolCount;
+    }
 
     void takePrompt(const QString& text)
     {

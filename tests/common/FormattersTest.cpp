@@ -37,6 +37,13 @@ private Q_SLOTS:
         QCOMPARE(formatters::relativeNamed(date, now), text);
     }
 
+    void relativeNamedOfAnInvalidDateIsEmpty()
+    {
+        const QDateTime now(QDate(2025, 3, 12), QTime(15, 0), Qt::LocalTime);
+        QCOMPARE(formatters::relativeNamed(QDateTime(), now), QString());
+        QCOMPARE(formatters::relativeNamed(now, QDateTime()), QString());
+    }
+
     void shortDateIsEnglishWhateverTheLocale()
     {
         const QLocale before;
@@ -65,6 +72,7 @@ private Q_SLOTS:
         QTest::newRow("in three days") << us << now.addDays(3) << u"Sun 10:00 AM"_qs;
         QTest::newRow("German weekday and time") << german << now.addDays(3) << u"So. 10:00"_qs;
         QTest::newRow("German tomorrow") << german << now.addDays(1) << u"tomorrow 10:00"_qs;
+        QTest::newRow("C locale, without seconds") << QLocale::c() << now.addSecs(4 * 3600 + 330) << u"14:05"_qs;
     }
     void resetLabel()
     {

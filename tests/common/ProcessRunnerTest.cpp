@@ -67,6 +67,50 @@ bool grandchildIsGone()
     return pid > 0 && (::kill(pid, 0) != 0 || isZombie(pid));
 }
 
+// The stop signals a child must get at their defaults.
+constexpr int stopSignals[] = {SIGTERM, SIGINT, SIGPIPE, SIGHUP, SIGQUIT};
+
+// For its lifetime the caller ignores the stop signals (as libdbus does SIGPIPE) and blocks
+// SIGUSR1 and SIGTERM in the calling thread; ignored signals outlive exec unless the spawn
+// resets them, and so does a blocked mask.
+class CallerSignals final {
+public:
+    CallerSignals()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        for (std::size_t i = 0; i < std::size(stopSignals); ++i)
+            ::sigaction(stopSignals[i], &ignore, &m_previous[i]);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        sigaddset(&blocked, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &blocked, &m_previousMask);
+    }
+    ~CallerSignals()
+    {
+        pthread_sigmask(SIG_SETMASK, &m_previousMask, nullptr);
+        for (std::size_t i = 0; i < std::size(stopSignals); ++i)
+            ::sigaction(stopSignals[i], &m_previous[i], nullptr);
+    }
+    CallerSignals(const CallerSignals&) = delete;
+    CallerSignals& operator=(const CallerSignals&) = delete;
+
+private:
+    struct sigaction m_previous[std::size(stopSignals)]{};
+    sigset_t m_previousMask{};
+};
+
+// A mask line ("SigIgn:\t0000000000001000") of /proc/<pid>/status.
+quint64 statusMask(const QString& status, const QString& name)
+{
+    for (const QString& line : status.split(u'\n')) {
+        if (line.startsWith(name + u':'))
+            return line.mid(name.size() + 1).trimmed().toULongLong(nullptr, 16);
+    }
+    return ~quint64(0);
+}
+
 // A script that starts a grandchild in its group, records its id, and waits for it.
 QString withGrandchild(const QString& prefix)
 {
@@ -422,6 +466,26 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Cancelled, ProcessRunner::run(request));
         std::this_thread::sleep_for(200ms);
         QVERIFY(!QFile::exists(marker));
+    }
+
+    // Whatever the caller has ignored or blocked, the program starts with the stop signals at
+    // their defaults and nothing blocked, as the leader of a process group of its own.
+    void childStartsWithDefaultSignalsInAGroupOfItsOwn()
+    {
+        ProcessResult result;
+        {
+            const CallerSignals callerSignals;
+            result = ProcessRunner::run({.program = "/bin/cat", .arguments = {"/proc/self/status", "/proc/self/stat"}});
+        }
+        QVERIFY(result.succeeded());
+        const quint64 ignored = statusMask(result.output, "SigIgn");
+        for (const int signal : stopSignals)
+            QVERIFY2(!(ignored & (quint64(1) << (signal - 1))), qPrintable(QString("signal %1 ignored").arg(signal)));
+        QCOMPARE(statusMask(result.output, "SigBlk"), quint64(0));
+        // /proc/self/stat: "pid (name) state ppid pgrp …"
+        const QString stat = result.output.section(u'\n', -2, -2);
+        const QStringList afterName = stat.mid(stat.lastIndexOf(u')') + 2).split(u' ');
+        QCOMPARE(afterName.value(2), stat.section(u' ', 0, 0));
     }
 
     void detachedStartRunsOnItsOwn()

@@ -1,9 +1,12 @@
 #include "Tavrin/Agents/Views/AgentViews.h"
 
+#include "Tavrin/Agents/Views/ClaudeTokensPage.h"
+#include "Tavrin/Agents/Views/LimitsPage.h"
 #include "Tavrin/Agents/Views/SessionPage.h"
 #include "Tavrin/Agents/Views/SessionsList.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -35,14 +38,29 @@ MainListEntry sessionsEntry(WibbeltStore& store)
     return entry;
 }
 
+// The limit pages and the token page.
+void addUsagePages(MainRegistry& registry, const PageClock& clock)
+{
+    WibbeltStore& store = registry.store();
+    registry.addPage(RouteKind::ClaudeLimits, [&store, clock](const QString&) -> QWidget* {
+        return new LimitsPage(store, LimitWatch::claude, clock);
+    });
+    registry.addPage(RouteKind::CodexLimits, [&store, clock](const QString&) -> QWidget* {
+        return new LimitsPage(store, LimitWatch::codex, clock);
+    });
+    registry.addPage(RouteKind::ClaudeTokens,
+                     [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
+}
+
 } // namespace
 
-void registerAgentViews(MainRegistry& registry)
+void registerAgentViews(MainRegistry& registry, PageClock clock)
 {
     WibbeltStore& store = registry.store();
     registry.addList(MainList::Sessions, sessionsEntry(store));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
+    addUsagePages(registry, clock);
 }
 
 } // namespace tavrin

@@ -204,6 +204,7 @@ QWidget* PromptPage::labelled(const QString& label, QWidget* input)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* title = new QLabel(label, block);
+    title->setWordWrap(true); // a long label takes a second line in a narrow column
     title->setForegroundRole(QPalette::PlaceholderText);
     m_fonts.add(title, 11, QFont::DemiBold);
     layout->addWidget(title);

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalDates.h"
@@ -250,11 +251,14 @@ void GoalEditor::refreshProjects()
     for (const QString& path : m_projects) {
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        auto* name = new KitLabel(QStringLiteral("📁 ") + GoalProjectSearch::nameOf(m_items, path));
+        auto* folder = new SymbolIcon(QStringLiteral("folder"), 14);
+        folder->setTone(KitLabel::Tone::secondary);
+        auto* name = new KitLabel(GoalProjectSearch::nameOf(m_items, path));
         name->points(14);
         auto* remove = new LinkButton(QStringLiteral("Remove"), 12);
         remove->setObjectName(QStringLiteral("remove:") + path);
         connect(remove, &QPushButton::clicked, this, [this, path] { unchoose(path); });
+        line->addWidget(folder);
         line->addWidget(name, 1);
         line->addWidget(remove);
         m_chosen->addLayout(line);

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
@@ -61,9 +62,15 @@ void ProjectGoalSection::refresh()
 void ProjectGoalSection::addGoal(const Goal& goal)
 {
     const GoalStatus status = Goals::status(goal, m_goals.now(), m_goals.calendar());
-    auto* text = new KitLabel(QStringLiteral("⚑ ") + goal.text);
+    auto* flag = new SymbolIcon(QStringLiteral("flag"), 14);
+    flag->setTone(KitLabel::Tone::secondary);
+    auto* text = new KitLabel(goal.text);
     text->points(15, QFont::DemiBold).wrapping();
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(8);
+    title->addWidget(flag, 0, Qt::AlignTop);
+    title->addWidget(text, 1);
     auto* line = new KitLabel(GoalDates::longDay(goal.due, m_goals.calendar()) + QStringLiteral(" · ")
                               + status.label());
     line->points(12).wrapping();
@@ -71,7 +78,7 @@ void ProjectGoalSection::addGoal(const Goal& goal)
         line->color(Color::systemRed());
     else
         line->tone(KitLabel::Tone::secondary);
-    m_layout->addWidget(text);
+    m_layout->addLayout(title);
     m_layout->addWidget(line);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);

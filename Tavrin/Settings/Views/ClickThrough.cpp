@@ -1,7 +1,7 @@
 #include "Tavrin/Settings/Views/ClickThrough.h"
 
 #include <QAbstractButton>
-#include <QEvent>
+#include <QMouseEvent>
 
 namespace tavrin {
 
@@ -12,7 +12,8 @@ ClickThrough::ClickThrough(QWidget* source, QAbstractButton* target) : QObject(s
 
 bool ClickThrough::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_target->isEnabled()) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && m_target->isEnabled()) {
         m_target->click();
         return true;
     }

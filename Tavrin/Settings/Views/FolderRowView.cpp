@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace tavrin {
@@ -20,25 +19,14 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
       m_name(new KitLabel),
       m_path(new MiddleCutLabel(row.path, TextStyle::caption)),
       m_count(new KitLabel),
-      m_advisor(new QCheckBox),
-      m_advisorText(new KitLabel(QStringLiteral("Advisor may send this folder’s rules and paths to the AI"))),
+      m_advisor(new QCheckBox(QStringLiteral("Advisor may send this folder’s rules and paths to the AI"))),
       m_switch(new QCheckBox)
 {
-    m_name->style(TextStyle::body, QFont::Medium);
+    m_name->style(TextStyle::body, QFont::Medium).wrapping(); // a long folder name takes a second line
     Color::setTextColor(m_path, Color::secondary(m_path->palette()));
     m_count->style(TextStyle::caption2).tone(KitLabel::Tone::secondary);
-    m_advisor->setAccessibleName(m_advisorText->text());
-    m_advisorText->style(TextStyle::caption2).tone(KitLabel::Tone::secondary).wrapping();
-    m_advisorText->installEventFilter(this);
-    const QString advisorHelp = QStringLiteral(
-        "Off for client folders: Tavrin still shows the cleanup package, the advisor stays out.");
-    m_advisor->setToolTip(advisorHelp);
-    m_advisorText->setToolTip(advisorHelp);
-
-    auto* advisor = new QHBoxLayout;
-    advisor->setSpacing(4);
-    advisor->addWidget(m_advisor, 0, Qt::AlignTop);
-    advisor->addWidget(m_advisorText, 1);
+    m_advisor->setToolTip(
+        QStringLiteral("Off for client folders: Tavrin still shows the cleanup package, the advisor stays out."));
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +34,7 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
     texts->addWidget(m_name);
     texts->addWidget(m_path);
     texts->addWidget(m_count);
-    texts->addLayout(advisor);
+    texts->addLayout(paneParts::wrappingSwitch(m_advisor, TextStyle::caption2, true));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
@@ -59,16 +47,6 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
     connect(m_switch, &QCheckBox::toggled, this, [this] { Q_EMIT switchFlipped(m_row.id); });
     connect(m_advisor, &QCheckBox::toggled, this, [this](bool allowed) { Q_EMIT advisorChanged(m_row.id, allowed); });
     display(row);
-}
-
-bool FolderRowView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_advisorText && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        m_advisor->click();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FolderRowView::display(const watchedFolders::FolderRow& row)

@@ -33,10 +33,6 @@ Q_SIGNALS:
     void switchFlipped(const QUuid& folder);
     void advisorChanged(const QUuid& folder, bool allowed);
 
-protected:
-    // A click on the adviser's text ticks its box, as a box's own text would.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     watchedFolders::FolderRow m_row;
     QColor m_accent;
@@ -44,9 +40,7 @@ private:
     KitLabel* m_name;
     MiddleCutLabel* m_path;
     KitLabel* m_count;
-    QCheckBox* m_advisor;
-    // The box's text apart from it, so that it wraps in a narrow window.
-    KitLabel* m_advisorText;
+    QCheckBox* m_advisor; // its text beside it, wrapped in a narrow window
     QCheckBox* m_switch;
 };
 

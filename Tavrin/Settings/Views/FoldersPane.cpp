@@ -7,7 +7,7 @@
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/DesignKit/TextStyle.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/Views/FolderRowView.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
@@ -162,8 +162,7 @@ QWidget* FoldersPane::vaultBlock()
     layout->addWidget(blockLabel(QStringLiteral("books.vertical"), QStringLiteral("Obsidian Vault")));
     Color::setTextColor(m_vaultPath, Color::secondary(m_vaultPath->palette()));
     layout->addWidget(m_vaultPath);
-    m_vaultWrite->setFont(bfont(this, TextStyle::caption));
-    layout->addWidget(m_vaultWrite);
+    layout->addLayout(paneParts::wrappingSwitch(m_vaultWrite, TextStyle::caption));
     layout->addWidget(m_vaultNote);
     layout->addWidget(m_lastWriteBack);
     auto* links = new QHBoxLayout;

@@ -12,6 +12,7 @@
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
@@ -24,16 +25,31 @@ using namespace settingsTexts;
 
 namespace {
 
-QHBoxLayout* fieldRow(const QString& label, QLineEdit* field, int width)
+// A labelled field; `width` where there is room, narrower in a small window.
+struct GitHubField {
+    QString label;
+    QLineEdit* field;
+    int width;
+};
+
+// The fields under each other, their labels in a column of their own.
+QGridLayout* fieldRows(std::initializer_list<GitHubField> fields)
 {
-    auto* row = new QHBoxLayout;
-    auto* name = new KitLabel(label);
-    name->setFixedWidth(110);
-    field->setFixedWidth(width);
-    row->addWidget(name);
-    row->addWidget(field);
-    row->addStretch(1);
-    return row;
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    int row = 0;
+    for (const GitHubField& field : fields) {
+        field.field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        field.field->setMaximumWidth(field.width);
+        auto* cell = new QHBoxLayout; // the room past the field's width stays empty
+        cell->addWidget(field.field, 1);
+        cell->addStretch(0);
+        grid->addWidget(new KitLabel(field.label), row, 0);
+        grid->addLayout(cell, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    return grid;
 }
 
 } // namespace
@@ -73,8 +89,8 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
         QStringLiteral("Tavrin uses the gh CLI to read which repos you own on GitHub — in your account and in your "
                        "organizations. That way the project list tells your own repos from others and also shows "
                        "repos that are not on this Mac.")));
-    pane->addLayout(fieldRow(QStringLiteral("Username"), m_username, 200));
-    pane->addLayout(fieldRow(QStringLiteral("Organizations"), m_organizations, 280));
+    pane->addLayout(fieldRows(
+        {{QStringLiteral("Username"), m_username, 200}, {QStringLiteral("Organizations"), m_organizations, 280}}));
     pane->addWidget(paneParts::divider());
 
     QVBoxLayout* inventory = paneParts::group(*pane, 8);

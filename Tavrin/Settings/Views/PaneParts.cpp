@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/Settings/Views/ClickThrough.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
@@ -73,6 +74,23 @@ QHBoxLayout* labelled(const QString& label, QWidget* control)
     row->addWidget(new KitLabel(PlatformText::shown(label)));
     row->addWidget(control);
     row->addStretch(1);
+    return row;
+}
+
+QHBoxLayout* wrappingSwitch(QCheckBox* box, TextStyle style, bool secondary)
+{
+    const QString shown = box->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    auto* text = new KitLabel(shown);
+    text->setTextFormat(Qt::PlainText);
+    text->style(style).tone(secondary ? KitLabel::Tone::secondary : KitLabel::Tone::primary).wrapping();
+    text->setToolTip(box->toolTip());
+    new ClickThrough(text, box);
+    box->setAccessibleName(shown);
+    box->setText(QString());
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
     return row;
 }
 

@@ -3,6 +3,7 @@
 // The pieces every settings pane is made of: its heading, headlines and grey notes, dividers
 // between groups, and the one way a control writes the configuration (change, then save).
 
+#include "Tavrin/DesignKit/TextStyle.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 
 #include <QString>
@@ -42,6 +43,11 @@ QHBoxLayout* labelled(const QString& label, QWidget* control);
 
 // Writes one change into the store's configuration and saves the whole configuration.
 void write(WibbeltStore& store, const std::function<void(WibbeltConfig&)>& edit);
+
+// A switch whose text wraps in a narrow column: a label beside the box shows the box's text
+// (in `style`, grey where `secondary`, with the box's tooltip) and flips the box when clicked;
+// the box keeps the text as its name for assistive technology.
+QHBoxLayout* wrappingSwitch(QCheckBox* box, TextStyle style = TextStyle::body, bool secondary = false);
 
 // A switch that writes its flag through `write` when the user flips it.
 QCheckBox* configSwitch(WibbeltStore& store, const QString& label, std::function<void(WibbeltConfig&, bool)> edit);

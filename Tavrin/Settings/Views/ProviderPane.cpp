@@ -8,7 +8,6 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
-#include "Tavrin/Settings/Views/ClickThrough.h"
 #include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -56,24 +55,6 @@ void providerPaneShow(QComboBox& picker, const std::vector<Choice>& choices, con
     const QSignalBlocker quiet(picker);
     picker.setCurrentIndex(providerPane::indexOf(choices, value));
     picker.setToolTip(picker.currentText()); // whole where a small window cuts the picker short
-}
-
-// A switch whose text wraps in a narrow window: the box keeps the text as its name, a label
-// beside it shows it.
-QHBoxLayout* providerPaneWrappingSwitch(QCheckBox* box)
-{
-    const QString shown = box->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-    auto* text = new KitLabel(shown);
-    text->setTextFormat(Qt::PlainText);
-    text->wrapping();
-    new ClickThrough(text, box);
-    box->setAccessibleName(shown);
-    box->setText(QString());
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    row->addWidget(box, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
-    return row;
 }
 
 // A grey caption whose back-ticked words appear in code style.
@@ -152,7 +133,7 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     auto* fallback = new QVBoxLayout(m_fallbackGroup);
     fallback->setContentsMargins(0, 0, 0, 0);
     fallback->setSpacing(4);
-    fallback->addLayout(providerPaneWrappingSwitch(m_fallback));
+    fallback->addLayout(paneParts::wrappingSwitch(m_fallback));
     fallback->addWidget(paneParts::note(
         QStringLiteral("Requests may be sent to the other provider. Both CLIs need to be installed and signed in. "
                        "Missions switch between confirmed steps; interrupted work waits for a state check. Claude "
@@ -171,10 +152,13 @@ void ProviderPane::addChoices(QVBoxLayout& pane)
     modelLabel->setFixedWidth(100);
     m_jcodeModel->setPlaceholderText(QStringLiteral("deepseek-v4-flash"));
     m_jcodeModel->setAccessibleName(QStringLiteral("Jcode model"));
-    m_jcodeModel->setFixedWidth(220);
+    // As wide as 220 where there is room, narrower in a small window.
+    m_jcodeModel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_jcodeModel->setMinimumWidth(120);
+    m_jcodeModel->setMaximumWidth(220);
     jcode->addWidget(modelLabel);
-    jcode->addWidget(m_jcodeModel);
-    jcode->addStretch(1);
+    jcode->addWidget(m_jcodeModel, 1);
+    jcode->addStretch(0);
     pane.addWidget(m_jcodeRow);
 
     auto* models = new QVBoxLayout(m_claudeModels);

@@ -49,20 +49,20 @@ RovivoPane::RovivoPane(WibbeltStore& store, QWidget* parent)
         "a Git refresh, and scheduled AI analyses. Runs only while the app is running.")));
 
     QVBoxLayout* service = paneParts::group(*pane, 8);
-    service->addWidget(m_enabled);
+    service->addLayout(paneParts::wrappingSwitch(m_enabled));
     service->addWidget(paneParts::note(
         QStringLiteral("When memory is full or the Mac runs hot, it pauses its AI runs and catches up later.")));
-    service->addWidget(m_weekly);
-    service->addWidget(m_monthly);
-    service->addWidget(m_quarterly);
+    service->addLayout(paneParts::wrappingSwitch(m_weekly));
+    service->addLayout(paneParts::wrappingSwitch(m_monthly));
+    service->addLayout(paneParts::wrappingSwitch(m_quarterly));
     pane->addWidget(paneParts::divider());
 
     QVBoxLayout* watch = paneParts::group(*pane, 8);
-    watch->addWidget(m_loadHints);
+    watch->addLayout(paneParts::wrappingSwitch(m_loadHints));
     watch->addWidget(paneParts::note(
         QStringLiteral("A short pop-up when the Mac has been busy for three minutes or memory runs low — with the "
                        "processes and projects causing it. If the load continues, at most one every half hour.")));
-    watch->addWidget(m_diskWatch);
+    watch->addLayout(paneParts::wrappingSwitch(m_diskWatch));
     watch->addWidget(paneParts::note(
         QStringLiteral("Checks free space every hour. When it runs low, “This Mac” shows how much space dormant "
                        "projects take and where build leftovers are; when space is critically low, Tavrin tells you "

@@ -69,6 +69,16 @@ QList<QAction*> actionsOf(const QWidget& window)
     return actions;
 }
 
+// What a widget says of itself: its text, else its name for assistive technology.
+QString textOf(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->text().isEmpty())
+        return button->text();
+    return widget.accessibleName();
+}
+
 } // namespace
 
 QColor backgroundOf(const QImage& area)
@@ -158,6 +168,31 @@ QStringList cutLabels(const QWidget& page)
             cut << label->text();
     }
     return cut;
+}
+
+QStringList beyondWidth(const QWidget& page, int width)
+{
+    QStringList beyond;
+    // How far the widget would reach right at the least width its layout may give it.
+    const auto overhang = [&](const QWidget& widget) {
+        const QSizePolicy::Policy policy = widget.sizePolicy().horizontalPolicy();
+        int least = widget.minimumWidth();
+        if (least == 0 && policy != QSizePolicy::Ignored)
+            least = (policy & QSizePolicy::ShrinkFlag) ? widget.minimumSizeHint().width() : widget.sizeHint().width();
+        return widget.mapTo(&page, QPoint(least, 0)).x() - width;
+    };
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&page) || widget->isWindow() || overhang(*widget) <= 0)
+            continue;
+        const QList<QWidget*> inner = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const bool innermost = std::none_of(inner.cbegin(), inner.cend(), [&](const QWidget* child) {
+            return child->isVisibleTo(&page) && !child->isWindow() && overhang(*child) > 0;
+        });
+        if (innermost)
+            beyond << QString::fromUtf8(widget->metaObject()->className()) + u" “" + textOf(*widget).left(60) + u"”: "
+                    + QString::number(overhang(*widget)) + u" px too wide";
+    }
+    return beyond;
 }
 
 } // namespace tavrin::test::screenChecks

@@ -27,4 +27,9 @@ QStringList strayMnemonics(const QWidget& window);
 // number of lines cuts its text on purpose.
 QStringList cutLabels(const QWidget& page);
 
+// The innermost visible widgets of `page` that reach beyond `width`, the room the page has, even
+// at the least width they take: what makes a person scroll sideways, each as
+// "<class> “text”: <px> too wide".
+QStringList beyondWidth(const QWidget& page, int width);
+
 } // namespace tavrin::test::screenChecks

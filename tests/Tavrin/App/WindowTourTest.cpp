@@ -26,8 +26,10 @@
 #include "ScreenChecks.h"
 #include "XScreen.h"
 
+#include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -191,14 +193,19 @@ QImage picture(MainWindowView& window)
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
-// As a person goes there: from no page to the list, then to the page (built afresh).
+// As a person goes there: to the list as the sidebar opens it (with the page the list picks by
+// itself), then to the page (built afresh).
 void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
 {
-    store.setMainSelection(std::nullopt);
     store.set(&StoreState::resonanzCluster,
               screen.name == u"resonance-group" ? std::optional<int>(0) : std::optional<int>());
-    store.set(&StoreState::mainList, screen.list);
-    store.setMainSelection(screen.route);
+    {
+        const WibbeltStore::Batch batch(store);
+        store.set(&StoreState::mainList, screen.list);
+        store.setMainSelection(std::nullopt);
+    }
+    if (screen.route)
+        store.setMainSelection(screen.route);
     QTest::qWait(150);
     if (const auto* web = window.findChild<WebPageView*>()) {
         QTRY_COMPARE_WITH_TIMEOUT(web->webView()->title(), tourWebTitle, 20000);
@@ -208,6 +215,29 @@ void show(WibbeltStore& store, MainWindowView& window, const Screen& screen)
     if (auto* calibration = window.findChild<CalibrationView*>())
         QTRY_VERIFY(!calibration->pairs().empty() || calibration->showsResult());
     QTest::qWait(50);
+}
+
+// A page (a settings pane above all) wider than the detail column hides its right side behind a
+// sideways scroll bar; a label or a button narrower than its text cuts the text short.
+QStringList pageFaults(const QScrollArea& detail)
+{
+    QStringList faults;
+    const QWidget* page = detail.widget();
+    if (!page || !detail.isVisible())
+        return faults;
+    if (const QScrollBar* across = detail.horizontalScrollBar(); across->isVisible()) {
+        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
+        // The page's room: the column less the margin the page keeps on its right.
+        const int room = detail.viewport()->width() - page->layout()->contentsMargins().right();
+        for (const QString& part : screenChecks::beyondWidth(*page, room))
+            faults << u"beyond the column: "_qs + part;
+    }
+    for (const QString& text : screenChecks::cutLabels(*page))
+        faults << u"label cut: "_qs + text;
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (button->isVisibleTo(page) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            faults << u"button squeezed: "_qs + button->text();
+    return faults;
 }
 
 // Titles a person would find cut short, and columns that leave their height unused.
@@ -231,12 +261,7 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
             faults << u"toolbar button squeezed: "_qs + button->text();
     if (window.isWide())
         return faults;
-    // A page (a settings pane above all) wider than the detail column hides its right side.
-    // Only at the default size for now: at the smallest, the Rovivo and GitHub panes, the
-    // general settings and the prompt page are still wider than the column.
-    const QScrollBar* across = window.detailColumn().scrollArea()->horizontalScrollBar();
-    if (atDefaultSize && across->isVisible())
-        faults << u"detail page wider than its column by "_qs + QString::number(across->maximum());
+    faults << pageFaults(*window.detailColumn().scrollArea());
     ListColumn& column = window.listColumn();
     const auto* title = column.findChild<QLabel*>();
     if (atDefaultSize && title->fontMetrics().horizontalAdvance(title->text()) > title->contentsRect().width())
@@ -274,6 +299,11 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
         const QImage shot = picture(window);
         if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of "_qs + screen.name;
+        // A settings pane runs below the window's edge: the whole of it as laid out in its column.
+        QWidget* page = window.detailColumn().scrollArea()->widget();
+        if (screen.route && screen.route->startsWith(u"settings:"_qs) && page
+            && !xscreen::save(page->grab().toImage(), u"Pane-"_qs + screen.name + u'-' + sizeName(size) + suffix))
+            faults << u"no picture of the whole "_qs + screen.name;
         QStringList found = layoutFaults(window, size == defaultSize);
         found << macWords(window) << screenChecks::strayMnemonics(window);
         if (contrast)
@@ -288,7 +318,8 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
 
 // The real window on a fixture portfolio, on a virtual X display, at the default and the
 // smallest size and in two dark themes: every list and every page that is built, each saved as
-// <build>/screenshots/Window-<screen>-<size>[-<theme>].png.
+// <build>/screenshots/Window-<screen>-<size>[-<theme>].png, and each settings pane whole as
+// Pane-<screen>-<size>[-<theme>].png. At every size no page may be wider than its column.
 class WindowTourTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -103,6 +103,14 @@ private Q_SLOTS:
         QVERIFY2(atlas.contains(u"- Goal: Ten paying customers by "_qs + due), qPrintable(atlas));
         QVERIFY2(serverOnProject(u"beacon"_qs).contains(u"- Goal: Docs online by "_qs), "beacon's goal is missing");
 
+        // The calendar of the real program shows them; the sheet for a project's new goal opens.
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"ziele"_qs}, {u"select"_qs, u"calendar"_qs}}).success);
+        QVERIFY(app.waitForState(u"main.selection"_qs, test::valueIs(u"calendar"_qs)));
+        QVERIFY(!m_flow->screenshot(u"GoalFlow-Calendar"_qs).isNull());
+        const ActionResult sheet = app.action(u"goalSheet"_qs, {{u"project"_qs, u"atlas"_qs}});
+        QVERIFY(sheet.success);
+        QCOMPARE(sheet.message, u"goal sheet open"_qs);
+
         // A reached goal is no longer the project's goal; extending moves the other one.
         QCOMPARE(app.action(u"goalReached"_qs, {{u"text"_qs, u"Nothing like it"_qs}}).message, u"goal not found"_qs);
         QVERIFY(app.action(u"goalReached"_qs, {{u"text"_qs, u"Ten paying customers"_qs}}).success);

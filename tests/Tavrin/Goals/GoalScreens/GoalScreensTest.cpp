@@ -1,12 +1,18 @@
+#include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Views/GoalEditor.h"
 #include "Tavrin/Goals/Views/GoalSheetPresenter.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
+#include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Projects/Views/ProjectGoalSection.h"
+#include "Tavrin/Projects/Views/ProjectsViews.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/App/ScreenChecks.h"
 #include "tests/Tavrin/App/XScreen.h"
@@ -155,6 +161,42 @@ private Q_SLOTS:
         QCOMPARE(goals.goalSheet()->project, std::optional(project));
         QTRY_VERIFY(GoalSheetPresenter::of(fixture.store(), goals).editor());
         GoalSheetPresenter::of(fixture.store(), goals).editor()->cancel();
+    }
+
+    // The project page holds the project's goals under its header.
+    void projectGoalsOnScreen_data() { goalsOnScreen_data(); }
+
+    void projectGoalsOnScreen()
+    {
+        QFETCH(QSize, size);
+        ShellFixture fixture(ShellFixture::Features::None);
+        fixture.store().attach<SteeringStore>();
+        fixture.store().attach<LifecycleStore>();
+        fixture.store().attach<AnalysisStore>();
+        fixture.store().attach<DoormanStore>(DoormanPeers{});
+        GoalStore& goals = seed(fixture);
+        registerProjectsViews(fixture.registry());
+        registerGoalViews(fixture.registry());
+        const FolderCache project = fixture.store().state().cachedFolders.front();
+        for (Goal goal : {goals.goals()[0], goals.goals()[5]}) {
+            goal.projects = {project.path};
+            goals.saveGoal(goal);
+        }
+        MainWindow::showProject(project.id, ProjectTab::Overview);
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* section = window->findChild<ProjectGoalSection*>();
+        QVERIFY(section);
+        QTRY_VERIFY(section->isVisible());
+        const QStringList texts = section->texts();
+        QVERIFY2(texts.contains(u"Goals"_qs) && texts.contains(u"Pricing page live"_qs)
+                     && texts.contains(u"iOS app in review"_qs) && texts.contains(u"Add a Goal…"_qs),
+                 qPrintable(texts.join(u" | "_qs)));
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*section).isEmpty(),
+                     qPrintable(test::screenChecks::cutLabels(*section).join(u" | "_qs)));
+        shoot(*window, u"ProjectGoals-"_qs + QString::fromUtf8(QTest::currentDataTag()));
     }
 };
 

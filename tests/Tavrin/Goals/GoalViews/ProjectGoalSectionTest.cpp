@@ -40,7 +40,7 @@ private Q_SLOTS:
                     {QStringLiteral("/w/other"), QStringLiteral("/w/atlas")});
         const QStringList texts = section.texts();
         QVERIFY(texts.contains(QStringLiteral("Goals")));
-        QVERIFY(texts.indexOf(QStringLiteral("⚑ Ship it")) < texts.indexOf(QStringLiteral("⚑ Then this")));
+        QVERIFY(texts.indexOf(QStringLiteral("Ship it")) < texts.indexOf(QStringLiteral("Then this")));
         QVERIFY(!texts.join(u'|').contains(QStringLiteral("Done")));
 
         sectionButton(section, QStringLiteral("Add a Goal…"))->click();
@@ -49,7 +49,7 @@ private Q_SLOTS:
         // The first goal's "Reached" takes it out of the section.
         sectionButton(section, QStringLiteral("Reached"))->click();
         QCOMPARE(fixture.goals().goal(late.id)->reached(), true);
-        QVERIFY(!section.texts().contains(QStringLiteral("⚑ Ship it")));
+        QVERIFY(!section.texts().contains(QStringLiteral("Ship it")));
         QVERIFY(section.texts().contains(QStringLiteral("Goal")));
     }
 

@@ -2,6 +2,7 @@
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
@@ -200,6 +201,31 @@ private Q_SLOTS:
         const QString status = fixture.store().state().statusMessage;
         QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
                  qPrintable(status));
+    }
+
+    // A damaged file that cannot be copied aside is reported at load and never written over.
+    void aDamagedFileWithoutACopyIsNotOverwritten()
+    {
+        // A bundle whose goals file name fits while the copy's longer name does not.
+        locations::setBundleIdentifier(QString(230, QLatin1Char('b')));
+        const auto restore = qScopeGuard([] { locations::setBundleIdentifier(std::nullopt); });
+        const QString path = GoalStore::goalsFilePath();
+        const QByteArray damaged = "[{\"text\":\"kept only here\"}]";
+        test::writeFile(path, damaged);
+        {
+            test::StoreFixture fixture;
+            GoalStore& goals = goalSlice(fixture);
+            goals.loadGoals();
+            const QString loaded = fixture.store().state().statusMessage;
+            QVERIFY2(loaded.startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, no copy kept")),
+                     qPrintable(loaded));
+            goals.saveGoal(storeGoal(QStringLiteral("New"), "2026-12-20 00:00"));
+            const QString saved = fixture.store().state().statusMessage;
+            QVERIFY2(saved.startsWith(QStringLiteral("⚠️ Goals not saved (")), qPrintable(saved));
+            QCOMPARE(test::readFile(path), damaged);
+            QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("New")});
+        }
+        QFile::remove(path);
     }
 
     void projectNamesFallBackToTheFolderName()

@@ -216,6 +216,28 @@ private Q_SLOTS:
         QVERIFY(stores.settle());
     }
 
+    // In the narrowest column a long folder name takes more lines, and its row grows to hold them.
+    void aLongFolderNameWrapsInANarrowPane()
+    {
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        const QString name = u"client-work-for-the-harbour-authority-and-the-ferries"_qs;
+        stores.watch(stores.repositories(name, {u"one"_qs}));
+        FoldersPane pane(store, {});
+        pane.resize(319, 700); // the room of the smallest main window's detail column
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QLabel* shown = foldersPaneWidget<QLabel>(pane, name);
+        QVERIFY(shown);
+        QTRY_VERIFY(foldersPaneRowsFit(pane));
+        QVERIFY2(shown->width() < shown->fontMetrics().horizontalAdvance(name), "the pane is wide enough for one line");
+        const bool whole = shown->wordWrap() ? shown->height() >= shown->heightForWidth(shown->width())
+                                             : shown->width() >= shown->sizeHint().width();
+        QVERIFY2(whole, "the name is cut short");
+        QVERIFY(pane.minimumSizeHint().width() <= 319);
+        QVERIFY(stores.settle());
+    }
+
     void theAdviserBoxForbidsWithTrueAndClearsWhenTicked()
     {
         StoreFixture stores;
@@ -243,6 +265,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         QLabel* text = foldersPaneWidget<QLabel>(pane, u"Advisor may send this folder’s rules and paths to the AI"_qs);
         QVERIFY(text);
+        QTest::mouseClick(text, Qt::RightButton); // a right click is no tick
+        QVERIFY(!advisor->isChecked());
         QTest::mouseClick(text, Qt::LeftButton);
         QVERIFY(advisor->isChecked());
         QCOMPARE(store.state().config.watchedFolders.front().advisorOff, std::optional<bool>());

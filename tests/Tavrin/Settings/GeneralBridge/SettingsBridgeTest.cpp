@@ -39,9 +39,6 @@ private Q_SLOTS:
         QTest::newRow("other letter case") << "github"
                                            << "opened settings: GitHub"
                                            << "settings:GitHub";
-        QTest::newRow("unknown section") << "nowhere"
-                                         << "opened settings"
-                                         << "settings:Allgemein";
     }
     void theSettingsRouteOpensASection()
     {
@@ -57,6 +54,31 @@ private Q_SLOTS:
         QCOMPARE(opened.message, message);
         QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(u"einstellungen"_qs)));
         QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(selection)),
+                 qPrintable(app().lastState(u"main.selection"_qs)));
+    }
+
+    // A section that does not exist is refused with the names that do; the window stays where it was.
+    void anUnknownSectionIsRefused_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("misspelt") << "Generl";
+        QTest::newRow("the shown title instead of the route's name") << "Watched Folders";
+        QTest::newRow("a tool page") << "scan";
+    }
+    void anUnknownSectionIsRefused()
+    {
+        QFETCH(QString, section);
+        startApp({});
+        QVERIFY(app().navigate(u"settings"_qs, {{u"section"_qs, u"GitHub"_qs}}).success);
+        QVERIFY(app().waitForState(u"main.selection"_qs, test::valueIs(u"settings:GitHub"_qs)));
+        const NavigationResult refused = app().navigate(u"settings"_qs, {{u"section"_qs, section}});
+        QVERIFY(!refused.success);
+        QCOMPARE(refused.message,
+                 u"unknown settings section “"_qs + section
+                     + u"”; valid sections: Allgemein, Überwachte Folder, KI-Provider, GitHub, "
+                       u"Benachrichtigungen, Rovivo-Dienst, Tools, Mail, TRMNL, N3"_qs);
+        // A fresh snapshot, taken after the refusal's answer: nothing moved.
+        QVERIFY2(app().waitForState(u"main.selection"_qs, test::valueIs(u"settings:GitHub"_qs), 0),
                  qPrintable(app().lastState(u"main.selection"_qs)));
     }
 

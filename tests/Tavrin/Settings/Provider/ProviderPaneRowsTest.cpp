@@ -127,10 +127,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("no message") << "" << false << "—";
         QTest::newRow("ready") << "AI endpoint ready" << false << "AI endpoint ready";
+        // The row's symbol is the one warning sign: the text leaves its own out.
         QTest::newRow("set-up warning") << "⚠️ Set your AI endpoint — Settings → AI Provider" << true
-                                        << "⚠️ Set your AI endpoint — Settings → AI Provider";
+                                        << "Set your AI endpoint — Settings → AI Provider";
+        QTest::newRow("missing tool") << "⚠️ Claude CLI not found" << true << "Claude CLI not found";
         QTest::newRow("another feature's warning, mid-line")
-            << "Scan done · ⚠️ 2 folders unreadable" << true << "Scan done · ⚠️ 2 folders unreadable";
+            << "Scan done · ⚠️ 2 folders unreadable" << true << "Scan done · 2 folders unreadable";
+        QTest::newRow("two warnings") << "⚠️ Jcode not found · ⚠️ 1 folder unreadable" << true
+                                      << "Jcode not found · 1 folder unreadable";
+        QTest::newRow("the sign alone") << "⚠️ " << true << "—";
         QTest::newRow("the sign without its variation selector is no warning sign") << "⚠ odd" << false << "⚠ odd";
     }
     void statusRowLook()

@@ -149,9 +149,10 @@ private Q_SLOTS:
                                       + ") — no server in between, no telemetry. Steering decides locally, "
                                         "without AI."));
         QVERIFY(!test::screenshot(pane, "settings-provider-" + provider, QSize(700, 0)).isNull());
-        // The detail column of the smallest window leaves the pane about 330 points.
-        QVERIFY2(pane.minimumSizeHint().width() <= 330, qPrintable(QString::number(pane.minimumSizeHint().width())));
-        QVERIFY(!test::screenshot(pane, "settings-provider-" + provider + "-narrow", QSize(330, 0)).isNull());
+        // The detail column of the smallest window (1100×700) leaves a pane 319 px beside a vertical
+        // scroll bar; the window tour checks the providers' default pane there.
+        QVERIFY2(pane.minimumSizeHint().width() <= 319, qPrintable(QString::number(pane.minimumSizeHint().width())));
+        QVERIFY(!test::screenshot(pane, "settings-provider-" + provider + "-narrow", QSize(319, 0)).isNull());
     }
 
     void choosingABackEndSavesAndSetsItUp()
@@ -238,7 +239,10 @@ private Q_SLOTS:
                                << "AI endpoint ready";
         QTest::newRow("any feature's warning") << "Scan done · ⚠️ 1 folder unreadable"
                                                << "exclamationmark.triangle.fill"
-                                               << "Scan done · ⚠️ 1 folder unreadable";
+                                               << "Scan done · 1 folder unreadable";
+        QTest::newRow("a tool missing") << "⚠️ Claude CLI not found"
+                                        << "exclamationmark.triangle.fill"
+                                        << "Claude CLI not found";
     }
     void statusRowFollowsTheStatusLine()
     {
@@ -251,6 +255,8 @@ private Q_SLOTS:
         ProviderPane pane(store);
         store.setStatusMessage(message);
         QVERIFY(providerPaneShows(pane, shown));
+        for (const QLabel* label : pane.findChildren<QLabel*>()) // the symbol is the one warning sign
+            QVERIFY2(!label->isVisibleTo(&pane) || !label->text().contains(u'⚠'), qPrintable(label->text()));
         QStringList symbols;
         for (const SymbolIcon* icon : pane.findChildren<SymbolIcon*>())
             symbols << icon->symbol();

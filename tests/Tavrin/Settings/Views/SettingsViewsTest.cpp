@@ -41,7 +41,8 @@ Widget* named(const QWidget& pane, const QString& text)
 {
     for (Widget* widget : pane.findChildren<Widget*>()) {
         if constexpr (std::is_base_of_v<QAbstractButton, Widget>) {
-            if (widget->text() == text)
+            // A switch whose text wraps beside it keeps the text as its name.
+            if (widget->text() == text || (widget->text().isEmpty() && widget->accessibleName() == text))
                 return widget;
         } else if (widget->accessibleName() == text) {
             return widget;
@@ -49,6 +50,11 @@ Widget* named(const QWidget& pane, const QString& text)
     }
     return nullptr;
 }
+
+// The room the detail column of the smallest main window (1100×700) leaves a page beside its
+// vertical scroll bar; the window tour checks the panes as it finds them, these tests the rows
+// it does not show.
+constexpr int narrowestColumn = 319;
 
 // The n-th spin box of a pane, top to bottom.
 QSpinBox* stepper(const QWidget& pane, int n = 0)
@@ -224,6 +230,24 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(pane, "settings-general", QSize(700, 0)).isNull());
     }
 
+    // Every optional row shown at once: the two resets beside their fields.
+    void generalFitsTheNarrowestColumnWithEveryRow()
+    {
+        StoreFixture stores;
+        WibbeltStore& store = stores.store();
+        store.changeConfig([](WibbeltConfig& config) {
+            config.workingStyle = "Small steps.";
+            config.assistantName = "A rather long assistant name";
+        });
+        GeneralPane pane(store);
+        int resets = 0;
+        for (const QPushButton* button : pane.findChildren<QPushButton*>())
+            resets += button->text() == "Reset to Default" && button->isVisibleTo(&pane);
+        QCOMPARE(resets, 2);
+        QVERIFY2(pane.minimumSizeHint().width() <= narrowestColumn,
+                 qPrintable(QString::number(pane.minimumSizeHint().width())));
+    }
+
     void rovivoSwitchesAndBudget()
     {
         StoreFixture stores;
@@ -231,8 +255,8 @@ private Q_SLOTS:
         RovivoPane pane(store);
         const QStringList switches = {"Rovivo Service On",
                                       "Weekly Report",
-                                      "Monthly: Portfolio Summary && Resonances",
-                                      "Quarterly: Market Check, Idea Relevance && Star Jumps",
+                                      "Monthly: Portfolio Summary & Resonances",
+                                      "Quarterly: Market Check, Idea Relevance & Star Jumps",
                                       "Load Notices",
                                       "Storage Watch"};
         for (const QString& label : switches) {
@@ -338,6 +362,9 @@ private Q_SLOTS:
         QVERIFY2(std::any_of(texts.begin(), texts.end(),
                              [](const QString& t) { return t.startsWith("1 repos · 1 of them not on this "); }),
                  qPrintable(texts.join(" | ")));
+        // Both buttons side by side still fit the smallest window.
+        QVERIFY2(pane.minimumSizeHint().width() <= narrowestColumn,
+                 qPrintable(QString::number(pane.minimumSizeHint().width())));
     }
 
     void notYetPaneSaysSo()

@@ -74,6 +74,46 @@ private Q_SLOTS:
         QCOMPARE(int(record->content), content);
     }
 
+    // Reading ids only accepts the same lines as a full read and finds the same kinds and ids,
+    // and leaves out what only a full read takes.
+    void idsOnlyReadMatchesTheFullRead_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("blocks of every kind") << test::peek::assistantWithBlocks();
+        QTest::newRow("no record") << test::peek::everyKindOfValue();
+        QTest::newRow("a type spelled with an escape") << test::peek::resultWithEscapedType("t1");
+        QTest::newRow("a key spelled with an escape") << test::peek::resultWithEscapedKey("t1");
+        QTest::newRow("an escape JSON lacks") << test::peek::resultWithBadEscape("t1");
+        QTest::newRow("an id that is no UTF-8") << test::peek::resultWithRawId("t\xfe");
+        QTest::newRow("a line end of CR LF") << test::peek::assistantWithBlocks() + '\r';
+        QTest::newRow("a cut line") << test::peek::assistantWithBlocks().chopped(2);
+        QTest::newRow("text content") << QByteArray(
+            R"({"type":"user","timestamp":"2026-03-02T10:00:00Z","message":{"content":"hi"}})");
+    }
+
+    void idsOnlyReadMatchesTheFullRead()
+    {
+        QFETCH(QByteArray, line);
+        const std::optional<PeekRecord> full = PeekRecord::read(line);
+        const std::optional<PeekRecord> ids = PeekRecord::read(line, PeekRecord::Detail::toolIds);
+        QCOMPARE(ids.has_value(), full.has_value());
+        if (!full)
+            return;
+        QCOMPARE(ids->type, full->type);
+        QCOMPARE(ids->sidechain, full->sidechain);
+        QCOMPARE(ids->message, full->message);
+        QCOMPARE(ids->content, full->content);
+        QCOMPARE(ids->blocks.size(), full->blocks.size());
+        for (std::size_t i = 0; i < full->blocks.size(); ++i) {
+            QCOMPARE(ids->blocks[i].type, full->blocks[i].type);
+            QCOMPARE(ids->blocks[i].id, full->blocks[i].id);
+            QCOMPARE(ids->blocks[i].toolUseId, full->blocks[i].toolUseId);
+            QVERIFY(!ids->blocks[i].text && !ids->blocks[i].name && ids->blocks[i].input.isEmpty());
+        }
+        QVERIFY(!ids->timestamp);
+        QVERIFY(ids->text.isEmpty());
+    }
+
     // Bytes that are no UTF-8 read as replacement characters; the line still counts.
     void invalidUtf8IsReplaced()
     {

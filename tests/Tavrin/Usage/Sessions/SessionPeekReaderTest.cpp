@@ -1,6 +1,7 @@
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
+#include "tests/Tavrin/Usage/Sessions/PeekRecordLines.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -21,6 +22,21 @@ QDateTime peekTime(int hour, int minute, int second, int millis = 0)
 QString repeated(QChar c, qsizetype count)
 {
     return QString(count, c);
+}
+
+// The newest lines of a session that settle every field but the pending use: a prompt, 20
+// answers and five answered tool uses. Lines older than these are read for tool ids only.
+QByteArray settledPeek()
+{
+    QByteArray lines;
+    for (int i = 0; i < 5; ++i) {
+        const QString id = u"s%1"_qs.arg(i);
+        lines += record(u"assistant"_qs, QJsonArray{textBlock(u"look %1"_qs.arg(i)), toolUse(id, u"Read"_qs)});
+        lines += record(u"user"_qs, QJsonArray{toolResult(id)});
+    }
+    for (int i = 0; i < 15; ++i)
+        lines += assistantSays(u"answer %1"_qs.arg(i));
+    return lines + userSays(u"go on"_qs);
 }
 
 QStringList answerTexts(const SessionPeek& peek)
@@ -102,6 +118,29 @@ private Q_SLOTS:
         QVERIFY(peek);
         QCOMPARE(peek->lastPrompt.value_or(QString()), prompt);
         QCOMPARE(peek->answers.size(), size_t(20));
+    }
+
+    // The tail's first line is dropped as cut even where the ids-only walk reaches it and the
+    // rest of it would read as a record that waits on a tool.
+    void aCutFirstLineDoesNotCountBehindASettledPeek()
+    {
+        const QByteArray cutUse = QByteArray(64, ' ')
+            + record(u"assistant"_qs, QJsonArray{toolUse(u"cut"_qs, u"Bash"_qs, {{u"command"_qs, u"make cut"_qs}})});
+        const QByteArray settled = settledPeek();
+        const QByteArray filler = assistantSays(repeated(u'x', 4000));
+        const qint64 cutAt = 10; // inside the blanks that lead the first line
+        QByteArray body = cutUse;
+        while (body.size() - cutAt + filler.size() + settled.size() < SessionPeekReader::tailBytes)
+            body += filler;
+        body += QByteArray(SessionPeekReader::tailBytes + cutAt - body.size() - settled.size() - 1, ' ') + '\n';
+        body += settled;
+        QCOMPARE(body.size() - cutAt, SessionPeekReader::tailBytes);
+        QCOMPARE(SessionPeekReader::parse(body).pending, u"Bash: make cut"_qs); // read whole, it would count
+        test::writeFile(transcript(u"cut"_qs), body);
+        const std::optional<SessionPeek> peek = peekOf(u"cut"_qs);
+        QVERIFY(peek);
+        QCOMPARE(peek->lastPrompt, u"go on"_qs);
+        QVERIFY(!peek->pending);
     }
 
     void promptsAreHumanTextOnly_data()
@@ -251,6 +290,58 @@ private Q_SLOTS:
         QCOMPARE(peek.recentTools, QStringList(5, u"Read"_qs));
         QCOMPARE(peek.answers.size(), size_t(20));
         QCOMPARE(peek.lastPrompt, u"go on"_qs);
+    }
+
+    // Behind a settled peek only tool ids are read, and only from lines that may hold a tool
+    // block; what is found there must be what reading the same lines in full finds.
+    void readingIdsOnlyFindsWhatAFullReadFinds_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("pending"); // empty: none
+
+        const QString make = u"Bash: make test"_qs;
+        const auto uses = [](QJsonArray blocks) { return record(u"assistant"_qs, blocks); };
+        const auto results = [](QJsonArray blocks) { return record(u"user"_qs, blocks); };
+        const QByteArray bash = uses({toolUse(u"t1"_qs, u"Bash"_qs, {{u"command"_qs, u"make test"_qs}})});
+        const QByteArray answered = results({toolResult(u"t1"_qs)});
+        QJsonObject resultQuotingAnId = toolResult(u"t2"_qs);
+        resultQuotingAnId.insert(u"content"_qs, u"{\"type\":\"tool_result\",\"tool_use_id\":\"t1\"}"_qs);
+        QByteArray crlf = bash + answered;
+        crlf.replace("\n", "\r\n");
+
+        QTest::newRow("answered") << bash + answered << QString();
+        QTest::newRow("line ends of CR LF") << crlf << QString();
+        QTest::newRow("an id quoted in a text") << bash + userSays(u"see \"tool_use_id\":\"t1\""_qs) << make;
+        QTest::newRow("an id quoted in another result")
+            << bash + uses({toolUse(u"t2"_qs, u"Read"_qs)}) + results({resultQuotingAnId}) << make;
+        QTest::newRow("an id with an escaped quote")
+            << uses({toolUse(u"t\"1"_qs, u"Bash"_qs)}) + results({toolResult(u"t\"1"_qs)}) << QString();
+        QTest::newRow("a type spelled with an escape") << bash + resultWithEscapedType("t1") + '\n' << QString();
+        QTest::newRow("a key spelled with an escape") << bash + resultWithEscapedKey("t1") + '\n' << QString();
+        QTest::newRow("ids whose bytes are no UTF-8") << useWithRawId("t\xff") + '\n' + resultWithRawId("t\xfe") + '\n'
+                                                      << QString();
+        QTest::newRow("a result without an id")
+            << bash + uses({QJsonObject{{u"type"_qs, u"tool_use"_qs}, {u"name"_qs, u"Grep"_qs}}})
+                + results({QJsonObject{{u"type"_qs, u"tool_result"_qs}}})
+            << make;
+        QTest::newRow("a cut result") << bash + answered.chopped(4) + '\n' << make;
+        QTest::newRow("a result with an escape JSON lacks") << bash + resultWithBadEscape("t1") + '\n' << make;
+        QTest::newRow("a result in a side chain")
+            << bash + record(u"user"_qs, QJsonArray{toolResult(u"t1"_qs)}, {}, true) << make;
+        QTest::newRow("a result beside a block that is no object") << bash + results({toolResult(u"t1"_qs), 3}) << make;
+        QTest::newRow("the result before its use in one record")
+            << uses({toolResult(u"t1"_qs), toolUse(u"t1"_qs, u"Bash"_qs, {{u"command"_qs, u"make test"_qs}})}) << make;
+    }
+
+    void readingIdsOnlyFindsWhatAFullReadFinds()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, pending);
+        const SessionPeek full = SessionPeekReader::parse(lines);
+        QCOMPARE(full.pending.value_or(QString()), pending);
+        const SessionPeek behind = SessionPeekReader::parse(QByteArray(lines + settledPeek()));
+        QCOMPARE(behind.lastPrompt, u"go on"_qs); // the lines above were read for ids only
+        QCOMPARE(behind.pending, full.pending);
     }
 
     void recentToolsAreTheLastFive()
