@@ -54,6 +54,9 @@ TodoStore::TodoStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.dailyCheck().setStep(QStringLiteral("notifyDueTodos"), [this] { return notifyDueTodos(); });
+    // The goals calendar asks for a to-do on a day, or for one without a day.
+    if (GoalStore* goals = store.findSlice<GoalStore>())
+        connect(goals, &GoalStore::newTodoRequested, this, &TodoStore::newTodoFromCalendar);
 }
 
 TodoStore::~TodoStore() = default;
@@ -119,16 +122,29 @@ bool TodoStore::persistTodos()
     return false;
 }
 
-void TodoStore::newTodo(const QString& text, const std::optional<QDateTime>& due, const std::optional<QString>& project,
-                        const std::optional<QString>& mail)
+Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& due) const
 {
     const QDateTime at = now();
     Todo todo;
     todo.text = text;
     todo.due = due ? *due : m_calendar.addDays(m_calendar.startOfDay(at), 1);
+    todo.createdAt = at;
+    return todo;
+}
+
+void TodoStore::newTodo(const QString& text, const std::optional<QDateTime>& due, const std::optional<QString>& project,
+                        const std::optional<QString>& mail)
+{
+    Todo todo = freshTodo(text, due);
     todo.project = project;
     todo.mail = mail;
-    todo.createdAt = at;
+    setTodoSheet(TodoSheetRequest{QUuid::createUuid(), std::move(todo), true});
+}
+
+void TodoStore::newTodoFromCalendar(const std::optional<QDateTime>& due)
+{
+    Todo todo = freshTodo(QString(), due);
+    todo.due = due;
     setTodoSheet(TodoSheetRequest{QUuid::createUuid(), std::move(todo), true});
 }
 

@@ -62,6 +62,8 @@ public:
     void newTodo(const QString& text, const std::optional<QDateTime>& due = std::nullopt,
                  const std::optional<QString>& project = std::nullopt,
                  const std::optional<QString>& mail = std::nullopt);
+    // The goals calendar's request: a new to-do due then, or without a due day.
+    void newTodoFromCalendar(const std::optional<QDateTime>& due);
     // Replaces the to-do with the same id in place, or appends it. A changed due date clears
     // its reminder mark, so that it is reminded again when due.
     void saveTodo(Todo todo);
@@ -86,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void changed();
+    // A new to-do created now, due then or at the start of tomorrow.
+    Todo freshTodo(const QString& text, const std::optional<QDateTime>& due) const;
     // Writes the whole list; on failure shows "⚠️ To-dos not saved (…)" and logs it.
     bool persistTodos();
     // Sets or clears the reminder mark of the to-dos with those ids that are still listed.

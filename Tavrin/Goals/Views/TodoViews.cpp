@@ -5,6 +5,7 @@
 #include "Tavrin/Goals/Views/TodoList.h"
 #include "Tavrin/Goals/Views/TodoPage.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
+#include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -48,6 +49,7 @@ void registerTodoViews(MainRegistry& registry)
     if (!found)
         return; // an assembly without to-dos shows the empty states
     TodoStore& todos = *found;
+    TodoSheetPresenter::of(todos);
     registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));

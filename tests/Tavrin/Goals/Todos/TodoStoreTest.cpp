@@ -107,6 +107,18 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(TodoStore::todosFilePath()));
     }
 
+    void theCalendarAsksForANewToDoOnADayOrWithoutOne()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = fixture.store().attach<GoalStore>();
+        TodoStore& todos = fixture.store().attach<TodoStore>();
+        goals.requestNewTodo(sliceAt("2026-12-15 00:00"));
+        QVERIFY(todos.todoSheet() && todos.todoSheet()->isNew);
+        QCOMPARE(todos.todoSheet()->todo.due, std::optional(sliceAt("2026-12-15 00:00")));
+        goals.requestNewTodo(std::nullopt);
+        QCOMPARE(todos.todoSheet()->todo.due, std::nullopt);
+    }
+
     void savingAppendsOrReplacesInPlaceAndFeedsTheCalendar()
     {
         TodoSlice slice;
