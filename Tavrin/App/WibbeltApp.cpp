@@ -13,7 +13,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
-#include "Tavrin/Goals/FocusStore.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"

@@ -1,5 +1,5 @@
-#include "Tavrin/Goals/FocusLists.h"
-#include "Tavrin/Goals/FocusStore.h"
+#include "Tavrin/Steering/FocusLists.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"

@@ -1,8 +1,8 @@
-#include "Tavrin/Goals/FocusStore.h"
+#include "Tavrin/Steering/FocusStore.h"
 
-#include "Tavrin/Goals/FocusLists.h"
-#include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Records/PortfolioDecision.h"
+#include "Tavrin/Steering/FocusLists.h"
+#include "Tavrin/Steering/SteeringLog.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
@@ -78,7 +78,7 @@ void FocusStore::storeFocus(QStringList paths)
     try {
         Defaults::standard().setValue(defaultsKey(), QJsonArray::fromStringList(paths));
     } catch (const std::exception& error) {
-        WibbeltLogger::write(lcGoals(), QtWarningMsg,
+        WibbeltLogger::write(lcSteering(), QtWarningMsg,
                              QStringLiteral("focus not stored: ") + QString::fromUtf8(error.what()));
     }
     if (paths == m_focusPaths)
@@ -156,7 +156,7 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
     if (failure) {
         m_store.setStatusMessage(QStringLiteral("⚠️ ") + target.name + QStringLiteral(": not saved (") + *failure
                                  + QLatin1Char(')'));
-        WibbeltLogger::write(lcGoals(), QtCriticalMsg,
+        WibbeltLogger::write(lcSteering(), QtCriticalMsg,
                              QStringLiteral("inProgress ") + target.name + QStringLiteral(": ") + *failure);
     } else {
         m_store.setStatusMessage(target.name

@@ -1,4 +1,4 @@
-#include "Tavrin/Goals/FocusLists.h"
+#include "Tavrin/Steering/FocusLists.h"
 
 #include <QHash>
 
