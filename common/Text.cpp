@@ -25,6 +25,17 @@ QString graphemePrefix(const QString& text, qsizetype count)
     return seen < count ? text : text.left(position);
 }
 
+QString trimmedOf(const QString& text, QStringView characters)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && characters.contains(text.at(start)))
+        ++start;
+    while (end > start && characters.contains(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
 QString counted(qint64 count, const QString& singular, const QString& plural)
 {
     return QString::number(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);

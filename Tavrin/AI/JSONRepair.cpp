@@ -154,13 +154,27 @@ std::optional<QString> extractJSON(const QString& text)
     return betweenFences(text, text.indexOf(fence), fence.size());
 }
 
-std::optional<QString> braceSpan(const QString& text)
+namespace {
+
+std::optional<QString> spanBetween(const QString& text, QChar open, QChar close)
 {
-    const qsizetype first = text.indexOf(u'{');
-    const qsizetype last = text.lastIndexOf(u'}');
+    const qsizetype first = text.indexOf(open);
+    const qsizetype last = text.lastIndexOf(close);
     if (first < 0 || last < first)
         return std::nullopt;
     return text.mid(first, last - first + 1);
+}
+
+} // namespace
+
+std::optional<QString> braceSpan(const QString& text)
+{
+    return spanBetween(text, u'{', u'}');
+}
+
+std::optional<QString> bracketSpan(const QString& text)
+{
+    return spanBetween(text, u'[', u']');
 }
 
 QStringList allBalancedObjects(const QString& text)

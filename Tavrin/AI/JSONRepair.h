@@ -24,6 +24,8 @@ std::optional<QString> extractJSON(const QString& text);
 // The text from the first "{" through the last "}", when both occur in that order.
 // Absent otherwise (no brace, or the last "}" stands before the first "{").
 std::optional<QString> braceSpan(const QString& text);
+// The same for a list: from the first "[" through the last "]".
+std::optional<QString> bracketSpan(const QString& text);
 
 // The balanced top-level objects of `text` in order of appearance, with raw line feeds,
 // carriage returns and tabs inside their strings escaped so that they parse again.

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Agents/Views/AgentViews.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -31,6 +32,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerSettingsViews(registry);
     registerOrchestratorViews(registry);
     registerWebPageViews(registry);
+    registerCalloutViews(registry);
 }
 
 } // namespace tavrin

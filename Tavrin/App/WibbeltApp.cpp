@@ -6,6 +6,7 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/App/Views/TrayPanel.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
@@ -15,6 +16,7 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
@@ -104,6 +106,11 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();
+    // The phone's project facts name each project's open goal.
+    m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
+        const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
+        return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
+    });
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();
     m_store->attachOnce<CostRadarStore>();

@@ -91,6 +91,10 @@ private:
     ActionResult savedResetAdd(const Parameters& parameters);
     ActionResult savedResetUsed(const Parameters& parameters);
     ActionResult claudeUsageRefresh(const Parameters&);
+    ActionResult vocabBuild(const Parameters& parameters);
+    // A callout from the test harness, and its filing under an area or a project.
+    ActionResult zurufCapture(const Parameters& parameters);
+    ActionResult zurufAssign(const Parameters& parameters);
     QCoro::Task<ActionResult> costScan(Parameters);
     ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);

@@ -1,6 +1,7 @@
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
 
 #include "Tavrin/Lifecycle/TraceText.h"
+#include "common/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,17 +76,6 @@ std::optional<QString> plistString(const QString& root, const QString& relative,
         }
     }
     return std::nullopt;
-}
-
-QString trimmedOf(QString text, QStringView characters)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && characters.contains(text.at(start)))
-        ++start;
-    while (end > start && characters.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The key-provider table: the first row whose prefix starts a key decides.
@@ -347,7 +337,7 @@ QStringList envKeys(const QString& text)
 {
     QList<std::pair<QString, QString>> pairs;
     for (const QString& rawLine : TraceText::nonEmptyLines(text)) {
-        QString line = trimmedOf(rawLine, u" \t");
+        QString line = tavrin::text::trimmedOf(rawLine, u" \t");
         if (line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1String("export ")))
@@ -355,8 +345,8 @@ QStringList envKeys(const QString& text)
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 0)
             continue;
-        const QString key = trimmedOf(line.left(equals), u" \t");
-        const QString value = trimmedOf(line.mid(equals + 1), u" \"'");
+        const QString key = tavrin::text::trimmedOf(line.left(equals), u" \t");
+        const QString value = tavrin::text::trimmedOf(line.mid(equals + 1), u" \"'");
         if (!key.isEmpty() && !value.isEmpty())
             pairs.append({key, value});
     }
@@ -422,7 +412,7 @@ std::optional<QString> tomlString(const std::optional<QString>& text, const QStr
     if (!text)
         return std::nullopt;
     for (const QString& rawLine : TraceText::nonEmptyLines(*text)) {
-        const QString line = trimmedOf(rawLine, u" \t");
+        const QString line = tavrin::text::trimmedOf(rawLine, u" \t");
         if (line.startsWith(QLatin1Char('[')))
             return std::nullopt;
         const qsizetype start = line.indexOf(QRegularExpression(QStringLiteral("[^=]")));
@@ -431,12 +421,12 @@ std::optional<QString> tomlString(const std::optional<QString>& text, const QStr
         const qsizetype equals = line.indexOf(QLatin1Char('='), start);
         if (equals < 0)
             continue;
-        const QString name = trimmedOf(line.mid(start, equals - start), u" \t");
-        const QString rest = trimmedOf(line.mid(equals + 1), u" \t");
+        const QString name = tavrin::text::trimmedOf(line.mid(start, equals - start), u" \t");
+        const QString rest = tavrin::text::trimmedOf(line.mid(equals + 1), u" \t");
         if (name != key || rest.isEmpty())
             continue;
         const QStringList pieces = rest.split(QLatin1Char('#'), Qt::SkipEmptyParts);
-        const QString value = pieces.isEmpty() ? QString() : trimmedOf(pieces.first(), u" \"'");
+        const QString value = pieces.isEmpty() ? QString() : tavrin::text::trimmedOf(pieces.first(), u" \"'");
         if (value.isEmpty())
             return std::nullopt;
         return value;

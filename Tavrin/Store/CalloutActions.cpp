@@ -52,7 +52,7 @@ std::vector<Find> readWithoutCopies(FindStore& finds)
 } // namespace
 
 CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
-    : QObject(parent), m_store(store), m_finds(std::move(finds))
+    : QObject(parent), m_store(store), m_finds(std::move(finds)), m_reader(&readWithoutCopies)
 {
 }
 
@@ -73,10 +73,57 @@ std::optional<Find> CalloutActions::cached(const QUuid& id) const
 QCoro::Task<> CalloutActions::loadFinds()
 {
     QPointer self(this);
-    const std::function<std::vector<Find>()> read = [finds = m_finds] { return readWithoutCopies(*finds); };
+    const quint64 load = ++m_nextLoad;
+    const std::function<std::vector<Find>()> read = [finds = m_finds, reader = m_reader] { return reader(*finds); };
     std::vector<Find> kept = co_await runOnIoPool(read);
-    if (self)
-        m_store.set(&StoreState::cachedFinds, std::move(kept));
+    // Loads overlap (many callers start one); an older snapshot never replaces a newer one.
+    if (!self || load < m_shown)
+        co_return;
+    m_shown = load;
+    m_store.set(&StoreState::cachedFinds, std::move(kept));
+}
+
+QCoro::Task<> CalloutActions::reloadFind(QUuid id)
+{
+    QPointer self(this);
+    const quint64 load = ++m_nextLoad;
+    const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
+    FindStore::Lookup fresh = co_await runOnIoPool(read);
+    if (!self || !fresh.read)
+        co_return;
+    // A whole load that began before this read carries an older copy of the row: it is dropped.
+    m_shown = std::max(m_shown, load);
+    placeRow(id, std::move(fresh.find));
+}
+
+void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
+{
+    std::vector<Find> finds = m_store.state().cachedFinds;
+    const auto sameId = [&id](const Find& find) { return find.id == id; };
+    const auto at = std::find_if(finds.begin(), finds.end(), sameId);
+    if (at != finds.end() && row)
+        *at = std::move(*row);
+    else if (at != finds.end())
+        finds.erase(at);
+    else if (row) {
+        // Newest capture first, as the database lists them.
+        const auto later = std::find_if(finds.begin(), finds.end(),
+                                        [&row](const Find& find) { return find.capturedAt < row->capturedAt; });
+        finds.insert(later, std::move(*row));
+    } else
+        return;
+    m_store.set(&StoreState::cachedFinds, std::move(finds));
+}
+
+void CalloutActions::reportUnsaved(const Find& find, const QString& what)
+{
+    WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("Callout not saved: ") + what);
+    m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ") + displayTitle(find));
+}
+
+CalloutActions::~CalloutActions()
+{
+    m_turns->close();
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find)
@@ -90,6 +137,11 @@ QCoro::Task<Find> CalloutActions::enrich(Find find)
     QCoro::Task<Find> enriching = enricher(std::move(find));
     Find enriched = co_await enriching;
     co_return enriched;
+}
+
+std::vector<CalloutArea> CalloutActions::areas() const
+{
+    return m_hooks.areas ? m_hooks.areas() : std::vector<CalloutArea>();
 }
 
 Find CalloutActions::withEmbedding(Find find)
@@ -111,10 +163,22 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
     if (!provider)
         co_return find; // kept as captured, without embedding
+    QString content;
+    if (find.kind != Find::Kind::Text && m_hooks.linkContent) {
+        auto read = m_hooks.linkContent;
+        QCoro::Task<QString> reading = read(find);
+        content = co_await reading;
+        if (!self)
+            co_return find;
+    }
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << row.displayName;
-    const std::function<QString()> ask = [provider, prompt = CalloutEnrichment::prompt(find, {}, {}, projectNames, {}),
+    QStringList areaNames;
+    for (const CalloutArea& area : areas())
+        areaNames << area.name;
+    const std::function<QString()> ask = [provider,
+                                          prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
                                           model = ScanStore::modelFor(m_store.state().config, true)] {
         return provider->complete(prompt, model, std::stop_token());
     };
@@ -133,7 +197,10 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
                              QStringLiteral("enrich: unparseable response for ") + find.rawValue);
         co_return withEmbedding(std::move(find));
     }
-    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders);
+    if (find.kind != Find::Kind::Text && m_hooks.linkPoints)
+        m_hooks.linkPoints(find, enrichment->points);
+    // Areas as they are now: one may have gone while the AI answered.
+    const Find enriched = enrichment->appliedTo(std::move(find), m_store.state().cachedFolders, areas());
     const QString filedUnder = enriched.project ? QFileInfo(*enriched.project).fileName() : QStringLiteral("Inbox");
     WibbeltLogger::write(lcStore(), QtInfoMsg, QStringLiteral("✨ Zuruf filed under ") + filedUnder);
     // The title is the agent's answer: at debug level only, like every agent text.
@@ -158,7 +225,8 @@ Find CalloutActions::annotate(Find current, const Find& before, const Find& enri
     bring(current.embedding, before.embedding, enriched.embedding);
     if (!current.type)
         current.type = enriched.type;
-    if (!current.project && !current.area) {
+    // Nobody placed it meanwhile: the user may also have chosen no place at all.
+    if (!current.project && !current.area && current.assignedBy != Find::Assignment::Du) {
         current.project = enriched.project;
         current.area = enriched.area;
         if (enriched.project || enriched.area)
@@ -171,22 +239,48 @@ Find CalloutActions::annotate(Find current, const Find& before, const Find& enri
 
 QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Find enriched)
 {
+    std::optional<Find> merged;
+    QCoro::Task<bool> changing = mutate(before.id, [&](Find& current) {
+        current = annotate(std::move(current), before, enriched);
+        merged = current;
+    });
     QPointer self(this);
-    co_await loadFinds();
-    if (!self)
-        co_return std::nullopt;
-    const std::optional<Find> current = cached(before.id);
-    if (!current)
-        co_return std::nullopt; // deleted while the AI worked
-    const Find merged = annotate(*current, before, enriched);
-    const std::function<bool()> write = [finds = m_finds, was = *current, merged] {
-        return finds->update(was, merged);
-    };
-    co_await runOnIoPool(write);
-    if (!self)
-        co_return std::nullopt;
-    co_await loadFinds();
+    if (!co_await changing || !self)
+        co_return std::nullopt; // deleted while the AI worked, or not saved
+    if (m_hooks.enriched)
+        m_hooks.enriched(*merged);
     co_return merged;
+}
+
+QCoro::Task<bool> CalloutActions::storeNew(Find find)
+{
+    QPointer self(this);
+    const std::function<bool()> insert = [finds = m_finds, find] { return finds->insert(find); };
+    const bool stored = co_await runOnIoPool(insert);
+    if (!self)
+        co_return false;
+    if (!stored) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ Not captured — the callout database refused it: ")
+                                 + displayTitle(find));
+        co_return false;
+    }
+    QCoro::Task<> reloading = reloadFind(find.id);
+    co_await reloading;
+    co_return bool(self);
+}
+
+QCoro::Task<> CalloutActions::enrichStored(Find find)
+{
+    QPointer self(this);
+    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
+    QCoro::Task<Find> enriching = enrich(find);
+    const Find enriched = co_await enriching;
+    if (!self)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = storeEnrichment(find, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (self && merged)
+        m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
 }
 
 QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
@@ -206,32 +300,57 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
         m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
 }
 
+QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)
+{
+    QPointer self(this);
+    const std::shared_ptr<ChangeTurns> turns = m_turns;
+    QCoro::Task<bool> waiting = ChangeTurns::waitFor(turns, turns->take());
+    if (!co_await waiting || !self)
+        co_return false; // the callout database was replaced meanwhile
+    QCoro::Task<bool> changing = change(id, std::move(edit));
+    const bool changed = co_await changing;
+    turns->end();
+    co_return changed && self;
+}
+
 QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
-    co_await loadFinds();
+    const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
+    const FindStore::Lookup current = co_await runOnIoPool(read);
     if (!self)
         co_return false;
-    const std::optional<Find> current = cached(id);
-    if (!current)
+    if (!current.read) {
+        if (const std::optional<Find> shown = cached(id))
+            reportUnsaved(*shown, QStringLiteral("the callout database could not be read"));
         co_return false;
-    Find changed = *current;
+    }
+    if (!current.find) {
+        placeRow(id, std::nullopt); // deleted meanwhile, by another task or an agent
+        co_return false;
+    }
+    Find changed = *current.find;
     edit(changed);
-    const std::function<bool()> write = [finds = m_finds, was = *current, changed] {
+    const std::function<bool()> write = [finds = m_finds, was = *current.find, changed] {
         return finds->update(was, changed);
     };
-    co_await runOnIoPool(write);
+    const bool written = co_await runOnIoPool(write);
     if (!self)
         co_return false;
-    co_await loadFinds();
-    co_return bool(self);
+    QCoro::Task<> reloading = reloadFind(id);
+    co_await reloading;
+    if (!self)
+        co_return false;
+    if (!written)
+        reportUnsaved(changed, QStringLiteral("the callout database refused the change"));
+    co_return written;
 }
 
 QCoro::Task<> CalloutActions::snoozeFind(QUuid id)
 {
     const QDateTime until = dates::now().addSecs(snoozeSeconds);
     QPointer self(this);
-    QCoro::Task<bool> changing = change(id, [until](Find& find) {
+    QCoro::Task<bool> changing = mutate(id, [until](Find& find) {
         find.reviewAt = until;
         if (find.status == Find::Status::New)
             find.status = Find::Status::Reviewed;
@@ -244,7 +363,7 @@ QCoro::Task<> CalloutActions::markFindDone(QUuid id)
 {
     QPointer self(this);
     std::optional<QString> title;
-    QCoro::Task<bool> changing = change(id, [&title](Find& find) {
+    QCoro::Task<bool> changing = mutate(id, [&title](Find& find) {
         find.status = Find::Status::Used;
         title = displayTitle(find);
     });
@@ -255,13 +374,18 @@ QCoro::Task<> CalloutActions::markFindDone(QUuid id)
 QCoro::Task<> CalloutActions::deleteFind(QUuid id)
 {
     QPointer self(this);
+    const std::optional<Find> shown = cached(id);
     const std::function<bool()> remove = [finds = m_finds, id] { return finds->remove(id); };
-    co_await runOnIoPool(remove);
+    const bool removed = co_await runOnIoPool(remove);
     if (!self)
         co_return;
-    co_await loadFinds();
-    if (self)
+    co_await reloadFind(id);
+    if (!self)
+        co_return;
+    if (removed)
         m_store.setStatusMessage(QStringLiteral("🗑 Find deleted"));
+    else if (shown)
+        reportUnsaved(*shown, QStringLiteral("the callout database refused the deletion"));
 }
 
 void CalloutActions::openFind(const QUuid& id)

@@ -3,10 +3,14 @@
 // The store's actions on one callout at a time: analyse again, remind later, mark done,
 // delete, open, copy. Each identifies the callout by id; the changing ones read the database
 // again before they change a record and write only what they changed (FindStore::update), so
-// that a change another task or an agent wrote meanwhile is kept. The list the views show
-// (cachedFinds) is reloaded after every write. Runs on the GUI thread; the database is reached
-// through the I/O pool.
+// that a change another task or an agent wrote meanwhile is kept. Changes run one after the
+// other in call order; each reads its callout afresh and, once written, puts only that row back
+// into the list the views show (cachedFinds), so that one change never re-reads the whole table.
+// A write the database refused is reported on the status line, never shown as done. Runs on the
+// GUI thread; the database is reached through the I/O pool.
 
+#include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/ChangeTurns.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -32,10 +36,14 @@ public:
     using Enricher = std::function<QCoro::Task<Find>(Find)>;
     using ClipboardWriter = std::function<void(const QString& text)>;
     using WebOpener = std::function<void(const QUrl& url, const QString& title)>;
+    // What a load reads from the database (by default every callout, copies merged away).
+    using Reader = std::function<std::vector<Find>(FindStore&)>;
 
     static constexpr qint64 snoozeSeconds = 604800;
 
     CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent = nullptr);
+    // Changes still waiting for their turn end unsaved.
+    ~CalloutActions() override;
 
     // Without an enricher a callout is kept as captured.
     void setEnricher(Enricher enricher) { m_enricher = std::move(enricher); }
@@ -43,15 +51,33 @@ public:
     void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
     void setWebOpener(WebOpener opener) { m_webOpener = std::move(opener); }
 
+    // Without them, the AI is asked about a link without its page and nothing follows.
+    void setHooks(CalloutHooks hooks) { m_hooks = std::move(hooks); }
+    // Tests hold a load back with a reader of their own.
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+
     std::shared_ptr<FindStore> findStore() const { return m_finds; }
     // Reads every callout into cachedFinds, newest first; copies of one text are merged into
-    // one callout and deleted from the database (calloutDedupe).
+    // one callout and deleted from the database (calloutDedupe). A load that ends after a newer
+    // load or row refresh began leaves the newer result in place.
     QCoro::Task<> loadFinds();
+    // Reads the one callout again and puts it into cachedFinds in its place (newest first),
+    // or takes it out when it is gone; a failed read leaves the list as it is.
+    QCoro::Task<> reloadFind(QUuid id);
+    // The change of one stored callout, in turn after the changes called before it: reads the
+    // row afresh, applies `edit` and writes what differs. False when the callout is gone or the
+    // write failed; a failure is on the status line.
+    QCoro::Task<bool> mutate(QUuid id, std::function<void(Find&)> edit);
     // The AI clean-up of one callout: the installed enricher, else the store's AI provider.
     // Returns the enriched copy without saving it; never throws.
     QCoro::Task<Find> enrich(Find find);
     // The callout with the embedding of its title, summary and use (else its raw text).
     static Find withEmbedding(Find find);
+
+    // Inserts a new callout and puts it into the list; a refused insert is on the status line.
+    QCoro::Task<bool> storeNew(Find find);
+    // The enrichment of a stored callout, merged into it as it is when the AI has answered.
+    QCoro::Task<> enrichStored(Find find);
 
     QCoro::Task<> reanalyzeFind(QUuid id);
     QCoro::Task<> snoozeFind(QUuid id);
@@ -72,15 +98,27 @@ public:
 
 private:
     QCoro::Task<Find> enrichWithAI(Find find);
+    // The PARA areas the clean-up may file under, as the book holds them now.
+    std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;
-    // Reloads, changes the callout with `id` if it still exists and writes the change; false when gone.
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
+    // Puts a freshly read row (absent: gone) into cachedFinds.
+    void placeRow(const QUuid& id, std::optional<Find> row);
+    // The failure of a write, on the status line and in the log.
+    void reportUnsaved(const Find& find, const QString& what);
 
     WibbeltStore& m_store;
     std::shared_ptr<FindStore> m_finds;
     Enricher m_enricher;
     ClipboardWriter m_clipboardWriter;
     WebOpener m_webOpener;
+    Reader m_reader;
+    CalloutHooks m_hooks;
+    // Each load or row refresh takes the next number; the list holds the result of m_shown.
+    quint64 m_nextLoad = 0;
+    quint64 m_shown = 0;
+    // The changes in call order.
+    std::shared_ptr<ChangeTurns> m_turns = std::make_shared<ChangeTurns>();
 };
 
 } // namespace tavrin

@@ -21,49 +21,84 @@ std::optional<QJsonObject> decodeObject(const QString& text)
     return std::nullopt;
 }
 
-std::optional<QString> textOf(const QJsonObject& object, const QString& key)
+bool isTextOrAbsent(const QJsonValue& value)
 {
-    const QString value = object.value(key).toString().trimmed();
-    if (value.isEmpty() || value.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+    return value.isString() || value.isNull() || value.isUndefined();
+}
+
+// Trimmed; empty and the word "null" count as no value.
+std::optional<QString> cleaned(const QJsonValue& value)
+{
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty() || text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
-    return value;
+    return text;
+}
+
+// A key of the wrong JSON type fails the whole answer, as a strict decoder would.
+bool hasExpectedTypes(const QJsonObject& object)
+{
+    for (const char* key : {"title", "text", "summary", "what_for", "project", "area", "type"}) {
+        if (!isTextOrAbsent(object.value(QLatin1String(key))))
+            return false;
+    }
+    const QJsonValue points = object.value(QStringLiteral("points"));
+    if (!(points.isArray() || points.isNull() || points.isUndefined()))
+        return false;
+    for (const QJsonValue& point : points.toArray()) {
+        if (!isTextOrAbsent(point))
+            return false;
+    }
+    const QJsonValue related = object.value(QStringLiteral("related"));
+    if (!(related.isArray() || related.isNull() || related.isUndefined()))
+        return false;
+    for (const QJsonValue& entry : related.toArray()) {
+        const QJsonObject pair = entry.toObject();
+        if (!entry.isObject() || !pair.value(QStringLiteral("project")).isString()
+            || !pair.value(QStringLiteral("why")).isString())
+            return false;
+    }
+    return true;
+}
+
+std::optional<CalloutEnrichment> decodeAttempt(const QString& text)
+{
+    const std::optional<QJsonObject> object = decodeObject(text);
+    if (!object || !hasExpectedTypes(*object))
+        return std::nullopt;
+    CalloutEnrichment enrichment;
+    enrichment.title = cleaned(object->value(QStringLiteral("title")));
+    enrichment.text = cleaned(object->value(QStringLiteral("text")));
+    enrichment.summary = cleaned(object->value(QStringLiteral("summary")));
+    enrichment.whatFor = cleaned(object->value(QStringLiteral("what_for")));
+    enrichment.project = cleaned(object->value(QStringLiteral("project")));
+    enrichment.area = cleaned(object->value(QStringLiteral("area")));
+    if (const std::optional<QString> type = cleaned(object->value(QStringLiteral("type"))))
+        enrichment.type = enumFromString<ZurufType>(type->toLower());
+    for (const QJsonValue& point : object->value(QStringLiteral("points")).toArray()) {
+        if (const std::optional<QString> text = cleaned(point))
+            enrichment.points << *text;
+    }
+    if (object->value(QStringLiteral("related")).isArray()) {
+        std::vector<Find::Related> related;
+        for (const QJsonValue& entry : object->value(QStringLiteral("related")).toArray())
+            related.push_back({entry[QStringLiteral("project")].toString(), entry[QStringLiteral("why")].toString()});
+        enrichment.related = std::move(related);
+    }
+    return enrichment;
 }
 
 } // namespace
 
 std::optional<CalloutEnrichment> CalloutEnrichment::parse(const QString& answer)
 {
-    std::optional<QJsonObject> object = decodeObject(answer);
+    if (std::optional<CalloutEnrichment> whole = decodeAttempt(answer))
+        return whole;
     const qsizetype open = answer.indexOf(QLatin1Char('{'));
     const qsizetype close = answer.lastIndexOf(QLatin1Char('}'));
-    if (!object && open >= 0 && close > open)
-        object = decodeObject(answer.mid(open, close - open + 1));
-    if (!object)
+    if (open < 0 || close <= open)
         return std::nullopt;
-    CalloutEnrichment enrichment;
-    enrichment.title = textOf(*object, QStringLiteral("title"));
-    enrichment.text = textOf(*object, QStringLiteral("text"));
-    enrichment.summary = textOf(*object, QStringLiteral("summary"));
-    enrichment.whatFor = textOf(*object, QStringLiteral("what_for"));
-    enrichment.project = textOf(*object, QStringLiteral("project"));
-    enrichment.area = textOf(*object, QStringLiteral("area"));
-    if (const std::optional<QString> type = textOf(*object, QStringLiteral("type")))
-        enrichment.type = enumFromString<ZurufType>(type->toLower());
-    for (const QJsonValue& point : object->value(QStringLiteral("points")).toArray()) {
-        const QString text = point.toString().trimmed();
-        if (!text.isEmpty() && text.compare(QLatin1String("null"), Qt::CaseInsensitive) != 0)
-            enrichment.points << text;
-    }
-    if (object->value(QStringLiteral("related")).isArray()) {
-        std::vector<Find::Related> related;
-        for (const QJsonValue& entry : object->value(QStringLiteral("related")).toArray()) {
-            const QString project = entry.toObject().value(QStringLiteral("project")).toString().trimmed();
-            if (!project.isEmpty())
-                related.push_back({project, entry.toObject().value(QStringLiteral("why")).toString().trimmed()});
-        }
-        enrichment.related = std::move(related);
-    }
-    return enrichment;
+    return decodeAttempt(answer.mid(open, close - open + 1));
 }
 
 QString CalloutEnrichment::prompt(const Find& find, const QString& content, const QString& portfolioBrief,
@@ -106,7 +141,8 @@ QString CalloutEnrichment::prompt(const Find& find, const QString& content, cons
     return prompt;
 }
 
-Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& projects) const
+Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& projects,
+                                  const std::vector<CalloutArea>& areas) const
 {
     if (title)
         find.title = title;
@@ -128,6 +164,15 @@ Find CalloutEnrichment::appliedTo(Find find, const std::vector<FolderCache>& pro
         for (const FolderCache& row : projects) {
             if (row.displayName.compare(name, Qt::CaseInsensitive) == 0) {
                 find.project = row.path;
+                find.assignedBy = Find::Assignment::Ki;
+                break;
+            }
+        }
+    }
+    if (placeable && !find.project && area) {
+        for (const CalloutArea& known : areas) {
+            if (known.name.compare(area->trimmed(), Qt::CaseInsensitive) == 0) {
+                find.area = known.id;
                 find.assignedBy = Find::Assignment::Ki;
                 break;
             }

@@ -3,6 +3,7 @@
 // The AI's answer about one callout (title, clean text, summary, use, type, project or area,
 // related projects), how it is asked for and how it is applied to the callout. Pure.
 
+#include "Tavrin/Store/CalloutArea.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -32,8 +33,10 @@ struct CalloutEnrichment {
     static QString prompt(const Find& find, const QString& content, const QString& portfolioBrief,
                           const QStringList& projectNames, const QStringList& areaNames);
     // The answer applied to a copy of `find`: texts, type (links are always "link"), related
-    // projects, and a project found by display name when nobody placed the callout yet.
-    Find appliedTo(Find find, const std::vector<FolderCache>& projects) const;
+    // projects, and, when nobody placed the callout yet, a project found by display name, else
+    // an area found by name (letter case ignored).
+    Find appliedTo(Find find, const std::vector<FolderCache>& projects,
+                   const std::vector<CalloutArea>& areas = {}) const;
 };
 
 } // namespace tavrin

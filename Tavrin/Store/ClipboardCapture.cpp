@@ -3,8 +3,6 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/RunOnIoPool.h"
-#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
 
@@ -52,42 +50,27 @@ QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
 
 QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
 {
-    Find raised = find;
-    if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
-        raised.status = Find::Status::Reviewed;
-    raised.reviewAt.reset();
-    QPointer guard(&m_callouts);
-    const std::function<bool()> write = [finds = m_callouts.findStore(), find, raised] {
-        return finds->update(find, raised);
-    };
-    co_await runOnIoPool(write);
-    if (!guard)
-        co_return;
-    co_await m_callouts.loadFinds();
-    if (guard)
+    QPointer self(this);
+    QCoro::Task<bool> raising = m_callouts.mutate(find.id, [](Find& raised) {
+        if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
+            raised.status = Find::Status::Reviewed;
+        raised.reviewAt.reset();
+    });
+    if (co_await raising && self)
         m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ")
-                                 + CalloutActions::displayTitle(raised));
+                                 + CalloutActions::displayTitle(find));
 }
 
 QCoro::Task<> ClipboardCapture::captureNew(Find find)
 {
-    QPointer guard(&m_callouts);
-    const std::function<bool()> insert = [finds = m_callouts.findStore(), find] { return finds->insert(find); };
-    co_await runOnIoPool(insert);
-    if (!guard)
+    // Each step checks that this capture still exists: the store replaces it, with the
+    // callout actions it uses, when another callout database is installed.
+    QPointer self(this);
+    QCoro::Task<bool> storing = m_callouts.storeNew(find);
+    if (!co_await storing || !self)
         co_return;
-    co_await m_callouts.loadFinds();
-    if (!guard)
-        co_return;
-    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
-    QCoro::Task<Find> enriching = m_callouts.enrich(find);
-    const Find enriched = co_await enriching;
-    if (!guard)
-        co_return;
-    QCoro::Task<std::optional<Find>> storing = m_callouts.storeEnrichment(find, enriched);
-    const std::optional<Find> merged = co_await storing;
-    if (guard && merged)
-        m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutActions::displayTitle(*merged));
+    QCoro::Task<> enriching = m_callouts.enrichStored(std::move(find));
+    co_await enriching;
 }
 
 } // namespace tavrin

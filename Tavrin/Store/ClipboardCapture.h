@@ -4,11 +4,13 @@
 // text already captured is brought back up; a new one is stored at once, so a slow or failed
 // enrichment never loses it, and then enriched. The enrichment is merged into the callout as
 // it stands when the AI has answered, so that what the user changed meanwhile (a project
-// assigned in the inbox) is kept. Runs on the GUI thread.
+// assigned in the inbox) is kept. Runs on the GUI thread. The store may replace its callout
+// database (and with it this object) while a capture waits: the capture then ends quietly.
 
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -18,12 +20,14 @@ namespace tavrin {
 class CalloutActions;
 class WibbeltStore;
 
-class ClipboardCapture final {
+class ClipboardCapture final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClipboardCapture)
+
 public:
     using Clock = std::function<QDateTime()>;
 
     ClipboardCapture(WibbeltStore& store, CalloutActions& callouts, Clock clock);
-    Q_DISABLE_COPY_MOVE(ClipboardCapture)
 
     // The callout a capture of `text` makes: new id, captured now, from the clipboard.
     static Find newCallout(const QString& text, const QDateTime& now);

@@ -586,6 +586,7 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
 {
     m_capture.reset();
     m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
+    m_callouts->setHooks(m_calloutHooks);
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
 }
 
@@ -652,6 +653,13 @@ QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
     else
         peeks.remove(session.id());
     set(&StoreState::sessionPeeks, std::move(peeks));
+}
+
+void WibbeltStore::setCalloutHooks(CalloutHooks hooks)
+{
+    m_calloutHooks = std::move(hooks);
+    if (m_callouts)
+        m_callouts->setHooks(m_calloutHooks);
 }
 
 CalloutActions& WibbeltStore::callouts()

@@ -12,6 +12,7 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
@@ -218,6 +219,8 @@ public:
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
+    // What the callout feature adds to the callout work; kept for every database installed later.
+    void setCalloutHooks(CalloutHooks hooks);
 
     // Reads what Claude Code appended to its transcripts into claudeTokens and
     // claudeTokenHistory; a call while one runs returns at once.
@@ -300,6 +303,7 @@ private:
     std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
+    CalloutHooks m_calloutHooks;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {
         const QMetaObject* type;

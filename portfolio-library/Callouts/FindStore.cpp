@@ -247,6 +247,31 @@ std::vector<Find> FindStore::all()
     return finds;
 }
 
+FindStore::Lookup FindStore::lookup(const QUuid& id)
+{
+    QMutexLocker lock(&m_mutex);
+    openIfNeeded();
+    Lookup lookup;
+    if (!m_db)
+        return lookup;
+    sqlite::Statement statement(m_db->handle(), QStringLiteral("SELECT %1 FROM finds WHERE id = ?;")
+                                                    .arg(findsTable::columns().join(QStringLiteral(", "))));
+    if (!statement.prepared()) {
+        logError(QStringLiteral("FindStore lookup prepare: ") + m_db->errorMessage());
+        return lookup;
+    }
+    statement.bindText(1, uuids::toText(id));
+    const int result = statement.step();
+    if (result == SQLITE_ROW)
+        lookup.find = decodeRow(statement);
+    else if (result != SQLITE_DONE) {
+        logError(QStringLiteral("FindStore lookup step: ") + m_db->errorMessage());
+        return lookup;
+    }
+    lookup.read = true;
+    return lookup;
+}
+
 bool FindStore::remove(const QUuid& id)
 {
     QMutexLocker lock(&m_mutex);

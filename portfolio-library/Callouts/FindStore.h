@@ -39,6 +39,13 @@ public:
     bool update(const Find& before, const Find& after);
     // Every row, newest capture first; rows without a valid id are left out.
     std::vector<Find> all();
+    // One row read afresh: `read` is false when the read failed (logged); a read row that is
+    // gone leaves `find` absent.
+    struct Lookup {
+        bool read = false;
+        std::optional<Find> find;
+    };
+    Lookup lookup(const QUuid& id);
     // Removes the row with that id; false when the statement failed (logged).
     bool remove(const QUuid& id);
 

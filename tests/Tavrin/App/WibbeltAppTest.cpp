@@ -1,6 +1,8 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/App/Views/TrayPanel.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
@@ -40,6 +42,29 @@ private Q_SLOTS:
         m_app->setStatus(u"⚠️ Shortcut taken"_qs);
         QCOMPARE(m_app->store().state().statusMessage, u"⚠️ Shortcut taken"_qs);
         QCOMPARE(m_app->panel().status(), u"⚠️ Shortcut taken"_qs);
+    }
+
+    // The phone's project facts name the open goal the goals keep for the project.
+    void theProjectFactsNameTheOpenGoal()
+    {
+        WibbeltStore& store = m_app->store();
+        FolderCache project;
+        project.id = QUuid::createUuid();
+        project.displayName = u"atlas"_qs;
+        project.path = u"/w/atlas"_qs;
+        const std::vector<FolderCache> before = store.state().cachedFolders;
+        store.setCachedFolders({project});
+        Goal goal;
+        goal.text = u"Ship the map"_qs;
+        goal.due = QDateTime(QDate(2030, 5, 1), QTime(0, 0), Qt::UTC);
+        goal.projects = {project.path};
+        goal.setAt = goal.due.addDays(-9);
+        store.slice<GoalStore>().saveGoal(goal);
+        const QJsonObject facts = store.slice<CalloutStore>().projectInfo({}).value(project.path);
+        QCOMPARE(facts.value(u"goal"_qs).toString(), u"Ship the map"_qs);
+        QCOMPARE(facts.value(u"goalDue"_qs).toDouble(), double(goal.due.toSecsSinceEpoch()));
+        store.slice<GoalStore>().deleteGoal(goal);
+        store.setCachedFolders(before);
     }
 
     // The first run opens the main window on Decide Today, with the folder prompt at its top.

@@ -60,6 +60,28 @@ private Q_SLOTS:
         QTest::newRow("unknown type, null title")
             << QString::fromUtf8(R"({"title": " NULL ", "type": "rant"})") << true << QString() << false;
         QTest::newRow("no object") << QStringLiteral("I cannot help with that.") << false << QString() << false;
+        QTest::newRow("code fence") << QStringLiteral("```json\n") + answer + QStringLiteral("\n```") << true
+                                    << QStringLiteral("Parser idea") << true;
+        QTest::newRow("list of one object") << QStringLiteral("[{\"title\": \" Word \", \"type\": \"GEDANKE\"}]") << true
+                                            << QStringLiteral("Word") << true;
+        QTest::newRow("two objects") << QStringLiteral("{\"title\": \"a\"} {\"title\": \"b\"}") << false << QString()
+                                     << false;
+        QTest::newRow("number under what_for") << QStringLiteral("{\"title\": \"a\", \"what_for\": 3}") << false
+                                               << QString() << false;
+        QTest::newRow("text under points") << QStringLiteral("{\"points\": \"one\"}") << false << QString() << false;
+        QTest::newRow("related without why") << QStringLiteral("{\"related\": [{\"project\": \"p\"}]}") << false
+                                             << QString() << false;
+        QTest::newRow("trailing comma") << QStringLiteral("{\"title\": \"a\",}") << false << QString() << false;
+        QTest::newRow("no keys at all") << QStringLiteral("{}") << true << QString() << false;
+    }
+
+    void pointsAreTrimmedAndNullsDropped()
+    {
+        const std::optional<CalloutEnrichment> parsed = CalloutEnrichment::parse(
+            QStringLiteral("{\"points\": [\" a \", \"\", \"NULL\", \"b\"], \"related\": []}"));
+        QVERIFY(parsed);
+        QCOMPARE(parsed->points, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QVERIFY(parsed->related && parsed->related->empty());
     }
     void theAnswerIsReadLeniently()
     {
@@ -116,6 +138,67 @@ private Q_SLOTS:
         QCOMPARE(applied.assignedBy, project.isEmpty() ? assignedBy : std::optional(Find::Assignment::Ki));
         QCOMPARE(applied.status, Find::Status::Reviewed);
         QCOMPARE(applied.related.size(), size_t(1));
+    }
+
+    void theAnswerFilesUnderAnAreaWhenNoProjectFits_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<bool>("userDecided");
+        QTest::addColumn<QString>("placedProject");
+        QTest::addColumn<QString>("placedArea");
+        QTest::newRow("an area by name, any case") << QString() << u" clients "_qs << false << QString()
+                                                   << u"Clients"_qs;
+        QTest::newRow("a project wins") << u"feeds"_qs << u"Clients"_qs << false << u"/p/feeds"_qs << QString();
+        QTest::newRow("an unknown project falls back to the area") << u"nothing"_qs << u"Clients"_qs << false
+                                                                   << QString() << u"Clients"_qs;
+        QTest::newRow("an unknown area") << QString() << u"Garden"_qs << false << QString() << QString();
+        QTest::newRow("the user's choice of no place stays") << QString() << u"Clients"_qs << true << QString()
+                                                             << QString();
+    }
+    void theAnswerFilesUnderAnAreaWhenNoProjectFits()
+    {
+        QFETCH(QString, project);
+        QFETCH(QString, area);
+        QFETCH(bool, userDecided);
+        QFETCH(QString, placedProject);
+        QFETCH(QString, placedArea);
+        CalloutEnrichment enrichment;
+        if (!project.isEmpty())
+            enrichment.project = project;
+        enrichment.area = area;
+        Find find = callout(u"a thought"_qs);
+        if (userDecided)
+            find.assignedBy = Find::Assignment::Du;
+        const std::vector<CalloutArea> areas{{QUuid::createUuid(), u"Games"_qs}, {QUuid::createUuid(), u"Clients"_qs}};
+        const Find applied = enrichment.appliedTo(find, {cachedProject(u"feeds"_qs)}, areas);
+        QCOMPARE(applied.project.value_or(QString()), placedProject);
+        QCOMPARE(applied.area, placedArea.isEmpty() ? std::nullopt : std::optional(areas.at(1).id));
+        const bool placed = !placedProject.isEmpty() || !placedArea.isEmpty();
+        QCOMPARE(applied.assignedBy, placed ? std::optional(Find::Assignment::Ki) : find.assignedBy);
+    }
+
+    void theAreasReachThePrompt()
+    {
+        const QString prompt =
+            CalloutEnrichment::prompt(callout(u"x"_qs), {}, {}, {u"feeds"_qs}, {u"Games"_qs, u"Clients"_qs});
+        QVERIFY(prompt.contains(u"\nAreas: Games, Clients\n"_qs));
+        QVERIFY(CalloutEnrichment::prompt(callout(u"x"_qs), {}, {}, {}, {}).contains(u"\nAreas: (none)\n"_qs));
+    }
+
+    void anEnrichmentNeverPlacesWhatTheUserDecided()
+    {
+        Find before = callout(u"a thought"_qs);
+        Find enriched = before;
+        enriched.project = u"/p/feeds"_qs;
+        enriched.assignedBy = Find::Assignment::Ki;
+        Find current = before; // meanwhile the user chose no project
+        current.assignedBy = Find::Assignment::Du;
+        const Find merged = CalloutActions::annotate(current, before, enriched);
+        QCOMPARE(merged.project, std::nullopt);
+        QCOMPARE(merged.assignedBy, std::optional(Find::Assignment::Du));
+        current.assignedBy.reset(); // nobody decided: the AI's place comes in
+        QCOMPARE(CalloutActions::annotate(current, before, enriched).project, std::optional(u"/p/feeds"_qs));
     }
 
     void aCaptureIsEnrichedThroughTheProvider()

@@ -1,0 +1,362 @@
+#include "Tavrin/Callouts/CalloutStore.h"
+
+#include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutAnswers.h"
+#include "Tavrin/Callouts/CalloutLists.h"
+#include "Tavrin/Callouts/CalloutNames.h"
+#include "Tavrin/Callouts/LinkText.h"
+#include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+
+#include <QPointer>
+
+namespace tavrin {
+
+CalloutStore::CalloutStore(WibbeltStore& store)
+    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this))
+{
+    loadPara(ParaBook::defaultPath());
+    QPointer self(this);
+    CalloutHooks hooks;
+    hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
+        if (!self)
+            co_return QString();
+        QCoro::Task<QString> reading = self->readLinkOf(std::move(find));
+        co_return co_await reading;
+    };
+    hooks.linkPoints = &CalloutStore::keepPoints;
+    // A question or a small task gets its answer once the AI has typed it.
+    hooks.enriched = [self](const Find& find) {
+        if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
+            self->answerZuruf(find.id, false); // runs on by itself
+    };
+    // The AI may file a callout under an area of the book as it is when it answers.
+    hooks.areas = [self] {
+        std::vector<CalloutArea> areas;
+        for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
+            areas.push_back({area.id, area.name});
+        return areas;
+    };
+    store.setCalloutHooks(std::move(hooks));
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Callouts))
+            Q_EMIT calloutsChanged();
+    });
+}
+
+CalloutStore::~CalloutStore() = default;
+
+QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
+{
+    return m_answers->answerZuruf(id, force);
+}
+
+CalloutActions& CalloutStore::actions() const
+{
+    return m_store.callouts();
+}
+
+std::vector<Find> CalloutStore::eingangZurufe() const
+{
+    return calloutLists::inbox(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::resourceFinds() const
+{
+    return calloutLists::resources(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::archivedZurufe() const
+{
+    return calloutLists::archived(m_store.state().cachedFinds);
+}
+
+std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
+{
+    return calloutLists::forProject(m_store.state().cachedFinds, path);
+}
+
+std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
+{
+    QSet<QString> projectPaths;
+    const auto found = std::find_if(m_para.areas.begin(), m_para.areas.end(),
+                                    [&area](const ParaBook::Area& candidate) { return candidate.id == area; });
+    if (found != m_para.areas.end())
+        projectPaths = QSet<QString>(found->projectPaths.begin(), found->projectPaths.end());
+    return calloutLists::forArea(m_store.state().cachedFinds, area, projectPaths);
+}
+
+ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
+                                           std::vector<SteeringItem> weiter) const
+{
+    return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
+                                         QDateTime::currentDateTime());
+}
+
+QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
+{
+    QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
+    const LinkReading read = co_await reading;
+    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    if (!read.spoken)
+        co_return read.text;
+    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
+}
+
+void CalloutStore::keepPoints(const Find& find, const QStringList& points)
+{
+    std::optional<LinkText> linkText = LinkText::load(find.id);
+    if (!linkText || linkText->points == points)
+        return;
+    linkText->points = points;
+    linkText->save(find.id);
+}
+
+std::optional<Find> CalloutStore::prepareZuruf(const CalloutDraft& draft) const
+{
+    const std::optional<Find> callout = draft.callout();
+    if (!callout)
+        return std::nullopt;
+    return routeWithoutAI(*callout);
+}
+
+QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
+{
+    // The database may be replaced while the insert runs: the enrichment then stays with it.
+    QPointer callouts(&actions());
+    QCoro::Task<bool> storing = callouts->storeNew(find);
+    const bool stored = co_await storing;
+    if (stored && enrich && callouts)
+        callouts->enrichStored(std::move(find)); // runs on by itself
+    co_return stored;
+}
+
+std::optional<QUuid> CalloutStore::captureZuruf(const CalloutDraft& draft)
+{
+    const std::optional<Find> callout = prepareZuruf(draft);
+    if (!callout)
+        return std::nullopt;
+    storeZurufNow(*callout, true); // runs on by itself
+    return callout->id;
+}
+
+QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit)
+{
+    QPointer self(this);
+    std::optional<Find> changed;
+    QCoro::Task<bool> changing = actions().mutate(id, [&](Find& find) {
+        edit(find);
+        changed = find;
+    });
+    const bool saved = co_await changing;
+    if (self && saved && changed)
+        m_store.setStatusMessage(CalloutNames::label(*changed) + QStringLiteral(" → ")
+                                 + (calloutLists::isOpen(*changed) ? placeName(*changed) : QStringLiteral("Archive")));
+    co_return saved;
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
+{
+    // A later callout that names the project the same way then finds it without the AI.
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+    if (project && found != cached.end())
+        learnAlias(found->rawValue, *project);
+    return change(id, [project](Find& find) {
+        find.project = project;
+        if (project)
+            find.area.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::assignZurufToArea(QUuid id, std::optional<QUuid> area)
+{
+    return change(id, [area](Find& find) {
+        find.area = area;
+        if (area)
+            find.project.reset();
+        find.assignedBy = Find::Assignment::Du;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::setZurufType(QUuid id, ZurufType type)
+{
+    return change(id, [type](Find& find) { find.type = type; });
+}
+
+QCoro::Task<bool> CalloutStore::editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type)
+{
+    return change(id, [title, type](Find& find) {
+        if (title && !title->trimmed().isEmpty())
+            find.title = title->trimmed();
+        if (type)
+            find.type = type;
+    });
+}
+
+QCoro::Task<bool> CalloutStore::archiveZuruf(QUuid id)
+{
+    return change(id, [](Find& find) { find.status = Find::Status::Archived; });
+}
+
+QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
+{
+    return change(id, [](Find& find) { find.status = Find::Status::Reviewed; });
+}
+
+void CalloutStore::loadPara(const QString& path)
+{
+    m_paraPath = path;
+    m_para = ParaBook::load(path, dates::now());
+    ++m_bookGeneration;
+    Q_EMIT paraChanged();
+}
+
+void CalloutStore::changePara(const std::function<void(ParaBook&)>& edit, bool save)
+{
+    edit(m_para);
+    ++m_bookGeneration;
+    if (save)
+        savePara();
+    Q_EMIT paraChanged();
+}
+
+bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
+{
+    ParaBook book = m_para;
+    if (!edit(book))
+        return false;
+    changePara([&book](ParaBook& para) { para = std::move(book); });
+    return true;
+}
+
+bool CalloutStore::savePara()
+{
+    // The change stays in memory; the next save that succeeds writes it too.
+    if (m_para.save(m_paraPath))
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: ") + m_paraPath);
+    return false;
+}
+
+QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()
+{
+    QPointer self(this);
+    co_await m_store.setupProvider();
+    co_return self ? m_store.aiProvider() : nullptr;
+}
+
+std::optional<QUuid> CalloutStore::addArea(const QString& name)
+{
+    std::optional<QUuid> id;
+    changeParaIf([&](ParaBook& book) { return bool(id = book.addArea(name)); });
+    return id;
+}
+
+void CalloutStore::renameArea(const QUuid& id, const QString& name)
+{
+    changeParaIf([&](ParaBook& book) { return book.renameArea(id, name); });
+}
+
+void CalloutStore::setProject(const QString& projectPath, const QUuid& id, bool on)
+{
+    changePara([&](ParaBook& book) { book.setProject(projectPath, id, on); });
+}
+
+QCoro::Task<> CalloutStore::deleteArea(QUuid id)
+{
+    changePara([&id](ParaBook& book) {
+        std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; });
+    });
+    std::vector<QUuid> placed;
+    for (const Find& find : m_store.state().cachedFinds) {
+        if (find.area == id)
+            placed.push_back(find.id);
+    }
+    QPointer self(this);
+    for (const QUuid& callout : placed) {
+        QCoro::Task<bool> clearing = actions().mutate(callout, [&id](Find& find) {
+            if (find.area == id)
+                find.area.reset();
+        });
+        co_await clearing;
+        if (!self)
+            co_return;
+    }
+}
+
+const CalloutRouter& CalloutStore::router() const
+{
+    // Every write of the project cache moves the steering generation on.
+    if (!m_router || m_routerSteering != m_store.steeringGeneration() || m_routerBook != m_bookGeneration) {
+        m_router.emplace(m_store.state().cachedFolders, m_para);
+        m_routerSteering = m_store.steeringGeneration();
+        m_routerBook = m_bookGeneration;
+    }
+    return *m_router;
+}
+
+std::vector<ZurufRouter::Candidate> CalloutStore::zurufCandidates() const
+{
+    return CalloutRouter::zurufCandidates(m_store.state().cachedFolders, m_para);
+}
+
+std::vector<ZurufRouter::Candidate> CalloutStore::vocabCandidates() const
+{
+    return CalloutRouter::vocabCandidates(m_store.state().cachedFolders, m_para);
+}
+
+Find CalloutStore::routeWithoutAI(const Find& find) const
+{
+    return router().route(find);
+}
+
+void CalloutStore::learnAlias(const QString& text, const QString& path)
+{
+    changeParaIf([&](ParaBook& book) {
+        return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders);
+    });
+}
+
+std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const
+{
+    return CalloutFollowUp::rueckfrageProjects(find, m_store.state().cachedFolders);
+}
+
+const FolderCache* CalloutStore::uniqueFolder(const QString& name) const
+{
+    return CalloutFollowUp::uniqueFolder(name, m_store.state().cachedFolders);
+}
+
+void CalloutStore::snoozeRueckfrage(const QUuid& id, const QDateTime& now)
+{
+    changePara([&](ParaBook& book) { CalloutFollowUp::snoozeRueckfrage(book, id, now); });
+}
+
+std::optional<QString> CalloutStore::projectName(const std::optional<QString>& path) const
+{
+    return CalloutNames::projectName(path, m_store.state().cachedFolders);
+}
+
+QString CalloutStore::placeName(const Find& find) const
+{
+    return CalloutNames::placeName(find, m_store.state().cachedFolders, m_para);
+}
+
+QMap<QString, QJsonObject> CalloutStore::projectInfo(const QSet<QString>& readmeFor)
+{
+    return ProjectFacts::projectInfo(m_store.state().cachedFolders, m_goalOf, readmeFor,
+                                     [this](const QString& path) { return readmeExcerpt(path); });
+}
+
+std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath)
+{
+    return m_readmes.excerpt(projectPath, dates::now());
+}
+
+} // namespace tavrin

@@ -1,0 +1,161 @@
+#pragma once
+
+// The callouts' slice of the store: the lists the callout pages show, read from the store's
+// cached callouts, and the edits of one callout, each a change through the callout actions
+// (store.callouts()) that runs after the changes called before it. A link callout's page is read
+// for its enrichment and kept as its link text (LinkText). Attached once by the application;
+// GUI thread only, the database is reached through the I/O pool.
+
+#include "Tavrin/Callouts/CalloutDraft.h"
+#include "Tavrin/Callouts/CalloutFollowUp.h"
+#include "Tavrin/Callouts/CalloutRouter.h"
+#include "Tavrin/Callouts/LinkReader.h"
+#include "Tavrin/Callouts/ParaBook.h"
+#include "Tavrin/Callouts/ParaProjects.h"
+#include "Tavrin/Callouts/ProjectFacts.h"
+#include "Tavrin/Callouts/ReadmeExcerpts.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class AIProvider;
+class AreaSuggester;
+class CalloutActions;
+class CalloutAnswers;
+class VocabularyBuilder;
+class WibbeltStore;
+
+class CalloutStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalloutStore)
+
+public:
+    explicit CalloutStore(WibbeltStore& store);
+    ~CalloutStore() override;
+
+    WibbeltStore& store() const { return m_store; }
+    // The operations on one callout, on the store's callout database.
+    CalloutActions& actions() const;
+    LinkReader& links() { return m_links; }
+
+    // The lists, in stored order (newest capture first); see calloutLists.
+    std::vector<Find> eingangZurufe() const;
+    std::vector<Find> resourceFinds() const;
+    std::vector<Find> archivedZurufe() const;
+    std::vector<Find> zurufeForProject(const QString& path) const;
+    // Placed in the area, or in a project the area holds in the PARA book.
+    std::vector<Find> zurufeForArea(const QUuid& area) const;
+    // The overview over the steering rows; `weiter` is the main window's list of projects to continue.
+    ParaProjects paraProjectRows(const std::vector<SteeringItem>& steering, std::vector<SteeringItem> weiter) const;
+
+    // Edits; each ends once written, with the callout and its place on the status line, or a
+    // warning there when the database refused it. False when not saved or the callout is gone.
+    QCoro::Task<bool> assignZurufToProject(QUuid id, std::optional<QString> project);
+    QCoro::Task<bool> assignZurufToArea(QUuid id, std::optional<QUuid> area);
+    QCoro::Task<bool> setZurufType(QUuid id, ZurufType type);
+    // A title of only blanks keeps the old title; the type still applies.
+    QCoro::Task<bool> editZuruf(QUuid id, std::optional<QString> title, std::optional<ZurufType> type);
+    QCoro::Task<bool> archiveZuruf(QUuid id);
+    QCoro::Task<bool> reopenZuruf(QUuid id);
+    // A new callout from a source, routed by names without the AI; stores nothing. Absent when
+    // there is nothing to store.
+    std::optional<Find> prepareZuruf(const CalloutDraft& draft) const;
+    // Stores a prepared callout and puts it into the list; with `enrich` its enrichment then
+    // runs on by itself. False (and a warning on the status line) when the database refused it.
+    QCoro::Task<bool> storeZurufNow(Find find, bool enrich);
+    // Prepares, stores and enriches in the background; the new callout's id at once.
+    std::optional<QUuid> captureZuruf(const CalloutDraft& draft);
+
+    // Any change of one callout, reported like the edits above.
+    QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
+    // The short answer to a question or task (CalloutAnswers).
+    QCoro::Task<> answerZuruf(QUuid id, bool force);
+
+    // The PARA book: loaded from `path` when the slice is made, saved whole after every change.
+    const ParaBook& para() const { return m_para; }
+    const QString& paraPath() const { return m_paraPath; }
+    void loadPara(const QString& path);
+    // Changes the book and saves it at once (unless `save` is off: then savePara() follows).
+    void changePara(const std::function<void(ParaBook&)>& edit, bool save = true);
+    // Edits a copy; the book takes it and is saved only when `edit` says it changed something.
+    bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
+    // False, with a warning on the status line, when the file could not be written.
+    bool savePara();
+
+    // Areas: a new one (its id; none for an empty or taken name), a new name, a project moved
+    // into an area (`on`) or out of all; each saved at once.
+    std::optional<QUuid> addArea(const QString& name);
+    void renameArea(const QUuid& id, const QString& name);
+    void setProject(const QString& projectPath, const QUuid& id, bool on);
+    // Removes the area from the book (its projects then belong to no area) and takes it off
+    // its callouts, which keep their project; ends when every callout is written.
+    QCoro::Task<> deleteArea(QUuid id);
+
+    // Routing by names, on the known projects and the book as they are now.
+    std::vector<ZurufRouter::Candidate> zurufCandidates() const;
+    std::vector<ZurufRouter::Candidate> vocabCandidates() const;
+    Find routeWithoutAI(const Find& find) const;
+    // The user chose `path` for a callout with this text: learns the nickname it uses.
+    void learnAlias(const QString& text, const QString& path);
+    std::vector<CalloutFollowUp::ProjectOption> rueckfrageProjects(const Find& find) const;
+    const FolderCache* uniqueFolder(const QString& name) const;
+    void snoozeRueckfrage(const QUuid& id, const QDateTime& now);
+
+    // How status lines name a project path and the place a callout lives in.
+    std::optional<QString> projectName(const std::optional<QString>& path) const;
+    QString placeName(const Find& find) const;
+
+    // The store's AI provider once it is set up; none when there is none.
+    QCoro::Task<std::shared_ptr<AIProvider>> readyProvider();
+
+    // The project vocabulary build and the area suggestions.
+    VocabularyBuilder& vocabulary() const { return *m_vocabulary; }
+    AreaSuggester& areaSuggester() const { return *m_areaSuggester; }
+
+    // The phone's facts per enabled project; README excerpts for the paths in `readmeFor`.
+    // Goals come from the installed lookup (none: no goal facts).
+    QMap<QString, QJsonObject> projectInfo(const QSet<QString>& readmeFor);
+    std::optional<QString> readmeExcerpt(const QString& projectPath);
+    void setGoalLookup(ProjectFacts::GoalLookup lookup) { m_goalOf = std::move(lookup); }
+
+Q_SIGNALS:
+    // The cached callouts changed.
+    void calloutsChanged();
+    // The PARA book changed (areas, nicknames, vocabulary, snoozes).
+    void paraChanged();
+
+private:
+    const CalloutRouter& router() const;
+    // Reads the callout's link, keeps what it said as the callout's link text and returns the
+    // block the AI is given.
+    QCoro::Task<QString> readLinkOf(Find find);
+    static void keepPoints(const Find& find, const QStringList& points);
+
+    WibbeltStore& m_store;
+    LinkReader m_links;
+    std::unique_ptr<CalloutAnswers> m_answers;
+    ParaBook m_para;
+    QString m_paraPath;
+    // The router of the projects and book it was built from; rebuilt when either moved on.
+    mutable std::optional<CalloutRouter> m_router;
+    mutable qint64 m_routerSteering = -1;
+    mutable qint64 m_routerBook = -1;
+    qint64 m_bookGeneration = 0;
+    ReadmeExcerpts m_readmes;
+    ProjectFacts::GoalLookup m_goalOf;
+    std::unique_ptr<VocabularyBuilder> m_vocabulary;
+    std::unique_ptr<AreaSuggester> m_areaSuggester;
+};
+
+} // namespace tavrin

@@ -1,0 +1,167 @@
+#include "Tavrin/Callouts/LinkReader.h"
+
+#include "Tavrin/Callouts/LinkPreview.h"
+#include "Tavrin/Callouts/PageText.h"
+#include "common/RunOnIoPool.h"
+
+#include <QCoro/QCoroSignal>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace tavrin {
+
+namespace {
+
+const QByteArray userAgent = QByteArrayLiteral(
+    "Mozilla/5.0 (Macintosh; Intel Mac OS X 15_0) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/18.0 "
+    "Safari/605.1.15 Tavrin");
+
+bool isWebLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool isSuccess(const QVariant& status)
+{
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+
+// Text, markup or JSON; a picture, archive or program is no page to read. An answer that
+// names no type is read.
+bool isReadableType(const QNetworkReply& reply)
+{
+    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
+    return type.isEmpty() || type.startsWith(u"text/") || type == u"application/json"
+           || type == u"application/xhtml+xml" || type == u"application/xml" || type.endsWith(u"+json")
+           || type.endsWith(u"+xml");
+}
+
+// Whether the answer may be read: a 2xx status on an http or https link, of a readable type.
+bool isReadable(const QNetworkReply& reply)
+{
+    return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)) && isWebLink(reply.url())
+           && isReadableType(reply);
+}
+
+// What has come of one reply: the body so far, and whether the reading stopped on purpose.
+struct CappedBody {
+    QByteArray bytes;
+    bool full = false; // the cap was reached
+    bool refused = false; // not readable (isReadable)
+};
+
+} // namespace
+
+LinkReader::LinkReader(QUrl videoSite, QObject* parent) : QObject(parent), m_videoSite(std::move(videoSite))
+{
+    // Redirects are followed only towards an equally safe link (never from https to http).
+    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QCoro::Task<std::optional<QByteArray>> LinkReader::fetchCapped(QUrl url, std::optional<QByteArray> cookie)
+{
+    if (!isWebLink(url))
+        co_return std::nullopt;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setRawHeader("User-Agent", userAgent);
+    request.setRawHeader("Accept-Language", "en-US,en;q=0.9");
+    if (cookie)
+        request.setRawHeader("Cookie", *cookie);
+    QNetworkReply* reply = m_network.get(request);
+    auto body = std::make_shared<CappedBody>();
+    // The body is read as it comes, so that an endless page stops at the cap.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, body] {
+        if (body->full || body->refused)
+            return;
+        if (!isReadable(*reply)) {
+            body->refused = true;
+            reply->abort();
+            return;
+        }
+        body->bytes += reply->read(capBytes - body->bytes.size());
+        if (body->bytes.size() >= capBytes) {
+            body->full = true;
+            reply->abort();
+        }
+    });
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    reply->deleteLater();
+    if (body->full)
+        co_return body->bytes;
+    if (body->refused || !isReadable(*reply))
+        co_return std::nullopt;
+    body->bytes += reply->read(capBytes - body->bytes.size());
+    // A reading that broke off midway keeps what came.
+    if (reply->error() != QNetworkReply::NoError && body->bytes.isEmpty())
+        co_return std::nullopt;
+    co_return body->bytes;
+}
+
+QCoro::Task<QString> LinkReader::videoFacts(QString videoId)
+{
+    QUrl watch = m_videoSite.resolved(QUrl(QStringLiteral("/watch")));
+    watch.setQuery(QUrlQuery{{QStringLiteral("v"), videoId}});
+    QUrl oEmbedUrl = m_videoSite.resolved(QUrl(QStringLiteral("/oembed")));
+    // The watch address as one fully escaped query value.
+    oEmbedUrl.setQuery(QStringLiteral("url=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(watch.toEncoded())))
+                       + QStringLiteral("&format=json"), QUrl::StrictMode);
+    const QUrl watchPage(QString::fromUtf8(watch.toEncoded()) + QStringLiteral("&hl=en"));
+    // Both at once: a task starts when it is made.
+    QCoro::Task<std::optional<QByteArray>> oEmbedFetch = fetchCapped(oEmbedUrl);
+    QCoro::Task<std::optional<QByteArray>> watchFetch = fetchCapped(watchPage, QByteArrayLiteral("SOCS=CAI"));
+    std::optional<QByteArray> oEmbed = co_await oEmbedFetch;
+    std::optional<QByteArray> page = co_await watchFetch;
+    const std::function<QStringList()> facts = [oEmbed, page] {
+        return LinkPreview::youTubeFacts(oEmbed, page ? std::optional(QString::fromUtf8(*page)) : std::nullopt);
+    };
+    const QStringList lines = co_await runOnIoPool(facts);
+    co_return lines.join(QLatin1Char('\n'));
+}
+
+QCoro::Task<QString> LinkReader::fetchPageText(QUrl url)
+{
+    QPointer self(this);
+    if (const std::optional<QString> video = LinkPreview::youTubeID(url)) {
+        QCoro::Task<QString> asking = videoFacts(*video);
+        QString facts = co_await asking;
+        if (!facts.isEmpty() || !self)
+            co_return facts;
+    }
+    QCoro::Task<std::optional<QByteArray>> fetching = fetchCapped(url);
+    const std::optional<QByteArray> bytes = co_await fetching;
+    if (!bytes)
+        co_return QString();
+    const std::function<QString()> text = [bytes] { return PageText::pageText(QString::fromUtf8(*bytes)); };
+    co_return co_await runOnIoPool(text);
+}
+
+QCoro::Task<std::optional<QString>> LinkReader::transcript(QString videoId)
+{
+    if (!m_transcripts)
+        co_return std::nullopt;
+    TranscriptFetch fetch = m_transcripts;
+    QCoro::Task<std::optional<QString>> fetching = fetch(std::move(videoId));
+    co_return co_await fetching;
+}
+
+QCoro::Task<LinkReading> LinkReader::readLink(QUrl url)
+{
+    const std::optional<QString> video = LinkPreview::youTubeID(url);
+    // The page and the transcript at the same time.
+    QCoro::Task<QString> page = fetchPageText(url);
+    QCoro::Task<std::optional<QString>> spoken = video ? transcript(*video) : QCoro::Task<std::optional<QString>>();
+    LinkReading reading;
+    reading.text = co_await page;
+    if (video)
+        reading.spoken = co_await spoken;
+    co_return reading;
+}
+
+} // namespace tavrin

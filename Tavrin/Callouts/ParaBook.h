@@ -1,0 +1,76 @@
+#pragma once
+
+// The user's PARA register beside the callout database: the areas callouts and projects
+// belong to, the nicknames learnt for projects, each project's vocabulary and the follow-up
+// questions put off. One value, loaded once from para.json and saved whole after every change.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+struct ParaBook {
+    struct Area {
+        QUuid id;
+        QString name;
+        QStringList projectPaths;
+        std::optional<QString> note;
+
+        static Area fromJson(const QJsonValue& value);
+        QJsonObject toJson() const;
+        bool operator==(const Area&) const = default;
+    };
+
+    // The words the user speaks of a project in, written by the AI.
+    struct Vocab {
+        QStringList aliases;
+        QStringList tags;
+        QDateTime at;
+
+        static Vocab fromJson(const QJsonValue& value);
+        QJsonObject toJson() const;
+        bool operator==(const Vocab&) const = default;
+    };
+
+    std::vector<Area> areas;
+    QMap<QString, QString> aliases; // nickname → project path
+    QMap<QString, Vocab> vocab; // project path → its vocabulary
+    QMap<QString, QDateTime> snoozed; // callout id (upper-case UUID) → quiet until
+
+    // Each top-level key may be missing; inside an area or a vocabulary entry everything but
+    // "note" is required, and a wrong type fails the whole book.
+    static ParaBook fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
+    bool operator==(const ParaBook&) const = default;
+
+    // para.json in the support folder, named for the bundle. Creates nothing.
+    static QString defaultPath();
+    // Never fails: a missing file gives an empty book; one that does not decode is copied
+    // aside as "<stem>.broken-<seconds since 1970>.json" first and gives an empty book.
+    static ParaBook load(const QString& path, const QDateTime& now);
+    // Writes the whole book atomically; false when it could not be written.
+    bool save(const QString& path) const;
+
+    // A new area of the trimmed name, without projects; none for an empty name or one that an
+    // area carries already, ignoring case.
+    std::optional<QUuid> addArea(const QString& name);
+    // A new, non-empty name for the area (another area may carry it too); false when nothing changed.
+    bool renameArea(const QUuid& id, const QString& name);
+    // Takes the project out of every area and, when `on`, puts it into the area with `id`:
+    // a project belongs to at most one area.
+    void setProject(const QString& projectPath, const QUuid& id, bool on);
+
+    // The first area listing exactly this path.
+    const Area* areaOf(const QString& projectPath) const;
+    Area* areaWithId(const QUuid& id);
+    const Area* areaWithId(const QUuid& id) const;
+};
+
+} // namespace tavrin

@@ -1,0 +1,29 @@
+#pragma once
+
+// What the callout feature adds to the store's callout work: reading a link callout's page for
+// its enrichment, keeping the statements the AI drew from it, what follows a stored
+// enrichment (answering a question), and the PARA areas the AI may file under. Each may be empty.
+
+#include "Tavrin/Store/CalloutArea.h"
+#include "portfolio-library/Callouts/Find.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace tavrin {
+
+struct CalloutHooks {
+    // The text of the link's page for the AI's question (empty: none).
+    std::function<QCoro::Task<QString>(Find find)> linkContent;
+    std::function<void(const Find& find, const QStringList& points)> linkPoints;
+    // The callout as written after its enrichment.
+    std::function<void(const Find& find)> enriched;
+    // The areas as the PARA book holds them now.
+    std::function<std::vector<CalloutArea>()> areas;
+};
+
+} // namespace tavrin

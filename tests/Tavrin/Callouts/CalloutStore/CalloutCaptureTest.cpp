@@ -1,0 +1,131 @@
+#include "Tavrin/Callouts/CalloutDraft.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "portfolio-library/SqliteConnection.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+using test::FakeAIProvider;
+using test::StoreFixture;
+
+namespace {
+
+const QDateTime captureNow(QDate(2026, 3, 10), QTime(12, 0));
+
+CalloutDraft draftOf(const QString& text, std::optional<QString> link = {}, std::optional<QString> photo = {})
+{
+    CalloutDraft draft;
+    draft.text = text;
+    draft.source = u"watch"_qs;
+    draft.capturedAt = captureNow;
+    draft.link = link;
+    draft.photoPath = photo;
+    return draft;
+}
+
+} // namespace
+
+class CalloutCaptureTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aDraftMakesItsCallout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("cleanText");
+        QTest::newRow("words") << u"  call the bank \n"_qs << QString() << QString() << true << u"call the bank"_qs << QString();
+        QTest::newRow("nothing") << u" \n "_qs << QString() << QString() << false << QString() << QString();
+        QTest::newRow("photo only") << u""_qs << QString() << u"/tmp/p.jpg"_qs << true << u"Photo"_qs << QString();
+        QTest::newRow("link with words") << u"read later"_qs << u"https://example.org/a"_qs << QString() << true
+                                         << u"https://example.org/a"_qs << u"read later"_qs;
+        QTest::newRow("link that is the words") << u"https://example.org/a"_qs << u"https://example.org/a"_qs << QString()
+                                                << true << u"https://example.org/a"_qs << QString();
+        QTest::newRow("link alone") << QString() << u"https://example.org/a"_qs << QString() << true
+                                    << u"https://example.org/a"_qs << QString();
+    }
+    void aDraftMakesItsCallout()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, link);
+        QFETCH(QString, photo);
+        QFETCH(QString, raw);
+        QFETCH(QString, cleanText);
+        const std::optional<Find> made = draftOf(text, link.isEmpty() ? std::nullopt : std::optional(link),
+                                                 photo.isEmpty() ? std::nullopt : std::optional(photo))
+                                             .callout();
+        QTEST(made.has_value(), "made");
+        if (!made)
+            return;
+        QCOMPARE(made->rawValue, raw);
+        QCOMPARE(made->text.value_or(QString()), cleanText);
+        QCOMPARE(made->source, u"watch"_qs);
+        QCOMPARE(made->status, Find::Status::New);
+        QCOMPARE(made->kind, Find::detectKind(raw));
+        QVERIFY(!made->assignedBy);
+    }
+
+    void aGivenProjectIsTheUsersChoice()
+    {
+        CalloutDraft draft = draftOf(u"fix the login"_qs);
+        draft.project = u"/p/app"_qs;
+        QCOMPARE(draft.callout()->assignedBy, std::optional(Find::Assignment::Du));
+    }
+
+    void aCaptureAnswersAtOnceAndIsStoredAndEnriched()
+    {
+        StoreFixture fixture;
+        auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(u"finds.db"_qs));
+        fixture.store().installCallouts(database, [] { return captureNow; });
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        auto ai = std::make_shared<FakeAIProvider>();
+        ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Bank call\", \"type\": \"auftrag\"}"_qs);
+        ai->answerText(FakeAIProvider::Operation::Complete, u"Call before noon."_qs);
+        fixture.store().setAIProvider(ai);
+        const std::optional<QUuid> id = callouts.captureZuruf(draftOf(u"call the bank"_qs));
+        QVERIFY(id);
+        QTRY_VERIFY(database->lookup(*id).find && database->lookup(*id).find->answer);
+        const Find stored = *database->lookup(*id).find;
+        QCOMPARE(stored.title, std::optional(u"Bank call"_qs));
+        QCOMPARE(stored.status, Find::Status::Reviewed);
+        QCOMPARE(stored.answer, std::optional(u"Call before noon."_qs));
+        QVERIFY(!callouts.captureZuruf(draftOf(u"   "_qs)));
+    }
+
+    void aRefusedStoreIsReportedAndNotEnriched()
+    {
+        StoreFixture fixture;
+        const QString path = QDir(fixture.root()).filePath(u"finds.db"_qs);
+        auto database = std::make_shared<FindStore>(path);
+        fixture.store().installCallouts(database, [] { return captureNow; });
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        fixture.await(callouts.actions().loadFinds()); // makes the table
+        const auto other = sqlite::Connection::open(path, sqlite::Connection::Access::ExistingOnly);
+        QVERIFY(other->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'full'); END;"_qs));
+        auto ai = std::make_shared<FakeAIProvider>();
+        fixture.store().setAIProvider(ai);
+        bool stored = true;
+        fixture.await([&]() -> QCoro::Task<> {
+            QCoro::Task<bool> storing = callouts.storeZurufNow(*callouts.prepareZuruf(draftOf(u"lost words"_qs)), true);
+            stored = co_await storing;
+        }());
+        QVERIFY(!stored);
+        QVERIFY(fixture.store().state().statusMessage.startsWith(u"⚠️ Not captured"_qs));
+        QTest::qWait(100);
+        QVERIFY(ai->calls().empty());
+        QVERIFY(fixture.store().state().cachedFinds.empty());
+    }
+};
+
+TAVRIN_TEST(CalloutCaptureTest)
+#include "CalloutCaptureTest.moc"

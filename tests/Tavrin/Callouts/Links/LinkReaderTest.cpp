@@ -1,0 +1,161 @@
+#include "Tavrin/Callouts/LinkReader.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+using namespace tavrin;
+using test::HttpStub;
+using test::StubReply;
+
+namespace {
+
+StubReply page(const QByteArray& body, const QByteArray& type = "text/html; charset=utf-8", int status = 200)
+{
+    return StubReply{status, body, {{"Content-Type", type}}, 0};
+}
+
+QString stubUrl(const HttpStub& stub, const QString& path)
+{
+    return u"http://127.0.0.1:%1%2"_qs.arg(stub.port()).arg(path);
+}
+
+template <typename T>
+T awaited(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
+
+class LinkReaderTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagesAreReadOnlyWhenTheySucceed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page") << u"/page"_qs << u"Title: Hello\n\nHello world"_qs;
+        QTest::newRow("redirect to a page") << u"/moved"_qs << u"Title: Hello\n\nHello world"_qs;
+        QTest::newRow("not found") << u"/missing"_qs << QString();
+        QTest::newRow("server error with a body") << u"/broken"_qs << QString();
+        QTest::newRow("a picture") << u"/picture"_qs << QString();
+        QTest::newRow("plain text") << u"/notes.txt"_qs << u"just words"_qs;
+    }
+    void pagesAreReadOnlyWhenTheySucceed()
+    {
+        QFETCH(QString, path);
+        HttpStub stub;
+        stub.route("/page", page("<html><head><title>Hello</title></head><body><p>Hello world</p></body></html>"));
+        stub.route("/moved", StubReply{302, {}, {{"Location", "/page"}}, 0});
+        stub.route("/broken", page("<p>Error page text</p>", "text/html", 500));
+        stub.route("/picture", page(QByteArray("\x89PNG\r\n\x1a\n....", 12), "image/png"));
+        stub.route("/notes.txt", page("just   words\n", "text/plain"));
+        LinkReader reader;
+        QTEST(awaited(reader.fetchPageText(QUrl(stubUrl(stub, path)))), "text");
+    }
+
+    void onlyWebLinksAreFetched_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("file") << u"file:///etc/passwd"_qs;
+        QTest::newRow("ftp") << u"ftp://127.0.0.1/x"_qs;
+        QTest::newRow("data") << u"data:text/html,hello"_qs;
+        QTest::newRow("no host") << u"http:///nothing"_qs;
+    }
+    void onlyWebLinksAreFetched()
+    {
+        QFETCH(QString, url);
+        LinkReader reader;
+        QVERIFY(!awaited(reader.fetchCapped(QUrl(url))));
+        QCOMPARE(awaited(reader.fetchPageText(QUrl(url))), QString());
+    }
+
+    void bodiesStopAtTheCap_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("exactly the cap") << int(LinkReader::capBytes);
+        QTest::newRow("over the cap") << int(LinkReader::capBytes) + 500000;
+        QTest::newRow("under the cap") << 1000;
+    }
+    void bodiesStopAtTheCap()
+    {
+        QFETCH(int, size);
+        HttpStub stub;
+        stub.route("/big", page(QByteArray(size, 'a'), "text/plain"));
+        LinkReader reader;
+        const std::optional<QByteArray> body = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/big"_qs))));
+        QVERIFY(body);
+        QCOMPARE(body->size(), std::min<qsizetype>(size, LinkReader::capBytes));
+    }
+
+    void aCharacterCutAtTheCapBecomesAReplacement()
+    {
+        HttpStub stub;
+        // "ä" takes two bytes; the cap falls between them.
+        QByteArray body(int(LinkReader::capBytes) - 1, 'a');
+        body += "\xC3\xA4 rest";
+        stub.route("/cut", page(body, "text/plain"));
+        LinkReader reader;
+        const QString text = awaited(reader.fetchPageText(QUrl(stubUrl(stub, u"/cut"_qs))));
+        QCOMPARE(text.size(), qsizetype(8000)); // the text handed on is capped too
+        const std::optional<QByteArray> bytes = awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/cut"_qs))));
+        QCOMPARE(QString::fromUtf8(*bytes).back(), QChar(QChar::ReplacementCharacter));
+    }
+
+    void theRequestLooksLikeABrowsers()
+    {
+        HttpStub stub;
+        stub.route("/page", page("<p>x</p>"));
+        LinkReader reader;
+        QVERIFY(awaited(reader.fetchCapped(QUrl(stubUrl(stub, u"/page"_qs)), QByteArray("A=1"))));
+        const test::StubRequest request = stub.requests().constLast();
+        QVERIFY(request.headers.value("user-agent").endsWith("Safari/605.1.15 Tavrin"));
+        QCOMPARE(request.headers.value("accept-language"), QByteArray("en-US,en;q=0.9"));
+        QCOMPARE(request.headers.value("cookie"), QByteArray("A=1"));
+    }
+
+    void aVideoGivesItsFactsAndTranscript()
+    {
+        HttpStub stub;
+        const QByteArray watch = "/watch?v=abcdefgh123";
+        stub.route("/oembed?url=" + QUrl::toPercentEncoding(u"http://127.0.0.1:%1"_qs.arg(stub.port()) + QString::fromLatin1(watch))
+                       + "&format=json",
+                   page("{\"title\":\"Great talk\",\"author_name\":\"Some channel\"}", "application/json"));
+        stub.route(watch + "&hl=en", page("<script>var d={\"shortDescription\":\"All about it\"};</script>"));
+        LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)));
+        QStringList asked;
+        reader.setTranscriptFetch([&asked](QString id) -> QCoro::Task<std::optional<QString>> {
+            asked << id;
+            co_return u"spoken words"_qs;
+        });
+        const LinkReading reading = awaited(reader.readLink(QUrl(u"https://youtu.be/abcdefgh123"_qs)));
+        QCOMPARE(reading.text, u"YouTube video: Great talk\nChannel: Some channel\nVideo description: All about it"_qs);
+        QCOMPARE(reading.spoken, std::optional(u"spoken words"_qs));
+        QCOMPARE(asked, QStringList{u"abcdefgh123"_qs});
+        const QList<test::StubRequest> requests = stub.requests();
+        const auto watchRequest = std::find_if(requests.begin(), requests.end(),
+                                               [](const test::StubRequest& r) { return r.path.startsWith("/watch"); });
+        QCOMPARE(watchRequest->headers.value("cookie"), QByteArray("SOCS=CAI"));
+    }
+
+    void anOrdinaryLinkSeeksNoTranscript()
+    {
+        HttpStub stub;
+        stub.route("/page", page("<p>Plain</p>"));
+        LinkReader reader;
+        bool asked = false;
+        reader.setTranscriptFetch([&asked](QString) -> QCoro::Task<std::optional<QString>> {
+            asked = true;
+            co_return std::nullopt;
+        });
+        const LinkReading reading = awaited(reader.readLink(QUrl(stubUrl(stub, u"/page"_qs))));
+        QCOMPARE(reading, (LinkReading{u"Plain"_qs, std::nullopt}));
+        QVERIFY(!asked);
+    }
+};
+
+TAVRIN_TEST(LinkReaderTest)
+#include "LinkReaderTest.moc"

@@ -1,0 +1,191 @@
+#include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "portfolio-library/Callouts/FindStore.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+using test::FakeAIProvider;
+
+namespace {
+
+FolderCache sliceProject(const QString& name, const QString& path)
+{
+    FolderCache project;
+    project.id = QUuid::createUuid();
+    project.displayName = name;
+    project.path = path;
+    return project;
+}
+
+// A store with two projects, Shop and Kasse, its PARA book in the fixture's folder.
+class SliceStore final {
+public:
+    SliceStore()
+    {
+        m_fixture.store().setCachedFolders({sliceProject(u"Shop"_qs, u"/p/shop"_qs), sliceProject(u"Kasse"_qs, u"/p/kasse"_qs)});
+        m_fixture.store().setAIProvider(m_provider);
+        m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
+        m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));
+    }
+    Q_DISABLE_COPY_MOVE(SliceStore)
+
+    WibbeltStore& store() { return m_fixture.store(); }
+    CalloutStore& callouts() { return *m_callouts; }
+    FakeAIProvider& provider() { return *m_provider; }
+    test::StoreFixture& fixture() { return m_fixture; }
+    ParaBook saved() const { return ParaBook::load(m_callouts->paraPath(), QDateTime::currentDateTimeUtc()); }
+
+private:
+    test::StoreFixture m_fixture;
+    std::shared_ptr<FakeAIProvider> m_provider = std::make_shared<FakeAIProvider>();
+    CalloutStore* m_callouts = nullptr;
+};
+
+Find sliceCallout(const QString& raw)
+{
+    Find find;
+    find.id = QUuid::createUuid();
+    find.rawValue = raw;
+    return find;
+}
+
+} // namespace
+
+class RoutingSliceTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void routingFollowsTheProjectsAndTheBook()
+    {
+        SliceStore slice;
+        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, std::nullopt);
+        slice.callouts().learnAlias(u"idea for laden"_qs, u"/p/kasse"_qs);
+        QCOMPARE(slice.saved().aliases.value(u"laden"_qs), u"/p/kasse"_qs);
+        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"idea for laden"_qs)).project, u"/p/kasse"_qs);
+        // A renamed project is found under its new name at once.
+        std::vector<FolderCache> folders = slice.store().state().cachedFolders;
+        folders.at(0).displayName = u"Boutique"_qs;
+        slice.store().setCachedFolders(folders);
+        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"bug in boutique"_qs)).project, u"/p/shop"_qs);
+        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"bug in shop"_qs)).project, std::nullopt);
+        // Vocabulary written later counts too.
+        slice.callouts().changePara([](ParaBook& book) {
+            book.vocab.insert(u"/p/kasse"_qs, {{u"till"_qs}, {}, QDateTime::currentDateTimeUtc()});
+        });
+        QCOMPARE(slice.callouts().routeWithoutAI(sliceCallout(u"the till hangs"_qs)).project, u"/p/kasse"_qs);
+    }
+
+    void namesAndPlaces()
+    {
+        SliceStore slice;
+        const std::optional<QUuid> area = slice.callouts().addArea(u"Clients"_qs);
+        QVERIFY(area);
+        Find find = sliceCallout(u"x"_qs);
+        find.area = area;
+        QCOMPARE(slice.callouts().placeName(find), u"Area Clients"_qs);
+        find.project = u"/p/kasse"_qs;
+        QCOMPARE(slice.callouts().placeName(find), u"Kasse"_qs);
+        QCOMPARE(slice.callouts().projectName(u"/else/where"_qs), u"where"_qs);
+    }
+
+    void areaChangesAreSavedAtOnce()
+    {
+        SliceStore slice;
+        QSignalSpy changed(&slice.callouts(), &CalloutStore::paraChanged);
+        const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
+        QCOMPARE(slice.callouts().addArea(u"CLIENTS"_qs), std::nullopt);
+        slice.callouts().setProject(u"/p/shop"_qs, clients, true);
+        slice.callouts().renameArea(clients, u"Customers"_qs);
+        QCOMPARE(slice.saved(), slice.callouts().para());
+        QCOMPARE(slice.saved().areas.at(0).name, u"Customers"_qs);
+        QCOMPARE(slice.saved().areas.at(0).projectPaths, QStringList{u"/p/shop"_qs});
+        QCOMPARE(changed.count(), 3); // the refused name changed nothing
+        slice.callouts().snoozeRueckfrage(QUuid::createUuid(), QDateTime::currentDateTimeUtc());
+        QCOMPARE(slice.saved().snoozed.size(), 1);
+    }
+
+    void aBookThatCannotBeSavedSaysSo()
+    {
+        SliceStore slice;
+        const QString blocker = QDir(slice.fixture().root()).filePath(u"blocker"_qs);
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly)); // a file where the book's folder should be
+        file.close();
+        slice.callouts().loadPara(blocker + u"/para.json"_qs);
+        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
+        QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
+    }
+
+    void suggestingAndAcceptingAreas()
+    {
+        SliceStore slice;
+        const QUuid games = *slice.callouts().addArea(u"Games"_qs);
+        slice.callouts().setProject(u"/p/shop"_qs, games, true);
+        slice.provider().answerText(
+            FakeAIProvider::Operation::Complete,
+            u"[{\"name\": \"Retail\", \"why\": \"Selling things\", \"projects\": [\"P1\", \"P2\"]},"
+            u" {\"name\": \"games\", \"projects\": [\"P1\"]}, {\"name\": \"Tills\", \"projects\": [\"P2\"]}]"_qs);
+        AreaSuggester& suggester = slice.callouts().areaSuggester();
+        slice.fixture().await(suggester.suggestAreas());
+        QCOMPARE(slice.store().state().statusMessage, u"🗂 2 areas suggested"_qs);
+        QCOMPARE(suggester.areaSuggestions().size(), size_t(2));
+        QVERIFY(slice.provider().calls().at(0).input.contains(u"Already there: Games."_qs));
+        const ParaBook::Area retail = suggester.areaSuggestions().at(0);
+        suggester.acceptAreaSuggestion(retail);
+        const ParaBook saved = slice.saved();
+        QCOMPARE(saved.areas.size(), size_t(2));
+        QCOMPARE(saved.areas.at(0).projectPaths, QStringList{}); // Shop left Games
+        QCOMPARE(saved.areas.at(1).name, u"Retail"_qs);
+        QCOMPARE(saved.areas.at(1).note, std::optional(u"Selling things"_qs));
+        QCOMPARE(saved.areas.at(1).projectPaths, (QStringList{u"/p/shop"_qs, u"/p/kasse"_qs}));
+        QVERIFY(saved.areas.at(1).id != retail.id);
+        QCOMPARE(suggester.areaSuggestions().size(), size_t(1)); // Tills still waits
+        // A name taken meanwhile: nothing changes and the suggestion keeps waiting.
+        slice.callouts().addArea(u"Tills"_qs);
+        suggester.acceptAreaSuggestion(suggester.areaSuggestions().at(0));
+        QCOMPARE(suggester.areaSuggestions().size(), size_t(1));
+        QCOMPARE(slice.saved().areas.size(), size_t(3));
+    }
+
+    void aCaptureIsFiledUnderAnAreaOfTheBook()
+    {
+        SliceStore slice;
+        auto database = std::make_shared<FindStore>(QDir(slice.fixture().root()).filePath(u"finds.db"_qs));
+        slice.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
+        slice.provider().answerText(FakeAIProvider::Operation::Complete,
+                                    u"{\"title\": \"Invoice\", \"type\": \"auftrag\", \"project\": null, "
+                                    u"\"area\": \"Clients\", \"related\": []}"_qs);
+        slice.fixture().await(slice.store().captureFromClipboard(u"send the invoice to Rolf"_qs));
+        QVERIFY(slice.provider().calls().at(0).input.contains(u"\nAreas: Clients\n"_qs));
+        QTRY_COMPARE(database->all().size(), size_t(1));
+        QTRY_COMPARE(database->all().front().area, std::optional(clients));
+        QCOMPARE(database->all().front().assignedBy, std::optional(Find::Assignment::Ki));
+    }
+
+    void aFailedSuggestionKeepsTheEarlierOnes()
+    {
+        SliceStore slice;
+        slice.provider().answerText(FakeAIProvider::Operation::Complete,
+                                    u"[{\"name\": \"Retail\", \"projects\": [\"P1\"]}]"_qs);
+        slice.fixture().await(slice.callouts().areaSuggester().suggestAreas());
+        slice.provider().fail(FakeAIProvider::Operation::Complete,
+                              std::make_exception_ptr(std::runtime_error("the service is down")));
+        slice.fixture().await(slice.callouts().areaSuggester().suggestAreas());
+        QCOMPARE(slice.store().state().statusMessage, u"Suggest areas: the service is down"_qs);
+        QCOMPARE(slice.callouts().areaSuggester().areaSuggestions().size(), size_t(1));
+        QVERIFY(!slice.callouts().areaSuggester().areaSuggesting());
+    }
+};
+
+TAVRIN_TEST(RoutingSliceTest)
+
+#include "RoutingSliceTest.moc"
