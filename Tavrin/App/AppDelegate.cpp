@@ -6,6 +6,8 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
 #include "Tavrin/Platform/SingleInstance.h"
@@ -43,6 +45,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
     // The store's gem notices, nudges and reminders post through it.
     m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
+    // The reminder of due to-dos posts through it too; a click on it opens the to-do list.
+    if (TodoStore* todos = m_app.store().findSlice<TodoStore>()) {
+        todos->installNotifications(*m_notifications);
+        connect(todos, &TodoStore::openTodosRequested, this, [] { MainWindow::show(MainList::Todos, std::nullopt); });
+    }
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
     registerCaptureHotKey();

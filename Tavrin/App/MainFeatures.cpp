@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
+#include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
@@ -25,6 +26,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
     registerGoalViews(registry);
+    registerTodoViews(registry);
     registerAgentViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);

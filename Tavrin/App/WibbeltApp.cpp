@@ -16,6 +16,7 @@
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -25,6 +26,7 @@
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Projects/CostRadarStore.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/WibbeltLogger.h"
@@ -115,6 +117,8 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
     m_store->attachOnce<GoalStore>();
+    m_store->attachOnce<TodoStore>();
+    m_store->attachOnce<FocusStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
     m_store->attachOnce<OrchestratorStore>();

@@ -3,13 +3,13 @@
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/GoalsLog.h"
+#include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/GoalsFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -107,13 +107,9 @@ void GoalStore::deleteGoal(const Goal& goal)
 
 QStringList GoalStore::goalProjectNames(const Goal& goal) const
 {
-    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
     QStringList names;
-    for (const QString& path : goal.projects) {
-        const auto row = std::find_if(folders.begin(), folders.end(),
-                                      [&](const FolderCache& f) { return f.path == path; });
-        names << (row != folders.end() ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName());
-    }
+    for (const QString& path : goal.projects)
+        names << ProjectNames::of(m_store.state().cachedFolders, path);
     return names;
 }
 

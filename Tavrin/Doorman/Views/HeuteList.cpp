@@ -4,6 +4,10 @@
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Goals/Views/TodoActions.h"
+#include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
@@ -45,6 +49,11 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::goalsChanged, this, &HeuteList::refresh);
+    if (TodoStore* todos = store.findSlice<TodoStore>()) {
+        connect(todos, &TodoStore::todosChanged, this, &HeuteList::refresh);
+        connect(this, &RowListView::actionChosen, this,
+                [todos](const QString& key, const QString&) { TodoActions::toggleDone(*todos, key); });
+    }
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
     connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);
@@ -59,8 +68,14 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
     const auto& items = SteeringLists::rowsOf(store);
     const DecisionCard card = DecisionCard::make(items, now);
     const WibbeltConfig& config = store.state().config;
+    std::vector<ListRow> dueTodos;
+    if (const TodoStore* todos = store.findSlice<TodoStore>()) {
+        for (const Todo& todo : Todos::due(todos->todos(), todos->now(), todos->calendar()))
+            dueTodos.push_back(TodoRows::row(*todos, todo, todos->now()));
+    }
     return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
-                                qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects});
+                                qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects,
+                                std::move(dueTodos)});
 }
 
 // A click on a summary line opens the project table on its slice.

@@ -45,6 +45,14 @@ QString decisionSubtitle(const SteeringItem& item)
     return text;
 }
 
+void dueTodos(Rows& rows, const Inputs& in)
+{
+    if (in.dueTodos.empty())
+        return;
+    heading(rows, QStringLiteral("todos"), QStringLiteral("To-Dos"), qsizetype(in.dueTodos.size()));
+    rows.insert(rows.end(), in.dueTodos.begin(), in.dueTodos.end());
+}
+
 void decisions(Rows& rows, const Inputs& in)
 {
     if (in.model.today.empty())
@@ -158,6 +166,7 @@ bool nothingToDecide(const Inputs& in)
 std::vector<ListRow> rows(const Inputs& inputs)
 {
     Rows rows;
+    dueTodos(rows, inputs);
     summary(rows, inputs);
     decisions(rows, inputs);
     overdueGoals(rows, inputs);

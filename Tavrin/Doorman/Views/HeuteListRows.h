@@ -26,6 +26,7 @@ struct Inputs {
     bool hasWatchFolder = false;
     qsizetype continuing = 0; // projects decided to continue
     qint64 limit = 0; // the most the user wants on Continue
+    std::vector<ListRow> dueTodos; // the rows of the open to-dos due today or earlier
 };
 
 std::vector<ListRow> rows(const Inputs& inputs);

@@ -27,6 +27,14 @@ void MainRegistry::addList(MainList list, MainListEntry entry)
     insertOnce(m_lists, list, std::move(entry), QStringLiteral("List ") + mainLists::rawValue(list));
 }
 
+void MainRegistry::takeOverList(MainList list, MainListEntry entry)
+{
+    const auto standIn = m_lists.find(list);
+    if (standIn != m_lists.end() && !entry.section)
+        entry.section = standIn->second.section;
+    m_lists.insert_or_assign(list, std::move(entry));
+}
+
 void MainRegistry::addPage(RouteKind kind, PageFactory factory)
 {
     Q_ASSERT_X(kind != RouteKind::Tool, "MainRegistry::addPage", "tool pages are registered with addTool");

@@ -98,6 +98,9 @@ public:
     // A second registration of the same list, route kind, tool or step replaces the first
     // and says so in the log: two features claiming one thing is a mistake.
     void addList(MainList list, MainListEntry entry);
+    // A feature takes over the stand-in of a list still to come (PlannedViews): no warning,
+    // and the stand-in's sidebar place stays unless the entry names its own.
+    void takeOverList(MainList list, MainListEntry entry);
     // Every kind but RouteKind::Tool, whose pages are the tools' (addTool).
     void addPage(RouteKind kind, PageFactory factory);
     // A bar the detail column keeps above the page of every route of the kind, outside its

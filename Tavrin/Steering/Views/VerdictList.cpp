@@ -1,5 +1,6 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
@@ -7,6 +8,16 @@
 #include "Tavrin/Store/Views/MainSelection.h"
 
 namespace tavrin {
+
+namespace {
+
+QStringList focusPathsOf(const WibbeltStore& store)
+{
+    const FocusStore* focus = store.findSlice<FocusStore>();
+    return focus ? focus->focusPaths() : QStringList();
+}
+
+} // namespace
 
 VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent)
     : RowListView(parent), m_steering(steering), m_list(list)
@@ -21,6 +32,13 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
         ChooseFolderPrompt::attach(*this, store);
     }
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
+    // Continuing lists the Focus projects first and offers the work steps on every row.
+    if (list == MainList::Weiter) {
+        if (FocusStore* focus = store.findSlice<FocusStore>()) {
+            connect(focus, &FocusStore::focusChanged, this, &VerdictList::refreshAll);
+            connect(this, &RowListView::actionChosen, this, &VerdictList::workStep);
+        }
+    }
     // Stopped projects say what they still cost.
     if (list == MainList::Stopp)
         steering.watchCostNotes(this, [this] { refreshAll(); });
@@ -90,7 +108,8 @@ void VerdictList::refreshAll()
                                          [this](const QString& path) -> std::optional<QString> {
                                              const std::optional<CostNote> note = m_steering.costNote(path);
                                              return note ? std::optional(note->hint) : std::nullopt;
-                                         }};
+                                         },
+                                         focusPathsOf(m_steering.store())};
     rows().setRows(VerdictListRows::rows(m_list, inputs));
     m_firstRow = VerdictListRows::firstRoute(m_list, rows().rows(), items);
 }
@@ -108,6 +127,20 @@ void VerdictList::quickChoice(const QString& key, PortfolioDecision::Verdict ver
     m_steering.choose(*item, verdict, mergeInto);
     if (m_list == MainList::Unentschieden)
         m_steering.store().setMainSelection(neighbour); // none when the row was the last
+}
+
+void VerdictList::workStep(const QString& key, const QString& step)
+{
+    FocusStore* focus = m_steering.store().findSlice<FocusStore>();
+    const auto& items = m_steering.steeringItems();
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&key](const SteeringItem& row) { return VerdictListRows::keyOf(row.id) == key; });
+    if (!focus || item == items.end())
+        return;
+    if (step == QStringLiteral("Set Focus") || step == QStringLiteral("Remove Focus"))
+        focus->setFocus(item->id, step == QStringLiteral("Set Focus"));
+    else if (step == QStringLiteral("Mark In Progress") || step == QStringLiteral("Not In Progress"))
+        focus->setInProgress(item->id, step == QStringLiteral("Mark In Progress")); // runs on; the rows follow
 }
 
 } // namespace tavrin

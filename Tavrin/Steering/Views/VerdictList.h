@@ -37,6 +37,8 @@ private:
     // Redraws only the rows the steering rows changed since they were shown; false when that
     // cannot tell the list's new lines (another list, a search, a row that moves or comes).
     bool refreshChanged();
+    // A work-step button of a Continuing row: In Progress and Focus through the store.
+    void workStep(const QString& key, const QString& step);
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
     SteeringStore& m_steering;

@@ -1,6 +1,8 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
+#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/VerdictRows.h"
@@ -39,22 +41,47 @@ RowMark decisionMark(const SteeringItem& item)
     return item.decision ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
 }
 
+// A Continuing row offers the work steps: Mark In Progress, or Set/Remove Focus and Not In
+// Progress. A full Focus still offers Set Focus; the store then says why it refuses.
+ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
+{
+    ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), {}, false);
+    const WorkStepButtons::State state{item.inProgress(in.now), WorkStepButtons::inFocus(in.focusPaths, item.path),
+                                       focused};
+    for (const WorkStepButtons::Button& button : WorkStepButtons::buttons(state))
+        row.actions << button.label;
+    return row;
+}
+
+void section(Rows& rows, const QString& key, const QString& title, const std::vector<SteeringItem>& items,
+             const Inputs& in, int focused)
+{
+    if (!title.isEmpty())
+        rows.push_back(ListRow::section(key, title));
+    for (const SteeringItem& item : items)
+        rows.push_back(continuingRow(item, in, focused));
+}
+
 Rows continuing(const std::vector<SteeringItem>& items, const Inputs& in)
 {
     Rows rows;
     if (const auto warning = SteeringTexts::limitWarning(qsizetype(items.size()), in.maxActiveProjects))
         rows.push_back(ListRow::warningLine(QStringLiteral("⚠ ") + *warning));
+    const std::vector<SteeringItem> focus = FocusLists::focus(in.focusPaths, in.items, in.now);
+    const int focused = int(focus.size());
     const auto [going, rest] = split(items, [&](const SteeringItem& item) { return item.inProgress(in.now); });
-    if (!going.empty())
-        rows.push_back(ListRow::section(QStringLiteral("inProgress"),
-                                        QStringLiteral("In Progress · ") + QString::number(going.size())));
-    for (const SteeringItem& item : going)
-        rows.push_back(projectRow(item, RowMark::verdict(Verdict::Weiter), {}, false));
-    if (!going.empty() && !rest.empty())
-        rows.push_back(ListRow::section(QStringLiteral("continuing"),
-                                        QStringLiteral("Continuing · ") + QString::number(rest.size())));
-    for (const SteeringItem& item : rest)
-        rows.push_back(projectRow(item, RowMark::verdict(Verdict::Weiter), {}, false));
+    std::vector<SteeringItem> working;
+    std::copy_if(going.begin(), going.end(), std::back_inserter(working),
+                 [&in](const SteeringItem& item) { return !in.focusPaths.contains(item.path); });
+    if (!focus.empty())
+        section(rows, QStringLiteral("focus"),
+                QStringLiteral("Focus · %1 of %2").arg(focus.size()).arg(FocusLists::focusLimit), focus, in, focused);
+    if (!working.empty())
+        section(rows, QStringLiteral("inProgress"), QStringLiteral("In Progress · ") + QString::number(working.size()),
+                working, in, focused);
+    const bool headed = (!focus.empty() || !working.empty()) && !rest.empty();
+    section(rows, QStringLiteral("continuing"),
+            headed ? QStringLiteral("Continuing · ") + QString::number(rest.size()) : QString(), rest, in, focused);
     if (items.empty())
         rows.push_back(ListRow::emptyLine(QStringLiteral("Nothing on “Continue” yet — it starts in “Decide Today”."),
                                           QStringLiteral("play")));

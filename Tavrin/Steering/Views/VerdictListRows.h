@@ -27,6 +27,8 @@ struct Inputs {
     const QHash<QString, ProjectSearch::Doc>& searchDocs;
     // What a stopped project still costs (the cost radar's hint), by folder; none when empty.
     std::function<std::optional<QString>(const QString& path)> costHint = {};
+    // The Focus list's paths, in its order (Continuing lists those projects first).
+    QStringList focusPaths = {};
 };
 
 // A project row's key: "row:" and its route.

@@ -1,0 +1,228 @@
+#include "Tavrin/Goals/TodoStore.h"
+
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/GoalsLog.h"
+#include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Platform/NotificationCenter.h"
+#include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "common/Dates.h"
+#include "common/Locations.h"
+#include "common/WibbeltLogger.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+constexpr qsizetype reminderLines = 3;
+
+// "To-do for today" or "5 to-dos for today"; the first three texts, "…" when there are more.
+LocalNotification reminderOf(const std::vector<Todo>& due)
+{
+    const qsizetype count = qsizetype(due.size());
+    QStringList lines;
+    for (qsizetype i = 0; i < std::min(count, reminderLines); ++i)
+        lines << due[size_t(i)].text;
+    if (count > reminderLines)
+        lines << QStringLiteral("…");
+    return {count == 1 ? QStringLiteral("To-do for today") : QStringLiteral("%1 to-dos for today").arg(count),
+            lines.join(QLatin1Char('\n')),
+            {{QStringLiteral("default"), QStringLiteral("Open To-Dos")}}};
+}
+
+std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
+{
+    std::vector<CalendarTodo> shown;
+    for (const Todo& todo : Todos::open(todos))
+        shown.push_back({todo.id, todo.text, todo.due});
+    return shown;
+}
+
+} // namespace
+
+TodoStore::TodoStore(WibbeltStore& store)
+    : m_store(store), m_file(todosFilePath()), m_clock([] { return dates::now(); })
+{
+    store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),
+                                 [this]() -> QCoro::Task<> {
+                                     loadTodos();
+                                     co_return;
+                                 });
+    store.dailyCheck().setStep(QStringLiteral("notifyDueTodos"), [this] { return notifyDueTodos(); });
+    // The goals calendar asks for a to-do on a day, or for one without a day.
+    if (GoalStore* goals = store.findSlice<GoalStore>())
+        connect(goals, &GoalStore::newTodoRequested, this, &TodoStore::newTodoFromCalendar);
+}
+
+TodoStore::~TodoStore() = default;
+
+QString TodoStore::todosFilePath()
+{
+    return Todos::filePath(locations::bundleIdentifierOrUnbundled());
+}
+
+void TodoStore::installNotifications(NotificationCenter& notifications)
+{
+    if (m_notifications)
+        disconnect(m_notifications, nullptr, this, nullptr);
+    m_notifications = &notifications;
+    m_reminders.clear();
+    connect(m_notifications, &NotificationCenter::actionInvoked, this,
+            [this](quint32 id, const QString&) { reminderAnswered(id); });
+    connect(m_notifications, &NotificationCenter::closed, this, [this](quint32 id) { m_reminders.remove(id); });
+}
+
+std::optional<Todo> TodoStore::todo(const QUuid& id) const
+{
+    const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == id; });
+    if (found == m_todos.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<QString> TodoStore::projectName(const std::optional<QString>& path) const
+{
+    if (!path)
+        return std::nullopt;
+    return ProjectNames::of(m_store.state().cachedFolders, *path);
+}
+
+void TodoStore::loadTodos()
+{
+    RecordListFile::Report report;
+    m_todos = m_file.load<Todo>(report);
+    if (!report.clean()) {
+        const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
+        WibbeltLogger::write(lcGoals(), QtWarningMsg,
+                             summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
+        m_store.setStatusMessage(QStringLiteral("⚠️ To-dos file: ") + report.summary());
+    }
+    changed();
+}
+
+void TodoStore::changed()
+{
+    if (GoalStore* goals = m_store.findSlice<GoalStore>())
+        goals->setCalendarTodos(calendarTodosOf(m_todos));
+    Q_EMIT todosChanged();
+}
+
+bool TodoStore::persistTodos()
+{
+    const Result<void> written = m_file.save(m_todos);
+    if (written)
+        return true;
+    m_store.setStatusMessage(QStringLiteral("⚠️ To-dos not saved (") + written.error() + QLatin1Char(')'));
+    WibbeltLogger::write(lcGoals(), QtCriticalMsg, QStringLiteral("todos save: ") + written.error());
+    return false;
+}
+
+Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& due) const
+{
+    const QDateTime at = now();
+    Todo todo;
+    todo.text = text;
+    todo.due = due ? *due : m_calendar.addDays(m_calendar.startOfDay(at), 1);
+    todo.createdAt = at;
+    return todo;
+}
+
+void TodoStore::newTodo(const QString& text, const std::optional<QDateTime>& due, const std::optional<QString>& project,
+                        const std::optional<QString>& mail)
+{
+    Todo todo = freshTodo(text, due);
+    todo.project = project;
+    todo.mail = mail;
+    setTodoSheet(TodoSheetRequest{QUuid::createUuid(), std::move(todo), true});
+}
+
+void TodoStore::newTodoFromCalendar(const std::optional<QDateTime>& due)
+{
+    Todo todo = freshTodo(QString(), due);
+    todo.due = due;
+    setTodoSheet(TodoSheetRequest{QUuid::createUuid(), std::move(todo), true});
+}
+
+void TodoStore::saveTodo(Todo todo)
+{
+    const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == todo.id; });
+    if (found != m_todos.end()) {
+        if (found->due != todo.due)
+            todo.remindedAt.reset(); // rescheduled: remind again when due
+        *found = std::move(todo);
+    } else {
+        m_todos.push_back(std::move(todo));
+    }
+    changed();
+    persistTodos();
+}
+
+void TodoStore::setTodoDone(const QUuid& id, bool done)
+{
+    const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == id; });
+    if (found == m_todos.end())
+        return;
+    found->doneAt = done ? std::optional(now()) : std::nullopt;
+    changed();
+    persistTodos();
+}
+
+void TodoStore::deleteTodo(const QUuid& id)
+{
+    std::erase_if(m_todos, [&](const Todo& t) { return t.id == id; });
+    changed();
+    persistTodos();
+}
+
+void TodoStore::markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at)
+{
+    for (Todo& todo : m_todos) {
+        if (ids.contains(todo.id))
+            todo.remindedAt = at;
+    }
+    changed();
+    persistTodos();
+}
+
+QCoro::Task<> TodoStore::notifyDueTodos()
+{
+    const std::vector<Todo> due = Todos::toRemind(m_todos, now(), m_calendar);
+    if (due.empty())
+        co_return;
+    QSet<QUuid> ids;
+    for (const Todo& todo : due)
+        ids.insert(todo.id);
+    // Marked before posting: a second pass meanwhile must not name them again.
+    markReminded(ids, now());
+    Result<quint32> posted = Result<quint32>::failure(QStringLiteral("no notification service"));
+    if (m_notifications)
+        posted = co_await m_notifications->posted(reminderOf(due));
+    if (posted) {
+        m_reminders.insert(posted.value());
+        co_return;
+    }
+    WibbeltLogger::write(lcGoals(), QtWarningMsg, QStringLiteral("todo reminder not posted: ") + posted.error());
+    markReminded(ids, std::nullopt); // the next pass tries again
+}
+
+void TodoStore::reminderAnswered(quint32 id)
+{
+    if (!m_reminders.remove(id))
+        return; // not one of ours
+    Q_EMIT openTodosRequested();
+}
+
+void TodoStore::setTodoSheet(std::optional<TodoSheetRequest> request)
+{
+    if (request == m_todoSheet)
+        return;
+    m_todoSheet = std::move(request);
+    Q_EMIT todoSheetChanged();
+}
+
+} // namespace tavrin

@@ -1,0 +1,109 @@
+#pragma once
+
+// The store's side of to-dos: the list the views read, the to-do editor's pending request, the
+// operations that are the only way the application changes to-dos, and the reminder of due
+// to-dos that the daily check runs. Each change rewrites the whole to-do file; a failed write is
+// logged and shown on the status line, the list in memory stays and the next change writes it
+// all again. The file is read once at start-up. GUI thread only.
+
+#include "Tavrin/Goals/LocalCalendar.h"
+#include "Tavrin/Goals/RecordListFile.h"
+#include "Tavrin/Goals/Todo.h"
+#include "Tavrin/Goals/TodoSheetRequest.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class NotificationCenter;
+class WibbeltStore;
+
+class TodoStore final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TodoStore)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Registers the start-up step "loadTodos" (before "refreshCache") and the daily check's
+    // "notifyDueTodos".
+    explicit TodoStore(WibbeltStore& store);
+    ~TodoStore() override;
+
+    WibbeltStore& store() const { return m_store; }
+    // The to-do file of the running bundle: todos.json for the release, todos-<id>.json else.
+    static QString todosFilePath();
+
+    // The moment and calendar every operation and view works at; tests fix both.
+    QDateTime now() const { return m_clock(); }
+    const LocalCalendar& calendar() const { return m_calendar; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setCalendar(LocalCalendar calendar) { m_calendar = std::move(calendar); }
+    // Where reminders post; without one, a reminder counts as refused.
+    void installNotifications(NotificationCenter& notifications);
+
+    // In the file's order; a new to-do is appended, a saved one keeps its place.
+    const std::vector<Todo>& todos() const { return m_todos; }
+    std::optional<Todo> todo(const QUuid& id) const;
+    // The name shown for a to-do's project: the cached project's name, else the folder's name.
+    std::optional<QString> projectName(const std::optional<QString>& path) const;
+    // Reads the to-do file into the list, reporting what of it could not be read.
+    void loadTodos();
+
+    // Asks for the editor with a new to-do, due then or else at the start of tomorrow; the
+    // list changes only when the editor saves it.
+    void newTodo(const QString& text, const std::optional<QDateTime>& due = std::nullopt,
+                 const std::optional<QString>& project = std::nullopt,
+                 const std::optional<QString>& mail = std::nullopt);
+    // The goals calendar's request: a new to-do due then, or without a due day.
+    void newTodoFromCalendar(const std::optional<QDateTime>& due);
+    // Replaces the to-do with the same id in place, or appends it. A changed due date clears
+    // its reminder mark, so that it is reminded again when due.
+    void saveTodo(Todo todo);
+    // Done renews the time also for a done to-do; an unknown id changes and writes nothing.
+    void setTodoDone(const QUuid& id, bool done);
+    void deleteTodo(const QUuid& id);
+    // Posts one notification for the due to-dos not reminded yet and marks them; when posting
+    // fails the marks are taken back, so that the next pass tries again.
+    QCoro::Task<> notifyDueTodos();
+
+    // The to-do editor is shown while a request is set; its done action clears it.
+    const std::optional<TodoSheetRequest>& todoSheet() const { return m_todoSheet; }
+    void setTodoSheet(std::optional<TodoSheetRequest> request);
+
+Q_SIGNALS:
+    // todos() changed.
+    void todosChanged();
+    // todoSheet() changed.
+    void todoSheetChanged();
+    // The user clicked a reminder: the main window opens on the to-do list.
+    void openTodosRequested();
+
+private:
+    void changed();
+    // A new to-do created now, due then or at the start of tomorrow.
+    Todo freshTodo(const QString& text, const std::optional<QDateTime>& due) const;
+    // Writes the whole list; on failure shows "⚠️ To-dos not saved (…)" and logs it.
+    bool persistTodos();
+    // Sets or clears the reminder mark of the to-dos with those ids that are still listed.
+    void markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at);
+    void reminderAnswered(quint32 id);
+
+    WibbeltStore& m_store;
+    RecordListFile m_file;
+    std::vector<Todo> m_todos;
+    std::optional<TodoSheetRequest> m_todoSheet;
+    NotificationCenter* m_notifications = nullptr;
+    QSet<quint32> m_reminders; // posted and not answered
+    Clock m_clock;
+    LocalCalendar m_calendar = LocalCalendar::current();
+};
+
+} // namespace tavrin

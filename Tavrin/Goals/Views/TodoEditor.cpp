@@ -1,0 +1,241 @@
+#include "Tavrin/Goals/Views/TodoEditor.h"
+
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tavrin {
+
+namespace {
+
+constexpr int sheetWidth = 440;
+constexpr int noteHeight = 80;
+constexpr int pickerHeight = 240;
+const QString noProject = QStringLiteral("No project");
+
+QLabel* boldLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+TodoEditor::TodoEditor(TodoStore& todos, TodoSheetRequest request, QWidget* parent)
+    : QDialog(parent),
+      m_todos(todos),
+      m_request(std::move(request)),
+      m_draft(TodoDraft::of(m_request.todo, todos.now()))
+{
+    setObjectName(QStringLiteral("todoEditor"));
+    setWindowTitle(m_request.isNew ? QStringLiteral("New To-Do") : QStringLiteral("Change To-Do"));
+    setFixedWidth(sheetWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    QLabel* heading = boldLabel(windowTitle());
+    column->addWidget(heading);
+
+    m_text = new QLineEdit(m_draft.text);
+    m_text->setPlaceholderText(QStringLiteral("What has to happen?"));
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_draft.text = text;
+        refresh();
+    });
+    connect(m_text, &QLineEdit::returnPressed, this, &TodoEditor::save);
+    column->addWidget(m_text);
+    column->addWidget(dateSection());
+    column->addWidget(projectSection());
+    column->addWidget(noteSection());
+    column->addLayout(buttons());
+    refresh();
+}
+
+QWidget* TodoEditor::dateSection()
+{
+    auto* section = new QWidget;
+    auto* lines = new QVBoxLayout(section);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    m_hasDate = new QCheckBox(QStringLiteral("On a Date"));
+    m_hasDate->setChecked(m_draft.hasDate);
+    connect(m_hasDate, &QCheckBox::toggled, this, [this](bool on) {
+        m_draft.hasDate = on;
+        refresh();
+    });
+    lines->addWidget(m_hasDate);
+
+    m_dateLine = new QWidget;
+    auto* line = new QHBoxLayout(m_dateLine);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    m_date = new QDateEdit;
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("ddd, MMM d, yyyy"));
+    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
+        const LocalCalendar& calendar = m_todos.calendar();
+        if (calendar.dayOf(m_draft.due) != day)
+            m_draft.due = calendar.startOf(day);
+    });
+    line->addWidget(m_date);
+    const std::pair<const char*, int> quick[] = {{"Today", 0}, {"Tomorrow", 1}, {"Next Week", 7}};
+    for (const auto& [caption, days] : quick) {
+        auto* button = new LinkButton(QString::fromLatin1(caption), 12);
+        connect(button, &QPushButton::clicked, this, [this, days = days] { setDueDaysAhead(days); });
+        line->addWidget(button);
+    }
+    line->addStretch();
+    lines->addWidget(m_dateLine);
+    return section;
+}
+
+QWidget* TodoEditor::projectSection()
+{
+    auto* section = new QWidget;
+    auto* lines = new QVBoxLayout(section);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(10);
+    line->addWidget(new QLabel(QStringLiteral("Project")));
+    m_projectName = boldLabel(QString());
+    m_projectName->setObjectName(QStringLiteral("todoProjectName"));
+    line->addWidget(m_projectName);
+    m_change = new LinkButton(QStringLiteral("Change…"), 12);
+    connect(m_change, &QPushButton::clicked, this, &TodoEditor::openProjectPicker);
+    line->addWidget(m_change);
+    line->addStretch();
+    lines->addLayout(line);
+
+    // Shown below the line while picking, so it never covers the other fields.
+    m_picker = new QWidget;
+    m_picker->setObjectName(QStringLiteral("todoProjectPicker"));
+    auto* picker = new QVBoxLayout(m_picker);
+    picker->setContentsMargins(0, 0, 0, 0);
+    m_search = new QLineEdit;
+    m_search->setPlaceholderText(QStringLiteral("Find a project"));
+    connect(m_search, &QLineEdit::textChanged, this, &TodoEditor::fillProjectList);
+    m_projects = new QListWidget;
+    m_projects->setFixedHeight(pickerHeight);
+    connect(m_projects, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QVariant path = item->data(Qt::UserRole);
+        chooseProject(path.isValid() ? std::optional(path.toString()) : std::nullopt);
+    });
+    connect(m_projects, &QListWidget::itemClicked, m_projects, &QListWidget::itemActivated);
+    picker->addWidget(m_search);
+    picker->addWidget(m_projects);
+    m_picker->hide();
+    lines->addWidget(m_picker);
+    return section;
+}
+
+QWidget* TodoEditor::noteSection()
+{
+    auto* section = new QWidget;
+    auto* lines = new QVBoxLayout(section);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    lines->addWidget(new QLabel(QStringLiteral("Note")));
+    m_note = new QPlainTextEdit(m_draft.note);
+    m_note->setFixedHeight(noteHeight);
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_draft.note = m_note->toPlainText(); });
+    lines->addWidget(m_note);
+    return section;
+}
+
+QLayout* TodoEditor::buttons()
+{
+    auto* line = new QHBoxLayout;
+    line->addStretch();
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    connect(cancel, &QPushButton::clicked, this, &TodoEditor::cancel);
+    m_save = new QPushButton(QStringLiteral("Save"));
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, &TodoEditor::save);
+    line->addWidget(cancel);
+    line->addWidget(m_save);
+    return line;
+}
+
+void TodoEditor::refresh()
+{
+    m_save->setEnabled(m_draft.canSave());
+    m_dateLine->setVisible(m_draft.hasDate);
+    const QSignalBlocker quiet(m_date);
+    m_date->setDate(m_todos.calendar().dayOf(m_draft.due));
+    const std::optional<QString> name = m_todos.projectName(m_draft.project);
+    m_projectName->setText(name && !name->isEmpty() ? *name : QStringLiteral("None"));
+}
+
+void TodoEditor::setDueDaysAhead(int days)
+{
+    m_draft.due = TodoDraft::daysAhead(m_todos.now(), days, m_todos.calendar());
+    refresh();
+}
+
+void TodoEditor::openProjectPicker()
+{
+    m_search->clear();
+    fillProjectList();
+    m_picker->show();
+    m_search->setFocus();
+}
+
+void TodoEditor::fillProjectList()
+{
+    m_projects->clear();
+    m_projects->addItem(noProject);
+    for (const FolderCache& project : ProjectNames::matching(m_todos.store().state().cachedFolders, m_search->text())) {
+        auto* item = new QListWidgetItem(project.displayName, m_projects);
+        item->setData(Qt::UserRole, project.path);
+    }
+}
+
+void TodoEditor::chooseProject(const std::optional<QString>& path)
+{
+    m_draft.project = path;
+    m_picker->hide();
+    refresh();
+}
+
+void TodoEditor::save()
+{
+    const std::optional<Todo> todo = m_draft.saved(m_request.todo, m_todos.calendar());
+    if (!todo)
+        return; // a blank text: the sheet stays open
+    m_todos.saveTodo(*todo);
+    releaseRequest();
+    accept();
+}
+
+void TodoEditor::cancel()
+{
+    releaseRequest();
+    QDialog::reject();
+}
+
+void TodoEditor::reject()
+{
+    cancel();
+}
+
+void TodoEditor::releaseRequest()
+{
+    if (m_todos.todoSheet() && m_todos.todoSheet()->id == m_request.id)
+        m_todos.setTodoSheet(std::nullopt);
+}
+
+} // namespace tavrin

@@ -1,0 +1,145 @@
+#include "Tavrin/Goals/Views/TodoPage.h"
+
+#include "Tavrin/DesignKit/DetailPage.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
+#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace tavrin {
+
+TodoPage::TodoPage(WibbeltStore& store, TodoStore& todos, QUuid id, QWidget* parent)
+    : QWidget(parent), m_store(store), m_todos(todos), m_id(id), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("todoPage"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(&todos, &TodoStore::todosChanged, this, &TodoPage::refresh);
+    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
+        if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config))
+            refresh();
+    });
+    // Done or Reopen from the keyboard, as the page's first button.
+    auto* done = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    connect(done, &QShortcut::activated, this, [this] {
+        if (const auto todo = m_todos.todo(m_id))
+            m_todos.setTodoDone(todo->id, todo->open());
+    });
+    refresh();
+}
+
+void TodoPage::refresh()
+{
+    WidgetSwap::clear(*m_layout);
+    const std::optional<Todo> todo = m_todos.todo(m_id);
+    if (!todo) {
+        m_layout->addWidget(new DetailPage(QString(), QStringLiteral("This to-do is gone"), std::nullopt, new QWidget));
+        m_layout->addStretch();
+        return;
+    }
+    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
+    const auto project = std::find_if(folders.begin(), folders.end(),
+                                      [&](const FolderCache& f) { return todo->project && f.path == *todo->project; });
+    const QString when = todo->open() ? Todos::dueLabel(*todo, m_todos.now(), m_todos.calendar())
+                                      : QStringLiteral("Done");
+    m_layout->addWidget(new DetailPage(when, todo->text,
+                                       project != folders.end() ? std::optional(project->displayName) : std::nullopt,
+                                       content(*todo)));
+}
+
+QWidget* TodoPage::actions(const Todo& todo)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("todoActions"));
+    // Wraps in a narrow column rather than scrolling sideways.
+    auto* line = new FlowLayout(16, row);
+    line->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const QString& caption, std::function<void()> perform) {
+        auto* button = new LinkButton(caption, 13, row);
+        connect(button, &QPushButton::clicked, this, std::move(perform));
+        line->addWidget(button);
+    };
+    add(todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"),
+        [this, id = todo.id, open = todo.open()] { m_todos.setTodoDone(id, open); });
+    add(QStringLiteral("Change…"), [this, todo] {
+        m_todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), todo, false});
+    });
+    if (todo.open()) {
+        add(QStringLiteral("Tomorrow"), [this, todo] { move(todo, 1); });
+        add(QStringLiteral("Next Week"), [this, todo] { move(todo, 7); });
+    }
+    add(QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); });
+    add(QStringLiteral("Delete…"), [this] { askToDelete(); });
+    return row;
+}
+
+QWidget* TodoPage::content(const Todo& todo)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(actions(todo));
+    if (todo.note && !todo.note->isEmpty()) {
+        auto* note = new QLabel(todo.note->toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        note->setObjectName(QStringLiteral("todoNote"));
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(note);
+    }
+    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
+    const auto project = std::find_if(folders.begin(), folders.end(),
+                                      [&](const FolderCache& f) { return todo.project && f.path == *todo.project; });
+    if (project != folders.end())
+        column->addWidget(new PageLine(
+            {QStringLiteral("Project: ") + project->displayName, std::nullopt, false, QStringLiteral("Open"),
+             [this, id = project->id] { m_store.setMainSelection(MainRoute::ofProject(id)); }}));
+    const std::optional<QString> mail = Todos::mailRoute(todo);
+    if (mail && m_store.state().config.mail.enabled)
+        column->addWidget(new PageLine({QStringLiteral("From a mail."), std::nullopt, false,
+                                        QStringLiteral("Open This Mail"), [this, route = *mail] {
+                                            m_store.set(&StoreState::mainList, MainList::Mail);
+                                            m_store.setMainSelection(route);
+                                        }}));
+    return page;
+}
+
+void TodoPage::move(const Todo& todo, int days)
+{
+    m_todos.saveTodo(Todos::rescheduled(todo, days, m_todos.now(), m_todos.calendar()));
+}
+
+void TodoPage::askToDelete()
+{
+    if (m_confirmation)
+        return;
+    m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this to-do?"),
+                                     QStringLiteral("Delete this to-do?"), QMessageBox::NoButton, this);
+    m_confirmation->setInformativeText(
+        QStringLiteral("Done keeps it in the list. Delete removes it from this computer."));
+    QPushButton* remove = m_confirmation->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    m_confirmation->addButton(QMessageBox::Cancel);
+    m_confirmation->setDefaultButton(remove);
+    connect(remove, &QPushButton::clicked, this, &TodoPage::deleteConfirmed);
+    connect(m_confirmation, &QMessageBox::finished, m_confirmation, &QObject::deleteLater);
+    m_confirmation->open();
+}
+
+void TodoPage::deleteConfirmed()
+{
+    m_todos.deleteTodo(m_id);
+    m_store.setMainSelection(std::nullopt);
+}
+
+} // namespace tavrin

@@ -1,0 +1,59 @@
+#include "Tavrin/Goals/Views/TodoViews.h"
+
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Goals/Views/TodoList.h"
+#include "Tavrin/Goals/Views/TodoPage.h"
+#include "Tavrin/Goals/Views/TodoRows.h"
+#include "Tavrin/Goals/Views/TodoSheetPresenter.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+namespace {
+
+// The number due (an alert when one is overdue), else the number open.
+std::optional<SidebarHint> todosBadge(const TodoStore& todos, const QDateTime& now)
+{
+    listBadges::Todos reading;
+    for (const Todo& todo : Todos::due(todos.todos(), now, todos.calendar()))
+        reading.dueDates.push_back(todo.due);
+    reading.open = qsizetype(Todos::open(todos.todos()).size());
+    return listBadges::todos(reading, now);
+}
+
+MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
+{
+    MainListEntry entry;
+    entry.widget = [&store, &todos]() -> QWidget* { return new TodoList(store, todos); };
+    entry.text = [&todos](const QDateTime& now) { return ListText{todosBadge(todos, now), std::nullopt}; };
+    entry.rowCount = [&todos](const QDateTime&) { return qsizetype(Todos::open(todos.todos()).size()); };
+    entry.headerActions = [&store, &todos] {
+        return std::vector<HeaderAction>{
+            HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar)),
+            {QStringLiteral("New To-Do…"), [&todos] { todos.newTodo(QString()); }}};
+    };
+    entry.watch.slice(&TodoStore::todosChanged);
+    return entry;
+}
+
+} // namespace
+
+void registerTodoViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    TodoStore* found = store.findSlice<TodoStore>();
+    if (!found)
+        return; // an assembly without to-dos shows the empty states
+    TodoStore& todos = *found;
+    TodoSheetPresenter::of(todos);
+    registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
+    registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
+        return new TodoPage(store, todos, QUuid::fromString(id));
+    });
+}
+
+} // namespace tavrin

@@ -1,0 +1,154 @@
+// The to-dos' side of Today and the to-do list over 2,000 to-dos and 500 goals: the due to-dos,
+// the overdue goals and the to-do list's bucket groups, rebuilt as on every change; and the
+// to-do file of 2,000 entries written and read back. The peers: the same lists filtered
+// without ordering first, and the file through Qt's JSON document without the per-entry checks.
+
+#include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/RecordListFile.h"
+#include "Tavrin/Goals/Todos.h"
+#include "bench/support/BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using namespace tavrin;
+
+constexpr int goalCount = 500;
+constexpr int todoCount = 2000;
+constexpr int rebuilds = 20;
+constexpr int repeats = 3;
+
+const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
+const QDateTime now = QDateTime(QDate(2026, 12, 9), QTime(15, 30), QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+
+std::vector<Goal> someGoals()
+{
+    std::vector<Goal> goals;
+    for (int i = 0; i < goalCount; ++i) {
+        Goal goal;
+        goal.text = QStringLiteral("Goal %1").arg(i);
+        goal.due = calendar.startOf(QDate(2026, 9, 1).addDays(i % 240));
+        goal.setAt = now.addDays(-100);
+        if (i % 7 == 0)
+            goal.reachedAt = now.addDays(-(i % 40));
+        goals.push_back(std::move(goal));
+    }
+    return goals;
+}
+
+std::vector<Todo> someTodos()
+{
+    std::vector<Todo> todos;
+    for (int i = 0; i < todoCount; ++i) {
+        Todo todo;
+        todo.text = QStringLiteral("To-do %1 for /p/project-%2").arg(i).arg(i % 80);
+        if (i % 5 != 0)
+            todo.due = calendar.startOf(QDate(2026, 11, 1).addDays(i % 90)).addSecs(3600 * (i % 20));
+        if (i % 3 == 0)
+            todo.project = QStringLiteral("/p/project-%1").arg(i % 80);
+        todo.createdAt = now.addSecs(-60 * i);
+        if (i % 9 == 0)
+            todo.doneAt = now.addDays(-(i % 30));
+        todos.push_back(std::move(todo));
+    }
+    return todos;
+}
+
+// Today's due to-dos by filtering first and ordering the few that are left.
+std::vector<Todo> filteringDue(const std::vector<Todo>& todos)
+{
+    std::vector<Todo> due;
+    for (const Todo& todo : todos) {
+        if (todo.open() && todo.due && calendar.daysBetween(now, *todo.due) <= 0)
+            due.push_back(todo);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Todo& a, const Todo& b) {
+        return *a.due != *b.due ? *a.due < *b.due : a.createdAt < b.createdAt;
+    });
+    return due;
+}
+
+void rebuilds_(const std::vector<Todo>& todos, const std::vector<Goal>& goals)
+{
+    std::vector<Todo> due;
+    const double system = bench::timeBest(repeats, [&] {
+        for (int run = 0; run < rebuilds; ++run) {
+            due = Todos::due(todos, now, calendar);
+            const std::vector<Goal> overdue = Goals::overdue(goals, now, calendar);
+            const std::vector<Todos::Group> groups = Todos::grouped(todos, now, calendar);
+            if (overdue.empty() || groups.empty())
+                bench::fail(QStringLiteral("nothing to show"));
+        }
+    });
+    std::vector<Todo> filtered;
+    const double peer = bench::timeBest(repeats, [&] {
+        for (int run = 0; run < rebuilds; ++run) {
+            filtered = filteringDue(todos);
+            const std::vector<Goal> overdue = Goals::overdue(goals, now, calendar);
+            if (overdue.empty())
+                bench::fail(QStringLiteral("nothing to show"));
+        }
+    });
+    if (due != filtered)
+        bench::fail(QStringLiteral("the two due lists disagree"));
+    bench::report(QStringLiteral("today_todos rebuild (%1 to-dos, %2 goals, %3 due)")
+                      .arg(todoCount)
+                      .arg(goalCount)
+                      .arg(due.size()),
+                  system / rebuilds, peer / rebuilds,
+                  QStringLiteral("the due to-dos alone, filtered before ordering (no to-do list groups)"),
+                  QStringLiteral("under 10 ms per rebuild"));
+    std::printf("rebuild: %.3f ms (peer: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
+}
+
+void fileRoundTrip(const std::vector<Todo>& todos)
+{
+    const QString path = bench::scratchDir() + QStringLiteral("/todos.json");
+    RecordListFile file(path);
+    const double written = bench::timeBest(repeats, [&] {
+        if (!file.save(todos))
+            bench::fail(QStringLiteral("the to-do file was not written"));
+    });
+    std::vector<Todo> read;
+    const double loaded = bench::timeBest(repeats, [&] {
+        RecordListFile::Report report;
+        read = RecordListFile(path).load<Todo>(report);
+        if (!report.clean())
+            bench::fail(QStringLiteral("the to-do file did not read back clean"));
+    });
+    if (read != todos)
+        bench::fail(QStringLiteral("the to-do file read back differently"));
+    const double plain = bench::timeBest(repeats, [&] {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(in.readAll()).array().size() != todoCount)
+            bench::fail(QStringLiteral("the plain reader failed"));
+    });
+    bench::report(QStringLiteral("todos_file write (%1 entries)").arg(todoCount), written, plain,
+                  QStringLiteral("a plain JSON parse of the same file"), QStringLiteral("under 20 ms"));
+    bench::report(QStringLiteral("todos_file read (%1 entries)").arg(todoCount), loaded, plain,
+                  QStringLiteral("a plain JSON parse of the same file"), QStringLiteral("under 20 ms"));
+    std::printf("file: write %.3f ms, read %.3f ms (plain parse %.3f ms)\n", written * 1000, loaded * 1000,
+                plain * 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::header(QStringLiteral("todos_today: Today's due to-dos, overdue goals and the to-do list's groups over %1 "
+                                 "to-dos and %2 goals; the to-do file of %1 entries written and read")
+                      .arg(todoCount)
+                      .arg(goalCount));
+    const std::vector<Todo> todos = someTodos();
+    rebuilds_(todos, someGoals());
+    fileRoundTrip(todos);
+    return 0;
+}

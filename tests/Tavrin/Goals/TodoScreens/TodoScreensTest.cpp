@@ -1,0 +1,128 @@
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Views/TodoEditor.h"
+#include "Tavrin/Goals/Views/TodoSheetPresenter.h"
+#include "Tavrin/Goals/Views/TodoViews.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/App/ScreenChecks.h"
+#include "tests/Tavrin/App/XScreen.h"
+#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tavrin;
+using test::ShellFixture;
+
+namespace {
+
+const LocalCalendar todoScreenCalendar = test::calendarIn("Europe/Berlin");
+
+QDateTime todoScreenAt(const char* local)
+{
+    return test::localAt(todoScreenCalendar, local);
+}
+
+TodoStore& seedTodos(ShellFixture& fixture)
+{
+    QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
+    TodoStore& todos = fixture.store().attach<TodoStore>();
+    todos.setClock([] { return todoScreenAt("2026-12-09 15:30"); });
+    todos.setCalendar(todoScreenCalendar);
+    fixture.addProject(QUuid::createUuid(), QStringLiteral("atlas"));
+    const QString atlas = fixture.store().state().cachedFolders.front().path;
+    const auto add = [&todos](const char* text, const char* due, std::optional<QString> project = std::nullopt,
+                              bool done = false) {
+        Todo todo;
+        todo.text = QString::fromUtf8(text);
+        if (due)
+            todo.due = todoScreenAt(due);
+        todo.project = std::move(project);
+        todo.note = QStringLiteral("Ask for the form about the quarterly advance payment; the number is on the "
+                                   "letter from November.");
+        todo.createdAt = todoScreenAt("2026-12-01 09:00");
+        if (done)
+            todo.doneAt = todoScreenAt("2026-12-08 09:00");
+        todos.saveTodo(todo);
+    };
+    add("Call the tax office about the advance payment for the fourth quarter", "2026-12-07 09:00", atlas);
+    add("Renew the domain", "2026-12-09 10:00");
+    add("Review pull request 42", "2026-12-10 09:00", atlas);
+    add("Back up the laptop", "2027-01-16 00:00");
+    add("Read the licence terms", nullptr);
+    add("Order business cards", "2026-12-05 09:00", std::nullopt, true);
+    fixture.store().setStatusMessage(QStringLiteral("Ready"));
+    return todos;
+}
+
+void shootTodos(const QWidget& window, const QString& name)
+{
+    QTest::qWait(400); // let the window draw before the picture is taken
+    QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window.geometry()), name));
+}
+
+} // namespace
+
+// The to-do list, a to-do's page and the to-do editor as a user sees them on a display, on a
+// fixed day, at the usual window size and at the window's smallest.
+class TodoScreensTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { MainWindow::release(); }
+
+    void todosOnScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440x900") << QSize(1440, 900);
+        QTest::newRow("minimum") << QSize(1100, 700);
+    }
+
+    void todosOnScreen()
+    {
+        QFETCH(QSize, size);
+        ShellFixture fixture(ShellFixture::Features::None);
+        TodoStore& todos = seedTodos(fixture);
+        registerTodoViews(fixture.registry());
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+
+        MainWindow::show(MainList::Todos, todos.todos().front().selectionKey());
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("todoList")));
+        QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("todoPage")));
+        QWidget* page = window->findChild<QWidget*>(QStringLiteral("todoPage"));
+        QTRY_VERIFY(page->isVisible());
+        for (QWidget* up = page; up; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QAbstractScrollArea*>(up))
+                QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        }
+        QTRY_VERIFY2(test::screenChecks::cutLabels(*page).isEmpty(),
+                     qPrintable(test::screenChecks::cutLabels(*page).join(QStringLiteral(" | "))));
+        shootTodos(*window, QStringLiteral("TodoList-") + tag);
+
+        todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), todos.todos().front(), false});
+        TodoEditor* editor = TodoSheetPresenter::of(todos).editor();
+        QVERIFY(editor);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        editor->openProjectPicker();
+        QVERIFY2(test::screenChecks::cutLabels(*editor).isEmpty(),
+                 qPrintable(test::screenChecks::cutLabels(*editor).join(QStringLiteral(" | "))));
+        QTest::qWait(400);
+        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(editor->frameGeometry()),
+                                    QStringLiteral("TodoEditor-") + tag));
+        editor->cancel();
+        QTRY_VERIFY(!TodoSheetPresenter::of(todos).editor());
+    }
+};
+
+TAVRIN_TEST(TodoScreensTest)
+#include "TodoScreensTest.moc"

@@ -1,0 +1,70 @@
+#include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "tests/Tavrin/Steering/RowFixtures.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const QDateTime continuingNow = test::at("2026-03-01T12:00:00Z");
+
+SteeringItem continued(const QString& name, bool inProgress)
+{
+    test::Row row(name);
+    row.decided(test::decision(PortfolioDecision::Verdict::Weiter));
+    if (inProgress)
+        row.inProgress();
+    return row.item;
+}
+
+QStringList linesOf(const std::vector<ListRow>& rows)
+{
+    QStringList lines;
+    for (const ListRow& row : rows)
+        lines << row.title + (row.actions.isEmpty() ? QString() : QStringLiteral(" [") + row.actions.join(u'|') + u']');
+    return lines;
+}
+
+} // namespace
+
+class ContinuingFocusTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void focusFirstThenInProgressThenTheRest_data()
+    {
+        QTest::addColumn<QStringList>("focus");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no focus") << QStringList()
+                                  << QStringList{QStringLiteral("In Progress · 2"),
+                                                 QStringLiteral("a [Set Focus|Not In Progress]"),
+                                                 QStringLiteral("b [Set Focus|Not In Progress]"),
+                                                 QStringLiteral("Continuing · 1"),
+                                                 QStringLiteral("c [Mark In Progress]")};
+        QTest::newRow("one in focus, a stale path skipped")
+            << QStringList{QStringLiteral("/gone"), QStringLiteral("/work/projects/b")}
+            << QStringList{QStringLiteral("Focus · 1 of 3"),  QStringLiteral("b [Remove Focus|Not In Progress]"),
+                           QStringLiteral("In Progress · 1"), QStringLiteral("a [Set Focus|Not In Progress]"),
+                           QStringLiteral("Continuing · 1"),  QStringLiteral("c [Mark In Progress]")};
+    }
+
+    void focusFirstThenInProgressThenTheRest()
+    {
+        QFETCH(QStringList, focus);
+        QFETCH(QStringList, lines);
+        const std::vector<SteeringItem> items{continued(QStringLiteral("a"), true),
+                                              continued(QStringLiteral("b"), true),
+                                              continued(QStringLiteral("c"), false)};
+        const QHash<QString, ProjectSearch::Doc> docs;
+        VerdictListRows::Inputs inputs{items, continuingNow, 7, QString(), docs};
+        inputs.focusPaths = focus;
+        const std::vector<ListRow> rows = VerdictListRows::rows(MainList::Weiter, inputs);
+        QCOMPARE(linesOf(rows), lines);
+        QCOMPARE(VerdictListRows::firstRoute(MainList::Weiter, rows, items), std::optional(rows[1].route));
+    }
+};
+
+TAVRIN_TEST(ContinuingFocusTest)
+#include "ContinuingFocusTest.moc"

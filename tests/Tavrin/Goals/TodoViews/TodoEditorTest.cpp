@@ -1,0 +1,150 @@
+#include "Tavrin/Goals/Views/TodoEditor.h"
+#include "Tavrin/Goals/Views/TodoSheetPresenter.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+TodoSheetRequest changing(const Todo& todo)
+{
+    return {QUuid::createUuid(), todo, false};
+}
+
+} // namespace
+
+class TodoEditorTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void savingTrimsAndKeepsTheRestOfTheRecord()
+    {
+        test::TodoViewsFixture fixture;
+        Todo todo = fixture.add(QStringLiteral("Old"), "2026-12-12 09:00", QStringLiteral("/w/atlas"));
+        todo.mail = QStringLiteral("work:7");
+        todo.remindedAt = fixture.now;
+        fixture.todos().saveTodo(todo);
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Change To-Do"));
+        editor.textField()->setText(QStringLiteral("  \n New text \t"));
+        editor.noteField()->setPlainText(QStringLiteral("   "));
+        editor.save();
+        const Todo saved = *fixture.todos().todo(todo.id);
+        QCOMPARE(saved.text, QStringLiteral("New text"));
+        QCOMPARE(saved.note, std::nullopt);
+        QCOMPARE(saved.mail, todo.mail);
+        QCOMPARE(saved.createdAt, todo.createdAt);
+        QCOMPARE(saved.project, todo.project);
+        // The day is unchanged but stored as its start: the due moment moved, so remind again.
+        QCOMPARE(saved.due, std::optional(fixture.at("2026-12-12 00:00")));
+        QVERIFY(!fixture.todos().todoSheet());
+    }
+
+    void aBlankTextCannotBeSaved()
+    {
+        test::TodoViewsFixture fixture;
+        fixture.todos().newTodo(QString());
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        QCOMPARE(editor.windowTitle(), QStringLiteral("New To-Do"));
+        editor.textField()->setText(QStringLiteral(" \n "));
+        QVERIFY(!editor.saveButton()->isEnabled());
+        editor.save();
+        QVERIFY(fixture.todos().todos().empty());
+        QVERIFY(fixture.todos().todoSheet()); // still open
+        editor.textField()->setText(QStringLiteral("Call"));
+        QVERIFY(editor.saveButton()->isEnabled());
+    }
+
+    void theDateSwitchAndQuickDays()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo undated = fixture.add(QStringLiteral("Someday"), nullptr);
+        TodoEditor editor(fixture.todos(), changing(undated));
+        QVERIFY(!editor.dateToggle()->isChecked());
+        editor.dateToggle()->setChecked(true);
+        QCOMPARE(editor.dateField()->date(), QDate(2026, 12, 9));
+        fixture.now = fixture.at("2026-12-09 23:50");
+        editor.setDueDaysAhead(1);
+        QCOMPARE(editor.dateField()->date(), QDate(2026, 12, 10));
+        editor.setDueDaysAhead(7);
+        editor.save();
+        QCOMPARE(fixture.todos().todo(undated.id)->due, std::optional(fixture.at("2026-12-16 00:00")));
+
+        const Todo dated = fixture.add(QStringLiteral("Dated"), "2026-12-20 09:00");
+        TodoEditor off(fixture.todos(), changing(dated));
+        off.dateToggle()->setChecked(false);
+        off.save();
+        QCOMPARE(fixture.todos().todo(dated.id)->due, std::nullopt);
+    }
+
+    void theProjectPickerSetsOrClearsTheProject()
+    {
+        test::TodoViewsFixture fixture;
+        FolderCache atlas;
+        atlas.id = QUuid::createUuid();
+        atlas.displayName = QStringLiteral("Atlas");
+        atlas.path = QStringLiteral("/w/atlas");
+        FolderCache beta = atlas;
+        beta.id = QUuid::createUuid();
+        beta.displayName = QStringLiteral("beta");
+        beta.path = QStringLiteral("/w/beta");
+        fixture.store().setCachedFolders({beta, atlas});
+        const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/gone/zeta"));
+        TodoEditor editor(fixture.todos(), changing(todo));
+        QCOMPARE(editor.projectLabel()->text(), QStringLiteral("zeta"));
+        editor.openProjectPicker();
+        QCOMPARE(editor.projectList()->count(), 3);
+        QCOMPARE(editor.projectList()->item(0)->text(), QStringLiteral("No project"));
+        QCOMPARE(editor.projectList()->item(1)->text(), QStringLiteral("Atlas"));
+        editor.projectSearch()->setText(QStringLiteral("BE"));
+        QCOMPARE(editor.projectList()->count(), 2);
+        Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(1));
+        QCOMPARE(editor.projectLabel()->text(), QStringLiteral("beta"));
+        QVERIFY(editor.projectPicker()->isHidden());
+        editor.openProjectPicker();
+        Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(0));
+        QCOMPARE(editor.projectLabel()->text(), QStringLiteral("None"));
+        editor.save();
+        QCOMPARE(fixture.todos().todo(todo.id)->project, std::nullopt);
+    }
+
+    void cancelKeepsTheStoredToDo()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/w/atlas"));
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        editor.chooseProject(std::nullopt);
+        editor.textField()->setText(QStringLiteral("Changed"));
+        editor.cancel();
+        QCOMPARE(*fixture.todos().todo(todo.id), todo);
+        QVERIFY(!fixture.todos().todoSheet());
+    }
+
+    void thePresenterFollowsTheRequest()
+    {
+        test::TodoViewsFixture fixture;
+        TodoSheetPresenter& presenter = TodoSheetPresenter::of(fixture.todos());
+        QCOMPARE(&TodoSheetPresenter::of(fixture.todos()), &presenter);
+        fixture.todos().newTodo(QStringLiteral("From the header"));
+        QVERIFY(presenter.editor());
+        QCOMPARE(presenter.editor()->textField()->text(), QStringLiteral("From the header"));
+        fixture.todos().setTodoSheet(std::nullopt);
+        QTRY_VERIFY(!presenter.editor());
+    }
+};
+
+TAVRIN_TEST(TodoEditorTest)
+#include "TodoEditorTest.moc"

@@ -1,0 +1,334 @@
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/Tavrin/Store/FakeNotificationCenter.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+const LocalCalendar sliceCalendar = test::calendarIn("Europe/Berlin");
+
+QDateTime sliceAt(const char* text)
+{
+    return test::localAt(sliceCalendar, text);
+}
+
+struct TodoSlice {
+    test::StoreFixture fixture;
+    QDateTime now = sliceAt("2026-12-09 09:00");
+    TodoStore& todos = attached();
+
+    TodoStore& attached()
+    {
+        TodoStore& slice = fixture.store().attach<TodoStore>();
+        slice.setClock([this] { return now; });
+        slice.setCalendar(sliceCalendar);
+        return slice;
+    }
+    QString status() { return fixture.store().state().statusMessage; }
+};
+
+Todo sliceTodo(const QString& text, std::optional<QDateTime> due)
+{
+    Todo todo;
+    todo.text = text;
+    todo.due = std::move(due);
+    todo.createdAt = sliceAt("2026-12-01 09:00");
+    return todo;
+}
+
+std::vector<Todo> todosOnDisk()
+{
+    RecordListFile::Report report;
+    return RecordListFile(TodoStore::todosFilePath()).load<Todo>(report);
+}
+
+QStringList sliceTexts(const std::vector<Todo>& todos)
+{
+    QStringList all;
+    for (const Todo& todo : todos)
+        all << todo.text;
+    return all;
+}
+
+} // namespace
+
+class TodoStoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively(); }
+
+    void sliceLoadsAtStartUp()
+    {
+        test::StoreFixture fixture;
+        fixture.store().attach<TodoStore>();
+        const QStringList steps = fixture.store().startup().names();
+        QVERIFY(steps.contains(QStringLiteral("loadTodos")));
+        QVERIFY(steps.indexOf(QStringLiteral("loadTodos")) < steps.indexOf(QStringLiteral("refreshCache")));
+    }
+
+    void newTodoOnlyAsksForTheEditor_data()
+    {
+        QTest::addColumn<QString>("given"); // empty: no due date given
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none: tomorrow at midnight") << QString() << QStringLiteral("2026-12-10 00:00");
+        QTest::newRow("given: kept as it is")
+            << QStringLiteral("2026-12-20 17:45") << QStringLiteral("2026-12-20 17:45");
+    }
+
+    void newTodoOnlyAsksForTheEditor()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        TodoSlice slice;
+        QSignalSpy sheet(&slice.todos, &TodoStore::todoSheetChanged);
+        const std::optional<QDateTime> due = given.isEmpty() ? std::nullopt : std::optional(sliceAt(qPrintable(given)));
+        slice.todos.newTodo(QStringLiteral("Call"), due, QStringLiteral("/w/app"), QStringLiteral("work:7"));
+        QCOMPARE(sheet.count(), 1);
+        const TodoSheetRequest request = *slice.todos.todoSheet();
+        QVERIFY(request.isNew);
+        QCOMPARE(request.todo.due, std::optional(sliceAt(qPrintable(expected))));
+        QCOMPARE(request.todo.project, std::optional(QStringLiteral("/w/app")));
+        QCOMPARE(request.todo.mail, std::optional(QStringLiteral("work:7")));
+        QCOMPARE(request.todo.createdAt, slice.now);
+        QVERIFY(slice.todos.todos().empty());
+        QVERIFY(!QFileInfo::exists(TodoStore::todosFilePath()));
+    }
+
+    void theCalendarAsksForANewToDoOnADayOrWithoutOne()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = fixture.store().attach<GoalStore>();
+        TodoStore& todos = fixture.store().attach<TodoStore>();
+        goals.requestNewTodo(sliceAt("2026-12-15 00:00"));
+        QVERIFY(todos.todoSheet() && todos.todoSheet()->isNew);
+        QCOMPARE(todos.todoSheet()->todo.due, std::optional(sliceAt("2026-12-15 00:00")));
+        goals.requestNewTodo(std::nullopt);
+        QCOMPARE(todos.todoSheet()->todo.due, std::nullopt);
+    }
+
+    void savingAppendsOrReplacesInPlaceAndFeedsTheCalendar()
+    {
+        TodoSlice slice;
+        GoalStore& goals = slice.fixture.store().attach<GoalStore>();
+        QSignalSpy changed(&slice.todos, &TodoStore::todosChanged);
+        Todo first = sliceTodo(QStringLiteral("First"), sliceAt("2026-12-12 09:00"));
+        slice.todos.saveTodo(first);
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Second"), sliceAt("2026-12-10 09:00")));
+        first.text = QStringLiteral("First, changed");
+        slice.todos.saveTodo(first);
+        QCOMPARE(sliceTexts(slice.todos.todos()),
+                 (QStringList{QStringLiteral("First, changed"), QStringLiteral("Second")}));
+        QCOMPARE(todosOnDisk(), slice.todos.todos());
+        QCOMPARE(changed.count(), 3);
+        // The goals calendar gets the open ones in open order.
+        QCOMPARE(goals.calendarTodos().size(), size_t(2));
+        QCOMPARE(goals.calendarTodos().front().text, QStringLiteral("Second"));
+    }
+
+    // A to-do is reminded again only when its due date moved.
+    void savingClearsTheReminderOnlyWhenTheDueDateMoves_data()
+    {
+        QTest::addColumn<QString>("newDue"); // empty: no due date
+        QTest::addColumn<bool>("keepsMark");
+        QTest::newRow("unchanged") << QStringLiteral("2026-12-09 10:00") << true;
+        QTest::newRow("moved") << QStringLiteral("2026-12-10 10:00") << false;
+        QTest::newRow("removed") << QString() << false;
+    }
+
+    void savingClearsTheReminderOnlyWhenTheDueDateMoves()
+    {
+        QFETCH(QString, newDue);
+        QFETCH(bool, keepsMark);
+        TodoSlice slice;
+        Todo todo = sliceTodo(QStringLiteral("T"), sliceAt("2026-12-09 10:00"));
+        todo.remindedAt = slice.now;
+        slice.todos.saveTodo(todo);
+        todo.due = newDue.isEmpty() ? std::nullopt : std::optional(sliceAt(qPrintable(newDue)));
+        slice.todos.saveTodo(todo);
+        QCOMPARE(slice.todos.todos().front().remindedAt.has_value(), keepsMark);
+        QCOMPARE(todosOnDisk().front().remindedAt.has_value(), keepsMark);
+
+        // Adding a due date to an undated one counts as a move, too.
+        Todo undated = sliceTodo(QStringLiteral("U"), std::nullopt);
+        undated.remindedAt = slice.now;
+        slice.todos.saveTodo(undated);
+        undated.due = slice.now;
+        slice.todos.saveTodo(undated);
+        QVERIFY(!slice.todos.todo(undated.id)->remindedAt);
+    }
+
+    void doneRenewsItsTimeAndUnknownIdsWriteNothing()
+    {
+        TodoSlice slice;
+        const Todo todo = sliceTodo(QStringLiteral("T"), std::nullopt);
+        slice.todos.saveTodo(todo);
+        slice.todos.setTodoDone(todo.id, true);
+        QCOMPARE(slice.todos.todo(todo.id)->doneAt, std::optional(slice.now));
+        slice.now = slice.now.addSecs(60);
+        slice.todos.setTodoDone(todo.id, true);
+        QCOMPARE(todosOnDisk().front().doneAt, std::optional(slice.now.toUTC()));
+        slice.todos.setTodoDone(todo.id, false);
+        QVERIFY(todosOnDisk().front().open());
+
+        QVERIFY(QFile::remove(TodoStore::todosFilePath()));
+        QSignalSpy changed(&slice.todos, &TodoStore::todosChanged);
+        slice.todos.setTodoDone(QUuid::createUuid(), true);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!QFileInfo::exists(TodoStore::todosFilePath()));
+        // Deleting an unknown id still writes the list.
+        slice.todos.deleteTodo(QUuid::createUuid());
+        QCOMPARE(sliceTexts(todosOnDisk()), QStringList{QStringLiteral("T")});
+        slice.todos.deleteTodo(todo.id);
+        QVERIFY(todosOnDisk().empty());
+    }
+
+    void aFailedWriteKeepsTheChangeAndSaysSo()
+    {
+        TodoSlice slice;
+        // A file where the support folder should be: no folder, no to-do file.
+        const QString folder = QFileInfo(TodoStore::todosFilePath()).absolutePath();
+        test::writeFile(folder, "in the way");
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Unsaved"), std::nullopt));
+        QVERIFY(QFile::remove(folder));
+        const QString status = slice.status();
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ To-dos not saved (")) && status.endsWith(QLatin1Char(')')),
+                 qPrintable(status));
+        QCOMPARE(sliceTexts(slice.todos.todos()), QStringList{QStringLiteral("Unsaved")});
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Next"), std::nullopt));
+        QCOMPARE(sliceTexts(todosOnDisk()), (QStringList{QStringLiteral("Unsaved"), QStringLiteral("Next")}));
+    }
+
+    // One broken entry costs only itself; the file is kept aside before anything overwrites it.
+    void loadingSkipsABrokenEntryAndKeepsTheFile()
+    {
+        const QByteArray original = "[{\"id\":\"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\"text\":\"Good\","
+                                    "\"createdAt\":\"2026-12-01T00:00:00Z\"},{\"text\":\"No id, no createdAt\"}]";
+        test::writeFile(TodoStore::todosFilePath(), original);
+        TodoSlice slice;
+        slice.todos.loadTodos();
+        QCOMPARE(sliceTexts(slice.todos.todos()), QStringList{QStringLiteral("Good")});
+        const QString status = slice.status();
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ To-dos file: 1 unreadable entry skipped, kept as todos-")),
+                 qPrintable(status));
+        const QStringList aside = QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath())
+                                      .entryList({QFileInfo(TodoStore::todosFilePath()).fileName()
+                                                  + QStringLiteral(".unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(
+            test::readFile(QFileInfo(TodoStore::todosFilePath()).absolutePath() + QLatin1Char('/') + aside.front()),
+            original);
+    }
+
+    void aFileThatIsNoListLoadsEmptyAndIsKeptAside()
+    {
+        test::writeFile(TodoStore::todosFilePath(), "{not json");
+        TodoSlice slice;
+        slice.todos.loadTodos();
+        QVERIFY(slice.todos.todos().empty());
+        QVERIFY2(slice.status().startsWith(QStringLiteral("⚠️ To-dos file: file unreadable, kept as ")),
+                 qPrintable(slice.status()));
+        QCOMPARE(test::readFile(TodoStore::todosFilePath()), QByteArray("{not json"));
+    }
+
+    void aMissingFileLoadsEmptyWithoutAWord()
+    {
+        TodoSlice slice;
+        const QString before = slice.status();
+        slice.todos.loadTodos();
+        QVERIFY(slice.todos.todos().empty());
+        QCOMPARE(slice.status(), before);
+        QCOMPARE(QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).entryList(QDir::Files).size(), 0);
+    }
+
+    void remindingNamesTheDueOnesOnce_data()
+    {
+        QTest::addColumn<int>("due");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("one") << 1 << QStringLiteral("To-do for today") << QStringLiteral("T0");
+        QTest::newRow("three") << 3 << QStringLiteral("3 to-dos for today") << QStringLiteral("T0\nT1\nT2");
+        QTest::newRow("five") << 5 << QStringLiteral("5 to-dos for today") << QStringLiteral("T0\nT1\nT2\n…");
+    }
+
+    void remindingNamesTheDueOnesOnce()
+    {
+        QFETCH(int, due);
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        TodoSlice slice;
+        test::FakeNotificationCenter center;
+        slice.todos.installNotifications(center);
+        for (int i = 0; i < due; ++i)
+            slice.todos.saveTodo(sliceTodo(QStringLiteral("T%1").arg(i), sliceAt("2026-12-08 09:00").addSecs(i * 60)));
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Tomorrow"), sliceAt("2026-12-10 09:00")));
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QCOMPARE(center.posted().size(), size_t(1));
+        QCOMPARE(center.posted().front().title, title);
+        QCOMPARE(center.posted().front().body, body);
+        const std::vector<Todo> stored = todosOnDisk();
+        QCOMPARE(std::count_if(stored.begin(), stored.end(), [](const Todo& t) { return t.remindedAt.has_value(); }),
+                 std::ptrdiff_t(due));
+        // The next pass names nobody again.
+        slice.now = slice.now.addSecs(3600);
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QCOMPARE(center.posted().size(), size_t(1));
+    }
+
+    void noReminderBeforeEight()
+    {
+        TodoSlice slice;
+        test::FakeNotificationCenter center;
+        slice.todos.installNotifications(center);
+        slice.now = sliceAt("2026-12-09 07:59");
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Overdue"), sliceAt("2026-12-01 09:00")));
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QVERIFY(center.posted().empty());
+        slice.now = sliceAt("2026-12-09 08:00");
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QCOMPARE(center.posted().size(), size_t(1));
+    }
+
+    void aRefusedReminderTakesItsMarksBackAndTriesAgain()
+    {
+        TodoSlice slice;
+        test::FakeNotificationCenter center;
+        slice.todos.installNotifications(center);
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Due"), sliceAt("2026-12-09 12:00")));
+        center.refuseNext(1);
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QVERIFY(!slice.todos.todos().front().remindedAt);
+        QVERIFY(!todosOnDisk().front().remindedAt);
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        QCOMPARE(slice.todos.todos().front().remindedAt, std::optional(slice.now));
+    }
+
+    void clickingTheReminderOpensTheList()
+    {
+        TodoSlice slice;
+        test::FakeNotificationCenter center;
+        slice.todos.installNotifications(center);
+        QSignalSpy open(&slice.todos, &TodoStore::openTodosRequested);
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Due"), sliceAt("2026-12-09 12:00")));
+        slice.fixture.await(slice.todos.notifyDueTodos());
+        Q_EMIT center.actionInvoked(999, QStringLiteral("default")); // someone else's notice
+        QCOMPARE(open.count(), 0);
+        Q_EMIT center.actionInvoked(1, QStringLiteral("default"));
+        QCOMPARE(open.count(), 1);
+    }
+};
+
+TAVRIN_TEST(TodoStoreTest)
+#include "TodoStoreTest.moc"
