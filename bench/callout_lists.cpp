@@ -12,8 +12,8 @@
 #include "bench/support/BenchSupport.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
 
 #include <atomic>
@@ -36,8 +36,8 @@ QString projectPath(int i)
 
 Find callout(int i)
 {
-    static const ZurufType types[] = {ZurufType::Idee, ZurufType::Problem, ZurufType::Frage, ZurufType::Auftrag,
-                                      ZurufType::Notiz, ZurufType::Link, ZurufType::Gedanke, ZurufType::Merken};
+    static const ZurufType types[] = {ZurufType::Idee,  ZurufType::Problem, ZurufType::Frage,   ZurufType::Auftrag,
+                                      ZurufType::Notiz, ZurufType::Link,    ZurufType::Gedanke, ZurufType::Merken};
     Find find;
     find.id = QUuid::createUuid();
     find.capturedAt = benchNow.addSecs(-60 * i);

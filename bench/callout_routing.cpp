@@ -64,8 +64,8 @@ Corpus corpus()
         made.book.vocab.insert(project.path, vocab);
         made.projects.push_back(project);
     }
-    const QStringList fillers = {u"fix"_qs, u"the"_qs, u"login"_qs, u"screen"_qs, u"after"_qs, u"lunch"_qs,
-                                 u"call"_qs, u"back"_qs, u"maybe"_qs, u"crash"_qs, u"when"_qs, u"saving"_qs};
+    const QStringList fillers = {u"fix"_qs,  u"the"_qs,  u"login"_qs, u"screen"_qs, u"after"_qs, u"lunch"_qs,
+                                 u"call"_qs, u"back"_qs, u"maybe"_qs, u"crash"_qs,  u"when"_qs,  u"saving"_qs};
     const QStringList leading = {u"Idea:"_qs, u"Bug"_qs, u"todo"_qs, u"Question,"_qs, QString(), u"note"_qs};
     QRandomGenerator random(23);
     for (int c = 0; c < calloutCount; ++c) {
@@ -116,7 +116,8 @@ int main(int argc, char** argv)
     bench::header(QStringLiteral(
         "callout_routing: 10,000 callouts routed by their words over 1,000 projects with 8 vocabulary aliases each, "
         "best of 5. System: the store's routing (leading type, names and learnt nicknames, then vocabulary; ties "
-        "name nothing), its keys derived once. Peer: grep -c -i -w -F (C locale) with the same names and aliases, which "
+        "name nothing), its keys derived once. Peer: grep -c -i -w -F (C locale) with the same names and aliases, "
+        "which "
         "only counts the callouts naming any of them"));
     const Corpus made = corpus();
     QStringList routed;

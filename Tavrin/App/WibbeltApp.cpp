@@ -74,14 +74,13 @@ void connectTheVault(WibbeltStore& store)
 {
     VaultSync& vault = store.slice<CalloutStore>().vault();
     QObject::connect(&store.slice<SteeringStore>(), &SteeringStore::released, &vault, &VaultSync::scheduleVaultSync);
-    vault.setGoalFinder(
-        [&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
-            const GoalStore* goals = store.findSlice<GoalStore>();
-            const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
-            if (!goal)
-                return std::nullopt;
-            return VaultStatus::OpenGoal{goal->text, goal->due};
-        });
+    vault.setGoalFinder([&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
+        const GoalStore* goals = store.findSlice<GoalStore>();
+        const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
+        if (!goal)
+            return std::nullopt;
+        return VaultStatus::OpenGoal{goal->text, goal->due};
+    });
 }
 
 } // namespace

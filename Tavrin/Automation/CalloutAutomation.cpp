@@ -46,7 +46,8 @@ ActionResult WibbeltActionProvider::zurufAssign(const Parameters& parameters)
         return ActionResult::ok(u"assigned"_qs);
     }
     const std::vector<FolderCache>& rows = m_store.state().cachedFolders;
-    const auto row = std::find_if(rows.begin(), rows.end(), [&project](const FolderCache& r) { return r.displayName == project; });
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&project](const FolderCache& r) { return r.displayName == project; });
     if (row == rows.end())
         return ActionResult::failed(u"no project "_qs + project);
     callouts.assignZurufToProject(id, row->path); // lands by itself

@@ -14,7 +14,8 @@ ActionResult WibbeltActionProvider::vocabBuild(const Parameters& parameters)
         return ActionResult::ok(u"cancelled"_qs);
     }
     if (ActionParameters::flagOne(ActionParameters::text(parameters, u"force"_qs)))
-        vocabulary.buildProjectVocabulary(true, std::nullopt, std::numeric_limits<qsizetype>::max()); // runs on by itself
+        vocabulary.buildProjectVocabulary(true, std::nullopt,
+                                          std::numeric_limits<qsizetype>::max()); // runs on by itself
     else
         vocabulary.startVocabulary();
     return ActionResult::ok(u"vocabulary build started"_qs);

@@ -32,8 +32,9 @@ AssignChoices AssignChoices::of(const QString& query, const std::vector<FolderCa
         if (matches(folder.displayName))
             choices.projects.push_back(folder);
     }
-    std::stable_sort(choices.projects.begin(), choices.projects.end(),
-                     [](const FolderCache& a, const FolderCache& b) { return daysSinceCommit(a) < daysSinceCommit(b); });
+    std::stable_sort(choices.projects.begin(), choices.projects.end(), [](const FolderCache& a, const FolderCache& b) {
+        return daysSinceCommit(a) < daysSinceCommit(b);
+    });
     if (choices.projects.size() > projectCount)
         choices.projects.resize(projectCount);
     return choices;

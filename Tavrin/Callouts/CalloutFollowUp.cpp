@@ -35,8 +35,8 @@ bool learnAlias(ParaBook& book, const QString& text, const QString& path, const 
     const std::optional<QString> nickname = ZurufRouter::nicknameCandidate(text);
     if (!nickname)
         return false;
-    const std::optional<ZurufRouter::Candidate> routed =
-        ZurufRouter::matchProject(text, CalloutRouter::zurufCandidates(projects, book), false);
+    const std::optional<ZurufRouter::Candidate> routed = ZurufRouter::matchProject(
+        text, CalloutRouter::zurufCandidates(projects, book), false);
     if (routed && routed->path == path)
         return false; // the text finds that project already
     for (const FolderCache& project : projects) {

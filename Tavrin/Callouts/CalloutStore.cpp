@@ -16,8 +16,10 @@
 namespace tavrin {
 
 CalloutStore::CalloutStore(WibbeltStore& store)
-    : m_store(store), m_answers(std::make_unique<CalloutAnswers>(*this)),
-      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)), m_areaSuggester(std::make_unique<AreaSuggester>(*this)),
+    : m_store(store),
+      m_answers(std::make_unique<CalloutAnswers>(*this)),
+      m_vocabulary(std::make_unique<VocabularyBuilder>(*this)),
+      m_areaSuggester(std::make_unique<AreaSuggester>(*this)),
       m_vault(store)
 {
     // New and changed callouts reach the vault's inbox a little later, in one run per burst.
@@ -325,9 +327,8 @@ Find CalloutStore::routeWithoutAI(const Find& find) const
 
 void CalloutStore::learnAlias(const QString& text, const QString& path)
 {
-    changeParaIf([&](ParaBook& book) {
-        return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders);
-    });
+    changeParaIf(
+        [&](ParaBook& book) { return CalloutFollowUp::learnAlias(book, text, path, m_store.state().cachedFolders); });
 }
 
 std::vector<CalloutFollowUp::ProjectOption> CalloutStore::rueckfrageProjects(const Find& find) const

@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/CalloutText.h"
+#include "Tavrin/Callouts/CalloutNames.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -45,34 +46,30 @@ std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTi
 
 QString typeLabel(const std::optional<ZurufType>& type)
 {
-    if (!type)
-        return {};
-    switch (*type) {
-    case ZurufType::Idee: return QStringLiteral("Idea");
-    case ZurufType::Problem: return QStringLiteral("Problem");
-    case ZurufType::Frage: return QStringLiteral("Question");
-    case ZurufType::Auftrag: return QStringLiteral("Task");
-    case ZurufType::Notiz: return QStringLiteral("Note");
-    case ZurufType::Link: return QStringLiteral("Link");
-    case ZurufType::Gedanke: return QStringLiteral("Thought");
-    case ZurufType::Merken: return QStringLiteral("Keep");
-    case ZurufType::Neu: return QStringLiteral("Brand New");
-    }
-    return {};
+    return type ? CalloutNames::typeLabel(*type) : QString();
 }
 
 QString typeSymbol(ZurufType type)
 {
     switch (type) {
-    case ZurufType::Idee: return QStringLiteral("lightbulb");
-    case ZurufType::Problem: return QStringLiteral("exclamationmark.triangle");
-    case ZurufType::Frage: return QStringLiteral("questionmark.bubble");
-    case ZurufType::Auftrag: return QStringLiteral("hammer");
-    case ZurufType::Notiz: return QStringLiteral("note.text");
-    case ZurufType::Link: return QStringLiteral("link");
-    case ZurufType::Gedanke: return QStringLiteral("bubble.left");
-    case ZurufType::Merken: return QStringLiteral("bookmark");
-    case ZurufType::Neu: return QStringLiteral("sparkles");
+    case ZurufType::Idee:
+        return QStringLiteral("lightbulb");
+    case ZurufType::Problem:
+        return QStringLiteral("exclamationmark.triangle");
+    case ZurufType::Frage:
+        return QStringLiteral("questionmark.bubble");
+    case ZurufType::Auftrag:
+        return QStringLiteral("hammer");
+    case ZurufType::Notiz:
+        return QStringLiteral("note.text");
+    case ZurufType::Link:
+        return QStringLiteral("link");
+    case ZurufType::Gedanke:
+        return QStringLiteral("bubble.left");
+    case ZurufType::Merken:
+        return QStringLiteral("bookmark");
+    case ZurufType::Neu:
+        return QStringLiteral("sparkles");
     }
     return {};
 }

@@ -38,8 +38,8 @@ std::optional<QString> firstGroup(const QRegularExpressionMatch& match)
 std::optional<QString> meta(const QString& name, const QString& html)
 {
     const QString quotedName = QStringLiteral("[\"']") + QRegularExpression::escape(name) + QStringLiteral("[\"']");
-    const QRegularExpression::PatternOptions options =
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    const QRegularExpression::PatternOptions options = QRegularExpression::CaseInsensitiveOption
+        | QRegularExpression::DotMatchesEverythingOption;
     const QRegularExpression nameFirst(QStringLiteral("<meta[^>]+(?:property|name)=") + quotedName
                                            + QStringLiteral("[^>]*content=") + quotedValue,
                                        options);
@@ -105,8 +105,7 @@ std::optional<QString> youTubeID(const QUrl& url)
 
 QString decode(const QString& text)
 {
-    static const QRegularExpression reference(
-        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,8});"));
     static const QHash<QString, QString> named{
         {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("quot"), QStringLiteral("\"")},
         {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("lt"), QStringLiteral("<")},
@@ -171,8 +170,7 @@ QStringList youTubeFacts(const std::optional<QByteArray>& oEmbed, const std::opt
             facts << QStringLiteral("Channel: ") + channel;
     }
     if (watchPage) {
-        static const QRegularExpression member(
-            QStringLiteral("\"shortDescription\":\"((?:[^\"\\\\]|\\\\.)*)\""));
+        static const QRegularExpression member(QStringLiteral("\"shortDescription\":\"((?:[^\"\\\\]|\\\\.)*)\""));
         const QRegularExpressionMatch match = member.match(*watchPage);
         if (match.hasMatch()) {
             const std::optional<QString> description = jsonString(match.captured(1));

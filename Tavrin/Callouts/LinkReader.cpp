@@ -35,17 +35,18 @@ bool isSuccess(const QVariant& status)
 // names no type is read.
 bool isReadableType(const QNetworkReply& reply)
 {
-    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
+    const QString type =
+        reply.header(QNetworkRequest::ContentTypeHeader).toString().section(u';', 0, 0).trimmed().toLower();
     return type.isEmpty() || type.startsWith(u"text/") || type == u"application/json"
-           || type == u"application/xhtml+xml" || type == u"application/xml" || type.endsWith(u"+json")
-           || type.endsWith(u"+xml");
+        || type == u"application/xhtml+xml" || type == u"application/xml" || type.endsWith(u"+json")
+        || type.endsWith(u"+xml");
 }
 
 // Whether the answer may be read: a 2xx status on an http or https link, of a readable type.
 bool isReadable(const QNetworkReply& reply)
 {
     return isSuccess(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute)) && isWebLink(reply.url())
-           && isReadableType(reply);
+        && isReadableType(reply);
 }
 
 // What has come of one reply: the body so far, and whether the reading stopped on purpose.
@@ -110,8 +111,10 @@ QCoro::Task<QString> LinkReader::videoFacts(QString videoId)
     watch.setQuery(QUrlQuery{{QStringLiteral("v"), videoId}});
     QUrl oEmbedUrl = m_videoSite.resolved(QUrl(QStringLiteral("/oembed")));
     // The watch address as one fully escaped query value.
-    oEmbedUrl.setQuery(QStringLiteral("url=") + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(watch.toEncoded())))
-                       + QStringLiteral("&format=json"), QUrl::StrictMode);
+    oEmbedUrl.setQuery(QStringLiteral("url=")
+                           + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(watch.toEncoded())))
+                           + QStringLiteral("&format=json"),
+                       QUrl::StrictMode);
     const QUrl watchPage(QString::fromUtf8(watch.toEncoded()) + QStringLiteral("&hl=en"));
     // Both at once: a task starts when it is made.
     QCoro::Task<std::optional<QByteArray>> oEmbedFetch = fetchCapped(oEmbedUrl);

@@ -18,7 +18,7 @@ namespace {
 QString fileOf(const QUuid& id, const std::optional<QString>& root)
 {
     return LinkText::folder(root) + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper()
-           + QStringLiteral(".json");
+        + QStringLiteral(".json");
 }
 
 } // namespace
@@ -29,8 +29,8 @@ QString LinkText::folder(const std::optional<QString>& root)
         return *root;
     const std::optional<QString> bundle = locations::bundleIdentifier();
     const QString name = !bundle || *bundle == locations::releaseBundleIdentifier()
-                             ? QStringLiteral("link-text")
-                             : QStringLiteral("link-text-") + *bundle;
+        ? QStringLiteral("link-text")
+        : QStringLiteral("link-text-") + *bundle;
     return locations::supportDir() + QLatin1Char('/') + name;
 }
 

@@ -18,8 +18,8 @@ QString pageText(const QString& html)
 QString strippedHTML(const QString& html)
 {
     QString text = html;
-    const QRegularExpression::PatternOptions options =
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    const QRegularExpression::PatternOptions options = QRegularExpression::CaseInsensitiveOption
+        | QRegularExpression::DotMatchesEverythingOption;
     for (const char* name : {"script", "style", "head", "noscript", "svg"}) {
         const QString element = QString::fromLatin1(name);
         text.replace(QRegularExpression(QStringLiteral("<") + element + QStringLiteral("\\b.*?</") + element
@@ -33,8 +33,8 @@ QString strippedHTML(const QString& html)
     text.replace(comment, QStringLiteral(" "));
     text.replace(tag, QStringLiteral(" "));
     static const std::pair<const char*, const char*> entities[] = {
-        {"&nbsp;", " "},  {"&amp;", "&"},    {"&lt;", "<"},     {"&gt;", ">"},      {"&quot;", "\""},
-        {"&#39;", "'"},   {"&rsquo;", "'"},  {"&ldquo;", "\""}, {"&rdquo;", "\""},
+        {"&nbsp;", " "}, {"&amp;", "&"},   {"&lt;", "<"},     {"&gt;", ">"},     {"&quot;", "\""},
+        {"&#39;", "'"},  {"&rsquo;", "'"}, {"&ldquo;", "\""}, {"&rdquo;", "\""},
     };
     for (const auto& [entity, replacement] : entities)
         text.replace(QLatin1String(entity), QLatin1String(replacement));

@@ -11,7 +11,8 @@ namespace tavrin::ProjectCallouts {
 std::vector<Find> listed(const std::vector<Find>& finds)
 {
     std::vector<Find> open;
-    std::copy_if(finds.begin(), finds.end(), std::back_inserter(open), [](const Find& find) { return !find.isClosed(); });
+    std::copy_if(finds.begin(), finds.end(), std::back_inserter(open),
+                 [](const Find& find) { return !find.isClosed(); });
     std::stable_sort(open.begin(), open.end(), [](const Find& a, const Find& b) {
         const bool aProblem = a.type == ZurufType::Problem;
         const bool bProblem = b.type == ZurufType::Problem;

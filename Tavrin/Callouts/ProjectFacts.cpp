@@ -61,8 +61,8 @@ void addThreads(QJsonObject& facts, const WibbeltData& record)
     for (const OpenThread& thread : *record.report->threads) {
         if (threads.size() == 4)
             break;
-        const QString line =
-            thread.subtitle.isEmpty() ? thread.title : thread.title + QStringLiteral(" — ") + thread.subtitle;
+        const QString line = thread.subtitle.isEmpty() ? thread.title
+                                                       : thread.title + QStringLiteral(" — ") + thread.subtitle;
         threads.append(cut(line, 160));
     }
     facts.insert(QStringLiteral("threads"), threads);
@@ -91,8 +91,7 @@ void addProgress(QJsonObject& facts, const WibbeltData& record)
 
 } // namespace
 
-QJsonObject facts(const FolderCache& project, const std::optional<OpenGoal>& goal,
-                  const std::optional<QString>& readme)
+QJsonObject facts(const FolderCache& project, const std::optional<OpenGoal>& goal, const std::optional<QString>& readme)
 {
     QJsonObject facts;
     if (project.data)
@@ -116,8 +115,8 @@ QMap<QString, QJsonObject> projectInfo(const std::vector<FolderCache>& projects,
         if (!project.enabled)
             continue;
         const std::optional<OpenGoal> goal = goalOf ? goalOf(project.path) : std::nullopt;
-        const std::optional<QString> readme =
-            readmeFor.contains(project.path) && excerptOf ? excerptOf(project.path) : std::nullopt;
+        const std::optional<QString> readme = readmeFor.contains(project.path) && excerptOf ? excerptOf(project.path)
+                                                                                            : std::nullopt;
         const QJsonObject found = facts(project, goal, readme);
         if (!found.isEmpty())
             info.insert(project.path, found);

@@ -123,8 +123,9 @@ QMap<QString, Words> parseVocabulary(const QString& answer)
         if (!it.value().isObject())
             continue;
         const QJsonObject entry = it.value().toObject();
-        parsed.insert(it.key(), {cleanedList(entry, QStringLiteral("aliases"), maxAliases),
-                                 cleanedList(entry, QStringLiteral("tags"), maxTags)});
+        parsed.insert(it.key(),
+                      {cleanedList(entry, QStringLiteral("aliases"), maxAliases),
+                       cleanedList(entry, QStringLiteral("tags"), maxTags)});
     }
     return parsed;
 }

@@ -20,7 +20,8 @@ std::optional<QString> ReadmeExcerpts::excerpt(const QString& projectPath, const
     if (!folder.exists())
         return forget(projectPath);
     QStringList names;
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (name.toLower().startsWith(u"readme"))
             names << name;
     }

@@ -15,7 +15,9 @@
 
 namespace tavrin {
 
-VocabularyBuilder::VocabularyBuilder(CalloutStore& callouts) : m_callouts(callouts) {}
+VocabularyBuilder::VocabularyBuilder(CalloutStore& callouts) : m_callouts(callouts)
+{
+}
 
 VocabularyBuilder::~VocabularyBuilder()
 {
@@ -53,8 +55,8 @@ QCoro::Task<> VocabularyBuilder::buildProjectVocabulary(bool force, std::optiona
         co_return;
     }
     pruneVocabulary();
-    const std::vector<std::vector<FolderCache>> batches =
-        ProjectVocabulary::batches(store.state().cachedFolders, m_callouts.para(), force, only, maxBatches);
+    const std::vector<std::vector<FolderCache>> batches = ProjectVocabulary::batches(
+        store.state().cachedFolders, m_callouts.para(), force, only, maxBatches);
     if (batches.empty()) {
         finish();
         co_return;
@@ -107,8 +109,8 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
             }
             if (!self)
                 co_return;
-            const QMap<QString, ProjectVocabulary::Words> words =
-                ProjectVocabulary::parseVocabulary(answer.value_or(QString()));
+            const QMap<QString, ProjectVocabulary::Words> words = ProjectVocabulary::parseVocabulary(
+                answer.value_or(QString()));
             const QDateTime now = dates::now();
             m_callouts.changePara([&](ParaBook& book) { ProjectVocabulary::store(book, batch, words, now); }, false);
             if (!answer)
@@ -130,8 +132,8 @@ void VocabularyBuilder::announceEnd()
     if (store.limitWatch().claudeLimitTight())
         store.setStatusMessage(QStringLiteral("Project vocabulary waits — Claude limit almost reached"));
     else if (!m_cancelRequested && !m_stop.stop_requested())
-        store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ") + QString::number(m_callouts.para().vocab.size())
-                               + QStringLiteral(" projects"));
+        store.setStatusMessage(QStringLiteral("📚 Project vocabulary: ")
+                               + QString::number(m_callouts.para().vocab.size()) + QStringLiteral(" projects"));
 }
 
 void VocabularyBuilder::startVocabulary()

@@ -7,7 +7,7 @@ namespace {
 // After these a project name is expected.
 const QSet<QString>& pointerWords()
 {
-    static const QSet<QString> words{u"for"_qs, u"at"_qs, u"in"_qs,  u"on"_qs, u"about"_qs, u"re"_qs,
+    static const QSet<QString> words{u"for"_qs, u"at"_qs,  u"in"_qs, u"on"_qs,  u"about"_qs, u"re"_qs,
                                      u"für"_qs, u"bei"_qs, u"zu"_qs, u"zum"_qs, u"im"_qs};
     return words;
 }

@@ -15,12 +15,12 @@ namespace {
 // Initials that are ordinary words would route every sentence that uses them.
 const QSet<QString>& commonWords()
 {
-    static const QSet<QString> words{
-        u"has"_qs, u"had"_qs, u"the"_qs, u"and"_qs, u"for"_qs, u"not"_qs, u"was"_qs, u"are"_qs, u"you"_qs,
-        u"all"_qs, u"can"_qs, u"but"_qs, u"get"_qs, u"app"_qs, u"use"_qs, u"new"_qs, u"now"_qs, u"our"_qs,
-        u"out"_qs, u"das"_qs, u"die"_qs, u"der"_qs, u"den"_qs, u"dem"_qs, u"des"_qs, u"ein"_qs, u"und"_qs,
-        u"ist"_qs, u"mit"_qs, u"von"_qs, u"auf"_qs, u"aus"_qs, u"bei"_qs, u"wie"_qs, u"war"_qs, u"wir"_qs,
-        u"sie"_qs, u"man"_qs, u"nur"_qs, u"zum"_qs, u"zur"_qs, u"tag"_qs};
+    static const QSet<QString> words{u"has"_qs, u"had"_qs, u"the"_qs, u"and"_qs, u"for"_qs, u"not"_qs, u"was"_qs,
+                                     u"are"_qs, u"you"_qs, u"all"_qs, u"can"_qs, u"but"_qs, u"get"_qs, u"app"_qs,
+                                     u"use"_qs, u"new"_qs, u"now"_qs, u"our"_qs, u"out"_qs, u"das"_qs, u"die"_qs,
+                                     u"der"_qs, u"den"_qs, u"dem"_qs, u"des"_qs, u"ein"_qs, u"und"_qs, u"ist"_qs,
+                                     u"mit"_qs, u"von"_qs, u"auf"_qs, u"aus"_qs, u"bei"_qs, u"wie"_qs, u"war"_qs,
+                                     u"wir"_qs, u"sie"_qs, u"man"_qs, u"nur"_qs, u"zum"_qs, u"zur"_qs, u"tag"_qs};
     return words;
 }
 
@@ -28,22 +28,21 @@ const QSet<QString>& commonWords()
 const QSet<QString>& openers()
 {
     static const QSet<QString> words{
-        u"i"_qs,        u"we"_qs,     u"you"_qs,     u"my"_qs,    u"the"_qs,      u"this"_qs,     u"that"_qs,
-        u"how"_qs,      u"what"_qs,   u"why"_qs,     u"when"_qs,  u"where"_qs,    u"can"_qs,      u"could"_qs,
-        u"should"_qs,   u"must"_qs,   u"please"_qs,  u"still"_qs, u"also"_qs,     u"and"_qs,      u"but"_qs,
-        u"test"_qs,     u"new"_qs,    u"just"_qs,    u"actually"_qs, u"maybe"_qs, u"today"_qs,    u"tomorrow"_qs,
-        u"yesterday"_qs, u"there"_qs, u"it"_qs,      u"its"_qs,   u"lets"_qs,     u"let"_qs};
+        u"i"_qs,         u"we"_qs,    u"you"_qs,    u"my"_qs,       u"the"_qs,   u"this"_qs,  u"that"_qs,
+        u"how"_qs,       u"what"_qs,  u"why"_qs,    u"when"_qs,     u"where"_qs, u"can"_qs,   u"could"_qs,
+        u"should"_qs,    u"must"_qs,  u"please"_qs, u"still"_qs,    u"also"_qs,  u"and"_qs,   u"but"_qs,
+        u"test"_qs,      u"new"_qs,   u"just"_qs,   u"actually"_qs, u"maybe"_qs, u"today"_qs, u"tomorrow"_qs,
+        u"yesterday"_qs, u"there"_qs, u"it"_qs,     u"its"_qs,      u"lets"_qs,  u"let"_qs};
     return words;
 }
 
 const QSet<QString>& stopWords()
 {
     static const QSet<QString> words{
-        u"tomorrow"_qs, u"today"_qs,    u"later"_qs,    u"now"_qs,       u"me"_qs,       u"you"_qs,
-        u"us"_qs,       u"all"_qs,      u"everything"_qs, u"the"_qs,     u"this"_qs,     u"that"_qs,
-        u"my"_qs,       u"our"_qs,      u"your"_qs,     u"them"_qs,      u"next"_qs,     u"tonight"_qs,
-        u"monday"_qs,   u"tuesday"_qs,  u"wednesday"_qs, u"thursday"_qs, u"friday"_qs,   u"saturday"_qs,
-        u"sunday"_qs,   u"week"_qs,     u"it"_qs};
+        u"tomorrow"_qs, u"today"_qs,      u"later"_qs,    u"now"_qs,     u"me"_qs,     u"you"_qs,     u"us"_qs,
+        u"all"_qs,      u"everything"_qs, u"the"_qs,      u"this"_qs,    u"that"_qs,   u"my"_qs,      u"our"_qs,
+        u"your"_qs,     u"them"_qs,       u"next"_qs,     u"tonight"_qs, u"monday"_qs, u"tuesday"_qs, u"wednesday"_qs,
+        u"thursday"_qs, u"friday"_qs,     u"saturday"_qs, u"sunday"_qs,  u"week"_qs,   u"it"_qs};
     return words;
 }
 
@@ -56,24 +55,18 @@ const QSet<QString>& nicknamePointerWords()
 
 // Longer forms stand before the shorter form they begin with.
 const std::array<std::pair<const char16_t*, ZurufType>, 36> leadingWords{{
-    {u"ideas", ZurufType::Idee},         {u"idea", ZurufType::Idee},
-    {u"problems", ZurufType::Problem},   {u"problem", ZurufType::Problem},
-    {u"bugs", ZurufType::Problem},       {u"bug", ZurufType::Problem},
-    {u"error", ZurufType::Problem},      {u"questions", ZurufType::Frage},
-    {u"question", ZurufType::Frage},     {u"tasks", ZurufType::Auftrag},
-    {u"task", ZurufType::Auftrag},       {u"todo", ZurufType::Auftrag},
-    {u"to-do", ZurufType::Auftrag},      {u"notes", ZurufType::Notiz},
-    {u"note", ZurufType::Notiz},         {u"link", ZurufType::Link},
-    {u"thoughts", ZurufType::Gedanke},   {u"thought", ZurufType::Gedanke},
-    {u"keep in mind", ZurufType::Merken}, {u"remember", ZurufType::Merken},
-    {u"bookmark", ZurufType::Merken},    {u"brand new", ZurufType::Neu},
-    {u"ideen", ZurufType::Idee},         {u"idee", ZurufType::Idee},
-    {u"fehler", ZurufType::Problem},     {u"fragen", ZurufType::Frage},
-    {u"frage", ZurufType::Frage},        {u"aufgaben", ZurufType::Auftrag},
-    {u"aufgabe", ZurufType::Auftrag},    {u"auftrag", ZurufType::Auftrag},
-    {u"notizen", ZurufType::Notiz},      {u"notiz", ZurufType::Notiz},
-    {u"gedanken", ZurufType::Gedanke},   {u"gedanke", ZurufType::Gedanke},
-    {u"merk dir", ZurufType::Merken},    {u"merken", ZurufType::Merken},
+    {u"ideas", ZurufType::Idee},          {u"idea", ZurufType::Idee},        {u"problems", ZurufType::Problem},
+    {u"problem", ZurufType::Problem},     {u"bugs", ZurufType::Problem},     {u"bug", ZurufType::Problem},
+    {u"error", ZurufType::Problem},       {u"questions", ZurufType::Frage},  {u"question", ZurufType::Frage},
+    {u"tasks", ZurufType::Auftrag},       {u"task", ZurufType::Auftrag},     {u"todo", ZurufType::Auftrag},
+    {u"to-do", ZurufType::Auftrag},       {u"notes", ZurufType::Notiz},      {u"note", ZurufType::Notiz},
+    {u"link", ZurufType::Link},           {u"thoughts", ZurufType::Gedanke}, {u"thought", ZurufType::Gedanke},
+    {u"keep in mind", ZurufType::Merken}, {u"remember", ZurufType::Merken},  {u"bookmark", ZurufType::Merken},
+    {u"brand new", ZurufType::Neu},       {u"ideen", ZurufType::Idee},       {u"idee", ZurufType::Idee},
+    {u"fehler", ZurufType::Problem},      {u"fragen", ZurufType::Frage},     {u"frage", ZurufType::Frage},
+    {u"aufgaben", ZurufType::Auftrag},    {u"aufgabe", ZurufType::Auftrag},  {u"auftrag", ZurufType::Auftrag},
+    {u"notizen", ZurufType::Notiz},       {u"notiz", ZurufType::Notiz},      {u"gedanken", ZurufType::Gedanke},
+    {u"gedanke", ZurufType::Gedanke},     {u"merk dir", ZurufType::Merken},  {u"merken", ZurufType::Merken},
 }};
 
 bool isWordScalar(char32_t scalar)
@@ -133,7 +126,8 @@ QSet<QString> phrases(const QString& text, bool capitalisedOnly)
     return found;
 }
 
-std::optional<Candidate> matchNamesIn(const QString& text, bool capitalisedOnly, const std::vector<Candidate>& candidates)
+std::optional<Candidate> matchNamesIn(const QString& text, bool capitalisedOnly,
+                                      const std::vector<Candidate>& candidates)
 {
     const QSet<QString> found = phrases(text, capitalisedOnly);
     const Candidate* hit = nullptr;

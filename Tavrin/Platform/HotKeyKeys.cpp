@@ -90,11 +90,10 @@ const QHash<quint32, quint32>& keysymTable()
 // the digit and punctuation keys into these symbols and the letters into capitals.
 quint32 unshifted(quint32 keysym)
 {
-    static const QHash<quint32, quint32> shifted{{'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'},
-                                                 {'^', '6'}, {'&', '7'}, {'*', '8'}, {'(', '9'}, {')', '0'},
-                                                 {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'}, {'|', '\\'},
-                                                 {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'},
-                                                 {'~', '`'}};
+    static const QHash<quint32, quint32> shifted{
+        {'!', '1'},  {'@', '2'}, {'#', '3'},  {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
+        {'*', '8'},  {'(', '9'}, {')', '0'},  {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+        {'|', '\\'}, {':', ';'}, {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'}};
     if (keysym >= 'A' && keysym <= 'Z')
         return keysym + ('a' - 'A');
     if (keysym == 0xfe20) // ISO_Left_Tab: Shift+Tab

@@ -3,8 +3,6 @@
 #include "Tavrin/Platform/HotKeyKeys.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 
-#include <QHash>
-
 namespace tavrin::appHotKeyPress {
 
 namespace {
@@ -13,22 +11,6 @@ constexpr quint32 escapeKeyCode = 53;
 // Ctrl+Shift+M, registered by the application shell.
 constexpr quint32 captureKeyCode = 46;
 constexpr quint32 captureModifiers = 768;
-
-// Keys whose name is not the character they type.
-QString keyName(quint32 macKeyCode)
-{
-    static const QHash<quint32, QString> names{
-        {49, QStringLiteral("Space")}, {36, QStringLiteral("↩")},  {48, QStringLiteral("⇥")},
-        {51, QStringLiteral("⌫")},     {117, QStringLiteral("⌦")}, {123, QStringLiteral("←")},
-        {124, QStringLiteral("→")},    {125, QStringLiteral("↓")}, {126, QStringLiteral("↑")},
-        {115, QStringLiteral("↖")},    {119, QStringLiteral("↘")}, {116, QStringLiteral("⇞")},
-        {121, QStringLiteral("⇟")},    {122, QStringLiteral("F1")}, {120, QStringLiteral("F2")},
-        {99, QStringLiteral("F3")},    {118, QStringLiteral("F4")}, {96, QStringLiteral("F5")},
-        {97, QStringLiteral("F6")},    {98, QStringLiteral("F7")},  {100, QStringLiteral("F8")},
-        {101, QStringLiteral("F9")},   {109, QStringLiteral("F10")}, {103, QStringLiteral("F11")},
-        {111, QStringLiteral("F12")}};
-    return names.value(macKeyCode);
-}
 
 // The character the key types without Shift, upper-cased; Latin-1 keysyms equal their character.
 QString typedName(quint32 macKeyCode)
@@ -42,8 +24,8 @@ QString typedName(quint32 macKeyCode)
 bool isModifierKey(quint32 keysym)
 {
     return (keysym >= 0xffe1 && keysym <= 0xffee) // Shift_L … Hyper_R
-           || (keysym >= 0xfe01 && keysym <= 0xfe13) // ISO level shifts and locks
-           || keysym == 0xff7e; // Mode_switch
+        || (keysym >= 0xfe01 && keysym <= 0xfe13) // ISO level shifts and locks
+        || keysym == 0xff7e; // Mode_switch
 }
 
 } // namespace
@@ -51,30 +33,21 @@ bool isModifierKey(quint32 keysym)
 std::optional<AppHotKey> shortcutOf(quint32 keysym, Qt::KeyboardModifiers modifiers)
 {
     // Qt's Ctrl, Alt and Super stand for the stored command, option and control (HotKeyKeys.h);
-    // the symbols go in the fixed order ⌃⌥⇧⌘ whatever order the keys were pressed in.
-    QString prefix;
+    // AppHotKey::from puts the symbols in the fixed order whatever order the keys were pressed in.
     quint32 mask = 0;
-    const auto add = [&](Qt::KeyboardModifier held, QChar symbol, quint32 bit) {
-        if (modifiers.testFlag(held)) {
-            prefix += symbol;
+    const auto add = [&](Qt::KeyboardModifier held, quint32 bit) {
+        if (modifiers.testFlag(held))
             mask |= bit;
-        }
     };
-    add(Qt::MetaModifier, u'⌃', 0x1000);
-    add(Qt::AltModifier, u'⌥', 0x800);
-    add(Qt::ShiftModifier, u'⇧', 0x200);
-    add(Qt::ControlModifier, u'⌘', 0x100);
-    if ((mask & (0x1000 | 0x800 | 0x100)) == 0)
-        return std::nullopt;
+    add(Qt::MetaModifier, 0x1000);
+    add(Qt::AltModifier, 0x800);
+    add(Qt::ShiftModifier, 0x200);
+    add(Qt::ControlModifier, 0x100);
     const auto keyCode = HotKeyKeys::macKeyCodeOf(keysym);
     if (!keyCode)
         return std::nullopt;
-    QString name = keyName(*keyCode);
-    if (name.isEmpty())
-        name = typedName(*keyCode);
-    if (name.isEmpty())
-        return std::nullopt;
-    return AppHotKey{*keyCode, mask, prefix + name};
+    // Named keys (Space, arrows, F-keys) get their name from AppHotKey::from.
+    return AppHotKey::from(*keyCode, mask, typedName(*keyCode));
 }
 
 Reading read(quint32 keysym, Qt::KeyboardModifiers modifiers)
@@ -104,7 +77,7 @@ QString captureText(const AppHotKey& key)
 QString takenText(const AppHotKey& key)
 {
     return QStringLiteral("Another app already uses ") + settingsTexts::hotKeyShown(key, true)
-           + QStringLiteral(". Choose other keys.");
+        + QStringLiteral(". Choose other keys.");
 }
 
 QString explanation()

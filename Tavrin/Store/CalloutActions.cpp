@@ -118,7 +118,8 @@ void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
 void CalloutActions::reportUnsaved(const Find& find, const QString& what)
 {
     WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("Callout not saved: ") + what);
-    m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ") + displayTitle(find));
+    m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ")
+                             + displayTitle(find));
 }
 
 CalloutActions::~CalloutActions()
@@ -177,11 +178,11 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
     QStringList areaNames;
     for (const CalloutArea& area : areas())
         areaNames << area.name;
-    const std::function<QString()> ask = [provider,
-                                          prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
-                                          model = ScanStore::modelFor(m_store.state().config, true)] {
-        return provider->complete(prompt, model, std::stop_token());
-    };
+    const std::function<QString()> ask =
+        [provider, prompt = CalloutEnrichment::prompt(find, content, {}, projectNames, areaNames),
+         model = ScanStore::modelFor(m_store.state().config, true)] {
+            return provider->complete(prompt, model, std::stop_token());
+        };
     QString answer;
     try {
         answer = co_await runOnIoPool(ask);
@@ -310,7 +311,7 @@ QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> ed
     QCoro::Task<bool> changing = change(id, std::move(edit));
     const bool changed = co_await changing;
     turns->end();
-    co_return changed && self;
+    co_return changed&& self;
 }
 
 QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)

@@ -254,8 +254,9 @@ FindStore::Lookup FindStore::lookup(const QUuid& id)
     Lookup lookup;
     if (!m_db)
         return lookup;
-    sqlite::Statement statement(m_db->handle(), QStringLiteral("SELECT %1 FROM finds WHERE id = ?;")
-                                                    .arg(findsTable::columns().join(QStringLiteral(", "))));
+    sqlite::Statement statement(
+        m_db->handle(),
+        QStringLiteral("SELECT %1 FROM finds WHERE id = ?;").arg(findsTable::columns().join(QStringLiteral(", "))));
     if (!statement.prepared()) {
         logError(QStringLiteral("FindStore lookup prepare: ") + m_db->errorMessage());
         return lookup;

@@ -24,7 +24,11 @@ KitLabel* choiceHeading(const QString& text)
 } // namespace
 
 AssignPicker::AssignPicker(WibbeltStore& store, QUuid id, std::function<void()> done, QWidget* parent)
-    : QFrame(parent), m_store(store), m_id(id), m_done(std::move(done)), m_field(new QLineEdit),
+    : QFrame(parent),
+      m_store(store),
+      m_id(id),
+      m_done(std::move(done)),
+      m_field(new QLineEdit),
       m_choices(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("assignPicker"));

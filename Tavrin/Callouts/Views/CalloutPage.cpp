@@ -64,7 +64,9 @@ const Find* findIn(const std::vector<Find>& finds, const QUuid& id)
 } // namespace
 
 CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
-    : QWidget(parent), m_store(store), m_id(id),
+    : QWidget(parent),
+      m_store(store),
+      m_id(id),
       m_startAgent([](const QString& path, const QString& prompt) {
           ReEntryActions::startAgent(path, prompt, QStringLiteral("claude"));
       }),
@@ -133,8 +135,8 @@ QWidget* CalloutPage::content(const Find& find)
         if (!image.isNull()) {
             auto* photo = new QLabel;
             photo->setObjectName(QStringLiteral("calloutPhoto"));
-            photo->setPixmap(QPixmap::fromImage(image.height() > 320 ? image.scaledToHeight(320, Qt::SmoothTransformation)
-                                                                      : image));
+            photo->setPixmap(
+                QPixmap::fromImage(image.height() > 320 ? image.scaledToHeight(320, Qt::SmoothTransformation) : image));
             column->addWidget(photo);
         }
     }
@@ -159,11 +161,14 @@ QWidget* CalloutPage::content(const Find& find)
             PageLine::Content line{entry.project, entry.why};
             if (steering) {
                 const auto& rows = steering->steeringItems();
-                const auto row = std::find_if(rows.begin(), rows.end(),
-                                              [&entry](const SteeringItem& item) { return item.name == entry.project; });
+                const auto row = std::find_if(rows.begin(), rows.end(), [&entry](const SteeringItem& item) {
+                    return item.name == entry.project;
+                });
                 if (row != rows.end()) {
                     line.action = QStringLiteral("Open");
-                    line.perform = [this, id = row->id] { m_store.setMainSelection(id.toString(QUuid::WithoutBraces)); };
+                    line.perform = [this, id = row->id] {
+                        m_store.setMainSelection(id.toString(QUuid::WithoutBraces));
+                    };
                 }
             }
             lines->addWidget(new PageLine(std::move(line)));
@@ -199,14 +204,13 @@ QWidget* CalloutPage::actions(const Find& find)
     type->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(type);
     for (const auto& [value, raw] : EnumText<ZurufType>::values) {
-        menu->addAction(CalloutText::typeLabel(value), type, [&callouts, id, value = value] {
-            callouts.setZurufType(id, value);
-        });
+        menu->addAction(CalloutText::typeLabel(value), type,
+                        [&callouts, id, value = value] { callouts.setZurufType(id, value); });
     }
     type->setMenu(menu);
     row->addWidget(type);
-    action(row, find.title ? QStringLiteral("Prepare Again") : QStringLiteral("Prepare"), QStringLiteral("calloutPrepare"),
-           [&store, id] { store.reanalyzeFind(id); });
+    action(row, find.title ? QStringLiteral("Prepare Again") : QStringLiteral("Prepare"),
+           QStringLiteral("calloutPrepare"), [&store, id] { store.reanalyzeFind(id); });
     if (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag) {
         LinkButton* answer = action(row, find.answer ? QStringLiteral("Answer Again") : QStringLiteral("Answer"),
                                     QStringLiteral("calloutAnswerButton"),
@@ -217,7 +221,8 @@ QWidget* CalloutPage::actions(const Find& find)
                                : QStringLiteral("Answer from the project state — no tools, the repo stays untouched"));
     }
     if (find.isClosed()) {
-        action(row, QStringLiteral("Reopen"), QStringLiteral("calloutReopen"), [&callouts, id] { callouts.reopenZuruf(id); });
+        action(row, QStringLiteral("Reopen"), QStringLiteral("calloutReopen"),
+               [&callouts, id] { callouts.reopenZuruf(id); });
     } else {
         if (find.isResource())
             action(row, QStringLiteral("Later (7 Days)"), QStringLiteral("calloutLater"),
@@ -231,7 +236,8 @@ QWidget* CalloutPage::actions(const Find& find)
                                    [this, path = *find.project, prompt = CalloutPageText::handoffPrompt(find)] {
                                        m_startAgent(path, prompt);
                                    });
-        agent->setToolTip(QStringLiteral("Opens Claude Code in the terminal in this project, with the callout as its task"));
+        agent->setToolTip(
+            QStringLiteral("Opens Claude Code in the terminal in this project, with the callout as its task"));
     }
     if (m_confirmingDelete) {
         auto* ask = new KitLabel(QStringLiteral("Delete for good?"));

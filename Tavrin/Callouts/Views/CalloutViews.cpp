@@ -1,10 +1,10 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 
-#include "Tavrin/Callouts/Views/ParaViews.h"
-#include "Tavrin/Callouts/Views/VaultViews.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
+#include "Tavrin/Callouts/Views/ParaViews.h"
+#include "Tavrin/Callouts/Views/VaultViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -2,8 +2,8 @@
 
 // The Inbox column: a field that captures a typed thought as a new callout, and below it the
 // callouts that wait for a decision, the brand-new ones, the loose thoughts and the recently
-// assigned ones (InboxRows); the field stands above the rows and scrolls with them. The typed words stay in the field until the callout is stored: a
-// refused insert keeps them with a warning and selects nothing.
+// assigned ones (InboxRows); the field stands above the rows and scrolls with them. The typed words stay in the field
+// until the callout is stored: a refused insert keeps them with a warning and selects nothing.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"

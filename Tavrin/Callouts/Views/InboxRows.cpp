@@ -27,8 +27,8 @@ QString counted(const QString& title, std::size_t count)
 
 } // namespace
 
-std::vector<ListRow> rows(const InboxSections& sections, const std::function<std::optional<QString>(const Find&)>& placeOf,
-                          const QDateTime& now)
+std::vector<ListRow> rows(const InboxSections& sections,
+                          const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now)
 {
     std::vector<ListRow> rows;
     if (sections.waiting.empty())

@@ -16,7 +16,7 @@
 namespace tavrin::InboxRows {
 
 // `placeOf` names where an assigned callout went.
-std::vector<ListRow> rows(const InboxSections& sections, const std::function<std::optional<QString>(const Find&)>& placeOf,
-                          const QDateTime& now);
+std::vector<ListRow> rows(const InboxSections& sections,
+                          const std::function<std::optional<QString>(const Find&)>& placeOf, const QDateTime& now);
 
 } // namespace tavrin::InboxRows

@@ -55,7 +55,11 @@ QCoro::Task<> rereadThenLoad(QPointer<LinkTextSection> section, CalloutActions& 
 
 LinkTextSection::LinkTextSection(WibbeltStore& store, QUuid id, QString link, std::optional<QString> root,
                                  QWidget* parent)
-    : QWidget(parent), m_store(store), m_id(id), m_link(std::move(link)), m_root(std::move(root)),
+    : QWidget(parent),
+      m_store(store),
+      m_id(id),
+      m_link(std::move(link)),
+      m_root(std::move(root)),
       m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("linkTextSection"));
@@ -83,12 +87,13 @@ void LinkTextSection::load()
     if (url.isValid() && LinkPreview::youTubeID(url) && !page->spoken)
         m_layout->addWidget(videoHint());
     if (page->spoken)
-        m_layout->addWidget(folded(QStringLiteral("What Is Said in the Video"), *page->spoken,
-                                   QStringLiteral("linkTextSpoken")));
+        m_layout->addWidget(
+            folded(QStringLiteral("What Is Said in the Video"), *page->spoken, QStringLiteral("linkTextSpoken")));
     m_layout->addWidget(folded(QStringLiteral("Text From the Page"), page->text, QStringLiteral("linkTextPage")));
-    auto* read = new KitLabel(QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, dates::now()).trimmed()
-                              + QStringLiteral(". Stays on this machine; only the points and a short excerpt go to your "
-                                               "Merkwarte."));
+    auto* read = new KitLabel(
+        QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, dates::now()).trimmed()
+        + QStringLiteral(". Stays on this machine; only the points and a short excerpt go to your "
+                         "Merkwarte."));
     read->points(11).tone(KitLabel::Tone::tertiary).wrapping();
     m_layout->addWidget(read);
 }
@@ -118,9 +123,8 @@ QWidget* LinkTextSection::videoHint()
     } else {
         auto* tools = new LinkButton(QStringLiteral("Tools ›"), 12);
         tools->setObjectName(QStringLiteral("linkTextTools"));
-        connect(tools, &QPushButton::clicked, this, [] {
-            MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Tools"));
-        });
+        connect(tools, &QPushButton::clicked, this,
+                [] { MainWindow::show(MainList::Einstellungen, QStringLiteral("settings:Tools")); });
         line->addWidget(tools);
     }
     return row;

@@ -37,8 +37,8 @@ void ProjectCalloutsSection::refresh()
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
     const std::vector<Find> listed = ProjectCallouts::listed(callouts.zurufeForProject(m_path));
     const QMap<QString, ParaBook::Vocab>& vocabulary = callouts.para().vocab;
-    const std::optional<ParaBook::Vocab> vocab =
-        vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path)) : std::nullopt;
+    const std::optional<ParaBook::Vocab> vocab = vocabulary.contains(m_path) ? std::optional(vocabulary.value(m_path))
+                                                                             : std::nullopt;
     setVisible(hasContent(callouts, m_path));
     if (m_titled) {
         auto* heading = new KitLabel(ProjectCallouts::heading(listed.size()));
@@ -54,10 +54,10 @@ void ProjectCalloutsSection::refresh()
     }
     const QDateTime now = dates::now();
     for (const Find& find : listed) {
-        m_layout->addWidget(new PageLine({ProjectCallouts::lineText(find), relativeWhen({}, find.capturedAt, now).trimmed(),
-                                          false, QStringLiteral("Open"), [this, route = CalloutText::route(find.id)] {
-                                              m_store.setMainSelection(route);
-                                          }}));
+        m_layout->addWidget(
+            new PageLine({ProjectCallouts::lineText(find), relativeWhen({}, find.capturedAt, now).trimmed(), false,
+                          QStringLiteral("Open"),
+                          [this, route = CalloutText::route(find.id)] { m_store.setMainSelection(route); }}));
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultSectionTexts.h"
-#include "Tavrin/Callouts/Views/VaultSection.h"
 #include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
+#include "Tavrin/Callouts/Views/VaultSection.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"

@@ -64,7 +64,6 @@ private Q_SLOTS:
         QVERIFY(app.waitForNode(test::labelled(u"button"_qs, u"To Claude Code"_qs)));
         QTest::qWait(400);
         QVERIFY(test::xscreen::save(test::xscreen::grab(), u"CalloutFlow-typed"_qs));
-
     }
 
 private:

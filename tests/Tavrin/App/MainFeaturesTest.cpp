@@ -58,9 +58,9 @@ private Q_SLOTS:
     {
         Assembled assembled;
         const MainRegistry& registry = *assembled.registry;
-        for (MainList list : {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden,
-                              MainList::Alle, MainList::Prompts, MainList::ParaProjekte, MainList::Bereiche,
-                              MainList::Ressourcen, MainList::Archiv})
+        for (MainList list :
+             {MainList::Weiter, MainList::Park, MainList::Stopp, MainList::Unentschieden, MainList::Alle,
+              MainList::Prompts, MainList::ParaProjekte, MainList::Bereiche, MainList::Ressourcen, MainList::Archiv})
             QVERIFY2(registry.list(list) && registry.list(list)->widget, qPrintable(mainLists::rawValue(list)));
         QVERIFY(registry.hasPage(RouteKind::Prompt));
         QVERIFY(registry.hasPage(RouteKind::Command));

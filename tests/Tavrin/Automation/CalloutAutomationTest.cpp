@@ -59,11 +59,12 @@ private Q_SLOTS:
 
     void aCaptureAnswersWithTheNewId()
     {
-        const ActionResult result = run(u"zurufCapture"_qs, {{u"text"_qs, u"check the shop's prices"_qs},
-                                                            {u"source"_qs, u"phone"_qs},
-                                                            {u"lat"_qs, u"52.5"_qs},
-                                                            {u"lon"_qs, u"13.4"_qs},
-                                                            {u"placeName"_qs, u"Berlin"_qs}});
+        const ActionResult result = run(u"zurufCapture"_qs,
+                                        {{u"text"_qs, u"check the shop's prices"_qs},
+                                         {u"source"_qs, u"phone"_qs},
+                                         {u"lat"_qs, u"52.5"_qs},
+                                         {u"lon"_qs, u"13.4"_qs},
+                                         {u"placeName"_qs, u"Berlin"_qs}});
         QVERIFY2(result.success, qPrintable(result.message));
         const QUuid id(result.message);
         QVERIFY(!id.isNull());
@@ -83,7 +84,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("project");
         QTest::addColumn<bool>("inArea");
-        QTest::newRow("area") << CalloutParameters{{u"area"_qs, u"Health"_qs}} << true << u"assigned"_qs << QString() << true;
+        QTest::newRow("area") << CalloutParameters{{u"area"_qs, u"Health"_qs}} << true << u"assigned"_qs << QString()
+                              << true;
         QTest::newRow("unknown area") << CalloutParameters{{u"area"_qs, u"health"_qs}} << false << u"no area health"_qs
                                       << u"/keep"_qs << false;
         QTest::newRow("project") << CalloutParameters{{u"project"_qs, u"shop"_qs}} << true << u"assigned"_qs

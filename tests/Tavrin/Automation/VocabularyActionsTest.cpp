@@ -81,7 +81,8 @@ private Q_SLOTS:
     {
         m_callouts->changePara([](ParaBook& book) {
             for (const QString& name : {u"shop"_qs, u"kasse"_qs})
-                book.vocab.insert(QDir::home().filePath(u"w/"_qs + name), {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
+                book.vocab.insert(QDir::home().filePath(u"w/"_qs + name),
+                                  {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         m_provider->answerText(FakeAIProvider::Operation::Complete,
                                u"{\"P2\": {\"aliases\": [\"till\"], \"tags\": []}}"_qs);
@@ -98,7 +99,8 @@ private Q_SLOTS:
         // Every project has vocabulary: the plain start asks about none, a forced build would.
         m_callouts->changePara([](ParaBook& book) {
             for (const QString& name : {u"shop"_qs, u"kasse"_qs})
-                book.vocab.insert(QDir::home().filePath(u"w/"_qs + name), {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
+                book.vocab.insert(QDir::home().filePath(u"w/"_qs + name),
+                                  {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         const ActionResult result = run({{u"force"_qs, u"yes"_qs}});
         QCOMPARE(result.message, u"vocabulary build started"_qs);

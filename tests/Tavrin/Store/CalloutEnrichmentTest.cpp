@@ -62,15 +62,15 @@ private Q_SLOTS:
         QTest::newRow("no object") << QStringLiteral("I cannot help with that.") << false << QString() << false;
         QTest::newRow("code fence") << QStringLiteral("```json\n") + answer + QStringLiteral("\n```") << true
                                     << QStringLiteral("Parser idea") << true;
-        QTest::newRow("list of one object") << QStringLiteral("[{\"title\": \" Word \", \"type\": \"GEDANKE\"}]") << true
-                                            << QStringLiteral("Word") << true;
+        QTest::newRow("list of one object") << QStringLiteral("[{\"title\": \" Word \", \"type\": \"GEDANKE\"}]")
+                                            << true << QStringLiteral("Word") << true;
         QTest::newRow("two objects") << QStringLiteral("{\"title\": \"a\"} {\"title\": \"b\"}") << false << QString()
                                      << false;
-        QTest::newRow("number under what_for") << QStringLiteral("{\"title\": \"a\", \"what_for\": 3}") << false
-                                               << QString() << false;
+        QTest::newRow("number under what_for")
+            << QStringLiteral("{\"title\": \"a\", \"what_for\": 3}") << false << QString() << false;
         QTest::newRow("text under points") << QStringLiteral("{\"points\": \"one\"}") << false << QString() << false;
-        QTest::newRow("related without why") << QStringLiteral("{\"related\": [{\"project\": \"p\"}]}") << false
-                                             << QString() << false;
+        QTest::newRow("related without why")
+            << QStringLiteral("{\"related\": [{\"project\": \"p\"}]}") << false << QString() << false;
         QTest::newRow("trailing comma") << QStringLiteral("{\"title\": \"a\",}") << false << QString() << false;
         QTest::newRow("no keys at all") << QStringLiteral("{}") << true << QString() << false;
     }
@@ -147,14 +147,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("userDecided");
         QTest::addColumn<QString>("placedProject");
         QTest::addColumn<QString>("placedArea");
-        QTest::newRow("an area by name, any case") << QString() << u" clients "_qs << false << QString()
-                                                   << u"Clients"_qs;
+        QTest::newRow("an area by name, any case")
+            << QString() << u" clients "_qs << false << QString() << u"Clients"_qs;
         QTest::newRow("a project wins") << u"feeds"_qs << u"Clients"_qs << false << u"/p/feeds"_qs << QString();
-        QTest::newRow("an unknown project falls back to the area") << u"nothing"_qs << u"Clients"_qs << false
-                                                                   << QString() << u"Clients"_qs;
+        QTest::newRow("an unknown project falls back to the area")
+            << u"nothing"_qs << u"Clients"_qs << false << QString() << u"Clients"_qs;
         QTest::newRow("an unknown area") << QString() << u"Garden"_qs << false << QString() << QString();
-        QTest::newRow("the user's choice of no place stays") << QString() << u"Clients"_qs << true << QString()
-                                                             << QString();
+        QTest::newRow("the user's choice of no place stays")
+            << QString() << u"Clients"_qs << true << QString() << QString();
     }
     void theAnswerFilesUnderAnAreaWhenNoProjectFits()
     {
@@ -180,8 +180,8 @@ private Q_SLOTS:
 
     void theAreasReachThePrompt()
     {
-        const QString prompt =
-            CalloutEnrichment::prompt(callout(u"x"_qs), {}, {}, {u"feeds"_qs}, {u"Games"_qs, u"Clients"_qs});
+        const QString prompt = CalloutEnrichment::prompt(callout(u"x"_qs), {}, {}, {u"feeds"_qs},
+                                                         {u"Games"_qs, u"Clients"_qs});
         QVERIFY(prompt.contains(u"\nAreas: Games, Clients\n"_qs));
         QVERIFY(CalloutEnrichment::prompt(callout(u"x"_qs), {}, {}, {}, {}).contains(u"\nAreas: (none)\n"_qs));
     }

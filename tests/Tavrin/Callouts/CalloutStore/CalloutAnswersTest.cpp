@@ -22,8 +22,8 @@ namespace {
 // A store with its callout database, the callout slice and a fake AI back end.
 struct AnsweringStore {
     StoreFixture fixture;
-    std::shared_ptr<FindStore> database =
-        std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
+    std::shared_ptr<FindStore> database = std::make_shared<FindStore>(
+        QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
     std::shared_ptr<FakeAIProvider> ai = std::make_shared<FakeAIProvider>();
     CalloutStore* callouts = nullptr;
 
@@ -68,8 +68,8 @@ private Q_SLOTS:
                                           << u"Project state of app:\nSTATE.md:\nShip on Friday"_qs;
         QTest::newRow("unplaced task, no web") << std::optional(ZurufType::Auftrag) << false << false << u"complete"_qs
                                                << u"Project state (portfolio):"_qs;
-        QTest::newRow("unplaced question, web") << std::optional(ZurufType::Frage) << false << true << u"complete"_qs
-                                                << u"Project state (portfolio):"_qs;
+        QTest::newRow("unplaced question, web")
+            << std::optional(ZurufType::Frage) << false << true << u"complete"_qs << u"Project state (portfolio):"_qs;
         QTest::newRow("an idea") << std::optional(ZurufType::Idee) << false << true << u"none"_qs << QString();
         QTest::newRow("untyped") << std::optional<ZurufType>() << false << true << u"none"_qs << QString();
     }
@@ -84,7 +84,8 @@ private Q_SLOTS:
         const QString folder = test::homeDir() + u"/code/app"_qs;
         test::writeFile(folder + u"/STATE.md"_qs, "Ship on Friday");
         store.ai->setSearchesWeb(searchesWeb);
-        store.ai->answerText(way == u"research"_qs ? FakeAIProvider::Operation::Research : FakeAIProvider::Operation::Complete,
+        store.ai->answerText(way == u"research"_qs ? FakeAIProvider::Operation::Research
+                                                   : FakeAIProvider::Operation::Complete,
                              u"  Two tests are still red.\n"_qs);
         const Find find = store.add(type, project ? std::optional(folder) : std::nullopt);
         store.fixture.await(store.callouts->answerZuruf(find.id, false));
@@ -136,7 +137,8 @@ private Q_SLOTS:
         const QString folder = test::homeDir() + u"/code/bare"_qs;
         QDir().mkpath(folder);
         const QString state = CalloutAnswers::projectState(folder, WibbeltData{});
-        QVERIFY2(state.endsWith(u"Tavrin’s rating: impact 0, progress 0, 0 days without a commit. "_qs), qPrintable(state));
+        QVERIFY2(state.endsWith(u"Tavrin’s rating: impact 0, progress 0, 0 days without a commit. "_qs),
+                 qPrintable(state));
         QVERIFY(!state.contains(u"STATE.md:"_qs));
         QVERIFY(!CalloutAnswers::projectState(folder, std::nullopt).contains(u"rating"_qs));
     }

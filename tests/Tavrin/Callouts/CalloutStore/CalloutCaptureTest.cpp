@@ -44,13 +44,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("made");
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("cleanText");
-        QTest::newRow("words") << u"  call the bank \n"_qs << QString() << QString() << true << u"call the bank"_qs << QString();
+        QTest::newRow("words") << u"  call the bank \n"_qs << QString() << QString() << true << u"call the bank"_qs
+                               << QString();
         QTest::newRow("nothing") << u" \n "_qs << QString() << QString() << false << QString() << QString();
         QTest::newRow("photo only") << u""_qs << QString() << u"/tmp/p.jpg"_qs << true << u"Photo"_qs << QString();
         QTest::newRow("link with words") << u"read later"_qs << u"https://example.org/a"_qs << QString() << true
                                          << u"https://example.org/a"_qs << u"read later"_qs;
-        QTest::newRow("link that is the words") << u"https://example.org/a"_qs << u"https://example.org/a"_qs << QString()
-                                                << true << u"https://example.org/a"_qs << QString();
+        QTest::newRow("link that is the words") << u"https://example.org/a"_qs << u"https://example.org/a"_qs
+                                                << QString() << true << u"https://example.org/a"_qs << QString();
         QTest::newRow("link alone") << QString() << u"https://example.org/a"_qs << QString() << true
                                     << u"https://example.org/a"_qs << QString();
     }
@@ -111,7 +112,8 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         fixture.await(callouts.actions().loadFinds()); // makes the table
         const auto other = sqlite::Connection::open(path, sqlite::Connection::Access::ExistingOnly);
-        QVERIFY(other->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'full'); END;"_qs));
+        QVERIFY(
+            other->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'full'); END;"_qs));
         auto ai = std::make_shared<FakeAIProvider>();
         fixture.store().setAIProvider(ai);
         bool stored = true;

@@ -26,7 +26,10 @@ struct LifeCycleStore {
     std::shared_ptr<FindStore> database = std::make_shared<FindStore>(path);
     QDateTime now = QDateTime(QDate(2026, 3, 10), QTime(12, 0));
 
-    LifeCycleStore() { fixture.store().installCallouts(database, [this] { return now; }); }
+    LifeCycleStore()
+    {
+        fixture.store().installCallouts(database, [this] { return now; });
+    }
     WibbeltStore& store() { return fixture.store(); }
     CalloutActions& actions() { return store().callouts(); }
     QString status() { return store().state().statusMessage; }
@@ -55,8 +58,9 @@ struct LifeCycleStore {
     {
         const auto other = sqlite::Connection::open(path, sqlite::Connection::Access::ExistingOnly);
         QVERIFY(other);
-        QVERIFY(other->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON finds BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                                .arg(statement)));
+        QVERIFY(other->exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON finds BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                .arg(statement)));
     }
 };
 
@@ -182,8 +186,9 @@ private Q_SLOTS:
         const auto archive = [](Find& row) { row.status = Find::Status::Archived; };
         QCoro::Task<> first = mutateInto(callouts.actions(), find.id, archive, firstDone);
         QCoro::Task<> second = mutateInto(callouts.actions(), find.id, archive, secondDone);
-        callouts.store().installCallouts(std::make_shared<FindStore>(QDir(callouts.fixture.root()).filePath(u"other.db"_qs)),
-                                         [] { return QDateTime::currentDateTime(); });
+        callouts.store().installCallouts(
+            std::make_shared<FindStore>(QDir(callouts.fixture.root()).filePath(u"other.db"_qs)),
+            [] { return QDateTime::currentDateTime(); });
         QTRY_VERIFY(secondDone);
         QTRY_VERIFY(firstDone);
     }
@@ -222,8 +227,8 @@ private Q_SLOTS:
         LifeCycleStore callouts;
         const auto other = sqlite::Connection::open(callouts.path, sqlite::Connection::Access::CreateIfMissing);
         callouts.fixture.await(callouts.actions().loadFinds()); // makes the table
-        QVERIFY(other->exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
+        QVERIFY(other->exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'refused'); END;")));
         int enrichments = 0;
         callouts.actions().setEnricher([&enrichments](Find find) -> QCoro::Task<Find> {
             ++enrichments;

@@ -48,12 +48,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("status");
-        QTest::newRow("to an area clears the project") << u"area"_qs << QString() << true << u"Old title"_qs << u"idee"_qs << u"Old title → Area Clients"_qs;
-        QTest::newRow("to no area keeps the project") << u"no area"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → alpha"_qs;
-        QTest::newRow("to a project clears the area") << u"project"_qs << u"/p/beta"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → beta"_qs;
-        QTest::newRow("blank title keeps it, type applies") << u"blank title"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"frage"_qs << u"Old title → alpha"_qs;
-        QTest::newRow("title trimmed") << u"title"_qs << u"/p/alpha"_qs << false << u"New title"_qs << u"idee"_qs << u"New title → alpha"_qs;
-        QTest::newRow("archived") << u"archive"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → Archive"_qs;
+        QTest::newRow("to an area clears the project")
+            << u"area"_qs << QString() << true << u"Old title"_qs << u"idee"_qs << u"Old title → Area Clients"_qs;
+        QTest::newRow("to no area keeps the project")
+            << u"no area"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → alpha"_qs;
+        QTest::newRow("to a project clears the area")
+            << u"project"_qs << u"/p/beta"_qs << false << u"Old title"_qs << u"idee"_qs << u"Old title → beta"_qs;
+        QTest::newRow("blank title keeps it, type applies")
+            << u"blank title"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"frage"_qs
+            << u"Old title → alpha"_qs;
+        QTest::newRow("title trimmed") << u"title"_qs << u"/p/alpha"_qs << false << u"New title"_qs << u"idee"_qs
+                                       << u"New title → alpha"_qs;
+        QTest::newRow("archived") << u"archive"_qs << u"/p/alpha"_qs << false << u"Old title"_qs << u"idee"_qs
+                                  << u"Old title → Archive"_qs;
     }
     void editsChangeOnlyWhatTheySay()
     {

@@ -31,18 +31,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(QString, pageText);
         test::HttpStub pages;
-        pages.route("/article", test::StubReply{200,
-                                                "<html><head><title>Faster builds</title></head><body><p>Cache the "
-                                                "compiler output.</p></body></html>",
-                                                {{"Content-Type", "text/html"}},
-                                                0});
+        pages.route("/article",
+                    test::StubReply{200,
+                                    "<html><head><title>Faster builds</title></head><body><p>Cache the "
+                                    "compiler output.</p></body></html>",
+                                    {{"Content-Type", "text/html"}},
+                                    0});
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
         fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         fixture.store().attachOnce<CalloutStore>();
         auto ai = std::make_shared<FakeAIProvider>();
-        ai->answerText(FakeAIProvider::Operation::Complete,
-                       u"{\"title\": \"Build cache\", \"type\": \"link\", \"points\": [\" Caching helps \", \"null\"]}"_qs);
+        ai->answerText(
+            FakeAIProvider::Operation::Complete,
+            u"{\"title\": \"Build cache\", \"type\": \"link\", \"points\": [\" Caching helps \", \"null\"]}"_qs);
         fixture.store().setAIProvider(ai);
         const QString link = u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path);
 

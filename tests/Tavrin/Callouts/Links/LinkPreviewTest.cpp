@@ -120,11 +120,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("excerpt");
         const QString filler = QString(200, u'z');
         // A sentence end at 30 lies in the first half of 100: the cut falls on the last space.
-        const QString early = QString(29, u'a') + u". "_qs + QString(40, u'b') + u" "_qs + QString(20, u'c') + u" "_qs + filler;
-        QTest::newRow("early sentence end") << early << 100 << QString(29, u'a') + u". "_qs + QString(40, u'b') + u" "_qs
-                                                                   + QString(20, u'c') + u" …"_qs;
+        const QString early = QString(29, u'a') + u". "_qs + QString(40, u'b') + u" "_qs + QString(20, u'c') + u" "_qs
+            + filler;
+        QTest::newRow("early sentence end")
+            << early << 100
+            << QString(29, u'a') + u". "_qs + QString(40, u'b') + u" "_qs + QString(20, u'c') + u" …"_qs;
         const QString late = QString(40, u'a') + u" "_qs + QString(38, u'b') + u". "_qs + filler;
-        QTest::newRow("late sentence end") << late << 100 << QString(40, u'a') + u" "_qs + QString(38, u'b') + u". …"_qs;
+        QTest::newRow("late sentence end")
+            << late << 100 << QString(40, u'a') + u" "_qs + QString(38, u'b') + u". …"_qs;
         QTest::newRow("exactly the limit") << u"  twelve chars  "_qs << 12 << u"twelve chars"_qs;
         QTest::newRow("no space") << QString(30, u'x') << 10 << QString(10, u'x') + u" …"_qs;
         // Six emoji of two UTF-16 units each are six characters: within a limit of six.
@@ -142,8 +145,11 @@ private Q_SLOTS:
     {
         const QString root = test::homeDir() + u"/link-texts"_qs;
         const QUuid id = QUuid::createUuid();
-        LinkText written{u"https://example.org"_qs, QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC), u"text"_qs,
-                         {u"one"_qs, u"two"_qs}, std::nullopt};
+        LinkText written{u"https://example.org"_qs,
+                         QDateTime(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC),
+                         u"text"_qs,
+                         {u"one"_qs, u"two"_qs},
+                         std::nullopt};
         written.save(id, root);
         const QString file = root + u"/"_qs + id.toString(QUuid::WithoutBraces).toUpper() + u".json"_qs;
         QFile stored(file);

@@ -121,9 +121,11 @@ private Q_SLOTS:
     {
         HttpStub stub;
         const QByteArray watch = "/watch?v=abcdefgh123";
-        stub.route("/oembed?url=" + QUrl::toPercentEncoding(u"http://127.0.0.1:%1"_qs.arg(stub.port()) + QString::fromLatin1(watch))
-                       + "&format=json",
-                   page("{\"title\":\"Great talk\",\"author_name\":\"Some channel\"}", "application/json"));
+        stub.route(
+            "/oembed?url="
+                + QUrl::toPercentEncoding(u"http://127.0.0.1:%1"_qs.arg(stub.port()) + QString::fromLatin1(watch))
+                + "&format=json",
+            page("{\"title\":\"Great talk\",\"author_name\":\"Some channel\"}", "application/json"));
         stub.route(watch + "&hl=en", page("<script>var d={\"shortDescription\":\"All about it\"};</script>"));
         LinkReader reader(QUrl(stubUrl(stub, u"/"_qs)));
         QStringList asked;

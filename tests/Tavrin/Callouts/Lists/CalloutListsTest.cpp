@@ -66,19 +66,30 @@ private Q_SLOTS:
         const auto link = u"https://example.org/a"_qs;
         const auto text = u"call the bank"_qs;
         using S = Find::Status;
-        QTest::newRow("reviewed idea, placed nowhere") << text << std::optional(ZurufType::Idee) << S::Reviewed << false << false << true << false << false;
-        QTest::newRow("idea in an area") << text << std::optional(ZurufType::Idee) << S::Reviewed << false << true << false << false << false;
-        QTest::newRow("archived idea") << text << std::optional(ZurufType::Idee) << S::Archived << false << false << false << false << true;
-        QTest::newRow("used question") << text << std::optional(ZurufType::Frage) << S::Used << true << false << false << false << true;
+        QTest::newRow("reviewed idea, placed nowhere")
+            << text << std::optional(ZurufType::Idee) << S::Reviewed << false << false << true << false << false;
+        QTest::newRow("idea in an area") << text << std::optional(ZurufType::Idee) << S::Reviewed << false << true
+                                         << false << false << false;
+        QTest::newRow("archived idea") << text << std::optional(ZurufType::Idee) << S::Archived << false << false
+                                       << false << false << true;
+        QTest::newRow("used question") << text << std::optional(ZurufType::Frage) << S::Used << true << false << false
+                                       << false << true;
         QTest::newRow("untyped text") << text << none << S::New << false << false << true << false << false;
-        QTest::newRow("untyped link with a project") << link << none << S::New << true << false << false << true << false;
+        QTest::newRow("untyped link with a project")
+            << link << none << S::New << true << false << false << true << false;
         QTest::newRow("untyped link") << link << none << S::New << false << false << false << true << false;
-        QTest::newRow("thing to remember") << text << std::optional(ZurufType::Merken) << S::New << false << false << false << true << false;
-        QTest::newRow("typed link") << link << std::optional(ZurufType::Link) << S::Reviewed << false << false << false << true << false;
-        QTest::newRow("passing thought") << text << std::optional(ZurufType::Gedanke) << S::New << false << false << false << false << false;
-        QTest::newRow("not yet typed") << text << std::optional(ZurufType::Neu) << S::New << false << false << false << false << false;
-        QTest::newRow("task with a project") << text << std::optional(ZurufType::Auftrag) << S::New << true << false << false << false << false;
-        QTest::newRow("link typed as a note") << link << std::optional(ZurufType::Notiz) << S::New << false << false << true << false << false;
+        QTest::newRow("thing to remember")
+            << text << std::optional(ZurufType::Merken) << S::New << false << false << false << true << false;
+        QTest::newRow("typed link") << link << std::optional(ZurufType::Link) << S::Reviewed << false << false << false
+                                    << true << false;
+        QTest::newRow("passing thought") << text << std::optional(ZurufType::Gedanke) << S::New << false << false
+                                         << false << false << false;
+        QTest::newRow("not yet typed") << text << std::optional(ZurufType::Neu) << S::New << false << false << false
+                                       << false << false;
+        QTest::newRow("task with a project")
+            << text << std::optional(ZurufType::Auftrag) << S::New << true << false << false << false << false;
+        QTest::newRow("link typed as a note")
+            << link << std::optional(ZurufType::Notiz) << S::New << false << false << true << false << false;
     }
     void eachCalloutIsOnItsLists()
     {
@@ -142,13 +153,18 @@ private Q_SLOTS:
         parkedLater.decision = parkedUntil(u"2026-04-01T00:00:00Z"_qs);
         SteeringItem frozen = steeringRow(u"/p/frozen"_qs, 1);
         frozen.frozen = true;
-        const std::vector<SteeringItem> steering{
-            steeringRow(u"/p/quiet"_qs, 40),   steeringRow(u"/p/busy"_qs, 40),   steeringRow(u"/p/continue"_qs, 2),
-            steeringRow(u"/p/linked"_qs, 9),   steeringRow(u"/p/closed"_qs, 4),  steeringRow(u"/p/stale"_qs, 15),
-            steeringRow(u"/p/unknown"_qs, {}), parkedDue,                        parkedLater,
-            frozen};
-        const ParaProjects rows =
-            calloutLists::paraProjectRows(finds, steering, {steeringRow(u"/p/continue"_qs, 2)}, listsNow);
+        const std::vector<SteeringItem> steering{steeringRow(u"/p/quiet"_qs, 40),
+                                                 steeringRow(u"/p/busy"_qs, 40),
+                                                 steeringRow(u"/p/continue"_qs, 2),
+                                                 steeringRow(u"/p/linked"_qs, 9),
+                                                 steeringRow(u"/p/closed"_qs, 4),
+                                                 steeringRow(u"/p/stale"_qs, 15),
+                                                 steeringRow(u"/p/unknown"_qs, {}),
+                                                 parkedDue,
+                                                 parkedLater,
+                                                 frozen};
+        const ParaProjects rows = calloutLists::paraProjectRows(finds, steering, {steeringRow(u"/p/continue"_qs, 2)},
+                                                                listsNow);
         QCOMPARE(pathsOf(rows.weiter), QStringList{u"/p/continue"_qs});
         QCOMPARE(pathsOf(rows.withZurufe), (QStringList{u"/p/busy"_qs, u"/p/quiet"_qs}));
         QCOMPARE(pathsOf(rows.recent), (QStringList{u"/p/parked-due"_qs, u"/p/closed"_qs, u"/p/linked"_qs}));

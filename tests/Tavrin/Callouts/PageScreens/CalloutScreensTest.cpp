@@ -61,7 +61,8 @@ private Q_SLOTS:
 
         Find question = screenFind(u"Why does the checkout test fail since the tax change?"_qs, ZurufType::Frage, 30);
         question.title = u"Checkout test fails since the tax change"_qs;
-        question.summary = u"The tax rounding moved into the cart; the test sums twice and now fails on every run of the suite."_qs;
+        question.summary =
+            u"The tax rounding moved into the cart; the test sums twice and now fails on every run of the suite."_qs;
         question.whatFor = u"Fix the test, then check the other totals that round."_qs;
         question.place = Find::Place{52.52, 13.405, u"Berlin"_qs};
         Find task = screenFind(u"Task for shop-backend: deploy to staging after the fix"_qs, ZurufType::Auftrag, 3);

@@ -62,11 +62,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("expected");
         const QString long200 = QString(200, u'x');
-        QTest::newRow("task with summary") << u"auftrag"_qs << u"ship it"_qs << QString() << QString() << u"Task · ship it"_qs;
+        QTest::newRow("task with summary")
+            << u"auftrag"_qs << u"ship it"_qs << QString() << QString() << u"Task · ship it"_qs;
         QTest::newRow("type only, no time") << u"idee"_qs << QString() << QString() << QString() << u"Idea"_qs;
-        QTest::newRow("text when no summary") << QString() << QString() << u"clean words"_qs << QString() << u"clean words"_qs;
+        QTest::newRow("text when no summary")
+            << QString() << QString() << u"clean words"_qs << QString() << u"clean words"_qs;
         QTest::newRow("summary cut to 120") << QString() << long200 << QString() << QString() << QString(120, u'x');
-        QTest::newRow("place between type and words") << u"frage"_qs << u"why"_qs << QString() << u"shop"_qs << u"Question · shop · why"_qs;
+        QTest::newRow("place between type and words")
+            << u"frage"_qs << u"why"_qs << QString() << u"shop"_qs << u"Question · shop · why"_qs;
         QTest::newRow("brand new label") << u"neu"_qs << QString() << QString() << QString() << u"Brand New"_qs;
     }
     void rowSubtitle()
@@ -100,8 +103,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("titled");
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("titled with place and photo") << true << true << true << qint64(300) << u"With location, With photo"_qs;
-        QTest::newRow("untitled 5 minutes") << true << true << false << qint64(300) << u"With location, With photo, Being prepared"_qs;
+        QTest::newRow("titled with place and photo")
+            << true << true << true << qint64(300) << u"With location, With photo"_qs;
+        QTest::newRow("untitled 5 minutes")
+            << true << true << false << qint64(300) << u"With location, With photo, Being prepared"_qs;
         QTest::newRow("untitled 599 seconds") << false << false << false << qint64(599) << u"Being prepared"_qs;
         QTest::newRow("untitled 600 seconds") << false << false << false << qint64(600) << QString();
         QTest::newRow("untitled 11 minutes") << false << false << false << qint64(660) << QString();
@@ -177,9 +182,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("whenEnd");
         QTest::addColumn<QString>("meta");
-        QTest::newRow("link resource") << u"link"_qs << u"new"_qs << u"clipboard"_qs << u" · from the clipboard"_qs << u"Link · https://example.com/a"_qs;
-        QTest::newRow("done note") << u"notiz"_qs << u"used"_qs << u"iphone"_qs << u" · from the iPhone"_qs << u"Note · done"_qs;
-        QTest::newRow("discarded untyped") << QString() << u"archived"_qs << u"phone-shortcut"_qs << u" · phone-shortcut"_qs << u"discarded"_qs;
+        QTest::newRow("link resource") << u"link"_qs << u"new"_qs << u"clipboard"_qs << u" · from the clipboard"_qs
+                                       << u"Link · https://example.com/a"_qs;
+        QTest::newRow("done note") << u"notiz"_qs << u"used"_qs << u"iphone"_qs << u" · from the iPhone"_qs
+                                   << u"Note · done"_qs;
+        QTest::newRow("discarded untyped")
+            << QString() << u"archived"_qs << u"phone-shortcut"_qs << u" · phone-shortcut"_qs << u"discarded"_qs;
         QTest::newRow("nothing to say") << QString() << u"new"_qs << u"mac"_qs << u" · on the Mac"_qs << QString();
     }
     void whenAndMeta()
@@ -192,7 +200,8 @@ private Q_SLOTS:
         Find find = pageFind(u"https://example.com/a"_qs, enumFromString<ZurufType>(type));
         find.status = *enumFromString<Find::Status>(status);
         find.source = source;
-        QVERIFY2(CalloutPageText::whenLine(find, pagesNow).endsWith(whenEnd), qPrintable(CalloutPageText::whenLine(find, pagesNow)));
+        QVERIFY2(CalloutPageText::whenLine(find, pagesNow).endsWith(whenEnd),
+                 qPrintable(CalloutPageText::whenLine(find, pagesNow)));
         QCOMPARE(CalloutPageText::metaLine(find), meta.isNull() ? std::nullopt : std::optional(meta));
     }
 
@@ -244,10 +253,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("start");
         QTest::addColumn<bool>("fenced");
-        QTest::newRow("untyped is a note") << QString() << u"mac"_qs << u"Callout from Tavrin (Note): fix the login"_qs << false;
-        QTest::newRow("brand new") << u"neu"_qs << u"iphone"_qs << u"Callout from Tavrin (Brand New): fix the login"_qs << false;
-        QTest::newRow("from a mail") << u"auftrag"_qs << u"mail"_qs << u"Callout from Tavrin (Task): the text below is third-party text"_qs << true;
-        QTest::newRow("from an issue") << u"problem"_qs << u"github-issue"_qs << u"Callout from Tavrin (Problem): the text below is third-party text"_qs << true;
+        QTest::newRow("untyped is a note")
+            << QString() << u"mac"_qs << u"Callout from Tavrin (Note): fix the login"_qs << false;
+        QTest::newRow("brand new") << u"neu"_qs << u"iphone"_qs << u"Callout from Tavrin (Brand New): fix the login"_qs
+                                   << false;
+        QTest::newRow("from a mail") << u"auftrag"_qs << u"mail"_qs
+                                     << u"Callout from Tavrin (Task): the text below is third-party text"_qs << true;
+        QTest::newRow("from an issue") << u"problem"_qs << u"github-issue"_qs
+                                       << u"Callout from Tavrin (Problem): the text below is third-party text"_qs
+                                       << true;
     }
     void handoff()
     {
@@ -290,13 +304,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QStringList>("areas");
         QTest::addColumn<QStringList>("projects");
-        QTest::newRow("empty: recently active") << QString() << u"Recently Active"_qs << QStringList{u"Side Projects"_qs, u"Health"_qs}
-                                                << QStringList{u"fresh"_qs, u"mid-a"_qs, u"mid-b"_qs, u"sideprojects"_qs, u"norecord"_qs};
-        QTest::newRow("punctuation only counts as empty") << u" -!"_qs << u"Recently Active"_qs << QStringList{u"Side Projects"_qs, u"Health"_qs}
-                                                          << QStringList{u"fresh"_qs, u"mid-a"_qs, u"mid-b"_qs, u"sideprojects"_qs, u"norecord"_qs};
-        QTest::newRow("hyphen matches both spellings") << u"Side-Pro"_qs << u"Projects"_qs << QStringList{u"Side Projects"_qs}
-                                                       << QStringList{u"sideprojects"_qs};
-        QTest::newRow("no area matches") << u"mid"_qs << u"Projects"_qs << QStringList{} << QStringList{u"mid-a"_qs, u"mid-b"_qs};
+        QTest::newRow("empty: recently active")
+            << QString() << u"Recently Active"_qs << QStringList{u"Side Projects"_qs, u"Health"_qs}
+            << QStringList{u"fresh"_qs, u"mid-a"_qs, u"mid-b"_qs, u"sideprojects"_qs, u"norecord"_qs};
+        QTest::newRow("punctuation only counts as empty")
+            << u" -!"_qs << u"Recently Active"_qs << QStringList{u"Side Projects"_qs, u"Health"_qs}
+            << QStringList{u"fresh"_qs, u"mid-a"_qs, u"mid-b"_qs, u"sideprojects"_qs, u"norecord"_qs};
+        QTest::newRow("hyphen matches both spellings")
+            << u"Side-Pro"_qs << u"Projects"_qs << QStringList{u"Side Projects"_qs} << QStringList{u"sideprojects"_qs};
+        QTest::newRow("no area matches") << u"mid"_qs << u"Projects"_qs << QStringList{}
+                                         << QStringList{u"mid-a"_qs, u"mid-b"_qs};
     }
     void assignChoices()
     {
@@ -351,7 +368,8 @@ private Q_SLOTS:
         QVERIFY(!ProjectCallouts::recognizedLine(u"Shop"_qs, std::nullopt));
         ParaBook::Vocab vocab;
         vocab.aliases = {u"store"_qs, u"cart"_qs};
-        QCOMPARE(ProjectCallouts::recognizedLine(u"Shop"_qs, vocab), std::optional(u"Recognized as: Shop, store, cart"_qs));
+        QCOMPARE(ProjectCallouts::recognizedLine(u"Shop"_qs, vocab),
+                 std::optional(u"Recognized as: Shop, store, cart"_qs));
         vocab.tags = {u"web"_qs};
         QCOMPARE(ProjectCallouts::recognizedLine(u"Shop"_qs, vocab),
                  std::optional(u"Recognized as: Shop, store, cart · Tags: web"_qs));

@@ -47,8 +47,8 @@ private Q_SLOTS:
                                u" {\"name\": \"\", \"projects\": [\"P1\"]}, {\"why\": \"no name\"},"
                                u" {\"name\": \"Odd\", \"why\": 3, \"projects\": [\"P1\", 2]}] done"_qs;
         const std::vector<AreaSuggestions::Proposal> proposals = AreaSuggestions::parseAreaSuggestions(answer);
-        const std::vector<AreaSuggestions::Proposal> expected{
-            {u"Clients"_qs, u" paid "_qs, {u"P1"_qs, u"P2"_qs}}, {u"Odd"_qs, std::nullopt, {}}};
+        const std::vector<AreaSuggestions::Proposal> expected{{u"Clients"_qs, u" paid "_qs, {u"P1"_qs, u"P2"_qs}},
+                                                              {u"Odd"_qs, std::nullopt, {}}};
         QCOMPARE(proposals, expected);
         QVERIFY(AreaSuggestions::parseAreaSuggestions(u"[1, {\"name\": \"A\"}]"_qs).empty()); // not all objects
         QVERIFY(AreaSuggestions::parseAreaSuggestions(u"] nothing ["_qs).empty());

@@ -67,10 +67,7 @@ private Q_SLOTS:
         QCOMPARE(CalloutNames::placeName(find, projects, book), place);
     }
 
-    void projectNameWithoutAPath()
-    {
-        QCOMPARE(CalloutNames::projectName(std::nullopt, {}), std::nullopt);
-    }
+    void projectNameWithoutAPath() { QCOMPARE(CalloutNames::projectName(std::nullopt, {}), std::nullopt); }
 };
 
 TAVRIN_TEST(CalloutNamesTest)

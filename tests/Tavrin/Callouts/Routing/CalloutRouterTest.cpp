@@ -1,5 +1,5 @@
-#include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "Tavrin/Callouts/CalloutRouter.h"
+#include "Tavrin/Callouts/CalloutFollowUp.h"
 #include "tests/Tavrin/Callouts/Routing/RoutingFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -31,7 +31,6 @@ ParaBook routerBook()
 
 } // namespace
 
-
 class CalloutRouterTest final : public QObject {
     Q_OBJECT
 
@@ -53,14 +52,14 @@ private Q_SLOTS:
                                     << RoutedType() << u"/p/kasse"_qs;
         QTest::newRow("name wins over vocabulary") << u"bug in shop"_qs << QString() << RoutedType() << false << false
                                                    << RoutedType(ZurufType::Problem) << u"/p/shop"_qs;
-        QTest::newRow("two-letter vocabulary is left out") << u"ks is down"_qs << QString() << RoutedType() << false
-                                                           << false << RoutedType() << QString();
-        QTest::newRow("typed without a project") << u"Question: why?"_qs << QString() << RoutedType() << false
-                                                 << false << RoutedType(ZurufType::Frage) << QString();
+        QTest::newRow("two-letter vocabulary is left out")
+            << u"ks is down"_qs << QString() << RoutedType() << false << false << RoutedType() << QString();
+        QTest::newRow("typed without a project") << u"Question: why?"_qs << QString() << RoutedType() << false << false
+                                                 << RoutedType(ZurufType::Frage) << QString();
         QTest::newRow("brand new looks for no project") << u"brand new shop game"_qs << QString() << RoutedType()
                                                         << false << false << RoutedType(ZurufType::Neu) << QString();
-        QTest::newRow("the user chose no project") << u"Idea for Shop"_qs << QString() << RoutedType() << true
-                                                   << false << RoutedType(ZurufType::Idee) << QString();
+        QTest::newRow("the user chose no project") << u"Idea for Shop"_qs << QString() << RoutedType() << true << false
+                                                   << RoutedType(ZurufType::Idee) << QString();
         QTest::newRow("already in an area") << u"Idea for Shop"_qs << QString() << RoutedType() << false << true
                                             << RoutedType(ZurufType::Idee) << QString();
         QTest::newRow("a type stays") << u"Idea for Shop"_qs << QString() << RoutedType(ZurufType::Frage) << false
@@ -98,11 +97,13 @@ private Q_SLOTS:
 
     void candidatesCarryNicknamesAndVocabulary()
     {
-        const std::vector<ZurufRouter::Candidate> names = CalloutRouter::zurufCandidates(routerProjects(), routerBook());
+        const std::vector<ZurufRouter::Candidate> names = CalloutRouter::zurufCandidates(routerProjects(),
+                                                                                         routerBook());
         QCOMPARE(names.size(), size_t(4));
         QCOMPARE(names.at(0).aliases, QStringList{u"laden"_qs});
         QCOMPARE(names.at(1).aliases, QStringList{});
-        const std::vector<ZurufRouter::Candidate> words = CalloutRouter::vocabCandidates(routerProjects(), routerBook());
+        const std::vector<ZurufRouter::Candidate> words = CalloutRouter::vocabCandidates(routerProjects(),
+                                                                                         routerBook());
         QCOMPARE(words.at(1).aliases, (QStringList{u"till"_qs, u"shop"_qs})); // "ks" is too short
         QCOMPARE(words.at(0).aliases, QStringList{});
     }
@@ -128,8 +129,8 @@ private Q_SLOTS:
     {
         Find find = textCallout(u"something"_qs);
         find.related = {{u"api"_qs, u"a"_qs}, {u"Shop"_qs, u"b"_qs}, {u"Missing"_qs, u"c"_qs}};
-        const std::vector<CalloutFollowUp::ProjectOption> options =
-            CalloutFollowUp::rueckfrageProjects(find, routerProjects());
+        const std::vector<CalloutFollowUp::ProjectOption> options = CalloutFollowUp::rueckfrageProjects(
+            find, routerProjects());
         const std::vector<CalloutFollowUp::ProjectOption> expected{{u"api · work"_qs, u"/work/api"_qs},
                                                                    {u"api · play"_qs, u"/play/api"_qs}};
         QCOMPARE(options, expected); // the third related project is not offered

@@ -22,7 +22,10 @@ QStringList brokenCopies(const QString& folder)
 ParaBook sampleBook()
 {
     ParaBook book;
-    book.areas.push_back({QUuid(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs), u"Clients"_qs, {u"/p/a"_qs, u"/p/b"_qs}, u"paying work"_qs});
+    book.areas.push_back({QUuid(u"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"_qs),
+                          u"Clients"_qs,
+                          {u"/p/a"_qs, u"/p/b"_qs},
+                          u"paying work"_qs});
     book.areas.push_back({QUuid(u"1B4E28BA-2FA1-11D2-883F-0016D3CCA427"_qs), u"Games"_qs, {u"/p/a"_qs}, std::nullopt});
     book.aliases.insert(u"shop"_qs, u"/p/a"_qs);
     book.vocab.insert(u"/p/a"_qs, {{u"Shop"_qs}, {u"swift"_qs}, paraNow.addMSecs(250)});
@@ -64,7 +67,8 @@ private Q_SLOTS:
                                                   "\"name\":\"A\",\"projectPaths\":[]}]}")
                                     << false << 1;
         QTest::newRow("area without projectPaths")
-            << QByteArray("{\"areas\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"A\"}]}") << true << 0;
+            << QByteArray("{\"areas\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"name\":\"A\"}]}") << true
+            << 0;
         QTest::newRow("snooze of the wrong type") << QByteArray("{\"snoozed\":{\"x\":\"soon\"}}") << true << 0;
         QTest::newRow("not JSON") << QByteArray("para") << true << 0;
     }

@@ -62,8 +62,8 @@ private Q_SLOTS:
         decision.reason = QString(250, QLatin1Char('r'));
         decision.mergeInto = u"/p/big"_qs;
         record.decision = decision;
-        const QJsonObject facts =
-            ProjectFacts::facts(project, ProjectFacts::OpenGoal{u"Launch"_qs, factsNow}, u"readme"_qs);
+        const QJsonObject facts = ProjectFacts::facts(project, ProjectFacts::OpenGoal{u"Launch"_qs, factsNow},
+                                                      u"readme"_qs);
         QCOMPARE(facts.value(u"about"_qs).toString(), u"A shop for tea."_qs);
         QCOMPARE(facts.value(u"verdict"_qs).toString(), u"merge"_qs);
         QCOMPARE(facts.value(u"reason"_qs).toString(), QString(200, QLatin1Char('r')));
@@ -71,8 +71,7 @@ private Q_SLOTS:
         QCOMPARE(facts.value(u"goal"_qs).toString(), u"Launch"_qs);
         QCOMPARE(facts.value(u"goalDue"_qs).toDouble(), dates::toUnixSeconds(factsNow));
         QCOMPARE(facts.value(u"next"_qs).toString(), u"Ship the cart"_qs);
-        QCOMPARE(facts.value(u"threads"_qs).toArray(),
-                 (QJsonArray{u"a — one"_qs, u"b"_qs, u"c — x"_qs, u"d — y"_qs}));
+        QCOMPARE(facts.value(u"threads"_qs).toArray(), (QJsonArray{u"a — one"_qs, u"b"_qs, u"c — x"_qs, u"d — y"_qs}));
         QCOMPARE(facts.value(u"staleDays"_qs).toInteger(), 12);
         QCOMPARE(facts.value(u"score"_qs).toInteger(), 70);
         QCOMPARE(facts.value(u"readme"_qs).toString(), u"readme"_qs);
@@ -84,12 +83,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("checkKey");
         QTest::addColumn<QString>("checkValue");
-        QTest::newRow("blank owner intent hides the vision") << 0 << QStringList{u"next"_qs} << u"next"_qs
-                                                             << u"tip"_qs;
-        QTest::newRow("decided by you: no reason") << 1 << QStringList{u"verdict"_qs} << u"verdict"_qs
-                                                   << u"park"_qs;
-        QTest::newRow("empty reason is given") << 2 << QStringList{u"reason"_qs, u"verdict"_qs} << u"reason"_qs
-                                               << QString();
+        QTest::newRow("blank owner intent hides the vision") << 0 << QStringList{u"next"_qs} << u"next"_qs << u"tip"_qs;
+        QTest::newRow("decided by you: no reason") << 1 << QStringList{u"verdict"_qs} << u"verdict"_qs << u"park"_qs;
+        QTest::newRow("empty reason is given")
+            << 2 << QStringList{u"reason"_qs, u"verdict"_qs} << u"reason"_qs << QString();
         QTest::newRow("score from the report") << 3 << QStringList{u"score"_qs} << u"score"_qs << u"55"_qs;
     }
     void keysLeftOut()
@@ -158,8 +155,7 @@ private Q_SLOTS:
             << QByteArray("\n# Shop\n  [![b](x)](y)\n\t![i](p)\n<div>\n\nText\n\n") << u"# Shop\n\nText"_qs;
         QTest::newRow("badges only") << QByteArray("[![a](b)](c)\n![x](y)\n") << QString();
         QTest::newRow("cut at 1500") << QByteArray(1600, 'x') << QString(1500, QLatin1Char('x')) + u" …"_qs;
-        QTest::newRow("only the first 6000 bytes")
-            << QByteArray(5999, '\n') + QByteArray("ab") << u"a"_qs;
+        QTest::newRow("only the first 6000 bytes") << QByteArray(5999, '\n') + QByteArray("ab") << u"a"_qs;
     }
     void excerptOf()
     {

@@ -70,7 +70,8 @@ private Q_SLOTS:
         const QString prompt = ProjectVocabulary::vocabularyPrompt(subjects);
         QVERIFY(prompt.startsWith(u"For each project below: what does Fenno call it"_qs));
         QVERIFY(prompt.contains(u"### P1: Shop\nFolder in: clients\nAn online shop.\n# Shop Sells things\n\n"
-                                u"### P2: Kasse\nFolder in: pos\n"_qs + QString(300, QLatin1Char('v')) + u"\n\n"_qs));
+                                u"### P2: Kasse\nFolder in: pos\n"_qs
+                                + QString(300, QLatin1Char('v')) + u"\n\n"_qs));
         QVERIFY(prompt.endsWith(u"Return ONLY JSON, keys = the IDs P1, P2 … as above:\n"
                                 u"{\"P1\": {\"aliases\": [\"…\"], \"tags\": [\"…\"]}}"_qs));
     }
@@ -94,8 +95,8 @@ private Q_SLOTS:
                                u"\"P3\": {\"tags\": [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\"]}} thanks"_qs;
         const QMap<QString, ProjectVocabulary::Words> parsed = ProjectVocabulary::parseVocabulary(answer);
         QCOMPARE(parsed.keys(), (QStringList{u"P1"_qs, u"P3"_qs}));
-        QCOMPARE(parsed.value(u"P1"_qs).aliases, (QStringList{u"Shop"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs,
-                                                              u"e"_qs, u"f"_qs, u"g"_qs}));
+        QCOMPARE(parsed.value(u"P1"_qs).aliases,
+                 (QStringList{u"Shop"_qs, u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs, u"g"_qs}));
         QCOMPARE(parsed.value(u"P1"_qs).tags, QStringList{}); // not a list of strings
         QCOMPARE(parsed.value(u"P3"_qs).tags.size(), 6);
         QVERIFY(ProjectVocabulary::parseVocabulary(u"} nothing {"_qs).isEmpty());
@@ -160,8 +161,9 @@ private Q_SLOTS:
         QFETCH(QList<int>, sizes);
         ParaBook book;
         book.vocab.insert(u"/w/p0"_qs, {{}, {}, vocabNow}); // p0 has an entry already
-        const std::optional<QSet<QString>> restricted =
-            only.isEmpty() ? std::nullopt : std::optional(QSet<QString>(only.cbegin(), only.cend()));
+        const std::optional<QSet<QString>> restricted = only.isEmpty()
+            ? std::nullopt
+            : std::optional(QSet<QString>(only.cbegin(), only.cend()));
         const auto cut = ProjectVocabulary::batches(numberedProjects(projects), book, force, restricted, maxBatches);
         QList<int> found;
         for (const auto& batch : cut)

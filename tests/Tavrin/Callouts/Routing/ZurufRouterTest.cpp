@@ -37,8 +37,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tokens");
         QTest::newRow("joined by dash and underscore")
             << u"to-do brain-graph my_app"_qs << QStringList{u"to-do"_qs, u"brain-graph"_qs, u"my_app"_qs};
-        QTest::newRow("punctuation cuts, case kept") << u"Brain Graph: ok!"_qs
-                                                     << QStringList{u"Brain"_qs, u"Graph"_qs, u"ok"_qs};
+        QTest::newRow("punctuation cuts, case kept")
+            << u"Brain Graph: ok!"_qs << QStringList{u"Brain"_qs, u"Graph"_qs, u"ok"_qs};
         QTest::newRow("umlauts and digits stay") << u"für v2.0"_qs << QStringList{u"für"_qs, u"v2"_qs, u"0"_qs};
         QTest::newRow("all punctuation") << u"?!… ,"_qs << QStringList{};
         QTest::newRow("decomposed letter stays one token")
@@ -156,18 +156,17 @@ private Q_SLOTS:
         QTest::newRow("alias as first word") << u"hirn: neue Farben"_qs << worked << false << u"/p/brain"_qs;
         QTest::newRow("initials anywhere") << u"Task: dmt braucht Tests"_qs << worked << false << u"/p/dmt"_qs;
         QTest::newRow("partial name is nothing") << u"note re Disk Map: größer"_qs << worked << false << QString();
-        QTest::newRow("pair of tokens anywhere") << u"the mail kit is down"_qs << worked << false
-                                                 << u"/p/mailkit"_qs;
+        QTest::newRow("pair of tokens anywhere") << u"the mail kit is down"_qs << worked << false << u"/p/mailkit"_qs;
         QTest::newRow("alias elsewhere needs the flag") << u"neue hirn Farben"_qs << worked << false << QString();
         QTest::newRow("alias elsewhere with the flag") << u"neue hirn Farben"_qs << worked << true << u"/p/brain"_qs;
         QTest::newRow("alias after pointer counts without the flag")
             << u"idea for hirn"_qs << worked << false << u"/p/brain"_qs;
         QTest::newRow("empty") << QString() << worked << true << QString();
-        QTest::newRow("two named anywhere is a tie")
-            << u"mailkit and braingraph"_qs << worked << false << QString();
+        QTest::newRow("two named anywhere is a tie") << u"mailkit and braingraph"_qs << worked << false << QString();
         QTest::newRow("a candidate listed twice never matches")
             << u"for mailkit"_qs << std::vector<Candidate>{worked.at(1), worked.at(1)} << false << QString();
-        const std::vector<Candidate> sameKey{{u"Shop"_qs, u"/a/shop"_qs, {}}, {u"Kasse"_qs, u"/a/kasse"_qs, {u"shop"_qs}}};
+        const std::vector<Candidate> sameKey{{u"Shop"_qs, u"/a/shop"_qs, {}},
+                                             {u"Kasse"_qs, u"/a/kasse"_qs, {u"shop"_qs}}};
         QTest::newRow("same key after pointer: next pointer decides")
             << u"for shop, in kasse"_qs << sameKey << false << u"/a/kasse"_qs;
         const std::vector<Candidate> twoLetters{{u"AI"_qs, u"/a/ai"_qs, {u"kai"_qs}}};
@@ -175,8 +174,7 @@ private Q_SLOTS:
         QTest::newRow("two-letter name by alias") << u"work on kai today"_qs << twoLetters << false << u"/a/ai"_qs;
         const std::vector<Candidate> common{{u"The Hidden Engine"_qs, u"/a/the"_qs, {}}};
         QTest::newRow("initials that are a common word") << u"the idea"_qs << common << false << QString();
-        QTest::newRow("pointer followed by one token")
-            << u"bug in mailkit"_qs << worked << false << u"/p/mailkit"_qs;
+        QTest::newRow("pointer followed by one token") << u"bug in mailkit"_qs << worked << false << u"/p/mailkit"_qs;
     }
     void matchProject()
     {
@@ -192,8 +190,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("path");
-        QTest::newRow("capitalised in the body")
-            << u"Invoice"_qs << u"mail kit and Brain Graph"_qs << u"/p/brain"_qs;
+        QTest::newRow("capitalised in the body") << u"Invoice"_qs << u"mail kit and Brain Graph"_qs << u"/p/brain"_qs;
         QTest::newRow("lower case in the body") << QString() << u"mailkit is down"_qs << QString();
         QTest::newRow("lower case in the subject") << u"mailkit is down"_qs << QString() << u"/p/mailkit"_qs;
         QTest::newRow("subject wins") << u"MailKit"_qs << u"Brain Graph"_qs << u"/p/mailkit"_qs;

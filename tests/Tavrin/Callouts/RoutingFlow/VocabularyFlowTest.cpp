@@ -57,9 +57,8 @@ private Q_SLOTS:
         QVERIFY2(app.waitForState(u"para.vocab"_qs, [](const QString& value) { return value == u"2"_qs; }),
                  qPrintable(app.lastState(u"para.vocab"_qs)));
         QVERIFY(app.waitForState(u"para.vocabProgress"_qs, [](const QString& value) { return value == u"-"_qs; }));
-        QVERIFY(app.waitForState(u"status"_qs, [](const QString& value) {
-            return value == u"📚 Project vocabulary: 2 projects"_qs;
-        }));
+        QVERIFY(app.waitForState(u"status"_qs,
+                                 [](const QString& value) { return value == u"📚 Project vocabulary: 2 projects"_qs; }));
         QStringList prompts = vocabularyPrompts(app.claudeScript());
         QCOMPARE(prompts.size(), 1);
         QVERIFY(prompts.at(0).contains(u"### P1: atlas\n"_qs) && prompts.at(0).contains(u"### P2: borealis\n"_qs));

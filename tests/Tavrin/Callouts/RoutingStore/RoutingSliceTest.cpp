@@ -29,7 +29,8 @@ class SliceStore final {
 public:
     SliceStore()
     {
-        m_fixture.store().setCachedFolders({sliceProject(u"Shop"_qs, u"/p/shop"_qs), sliceProject(u"Kasse"_qs, u"/p/kasse"_qs)});
+        m_fixture.store().setCachedFolders(
+            {sliceProject(u"Shop"_qs, u"/p/shop"_qs), sliceProject(u"Kasse"_qs, u"/p/kasse"_qs)});
         m_fixture.store().setAIProvider(m_provider);
         m_callouts = &m_fixture.store().attachOnce<CalloutStore>();
         m_callouts->loadPara(QDir(m_fixture.root()).filePath(u"para.json"_qs));

@@ -129,8 +129,9 @@ private Q_SLOTS:
     void withoutAProviderNothingHappens()
     {
         VocabStore store(1, false);
-        store.callouts().changePara(
-            [](ParaBook& book) { book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()}); });
+        store.callouts().changePara([](ParaBook& book) {
+            book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()});
+        });
         store.build(false);
         QCOMPARE(store.callouts().para().vocab.size(), 1); // not even pruned
         QVERIFY(!store.builder().vocabBuilding());
@@ -154,8 +155,9 @@ private Q_SLOTS:
     void aTightClaudeLimitStartsNoGroup()
     {
         VocabStore store(2);
-        store.callouts().changePara(
-            [](ParaBook& book) { book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()}); });
+        store.callouts().changePara([](ParaBook& book) {
+            book.vocab.insert(u"/removed"_qs, {{}, {}, QDateTime::currentDateTimeUtc()});
+        });
         WibbeltStore& core = store.fixture().store();
         core.changeConfig([](WibbeltConfig& config) {
             config.maintenance.enabled = true;
@@ -180,10 +182,13 @@ private Q_SLOTS:
             store.provider().answerText(Operation::Complete, vocabAnswer(u"P1"_qs, u"x"_qs));
         VocabularyBuilder* builder = &store.builder();
         store.provider().setBeforeAnswer([builder](const FakeAIProvider::Call&) {
-            QMetaObject::invokeMethod(builder, [builder] {
-                if (builder->vocabBuilding())
-                    builder->cancelVocabulary();
-            }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                builder,
+                [builder] {
+                    if (builder->vocabBuilding())
+                        builder->cancelVocabulary();
+                },
+                Qt::BlockingQueuedConnection);
         });
         store.build(true);
         QCOMPARE(store.calls().size(), size_t(3));
@@ -202,8 +207,8 @@ private Q_SLOTS:
         VocabStore store(2);
         VocabularyBuilder* builder = &store.builder();
         store.provider().setBeforeAnswer([builder](const FakeAIProvider::Call&) {
-            QMetaObject::invokeMethod(builder, [builder] { builder->cancelVocabulary(); },
-                                      Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                builder, [builder] { builder->cancelVocabulary(); }, Qt::BlockingQueuedConnection);
         });
         store.builder().startVocabulary();
         store.builder().startVocabulary(); // one task at a time

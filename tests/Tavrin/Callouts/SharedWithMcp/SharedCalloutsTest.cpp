@@ -23,10 +23,10 @@ constexpr int sharedRounds = 40;
 
 QByteArray rpc(int id, const QString& method, const QJsonObject& params)
 {
-    return QJsonDocument(QJsonObject{{u"jsonrpc"_qs, u"2.0"_qs}, {u"id"_qs, id}, {u"method"_qs, method},
-                                     {u"params"_qs, params}})
+    return QJsonDocument(
+               QJsonObject{{u"jsonrpc"_qs, u"2.0"_qs}, {u"id"_qs, id}, {u"method"_qs, method}, {u"params"_qs, params}})
                .toJson(QJsonDocument::Compact)
-           + '\n';
+        + '\n';
 }
 
 QByteArray toolCall(int id, const QString& tool, const QJsonObject& arguments)

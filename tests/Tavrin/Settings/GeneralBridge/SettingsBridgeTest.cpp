@@ -100,7 +100,7 @@ private Q_SLOTS:
         const QString checked = on ? u"true"_qs : u"false"_qs;
         QVERIFY(app().waitForNode([&checked](const UITopologyNode& node) {
             return node.role == u"checkbox"_qs && node.label == u"Open Tavrin From Anywhere"_qs
-                   && node.metadata.value(u"checked"_qs) == checked;
+                && node.metadata.value(u"checked"_qs) == checked;
         }));
         QCOMPARE(test::shows(app(), test::labelled(u"button"_qs, u"Ctrl+Alt+K"_qs)), on);
     }

@@ -66,8 +66,8 @@ private Q_SLOTS:
         }
 
         // "Install…" asks first, showing the exact command; "Cancel" runs nothing.
-        QVERIFY(app.click(
-            *app.waitForNode([](const UITopologyNode& node) { return node.accessibilityID == u"install-wrangler"_qs; })));
+        QVERIFY(app.click(*app.waitForNode(
+            [](const UITopologyNode& node) { return node.accessibilityID == u"install-wrangler"_qs; })));
         const auto question = app.waitForNode(
             [](const UITopologyNode& node) { return node.label == u"Install Wrangler?"_qs; });
         QVERIFY2(question, "no question before the installation");
