@@ -68,6 +68,9 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"goalSet"_qs, {&Self::goalSet}},
         {u"goalReached"_qs, {&Self::goalReached}},
         {u"goalExtend"_qs, {&Self::goalExtend}},
+        {u"todoAdd"_qs, {&Self::todoAdd, true}},
+        {u"todoDone"_qs, {&Self::todoDone, true}},
+        {u"todoSheet"_qs, {&Self::todoSheet}},
     };
 }
 

@@ -84,6 +84,9 @@ private:
     // Goals (GoalActions.cpp).
     ActionResult goalSheet(const Parameters& parameters);
     ActionResult goalSet(const Parameters& parameters);
+    ActionResult todoAdd(const Parameters& parameters);
+    ActionResult todoDone(const Parameters& parameters);
+    ActionResult todoSheet(const Parameters& parameters);
     ActionResult goalReached(const Parameters& parameters);
     ActionResult goalExtend(const Parameters& parameters);
     // The quick action with that caption on the goal the "text" parameter names.

@@ -12,6 +12,8 @@
 #include "Tavrin/Goals/GoalPicks.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -207,6 +209,15 @@ void goalKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
     s[u"goals.finish"_qs] = finish ? finish->first.name : QString();
     const auto go = Goals::goPick(rows, now);
     s[u"goals.go"_qs] = go ? go->name : QString();
+}
+
+void todoKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+{
+    const auto* todos = store.findSlice<TodoStore>();
+    if (!todos)
+        return;
+    s[u"todos.open"_qs] = text::number(qint64(Todos::open(todos->todos()).size()));
+    s[u"todos.due"_qs] = text::number(qint64(Todos::due(todos->todos(), now, todos->calendar()).size()));
 }
 
 void steeringItemLines(Snapshot& s, const SteeringStore& steering)
@@ -412,6 +423,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     orchestrator(s, m_store);
     mainWindow(s, m_store, now);
     goalKeys(s, m_store, now);
+    todoKeys(s, m_store, now);
     doorman(s, m_store);
     agentSessions(s, m_store, now);
     costs(s, m_store);

@@ -123,6 +123,39 @@ private Q_SLOTS:
         QCOMPARE(after[1].due.toLocalTime().date(), goals[1].due.toLocalTime().date().addDays(14));
     }
 
+    // To-dos added and ticked through the bridge reach the snapshot; bad input is refused.
+    void toDosThroughTheBridge()
+    {
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // adding and ticking are test-bundle actions
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
+        RunningApp& app = m_flow->app();
+        QCOMPARE(app.action(u"todoAdd"_qs).message, u"todoAdd needs the rovivotest bundle and text"_qs);
+        const ActionResult today = app.action(u"todoAdd"_qs,
+                                              {{u"text"_qs, u"Write the release notes"_qs}, {u"days"_qs, u"0"_qs}});
+        QVERIFY(today.success);
+        const QUuid id(today.message);
+        QVERIFY2(!id.isNull(), qPrintable(today.message));
+        QVERIFY(app.action(u"todoAdd"_qs, {{u"text"_qs, u"Some day: a logo"_qs}}).success);
+        QVERIFY(app.waitForState(u"todos.open"_qs, test::valueIs(u"2"_qs)));
+        QCOMPARE(app.lastState(u"todos.due"_qs), u"1"_qs);
+
+        QCOMPARE(app.action(u"todoDone"_qs, {{u"id"_qs, u"not-an-id"_qs}}).message,
+                 u"todoDone needs the rovivotest bundle and id"_qs);
+        const ActionResult unknown = app.action(u"todoDone"_qs,
+                                                {{u"id"_qs, QUuid::createUuid().toString(QUuid::WithoutBraces)}});
+        QVERIFY(unknown.success);
+        QCOMPARE(unknown.message, u"2 open"_qs);
+        QCOMPARE(app.action(u"todoDone"_qs, {{u"id"_qs, today.message}}).message, u"1 open"_qs);
+        QVERIFY(app.waitForState(u"todos.due"_qs, test::valueIs(u"0"_qs)));
+        QCOMPARE(app.lastState(u"todos.open"_qs), u"1"_qs);
+
+        const ActionResult sheet = app.action(u"todoSheet"_qs, {{u"text"_qs, u"Call the printer"_qs}});
+        QVERIFY(sheet.success);
+        QCOMPARE(sheet.message, u"shown"_qs);
+        QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
+    }
+
 private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
