@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/MainSection.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -148,11 +149,7 @@ void AreasHeader::refreshProgress()
 void AreasHeader::refreshSuggestions()
 {
     // Later: the press of a row's own button may be what brought the change.
-    while (QLayoutItem* item = m_suggestionRows->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    WidgetSwap::clear(*m_suggestionRows);
     const AreaSuggester& suggester = m_callouts.areaSuggester();
     const std::vector<ParaBook::Area>& suggestions = suggester.areaSuggestions();
     m_suggestions->setVisible(!suggestions.empty() || suggester.areaSuggesting());

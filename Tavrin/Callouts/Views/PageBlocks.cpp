@@ -1,5 +1,7 @@
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 
+#include "Tavrin/DesignKit/WidgetSwap.h"
+
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -15,10 +17,9 @@ QVBoxLayout* column(QWidget* block, int spacing)
 
 void replace(QVBoxLayout& layout, QPointer<QWidget>& current, QWidget* next)
 {
-    if (current) {
-        current->hide();
-        current->deleteLater();
-    }
+    if (current)
+        layout.removeWidget(current);
+    WidgetSwap::retire(current);
     current = next;
     layout.addWidget(next);
     next->show(); // at once, not after the next turn of the event loop

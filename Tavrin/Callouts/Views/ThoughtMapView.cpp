@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -95,9 +96,7 @@ void ThoughtMapView::rebuildSide()
         overview(layout);
     layout->addStretch(1);
     // The old column goes later: the press of one of its rows may be what brought this.
-    if (QWidget* old = m_side->takeWidget())
-        old->deleteLater();
-    m_side->setWidget(column);
+    WidgetSwap::replaceContent(*m_side, column);
     column->show();
 }
 
