@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalSheetPresenter.h"
 
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Views/GoalEditor.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -27,8 +28,7 @@ void GoalSheetPresenter::follow()
 {
     const auto& request = m_goals.goalSheet();
     if (m_editor && (!request || request->id != m_editor->request().id)) {
-        m_editor->hide();
-        m_editor->deleteLater();
+        WidgetSwap::retire(m_editor);
         m_editor.clear();
     }
     if (!request || m_editor)

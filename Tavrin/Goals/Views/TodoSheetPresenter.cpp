@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/TodoEditor.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -24,8 +25,7 @@ void TodoSheetPresenter::follow()
 {
     const auto& request = m_todos.todoSheet();
     if (m_editor && (!request || request->id != m_editor->request().id)) {
-        m_editor->hide();
-        m_editor->deleteLater();
+        WidgetSwap::retire(m_editor);
         m_editor.clear();
     }
     if (!request || m_editor)
