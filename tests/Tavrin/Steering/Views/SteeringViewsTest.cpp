@@ -214,6 +214,28 @@ private Q_SLOTS:
                      .isNull());
     }
 
+    // Continuing names each project's open goal, as the goals feature tells it, and follows
+    // every change of the goals.
+    void continuingNamesTheOpenGoals()
+    {
+        Views v(listPortfolio());
+        QHash<QString, QString> notes{
+            {v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left")}};
+        std::function<void()> goalsChanged;
+        v.steering->setGoalNotes(
+            {[&notes](const QString& path) -> std::optional<QString> {
+                 return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
+             },
+             [&goalsChanged](QObject*, std::function<void()> changed) { goalsChanged = std::move(changed); }});
+        VerdictList page(*v.steering, MainList::Weiter);
+        QCOMPARE(page.texts(), (QStringList{"alpha", "Goal: Ship it · 3 days left", "Beta"}));
+        QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-Continuing-goals"), QSize(560, 260)).isNull());
+        notes = {{v.row(QStringLiteral("Beta")).path, QStringLiteral("Goal: Launch · 1 day overdue")}};
+        QVERIFY(goalsChanged);
+        goalsChanged();
+        QCOMPARE(page.texts(), (QStringList{"alpha", "Beta", "Goal: Launch · 1 day overdue"}));
+    }
+
     void aQuickDecisionMovesTheSelectionOn()
     {
         Views v({folder(QStringLiteral("a"), scanned(100, 60)), folder(QStringLiteral("b"), scanned(100, 61)),
