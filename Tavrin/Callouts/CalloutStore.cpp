@@ -48,6 +48,10 @@ CalloutStore::CalloutStore(WibbeltStore& store)
             areas.push_back({area.id, area.name});
         return areas;
     };
+    // The AI then knows the projects by the words the user speaks of them in.
+    hooks.aliases = [self](const QString& path) {
+        return self ? self->m_para.vocab.value(path).aliases : QStringList();
+    };
     store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Callouts))
@@ -110,10 +114,10 @@ QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
 {
     QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
     const LinkReading read = co_await reading;
-    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
-    if (!read.spoken)
-        co_return read.text;
-    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
+    // A link that said nothing leaves no link text behind.
+    if (read.spoken || !read.text.isEmpty())
+        LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    co_return read.promptContent(find.text);
 }
 
 void CalloutStore::keepPoints(const Find& find, const QStringList& points)
@@ -137,11 +141,44 @@ QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
 {
     // The database may be replaced while the insert runs: the enrichment then stays with it.
     QPointer callouts(&actions());
+    QPointer self(this);
     QCoro::Task<bool> storing = callouts->storeNew(find);
     const bool stored = co_await storing;
-    if (stored && enrich && callouts)
-        callouts->enrichStored(std::move(find)); // runs on by itself
+    if (stored && enrich && callouts && self)
+        annotateInBackground(std::move(find)); // runs on by itself
     co_return stored;
+}
+
+QCoro::Task<> CalloutStore::annotateInBackground(Find find)
+{
+    QPointer self(this);
+    // The database may be replaced while the AI works: the run then ends with the old one.
+    QPointer callouts(&actions());
+    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
+    QCoro::Task<Find> enriching = callouts->enrich(find);
+    const Find enriched = co_await enriching;
+    if (!self || !callouts)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = callouts->storeEnrichment(find, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (!self || !merged)
+        co_return; // deleted meanwhile, or not saved (which the status line says)
+    m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutNames::label(*merged) + QStringLiteral(" → ")
+                             + placeName(*merged));
+    if (merged->type == ZurufType::Frage || merged->type == ZurufType::Auftrag) {
+        QCoro::Task<> answering = answerZuruf(merged->id, false);
+        co_await answering;
+    }
+}
+
+QCoro::Task<> CalloutStore::rereadLink(QUuid id)
+{
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+    if (found == cached.end())
+        co_return;
+    QCoro::Task<> annotating = annotateInBackground(*found);
+    co_await annotating;
 }
 
 std::optional<QUuid> CalloutStore::captureZuruf(const CalloutDraft& draft)
