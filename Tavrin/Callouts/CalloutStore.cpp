@@ -26,6 +26,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     connect(this, &CalloutStore::calloutsChanged, &m_vault, &VaultSync::scheduleVaultSync);
     // A link callout's note carries what was read of its link, as the enrichment kept it.
     m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
+    // One that has none yet is read when it is filed.
+    m_vault.setLinkFetcher([this](QUrl url) { return m_links.readLink(std::move(url)); });
     loadPara(ParaBook::defaultPath());
     QPointer self(this);
     CalloutHooks hooks;
