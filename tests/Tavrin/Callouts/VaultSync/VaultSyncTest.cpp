@@ -40,6 +40,16 @@ Find syncCallout(const QString& title, const QDateTime& capturedAt)
     return find;
 }
 
+// A web link from the phone, due for filing.
+Find syncLink(const QString& url)
+{
+    Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
+    link.kind = Find::Kind::Url;
+    link.type = ZurufType::Link;
+    link.rawValue = url;
+    return link;
+}
+
 QStringList syncInbox(const QString& vault)
 {
     return QDir(vault + u"/00 Eingang"_qs).entryList(QDir::Files, QDir::Name);
@@ -176,10 +186,7 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         const QString vault = fixture.root() + u"/vault"_qs;
         configureVault(fixture.store(), vault, true);
-        Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
-        link.kind = Find::Kind::Url;
-        link.type = ZurufType::Link;
-        link.rawValue = u"https://example.org/page"_qs;
+        const Find link = syncLink(u"https://example.org/page"_qs);
         LinkText{link.rawValue, QDateTime::currentDateTimeUtc(), u"What the page says."_qs, {}, std::nullopt}.save(
             link.id);
         fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
@@ -210,10 +217,7 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         const QString vault = fixture.root() + u"/vault"_qs;
         configureVault(fixture.store(), vault, true);
-        Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
-        link.kind = Find::Kind::Url;
-        link.type = ZurufType::Link;
-        link.rawValue = u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path);
+        const Find link = syncLink(u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path));
         fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
         fixture.await(callouts.vault().refreshAndSyncVault());
         QCOMPARE(pages.requests().size(), 1);
