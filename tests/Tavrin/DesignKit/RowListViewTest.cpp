@@ -1,4 +1,5 @@
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tavrin;
@@ -249,7 +251,7 @@ private Q_SLOTS:
     void anActionButtonReportsItsCaption()
     {
         ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, std::nullopt);
-        acting.actions = QStringList{u"Reached"_qs, u"Change…"_qs};
+        acting.actions = RowAction::offered(QStringList{u"Reached"_qs, u"Change…"_qs});
         ShownList list({item(u"a"_qs), acting});
         QSignalSpy chosen(&list.view, &RowListView::routeChosen);
         QSignalSpy quick(&list.view, &RowListView::quickChosen);
@@ -270,9 +272,83 @@ private Q_SLOTS:
         // A row that gains actions grows to hold them.
         const int before = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height();
         ListRow grown = item(u"a"_qs);
-        grown.actions = QStringList{u"Reached"_qs};
+        grown.actions = {RowAction::offered(u"Reached"_qs)};
         list.view.rows().setRows({grown, acting});
         QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height() > before);
+    }
+
+    // An action that cannot be taken stays in its place: a click on it reports nothing and selects
+    // nothing, the pointer on it shows the reason the model holds, and one that can be taken acts.
+    void anUnavailableActionShowsWhyAndDoesNothing()
+    {
+        const QString reason = u"Three projects are in Focus. Take one out first."_qs;
+        ListRow row = item(u"a"_qs, u"In Progress"_qs);
+        row.actions = {RowAction::unavailable(u"Set Focus"_qs, reason), RowAction::offered(u"Not In Progress"_qs)};
+        ShownList list({row, item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        const QRect off = list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs);
+        const QRect on = list.view.actionButtonRect(u"row:a"_qs, u"Not In Progress"_qs);
+        QVERIFY(!off.isEmpty() && !on.isEmpty());
+
+        list.click(off.center());
+        QTest::mouseDClick(list.view.viewport(), Qt::LeftButton, {}, off.center());
+        // Pressed on the one that acts and let go on the other: nothing either.
+        QTest::mousePress(list.view.viewport(), Qt::LeftButton, {}, on.center());
+        QTest::mouseRelease(list.view.viewport(), Qt::LeftButton, {}, off.center());
+        QCOMPARE(actions.size(), 0);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+
+        QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
+        QApplication::sendEvent(list.view.viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), reason);
+        QToolTip::hideText();
+
+        list.click(on.center());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.at(0).at(1).toString(), u"Not In Progress"_qs);
+        QCOMPARE(chosen.size(), 0);
+
+        // Taken away from the model, the reason goes with it: the action acts again.
+        row.actions.front() = RowAction::offered(u"Set Focus"_qs);
+        list.view.rows().setRows({row, item(u"b"_qs)});
+        list.click(list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs).center());
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(1).at(1).toString(), u"Set Focus"_qs);
+    }
+
+    // With the pointer on the row, one that can be taken becomes a button and one that cannot
+    // stays dimmed text: fainter than the other's quiet text, and still readable.
+    void anUnavailableActionIsDrawnDimmedAndReadable()
+    {
+        ListRow row = item(u"a"_qs);
+        row.actions = {RowAction::offered(u"Not In Progress"_qs), RowAction::unavailable(u"Set Focus"_qs, u"why"_qs)};
+        ShownList list({row});
+        const QRect on = list.view.actionButtonRect(u"row:a"_qs, u"Not In Progress"_qs);
+        const QRect off = list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs);
+        const QColor window = list.view.palette().color(QPalette::Window);
+        const QImage quiet = list.view.viewport()->grab().toImage();
+        QTest::mouseMove(list.view.viewport(), off.center());
+        drawn();
+        const QImage hovered = list.view.viewport()->grab().toImage();
+        const auto inkOf = [](const QImage& image, const QRect& rect) {
+            QColor darkest = Qt::white;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    if (image.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = image.pixelColor(x, y);
+            return darkest;
+        };
+        // The hovered row's own fill, right of the buttons.
+        const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs));
+        const QColor fill = hovered.pixelColor(shown.right() - 4, off.center().y());
+        const QPoint corner(2, 2); // inside the button shape, clear of its text
+        QVERIFY(hovered.pixelColor(on.topLeft() + corner) != fill);
+        QCOMPARE(hovered.pixelColor(off.topLeft() + corner), fill);
+        const QColor dimmed = inkOf(quiet, off);
+        QVERIFY2(dimmed.lightness() > inkOf(quiet, on).lightness(), qPrintable(dimmed.name()));
+        QVERIFY2(Color::contrast(dimmed, window) >= 3.0, qPrintable(dimmed.name()));
     }
 
     void aShownSelectionIsNotReportedAndWaitsForItsRow()
