@@ -7,6 +7,7 @@
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -299,6 +300,14 @@ private Q_SLOTS:
         QCOMPARE(actions.size(), 0);
         QCOMPARE(chosen.size(), 0);
         QCOMPARE(list.view.selectedRoute(), std::nullopt);
+
+        // Assistive technology hears it as unavailable, with the reason.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list.view);
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Description),
+                 u"Set Focus, unavailable: "_qs + reason + u"\nNot In Progress"_qs);
 
         QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
         QApplication::sendEvent(list.view.viewport(), &hover);
