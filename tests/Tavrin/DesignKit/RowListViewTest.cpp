@@ -327,37 +327,62 @@ private Q_SLOTS:
         QCOMPARE(actions.at(1).at(1).toString(), u"Set Focus"_qs);
     }
 
-    // With the pointer on the row, one that can be taken becomes a button and one that cannot
-    // stays dimmed text: fainter than the other's quiet text, and still readable.
+    // An action that cannot be taken is fainter than one that can, yet readable on whatever lies
+    // behind it: the window, a selected row's fill, in light and dark palettes. With the pointer
+    // on the row, the one that can be taken becomes a button; the other stays text.
+    void anUnavailableActionIsDrawnDimmedAndReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("light, selected") << false << true;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("dark, selected") << true << true;
+    }
     void anUnavailableActionIsDrawnDimmedAndReadable()
     {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
         ListRow row = item(u"a"_qs);
         row.actions = {RowAction::offered(u"Not In Progress"_qs), RowAction::unavailable(u"Set Focus"_qs, u"why"_qs)};
         ShownList list({row});
+        if (dark) {
+            QPalette palette = list.view.palette();
+            palette.setColor(QPalette::Window, QColor(32, 35, 38));
+            palette.setColor(QPalette::Base, QColor(20, 22, 24));
+            palette.setColor(QPalette::Text, QColor(252, 252, 252));
+            palette.setColor(QPalette::WindowText, QColor(252, 252, 252));
+            list.view.setPalette(palette);
+        }
+        if (selected)
+            list.view.showSelection(u"route:a"_qs);
+        drawn();
         const QRect on = list.view.actionButtonRect(u"row:a"_qs, u"Not In Progress"_qs);
         const QRect off = list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs);
-        const QColor window = list.view.palette().color(QPalette::Window);
+        const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs));
+        // What lies behind the buttons: the row's own colour right of them.
+        const auto behind = [&](const QImage& image) { return image.pixelColor(shown.right() - 4, off.center().y()); };
+        // The strongest ink drawn in `rect`: the text's own colour where a stroke covers a pixel.
+        const auto contrastIn = [](const QImage& image, const QRect& rect, const QColor& background) {
+            double strongest = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    strongest = std::max(strongest, Color::contrast(image.pixelColor(x, y), background));
+            return strongest;
+        };
         const QImage quiet = list.view.viewport()->grab().toImage();
+        const double dimmed = contrastIn(quiet, off, behind(quiet));
+        QVERIFY2(dimmed >= 3.0, qPrintable(QString::number(dimmed)));
+        QVERIFY2(dimmed < contrastIn(quiet, on, behind(quiet)), qPrintable(QString::number(dimmed)));
+
+        QTest::mouseMove(list.view.viewport(), on.center()); // a move to where the pointer was is no move
         QTest::mouseMove(list.view.viewport(), off.center());
         drawn();
         const QImage hovered = list.view.viewport()->grab().toImage();
-        const auto inkOf = [](const QImage& image, const QRect& rect) {
-            QColor darkest = Qt::white;
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    if (image.pixelColor(x, y).lightness() < darkest.lightness())
-                        darkest = image.pixelColor(x, y);
-            return darkest;
-        };
-        // The hovered row's own fill, right of the buttons.
-        const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs));
-        const QColor fill = hovered.pixelColor(shown.right() - 4, off.center().y());
         const QPoint corner(2, 2); // inside the button shape, clear of its text
-        QVERIFY(hovered.pixelColor(on.topLeft() + corner) != fill);
-        QCOMPARE(hovered.pixelColor(off.topLeft() + corner), fill);
-        const QColor dimmed = inkOf(quiet, off);
-        QVERIFY2(dimmed.lightness() > inkOf(quiet, on).lightness(), qPrintable(dimmed.name()));
-        QVERIFY2(Color::contrast(dimmed, window) >= 3.0, qPrintable(dimmed.name()));
+        QVERIFY(hovered.pixelColor(on.topLeft() + corner) != behind(hovered));
+        QCOMPARE(hovered.pixelColor(off.topLeft() + corner), behind(hovered));
+        QVERIFY(contrastIn(hovered, off, behind(hovered)) >= 3.0);
     }
 
     void aShownSelectionIsNotReportedAndWaitsForItsRow()
