@@ -42,8 +42,8 @@ RowMark decisionMark(const SteeringItem& item)
 }
 
 // A Continuing row names the project's open goal and offers the work steps: Mark In Progress,
-// or Set/Remove Focus and Not In Progress. A full Focus still offers Set Focus; the store then
-// says why it refuses.
+// or Set/Remove Focus and Not In Progress. With Focus full, Set Focus shows unavailable with the
+// reason as its tooltip.
 ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
 {
     const QString goal = in.goalNote ? in.goalNote(item.path).value_or(QString()) : QString();
@@ -51,7 +51,7 @@ ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
     const WorkStepButtons::State state{item.inProgress(in.now), WorkStepButtons::inFocus(in.focusPaths, item.path),
                                        focused};
     for (const WorkStepButtons::Button& button : WorkStepButtons::buttons(state))
-        row.actions << button.label;
+        row.actions << RowAction{button.label, button.enabled, button.tooltip};
     return row;
 }
 
