@@ -46,7 +46,7 @@ ListRow ListRow::link(QString key, QString caption)
     ListRow row;
     row.key = std::move(key);
     row.kind = Kind::link;
-    row.actions = {caption};
+    row.actions = {RowAction::offered(caption)};
     row.title = std::move(caption);
     return row;
 }

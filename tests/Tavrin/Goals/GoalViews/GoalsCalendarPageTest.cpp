@@ -126,6 +126,10 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         RowListView& side = page.sideList();
+        // Its tooltip names what it is for.
+        const ListRow& line = side.rows().rows()[std::size_t(side.rows().indexOfKey(goal.selectionKey()).row())];
+        QCOMPARE(line.actions,
+                 QList{RowAction::offered(QStringLiteral("…"), QStringLiteral("Actions for the goal Demo day"))});
         QVERIFY(side.actionButtonRect(done.selectionKey(), QStringLiteral("…")).isEmpty());
         QVERIFY(side.actionButtonRect(goal.selectionKey(), QStringLiteral("Reached")).isEmpty());
         const QRect more = side.actionButtonRect(goal.selectionKey(), QStringLiteral("…"));

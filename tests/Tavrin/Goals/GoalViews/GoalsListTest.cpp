@@ -50,7 +50,8 @@ private Q_SLOTS:
                          QStringLiteral("Tue, Dec 1 · reached"), QStringLiteral("New Goal…")}));
         const std::vector<ListRow>& rows = list.rows().rows();
         QCOMPARE(rows[1].actions,
-                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+                 RowAction::offered(
+                     QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
         QVERIFY(rows[rows.size() - 2].actions.isEmpty()); // the reached goal
         QCOMPARE(rows.back().kind, ListRow::Kind::link);
         QCOMPARE(GoalRows::firstRoute(fixture.goals(), fixture.goals().now()), std::optional(rows[1].route));
