@@ -2,13 +2,11 @@
 
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
 #include "portfolio-library/GoalsFile.h"
 
 #include <QFileInfo>
@@ -19,7 +17,9 @@
 namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
-    : m_store(store), m_file(goalsFilePath()), m_clock([] { return dates::now(); })
+    : m_store(store),
+      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals")),
+      m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
                                  [this]() -> QCoro::Task<> {
@@ -60,25 +60,13 @@ std::optional<Goal> GoalStore::goal(const QUuid& id) const
 
 void GoalStore::loadGoals()
 {
-    RecordListFile::Report report;
-    m_goals = m_file.load<Goal>(report);
-    if (!report.clean()) {
-        const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
-        WibbeltLogger::write(lcGoals(), QtWarningMsg,
-                             summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
-        m_store.setStatusMessage(QStringLiteral("⚠️ Goals file: ") + report.summary());
-    }
+    m_goals = m_file.load<Goal>();
     Q_EMIT goalsChanged();
 }
 
 bool GoalStore::persistGoals()
 {
-    const Result<void> written = m_file.save(m_goals);
-    if (written)
-        return true;
-    m_store.setStatusMessage(QStringLiteral("⚠️ Goals not saved (") + written.error() + QLatin1Char(')'));
-    WibbeltLogger::write(lcGoals(), QtCriticalMsg, QStringLiteral("goals save: ") + written.error());
-    return false;
+    return m_file.save(m_goals);
 }
 
 void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)

@@ -10,7 +10,7 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/LocalCalendar.h"
-#include "Tavrin/Goals/RecordListFile.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -93,7 +93,7 @@ private:
     bool persistGoals();
 
     WibbeltStore& m_store;
-    RecordListFile m_file;
+    StoredRecordList m_file;
     std::vector<Goal> m_goals;
     std::optional<GoalSheetRequest> m_goalSheet;
     std::vector<CalendarTodo> m_calendarTodos;
