@@ -4,6 +4,7 @@
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -11,6 +12,7 @@
 #include "portfolio-library/GoalsFile.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -25,6 +27,19 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
+    // The Continuing rows name each project's open goal.
+    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
+        const QPointer<GoalStore> self(this);
+        steering->setGoalNotes({[self](const QString& path) -> std::optional<QString> {
+                                    return self
+                                        ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar())
+                                        : std::nullopt;
+                                },
+                                [self](QObject* context, std::function<void()> changed) {
+                                    if (self)
+                                        connect(self, &GoalStore::goalsChanged, context, std::move(changed));
+                                }});
+    }
 }
 
 GoalStore::~GoalStore() = default;

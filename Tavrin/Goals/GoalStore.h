@@ -32,7 +32,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Registers the start-up step "loadGoals" (before "refreshCache") and the import after
-    // every full refresh.
+    // every full refresh; hands the steering slice, when attached before, the projects' open
+    // goals for the Continuing rows.
     explicit GoalStore(WibbeltStore& store);
     ~GoalStore() override;
 
