@@ -2,6 +2,8 @@
 
 #include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Text.h"
@@ -81,6 +83,17 @@ QCoro::Task<ActionResult> WibbeltActionProvider::sessionSend(Parameters paramete
     const QString state = stateText(send);
     co_return send && send->state.kind == SessionSend::State::Kind::sent ? ActionResult::ok(state)
                                                                          : ActionResult::failed(state);
+}
+
+ActionResult WibbeltActionProvider::orchestratorPrepare(const Parameters&)
+{
+    const QString folder = Orchestrator::folder();
+    try {
+        Orchestrator::prepare(folder);
+    } catch (const OrchestratorFileError& error) {
+        return ActionResult::failed(QString::fromStdString(error.what()));
+    }
+    return ActionResult::ok(folder);
 }
 
 } // namespace tavrin

@@ -56,6 +56,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"orchestratorAsk"_qs, {&Self::orchestratorAsk}},
         {u"sessionSend"_qs, {&Self::sessionSend, true}},
         {u"sessionsScan"_qs, {&Self::sessionsScan}},
+        {u"orchestratorPrepare"_qs, {&Self::orchestratorPrepare}},
         {u"toolCheck"_qs, {&Self::toolCheck}},
         {u"costSet"_qs, {&Self::costSet, true}},
         {u"savedResetAdd"_qs, {&Self::savedResetAdd}},

@@ -18,7 +18,9 @@ PageLine::PageLine(Content content, QWidget* parent) : QWidget(parent)
         text->points(12, QFont::Normal, FontDesign::monospaced);
     else
         text->points(13);
-    text->tone(KitLabel::Tone::primary, 0.85).maxLines(2);
+    // Beside a wrapping note the text stays on one line: a wrapping text would take the narrow
+    // width a wrapped label asks for and break even where the line has room.
+    text->tone(KitLabel::Tone::primary, 0.85).maxLines(content.wrapNote ? 1 : 2);
     text->setSizePolicy(content.wrapNote ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Preferred);
     QSizePolicy policy = text->sizePolicy();
     policy.setHeightForWidth(true);

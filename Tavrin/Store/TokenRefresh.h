@@ -1,8 +1,10 @@
 #pragma once
 
 // The store's token refresh: reads what Claude Code appended to its transcripts into today's
-// summary and the day-by-day history, on the I/O pool, and publishes both. One refresh at a
-// time: a call while one runs returns at once, as the running one will publish the newer state.
+// summary, then starts the update of the day-by-day history, both on the I/O pool. Each runs
+// once at a time: a call while one runs returns at once, as the running one will publish the
+// newer state. The history update, minutes long the first time, is not waited for, so the
+// summary goes on being refreshed meanwhile.
 
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "Tavrin/Usage/TranscriptReader.h"
@@ -12,6 +14,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace tavrin {
 
@@ -22,15 +25,25 @@ public:
     // Both read `transcriptsRoot`; the history lives in `historyFile`.
     TokenRefresh(const QString& transcriptsRoot, const QString& historyFile);
 
+    // Publishes claudeTokens, then starts the history update.
     QCoro::Task<> refresh(QPointer<WibbeltStore> store, QDateTime now);
+    // Starts the history update unless one runs, and returns at once; it publishes
+    // claudeTokenHistory and holds claudeHistoryBuilding while it runs.
+    void refreshHistory(QPointer<WibbeltStore> store, QDateTime now);
+
+    // The log line of a history update that took `elapsedMs`: only slow ones are logged.
+    static std::optional<QString> slowHistoryLine(qsizetype days, qint64 elapsedMs);
 
 private:
     Q_DISABLE_COPY_MOVE(TokenRefresh)
 
+    QCoro::Task<> updateHistory(QPointer<WibbeltStore> store, QDateTime now);
+
     // Shared with the jobs on the pool, which may outlast the store.
     std::shared_ptr<ClaudeUsage::Reader> m_reader;
     std::shared_ptr<ClaudeTokenHistory::Builder> m_builder;
-    bool m_running = false;
+    bool m_reading = false;
+    bool m_building = false;
 };
 
 } // namespace tavrin

@@ -592,14 +592,24 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
 }
 
-QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
+TokenRefresh& WibbeltStore::tokens()
 {
     // Made on first use: the history file's name follows the bundle identifier, which the
     // program sets after the store exists.
     if (!m_tokens)
         m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(),
                                                   ClaudeTokenHistory::Builder::defaultFile());
-    return m_tokens->refresh(this, std::move(now));
+    return *m_tokens;
+}
+
+QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
+{
+    return tokens().refresh(this, std::move(now));
+}
+
+void WibbeltStore::refreshClaudeHistory(QDateTime now)
+{
+    tokens().refreshHistory(this, std::move(now));
 }
 
 QCoro::Task<> WibbeltStore::refreshClaudeLimits(QDateTime now, bool force)

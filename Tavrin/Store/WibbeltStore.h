@@ -222,9 +222,12 @@ public:
     // What the callout feature adds to the callout work; kept for every database installed later.
     void setCalloutHooks(CalloutHooks hooks);
 
-    // Reads what Claude Code appended to its transcripts into claudeTokens and
-    // claudeTokenHistory; a call while one runs returns at once.
+    // Reads what Claude Code appended to its transcripts into claudeTokens, then starts
+    // refreshClaudeHistory; a call while one runs returns at once.
     QCoro::Task<> refreshClaudeTokens(QDateTime now);
+    // Starts bringing claudeTokenHistory up to date (claudeHistoryBuilding while it runs) and
+    // returns at once; a call while an update runs does nothing.
+    void refreshClaudeHistory(QDateTime now);
     // Reads both agents' limits into claudeLimits and codexLimits and runs each tool's limit
     // pipeline (LimitWatch); Codex is read at most every five minutes unless `force`.
     QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force);
@@ -252,6 +255,7 @@ Q_SIGNALS:
 
 private:
     void registerStartupSteps();
+    TokenRefresh& tokens();
     // After the watch folders changed: the projects found in them now, read into the cache.
     QCoro::Task<> projectsOfFoldersChanged();
     // Reads the stored configuration now when the start-up has not yet put it in.

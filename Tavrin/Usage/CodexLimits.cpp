@@ -18,8 +18,9 @@ namespace {
 constexpr qint64 tailBytes = 512'000;
 constexpr int newestFilesTried = 20;
 constexpr qint64 recentSeconds = 7 * 24 * 3600;
-// A window longer than five hours (300 minutes) is the weekly one.
-constexpr double longestFiveHourMinutes = 300;
+// A window of 301 minutes or more is the weekly one; anything shorter, fractions of a minute
+// past five hours included, is still the five-hour window.
+constexpr double shortestWeekMinutes = 301;
 
 std::optional<QDateTime> resetOf(const QJsonObject& window, const QDateTime& capturedAt)
 {
@@ -37,7 +38,7 @@ Window windowOf(const QJsonObject& window, Window byName)
     const QJsonValue minutes = window.value(QLatin1String("window_minutes"));
     if (!minutes.isDouble())
         return byName;
-    return minutes.toDouble() > longestFiveHourMinutes ? Window::sevenDay : Window::fiveHour;
+    return minutes.toDouble() >= shortestWeekMinutes ? Window::sevenDay : Window::fiveHour;
 }
 
 std::optional<Reading> readingOf(const QJsonValue& value, Window byName, const QDateTime& capturedAt,

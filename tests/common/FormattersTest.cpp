@@ -1,13 +1,32 @@
 #include "common/Formatters.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QTimeZone>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace tavrin;
 
+// Every text is read in one fixed zone, one with daylight saving time (Europe/Berlin).
 class FormattersTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void cleanupTestCase()
+    {
+        if (m_zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_zone);
+        tzset();
+    }
+
     void relativeNamed_data()
     {
         QTest::addColumn<QDateTime>("date");
@@ -35,6 +54,54 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QDateTime now(QDate(2025, 3, 12), QTime(15, 0), Qt::LocalTime);
         QCOMPARE(formatters::relativeNamed(date, now), text);
+    }
+
+    // Days count in calendar days, hours in real hours, across the spring change (30 March 2025).
+    void relativeNamedAcrossTheClockChange_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        const QDateTime dayAfter(QDate(2025, 3, 31), QTime(12, 0), Qt::LocalTime);
+        QTest::newRow("a 23-hour day is yesterday")
+            << QDateTime(QDate(2025, 3, 30), QTime(12, 0), Qt::LocalTime) << dayAfter << u"yesterday"_qs;
+        QTest::newRow("23 real hours before the change")
+            << QDateTime(QDate(2025, 3, 29), QTime(13, 0), Qt::LocalTime)
+            << QDateTime(QDate(2025, 3, 30), QTime(13, 0), Qt::LocalTime) << u"yesterday"_qs;
+        QTest::newRow("one real hour over the skipped hour")
+            << QDateTime(QDate(2025, 3, 30), QTime(1, 30), Qt::LocalTime)
+            << QDateTime(QDate(2025, 3, 30), QTime(3, 30), Qt::LocalTime) << u"1 hour ago"_qs;
+        QTest::newRow("tomorrow over the autumn change")
+            << QDateTime(QDate(2025, 10, 26), QTime(12, 0), Qt::LocalTime)
+            << QDateTime(QDate(2025, 10, 25), QTime(12, 0), Qt::LocalTime) << u"tomorrow"_qs;
+    }
+    void relativeNamedAcrossTheClockChange()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        QCOMPARE(formatters::relativeNamed(date, now), text);
+    }
+
+    // An instant is shown in the local zone's time, summer or winter.
+    void shortTimeIsTheLocalTime_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("summer") << QDateTime(QDate(2026, 7, 1), QTime(12, 0), QTimeZone::utc()) << u"2:00 PM"_qs;
+        QTest::newRow("winter") << QDateTime(QDate(2026, 12, 1), QTime(12, 0), QTimeZone::utc()) << u"1:00 PM"_qs;
+        QTest::newRow("the local day's first minute")
+            << QDateTime(QDate(2026, 12, 1), QTime(23, 1), QTimeZone::utc()) << u"12:01 AM"_qs;
+    }
+    void shortTimeIsTheLocalTime()
+    {
+        QFETCH(QDateTime, instant);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString shown = formatters::shortTime(instant);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
     }
 
     void relativeNamedOfAnInvalidDateIsEmpty()
@@ -74,6 +141,17 @@ private Q_SLOTS:
         QTest::newRow("German tomorrow") << german << now.addDays(1) << u"tomorrow 10:00"_qs;
         QTest::newRow("C locale, without seconds") << QLocale::c() << now.addSecs(4 * 3600 + 330) << u"14:05"_qs;
     }
+    // The day of a reset is the local day: 23:30 UTC on 17 December is already the 18th in Berlin.
+    void resetLabelCountsLocalDays()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString label = formatters::resetLabel(QDateTime(QDate(2026, 12, 17), QTime(23, 30), QTimeZone::utc()),
+                                                     QDateTime(QDate(2026, 12, 17), QTime(10, 0), QTimeZone::utc()));
+        QLocale::setDefault(before);
+        QCOMPARE(label, u"tomorrow 12:30 AM"_qs);
+    }
+
     void resetLabel()
     {
         QFETCH(QLocale, locale);
@@ -111,6 +189,9 @@ private Q_SLOTS:
         QLocale::setDefault(before);
         QCOMPARE(shown, text);
     }
+
+private:
+    QByteArray m_zone;
 };
 
 TAVRIN_TEST(FormattersTest)

@@ -43,11 +43,13 @@ ClaudeTokensPage::ClaudeTokensPage(WibbeltStore& store, PageClock clock, QTimeZo
     if (const SteeringStore* steering = store.findSlice<SteeringStore>())
         connect(steering, &SteeringStore::rowsChanged, this, &ClaudeTokensPage::refresh);
     refresh();
-    // The count reads the transcripts, then brings the history up to date; a running one is
-    // left to finish.
+    // The count reads the transcripts, then starts bringing the history up to date; a running
+    // one is left to finish.
     const StoreState& state = store.state();
-    if (!state.claudeTokens || !state.claudeTokenHistory)
+    if (!state.claudeTokens)
         store.refreshClaudeTokens(m_clock());
+    else if (!state.claudeTokenHistory)
+        store.refreshClaudeHistory(m_clock());
 }
 
 void ClaudeTokensPage::storeChanged(StoreAspects aspects)

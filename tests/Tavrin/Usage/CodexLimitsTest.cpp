@@ -21,7 +21,7 @@ QByteArray codexLine(const QByteArray& limits, const QString& stamp = codexStamp
     return "{" + time + "\"type\":\"event_msg\",\"payload\":{\"type\":\"token_count\",\"rate_limits\":" + limits + "}}";
 }
 
-QByteArray codexWindow(double percent, qint64 resetsAt, std::optional<int> minutes)
+QByteArray codexWindow(double percent, qint64 resetsAt, std::optional<double> minutes)
 {
     QByteArray text = "{\"used_percent\":" + QByteArray::number(percent)
         + ",\"resets_at\":" + QByteArray::number(resetsAt);
@@ -71,6 +71,8 @@ private Q_SLOTS:
                                                              << WindowList{{"seven_day", 40}, {"five_hour", 12}};
         QTest::newRow("301 minutes is the weekly window")
             << codexLine("{\"primary\":" + codexWindow(5, later, 301) + "}") << WindowList{{"seven_day", 5}};
+        QTest::newRow("part of a minute past five hours is still five hours")
+            << codexLine("{\"primary\":" + codexWindow(5, later, 300.5) + "}") << WindowList{{"five_hour", 5}};
         QTest::newRow("without lengths the names decide") << codexLine(
             "{\"primary\":" + codexWindow(1, later, {}) + ",\"secondary\":" + codexWindow(2, later, {}) + "}")
                                                           << WindowList{{"five_hour", 1}, {"seven_day", 2}};

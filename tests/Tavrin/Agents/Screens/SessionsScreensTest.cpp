@@ -121,9 +121,13 @@ private Q_SLOTS:
         const QString answer =
             u"The **tax rounding** moved into `Cart::total()`, so the test summed twice. I fixed the "
             u"test, ran the suite (412 passed) and now want to deploy — see [the log](https://ci.example.com/1)."_qs;
+        // Asked 20 minutes ago and answered before the session began to wait, 12 minutes ago.
+        const auto minutesAgo = [](int minutes) {
+            return QDateTime::currentDateTimeUtc().addSecs(-60 * minutes).toString(Qt::ISODateWithMs);
+        };
         test::writeFile(
             m_transcripts.path() + u"/-home-me-dev-shop-backend/deploy.jsonl"_qs,
-            userSays(prompt, u"2026-03-02T10:00:00.000Z"_qs) + assistantSays(answer, u"2026-03-02T10:04:00Z"_qs)
+            userSays(prompt, minutesAgo(20)) + assistantSays(answer, minutesAgo(14))
                 + record(u"assistant"_qs,
                          QJsonArray{toolUse(u"t1"_qs, u"Bash"_qs,
                                             {{u"command"_qs, u"./scripts/deploy.sh --env staging --wait"_qs}})}));

@@ -38,7 +38,8 @@ void recordScreenLimits(const QDateTime& now)
                                            {Window::sevenDay, 41.6, now.addDays(5), now.addSecs(-600)}));
 }
 
-// A day-by-day history of realistic folders, today and earlier this year.
+// A day-by-day history of realistic folders, today and earlier this year; models by family, as
+// the history keeps them.
 ClaudeTokenHistory::Rollup screenHistory()
 {
     const QString dev = test::homeDir() + u"/dev/"_qs;
@@ -50,11 +51,11 @@ ClaudeTokenHistory::Rollup screenHistory()
     today.projects[u"/srv/experiments/very-long-folder-name-for-a-throwaway-prototype-of-the-search-index"_qs] = {
         15000, 2200, 0, 0};
     today.projects[QString()] = {900, 120, 0, 0};
-    today.models[u"claude-opus-4"_qs] = {1400000, 390000, 2900000, 48000000};
-    today.models[u"claude-sonnet-4-5"_qs] = {515000, 58320, 290000, 4000000};
+    today.models[u"Opus"_qs] = {1400000, 390000, 2900000, 48000000};
+    today.models[u"Sonnet"_qs] = {515000, 58320, 290000, 4000000};
     ClaudeTokenHistory::Day& spring = rollup.days[u"2026-03-02"_qs];
     spring.projects[dev + u"handbook"_qs] = {9000000, 800000, 1000000, 90000000};
-    spring.models[u"claude-sonnet-4-5"_qs] = {9000000, 800000, 1000000, 90000000};
+    spring.models[u"Sonnet"_qs] = {9000000, 800000, 1000000, 90000000};
     return rollup;
 }
 

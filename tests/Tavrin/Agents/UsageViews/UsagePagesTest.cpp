@@ -347,19 +347,27 @@ private Q_SLOTS:
         QVERIFY(shown.contains(ClaudeUsage::limitsFilePath().mid(test::homeDir().size()) + u"\"; echo"_qs));
     }
 
-    // A long note in a narrow line wraps instead of pushing the line's text out of sight.
+    // A long note wraps instead of pushing the line's text out of sight, and the text keeps one
+    // line whatever the width.
+    void aLongNoteWrapsBesideItsText_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 320;
+        QTest::newRow("wide") << 560;
+    }
     void aLongNoteWrapsBesideItsText()
     {
+        QFETCH(int, width);
         PageLine line({.text = u"Reset early 3 hours ago"_qs,
                        .note = u"5-hour window 81% → 4%, Week 62% → 0%. Next regular reset tomorrow 00:56."_qs,
                        .wrapNote = true});
-        line.resize(320, line.heightForWidth(320));
+        line.resize(width, line.heightForWidth(width));
         line.show();
         QVERIFY(QTest::qWaitForWindowExposed(&line));
         auto* text = line.findChild<KitLabel*>(u"text"_qs);
         auto* note = line.findChild<KitLabel*>(u"note"_qs);
         QVERIFY(text && note);
-        QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(u"Reset early"_qs),
+        QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
                  qPrintable(QString::number(text->width())));
         QVERIFY(note->width() < note->fontMetrics().horizontalAdvance(note->text()));
         QVERIFY(note->height() >= note->heightForWidth(note->width()));

@@ -137,6 +137,10 @@ private Q_SLOTS:
         QVERIFY(app.waitForState(u"orchestrator.turns"_qs, test::valueIs(u"2"_qs)));
         QCOMPARE(app.lastState(u"orchestrator.failed"_qs), u"no"_qs);
         QCOMPARE(app.lastState(u"orchestrator.running"_qs), u"no"_qs);
+        // The bridge writes the folder on its own too, and names it.
+        const ActionResult prepared = app.action(u"orchestratorPrepare"_qs, {});
+        QVERIFY2(prepared.success, qPrintable(prepared.message));
+        QCOMPARE(prepared.message, QFileInfo(instructions.front()).absolutePath());
         QVERIFY(app.waitForNode([](const UITopologyNode& node) {
             return node.label.value_or(QString()) == u"Which sessions can I close?"_qs;
         }));

@@ -1,3 +1,4 @@
+#include "Tavrin/Store/TokenRefresh.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "common/Dates.h"
@@ -5,8 +6,14 @@
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -19,6 +26,35 @@ QByteArray lineNow(const QString& id, qint64 output, const QString& cwd)
     return line.bytes();
 }
 
+const QByteArray emptyHistory = R"({"days":{},"offsets":{},"counted":{}})";
+
+// Puts a pipe where the history file goes: the history update waits in its first read until
+// release() writes an empty history into it.
+class HeldHistoryFile final {
+public:
+    HeldHistoryFile() : m_path(ClaudeTokenHistory::Builder::defaultFile())
+    {
+        QDir().mkpath(QFileInfo(m_path).path());
+        m_made = mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
+    }
+    ~HeldHistoryFile() { release(); }
+    bool made() const { return m_made; }
+    // Hands the waiting reader its bytes; nothing when no reader waits.
+    void release()
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            return;
+        [[maybe_unused]] const ssize_t written = ::write(fd, emptyHistory.constData(), size_t(emptyHistory.size()));
+        ::close(fd);
+    }
+
+private:
+    Q_DISABLE_COPY_MOVE(HeldHistoryFile)
+    QString m_path;
+    bool m_made = false;
+};
+
 } // namespace
 
 class TokenStoreTest : public QObject {
@@ -28,6 +64,7 @@ private Q_SLOTS:
     {
         qunsetenv("BRUMMHOLT_TRANSCRIPTS_DIR");
         QFile::remove(ClaudeTokenHistory::Builder::defaultFile());
+        QDir(test::homeDir() + u"/.claude/projects"_qs).removeRecursively();
     }
 
     void startUpReadsTheTranscriptsIntoSummaryAndHistory_data()
@@ -52,6 +89,8 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         QSignalSpy changes(&store, &WibbeltStore::changed);
         fixture.await(store.start());
+        // The history follows on its own after the start-up.
+        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
 
         const auto& summary = store.state().claudeTokens;
         QVERIFY(summary);
@@ -70,6 +109,72 @@ private Q_SLOTS:
         const auto saved = ClaudeTokenHistory::decodeRollup(test::readFile(ClaudeTokenHistory::Builder::defaultFile()));
         QCOMPARE(saved.rollup, *history);
         QVERIFY(QFile::remove(transcript));
+    }
+
+    // A folder is named after the first cached project at exactly that path, else after itself.
+    void theSummaryNamesFoldersAfterTheCachedProjects()
+    {
+        const QString folder = test::homeDir() + u"/.claude/projects/-w-atlas"_qs;
+        test::appendTo(folder + u"/s.jsonl"_qs,
+                       lineNow(u"a"_qs, 40, u"/w/atlas"_qs) + lineNow(u"b"_qs, 30, u"/w/atlas/ios"_qs));
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        FolderCache first;
+        first.displayName = u"Atlas"_qs;
+        first.path = u"/w/atlas"_qs;
+        FolderCache second = first;
+        second.displayName = u"Atlas copy"_qs;
+        store.setCachedFolders({first, second});
+
+        fixture.await(store.refreshClaudeTokens(dates::now()));
+        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
+
+        QStringList names;
+        for (const auto& project : store.state().claudeTokens->byProject)
+            names << project.name;
+        QCOMPARE(names, (QStringList{u"Atlas"_qs, u"ios"_qs}));
+    }
+
+    // The history update, minutes long the first time, is not waited for: the summary is
+    // counted again while it runs, and the history follows once it is done.
+    void theSummaryIsCountedAgainWhileTheHistoryIsBuilt()
+    {
+        const QString transcript = test::homeDir() + u"/.claude/projects/-w-atlas/s.jsonl"_qs;
+        test::appendTo(transcript, lineNow(u"a"_qs, 40, u"/w/atlas"_qs));
+        HeldHistoryFile held;
+        QVERIFY(held.made());
+        test::StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+
+        fixture.await(store.refreshClaudeTokens(dates::now()));
+        QCOMPARE(store.state().claudeTokens->today.output, 40);
+        QVERIFY(store.state().claudeHistoryBuilding);
+        test::appendTo(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
+        fixture.await(store.refreshClaudeTokens(dates::now()));
+        QCOMPARE(store.state().claudeTokens->today.output, 42);
+        QVERIFY(!store.state().claudeTokenHistory);
+
+        held.release();
+        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
+        const auto& history = store.state().claudeTokenHistory;
+        QVERIFY(history);
+        QCOMPARE(history->offsets.keys(), QList<QString>{transcript});
+    }
+
+    // Only a slow history update is logged, with its whole seconds.
+    void slowHistoryLine_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("quick") << qint64(5999) << QString();
+        QTest::newRow("six seconds") << qint64(6000) << u"Claude token history: 42 days read in 6 s"_qs;
+        QTest::newRow("fraction dropped") << qint64(61999) << u"Claude token history: 42 days read in 61 s"_qs;
+    }
+    void slowHistoryLine()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, line);
+        QCOMPARE(TokenRefresh::slowHistoryLine(42, elapsedMs).value_or(QString()), line);
     }
 };
 
