@@ -6,10 +6,12 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/RunOnIoPool.h"
 
 #include <QPointer>
 
@@ -27,6 +29,11 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     // A link callout's note carries what was read of its link, as the enrichment kept it.
     m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
     loadPara(ParaBook::defaultPath());
+    // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
+    m_links.setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
+        const std::function<std::optional<QString>()> fetch = [videoId] { return YouTubeTranscript::fetch(videoId); };
+        co_return co_await runOnIoPool(fetch);
+    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -110,7 +117,10 @@ QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
 {
     QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
     const LinkReading read = co_await reading;
-    LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    // The points drawn from the last reading stay until the AI draws new ones.
+    const std::optional<LinkText> before = LinkText::load(find.id);
+    LinkText{find.rawValue, dates::now(), read.text, before ? before->points : QStringList(), read.spoken}.save(
+        find.id);
     if (!read.spoken)
         co_return read.text;
     co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
@@ -358,13 +368,37 @@ QString CalloutStore::placeName(const Find& find) const
 
 QMap<QString, QJsonObject> CalloutStore::projectInfo(const QSet<QString>& readmeFor)
 {
+    if (!readmeFor.isEmpty())
+        readReadmes(readmeFor.values()); // runs on by itself
     return ProjectFacts::projectInfo(m_store.state().cachedFolders, m_goalOf, readmeFor,
                                      [this](const QString& path) { return readmeExcerpt(path); });
 }
 
-std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath)
+std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath) const
 {
-    return m_readmes.excerpt(projectPath, dates::now());
+    return m_readmes.excerpt(projectPath);
+}
+
+QCoro::Task<> CalloutStore::readReadmes(QStringList projectPaths)
+{
+    const std::vector<ReadmeExcerpts::Look> looks = m_readmes.due(projectPaths, dates::now());
+    if (looks.empty())
+        co_return;
+    QPointer self(this);
+    const std::function<std::vector<ReadmeExcerpts::Reading>()> read = [looks] {
+        std::vector<ReadmeExcerpts::Reading> readings;
+        for (const ReadmeExcerpts::Look& look : looks)
+            readings.push_back(ReadmeExcerpts::read(look));
+        return readings;
+    };
+    const std::vector<ReadmeExcerpts::Reading> readings = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    bool kept = false;
+    for (const ReadmeExcerpts::Reading& reading : readings)
+        kept = m_readmes.apply(reading) || kept;
+    if (kept)
+        Q_EMIT readmesRead();
 }
 
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -95,7 +96,7 @@ void CalloutPage::refresh()
         m_layout->addStretch();
         return;
     }
-    m_layout->addWidget(new DetailPage(CalloutPageText::whenLine(*find, dates::now()),
+    m_layout->addWidget(new DetailPage(PlatformText::shown(CalloutPageText::whenLine(*find, dates::now())),
                                        find->title.value_or(find->rawValue), CalloutPageText::metaLine(*find),
                                        content(*find)));
     m_layout->addStretch();

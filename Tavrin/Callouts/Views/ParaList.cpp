@@ -25,6 +25,11 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
     refresh();
 }
 
+void ParaList::setActions(std::function<void(const QString& key, const QString& action)> run)
+{
+    connect(this, &RowListView::actionChosen, this, std::move(run));
+}
+
 void ParaList::refresh()
 {
     std::vector<ListRow> lines = m_rows();
