@@ -3,10 +3,12 @@
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/Views/AssignPicker.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
+#include "Tavrin/Callouts/Views/CalloutPhoto.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 #include "Tavrin/Callouts/Views/ProjectCalloutsSection.h"
 #include "Tavrin/DesignKit/GrowingTextField.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/Store/CalloutActions.h"
@@ -21,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -162,6 +166,7 @@ private Q_SLOTS:
         inbox.resize(360, 600);
         inbox.show();
         auto* field = inbox.findChild<GrowingTextField*>(u"inboxDraft"_qs);
+        QVERIFY2(field, "the capture field does not grow");
         QTRY_COMPARE(field->shownLines(), 1);
         const int oneLine = field->height();
         const int rowsTop = inbox.viewport()->geometry().top();
@@ -240,6 +245,46 @@ private Q_SLOTS:
             QVERIFY2(buttons.contains(text), qPrintable(text + u" missing in "_qs + buttons.join(u'|')));
         for (const QString& text : hidden)
             QVERIFY2(!buttons.contains(text), qPrintable(text + u" shown"_qs));
+    }
+
+    void theTypeMenuShowsEachTypeWithItsSymbol()
+    {
+        CalloutViewsFixture views;
+        const Find find = views.add(u"a thought"_qs, ZurufType::Idee);
+        CalloutPage page(views.store(), find.id);
+        auto* type = page.findChild<QToolButton*>(u"calloutType"_qs);
+        QVERIFY(type && type->menu());
+        const QList<QAction*> entries = type->menu()->actions();
+        QCOMPARE(entries.size(), qsizetype(std::size(EnumText<ZurufType>::values)));
+        for (std::size_t index = 0; index < std::size(EnumText<ZurufType>::values); ++index) {
+            const ZurufType value = EnumText<ZurufType>::values[index].first;
+            QCOMPARE(entries[qsizetype(index)]->text(), CalloutText::typeLabel(value));
+            QVERIFY2(Icons::ligature(CalloutText::typeSymbol(value)), qPrintable(CalloutText::typeSymbol(value)));
+            QVERIFY(!entries[qsizetype(index)]->icon().isNull());
+        }
+    }
+
+    // A phone's photo is scaled to the column and to 320 points high, never wider than the page.
+    void aPhotoFitsTheColumn()
+    {
+        CalloutViewsFixture views;
+        QTemporaryDir folder;
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(folder.filePath(u"photo.png"_qs)));
+        Find find = sourced(u"the view from the hill"_qs, u"iphone"_qs);
+        find.photoPath = folder.filePath(u"photo.png"_qs);
+        views.keep(find);
+        CalloutPage page(views.store(), find.id);
+        auto* photo = page.findChild<CalloutPhoto*>();
+        QVERIFY(photo);
+        QCOMPARE(photo->shownSize(1000), QSize(426, 320)); // 1600 × 320 / 1200, whole pixels
+        QCOMPARE(photo->shownSize(300), QSize(300, 225));
+        page.resize(360, 1400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(photo->geometry().right() < page.width(), qPrintable(QString::number(photo->width())));
+        QCOMPARE(photo->height(), photo->shownSize(photo->width()).height());
     }
 
     // The page speaks of this computer where the stored source says "mac".

@@ -15,6 +15,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace tavrin;
