@@ -1,6 +1,10 @@
 #include "common/Locations.h"
 
+#include "common/CommonLog.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 
 #ifndef TAVRIN_BUNDLE_ID
@@ -87,6 +91,15 @@ QString supportFileNameForDomain(const QString& stem, const QString& extension, 
 QString supportFile(const QString& stem, const QString& extension)
 {
     return supportDir() + QLatin1Char('/') + supportFileName(stem, extension);
+}
+
+QString supportFileMovedFrom(const QString& stem, const QString& extension, const QString& formerExtension)
+{
+    const QString file = supportFile(stem, extension);
+    const QString former = supportFile(stem, formerExtension);
+    if (QFileInfo::exists(former) && !QFileInfo::exists(file) && !QFile::rename(former, file))
+        qCWarning(lcCommon).noquote() << QStringLiteral("%1 could not be renamed to %2").arg(former, file);
+    return file;
 }
 
 bool ensureDir(const QString& folder)

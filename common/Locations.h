@@ -42,6 +42,11 @@ QString supportFileNameForDomain(const QString& stem, const QString& extension, 
 // supportDir() + "/" + supportFileName(stem, extension).
 QString supportFile(const QString& stem, const QString& extension);
 
+// supportFile(stem, extension), after moving there the file an earlier version kept at
+// supportFile(stem, formerExtension), when nothing is at the new name yet. A failed move is
+// logged and leaves the old file in place.
+QString supportFileMovedFrom(const QString& stem, const QString& extension, const QString& formerExtension);
+
 // Creates `folder` (and parents); false when it cannot.
 bool ensureDir(const QString& folder);
 

@@ -185,7 +185,7 @@ QUrl desktopLink(const QString& folder)
 QString startScriptPath()
 {
     return locations::cacheDir() + QLatin1Char('/')
-        + locations::supportFileName(QStringLiteral("orchestrator-start"), QStringLiteral("sh"));
+        + locations::supportFileName(QStringLiteral("orchestrator-start"), QStringLiteral(".sh"));
 }
 
 QString startScript(const QString& folder, const QString& claudePath)

@@ -43,7 +43,8 @@ QByteArray CostBook::toJson() const
 
 QString CostBook::defaultPath()
 {
-    return locations::supportFile(QStringLiteral("costs"), QStringLiteral("json"));
+    // Earlier versions wrote the name without its dot.
+    return locations::supportFileMovedFrom(QStringLiteral("costs"), QStringLiteral(".json"), QStringLiteral("json"));
 }
 
 QString CostBook::stableKey(const QString& key)

@@ -27,7 +27,9 @@ Builder::Builder(QString root, QString file) : m_root(std::move(root)), m_file(s
 
 QString Builder::defaultFile()
 {
-    return locations::supportFile(QStringLiteral("claude-token-days"), QStringLiteral("json"));
+    // Earlier versions wrote the name without its dot.
+    return locations::supportFileMovedFrom(QStringLiteral("claude-token-days"), QStringLiteral(".json"),
+                                           QStringLiteral("json"));
 }
 
 Builder::Cutoffs Builder::cutoffs(const QDateTime& now, const QTimeZone& zone)
@@ -61,17 +63,16 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
     Rollup& rollup = load();
     const Cutoffs cut = cutoffs(now, zone);
     bool changed = false;
-    QSet<QString> seen;
-    std::size_t sinceSave = 0;
     const std::vector<transcripts::File> files =
         transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
-    for (std::size_t from = 0; from < files.size(); from += filesPerSave) {
-        const std::span<const transcripts::File> batch(files.begin() + qsizetype(from),
-                                                       std::min(files.size(), from + filesPerSave) - from);
+    const std::vector<transcripts::File> changedFiles = resized(rollup, files);
+    std::size_t sinceSave = 0;
+    for (std::size_t from = 0; from < changedFiles.size(); from += filesPerSave) {
+        const std::span<const transcripts::File> batch(changedFiles.begin() + qsizetype(from),
+                                                       std::min(changedFiles.size(), from + filesPerSave) - from);
         std::vector<NewLines> read = readBatch(rollup, batch, cut.yearStart);
         // Added in the order of the walk, so that a message's later line wins as in one pass.
         for (std::size_t n = 0; n < batch.size(); ++n) {
-            seen.insert(batch[n].path);
             if (!read[n].offset)
                 continue;
             for (const ClaudeUsage::Entry& entry : read[n].entries)
@@ -84,13 +85,31 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
             }
         }
     }
-    const qsizetype offsetsBefore = rollup.offsets.size();
-    rollup.offsets.removeIf([&](const auto& item) { return !seen.contains(item.key()); });
-    changed = changed || rollup.offsets.size() != offsetsBefore;
-    rollup = rollup.pruned(cut.day, cut.counted);
+    changed = forgetGone(rollup, files) || changed;
+    rollup.prune(cut.day, cut.counted);
     if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
         save(rollup);
     return rollup;
+}
+
+std::vector<transcripts::File> Builder::resized(const Rollup& rollup, const std::vector<transcripts::File>& files)
+{
+    // Most transcripts of a later pass have not changed: only the others are opened.
+    std::vector<transcripts::File> changed;
+    for (const transcripts::File& file : files) {
+        if (transcripts::resumeAt(qint64(rollup.offsets.value(file.path, 0)), file.size) < file.size)
+            changed.push_back(file);
+    }
+    return changed;
+}
+
+bool Builder::forgetGone(Rollup& rollup, const std::vector<transcripts::File>& files)
+{
+    QSet<QString> present;
+    present.reserve(qsizetype(files.size()));
+    for (const transcripts::File& file : files)
+        present.insert(file.path);
+    return rollup.offsets.removeIf([&](const auto& item) { return !present.contains(item.key()); }) > 0;
 }
 
 std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,

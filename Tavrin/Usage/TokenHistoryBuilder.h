@@ -37,6 +37,10 @@ private:
     static Cutoffs cutoffs(const QDateTime& now, const QTimeZone& zone);
 
     Rollup& load();
+    // The transcripts that grew or shrank since their stored offset.
+    static std::vector<transcripts::File> resized(const Rollup& rollup, const std::vector<transcripts::File>& files);
+    // Drops the offsets of transcripts no longer there; whether there were any.
+    static bool forgetGone(Rollup& rollup, const std::vector<transcripts::File>& files);
     // What is new in each transcript of `batch`, in its order; read on the I/O pool.
     struct NewLines {
         std::vector<ClaudeUsage::Entry> entries;

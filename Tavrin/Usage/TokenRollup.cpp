@@ -165,6 +165,12 @@ Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff) co
     return kept;
 }
 
+void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff)
+{
+    days.erase(days.begin(), days.lower_bound(dayCutoff));
+    counted.removeIf([&](const auto& item) { return item.value().day < countedCutoff; });
+}
+
 QByteArray Rollup::toJson() const
 {
     QByteArray out;

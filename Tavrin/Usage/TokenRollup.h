@@ -44,6 +44,8 @@ struct Rollup {
     void add(const ClaudeUsage::Entry& entry, const QTimeZone& zone);
     // Without the days before `dayCutoff` and the counted messages before `countedCutoff`.
     Rollup pruned(const QString& dayCutoff, const QString& countedCutoff) const;
+    // The same in place, for a rollup that holds little to drop.
+    void prune(const QString& dayCutoff, const QString& countedCutoff);
 
     bool operator==(const Rollup&) const = default;
 

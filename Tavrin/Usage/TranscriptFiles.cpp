@@ -1,10 +1,14 @@
 #include "Tavrin/Usage/TranscriptFiles.h"
 
 #include "Tavrin/Usage/TranscriptLine.h"
+#include "common/Concurrently.h"
 #include "common/Locations.h"
 
 #include <QFile>
 #include <QTimeZone>
+
+#include <iterator>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,41 +44,73 @@ qint64 msecsOf(const struct timespec& time)
     return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-// Adds the transcripts below the open folder `fd` (closed here) to `files`. A plain POSIX walk:
-// the modification times come straight from stat in UTC, where QFileInfo converts each one to
-// local time, which made a pass with nothing new cost most of its time in the walk.
-void walk(int fd, const QString& path, qint64 sinceMsecs, std::vector<File>& files)
+constexpr std::size_t walkersAtOnce = 4;
+
+// Adds the transcript `name` in the open folder `fd` to `files` when it is a regular file (or a
+// link to one) changed at or after `sinceMsecs`.
+void addTranscript(int fd, const char* name, bool isLink, const QString& path, qint64 sinceMsecs,
+                   std::vector<File>& files)
 {
+    struct stat info {};
+    if (::fstatat(fd, name, &info, isLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISREG(info.st_mode) || msecsOf(info.st_mtim) < sinceMsecs)
+        return;
+    files.push_back(
+        File{path, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
+}
+
+// What one folder holds: its transcripts, and the sub-folders still to walk.
+struct Listing {
+    std::vector<File> files;
+    std::vector<std::pair<int, QString>> folders; // open descriptor, path
+};
+
+// Lists the open folder `fd` (closed here). A plain POSIX walk: the entry type comes with the
+// listing, so only transcripts are stat-ed, and their modification times come straight from
+// stat in UTC, where QFileInfo converted each one to local time. A pass with nothing new is
+// mostly this walk.
+Listing listFolder(int fd, const QString& path, qint64 sinceMsecs)
+{
+    Listing listing;
     DIR* folder = ::fdopendir(fd);
     if (!folder) {
         ::close(fd);
-        return;
+        return listing;
     }
+    const int at = ::dirfd(folder);
     while (const dirent* entry = ::readdir(folder)) {
-        const QByteArray name(entry->d_name);
+        const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat info {};
-        // Symbolic links count for the file they name, but a linked folder is not entered.
-        if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QString child = path + u'/' + QFile::decodeName(name);
-        if (S_ISDIR(info.st_mode)) {
-            const int sub = ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            if (sub >= 0)
-                walk(sub, child, sinceMsecs, files);
-            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) { // file systems that do not report the type in the listing
+            struct stat info {};
+            if (::fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
         }
-        if (!name.endsWith(".jsonl"))
-            continue;
-        if (S_ISLNK(info.st_mode) && ::fstatat(::dirfd(folder), entry->d_name, &info, 0) != 0)
-            continue;
-        if (!S_ISREG(info.st_mode) || msecsOf(info.st_mtim) < sinceMsecs)
-            continue;
-        files.push_back(
-            File{child, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
+        // Symbolic links count for the file they name, but a linked folder is not entered.
+        if (type == DT_DIR) {
+            const int sub = ::openat(at, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (sub >= 0)
+                listing.folders.emplace_back(sub, path + u'/' + QFile::decodeName(entry->d_name));
+        } else if (name.ends_with(".jsonl") && (type == DT_REG || type == DT_LNK)) {
+            addTranscript(at, entry->d_name, type == DT_LNK, path + u'/' + QFile::decodeName(entry->d_name), sinceMsecs,
+                          listing.files);
+        }
     }
     ::closedir(folder);
+    return listing;
+}
+
+// Adds the transcripts below the open folder `fd` (closed here) to `files`, depth first.
+void walk(int fd, const QString& path, qint64 sinceMsecs, std::vector<File>& files)
+{
+    Listing listing = listFolder(fd, path, sinceMsecs);
+    std::move(listing.files.begin(), listing.files.end(), std::back_inserter(files));
+    for (auto& [sub, subPath] : listing.folders)
+        walk(sub, subPath, sinceMsecs, files);
 }
 
 } // namespace
@@ -92,8 +128,22 @@ std::optional<std::vector<File>> list(const QString& root, const QDateTime& sinc
     const int top = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0)
         return std::nullopt;
-    std::vector<File> files;
-    walk(top, root, since.toMSecsSinceEpoch(), files);
+    const qint64 sinceMsecs = since.toMSecsSinceEpoch();
+    Listing listing = listFolder(top, root, sinceMsecs);
+    // One folder per project: they are walked side by side, and their files joined in the
+    // order of the listing, so the result does not depend on which walker ends first.
+    std::vector<std::function<std::vector<File>()>> jobs;
+    jobs.reserve(listing.folders.size());
+    for (auto& [sub, subPath] : listing.folders) {
+        jobs.push_back([sub, subPath, sinceMsecs] {
+            std::vector<File> found;
+            walk(sub, subPath, sinceMsecs, found);
+            return found;
+        });
+    }
+    std::vector<File> files = std::move(listing.files);
+    for (std::vector<File>& found : concurrently(std::move(jobs), walkersAtOnce))
+        std::move(found.begin(), found.end(), std::back_inserter(files));
     return files;
 }
 

@@ -27,7 +27,8 @@ struct File {
 QString defaultRoot();
 
 // Every "jsonl" file below `root` at any depth, hidden ones included, whose modification time
-// is at or after `since`. Absent when `root` cannot be listed at all.
+// is at or after `since`. Absent when `root` cannot be listed at all. Blocking: the folders
+// below `root` are walked side by side on the I/O pool, so never call it on the GUI thread.
 std::optional<std::vector<File>> list(const QString& root, const QDateTime& since);
 
 // What a pass over one file consumed.

@@ -90,6 +90,39 @@ private Q_SLOTS:
         locations::setBundleIdentifier(std::nullopt);
     }
 
+    void aSupportFileMovesFromItsFormerName_data()
+    {
+        QTest::addColumn<QByteArray>("former"); // empty: no such file
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<QByteArray>("expected"); // at the new name afterwards; empty: none
+        QTest::addColumn<bool>("formerStays");
+        QTest::newRow("only the former") << QByteArray("old") << QByteArray() << QByteArray("old") << false;
+        QTest::newRow("both: the current wins") << QByteArray("old") << QByteArray("new") << QByteArray("new") << true;
+        QTest::newRow("only the current") << QByteArray() << QByteArray("new") << QByteArray("new") << false;
+        QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray() << false;
+    }
+    void aSupportFileMovesFromItsFormerName()
+    {
+        QFETCH(QByteArray, former);
+        QFETCH(QByteArray, current);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, formerStays);
+        const QString formerPath = locations::supportFile("costs", "json");
+        const QString currentPath = locations::supportFile("costs", ".json");
+        QFile::remove(formerPath);
+        QFile::remove(currentPath);
+        if (!former.isEmpty())
+            test::writeFile(formerPath, former);
+        if (!current.isEmpty())
+            test::writeFile(currentPath, current);
+
+        QCOMPARE(locations::supportFileMovedFrom("costs", ".json", "json"), currentPath);
+        QCOMPARE(QFileInfo::exists(currentPath), !expected.isEmpty());
+        if (!expected.isEmpty())
+            QCOMPARE(test::readFile(currentPath), expected);
+        QCOMPARE(QFileInfo::exists(formerPath), formerStays);
+    }
+
     void foldersFollowXdg()
     {
         QCOMPARE(locations::supportDir(), test::homeDir() + "/.local/share/Wibbelt");

@@ -102,6 +102,7 @@ private Q_SLOTS:
     {
         test::appendTo(path(u"a/b/c/deep.jsonl"_qs), readerLine(u"deep"_qs, QTime(9, 0), 1).bytes());
         test::appendTo(path(u".hidden/h.jsonl"_qs), readerLine(u"hidden"_qs, QTime(9, 0), 1).bytes());
+        test::appendTo(path(u"top.jsonl"_qs), readerLine(u"top"_qs, QTime(9, 0), 1).bytes());
         test::appendTo(path(u"a/other.json"_qs), readerLine(u"wrongExtension"_qs, QTime(9, 0), 1).bytes());
         test::appendTo(path(u"a/capital.JSONL"_qs), readerLine(u"capitalExtension"_qs, QTime(9, 0), 1).bytes());
         const QString stale = path(u"a/stale.jsonl"_qs);
@@ -117,7 +118,25 @@ private Q_SLOTS:
         for (const Entry& entry : reader.read(readerNow(), test::berlin()))
             ids << entry.id;
         ids.sort();
-        QCOMPARE(ids, (QStringList{u"deep"_qs, u"hidden"_qs}));
+        QCOMPARE(ids, (QStringList{u"deep"_qs, u"hidden"_qs, u"top"_qs}));
+    }
+
+    void aLinkCountsForItsFileButALinkedFolderIsNotEntered()
+    {
+        const QTemporaryDir elsewhere;
+        const QString outside = elsewhere.path();
+        test::appendTo(outside + u"/named.jsonl"_qs, readerLine(u"linkedFile"_qs, QTime(9, 0), 1).bytes());
+        test::appendTo(outside + u"/folder/inside.jsonl"_qs, readerLine(u"linkedFolder"_qs, QTime(9, 0), 1).bytes());
+        QDir().mkpath(path(u"p"_qs));
+        QVERIFY(QFile::link(outside + u"/named.jsonl"_qs, path(u"p/link.jsonl"_qs)));
+        QVERIFY(QFile::link(outside + u"/folder"_qs, path(u"p/folder"_qs)));
+        QVERIFY(QFile::link(outside + u"/missing.jsonl"_qs, path(u"p/dangling.jsonl"_qs)));
+
+        Reader reader(root());
+        QStringList ids;
+        for (const Entry& entry : reader.read(readerNow(), test::berlin()))
+            ids << entry.id;
+        QCOMPARE(ids, QStringList{u"linkedFile"_qs});
     }
 
     void entriesLeaveOnceTheyFallBehindTheCutoff()
