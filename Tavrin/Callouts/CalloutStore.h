@@ -137,6 +137,11 @@ public:
     // what was found is kept.
     QCoro::Task<> readReadmes(QStringList projectPaths);
     void setGoalLookup(ProjectFacts::GoalLookup lookup) { m_goalOf = std::move(lookup); }
+    // The project's open goal through the installed lookup; none without one.
+    std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const
+    {
+        return m_goalOf ? m_goalOf(projectPath) : std::nullopt;
+    }
 
 Q_SIGNALS:
     // The cached callouts changed.
@@ -147,6 +152,8 @@ Q_SIGNALS:
     void areaWorkChanged();
     // README excerpts for the project facts arrived.
     void readmesRead();
+    // The goals behind the goal lookup changed (the application passes it on).
+    void goalsChanged();
 
 private:
     const CalloutRouter& router() const;

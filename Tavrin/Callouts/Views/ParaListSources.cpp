@@ -105,9 +105,13 @@ ParaProjects paraProjects(WibbeltStore& store)
 std::vector<ListRow> projects(WibbeltStore& store)
 {
     const ParaProjects rows = paraProjects(store);
-    // Goals are not kept yet: no row names one.
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    const auto openGoal = [callouts](const QString& path) -> std::optional<QString> {
+        const std::optional<ProjectFacts::OpenGoal> goal = callouts ? callouts->openGoal(path) : std::nullopt;
+        return goal ? std::optional(goal->text) : std::nullopt;
+    };
     return paraListRows::projectRows(
-        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = {}});
+        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = openGoal});
 }
 
 qsizetype areaCount(WibbeltStore& store)

@@ -11,6 +11,7 @@
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -180,6 +181,27 @@ private Q_SLOTS:
         QVERIFY(!list.texts().join(u'\n').contains(u"Suggestions"_qs));
         QVERIFY(!list.texts().contains(u"Your areas"_qs));
         QCOMPARE(views.callouts().para().areas.size(), size_t(1)); // dismissing saves nothing
+    }
+
+    // A project's row names its open goal, and follows when the goals change.
+    void theProjectsListNamesOpenGoals()
+    {
+        ViewsStore views;
+        views.store().attach<SteeringStore>();
+        QString goalText = u"Ship the beta"_qs;
+        views.callouts().setGoalLookup([&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
+            if (path != u"/p/till"_qs)
+                return std::nullopt;
+            return ProjectFacts::OpenGoal{goalText, QDateTime::currentDateTimeUtc().addDays(9)};
+        });
+        views.setFinds({viewsFind(u"why is the till slow"_qs, u"/p/till"_qs)});
+        ParaList list(views.store(), u"paraProjectsList"_qs,
+                      [&views] { return paraListSources::projects(views.store()); });
+        QTRY_VERIFY2(list.texts().join(u'|').contains(u"Goal: Ship the beta"_qs), qPrintable(list.texts().join(u'|')));
+        goalText = u"Open the second shop"_qs;
+        Q_EMIT views.callouts().goalsChanged();
+        QVERIFY2(list.texts().join(u'|').contains(u"Goal: Open the second shop"_qs),
+                 qPrintable(list.texts().join(u'|')));
     }
 
     void areaPageAddsRenamesAndDeletes()
