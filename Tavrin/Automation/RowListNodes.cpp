@@ -37,8 +37,8 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         node.role = QStringLiteral("button");
         node.label = button.choice.title;
         node.visible = true;
-        node.enabled = item.enabled;
-        node.interactable = item.enabled;
+        node.enabled = item.enabled && button.enabled;
+        node.interactable = node.enabled;
         node.capabilities = {QStringLiteral("click")};
         node.metadata.insert(QStringLiteral("class"),
                              action ? QStringLiteral("RowAction") : QStringLiteral("QuickVerdict"));

@@ -5,6 +5,7 @@
 // "section:due", "empty"), so an update can tell a changed line from a new or a moved one;
 // keys are unique within a list.
 
+#include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowMark.h"
 
 #include <QMetaType>
@@ -48,8 +49,8 @@ struct ListRow {
     QString icon;
     std::optional<Quick> quick;
     // Link-style actions below the texts, after any quick verdicts ("Reached", "Change…"); a
-    // click on one reports its caption instead of selecting the row.
-    QStringList actions;
+    // click on one that can be taken reports its caption instead of selecting the row.
+    QList<RowAction> actions;
     // What selecting the row opens; a row without a route cannot be selected.
     QString route;
 

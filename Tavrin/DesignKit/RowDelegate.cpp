@@ -64,6 +64,22 @@ void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const
     VerdictGlyph::paint(painter, QRectF(frame), verdict ? std::optional(*verdict) : std::nullopt, palette);
 }
 
+// `fill` laid with its opacity over the opaque `base`.
+QColor over(const QColor& fill, const QColor& base)
+{
+    const double alpha = fill.alphaF();
+    const auto mixed = [alpha](double top, double below) { return top * alpha + below * (1 - alpha); };
+    return QColor::fromRgbF(float(mixed(fill.redF(), base.redF())), float(mixed(fill.greenF(), base.greenF())),
+                            float(mixed(fill.blueF(), base.blueF())));
+}
+
+// The text of an action that cannot be taken on `behind`: fainter than the quiet text of one
+// that can, and still readable once drawn (antialiased strokes come out fainter than their ink).
+QColor unavailableInk(const QPalette& palette, const QColor& behind)
+{
+    return Color::legible(Color::tertiary(palette), behind, 3.5);
+}
+
 void paintText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
                int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine)
 {
@@ -145,10 +161,8 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
                             const Look& look) const
 {
     const QPalette& palette = look.palette;
-    if (look.selected)
-        Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternary(palette));
-    else if (look.hovered && row.selectable())
-        Shapes::rounded(painter, QRectF(layout.background), rowRadius, Color::quaternaryFill(palette));
+    if (const std::optional<QColor> fill = rowFill(row, look))
+        Shapes::rounded(painter, QRectF(layout.background), rowRadius, *fill);
     if (row.mark)
         paintMark(painter, layout.mark, *row.mark, palette);
     paintText(painter, layout.title, look.fonts.title, Color::primary(palette), layout.titleText);
@@ -170,18 +184,37 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, layout.trailing, row.trailingAlert ? look.fonts.trailingAlert : look.fonts.trailing, color,
                   layout.trailingText, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     }
-    paintButtons(painter, index, layout, look);
+    paintButtons(painter, index, row, layout, look);
+}
+
+// The soft fill of a selected row, or of a selectable one under the pointer; none otherwise.
+std::optional<QColor> RowDelegate::rowFill(const ListRow& row, const Look& look)
+{
+    if (look.selected)
+        return Color::quaternary(look.palette);
+    if (look.hovered && row.selectable())
+        return Color::quaternaryFill(look.palette);
+    return std::nullopt;
 }
 
 // Quiet text while the pointer is elsewhere; buttons while it is on the row, the one under it
 // (and the one held down) stronger.
-void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout,
-                               const Look& look) const
+void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row,
+                               const RowLayout& layout, const Look& look) const
 {
     const QPalette& palette = look.palette;
     for (std::size_t at = 0; at < layout.buttons.size(); ++at) {
         const RowLayout::Button& button = layout.buttons[at];
         const QColor tint = VerdictLook::color(button.choice.verdict);
+        if (!button.enabled) {
+            // Never a button shape, hovered or not: dimmed, and readable on the row's fill.
+            const QColor window = palette.color(QPalette::Window);
+            const std::optional<QColor> fill = rowFill(row, look);
+            paintText(painter, button.rect, look.fonts.button,
+                      unavailableInk(palette, fill ? over(*fill, window) : window), button.choice.title,
+                      Qt::AlignCenter | Qt::TextSingleLine);
+            continue;
+        }
         if (!look.hovered) {
             paintText(painter, button.rect, look.fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
                       button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
@@ -239,24 +272,24 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
         const bool pressedHere = m_pressedIndex == index && button && m_pressedButton == buttonIndex(layout, button);
         m_pressedIndex = QPersistentModelIndex();
         m_pressedButton.reset();
-        if (!pressedHere || mouse->button() != Qt::LeftButton)
+        if (!pressedHere || !button->enabled || mouse->button() != Qt::LeftButton)
             return button != nullptr;
         // The choice may change the rows under this very event: it is ours, and handled, first.
         mouse->accept();
         const QString key = index.data(RowListModel::KeyRole).toString();
         if (button->action >= 0)
-            Q_EMIT actionChosen(key, rowOf(index).actions.value(button->action));
+            Q_EMIT actionChosen(key, rowOf(index).actions.value(button->action).caption);
         else
             Q_EMIT quickChosen(key, button->choice.verdict, button->choice.mergeInto);
         return true;
     }
     if (!button)
         return false;
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && button->enabled) {
         m_pressedIndex = index;
         m_pressedButton = buttonIndex(layout, button);
     }
-    return true; // a press on a button selects nothing
+    return true; // a press on a button, an unavailable one too, selects nothing
 }
 
 bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

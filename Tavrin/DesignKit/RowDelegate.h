@@ -5,6 +5,8 @@
 // warning lines. Hover and selection are soft fills in the palette's own text colour. Quick
 // verdict buttons are areas of the painted row: they show as text, as buttons while the
 // pointer is on their row, and a click on one reports its verdict instead of selecting the row.
+// Row actions go the same way, except one that cannot be taken: it stays dimmed text, its
+// tooltip gives the reason, and a click on it neither reports it nor selects the row.
 
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowLayout.h"
@@ -55,7 +57,9 @@ private:
 
     void paintItem(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
                    const Look& look) const;
-    void paintButtons(QPainter& painter, const QModelIndex& index, const RowLayout& layout, const Look& look) const;
+    void paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                      const Look& look) const;
+    static std::optional<QColor> rowFill(const ListRow& row, const Look& look);
 
     QPersistentModelIndex m_hoverIndex;
     QPoint m_hoverPoint;

@@ -74,22 +74,24 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     int x = origin.x();
     int y = origin.y();
     const int widest = std::max(right - origin.x(), 2 * buttonPadding + 1);
-    std::vector<std::pair<QuickVerdicts::Choice, int>> choices;
     if (row.quick) {
         for (const QuickVerdicts::Choice& choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget))
-            choices.emplace_back(choice, -1);
+            buttons.push_back({{}, choice, -1, true});
     }
-    for (int action = 0; action < row.actions.size(); ++action)
-        choices.emplace_back(QuickVerdicts::Choice{.title = row.actions.at(action)}, action);
-    for (auto& [choice, action] : choices) {
+    for (int at = 0; at < row.actions.size(); ++at) {
+        const RowAction& action = row.actions.at(at);
+        buttons.push_back({{}, QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at,
+                           action.enabled});
+    }
+    for (RowLayout::Button& button : buttons) {
         // A button wider than the whole line (a long merge target) is cut; its tooltip says it all.
-        choice.title = metrics.elidedText(choice.title, Qt::ElideRight, widest - 2 * buttonPadding);
-        const int width = metrics.horizontalAdvance(choice.title) + 2 * buttonPadding;
+        button.choice.title = metrics.elidedText(button.choice.title, Qt::ElideRight, widest - 2 * buttonPadding);
+        const int width = metrics.horizontalAdvance(button.choice.title) + 2 * buttonPadding;
         if (x != origin.x() && x + width > right) {
             x = origin.x();
             y += height + buttonGap;
         }
-        buttons.push_back({QRect(x, y, width, height), choice, action});
+        button.rect = QRect(x, y, width, height);
         x += width + buttonGap;
     }
     return buttons;

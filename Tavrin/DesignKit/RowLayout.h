@@ -39,6 +39,8 @@ struct RowLayout {
         QRect rect;
         QuickVerdicts::Choice choice; // for an action: its caption as the title
         int action = -1; // the position in ListRow::actions; -1 for a quick verdict
+        // False for an action that cannot be taken now: drawn dimmed, a click on it does nothing.
+        bool enabled = true;
     };
     struct Pill {
         QRect rect;
@@ -61,7 +63,8 @@ struct RowLayout {
 
     static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);
     static int height(const ListRow& row, int width, const RowFonts& fonts);
-    // The quick verdict or action button at `point`, or nullptr.
+    // The quick verdict or action button at `point`, or nullptr; an unavailable one too (its
+    // tooltip says why).
     const Button* buttonAt(const QPoint& point) const;
 };
 

@@ -63,8 +63,18 @@ QString shapeOf(const ListRow& row)
     if (row.quick)
         shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
     if (!row.actions.isEmpty())
-        shape += QStringLiteral("|actions:") + row.actions.join(u'|');
+        shape += QStringLiteral("|actions:") + RowAction::captions(row.actions).join(u'|');
     return shape;
+}
+
+// The row's actions as assistive technology reads them, one a line: the painted buttons are no
+// widgets of their own, and one that cannot be taken must not pass for one that can.
+QString actionsSaid(const ListRow& row)
+{
+    QStringList lines;
+    for (const RowAction& action : row.actions)
+        lines << action.accessibleText();
+    return lines.join(u'\n');
 }
 
 } // namespace
@@ -256,6 +266,7 @@ QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& afte
     differs(before.icon != after.icon, {IconRole});
     differs(before.quick != after.quick, {QuickRole});
     differs(before.route != after.route, {RouteRole, SelectableRole});
+    differs(before.actions != after.actions, {Qt::AccessibleDescriptionRole});
     differs(shapeOf(before) != shapeOf(after), {ShapeRole});
     std::sort(roles.begin(), roles.end());
     roles.erase(std::unique(roles.begin(), roles.end()), roles.end());
@@ -333,6 +344,8 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
         return both();
+    case Qt::AccessibleDescriptionRole:
+        return actionsSaid(row);
     case RowRole:
         return QVariant::fromValue(row);
     case KeyRole:

@@ -19,7 +19,8 @@ class RowListModel final : public QAbstractListModel {
     Q_DISABLE_COPY_MOVE(RowListModel)
 
 public:
-    // Qt::DisplayRole is the title; Qt::ToolTipRole and Qt::AccessibleTextRole title and subtitle.
+    // Qt::DisplayRole is the title; Qt::ToolTipRole and Qt::AccessibleTextRole title and subtitle;
+    // Qt::AccessibleDescriptionRole the row's actions, one a line, saying which are unavailable.
     enum Role : int {
         RowRole = Qt::UserRole + 1, // the whole ListRow
         KeyRole,

@@ -84,9 +84,9 @@ QRect RowListView::actionButtonRect(const QString& key, const QString& action) c
     if (!index.isValid())
         return {};
     const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
-    const QStringList actions = index.data(RowListModel::RowRole).value<ListRow>().actions;
+    const QList<RowAction> actions = index.data(RowListModel::RowRole).value<ListRow>().actions;
     for (const RowLayout::Button& button : layout.buttons)
-        if (button.action >= 0 && actions.value(button.action) == action)
+        if (button.action >= 0 && actions.value(button.action).caption == action)
             return button.rect;
     return {};
 }

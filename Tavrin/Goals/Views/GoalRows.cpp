@@ -38,7 +38,7 @@ ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now)
         parts << names.join(QStringLiteral(", "));
     ListRow row = ListRow::item(goal.selectionKey(), goal.text, parts.join(separator), std::nullopt,
                                 goal.selectionKey());
-    row.actions = GoalActions::offered(goal);
+    row.actions = RowAction::offered(GoalActions::offered(goal));
     return row;
 }
 
@@ -75,7 +75,7 @@ ListRow line(const GoalStore& goals, const GoalEntry& entry)
         row.trailing = QStringLiteral("overdue");
         row.trailingAlert = true;
     }
-    row.actions = GoalActions::offered(goal);
+    row.actions = RowAction::offered(GoalActions::offered(goal));
     return row;
 }
 

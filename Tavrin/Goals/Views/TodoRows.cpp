@@ -38,7 +38,7 @@ ListRow row(const TodoStore& todos, const Todo& todo, const QDateTime& now)
     ListRow line = ListRow::item(todo.selectionKey(), todo.text, subtitle,
                                  markOf(todo, Todos::bucket(todo, now, todos.calendar())),
                                  MainRoute::of(RouteKind::Todo, uuids::toText(todo.id)));
-    line.actions = {todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen")};
+    line.actions = {RowAction::offered(todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"))};
     return line;
 }
 

@@ -42,14 +42,14 @@ RowMark decisionMark(const SteeringItem& item)
 }
 
 // A Continuing row offers the work steps: Mark In Progress, or Set/Remove Focus and Not In
-// Progress. A full Focus still offers Set Focus; the store then says why it refuses.
+// Progress. With Focus full, Set Focus shows unavailable with the reason as its tooltip.
 ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
 {
     ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), {}, false);
     const WorkStepButtons::State state{item.inProgress(in.now), WorkStepButtons::inFocus(in.focusPaths, item.path),
                                        focused};
     for (const WorkStepButtons::Button& button : WorkStepButtons::buttons(state))
-        row.actions << button.label;
+        row.actions << RowAction{button.label, button.enabled, button.tooltip};
     return row;
 }
 

@@ -331,7 +331,8 @@ private Q_SLOTS:
         layout->addWidget(list);
         ListRow goal = ListRow::item(QStringLiteral("goal:1"), QStringLiteral("Ship"), QStringLiteral("Fri, Dec 11"),
                                      std::nullopt, QStringLiteral("goal:1"));
-        goal.actions = {QStringLiteral("Reached"), QStringLiteral("Change…")};
+        goal.actions = {RowAction::offered(QStringLiteral("Reached")), RowAction::offered(QStringLiteral("Change…")),
+                        RowAction::unavailable(QStringLiteral("Set Focus"), QStringLiteral("Full."))};
         list->rows().setRows({goal});
         window.resize(500, 300);
         window.show();
@@ -345,7 +346,13 @@ private Q_SLOTS:
             QCOMPARE(button->label, std::optional(caption));
             const QRect drawn = list->actionButtonRect(QStringLiteral("goal:1"), caption);
             QCOMPARE(placeOf(*button), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+            QVERIFY(button->enabled && button->interactable);
         }
+        // One that cannot be taken is there, disabled, and says why.
+        const UITopologyNode* unavailable = nodeWithId(nodes, rowId + QStringLiteral("/action:Set Focus"));
+        QVERIFY(unavailable);
+        QVERIFY(!unavailable->enabled && !unavailable->interactable);
+        QCOMPARE(unavailable->metadata.value(QStringLiteral("toolTip")), QStringLiteral("Full."));
     }
 
     // Windows come in a fixed order whatever order Qt keeps them in; hidden ones are left out.

@@ -124,11 +124,15 @@ private Q_SLOTS:
         parked.quick = ListRow::Quick{Verdict::Park, std::nullopt};
         ListRow merge = item(u"Undecided"_qs, QString(), RowMark::undecided());
         merge.quick = ListRow::Quick{Verdict::Merge, u"Beta"_qs};
+        // One action that cannot be taken now, beside one that can.
+        ListRow working = item(u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs, RowMark::verdict(Verdict::Weiter));
+        working.actions = {RowAction::unavailable(u"Set Focus"_qs, u"Three projects are in Focus."_qs),
+                           RowAction::offered(u"Not In Progress"_qs)};
         auto* list = new RowListView;
         list->rows().setRows(
             {ListRow::warningLine(u"⚠ 1 over your limit of 1 — park what is not up right now."_qs),
              ListRow::section(u"going"_qs, u"CONTINUING"_qs),
-             item(u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs, RowMark::verdict(Verdict::Weiter)), parked,
+             working, parked,
              item(u"Without a mark"_qs,
                   u"A long subtitle that wraps onto a second line rather than being cut off at the edge of the row"_qs,
                   std::nullopt),

@@ -12,15 +12,20 @@ using namespace tavrin;
 
 namespace {
 
-// "a b:B c::sub" → rows keyed a, b, c; a part after the first colon is the title (default:
-// the key), after the second the subtitle.
+// "a b:B c::sub d:::Go|!Focus" → rows keyed a, b, c, d; a part after the first colon is the
+// title (default: the key), after the second the subtitle, after the third the actions, "!"
+// before one that cannot be taken (its reason: "why").
 std::vector<ListRow> rowsOf(const QString& tokens)
 {
     std::vector<ListRow> rows;
     for (const QString& token : tokens.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split(u':');
         const QString title = parts.value(1).isEmpty() ? parts.at(0) : parts.at(1);
-        rows.push_back(ListRow::item(parts.at(0), title, parts.value(2), std::nullopt, u"route:"_qs + parts.at(0)));
+        ListRow row = ListRow::item(parts.at(0), title, parts.value(2), std::nullopt, u"route:"_qs + parts.at(0));
+        for (const QString& action : parts.value(3).split(u'|', Qt::SkipEmptyParts))
+            row.actions << (action.startsWith(u'!') ? RowAction::unavailable(action.mid(1), u"why"_qs)
+                                                    : RowAction::offered(action));
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -42,6 +47,8 @@ QString roleName(int role)
         return u"tip"_qs;
     case Qt::AccessibleTextRole:
         return u"a11y"_qs;
+    case Qt::AccessibleDescriptionRole:
+        return u"a11y-actions"_qs;
     default:
         return QString::fromUtf8(RowListModel().roleNames().value(role));
     }
@@ -88,6 +95,11 @@ private Q_SLOTS:
         QTest::newRow("one title") << u"a b c"_qs << u"a b:B c"_qs << QStringList{u"data 1-1 a11y,row,tip,title"_qs};
         QTest::newRow("one subtitle") << u"a b c"_qs << u"a b::later c"_qs
                                       << QStringList{u"data 1-1 a11y,row,shape,subtitle,tip"_qs};
+        QTest::newRow("an action added") << u"a b"_qs << u"a:::Go b"_qs
+                                         << QStringList{u"data 0-0 a11y-actions,row,shape"_qs};
+        // The same captions keep the height; the look and what is said change.
+        QTest::newRow("an action turned unavailable")
+            << u"a:::Go|Focus b"_qs << u"a:::Go|!Focus b"_qs << QStringList{u"data 0-0 a11y-actions,row"_qs};
         QTest::newRow("first rows") << u""_qs << u"a b"_qs << QStringList{u"insert 0-1"_qs};
         QTest::newRow("insert between") << u"a c"_qs << u"a b c"_qs << QStringList{u"insert 1-1"_qs};
         QTest::newRow("insert a run in front") << u"c"_qs << u"a b c"_qs << QStringList{u"insert 0-1"_qs};
@@ -200,6 +212,17 @@ private Q_SLOTS:
         QVERIFY(!model.uniformShapes());
         model.setRows(rowsOf(u"a b c"_qs));
         QVERIFY(model.uniformShapes());
+    }
+
+    // The painted actions are no widgets: the row says them, and which cannot be taken and why.
+    void aRowSaysItsActionsAndWhichAreUnavailable()
+    {
+        RowListModel model;
+        model.setRows(rowsOf(u"a:::Go|!Focus b"_qs));
+        QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nFocus, unavailable: why"_qs);
+        QCOMPARE(model.index(1).data(Qt::AccessibleDescriptionRole).toString(), QString());
+        const ListRow shown = model.index(0).data(RowListModel::RowRole).value<ListRow>();
+        QCOMPARE(shown.actions.at(1), RowAction::unavailable(u"Focus"_qs, u"why"_qs));
     }
 };
 

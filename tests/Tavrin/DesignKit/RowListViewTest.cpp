@@ -1,4 +1,5 @@
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/Typography.h"
@@ -6,9 +7,11 @@
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace tavrin;
@@ -249,7 +252,7 @@ private Q_SLOTS:
     void anActionButtonReportsItsCaption()
     {
         ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, std::nullopt);
-        acting.actions = QStringList{u"Reached"_qs, u"Change…"_qs};
+        acting.actions = RowAction::offered(QStringList{u"Reached"_qs, u"Change…"_qs});
         ShownList list({item(u"a"_qs), acting});
         QSignalSpy chosen(&list.view, &RowListView::routeChosen);
         QSignalSpy quick(&list.view, &RowListView::quickChosen);
@@ -270,9 +273,116 @@ private Q_SLOTS:
         // A row that gains actions grows to hold them.
         const int before = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height();
         ListRow grown = item(u"a"_qs);
-        grown.actions = QStringList{u"Reached"_qs};
+        grown.actions = {RowAction::offered(u"Reached"_qs)};
         list.view.rows().setRows({grown, acting});
         QVERIFY(list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs)).height() > before);
+    }
+
+    // An action that cannot be taken stays in its place: a click on it reports nothing and selects
+    // nothing, the pointer on it shows the reason the model holds, and one that can be taken acts.
+    void anUnavailableActionShowsWhyAndDoesNothing()
+    {
+        const QString reason = u"Three projects are in Focus. Take one out first."_qs;
+        ListRow row = item(u"a"_qs, u"In Progress"_qs);
+        row.actions = {RowAction::unavailable(u"Set Focus"_qs, reason), RowAction::offered(u"Not In Progress"_qs)};
+        ShownList list({row, item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        const QRect off = list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs);
+        const QRect on = list.view.actionButtonRect(u"row:a"_qs, u"Not In Progress"_qs);
+        QVERIFY(!off.isEmpty() && !on.isEmpty());
+
+        list.click(off.center());
+        QTest::mouseDClick(list.view.viewport(), Qt::LeftButton, {}, off.center());
+        // Pressed on the one that acts and let go on the other: nothing either.
+        QTest::mousePress(list.view.viewport(), Qt::LeftButton, {}, on.center());
+        QTest::mouseRelease(list.view.viewport(), Qt::LeftButton, {}, off.center());
+        QCOMPARE(actions.size(), 0);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+
+        // Assistive technology hears it as unavailable, with the reason.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&list.view);
+        QVERIFY(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Description),
+                 u"Set Focus, unavailable: "_qs + reason + u"\nNot In Progress"_qs);
+
+        QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
+        QApplication::sendEvent(list.view.viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), reason);
+        QToolTip::hideText();
+
+        list.click(on.center());
+        QCOMPARE(actions.size(), 1);
+        QCOMPARE(actions.at(0).at(1).toString(), u"Not In Progress"_qs);
+        QCOMPARE(chosen.size(), 0);
+
+        // Taken away from the model, the reason goes with it: the action acts again.
+        row.actions.front() = RowAction::offered(u"Set Focus"_qs);
+        list.view.rows().setRows({row, item(u"b"_qs)});
+        list.click(list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs).center());
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(1).at(1).toString(), u"Set Focus"_qs);
+    }
+
+    // An action that cannot be taken is fainter than one that can, yet readable on whatever lies
+    // behind it: the window, a selected row's fill, in light and dark palettes. With the pointer
+    // on the row, the one that can be taken becomes a button; the other stays text.
+    void anUnavailableActionIsDrawnDimmedAndReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("light, selected") << false << true;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("dark, selected") << true << true;
+    }
+    void anUnavailableActionIsDrawnDimmedAndReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        ListRow row = item(u"a"_qs);
+        row.actions = {RowAction::offered(u"Not In Progress"_qs), RowAction::unavailable(u"Set Focus"_qs, u"why"_qs)};
+        ShownList list({row});
+        if (dark) {
+            QPalette palette = list.view.palette();
+            palette.setColor(QPalette::Window, QColor(32, 35, 38));
+            palette.setColor(QPalette::Base, QColor(20, 22, 24));
+            palette.setColor(QPalette::Text, QColor(252, 252, 252));
+            palette.setColor(QPalette::WindowText, QColor(252, 252, 252));
+            list.view.setPalette(palette);
+        }
+        if (selected)
+            list.view.showSelection(u"route:a"_qs);
+        drawn();
+        const QRect on = list.view.actionButtonRect(u"row:a"_qs, u"Not In Progress"_qs);
+        const QRect off = list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs);
+        const QRect shown = list.view.visualRect(list.view.rows().indexOfKey(u"row:a"_qs));
+        // What lies behind the buttons: the row's own colour right of them.
+        const auto behind = [&](const QImage& image) { return image.pixelColor(shown.right() - 4, off.center().y()); };
+        // The strongest ink drawn in `rect`: the text's own colour where a stroke covers a pixel.
+        const auto contrastIn = [](const QImage& image, const QRect& rect, const QColor& background) {
+            double strongest = 1;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    strongest = std::max(strongest, Color::contrast(image.pixelColor(x, y), background));
+            return strongest;
+        };
+        const QImage quiet = list.view.viewport()->grab().toImage();
+        const double dimmed = contrastIn(quiet, off, behind(quiet));
+        QVERIFY2(dimmed >= 3.0, qPrintable(QString::number(dimmed)));
+        QVERIFY2(dimmed < contrastIn(quiet, on, behind(quiet)), qPrintable(QString::number(dimmed)));
+
+        QTest::mouseMove(list.view.viewport(), on.center()); // a move to where the pointer was is no move
+        QTest::mouseMove(list.view.viewport(), off.center());
+        drawn();
+        const QImage hovered = list.view.viewport()->grab().toImage();
+        const QPoint corner(2, 2); // inside the button shape, clear of its text
+        QVERIFY(hovered.pixelColor(on.topLeft() + corner) != behind(hovered));
+        QCOMPARE(hovered.pixelColor(off.topLeft() + corner), behind(hovered));
+        QVERIFY(contrastIn(hovered, off, behind(hovered)) >= 3.0);
     }
 
     void aShownSelectionIsNotReportedAndWaitsForItsRow()

@@ -48,8 +48,8 @@ private Q_SLOTS:
                               QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"), QStringLiteral("Reached"),
                               QStringLiteral("Reached one"), QStringLiteral("Tue, Dec 1 · reached")}));
         const std::vector<ListRow>& rows = list.rows().rows();
-        QCOMPARE(rows[1].actions,
-                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QCOMPARE(rows[1].actions, RowAction::offered(QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"),
+                                                                 QStringLiteral("Change…")}));
         QVERIFY(rows.back().actions.isEmpty());
         QCOMPARE(GoalRows::firstRoute(fixture.goals(), fixture.goals().now()), std::optional(rows[1].route));
     }

@@ -19,13 +19,20 @@ SteeringItem continued(const QString& name, bool inProgress)
     return row.item;
 }
 
+// "a [Set Focus|Not In Progress]"; an action that cannot be taken with its reason in brackets.
 QStringList linesOf(const std::vector<ListRow>& rows)
 {
     QStringList lines;
-    for (const ListRow& row : rows)
-        lines << row.title + (row.actions.isEmpty() ? QString() : QStringLiteral(" [") + row.actions.join(u'|') + u']');
+    for (const ListRow& row : rows) {
+        QStringList actions;
+        for (const RowAction& action : row.actions)
+            actions << action.caption + (action.enabled ? QString() : QStringLiteral(" (") + action.tooltip + u')');
+        lines << row.title + (actions.isEmpty() ? QString() : QStringLiteral(" [") + actions.join(u'|') + u']');
+    }
     return lines;
 }
+
+const QString focusFull = QStringLiteral("Three projects are in Focus. Take one out first.");
 
 } // namespace
 
@@ -35,28 +42,59 @@ class ContinuingFocusTest : public QObject {
 private Q_SLOTS:
     void focusFirstThenInProgressThenTheRest_data()
     {
+        QTest::addColumn<QStringList>("working");
         QTest::addColumn<QStringList>("focus");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("no focus") << QStringList()
+        const QStringList two{QStringLiteral("a"), QStringLiteral("b")};
+        const QStringList four{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")};
+        QTest::newRow("no focus") << two << QStringList()
                                   << QStringList{QStringLiteral("In Progress · 2"),
                                                  QStringLiteral("a [Set Focus|Not In Progress]"),
                                                  QStringLiteral("b [Set Focus|Not In Progress]"),
                                                  QStringLiteral("Continuing · 1"),
                                                  QStringLiteral("c [Mark In Progress]")};
         QTest::newRow("one in focus, a stale path skipped")
-            << QStringList{QStringLiteral("/gone"), QStringLiteral("/work/projects/b")}
+            << two << QStringList{QStringLiteral("/gone"), QStringLiteral("/work/projects/b")}
             << QStringList{QStringLiteral("Focus · 1 of 3"),  QStringLiteral("b [Remove Focus|Not In Progress]"),
                            QStringLiteral("In Progress · 1"), QStringLiteral("a [Set Focus|Not In Progress]"),
                            QStringLiteral("Continuing · 1"),  QStringLiteral("c [Mark In Progress]")};
+        // Full: the fourth one cannot be put into Focus, and says why; the focused ones can leave.
+        QTest::newRow("three in focus")
+            << four
+            << QStringList{QStringLiteral("/work/projects/e"), QStringLiteral("/work/projects/a"),
+                           QStringLiteral("/work/projects/b")}
+            << QStringList{QStringLiteral("Focus · 3 of 3"),
+                           QStringLiteral("e [Remove Focus|Not In Progress]"),
+                           QStringLiteral("a [Remove Focus|Not In Progress]"),
+                           QStringLiteral("b [Remove Focus|Not In Progress]"),
+                           QStringLiteral("In Progress · 1"),
+                           QStringLiteral("d [Set Focus (") + focusFull + QStringLiteral(")|Not In Progress]"),
+                           QStringLiteral("Continuing · 1"),
+                           QStringLiteral("c [Mark In Progress]")};
+        // Three stored, but one of them no longer In Progress: a place is free.
+        QTest::newRow("three stored, one not in progress")
+            << four
+            << QStringList{QStringLiteral("/work/projects/c"), QStringLiteral("/work/projects/a"),
+                           QStringLiteral("/work/projects/b")}
+            << QStringList{QStringLiteral("Focus · 2 of 3"),
+                           QStringLiteral("a [Remove Focus|Not In Progress]"),
+                           QStringLiteral("b [Remove Focus|Not In Progress]"),
+                           QStringLiteral("In Progress · 2"),
+                           QStringLiteral("d [Set Focus|Not In Progress]"),
+                           QStringLiteral("e [Set Focus|Not In Progress]"),
+                           QStringLiteral("Continuing · 1"),
+                           QStringLiteral("c [Mark In Progress]")};
     }
 
     void focusFirstThenInProgressThenTheRest()
     {
+        QFETCH(QStringList, working);
         QFETCH(QStringList, focus);
         QFETCH(QStringList, lines);
-        const std::vector<SteeringItem> items{continued(QStringLiteral("a"), true),
-                                              continued(QStringLiteral("b"), true),
-                                              continued(QStringLiteral("c"), false)};
+        std::vector<SteeringItem> items;
+        for (const QString& name : working)
+            items.push_back(continued(name, true));
+        items.push_back(continued(QStringLiteral("c"), false));
         const QHash<QString, ProjectSearch::Doc> docs;
         VerdictListRows::Inputs inputs{items, continuingNow, 7, QString(), docs};
         inputs.focusPaths = focus;

@@ -48,7 +48,7 @@ private Q_SLOTS:
         const std::vector<ListRow>& rows = list.rows().rows();
         QCOMPARE(rows[1].mark, std::optional(RowMark::status(Color::systemRed())));
         QVERIFY(rows[3].mark && rows[3].mark != RowMark::status(Color::systemRed()));
-        QCOMPARE(rows[1].actions, QStringList{QStringLiteral("Done")});
+        QCOMPARE(rows[1].actions, QList{RowAction::offered(QStringLiteral("Done"))});
         QCOMPARE(rows[1].route, rows[1].key);
         QVERIFY(rows[1].route.startsWith(QStringLiteral("todo:")));
     }
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(texts.at(1), QStringLiteral("▾ Done · 20"));
         QCOMPARE(texts.at(2), QStringLiteral("done 24")); // the latest done first
         QCOMPARE(texts.size(), 2 + 20 * 2);
-        QCOMPARE(list.rows().rows()[2].actions, QStringList{QStringLiteral("Reopen")});
+        QCOMPARE(list.rows().rows()[2].actions, QList{RowAction::offered(QStringLiteral("Reopen"))});
         QVERIFY(!list.rows().rows()[2].mark);
         // A second list reads the remembered state.
         TodoList again(fixture.store(), fixture.todos());

@@ -1,4 +1,5 @@
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
@@ -6,6 +7,7 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/SearchStore.h"
+#include "common/Defaults.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
 #include "tests/Tavrin/Steering/SteeringScene.h"
@@ -212,6 +214,43 @@ private Q_SLOTS:
         QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-") + QString::fromUtf8(QTest::currentDataTag()),
                                   QSize(560, 260))
                      .isNull());
+    }
+
+    // With three projects in Focus, a fourth one's "Set Focus" shows unavailable: a click on it
+    // never reaches the store (whose refusal stays as a guard); once a place is free it acts.
+    void setFocusIsUnavailableWhileThreeAreInFocus()
+    {
+        std::vector<FolderCache> working;
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")})
+            working.push_back(folder(name, [](WibbeltData& d) {
+                scanned(3, 80, decided(Verdict::Weiter))(d);
+                d.inProgressSince = QStringLiteral("2025-02-01T09:00:00Z");
+            }));
+        Views v(std::move(working));
+        Defaults::standard().remove(FocusStore::defaultsKey());
+        FocusStore& focus = v.store().attach<FocusStore>();
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            focus.setFocus(v.row(name).id, true);
+        QCOMPARE(focus.focusPaths().size(), 3);
+        VerdictList page(*v.steering, MainList::Weiter);
+        page.resize(560, 520);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto actionAt = [&](const QString& name, const QString& caption) {
+            return page.actionButtonRect(VerdictListRows::keyOf(v.row(name).id), caption).center();
+        };
+        const QStringList full = focus.focusPaths();
+        const QString status = v.store().state().statusMessage;
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
+        QCOMPARE(focus.focusPaths(), full);
+        QCOMPARE(v.store().state().statusMessage, status); // not even a refusal: never asked
+        QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-focus-full"), QSize(560, 520)).isNull());
+
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("a"), QStringLiteral("Remove Focus")));
+        QCOMPARE(focus.focusPaths().size(), 2);
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
+        QCOMPARE(focus.focusPaths().size(), 3);
+        QVERIFY(focus.focusPaths().contains(v.row(QStringLiteral("d")).path));
     }
 
     void aQuickDecisionMovesTheSelectionOn()
