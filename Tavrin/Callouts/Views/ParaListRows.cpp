@@ -154,7 +154,7 @@ std::vector<ListRow> areaRows(const AreasInputs& inputs)
         // Never selected: its two actions are all a click on it does.
         ListRow row = ListRow::item(suggestionKey(suggestion.id), suggestion.name,
                                     suggestionSubtitle(suggestion, inputs.folders), std::nullopt, {});
-        row.actions = {acceptAction, dismissAction};
+        row.actions = RowAction::offered(QStringList{acceptAction, dismissAction});
         rows.push_back(std::move(row));
     }
     if (inputs.para.areas.empty() && inputs.suggestions.empty()) {

@@ -156,7 +156,7 @@ private Q_SLOTS:
         for (const ListRow& row : rows)
             if (row.key.startsWith(u"suggestion:"_qs)) {
                 QVERIFY(!row.selectable());
-                QCOMPARE(row.actions, (QStringList{u"Accept"_qs, u"No"_qs}));
+                QCOMPARE(RowAction::captions(row.actions), (QStringList{u"Accept"_qs, u"No"_qs}));
             }
         // The vocabulary line is never taken first.
         QCOMPARE(paraListRows::firstRoute(rows).has_value(), withAreas);
