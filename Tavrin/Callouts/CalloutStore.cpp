@@ -28,6 +28,8 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     connect(this, &CalloutStore::calloutsChanged, &m_vault, &VaultSync::scheduleVaultSync);
     // A link callout's note carries what was read of its link, as the enrichment kept it.
     m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
+    // One that has none yet is read when it is filed.
+    m_vault.setLinkFetcher([this](QUrl url) { return m_links.readLink(std::move(url)); });
     loadPara(ParaBook::defaultPath());
     // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
     m_links.setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
@@ -54,6 +56,10 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
             areas.push_back({area.id, area.name});
         return areas;
+    };
+    // The AI then knows the projects by the words the user speaks of them in.
+    hooks.aliases = [self](const QString& path) {
+        return self ? self->m_para.vocab.value(path).aliases : QStringList();
     };
     store.setCalloutHooks(std::move(hooks));
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
@@ -117,13 +123,14 @@ QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
 {
     QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
     const LinkReading read = co_await reading;
-    // The points drawn from the last reading stay until the AI draws new ones.
-    const std::optional<LinkText> before = LinkText::load(find.id);
-    LinkText{find.rawValue, dates::now(), read.text, before ? before->points : QStringList(), read.spoken}.save(
-        find.id);
-    if (!read.spoken)
-        co_return read.text;
-    co_return read.text + QStringLiteral("\n\nWhat is said in the video:\n") + *read.spoken;
+    // A link that said nothing leaves no link text behind; the points drawn from the last
+    // reading stay until the AI draws new ones.
+    if (read.spoken || !read.text.isEmpty()) {
+        const std::optional<LinkText> before = LinkText::load(find.id);
+        LinkText{find.rawValue, dates::now(), read.text, before ? before->points : QStringList(), read.spoken}.save(
+            find.id);
+    }
+    co_return read.promptContent(find.text);
 }
 
 void CalloutStore::keepPoints(const Find& find, const QStringList& points)
@@ -147,11 +154,44 @@ QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
 {
     // The database may be replaced while the insert runs: the enrichment then stays with it.
     QPointer callouts(&actions());
+    QPointer self(this);
     QCoro::Task<bool> storing = callouts->storeNew(find);
     const bool stored = co_await storing;
-    if (stored && enrich && callouts)
-        callouts->enrichStored(std::move(find)); // runs on by itself
+    if (stored && enrich && callouts && self)
+        annotateInBackground(std::move(find)); // runs on by itself
     co_return stored;
+}
+
+QCoro::Task<> CalloutStore::annotateInBackground(Find find)
+{
+    QPointer self(this);
+    // The database may be replaced while the AI works: the run then ends with the old one.
+    QPointer callouts(&actions());
+    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
+    QCoro::Task<Find> enriching = callouts->enrich(find);
+    const Find enriched = co_await enriching;
+    if (!self || !callouts)
+        co_return;
+    QCoro::Task<std::optional<Find>> storing = callouts->storeEnrichment(find, enriched);
+    const std::optional<Find> merged = co_await storing;
+    if (!self || !merged)
+        co_return; // deleted meanwhile, or not saved (which the status line says)
+    m_store.setStatusMessage(QStringLiteral("✨ ") + CalloutNames::label(*merged) + QStringLiteral(" → ")
+                             + placeName(*merged));
+    if (merged->type == ZurufType::Frage || merged->type == ZurufType::Auftrag) {
+        QCoro::Task<> answering = answerZuruf(merged->id, false);
+        co_await answering;
+    }
+}
+
+QCoro::Task<> CalloutStore::rereadLink(QUuid id)
+{
+    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+    if (found == cached.end())
+        co_return;
+    QCoro::Task<> annotating = annotateInBackground(*found);
+    co_await annotating;
 }
 
 std::optional<QUuid> CalloutStore::captureZuruf(const CalloutDraft& draft)

@@ -80,6 +80,8 @@ public:
     QCoro::Task<bool> storeZurufNow(Find find, bool enrich);
     // Prepares, stores and enriches in the background; the new callout's id at once.
     std::optional<QUuid> captureZuruf(const CalloutDraft& draft);
+    // Reads a stored callout's link again and enriches it anew; nothing when it is not listed.
+    QCoro::Task<> rereadLink(QUuid id);
 
     // Any change of one callout, reported like the edits above.
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
@@ -157,10 +159,13 @@ Q_SIGNALS:
 
 private:
     const CalloutRouter& router() const;
-    // Reads the callout's link, keeps what it said as the callout's link text and returns the
-    // block the AI is given.
+    // Reads the callout's link, keeps what it said as the callout's link text (when it said
+    // anything) and returns what the AI is told of it.
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
+    // The enrichment of a stored callout: merged into its row as it is then, announced with the
+    // callout and its place, and a question or task answered after that.
+    QCoro::Task<> annotateInBackground(Find find);
 
     WibbeltStore& m_store;
     LinkReader m_links;

@@ -12,6 +12,10 @@ struct LinkReading {
     QString text;
     std::optional<QString> spoken;
 
+    // What the AI is told of the link: the user's sentence about it (when the callout has one),
+    // the head of the page and, for a video, samples spread over the whole transcript.
+    QString promptContent(const std::optional<QString>& sentence) const;
+
     bool operator==(const LinkReading&) const = default;
 };
 

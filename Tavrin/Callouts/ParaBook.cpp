@@ -95,13 +95,12 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
         return {};
     try {
         return fromJson(json::parseObject(*bytes));
-    } catch (const json::DecodeError& error) {
-        // Kept aside so that the next save, which replaces the file, loses nothing.
+    } catch (const json::DecodeError&) {
+        // Kept aside, silently, so that the next save, which replaces the file, loses nothing.
         const QFileInfo info(path);
-        const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(".broken-")
-                                                 + QString::number(now.toSecsSinceEpoch()) + QStringLiteral(".json"));
-        QFile::copy(path, copy);
-        qCWarning(lcRouting).noquote() << "PARA book unreadable, kept as" << copy << "-" << error.what();
+        QFile::copy(path,
+                    info.dir().filePath(info.completeBaseName() + QStringLiteral(".broken-")
+                                        + QString::number(now.toSecsSinceEpoch()) + QStringLiteral(".json")));
         return {};
     }
 }

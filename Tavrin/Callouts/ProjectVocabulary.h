@@ -20,6 +20,8 @@ namespace tavrin::ProjectVocabulary {
 
 constexpr qsizetype batchSize = 25;
 constexpr qsizetype batchesInFlight = 3;
+// The background maintenance's share per tick: 100 projects.
+constexpr qsizetype maintenanceBatches = 4;
 constexpr qsizetype descriptionLength = 300;
 constexpr qsizetype readmeHeadLength = 600;
 constexpr qsizetype maxAliases = 8;

@@ -59,14 +59,14 @@ Result<QString> writeNew(const QString& folder, const QString& name, const QStri
     return Result<QString>::success(file.fileName());
 }
 
+} // namespace
+
 VaultExportRecord readRecord(const QString& path, const QDateTime& now)
 {
     const std::optional<QByteArray> bytes = files::readAll(path);
     const std::optional<VaultExportRecord> record = bytes ? VaultExportRecord::fromJson(*bytes) : std::nullopt;
     return record.value_or(VaultExportRecord{now, {}});
 }
-
-} // namespace
 
 const QSet<QString>& phoneSources()
 {

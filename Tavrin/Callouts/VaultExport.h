@@ -29,6 +29,8 @@ inline constexpr qsizetype fileNameLimit = 80;
 // Where callouts come from on the phone side: "iphone", "watch", "share", "siri".
 const QSet<QString>& phoneSources();
 
+// The record at `path`; a fresh one that starts `now` when it is missing or does not decode.
+VaultExportRecord readRecord(const QString& path, const QDateTime& now);
 // The callouts of `finds`, in order, that are due for filing.
 std::vector<Find> candidates(const std::vector<Find>& finds, const VaultExportRecord& record,
                              const QSet<QString>& filedIds, const QDateTime& now);

@@ -114,6 +114,10 @@ QCoro::Task<int> VaultSync::exportZurufe(ObsidianVault::Index index, QDateTime n
         co_return 0;
     QPointer self(this);
     m_vaultExporting = true;
+    QCoro::Task<> reading = readUnreadLinks(index, now);
+    co_await reading;
+    if (!self)
+        co_return 0;
     VaultExport::Run run{VaultExportRecord::path(), std::move(index), m_store.state().cachedFinds, now, m_pageReader};
     auto file = [run = std::move(run), stop = m_stop.get_token()] { return VaultExport::exportZurufe(run, stop); };
     int filed = 0;
@@ -124,6 +128,26 @@ QCoro::Task<int> VaultSync::exportZurufe(ObsidianVault::Index index, QDateTime n
     if (self)
         m_vaultExporting = false;
     co_return filed;
+}
+
+QCoro::Task<> VaultSync::readUnreadLinks(ObsidianVault::Index index, QDateTime now)
+{
+    if (!m_linkFetcher || !m_pageReader)
+        co_return;
+    QPointer self(this);
+    const VaultExportRecord record = VaultExport::readRecord(VaultExportRecord::path(), now);
+    for (const Find& find : VaultExport::candidates(m_store.state().cachedFinds, record, index.zurufIds, now)) {
+        const QUrl url(find.rawValue, QUrl::StrictMode);
+        if (find.kind == Find::Kind::Text || !url.isValid() || url.scheme().isEmpty() || m_pageReader(find))
+            continue;
+        LinkFetcher fetch = m_linkFetcher;
+        QCoro::Task<LinkReading> fetching = fetch(url);
+        const LinkReading read = co_await fetching;
+        if (!self)
+            co_return;
+        if (read.spoken || !read.text.isEmpty())
+            LinkText{find.rawValue, now, read.text, {}, read.spoken}.save(find.id);
+    }
 }
 
 QCoro::Task<> VaultSync::refreshAndSyncVault()

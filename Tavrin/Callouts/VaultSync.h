@@ -4,6 +4,7 @@
 // refreshes the projects' status blocks and files new callouts, and the one-line result the
 // settings and the automation bridge show. GUI thread only; file work runs on the I/O pool.
 
+#include "Tavrin/Callouts/LinkReading.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VaultIndex.h"
 #include "Tavrin/Callouts/VaultStatus.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -32,9 +34,10 @@ public:
     // Bursts of changes within this give one write-back.
     static constexpr std::chrono::milliseconds debounce{3000};
 
-    // Reads a callout's link for its note: its stored link text, else the page read now.
-    // Blocking, run on a worker; absent when there is nothing to show.
+    // A callout's stored link text for its note; blocking, run on a worker; absent when there is none.
     using PageReader = std::function<std::optional<LinkText>(const Find& find)>;
+    // Reads a link now (GUI thread): for a link callout filed without a stored link text.
+    using LinkFetcher = std::function<QCoro::Task<LinkReading>(QUrl url)>;
     // The open goal of a project folder, if any.
     using GoalFinder = std::function<std::optional<VaultStatus::OpenGoal>(const QString& path)>;
 
@@ -53,6 +56,7 @@ public:
     bool vaultSyncPending() const { return m_vaultSyncTask.isActive(); }
 
     void setPageReader(PageReader reader) { m_pageReader = std::move(reader); }
+    void setLinkFetcher(LinkFetcher fetcher) { m_linkFetcher = std::move(fetcher); }
     void setGoalFinder(GoalFinder finder) { m_goalFinder = std::move(finder); }
 
     // Re-reads the vault into vaultIndex (none without a vault folder).
@@ -71,6 +75,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<int> exportZurufe(ObsidianVault::Index index, QDateTime now);
+    // Reads the links of the callouts due for filing that have no link text yet and keeps what
+    // they said as their link text, so that their notes carry the page.
+    QCoro::Task<> readUnreadLinks(ObsidianVault::Index index, QDateTime now);
 
     WibbeltStore& m_store;
     std::optional<ObsidianVault::Index> m_vaultIndex;
@@ -78,6 +85,7 @@ private:
     QTimer m_vaultSyncTask;
     bool m_vaultExporting = false;
     PageReader m_pageReader;
+    LinkFetcher m_linkFetcher;
     GoalFinder m_goalFinder;
     quint64 m_readGeneration = 0;
     std::stop_source m_stop;

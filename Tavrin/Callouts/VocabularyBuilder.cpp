@@ -126,6 +126,11 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
     co_await run;
 }
 
+QCoro::Task<> VocabularyBuilder::buildForMaintenance()
+{
+    return buildProjectVocabulary(false, std::nullopt, ProjectVocabulary::maintenanceBatches);
+}
+
 void VocabularyBuilder::announceEnd()
 {
     WibbeltStore& store = m_callouts.store();

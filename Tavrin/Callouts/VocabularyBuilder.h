@@ -36,6 +36,9 @@ public:
     // One run: `only` the given projects (whatever `force` says), else all with `force`, else
     // those without vocabulary; at most `maxBatches` calls of 25 projects.
     QCoro::Task<> buildProjectVocabulary(bool force, std::optional<QSet<QString>> only, qsizetype maxBatches);
+    // The run of the background maintenance's tick: the projects still without vocabulary, at
+    // most maintenanceBatches calls. Stopped by a cancel like every run.
+    QCoro::Task<> buildForMaintenance();
     // The user's starts: one task at a time, which runs on by itself.
     void startVocabulary();
     void rebuildAllVocabulary();

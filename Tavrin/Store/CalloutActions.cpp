@@ -180,7 +180,8 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
     }
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
-        projectNames << row.displayName;
+        projectNames << CalloutEnrichment::projectLabel(row.displayName,
+                                                        m_hooks.aliases ? m_hooks.aliases(row.path) : QStringList());
     QStringList areaNames;
     for (const CalloutArea& area : areas())
         areaNames << area.name;
@@ -232,8 +233,10 @@ Find CalloutActions::annotate(Find current, const Find& before, const Find& enri
     bring(current.embedding, before.embedding, enriched.embedding);
     if (!current.type)
         current.type = enriched.type;
-    // Nobody placed it meanwhile: the user may also have chosen no place at all.
-    if (!current.project && !current.area && current.assignedBy != Find::Assignment::Du) {
+    // Nobody placed it meanwhile: the user may also have chosen no place at all, or marked it
+    // brand new, which belongs nowhere yet.
+    if (!current.project && !current.area && current.assignedBy != Find::Assignment::Du
+        && current.type != ZurufType::Neu) {
         current.project = enriched.project;
         current.area = enriched.area;
         if (enriched.project || enriched.area)
@@ -254,9 +257,15 @@ QCoro::Task<std::optional<Find>> CalloutActions::storeEnrichment(Find before, Fi
     QPointer self(this);
     if (!co_await changing || !self)
         co_return std::nullopt; // deleted while the AI worked, or not saved
-    if (m_hooks.enriched)
-        m_hooks.enriched(*merged);
     co_return merged;
+}
+
+void CalloutActions::announceEnriched(const Find& merged)
+{
+    m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(merged));
+    // After the line, so that what follows (an answer that waits, say) is what stays on it.
+    if (m_hooks.enriched)
+        m_hooks.enriched(merged);
 }
 
 QCoro::Task<bool> CalloutActions::storeNew(Find find)
@@ -287,7 +296,7 @@ QCoro::Task<> CalloutActions::enrichStored(Find find, std::optional<QString> lin
     QCoro::Task<std::optional<Find>> storing = storeEnrichment(find, enriched);
     const std::optional<Find> merged = co_await storing;
     if (self && merged)
-        m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
+        announceEnriched(*merged);
 }
 
 QCoro::Task<> CalloutActions::rereadLink(QUuid id)
@@ -324,7 +333,7 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
     QCoro::Task<std::optional<Find>> storing = storeEnrichment(*found, enriched);
     const std::optional<Find> merged = co_await storing;
     if (self && merged)
-        m_store.setStatusMessage(QStringLiteral("✨ ") + displayTitle(*merged));
+        announceEnriched(*merged);
 }
 
 QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)

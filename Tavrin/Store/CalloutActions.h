@@ -95,7 +95,8 @@ public:
 
     // Writes the enrichment of `before` into the record as it is now: the current record keeps
     // its own project, area, type and closing; the AI's text fields, links and embedding come in.
-    // Stops without writing when the callout was deleted meanwhile. Returns the record written.
+    // Stops without writing when the callout was deleted meanwhile. Returns the record written;
+    // what follows an enrichment (status line, answer) is the caller's.
     QCoro::Task<std::optional<Find>> storeEnrichment(Find before, Find enriched);
     // The merge behind storeEnrichment; pure.
     static Find annotate(Find current, const Find& before, const Find& enriched);
@@ -103,6 +104,8 @@ public:
 
 private:
     QCoro::Task<Find> enrichWithAI(Find find, std::optional<QString> linkContent);
+    // "✨" and the title on the status line, then the enriched hook.
+    void announceEnriched(const Find& merged);
     // The PARA areas the clean-up may file under, as the book holds them now.
     std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;

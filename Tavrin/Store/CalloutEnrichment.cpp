@@ -101,6 +101,12 @@ std::optional<CalloutEnrichment> CalloutEnrichment::parse(const QString& answer)
     return decodeAttempt(answer.mid(open, close - open + 1));
 }
 
+QString CalloutEnrichment::projectLabel(const QString& name, const QStringList& aliases)
+{
+    const QString words = aliases.mid(0, 5).join(QStringLiteral(", "));
+    return words.isEmpty() ? name : name + QStringLiteral(" (") + words + u')';
+}
+
 QString CalloutEnrichment::prompt(const Find& find, const QString& content, const QString& portfolioBrief,
                                   const QStringList& projectNames, const QStringList& areaNames)
 {

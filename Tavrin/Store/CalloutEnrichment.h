@@ -29,6 +29,9 @@ struct CalloutEnrichment {
     // The whole answer, else the part from its first "{" to its last "}"; absent when neither
     // decodes as an object. Empty and "null" texts count as absent, an unknown type as none.
     static std::optional<CalloutEnrichment> parse(const QString& answer);
+    // A project as the question names it: its name, and up to five of the words the user speaks
+    // of it in parentheses.
+    static QString projectLabel(const QString& name, const QStringList& aliases);
     // The question about `find`; `content` is the linked page's text block (empty: none).
     static QString prompt(const Find& find, const QString& content, const QString& portfolioBrief,
                           const QStringList& projectNames, const QStringList& areaNames);

@@ -2,7 +2,8 @@
 
 // What the callout feature adds to the store's callout work: reading a link callout's page for
 // its enrichment, keeping the statements the AI drew from it, what follows a stored
-// enrichment (answering a question), and the PARA areas the AI may file under. Each may be empty.
+// enrichment (answering a question), the PARA areas the AI may file under and the projects'
+// vocabulary. Each may be empty.
 
 #include "Tavrin/Store/CalloutArea.h"
 #include "portfolio-library/Callouts/Find.h"
@@ -24,6 +25,8 @@ struct CalloutHooks {
     std::function<void(const Find& find)> enriched;
     // The areas as the PARA book holds them now.
     std::function<std::vector<CalloutArea>()> areas;
+    // The words the user speaks of a project in (its vocabulary's aliases), by project path.
+    std::function<QStringList(const QString& projectPath)> aliases;
 };
 
 } // namespace tavrin

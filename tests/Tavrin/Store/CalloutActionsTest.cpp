@@ -148,6 +148,46 @@ private Q_SLOTS:
         QCOMPARE(result.type, std::optional(ZurufType::Idee));
     }
 
+    // What the user did while the AI worked decides whether the AI's project comes in.
+    void theMergeKeepsTheUsersPlacing_data()
+    {
+        QTest::addColumn<bool>("brandNew");
+        QTest::addColumn<bool>("inArea");
+        QTest::addColumn<bool>("userChoseNone");
+        QTest::addColumn<bool>("aiPlaces");
+        QTest::newRow("nobody placed it") << false << false << false << true;
+        QTest::newRow("marked brand new") << true << false << false << false;
+        QTest::newRow("moved to an area") << false << true << false << false;
+        QTest::newRow("moved to no project") << false << false << true << false;
+    }
+    void theMergeKeepsTheUsersPlacing()
+    {
+        QFETCH(bool, brandNew);
+        QFETCH(bool, inArea);
+        QFETCH(bool, userChoseNone);
+        QFETCH(bool, aiPlaces);
+        Find before;
+        before.id = QUuid::createUuid();
+        before.rawValue = QStringLiteral("sketch the onboarding");
+        Find enriched = before;
+        enriched.title = QStringLiteral("Onboarding sketch");
+        enriched.type = ZurufType::Idee;
+        enriched.project = QStringLiteral("/p/ai-choice");
+        enriched.assignedBy = Find::Assignment::Ki;
+        Find current = before;
+        if (brandNew)
+            current.type = ZurufType::Neu;
+        if (inArea)
+            current.area = QUuid::createUuid();
+        if (userChoseNone)
+            current.assignedBy = Find::Assignment::Du;
+        const Find merged = CalloutActions::annotate(current, before, enriched);
+        QCOMPARE(merged.project.has_value(), aiPlaces);
+        QCOMPARE(merged.area, current.area);
+        QCOMPARE(merged.title, enriched.title);
+        QCOMPARE(merged.type, brandNew ? std::optional(ZurufType::Neu) : enriched.type);
+    }
+
     void aCalloutDeletedDuringEnrichmentStaysDeleted()
     {
         Callouts callouts;

@@ -30,6 +30,26 @@ CalloutDraft draftOf(const QString& text, std::optional<QString> link = {}, std:
     return draft;
 }
 
+// A store with its callout database, the callout slice and a fake AI back end.
+struct CapturingStore {
+    StoreFixture fixture;
+    std::shared_ptr<FindStore> database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(u"finds.db"_qs));
+    std::shared_ptr<FakeAIProvider> ai = std::make_shared<FakeAIProvider>();
+    CalloutStore* callouts = nullptr;
+    QStringList statusLines;
+
+    CapturingStore()
+    {
+        fixture.store().installCallouts(database, [] { return captureNow; });
+        callouts = &fixture.store().attachOnce<CalloutStore>();
+        fixture.store().setAIProvider(ai);
+        QObject::connect(&fixture.store(), &WibbeltStore::changed, &fixture.store(), [this](StoreAspects aspects) {
+            if (aspects.testFlag(StoreAspect::Status))
+                statusLines << fixture.store().state().statusMessage;
+        });
+    }
+};
+
 } // namespace
 
 class CalloutCaptureTest final : public QObject {
@@ -101,6 +121,75 @@ private Q_SLOTS:
         QCOMPARE(stored.status, Find::Status::Reviewed);
         QCOMPARE(stored.answer, std::optional(u"Call before noon."_qs));
         QVERIFY(!callouts.captureZuruf(draftOf(u"   "_qs)));
+    }
+
+    // The line names the callout and where it now lives; a question is answered after it.
+    void theEnrichmentReportsTheCalloutAndItsPlace_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("lines");
+        const QString preparing = u"📥 Callout captured — preparing…"_qs;
+        QTest::newRow("idea filed under an area")
+            << u"{\"title\": \"Budget\", \"type\": \"idee\", \"area\": \"money\"}"_qs
+            << QStringList{preparing, u"✨ Budget → Area Money"_qs};
+        QTest::newRow("question in the Inbox, then answered")
+            << u"{\"title\": \"Bank hours\", \"type\": \"frage\"}"_qs
+            << QStringList{preparing, u"✨ Bank hours → Inbox"_qs, u"Bank hours → Inbox"_qs};
+    }
+    void theEnrichmentReportsTheCalloutAndItsPlace()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, lines);
+        CapturingStore store;
+        store.callouts->addArea(u"Money"_qs);
+        store.ai->answerText(FakeAIProvider::Operation::Complete, answer);
+        store.ai->answerText(FakeAIProvider::Operation::Complete, u"Until five."_qs);
+        store.statusLines.clear();
+        const std::optional<QUuid> id = store.callouts->captureZuruf(draftOf(u"call the bank"_qs));
+        QVERIFY(id);
+        QTRY_COMPARE(store.statusLines, lines);
+        QTest::qWait(50);
+        QCOMPARE(store.statusLines, lines);
+        QCOMPARE(store.database->lookup(*id).find->answer.has_value(), lines.size() == 3);
+    }
+
+    void theAIKnowsTheProjectsByTheirVocabulary()
+    {
+        CapturingStore store;
+        FolderCache shop;
+        shop.id = QUuid::createUuid();
+        shop.displayName = u"Web Shop"_qs;
+        shop.path = u"/w/web-shop"_qs;
+        FolderCache quiet = shop;
+        quiet.id = QUuid::createUuid();
+        quiet.displayName = u"Notes"_qs;
+        quiet.path = u"/w/notes"_qs;
+        store.fixture.store().setCachedFolders({shop, quiet});
+        store.callouts->changePara([](ParaBook& book) {
+            book.vocab.insert(
+                u"/w/web-shop"_qs,
+                {{u"shop"_qs, u"ws"_qs, u"store"_qs, u"cart"_qs, u"till"_qs, u"sixth"_qs}, {u"swift"_qs}, captureNow});
+        });
+        store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Cart\"}"_qs);
+        store.callouts->captureZuruf(draftOf(u"the cart is slow"_qs));
+        QTRY_COMPARE(store.ai->calls().size(), size_t(1));
+        QVERIFY2(store.ai->calls().front().input.contains(
+                     u"\nAll project names: Web Shop (shop, ws, store, cart, till), Notes\n"_qs),
+                 qPrintable(store.ai->calls().front().input));
+    }
+
+    void aLinkIsReadAgainOnlyForAListedCallout()
+    {
+        CapturingStore store;
+        Find find = *store.callouts->prepareZuruf(draftOf(u"look at this"_qs));
+        store.database->insert(find);
+        store.fixture.await(store.callouts->actions().loadFinds());
+        store.fixture.await(store.callouts->rereadLink(QUuid::createUuid()));
+        QVERIFY(store.ai->calls().empty());
+        store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Read again\"}"_qs);
+        store.fixture.await(store.callouts->rereadLink(find.id));
+        QCOMPARE(store.database->lookup(find.id).find->title, std::optional(u"Read again"_qs));
+        QCOMPARE(store.statusLines.last(), u"✨ Read again → Inbox"_qs);
     }
 
     void aRefusedStoreIsReportedAndNotEnriched()

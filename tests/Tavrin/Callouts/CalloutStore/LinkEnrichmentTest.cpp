@@ -57,8 +57,11 @@ private Q_SLOTS:
             QVERIFY(calls.front().input.contains(pageText));
         const Find stored = database->all().front();
         QCOMPARE(stored.title, std::optional(u"Build cache"_qs));
+        // A page that said nothing leaves no link text.
         const std::optional<LinkText> kept = LinkText::load(stored.id);
-        QVERIFY(kept);
+        QCOMPARE(kept.has_value(), !pageText.isEmpty());
+        if (!kept)
+            return;
         QCOMPARE(kept->url, link);
         QCOMPARE(kept->text, pageText);
         QCOMPARE(kept->points, QStringList{u"Caching helps"_qs});

@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/LinkReader.h"
+#include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
@@ -156,6 +157,34 @@ private Q_SLOTS:
         const LinkReading reading = awaited(reader.readLink(QUrl(stubUrl(stub, u"/page"_qs))));
         QCOMPARE(reading, (LinkReading{u"Plain"_qs, std::nullopt}));
         QVERIFY(!asked);
+    }
+
+    // The AI gets the user's words, the page's head and samples spread over a long transcript.
+    void thePromptContentOfALink_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("expected");
+        const QString longPage = QString(4000, u'a') + QString(1000, u'b');
+        const QString transcript = QString(20000, u'x') + QString(20000, u'y');
+        QTest::newRow("page alone") << QString() << u"Some page"_qs << QString() << u"Some page"_qs;
+        QTest::newRow("the user's words first") << u"read later"_qs << u"Some page"_qs << QString()
+                                                << u"The user’s sentence about it: read later\n\nSome page"_qs;
+        QTest::newRow("long page cut") << QString() << longPage << QString() << QString(4000, u'a');
+        QTest::newRow("video") << QString() << u"YouTube video: Talk"_qs << transcript
+                               << u"YouTube video: Talk\n\nTranscript of what is said in the video:\n"_qs
+                + YouTubeTranscript::sample(transcript, 24000);
+    }
+    void thePromptContentOfALink()
+    {
+        QFETCH(QString, sentence);
+        QFETCH(QString, page);
+        QFETCH(QString, spoken);
+        const LinkReading read{page, spoken.isEmpty() ? std::nullopt : std::optional(spoken)};
+        const QString content = read.promptContent(sentence.isEmpty() ? std::nullopt : std::optional(sentence));
+        QTEST(content, "expected");
+        QVERIFY(content.size() < 4000 + 24000 + 100);
     }
 };
 

@@ -80,6 +80,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"para-unbundled.json"_qs);
         test::writeFile(path, content);
+        QTest::failOnWarning(QRegularExpression(u"."_qs)); // the copy aside is all that happens
         QCOMPARE(int(ParaBook::load(path, paraNow).areas.size()), areas);
         const QString copy = u"para-unbundled.broken-"_qs + QString::number(paraNow.toSecsSinceEpoch()) + u".json"_qs;
         QCOMPARE(brokenCopies(dir.path()), copied ? QStringList{copy} : QStringList{});

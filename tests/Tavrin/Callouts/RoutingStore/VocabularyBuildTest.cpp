@@ -100,6 +100,25 @@ private Q_SLOTS:
         QCOMPARE(store.builder().projectsWithoutVocabulary(), 23);
     }
 
+    void aMaintenanceRunAsksForAHundredProjectsAtMost()
+    {
+        VocabStore store(110);
+        store.callouts().changePara([&](ParaBook& book) {
+            book.vocab.insert(store.path(0), {{u"known"_qs}, {}, QDateTime::currentDateTimeUtc()});
+        });
+        qint64 total = 0;
+        connect(&store.builder(), &VocabularyBuilder::changed, this, [&] {
+            if (const auto& progress = store.builder().vocabProgress())
+                total = progress->total;
+        });
+        store.fixture().await(store.builder().buildForMaintenance());
+        QCOMPARE(store.calls().size(), size_t(4));
+        QCOMPARE(total, 100);
+        // The project that has vocabulary is not asked about.
+        for (const FakeAIProvider::Call& call : store.calls())
+            QVERIFY(!call.input.contains(u": "_qs + test::projectNames(1).last() + u"\n"_qs));
+    }
+
     void aFailedCallCountsAsDoneWithoutAnEntry()
     {
         VocabStore store(2);

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VaultExportRecord.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -37,6 +38,16 @@ Find syncCallout(const QString& title, const QDateTime& capturedAt)
     find.type = ZurufType::Idee;
     find.capturedAt = capturedAt;
     return find;
+}
+
+// A web link from the phone, due for filing.
+Find syncLink(const QString& url)
+{
+    Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
+    link.kind = Find::Kind::Url;
+    link.type = ZurufType::Link;
+    link.rawValue = url;
+    return link;
 }
 
 QStringList syncInbox(const QString& vault)
@@ -175,16 +186,47 @@ private Q_SLOTS:
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         const QString vault = fixture.root() + u"/vault"_qs;
         configureVault(fixture.store(), vault, true);
-        Find link = syncCallout(u"A page"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
-        link.kind = Find::Kind::Url;
-        link.type = ZurufType::Link;
-        link.rawValue = u"https://example.org/page"_qs;
+        const Find link = syncLink(u"https://example.org/page"_qs);
         LinkText{link.rawValue, QDateTime::currentDateTimeUtc(), u"What the page says."_qs, {}, std::nullopt}.save(
             link.id);
         fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
         fixture.await(callouts.vault().refreshAndSyncVault());
         const QString note = QString::fromUtf8(test::readFile(vault + u"/00 Eingang/Quelle - A page.md"_qs));
         QVERIFY2(note.contains(u"> What the page says."_qs), qPrintable(note));
+    }
+
+    // A link filed before anyone read it is read then; its note carries what the page says.
+    void aLinkWithoutLinkTextIsReadWhenFiled_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("excerpt");
+        QTest::newRow("page") << QByteArray("/page") << u"> Title: Fresh page\n> The body."_qs;
+        QTest::newRow("missing page") << QByteArray("/gone") << QString();
+    }
+    void aLinkWithoutLinkTextIsReadWhenFiled()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, excerpt);
+        test::HttpStub pages;
+        pages.route("/page",
+                    test::StubReply{200,
+                                    "<html><head><title>Fresh page</title></head><body>The body.</body></html>",
+                                    {{"Content-Type", "text/html"}},
+                                    0});
+        StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        const QString vault = fixture.root() + u"/vault"_qs;
+        configureVault(fixture.store(), vault, true);
+        const Find link = syncLink(u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path));
+        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
+        fixture.await(callouts.vault().refreshAndSyncVault());
+        QCOMPARE(pages.requests().size(), 1);
+        const QString note = QString::fromUtf8(test::readFile(vault + u"/00 Eingang/Quelle - A page.md"_qs));
+        QVERIFY2(note.startsWith(u"---"_qs), qPrintable(note));
+        QCOMPARE(note.contains(u"## Excerpt From the Source"_qs), !excerpt.isEmpty());
+        if (!excerpt.isEmpty())
+            QVERIFY2(note.contains(excerpt), qPrintable(note));
+        QCOMPARE(LinkText::load(link.id).has_value(), !excerpt.isEmpty());
     }
 
     void theSliceFollowsItsCallouts()
