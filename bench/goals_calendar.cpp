@@ -5,6 +5,7 @@
 #include "Tavrin/Goals/CalendarWeeks.h"
 #include "Tavrin/Goals/Goals.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/SampleGoals.h"
 
 #include <QCoreApplication>
 
@@ -19,24 +20,8 @@ constexpr int todoCount = 2000;
 constexpr int rebuilds = 20;
 constexpr int repeats = 3;
 
-const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
-const QDateTime now = QDateTime(QDate(2026, 12, 9), QTime(15, 30), QTimeZone(QByteArrayLiteral("Europe/Berlin")));
-
-std::vector<Goal> someGoals()
-{
-    std::vector<Goal> goals;
-    for (int i = 0; i < goalCount; ++i) {
-        Goal goal;
-        goal.text = QStringLiteral("Goal %1").arg(i);
-        goal.due = calendar.startOf(QDate(2026, 9, 1).addDays(i % 240));
-        goal.setAt = now.addDays(-100);
-        goal.projects = {QStringLiteral("/p/project-%1").arg(i % 80)};
-        if (i % 7 == 0)
-            goal.reachedAt = now.addDays(-(i % 40));
-        goals.push_back(std::move(goal));
-    }
-    return goals;
-}
+const LocalCalendar& calendar = bench::SampleGoals::calendar();
+const QDateTime& now = bench::SampleGoals::now();
 
 std::vector<CalendarTodo> someTodos()
 {
@@ -86,7 +71,7 @@ int main(int argc, char** argv)
                        "%2 to-dos, rebuilt as on every change; the peer fills each day by scanning all of them")
             .arg(goalCount)
             .arg(todoCount));
-    const std::vector<Goal> goals = someGoals();
+    const std::vector<Goal> goals = bench::SampleGoals::goals(goalCount);
     const std::vector<CalendarTodo> todos = someTodos();
     const QDateTime start = CalendarWeeks::defaultStart(now, calendar);
 

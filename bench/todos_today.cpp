@@ -7,6 +7,7 @@
 #include "Tavrin/Goals/RecordListFile.h"
 #include "Tavrin/Goals/Todos.h"
 #include "bench/support/BenchSupport.h"
+#include "bench/support/SampleGoals.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,23 +26,8 @@ constexpr int todoCount = 2000;
 constexpr int rebuilds = 20;
 constexpr int repeats = 3;
 
-const LocalCalendar calendar{QTimeZone(QByteArrayLiteral("Europe/Berlin")), Qt::Monday};
-const QDateTime now = QDateTime(QDate(2026, 12, 9), QTime(15, 30), QTimeZone(QByteArrayLiteral("Europe/Berlin")));
-
-std::vector<Goal> someGoals()
-{
-    std::vector<Goal> goals;
-    for (int i = 0; i < goalCount; ++i) {
-        Goal goal;
-        goal.text = QStringLiteral("Goal %1").arg(i);
-        goal.due = calendar.startOf(QDate(2026, 9, 1).addDays(i % 240));
-        goal.setAt = now.addDays(-100);
-        if (i % 7 == 0)
-            goal.reachedAt = now.addDays(-(i % 40));
-        goals.push_back(std::move(goal));
-    }
-    return goals;
-}
+const LocalCalendar& calendar = bench::SampleGoals::calendar();
+const QDateTime& now = bench::SampleGoals::now();
 
 std::vector<Todo> someTodos()
 {
@@ -148,7 +134,7 @@ int main(int argc, char** argv)
                       .arg(todoCount)
                       .arg(goalCount));
     const std::vector<Todo> todos = someTodos();
-    rebuilds_(todos, someGoals());
+    rebuilds_(todos, bench::SampleGoals::goals(goalCount));
     fileRoundTrip(todos);
     return 0;
 }

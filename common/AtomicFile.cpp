@@ -32,12 +32,23 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
     return Outcome::success();
 }
 
-Result<QString> copyAside(const QString& path)
+namespace {
+
+QString stampText(AsideStamp stamp)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (stamp == AsideStamp::unixSeconds)
+        return QString::number(now.toSecsSinceEpoch());
+    return now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+} // namespace
+
+Result<QString> copyAside(const QString& path, AsideStamp stamp)
 {
     if (!QFileInfo::exists(path))
         return Result<QString>::failure(QStringLiteral("%1 does not exist").arg(path));
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path + QStringLiteral(".unreadable-") + stamp;
+    const QString base = path + QStringLiteral(".unreadable-") + stampText(stamp);
     QString target = base;
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
@@ -49,9 +60,9 @@ Result<QString> copyAside(const QString& path)
 }
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
-                                  std::optional<QFileDevice::Permissions> permissions)
+                                  std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp)
 {
-    const auto copy = copyAside(path);
+    const auto copy = copyAside(path, stamp);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
         qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());

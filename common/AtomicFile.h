@@ -22,16 +22,22 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
 // Owner read and write only (0600).
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Copies `path` to "NAME.unreadable-yyyyMMdd-HHmmss" beside it (a numbered suffix when that
-// name is taken) and returns the copy's path; a failure when there is nothing to copy or the
-// copy cannot be made.
-Result<QString> copyAside(const QString& path);
+// What follows "NAME.unreadable-" in the name of a copy aside: the local date and time
+// (yyyyMMdd-HHmmss), or the whole seconds since 1970, for files whose copies other programs
+// and people know by that name (the goals and to-do files).
+enum class AsideStamp { localTime, unixSeconds };
+
+// Copies `path` to "NAME.unreadable-" and the stamp beside it (a numbered suffix when that
+// name is taken, so no earlier copy is ever replaced) and returns the copy's path; a failure
+// when there is nothing to copy or the copy cannot be made.
+Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime);
 
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a
 // failed write is a failure of the result. Both are logged.
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
-                                  std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+                                  std::optional<QFileDevice::Permissions> permissions = std::nullopt,
+                                  AsideStamp stamp = AsideStamp::localTime);
 
 // The whole file, or absent when it is missing or cannot be read.
 std::optional<QByteArray> readAll(const QString& path);

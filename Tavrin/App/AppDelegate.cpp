@@ -1,7 +1,6 @@
 #include "Tavrin/App/AppDelegate.h"
 #include "Tavrin/App/AppLog.h"
 
-#include "Tavrin/App/LaunchSwitch.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
@@ -10,6 +9,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
+#include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Store/ScanStore.h"

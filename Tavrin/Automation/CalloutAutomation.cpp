@@ -25,6 +25,29 @@ ActionResult WibbeltActionProvider::zurufCapture(const Parameters& parameters)
     return ActionResult::ok(id->toString(QUuid::WithoutBraces));
 }
 
+QCoro::Task<ActionResult> WibbeltActionProvider::zurufVoiceMemo(Parameters parameters)
+{
+    const std::optional<QString> path = ActionParameters::text(parameters, u"path"_qs);
+    if (!path)
+        co_return ActionResult::failed(u"path missing"_qs);
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    CalloutDraft draft;
+    draft.source = parameters.value(u"source"_qs, u"watch"_qs);
+    draft.capturedAt = dates::now();
+    QCoro::Task<std::optional<QString>> transcribing = callouts.transcribeVoiceMemo(draft.id, *path, dates::now());
+    const std::optional<QString> text = co_await transcribing;
+    if (!text)
+        co_return ActionResult::failed(u"not transcribed yet"_qs);
+    draft.text = *text;
+    const std::optional<Find> prepared = callouts.prepareZuruf(draft);
+    if (!prepared)
+        co_return ActionResult::failed(u"empty"_qs);
+    QCoro::Task<bool> storing = callouts.storeZurufNow(*prepared, true);
+    if (!co_await storing)
+        co_return ActionResult::failed(u"not stored"_qs);
+    co_return ActionResult::ok(prepared->id.toString(QUuid::WithoutBraces));
+}
+
 ActionResult WibbeltActionProvider::zurufAssign(const Parameters& parameters)
 {
     const QUuid id(parameters.value(u"id"_qs));

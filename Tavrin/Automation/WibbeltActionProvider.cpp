@@ -64,6 +64,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(stor
         {u"vocabBuild"_qs, {&Self::vocabBuild, true}},
         {u"zurufCapture"_qs, {&Self::zurufCapture, true}},
         {u"zurufAssign"_qs, {&Self::zurufAssign, true}},
+        {u"zurufVoiceMemo"_qs, {&Self::zurufVoiceMemo, true}},
         {u"goalSheet"_qs, {&Self::goalSheet}},
         {u"goalSet"_qs, {&Self::goalSet}},
         {u"goalReached"_qs, {&Self::goalReached}},

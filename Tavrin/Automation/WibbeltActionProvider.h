@@ -101,6 +101,9 @@ private:
     // A callout from the test harness, and its filing under an area or a project.
     ActionResult zurufCapture(const Parameters& parameters);
     ActionResult zurufAssign(const Parameters& parameters);
+    // A recording on this computer handed in as the phone exchange hands in a watch memo:
+    // transcribed, then stored and enriched as a callout from the watch.
+    QCoro::Task<ActionResult> zurufVoiceMemo(Parameters parameters);
     QCoro::Task<ActionResult> costScan(Parameters);
     ActionResult sessionsScan(const Parameters&);
     ActionResult costSet(const Parameters& parameters);

@@ -77,6 +77,14 @@ QCoro::Task<> CalloutStore::answerZuruf(QUuid id, bool force)
     return m_answers->answerZuruf(id, force);
 }
 
+QCoro::Task<std::optional<QString>> CalloutStore::transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now,
+                                                                      WatchVoiceMemos::Transcriber transcriber)
+{
+    return m_voiceMemos.transcribe(id, std::move(audioPath), std::move(now),
+                                   WatchVoiceMemos::vocabulary(m_store.state().cachedFolders, m_para),
+                                   transcriber ? std::move(transcriber) : WatchVoiceMemos::onThisComputer());
+}
+
 CalloutActions& CalloutStore::actions() const
 {
     return m_store.callouts();

@@ -15,6 +15,7 @@
 #include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 #include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
@@ -87,6 +88,11 @@ public:
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> change);
     // The short answer to a question or task (CalloutAnswers).
     QCoro::Task<> answerZuruf(QUuid id, bool force);
+    // The text of a callout spoken into the watch, transcribed from its recording with the
+    // projects' names as vocabulary (WatchVoiceMemos); absent: it waits for a later pass.
+    // Without a transcriber, the one installed on this computer.
+    QCoro::Task<std::optional<QString>> transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now,
+                                                            WatchVoiceMemos::Transcriber transcriber = {});
 
     // The PARA book: loaded from `path` when the slice is made, saved whole after every change.
     const ParaBook& para() const { return m_para; }
@@ -181,6 +187,7 @@ private:
     ProjectFacts::GoalLookup m_goalOf;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;
+    WatchVoiceMemos m_voiceMemos;
     // Last, so that its work stops first.
     VaultSync m_vault;
 };

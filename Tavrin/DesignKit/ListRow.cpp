@@ -41,4 +41,14 @@ ListRow ListRow::warningLine(QString text)
     return row;
 }
 
+ListRow ListRow::link(QString key, QString caption)
+{
+    ListRow row;
+    row.key = std::move(key);
+    row.kind = Kind::link;
+    row.actions = {RowAction::offered(caption)};
+    row.title = std::move(caption);
+    return row;
+}
+
 } // namespace tavrin

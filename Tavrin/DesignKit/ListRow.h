@@ -22,6 +22,7 @@ struct ListRow {
         section, // a small grey heading above a group of rows
         empty, // the grey line (with a symbol) a list shows when it has nothing to list
         warning, // a red line above the rows
+        link, // a link-style button on a line of its own ("New To-Do…"), reported as an action
     };
 
     // The quick verdict buttons a row offers: the proposal first (QuickVerdicts::offered).
@@ -61,6 +62,8 @@ struct ListRow {
     static ListRow section(QString key, QString title);
     static ListRow emptyLine(QString text, QString icon);
     static ListRow warningLine(QString text);
+    // A line holding one link-style button; a click on it reports `caption` as its action.
+    static ListRow link(QString key, QString caption);
 };
 
 } // namespace tavrin

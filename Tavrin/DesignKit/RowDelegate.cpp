@@ -153,6 +153,10 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
                   Color::legible(Color::systemRed(), palette.color(QPalette::Window)), layout.titleText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
+    case ListRow::Kind::link:
+        paintText(*painter, layout.title, fonts.subtitle, palette.color(QPalette::Link), layout.titleText,
+                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+        break;
     }
     painter->restore();
 }

@@ -32,6 +32,8 @@ constexpr int sectionBelow = 4;
 constexpr int messagePadding = 10;
 constexpr int iconSide = 15;
 constexpr int iconGap = 6;
+constexpr int linkAbove = 10;
+constexpr int linkBelow = 6;
 
 int textLeft(const QRect& rect)
 {
@@ -181,6 +183,21 @@ RowLayout messageLayout(const ListRow& row, const QRect& rect, const RowFonts& f
     return layout;
 }
 
+// The link's text in the list's text face at its regular weight, inset like a row's padding;
+// the text is the button.
+RowLayout linkLayout(const ListRow& row, const QRect& rect, const RowFonts& fonts)
+{
+    RowLayout layout;
+    layout.background = rect;
+    const QFontMetrics metrics(fonts.subtitle);
+    const int room = std::max(rect.width() - 2 * side, 1);
+    const int width = std::min(metrics.horizontalAdvance(row.title) + 1, room);
+    layout.title = QRect(rect.left() + side, rect.top() + linkAbove, width, metrics.height());
+    layout.titleText = metrics.elidedText(row.title, Qt::ElideRight, width);
+    layout.buttons.push_back({layout.title, QuickVerdicts::Choice{.title = layout.titleText}, 0});
+    return layout;
+}
+
 } // namespace
 
 RowFonts RowFonts::of(const QWidget* context)
@@ -211,6 +228,8 @@ RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& f
                                .elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
         return layout;
     }
+    case ListRow::Kind::link:
+        return linkLayout(row, rect, fonts);
     case ListRow::Kind::empty:
     case ListRow::Kind::warning:
         break;
@@ -233,6 +252,8 @@ int RowLayout::height(const ListRow& row, int width, const RowFonts& fonts)
     }
     case ListRow::Kind::section:
         return sectionAbove + QFontMetrics(fonts.section).height() + sectionBelow;
+    case ListRow::Kind::link:
+        return linkAbove + QFontMetrics(fonts.subtitle).height() + linkBelow;
     case ListRow::Kind::empty:
     case ListRow::Kind::warning:
         break;

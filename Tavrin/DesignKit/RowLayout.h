@@ -4,7 +4,8 @@
 // width: one computation for painting, size hints and hit tests, so that a quick verdict button
 // is clicked exactly where it is drawn. The title is cut with an ellipsis only when it does not
 // fit beside the pills; the subtitle wraps onto a second line and is cut at its end; empty and
-// warning lines wrap; quick verdict buttons flow onto further lines when they do not fit on one.
+// warning lines wrap; quick verdict buttons flow onto further lines when they do not fit on one;
+// a link line's text is its button.
 // Headings, empty and warning lines are interface texts, shown in this desktop's words.
 
 #include "Tavrin/DesignKit/ListRow.h"

@@ -378,7 +378,10 @@ Qt::ItemFlags RowListModel::flags(const QModelIndex& index) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     const ListRow& row = m_rows[size_t(index.row())];
-    // Headings and empty lines take no part in selection nor in moving through the list by keys.
+    // Headings and empty lines take no part in selection nor in moving through the list by keys;
+    // a link line takes clicks only.
+    if (row.kind == ListRow::Kind::link)
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (row.kind != ListRow::Kind::row)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;

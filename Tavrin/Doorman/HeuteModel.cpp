@@ -47,8 +47,9 @@ HeuteModel::Inputs HeuteModel::withGoals(Inputs inputs, const std::vector<Goal>&
                                          const std::vector<SteeringItem>& items, const QDateTime& now,
                                          const LocalCalendar& calendar)
 {
-    const auto today = [&calendar](const Goal& goal) {
-        return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar)};
+    const auto today = [&calendar, &now](const Goal& goal) {
+        return TodayGoal{goal.id, goal.text, goal.due, GoalDates::goalDay(goal.due, calendar),
+                         Goals::status(goal, now, calendar).label()};
     };
     for (const Goal& goal : Goals::overdue(goals, now, calendar))
         inputs.overdueGoals.push_back(today(goal));

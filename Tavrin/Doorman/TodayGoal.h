@@ -14,6 +14,7 @@ struct TodayGoal {
     QString text;
     QDateTime due;
     QString dueDay; // the due day in the user's calendar, "Mon, Dec 7"; empty: the due moment's date
+    QString status; // "3 days left", "1 day overdue", …; empty when not told
 
     bool operator==(const TodayGoal&) const = default;
 };

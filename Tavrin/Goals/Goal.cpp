@@ -39,4 +39,9 @@ QJsonObject Goal::toJson() const
     return writer.object();
 }
 
+QByteArray Goal::fileBytes(const QJsonArray& goals)
+{
+    return json::prettySorted(goals);
+}
+
 } // namespace tavrin

@@ -3,7 +3,9 @@
 // One goal: something the user wants to reach by a due day, optionally tied to projects (by
 // folder path). The goals file holds a list of these; brummholt-mcp reads it.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,8 @@ struct Goal {
     static Goal fromJson(const QJsonValue& value);
     // The keys sorted, dates in UTC with whole seconds, "reachedAt" only when set.
     QJsonObject toJson() const;
+    // The goals file's text, as brummholt-mcp reads it: keys sorted, two-space indentation.
+    static QByteArray fileBytes(const QJsonArray& goals);
 
     bool operator==(const Goal&) const = default;
 };

@@ -2,22 +2,24 @@
 
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
-#include "common/WibbeltLogger.h"
 #include "portfolio-library/GoalsFile.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
-    : m_store(store), m_file(goalsFilePath()), m_clock([] { return dates::now(); })
+    : m_store(store),
+      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals")),
+      m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
                                  [this]() -> QCoro::Task<> {
@@ -25,6 +27,19 @@ GoalStore::GoalStore(WibbeltStore& store)
                                      co_return;
                                  });
     store.addFullRefreshHook([this] { importProjectGoalsOnce(); });
+    // The Continuing rows name each project's open goal.
+    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
+        const QPointer<GoalStore> self(this);
+        steering->setGoalNotes({[self](const QString& path) -> std::optional<QString> {
+                                    return self
+                                        ? Goals::openGoalNote(path, self->goals(), self->now(), self->calendar())
+                                        : std::nullopt;
+                                },
+                                [self](QObject* context, std::function<void()> changed) {
+                                    if (self)
+                                        connect(self, &GoalStore::goalsChanged, context, std::move(changed));
+                                }});
+    }
 }
 
 GoalStore::~GoalStore() = default;
@@ -45,25 +60,13 @@ std::optional<Goal> GoalStore::goal(const QUuid& id) const
 
 void GoalStore::loadGoals()
 {
-    RecordListFile::Report report;
-    m_goals = m_file.load<Goal>(report);
-    if (!report.clean()) {
-        const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
-        WibbeltLogger::write(lcGoals(), QtWarningMsg,
-                             summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
-        m_store.setStatusMessage(QStringLiteral("⚠️ Goals file: ") + report.summary());
-    }
+    m_goals = m_file.load<Goal>();
     Q_EMIT goalsChanged();
 }
 
 bool GoalStore::persistGoals()
 {
-    const Result<void> written = m_file.save(m_goals);
-    if (written)
-        return true;
-    m_store.setStatusMessage(QStringLiteral("⚠️ Goals not saved (") + written.error() + QLatin1Char(')'));
-    WibbeltLogger::write(lcGoals(), QtCriticalMsg, QStringLiteral("goals save: ") + written.error());
-    return false;
+    return m_file.save(m_goals);
 }
 
 void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)

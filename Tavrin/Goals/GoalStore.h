@@ -10,7 +10,7 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/LocalCalendar.h"
-#include "Tavrin/Goals/RecordListFile.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -32,7 +32,8 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Registers the start-up step "loadGoals" (before "refreshCache") and the import after
-    // every full refresh.
+    // every full refresh; hands the steering slice, when attached before, the projects' open
+    // goals for the Continuing rows.
     explicit GoalStore(WibbeltStore& store);
     ~GoalStore() override;
 
@@ -92,7 +93,7 @@ private:
     bool persistGoals();
 
     WibbeltStore& m_store;
-    RecordListFile m_file;
+    StoredRecordList m_file;
     std::vector<Goal> m_goals;
     std::optional<GoalSheetRequest> m_goalSheet;
     std::vector<CalendarTodo> m_calendarTodos;

@@ -65,11 +65,21 @@ std::optional<Goal> openGoal(const QString& projectPath, const std::vector<Goal>
     return std::nullopt;
 }
 
+std::optional<QString> openGoalNote(const QString& projectPath, const std::vector<Goal>& goals, const QDateTime& now,
+                                    const LocalCalendar& calendar)
+{
+    const std::optional<Goal> goal = openGoal(projectPath, goals);
+    if (!goal)
+        return std::nullopt;
+    return QStringLiteral("Goal: ") + goal->text + QStringLiteral(" · ") + status(*goal, now, calendar).label();
+}
+
 std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar)
 {
     const QDateTime weekEnd = calendar.addDays(calendar.startOfWeek(now), 7);
     const QDateTime aheadLimit = calendar.addDays(calendar.startOfDay(now), 30);
-    const QDateTime reachedSince = now.addDays(-30);
+    // Thirty days on the user's wall clock, which across a change of summer time is not 30 × 24 h.
+    const QDateTime reachedSince = calendar.addDays(now, -30);
     std::vector<GoalSection> sections;
     for (const GoalBucket bucket : allGoalBuckets)
         sections.push_back({bucket, {}});

@@ -26,6 +26,10 @@ std::vector<Goal> open(const std::vector<Goal>& goals);
 std::vector<Goal> overdue(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar);
 // The first open goal (in the open order) that lists the path exactly.
 std::optional<Goal> openGoal(const QString& projectPath, const std::vector<Goal>& goals);
+// "Goal: <text> · 1 day left": the project's open goal as the Continuing rows name it; none
+// while the project has no open goal.
+std::optional<QString> openGoalNote(const QString& projectPath, const std::vector<Goal>& goals, const QDateTime& now,
+                                    const LocalCalendar& calendar);
 // Overdue, due before the week's end, due within 30 days, later, and reached within the last
 // 30 days; empty buckets left out. Reached goals latest due first, the others earliest first.
 std::vector<GoalSection> timeline(const std::vector<Goal>& goals, const QDateTime& now, const LocalCalendar& calendar);

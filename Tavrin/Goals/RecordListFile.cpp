@@ -54,7 +54,7 @@ void RecordListFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
-    const auto copy = files::copyAside(m_path);
+    const auto copy = files::copyAside(m_path, files::AsideStamp::unixSeconds);
     if (copy) {
         report.keptAs = *copy;
         return;
@@ -70,7 +70,7 @@ Result<void> RecordListFile::write(const QByteArray& data)
     if (!m_guarded)
         return files::writeAtomically(m_path, data);
     try {
-        const auto replaced = files::replaceUnreadable(m_path, data);
+        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, files::AsideStamp::unixSeconds);
         if (!replaced)
             return Result<void>::failure(replaced.error());
     } catch (const GuardedWriteError& error) {

@@ -63,7 +63,7 @@ public:
         QJsonArray array;
         for (const Record& record : records)
             array.append(record.toJson());
-        return write(json::prettySorted(array));
+        return write(Record::fileBytes(array));
     }
 
 private:

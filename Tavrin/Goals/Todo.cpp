@@ -2,6 +2,7 @@
 
 #include "Tavrin/Goals/InternetDate.h"
 #include "common/Json.h"
+#include "common/SpacedJson.h"
 #include "common/Uuid.h"
 
 namespace tavrin {
@@ -40,6 +41,11 @@ QJsonObject Todo::toJson() const
     writer.setIsoDate(QStringLiteral("remindedAt"), remindedAt);
     writer.set(QStringLiteral("text"), text);
     return writer.object();
+}
+
+QByteArray Todo::fileBytes(const QJsonArray& todos)
+{
+    return json::prettySortedSpaced(todos);
 }
 
 } // namespace tavrin

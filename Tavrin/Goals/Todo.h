@@ -3,7 +3,9 @@
 // One to-do: a short piece of work, optionally due on a day, tied to a project (by folder
 // path) or to the mail it came from. The to-do file holds a list of these.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QUuid>
@@ -32,6 +34,9 @@ struct Todo {
     static Todo fromJson(const QJsonValue& value);
     // Dates in UTC with whole seconds; absent optionals are left out.
     QJsonObject toJson() const;
+    // The to-do file's text: keys sorted, two-space indentation, " : " between key and value,
+    // "/" written as "\/".
+    static QByteArray fileBytes(const QJsonArray& todos);
 
     bool operator==(const Todo&) const = default;
 };

@@ -11,8 +11,6 @@
 #include "common/Locations.h"
 #include "common/WibbeltLogger.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace tavrin {
@@ -46,7 +44,9 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 } // namespace
 
 TodoStore::TodoStore(WibbeltStore& store)
-    : m_store(store), m_file(todosFilePath()), m_clock([] { return dates::now(); })
+    : m_store(store),
+      m_file(store, todosFilePath(), QStringLiteral("To-dos"), QStringLiteral("todos")),
+      m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),
                                  [this]() -> QCoro::Task<> {
@@ -94,14 +94,7 @@ std::optional<QString> TodoStore::projectName(const std::optional<QString>& path
 
 void TodoStore::loadTodos()
 {
-    RecordListFile::Report report;
-    m_todos = m_file.load<Todo>(report);
-    if (!report.clean()) {
-        const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
-        WibbeltLogger::write(lcGoals(), QtWarningMsg,
-                             summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
-        m_store.setStatusMessage(QStringLiteral("⚠️ To-dos file: ") + report.summary());
-    }
+    m_todos = m_file.load<Todo>();
     changed();
 }
 
@@ -114,12 +107,7 @@ void TodoStore::changed()
 
 bool TodoStore::persistTodos()
 {
-    const Result<void> written = m_file.save(m_todos);
-    if (written)
-        return true;
-    m_store.setStatusMessage(QStringLiteral("⚠️ To-dos not saved (") + written.error() + QLatin1Char(')'));
-    WibbeltLogger::write(lcGoals(), QtCriticalMsg, QStringLiteral("todos save: ") + written.error());
-    return false;
+    return m_file.save(m_todos);
 }
 
 Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& due) const

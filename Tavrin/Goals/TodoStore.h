@@ -7,7 +7,7 @@
 // all again. The file is read once at start-up. GUI thread only.
 
 #include "Tavrin/Goals/LocalCalendar.h"
-#include "Tavrin/Goals/RecordListFile.h"
+#include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
 
@@ -97,7 +97,7 @@ private:
     void reminderAnswered(quint32 id);
 
     WibbeltStore& m_store;
-    RecordListFile m_file;
+    StoredRecordList m_file;
     std::vector<Todo> m_todos;
     std::optional<TodoSheetRequest> m_todoSheet;
     NotificationCenter* m_notifications = nullptr;

@@ -1,6 +1,7 @@
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 
 #include "Tavrin/Platform/GlobalHotKey.h"
+#include "Tavrin/Platform/LaunchSwitch.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +27,7 @@ bool AppHotKeyCenter::apply(const AppHotKey& key, bool on)
 {
     m_current.reset(); // released before the new grab, so the same keys can be taken again
     m_error.clear();
-    if (!on)
+    if (!on || LaunchSwitch::isOn("WIBBELT_BRIDGE"))
         return true;
     auto created = GlobalHotKey::create(key.keyCode, key.modifiers, [this] { Q_EMIT pressed(); });
     if (!created) {

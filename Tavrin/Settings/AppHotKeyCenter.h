@@ -21,9 +21,10 @@ class AppHotKeyCenter final : public QObject {
 public:
     static AppHotKeyCenter& shared();
 
-    // True when the state is as asked: switched off, or grabbed. False when the grab failed
-    // (error() says why); nothing is grabbed then. GUI thread only. Instances driven by
-    // automation grab too: their flows press the shortcut on a virtual display.
+    // True when the state is as asked: switched off, grabbed, or not grabbed because an
+    // instance driven by automation (WIBBELT_BRIDGE=1) takes no keys from the desktop it runs
+    // on. False when the grab failed (error() says why); nothing is grabbed then. Every apply
+    // first drops the grab held before. GUI thread only.
     bool apply(const AppHotKey& key, bool on);
     QString error() const { return m_error; }
     bool holdsGrab() const { return m_current != nullptr; }

@@ -632,6 +632,12 @@ std::optional<CostNote> SteeringStore::costNote(const QString& path) const
     return m_costNotes.note ? m_costNotes.note(path) : std::nullopt;
 }
 
+std::optional<QString> SteeringStore::costHint(const QString& path) const
+{
+    const std::optional<CostNote> note = costNote(path);
+    return note ? std::optional(note->hint) : std::nullopt;
+}
+
 void SteeringStore::showCosts(const QString& path) const
 {
     if (m_costNotes.show)
@@ -642,6 +648,17 @@ void SteeringStore::watchCostNotes(QObject* context, std::function<void()> chang
 {
     if (m_costNotes.watch)
         m_costNotes.watch(context, std::move(changed));
+}
+
+std::optional<QString> SteeringStore::goalNote(const QString& path) const
+{
+    return m_goalNotes.note ? m_goalNotes.note(path) : std::nullopt;
+}
+
+void SteeringStore::watchGoalNotes(QObject* context, std::function<void()> changed) const
+{
+    if (m_goalNotes.watch)
+        m_goalNotes.watch(context, std::move(changed));
 }
 
 } // namespace tavrin

@@ -19,6 +19,7 @@
 
 #include "Tavrin/Steering/ActivityLocal.h"
 #include "Tavrin/Steering/CostNoteSource.h"
+#include "Tavrin/Steering/GoalNoteSource.h"
 #include "Tavrin/Steering/SteeringInputs.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Steering/SteeringRowSet.h"
@@ -116,9 +117,17 @@ public:
     // The cost radar's notes on retired projects, handed in by the feature that owns the radar.
     void setCostNotes(CostNoteSource source) { m_costNotes = std::move(source); }
     std::optional<CostNote> costNote(const QString& path) const;
+    // The note's hint alone ("at least €21/month", "Cloud services").
+    std::optional<QString> costHint(const QString& path) const;
     void showCosts(const QString& path) const;
     // Calls `changed` after each change of the notes, as long as `context` lives.
     void watchCostNotes(QObject* context, std::function<void()> changed) const;
+
+    // The projects' open goals, handed in by the goals feature.
+    void setGoalNotes(GoalNoteSource source) { m_goalNotes = std::move(source); }
+    std::optional<QString> goalNote(const QString& path) const;
+    // Calls `changed` after each change of the goals, as long as `context` lives.
+    void watchGoalNotes(QObject* context, std::function<void()> changed) const;
 
     // True while a write of that project is under way.
     bool writing(const QUuid& id) const { return m_writing.contains(id); }
@@ -180,6 +189,7 @@ private:
     qint64 m_inputsGeneration = 0;
     QString m_activityRoot;
     CostNoteSource m_costNotes;
+    GoalNoteSource m_goalNotes;
     quint64 m_activityRun = 0;
     std::stop_source m_activityStop;
     std::vector<QUuid> m_lastBulkIds;

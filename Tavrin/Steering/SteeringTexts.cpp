@@ -133,9 +133,14 @@ QString stoppedSubtitle(const SteeringItem& item, const std::optional<QString>& 
     if (item.staleDays)
         parts << QStringLiteral("quiet for ") + QString::number(*item.staleDays) + QStringLiteral(" days");
     if (costHint)
-        parts << (*costHint == QLatin1String("Cloud services") ? QStringLiteral("still holds cloud services")
-                                                               : QStringLiteral("saves ") + *costHint);
+        parts << costSaving(*costHint);
     return joined(parts);
+}
+
+QString costSaving(const QString& costHint)
+{
+    return costHint == QLatin1String("Cloud services") ? QStringLiteral("still holds cloud services")
+                                                       : QStringLiteral("saves ") + costHint;
 }
 
 QString costLine(const CostNote& note)

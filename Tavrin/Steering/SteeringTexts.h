@@ -46,6 +46,9 @@ QString undecidedSubtitle(const SteeringItem& item); // "Proposal: Merge into co
 QString dueParkSubtitle(const SteeringItem& item); // "Stop? · reasons"
 QString restingParkSubtitle(const SteeringItem& item); // "Review Mar 1, 2025 · reason"
 QString stoppedSubtitle(const SteeringItem& item, const std::optional<QString>& costHint);
+// What letting a project go saves, from its cost hint: "still holds cloud services" for the
+// bare hint "Cloud services", else "saves " and the hint.
+QString costSaving(const QString& costHint);
 // The decision block's cost line: "Still holds Supabase, domain shop.com — at least €21/month"
 // (no dash part for the bare "Cloud services").
 QString costLine(const CostNote& note);

@@ -5,6 +5,7 @@
 #include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/CalloutEnrichment.h"
 #include "Tavrin/Store/GemNotices.h"
+#include "Tavrin/Store/OtherCalloutWriters.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -60,6 +61,13 @@ std::vector<Find> readWithoutCopies(FindStore& finds)
 CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
     : QObject(parent), m_store(store), m_finds(std::move(finds)), m_reader(&readWithoutCopies)
 {
+}
+
+void CalloutActions::watchOtherWriters(std::chrono::milliseconds interval)
+{
+    if (!m_otherWriters)
+        m_otherWriters = new OtherCalloutWriters(m_finds, [this] { return loadFinds(); }, this);
+    m_otherWriters->start(interval);
 }
 
 QString CalloutActions::displayTitle(const Find& find)

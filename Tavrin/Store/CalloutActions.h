@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 namespace tavrin {
 
 class FindStore;
+class OtherCalloutWriters;
 class WibbeltStore;
 
 class CalloutActions final : public QObject {
@@ -57,6 +59,9 @@ public:
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
     std::shared_ptr<FindStore> findStore() const { return m_finds; }
+    // From now on, the callouts are read again whenever another program (an agent through the
+    // MCP server) changed the database, looked at every `interval` (OtherCalloutWriters).
+    void watchOtherWriters(std::chrono::milliseconds interval);
     // Reads every callout into cachedFinds, newest first; copies of one text are merged into
     // one callout and deleted from the database (calloutDedupe). A load that ends after a newer
     // load or row refresh began leaves the newer result in place.
@@ -122,6 +127,7 @@ private:
     WebOpener m_webOpener;
     Reader m_reader;
     CalloutHooks m_hooks;
+    OtherCalloutWriters* m_otherWriters = nullptr;
     // Each load or row refresh takes the next number; the list holds the result of m_shown.
     quint64 m_nextLoad = 0;
     quint64 m_shown = 0;

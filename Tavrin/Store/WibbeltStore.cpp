@@ -5,6 +5,7 @@
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/ClipboardCapture.h"
+#include "Tavrin/Store/OtherCalloutWriters.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
@@ -587,6 +588,7 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
     m_capture.reset();
     m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
     m_callouts->setHooks(m_calloutHooks);
+    m_callouts->watchOtherWriters(OtherCalloutWriters::defaultInterval);
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
 }
 

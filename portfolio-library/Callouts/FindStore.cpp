@@ -273,6 +273,18 @@ FindStore::Lookup FindStore::lookup(const QUuid& id)
     return lookup;
 }
 
+std::optional<qint64> FindStore::dataVersion()
+{
+    QMutexLocker lock(&m_mutex);
+    openIfNeeded();
+    if (!m_db)
+        return std::nullopt;
+    sqlite::Statement statement(m_db->handle(), QStringLiteral("PRAGMA data_version;"));
+    if (!statement.prepared() || statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    return qint64(statement.real(0));
+}
+
 bool FindStore::remove(const QUuid& id)
 {
     QMutexLocker lock(&m_mutex);

@@ -48,6 +48,10 @@ public:
     Lookup lookup(const QUuid& id);
     // Removes the row with that id; false when the statement failed (logged).
     bool remove(const QUuid& id);
+    // A number that changes whenever another connection (the MCP server, another program)
+    // committed a change to the file since the last call; this store's own writes leave it.
+    // Absent when the database cannot be read.
+    std::optional<qint64> dataVersion();
 
     // The `related` column: compact JSON, absent for an empty list.
     static std::optional<QString> encodeRelated(const std::vector<Find::Related>& related);

@@ -9,11 +9,14 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <optional>
 #include <thread>
 #include <vector>
+
+Q_DECLARE_METATYPE(tavrin::files::AsideStamp)
 
 using namespace tavrin;
 
@@ -58,17 +61,38 @@ private Q_SLOTS:
         QVERIFY(result.error().contains(blocker));
     }
 
+    void copyAsideKeepsEveryCopy_data()
+    {
+        QTest::addColumn<files::AsideStamp>("stamp");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("local time") << files::AsideStamp::localTime << QStringLiteral("^(\\d{8})-(\\d{6})$");
+        QTest::newRow("seconds since 1970") << files::AsideStamp::unixSeconds << QStringLiteral("^(\\d{10})$");
+    }
+
     void copyAsideKeepsEveryCopy()
     {
+        QFETCH(files::AsideStamp, stamp);
+        QFETCH(QString, pattern);
         const QString path = test::homeDir() + "/broken.json";
         test::writeFile(path, "{nope");
-        const auto first = files::copyAside(path);
-        const auto second = files::copyAside(path);
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+        const auto first = files::copyAside(path, stamp);
+        const auto second = files::copyAside(path, stamp);
+        const QDateTime after = QDateTime::currentDateTime();
         QVERIFY(first && second);
         QVERIFY(*first != *second);
-        QVERIFY(first->startsWith(path + ".unreadable-"));
+        QCOMPARE(test::readFile(*first), QByteArray("{nope"));
         QCOMPARE(test::readFile(*second), QByteArray("{nope"));
-        QVERIFY(!files::copyAside(test::homeDir() + "/missing"));
+        QVERIFY(first->startsWith(path + ".unreadable-"));
+        // The stamp names the moment of the copy.
+        const QString named = first->mid(path.size() + int(qstrlen(".unreadable-")));
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(named);
+        QVERIFY2(match.hasMatch(), qPrintable(named));
+        const QDateTime at = stamp == files::AsideStamp::unixSeconds
+            ? QDateTime::fromSecsSinceEpoch(match.captured(1).toLongLong())
+            : QDateTime::fromString(named, QStringLiteral("yyyyMMdd-HHmmss"));
+        QVERIFY2(at >= before && at <= after, qPrintable(named));
+        QVERIFY(!files::copyAside(test::homeDir() + "/missing", stamp));
     }
 
     void supportFileNaming_data()

@@ -11,6 +11,9 @@
 
 #include <QJsonDocument>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace tavrin::test {
 
 BridgeFlowFixture::BridgeFlowFixture(Screen screen, QSize size)
@@ -24,6 +27,7 @@ BridgeFlowFixture::~BridgeFlowFixture()
 {
     // The program ends before its display does.
     m_app.reset();
+    endClipboard();
 }
 
 bool BridgeFlowFixture::ready() const
@@ -78,6 +82,7 @@ QString BridgeFlowFixture::error() const
 void BridgeFlowFixture::reset()
 {
     m_app.reset();
+    endClipboard();
     m_error.clear();
     for (const char* entry : {"Portfolio", "fake-claude", "fake-gh", ".config", ".local", ".cache"})
         QDir(homeDir() + u'/' + QString::fromLatin1(entry)).removeRecursively();
@@ -116,6 +121,31 @@ BridgeFlowFixture::ClientRun BridgeFlowFixture::runClient(const QStringList& wor
         run.printed = QString::fromUtf8(error.what());
     }
     return run;
+}
+
+bool BridgeFlowFixture::holdClipboard(const QString& text)
+{
+    if (!m_display)
+        return false;
+    endClipboard();
+    m_clipboard = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display->display());
+    m_clipboard->setProcessEnvironment(environment);
+    m_clipboard->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_clipboard->start(buildDir() + QStringLiteral("/tests/tavrin-test-clipboard"), {text});
+    // It owns the clipboard once it says so.
+    return m_clipboard->waitForReadyRead(10000) && m_clipboard->readLine().trimmed() == "ready";
+}
+
+void BridgeFlowFixture::endClipboard()
+{
+    if (!m_clipboard)
+        return;
+    m_clipboard->closeWriteChannel(); // the owner's cue to end
+    if (!m_clipboard->waitForFinished(5000))
+        m_clipboard->kill();
+    m_clipboard.reset();
 }
 
 void BridgeFlowFixture::scriptGh(const QJsonArray& rules) const

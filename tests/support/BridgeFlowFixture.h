@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSize>
 
 #include <functional>
@@ -67,6 +68,10 @@ public:
     };
     ClientRun runClient(const QStringList& words);
 
+    // `text` on the display's clipboard, as another program that copied it holds it, until
+    // reset(); false when that program did not start. Needs the virtual display.
+    bool holdClipboard(const QString& text);
+
     // The fake gh answers by these rules (its script's form: prefix, stdout, stderr, …).
     void scriptGh(const QJsonArray& rules) const;
     static QJsonObject ghAnswer(const QStringList& prefix, const QString& output, const QString& errorOutput = {});
@@ -74,8 +79,11 @@ public:
     QList<QStringList> ghCalls(const QStringList& prefix = {}) const;
 
 private:
+    void endClipboard();
+
     std::unique_ptr<XvfbDisplay> m_display;
     std::unique_ptr<RunningApp> m_app;
+    std::unique_ptr<QProcess> m_clipboard;
     QString m_error;
 };
 

@@ -3,6 +3,7 @@
 #include "HarniskRunApp/KitFiles.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Locations.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XvfbDisplay.h"
@@ -19,6 +20,8 @@
 namespace tavrin::test {
 
 namespace {
+
+const QString launchedLine = QStringLiteral("INFO tavrin.app: Tavrin launched");
 
 QString bundleOf(const QString& program)
 {
@@ -133,8 +136,12 @@ bool RunningApp::start(int timeoutMs)
     } else {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
-    environment.insert(QStringLiteral("WIBBELT_BRIDGE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), socketPath());
+    if (m_options.automation) {
+        environment.insert(QStringLiteral("WIBBELT_BRIDGE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("WIBBELT_BRIDGE_SOCKET"), socketPath());
+    } else {
+        environment.remove(QStringLiteral("WIBBELT_BRIDGE"));
+    }
     const QString tools = homeDir() + QStringLiteral("/fake-tools");
     environment.insert(QStringLiteral("TAVRIN_TOOL_PATH"), tools + QStringLiteral(":/usr/bin:/bin"));
     environment.insert(QStringLiteral("PATH"), tools + u':' + environment.value(QStringLiteral("PATH")));
@@ -145,12 +152,15 @@ bool RunningApp::start(int timeoutMs)
     m_process.setProcessEnvironment(environment);
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qsizetype launchesBefore = appLogText().count(launchedLine);
     m_process.start(buildDir() + QStringLiteral("/Tavrin/") + m_options.program, {});
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return false;
     }
     const QDeadlineTimer deadline(timeoutMs);
+    if (!m_options.automation)
+        return waitForLaunch(launchesBefore, deadline);
     m_connection = std::make_unique<BridgeConnection>(socketPath());
     while (!m_connection->connectToServer(500)) {
         if (deadline.hasExpired() || !running()) {
@@ -164,6 +174,18 @@ bool RunningApp::start(int timeoutMs)
             int(deadline.remainingTime()))) {
         m_error = QStringLiteral("the start-up did not end\n") + errorOutput();
         return false;
+    }
+    return true;
+}
+
+bool RunningApp::waitForLaunch(qsizetype before, const QDeadlineTimer& deadline)
+{
+    while (appLogText().count(launchedLine) <= before) {
+        if (deadline.hasExpired() || !running()) {
+            m_error = QStringLiteral("the launch did not end\n") + errorOutput();
+            return false;
+        }
+        QThread::msleep(100);
     }
     return true;
 }

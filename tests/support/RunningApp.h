@@ -12,6 +12,7 @@
 #include "HarniskRunApp/Bridge/NavigationResult.h"
 #include "HarniskRunApp/Bridge/UITopologyNode.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -45,6 +46,10 @@ public:
         QMap<QString, QString> environment;
         // Further settings of a configuration written afresh (a restart keeps the saved one).
         std::function<void(WibbeltConfig&)> configure;
+        // False: started as a user starts it, without the automation bridge, so nothing can be
+        // asked of it; start() then waits for its log's "Tavrin launched". For what only such
+        // an instance does, like taking the open-app shortcut.
+        bool automation = true;
     };
 
     RunningApp(const XvfbDisplay& display, Options options);
@@ -102,6 +107,8 @@ public:
 
 private:
     void writePortfolio();
+    // Waits until the log says "Tavrin launched" once more than `before` times.
+    bool waitForLaunch(qsizetype before, const QDeadlineTimer& deadline);
     void linkFakeTools();
 
     const XvfbDisplay* m_display;

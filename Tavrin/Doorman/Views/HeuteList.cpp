@@ -43,8 +43,10 @@ std::optional<QUuid> selectedProject(const WibbeltStore& store)
 HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent), m_store(store), m_prompt(&ChooseFolderPrompt::attach(*this, store))
 {
-    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+    if (SteeringStore* steering = store.findSlice<SteeringStore>()) {
         connect(steering, &SteeringStore::rowsChanged, this, &HeuteList::refresh);
+        steering->watchCostNotes(this, [this] { refresh(); }); // the let-go line says what it saves
+    }
     if (DoormanStore* doorman = store.findSlice<DoormanStore>())
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
     if (GoalStore* goals = store.findSlice<GoalStore>())
@@ -73,9 +75,13 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
         for (const Todo& todo : Todos::due(todos->todos(), todos->now(), todos->calendar()))
             dueTodos.push_back(TodoRows::row(*todos, todo, todos->now()));
     }
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    const auto costHint = [steering](const QString& path) {
+        return steering ? steering->costHint(path) : std::nullopt;
+    };
     return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
                                 qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects,
-                                std::move(dueTodos)});
+                                std::move(dueTodos), costHint});
 }
 
 // A click on a summary line opens the project table on its slice.

@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/SteeringTexts.h"
 #include "common/Uuid.h"
 
 #include <QLocale>
@@ -80,11 +81,23 @@ void overdueGoals(Rows& rows, const Inputs& in)
             RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
 }
 
-QString letGoSubtitle(const SteeringItem& item)
+// Why to let it go (the decision, else the proposal's reasons, possibly none), then what that
+// saves when the project still costs something.
+QString letGoSubtitle(const SteeringItem& item, const Inputs& in)
 {
-    if (item.decision)
-        return QStringLiteral("decided: ") + PortfolioDecision::label(item.decision->verdict);
-    return item.proposal.reasons.join(QStringLiteral(" · "));
+    QString text = item.decision ? QStringLiteral("decided: ") + PortfolioDecision::label(item.decision->verdict)
+                                 : item.proposal.reasons.join(QStringLiteral(" · "));
+    if (const auto hint = in.costHint ? in.costHint(item.path) : std::nullopt)
+        text += QStringLiteral(" · ") + SteeringTexts::costSaving(*hint);
+    return text;
+}
+
+// The goal a project is to be finished for, with how much time is left.
+QString finishSubtitle(const std::optional<TodayGoal>& goal)
+{
+    if (!goal)
+        return {};
+    return goal->status.isEmpty() ? goal->text : goal->text + QStringLiteral(" · ") + goal->status;
 }
 
 void thisWeek(Rows& rows, const Inputs& in)
@@ -95,11 +108,11 @@ void thisWeek(Rows& rows, const Inputs& in)
     heading(rows, QStringLiteral("week"), QStringLiteral("This week"), (model.finish ? 1 : 0) + (model.go ? 1 : 0));
     if (model.finish)
         rows.push_back(projectRow(QStringLiteral("finish"), model.finish->id,
-                                  QStringLiteral("Finish: ") + model.finish->name,
-                                  model.finishGoal ? model.finishGoal->text : QString(), Verdict::Weiter));
+                                  QStringLiteral("Finish: ") + model.finish->name, finishSubtitle(model.finishGoal),
+                                  Verdict::Weiter));
     if (model.go)
         rows.push_back(projectRow(QStringLiteral("go"), model.go->id,
-                                  QStringLiteral("Get rid of it: ") + model.go->name, letGoSubtitle(*model.go),
+                                  QStringLiteral("Get rid of it: ") + model.go->name, letGoSubtitle(*model.go, in),
                                   Verdict::Stopp));
 }
 

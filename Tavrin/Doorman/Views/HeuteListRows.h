@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavrin::HeuteListRows {
@@ -27,6 +29,8 @@ struct Inputs {
     qsizetype continuing = 0; // projects decided to continue
     qint64 limit = 0; // the most the user wants on Continue
     std::vector<ListRow> dueTodos; // the rows of the open to-dos due today or earlier
+    // What a project still costs (the cost radar's hint), by folder; none when empty.
+    std::function<std::optional<QString>(const QString& path)> costHint = {};
 };
 
 std::vector<ListRow> rows(const Inputs& inputs);

@@ -54,7 +54,18 @@ std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
     if (lines.empty())
         lines.push_back(ListRow::emptyLine(QStringLiteral("No goal yet. What do you want to reach, and by when?"),
                                            QStringLiteral("flag")));
+    lines.push_back(newGoalLine());
     return lines;
+}
+
+ListRow newGoalLine()
+{
+    return ListRow::link(newGoalKey(), QStringLiteral("New Goal…"));
+}
+
+QString newGoalKey()
+{
+    return QStringLiteral("new:goal");
 }
 
 std::optional<QString> firstRoute(const GoalStore& goals, const QDateTime& now)
@@ -75,8 +86,19 @@ ListRow line(const GoalStore& goals, const GoalEntry& entry)
         row.trailing = QStringLiteral("overdue");
         row.trailingAlert = true;
     }
-    row.actions = RowAction::offered(GoalActions::offered(goal));
+    if (!goal.reached())
+        row.actions = {RowAction::offered(actionsMenu(), actionsMenuLabel(goal))};
     return row;
+}
+
+QString actionsMenu()
+{
+    return QStringLiteral("…");
+}
+
+QString actionsMenuLabel(const Goal& goal)
+{
+    return QStringLiteral("Actions for the goal ") + goal.text;
 }
 
 std::optional<Goal> goalOfKey(const GoalStore& goals, const QString& key)

@@ -21,12 +21,20 @@ namespace GoalRows {
 
 // "Mon, Jan 5 · 3 days left · Alpha, Beta"; with the quick actions while the goal is open.
 ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now);
-// A section per non-empty bucket with its rows; the empty line when there is none.
+// A section per non-empty bucket with its rows, the empty line when there is none, and last
+// the "New Goal…" line.
 std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now);
 // The selection key of the first goal the list shows.
 std::optional<QString> firstRoute(const GoalStore& goals, const QDateTime& now);
-// The calendar's goal line: a mark by status, the due day and status, the quick actions.
+// The calendar's goal line: a mark by status, the due day and status, and while the goal is
+// open the "…" that opens a menu of the quick actions.
 ListRow line(const GoalStore& goals, const GoalEntry& entry);
+// The caption of that "…", and what assistive technology calls the menu it opens.
+QString actionsMenu();
+QString actionsMenuLabel(const Goal& goal);
+// The goals list's "New Goal…" line below everything, and its key.
+ListRow newGoalLine();
+QString newGoalKey();
 // The goal a row key names, when it is still there.
 std::optional<Goal> goalOfKey(const GoalStore& goals, const QString& key);
 

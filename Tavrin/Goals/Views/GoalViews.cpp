@@ -39,10 +39,9 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
         return qsizetype(
             std::count_if(lines.begin(), lines.end(), [](const ListRow& row) { return row.selectable(); }));
     };
-    entry.headerActions = [&store, &goals] {
+    entry.headerActions = [&store] {
         return std::vector<HeaderAction>{
-            HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar)),
-            {QStringLiteral("New Goal…"), [&goals] { goals.setGoalSheet(GoalSheetRequest{}); }}};
+            HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
     };
     entry.watch.slice(&GoalStore::goalsChanged);
     return entry;

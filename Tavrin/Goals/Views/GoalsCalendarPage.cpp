@@ -1,5 +1,7 @@
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/CalendarTodoGroups.h"
@@ -15,18 +17,25 @@
 #include "common/Uuid.h"
 
 #include <QBoxLayout>
+#include <QIcon>
+#include <QMenu>
 #include <QPushButton>
 
 namespace tavrin {
 
 namespace {
 
-QPushButton* headerButton(const QString& name, const QString& text, const QString& tip)
+QPushButton* headerButton(const QString& name, const QString& text, const QString& symbol, const QString& tip = {})
 {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
     button->setToolTip(tip);
+    if (text.isEmpty())
+        button->setAccessibleName(tip); // a symbol alone says nothing to assistive technology
     button->setAutoDefault(false);
+    const int side = 16;
+    button->setIcon(QIcon(Icons::pixmap(symbol, side, Color::primary(button->palette()), button->devicePixelRatioF())));
+    button->setIconSize(QSize(side, side));
     return button;
 }
 
@@ -117,12 +126,16 @@ QWidget* GoalsCalendarPage::header()
     m_title->style(TextStyle::title2, QFont::DemiBold);
     line->addWidget(m_title);
     line->addStretch();
-    QPushButton* back = headerButton(QStringLiteral("weeksBack"), QStringLiteral("‹"), QStringLiteral("4 weeks back"));
-    QPushButton* now = headerButton(QStringLiteral("weeksToday"), QStringLiteral("Today"), QString());
-    QPushButton* ahead = headerButton(QStringLiteral("weeksAhead"), QStringLiteral("›"),
+    QPushButton* back = headerButton(QStringLiteral("weeksBack"), QString(), QStringLiteral("chevron.left"),
+                                     QStringLiteral("4 weeks back"));
+    auto* now = new QPushButton(QStringLiteral("Today"));
+    now->setObjectName(QStringLiteral("weeksToday"));
+    now->setAutoDefault(false);
+    QPushButton* ahead = headerButton(QStringLiteral("weeksAhead"), QString(), QStringLiteral("chevron.right"),
                                       QStringLiteral("4 weeks ahead"));
-    QPushButton* todo = headerButton(QStringLiteral("newTodo"), QStringLiteral("New To-Do…"), QString());
-    QPushButton* goal = headerButton(QStringLiteral("newGoal"), QStringLiteral("New Goal…"), QString());
+    QPushButton* todo = headerButton(QStringLiteral("newTodo"), QStringLiteral("New To-Do…"),
+                                     QStringLiteral("checklist"));
+    QPushButton* goal = headerButton(QStringLiteral("newGoal"), QStringLiteral("New Goal…"), QStringLiteral("plus"));
     connect(back, &QPushButton::clicked, this, [this] { shift(-4); });
     connect(now, &QPushButton::clicked, this, &GoalsCalendarPage::today);
     connect(ahead, &QPushButton::clicked, this, [this] { shift(4); });
@@ -207,8 +220,26 @@ void GoalsCalendarPage::openRoute(const QString& route)
 
 void GoalsCalendarPage::runAction(const QString& key, const QString& action)
 {
-    if (const auto goal = GoalRows::goalOfKey(m_goals, key))
-        GoalActions::run(m_goals, *goal, action);
+    const auto goal = GoalRows::goalOfKey(m_goals, key);
+    if (goal && action == GoalRows::actionsMenu())
+        openGoalMenu(*goal, m_side->actionButtonRect(key, action));
+}
+
+// The quick actions of the goal, dropped below its "…"; each finds the goal again when chosen,
+// as the store may have changed it meanwhile.
+void GoalsCalendarPage::openGoalMenu(const Goal& goal, const QRect& under)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("goalActions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(GoalRows::actionsMenuLabel(goal));
+    for (const QString& caption : GoalActions::offered(goal)) {
+        menu->addAction(caption, this, [this, id = goal.id, caption] {
+            if (const auto current = m_goals.goal(id))
+                GoalActions::run(m_goals, *current, caption);
+        });
+    }
+    menu->popup(m_side->viewport()->mapToGlobal(under.bottomLeft()));
 }
 
 } // namespace tavrin

@@ -2,8 +2,9 @@
 
 // The goals calendar ("calendar" route, full width): six weeks of goals and to-dos on the
 // left, paged by four weeks; on the right the open to-dos by when they are due, then the
-// goals by bucket. New to-dos (tomorrow, or any day clicked) and new goals are asked for
-// through the store; nothing is written here. Follows the goals and the to-dos.
+// goals by bucket, each open goal with a "…" menu of its quick actions. New to-dos (tomorrow,
+// or any day clicked) and new goals are asked for through the store; nothing is written here.
+// Follows the goals and the to-dos.
 
 #include <QDateTime>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QPushButton;
 
 namespace tavrin {
 
+struct Goal;
 class GoalStore;
 class KitLabel;
 class RowListView;
@@ -48,6 +50,7 @@ private:
     void placeNewButtons();
     void openRoute(const QString& route);
     void runAction(const QString& key, const QString& action);
+    void openGoalMenu(const Goal& goal, const QRect& under);
 
     WibbeltStore& m_store;
     GoalStore& m_goals;

@@ -35,7 +35,9 @@ void GoalsList::storeChanged(StoreAspects aspects)
 
 void GoalsList::runAction(const QString& key, const QString& action)
 {
-    if (const auto goal = GoalRows::goalOfKey(m_goals, key))
+    if (key == GoalRows::newGoalKey())
+        m_goals.setGoalSheet(GoalSheetRequest{});
+    else if (const auto goal = GoalRows::goalOfKey(m_goals, key))
         GoalActions::run(m_goals, *goal, action);
 }
 

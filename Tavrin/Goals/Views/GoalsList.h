@@ -1,8 +1,8 @@
 #pragma once
 
 // The goals list of the main window: the goals in due-date sections, each row with its quick
-// actions; the first goal is selected when nothing is. Follows the goals, the project names
-// and the selection.
+// actions, and "New Goal…" below everything; the first goal is selected when nothing is.
+// Follows the goals, the project names and the selection.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"

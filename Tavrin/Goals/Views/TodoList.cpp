@@ -21,8 +21,12 @@ TodoList::TodoList(WibbeltStore& store, TodoStore& todos, QWidget* parent)
     setObjectName(QStringLiteral("todoList"));
     connect(&todos, &TodoStore::todosChanged, this, &TodoList::refresh);
     connect(&store, &WibbeltStore::changed, this, &TodoList::storeChanged);
-    connect(this, &RowListView::actionChosen, this,
-            [this](const QString& key, const QString&) { TodoActions::toggleDone(m_todos, key); });
+    connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
+        if (key == TodoRows::newTodoKey())
+            m_todos.newTodo(QString()); // due at the start of tomorrow
+        else
+            TodoActions::toggleDone(m_todos, key);
+    });
     connect(this, &QAbstractItemView::clicked, this, &TodoList::clickedLine);
     refresh();
 }

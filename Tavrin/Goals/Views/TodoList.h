@@ -1,8 +1,8 @@
 #pragma once
 
 // The to-do list of the main window: the open to-dos in due sections, each row with its
-// "Done" action, and the "Done" fold of the most recently done; the first open to-do is
-// selected when nothing is. Follows the to-dos, the project names and the selection.
+// "Done" action, "New To-Do…", and the "Done" fold of the most recently done; the first open
+// to-do is selected when nothing is. Follows the to-dos, the project names and the selection.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"

@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
@@ -127,7 +128,7 @@ void TodoPage::askToDelete()
     m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this to-do?"),
                                      QStringLiteral("Delete this to-do?"), QMessageBox::NoButton, this);
     m_confirmation->setInformativeText(
-        QStringLiteral("Done keeps it in the list. Delete removes it from this computer."));
+        PlatformText::shown(QStringLiteral("Done keeps it in the list. Delete removes it from this Mac.")));
     QPushButton* remove = m_confirmation->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
     m_confirmation->addButton(QMessageBox::Cancel);
     m_confirmation->setDefaultButton(remove);

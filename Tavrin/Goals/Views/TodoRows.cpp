@@ -65,6 +65,7 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
         lines.push_back(ListRow::emptyLine(
             QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
             QStringLiteral("checkmark.circle")));
+    lines.push_back(ListRow::link(newTodoKey(), QStringLiteral("New To-Do…")));
     const std::vector<Todo> done = doneRows(todos.todos());
     if (done.empty())
         return lines;
@@ -76,6 +77,11 @@ std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, boo
             lines.push_back(row(todos, todo, now));
     }
     return lines;
+}
+
+QString newTodoKey()
+{
+    return QStringLiteral("new:todo");
 }
 
 QString doneFoldKey()

@@ -24,8 +24,11 @@ inline constexpr qsizetype doneShown = 20;
 ListRow row(const TodoStore& todos, const Todo& todo, const QDateTime& now);
 // The done to-dos, most recently done first, at most twenty.
 std::vector<Todo> doneRows(const std::vector<Todo>& todos);
-// The list page's lines; the done rows only while the "Done" fold is open.
+// The list page's lines: the sections or the empty line, the "New To-Do…" line, then the
+// "Done" fold, with the done rows only while it is open.
 std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen);
+// The key of the "New To-Do…" line.
+QString newTodoKey();
 // The key of the "Done" fold's heading: a click on it folds or unfolds it.
 QString doneFoldKey();
 // The selection key of the first open to-do the list shows.

@@ -32,12 +32,14 @@ VerdictList::VerdictList(SteeringStore& steering, MainList list, QWidget* parent
         ChooseFolderPrompt::attach(*this, store);
     }
     connect(this, &RowListView::quickChosen, this, &VerdictList::quickChoice);
-    // Continuing lists the Focus projects first and offers the work steps on every row.
+    // Continuing lists the Focus projects first, names each project's open goal and offers the
+    // work steps on every row.
     if (list == MainList::Weiter) {
         if (FocusStore* focus = store.findSlice<FocusStore>()) {
             connect(focus, &FocusStore::focusChanged, this, &VerdictList::refreshAll);
             connect(this, &RowListView::actionChosen, this, &VerdictList::workStep);
         }
+        steering.watchGoalNotes(this, [this] { refreshAll(); });
     }
     // Stopped projects say what they still cost.
     if (list == MainList::Stopp)
@@ -105,11 +107,9 @@ void VerdictList::refreshAll()
                                          state.config.maxActiveProjects,
                                          state.mainSearch,
                                          m_steering.store().search().state().searchDocs,
-                                         [this](const QString& path) -> std::optional<QString> {
-                                             const std::optional<CostNote> note = m_steering.costNote(path);
-                                             return note ? std::optional(note->hint) : std::nullopt;
-                                         },
-                                         focusPathsOf(m_steering.store())};
+                                         [this](const QString& path) { return m_steering.costHint(path); },
+                                         focusPathsOf(m_steering.store()),
+                                         [this](const QString& path) { return m_steering.goalNote(path); }};
     rows().setRows(VerdictListRows::rows(m_list, inputs));
     m_firstRow = VerdictListRows::firstRoute(m_list, rows().rows(), items);
 }

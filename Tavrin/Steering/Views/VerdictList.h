@@ -5,7 +5,7 @@
 // due parks and undecided rows carry quick decision buttons, and after a quick decision on the
 // Undecided list the selection moves on to the neighbouring project. The rows follow the
 // steering slice's rows; of the store, the search text (All Projects), the limit of active
-// projects (Continuing) and the selection; the documents the search matches, the search's.
+// projects and the open goals (Continuing) and the selection; the documents the search matches, the search's.
 // Before the first watch folder, All Projects shows the invitation to pick one above its rows.
 
 #include "Tavrin/DesignKit/RowListView.h"

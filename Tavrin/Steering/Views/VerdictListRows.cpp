@@ -41,11 +41,13 @@ RowMark decisionMark(const SteeringItem& item)
     return item.decision ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
 }
 
-// A Continuing row offers the work steps: Mark In Progress, or Set/Remove Focus and Not In
-// Progress. With Focus full, Set Focus shows unavailable with the reason as its tooltip.
+// A Continuing row names the project's open goal and offers the work steps: Mark In Progress,
+// or Set/Remove Focus and Not In Progress. With Focus full, Set Focus shows unavailable with the
+// reason as its tooltip.
 ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
 {
-    ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), {}, false);
+    const QString goal = in.goalNote ? in.goalNote(item.path).value_or(QString()) : QString();
+    ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), goal, false);
     const WorkStepButtons::State state{item.inProgress(in.now), WorkStepButtons::inFocus(in.focusPaths, item.path),
                                        focused};
     for (const WorkStepButtons::Button& button : WorkStepButtons::buttons(state))

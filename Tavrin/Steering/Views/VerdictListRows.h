@@ -29,6 +29,9 @@ struct Inputs {
     std::function<std::optional<QString>(const QString& path)> costHint = {};
     // The Focus list's paths, in its order (Continuing lists those projects first).
     QStringList focusPaths = {};
+    // A Continuing row's subtitle: the project's open goal with its status, by folder; none
+    // leaves the subtitle empty.
+    std::function<std::optional<QString>(const QString& path)> goalNote = {};
 };
 
 // A project row's key: "row:" and its route.

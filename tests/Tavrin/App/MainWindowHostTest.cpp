@@ -23,7 +23,9 @@ bool showsTheMainWindow(RunningApp& app)
 } // namespace
 
 // The program on a virtual display with a real tray: the panel's button and the open-app
-// shortcut bring up the main window; the shortcut hides it again while it is in front.
+// shortcut bring up the main window; the shortcut hides it again while it is in front. The
+// shortcut is taken only by a program started as a user starts it, not by one driven by
+// automation.
 class MainWindowHostTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -66,29 +68,36 @@ private Q_SLOTS:
         QVERIFY(save(shot, u"MainWindow-from-tray"_qs));
         QVERIFY(shot.pixelColor(shot.rect().center()) != QColor(Qt::black));
 
-        // The shortcut hides the window in front and brings it back.
-        QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
-        QVERIFY(!showsTheMainWindow(tavrin));
-        QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
-        QVERIFY(showsTheMainWindow(tavrin));
-        QCOMPARE(windowGeometry(u"^Tavrin$"_qs).size(), QSize(1440, 900));
-        QTest::qWait(500);
-        QVERIFY(save(grab().copy(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));
-
         // Typing into the sidebar's search field (top left) jumps to All Projects, filtered.
-        const QRect shown = windowGeometry(u"^Tavrin$"_qs);
-        QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(shown.left() + 120),
-                                 QString::number(shown.top() + 62), u"click"_qs, u"1"_qs}));
+        QVERIFY(display.xdotool({u"mousemove"_qs, QString::number(window.left() + 120),
+                                 QString::number(window.top() + 62), u"click"_qs, u"1"_qs}));
         QVERIFY(display.xdotool({u"type"_qs, u"c"_qs}));
         QVERIFY2(tavrin.waitForState(u"main.search"_qs, [](const QString& search) { return search == u"c"_qs; }),
                  qPrintable(tavrin.lastState(u"main.search"_qs)));
         QCOMPARE(tavrin.lastState(u"main.list"_qs), u"alle"_qs);
         QTest::qWait(500);
-        QVERIFY(save(grab().copy(shown), u"MainWindow-search"_qs));
+        QVERIFY(save(grab().copy(window), u"MainWindow-search"_qs));
 
+        // Driven by automation, the program leaves the open-app shortcut to the desktop.
+        QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTest::qWait(1000);
+        QVERIFY(windowMapped(u"^Tavrin$"_qs));
+        QVERIFY(showsTheMainWindow(tavrin));
         QVERIFY2(tavrin.stop(), qPrintable(tavrin.exitInfo()));
+
+        // Started as a user starts it, the shortcut brings the window up and hides it again.
+        options.automation = false;
+        QVERIFY2(flow.start(options), qPrintable(flow.error()));
+        QTest::qWait(500);
+        QVERIFY(!windowMapped(u"^Tavrin$"_qs));
+        QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
+        QCOMPARE(windowGeometry(u"^Tavrin$"_qs).size(), QSize(1440, 900));
+        QTest::qWait(500);
+        QVERIFY(save(grab().copy(windowGeometry(u"^Tavrin$"_qs)), u"MainWindow-from-shortcut"_qs));
+        QVERIFY(display.xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
+        QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
     }

@@ -1,6 +1,6 @@
 #include "Tavrin/App/DisplayCheck.h"
-#include "Tavrin/App/LaunchSwitch.h"
 #include "Tavrin/App/PanelPlacement.h"
+#include "Tavrin/Platform/LaunchSwitch.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

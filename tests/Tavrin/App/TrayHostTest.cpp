@@ -87,18 +87,28 @@ private Q_SLOTS:
     }
 
     // The open-app shortcut (Control+Alt+K on this desktop) shows the main window and, pressed
-    // again while it is in front, hides it: the icon stays in the tray all the while.
+    // again while it is in front, hides it: the icon stays in the tray all the while. Only an
+    // instance started as a user starts it takes the keys; one driven by automation leaves them.
     void theShortcutHidesTheMainWindowAndLeavesTheIcon()
     {
         startTrayAndApp();
-        QVERIFY(!showsMainWindow(app()));
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(showsMainWindow(app()), 10000);
+        QTest::qWait(1000);
+        QVERIFY(!showsMainWindow(app()));
+        QVERIFY(!trayAppLog().contains(u"Main window toggled by the shortcut"_qs));
+        m_flow->reset();
+        m_tray.terminate();
+        QVERIFY(m_tray.waitForFinished(10000));
+
+        startTrayAndApp(RunningApp::Options{.automation = false});
+        QVERIFY(!windowMapped(u"^Tavrin$"_qs));
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"Main window toggled by the shortcut"_qs), 10000);
         QTest::qWait(500); // the window takes the focus
 
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_VERIFY_WITH_TIMEOUT(!showsMainWindow(app()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
         QTest::qWait(500); // the tray would let a hidden icon go now
         QVERIFY2(tray().width() >= 22, qPrintable(QString::number(tray().width())));
         QVERIFY(save(grab(), u"TrayIcon-after-shortcut"_qs));
@@ -130,12 +140,12 @@ private Q_SLOTS:
     }
 
 private:
-    void startTrayAndApp()
+    void startTrayAndApp(RunningApp::Options options = {})
     {
         QVERIFY2(startTray(m_tray), "trayer is missing: run scripts/install-deps");
         QTRY_VERIFY_WITH_TIMEOUT(tray().isValid(), 10000);
         // A returning user: a folder is watched, so no window opens at launch.
-        QVERIFY2(m_flow->start(RunningApp::Options{}), qPrintable(m_flow->error()));
+        QVERIFY2(m_flow->start(std::move(options)), qPrintable(m_flow->error()));
         QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"INFO tavrin.app: Tavrin launched"_qs), 20000);
         // The tray grows to take the icon in.
         QTRY_VERIFY_WITH_TIMEOUT(tray().width() >= 22, 10000);

@@ -115,11 +115,30 @@ private Q_SLOTS:
         QVERIFY(!run(u"zurufAssign"_qs, {{u"id"_qs, u"nope"_qs}}).success);
     }
 
-    void bothAreForTheTestBundleOnly()
+    void theyAreForTheTestBundleOnly_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<CalloutParameters>("parameters");
+        QTest::newRow("capture") << u"zurufCapture"_qs << CalloutParameters{{u"text"_qs, u"x"_qs}};
+        QTest::newRow("voice memo") << u"zurufVoiceMemo"_qs << CalloutParameters{{u"path"_qs, u"/memo.m4a"_qs}};
+    }
+    void theyAreForTheTestBundleOnly()
+    {
+        QFETCH(QString, action);
+        QFETCH(CalloutParameters, parameters);
         locations::setBundleIdentifier(std::nullopt);
-        const ActionResult refused = run(u"zurufCapture"_qs, {{u"text"_qs, u"x"_qs}});
-        QCOMPARE(refused.message, u"zurufCapture runs only in the rovivotest bundle"_qs);
+        const ActionResult refused = run(action, parameters);
+        QCOMPARE(refused.message, action + u" runs only in the rovivotest bundle"_qs);
+        QVERIFY(m_database->all().empty());
+    }
+
+    // A recording that gives no text yet stores nothing: a later pass tries again.
+    void aVoiceMemoThatFailsWaits()
+    {
+        const ActionResult waiting = run(u"zurufVoiceMemo"_qs, {{u"path"_qs, m_dir->filePath(u"gone.m4a"_qs)}});
+        QVERIFY(!waiting.success);
+        QCOMPARE(waiting.message, u"not transcribed yet"_qs);
+        QVERIFY(!run(u"zurufVoiceMemo"_qs, {}).success);
         QVERIFY(m_database->all().empty());
     }
 

@@ -62,6 +62,17 @@ QCoro::Task<> editAll(CalloutStore& callouts, std::vector<Find> seeded, int& sav
     done = true;
 }
 
+// The MCP server on the callout database at `path`, with an empty portfolio.
+void startServer(QProcess& server, const QString& path)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"BRUMMHOLT_ZURUF_DB"_qs, path);
+    server.setProcessEnvironment(environment);
+    QDir().mkpath(test::homeDir() + u"/portfolio"_qs);
+    server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs,
+                 {u"--root"_qs, test::homeDir() + u"/portfolio"_qs, u"--domain"_qs, u"dev.rovivo.tavrin.test"_qs});
+}
+
 } // namespace
 
 class SharedCalloutsTest final : public QObject {
@@ -88,12 +99,7 @@ private Q_SLOTS:
         fixture.await(callouts.actions().loadFinds());
 
         QProcess server;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"BRUMMHOLT_ZURUF_DB"_qs, path);
-        server.setProcessEnvironment(environment);
-        QDir().mkpath(test::homeDir() + u"/portfolio"_qs);
-        server.start(test::buildDir() + u"/brummholt_mcp/brummholt-mcp"_qs,
-                     {u"--root"_qs, test::homeDir() + u"/portfolio"_qs, u"--domain"_qs, u"dev.rovivo.tavrin.test"_qs});
+        startServer(server, path);
         QVERIFY(server.waitForStarted(10000));
         int saved = 0;
         bool edited = false;
@@ -125,6 +131,41 @@ private Q_SLOTS:
         // The list the application shows agrees with the database once it is read again.
         fixture.await(callouts.actions().loadFinds());
         QCOMPARE(int(fixture.store().state().cachedFinds.size()), 3 * sharedRounds);
+    }
+
+    // What an agent writes reaches the list by itself, without a restart; the program's own
+    // writes do not make it read the whole table again.
+    void theAgentsChangesShowWithoutARestart()
+    {
+        StoreFixture fixture;
+        const QString path = QDir(fixture.root()).filePath(u"shared.db"_qs);
+        auto database = std::make_shared<FindStore>(path);
+        fixture.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        int loads = 0;
+        fixture.store().callouts().setReader([&loads](FindStore& finds) {
+            ++loads;
+            return finds.all();
+        });
+        fixture.store().callouts().watchOtherWriters(std::chrono::milliseconds(50));
+        fixture.await(fixture.store().callouts().loadFinds());
+        QVERIFY(fixture.store().state().cachedFinds.empty());
+        fixture.await(fixture.store().captureFromClipboard(u"my own thought"_qs));
+        QTest::qWait(300);
+        QCOMPARE(loads, 1);
+
+        QProcess server;
+        startServer(server, path);
+        QVERIFY(server.waitForStarted(10000));
+        server.write(toolCall(1, u"zuruf_anlegen"_qs, {{u"text"_qs, u"an agent's thought"_qs}}));
+        server.closeWriteChannel();
+        QVERIFY(server.waitForFinished(30000));
+        const auto shown = [&fixture] {
+            const std::vector<Find>& finds = fixture.store().state().cachedFinds;
+            return std::any_of(finds.begin(), finds.end(),
+                               [](const Find& find) { return find.rawValue == u"an agent's thought"_qs; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+        QCOMPARE(fixture.store().state().cachedFinds.size(), size_t(2));
     }
 };
 

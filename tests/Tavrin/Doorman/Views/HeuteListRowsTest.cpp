@@ -133,6 +133,46 @@ private Q_SLOTS:
         QCOMPARE(told(HeuteListRows::rows({model, card, items, test::rowsNow(), watching, continuing, 7})), lines);
     }
 
+    // "This week": the goal to finish a project for, with its time left; the project to let go
+    // with why, and what that saves while it still costs something.
+    void thisWeekSaysTimeLeftAndSavings_data()
+    {
+        QTest::addColumn<SteeringItem>("go");
+        QTest::addColumn<QString>("hint"); // empty: the project costs nothing
+        QTest::addColumn<QString>("line");
+        const SteeringItem decided = Row(u"old"_qs, Verdict::Stopp).decided(test::decision(Verdict::Stopp));
+        const SteeringItem reasoned = Row(u"old"_qs, Verdict::Stopp).reasons({u"quiet"_qs, u"gem 20"_qs});
+        const SteeringItem bare = Row(u"old"_qs, Verdict::Stopp).reasons({});
+        QTest::newRow("decided, cloud services")
+            << decided << u"Cloud services"_qs << u"Get rid of it: old | decided: Stop · still holds cloud services"_qs;
+        QTest::newRow("reasons, a monthly sum") << reasoned << u"at least €21/month"_qs
+                                                << u"Get rid of it: old | quiet · gem 20 · saves at least €21/month"_qs;
+        QTest::newRow("reasons, no costs") << reasoned << QString() << u"Get rid of it: old | quiet · gem 20"_qs;
+        QTest::newRow("no reasons, a monthly sum")
+            << bare << u"€5/month"_qs << u"Get rid of it: old |  · saves €5/month"_qs;
+        QTest::newRow("nothing to say") << bare << QString() << u"Get rid of it: old | "_qs;
+    }
+
+    void thisWeekSaysTimeLeftAndSavings()
+    {
+        QFETCH(SteeringItem, go);
+        QFETCH(QString, hint);
+        QFETCH(QString, line);
+        HeuteModel week;
+        week.finish = Row(u"blog"_qs).decided(test::decision(Verdict::Weiter));
+        week.finishGoal = TodayGoal{QUuid::createUuid(), u"Launch the blog"_qs, test::rowsNow(), u"Fri, Mar 6"_qs,
+                                    u"5 days left"_qs};
+        week.go = go;
+        const std::vector<SteeringItem> items{*week.finish, go};
+        const DecisionCard card = DecisionCard::make({}, test::rowsNow());
+        HeuteListRows::Inputs inputs{week, card, items, test::rowsNow(), true};
+        inputs.costHint = [&hint, &go](const QString& path) {
+            return path == go.path && !hint.isEmpty() ? std::optional(hint) : std::nullopt;
+        };
+        QCOMPARE(told(HeuteListRows::rows(inputs)),
+                 (QStringList{u"# This week · 2"_qs, u"Finish: blog | Launch the blog · 5 days left"_qs, line}));
+    }
+
     // One project in two groups keeps both lines, each naming the project for its quick verdicts.
     void keysNameTheGroupAndTheProject()
     {

@@ -23,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -129,6 +130,25 @@ private Q_SLOTS:
         QVERIFY2(test::screenChecks::cutLabels(*calendar).isEmpty(),
                  qPrintable(test::screenChecks::cutLabels(*calendar).join(u" | "_qs)));
         shoot(*window, u"GoalsCalendar-"_qs + tag);
+
+        // The "…" of a goal line drops the menu of its quick actions below it.
+        const QString key = goals.goals()[1].selectionKey();
+        RowListView& side = calendar->sideList();
+        side.scrollTo(side.rows().indexOfKey(key), QAbstractItemView::PositionAtCenter);
+        QTest::qWait(100);
+        const QRect more = side.actionButtonRect(key, u"…"_qs);
+        QVERIFY2(side.viewport()->rect().contains(more), "the goal line's … is out of sight");
+        QVERIFY2(!more.isEmpty(), "the goal line shows no …");
+        QTest::mouseClick(side.viewport(), Qt::LeftButton, {}, more.center());
+        auto* menu = calendar->findChild<QMenu*>(u"goalActions"_qs);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        // Below the "…", where a menu may reach past the window's edge.
+        QVERIFY(menu->geometry().top() >= side.viewport()->mapToGlobal(more.topLeft()).y());
+        QTest::qWait(400);
+        QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry().united(menu->geometry())),
+                                    u"GoalsCalendar-menu-"_qs + tag));
+        menu->close();
 
         MainWindow::show(MainList::Ziele, goals.goals()[1].selectionKey());
         QTRY_VERIFY(window->findChild<QWidget*>(u"goalsList"_qs));

@@ -4,6 +4,7 @@
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -111,6 +112,42 @@ private Q_SLOTS:
         QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(11).bottomRight() - QPoint(3, 3));
         QCOMPARE(days.count(), 1);
         QCOMPARE(days.first().first().toDateTime(), fixture.at("2026-12-11 00:00"));
+    }
+
+    // An open goal's line offers a "…" that drops a menu of its quick actions in their order; a
+    // reached goal's line offers none.
+    void theGoalLineMenuOffersTheQuickActions()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(QStringLiteral("Demo day"), "2026-12-11 00:00");
+        const Goal done = fixture.add(QStringLiteral("Done"), "2026-12-03 00:00", {}, true);
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        RowListView& side = page.sideList();
+        // Its tooltip names what it is for.
+        const ListRow& line = side.rows().rows()[std::size_t(side.rows().indexOfKey(goal.selectionKey()).row())];
+        QCOMPARE(line.actions,
+                 QList{RowAction::offered(QStringLiteral("…"), QStringLiteral("Actions for the goal Demo day"))});
+        QVERIFY(side.actionButtonRect(done.selectionKey(), QStringLiteral("…")).isEmpty());
+        QVERIFY(side.actionButtonRect(goal.selectionKey(), QStringLiteral("Reached")).isEmpty());
+        const QRect more = side.actionButtonRect(goal.selectionKey(), QStringLiteral("…"));
+        QVERIFY(!more.isEmpty());
+        QTest::mouseClick(side.viewport(), Qt::LeftButton, {}, more.center());
+        QMenu* menu = page.findChild<QMenu*>(QStringLiteral("goalActions"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Actions for the goal Demo day"));
+        QStringList captions;
+        for (const QAction* action : menu->actions())
+            captions << action->text();
+        QCOMPARE(captions,
+                 (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        menu->actions().at(1)->trigger();
+        QCOMPARE(fixture.goals().goal(goal.id)->due, fixture.at("2026-12-25 00:00"));
+        menu->close();
+        QVERIFY(!fixture.goals().goal(goal.id)->reached());
     }
 };
 

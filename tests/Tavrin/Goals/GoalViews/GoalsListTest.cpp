@@ -41,16 +41,19 @@ private Q_SLOTS:
                     {QStringLiteral("/w/atlas"), QStringLiteral("/gone/zeta")});
         fixture.add(QStringLiteral("Late"), "2026-12-07 00:00");
         GoalsList list(fixture.store(), fixture.goals());
-        QCOMPARE(list.texts(),
-                 (QStringList{QStringLiteral("Overdue"), QStringLiteral("Late"),
-                              QStringLiteral("Mon, Dec 7 · 2 days overdue"), QStringLiteral("This week"),
-                              QStringLiteral("Ship the beta"),
-                              QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"), QStringLiteral("Reached"),
-                              QStringLiteral("Reached one"), QStringLiteral("Tue, Dec 1 · reached")}));
+        QCOMPARE(
+            list.texts(),
+            (QStringList{QStringLiteral("Overdue"), QStringLiteral("Late"),
+                         QStringLiteral("Mon, Dec 7 · 2 days overdue"), QStringLiteral("This week"),
+                         QStringLiteral("Ship the beta"), QStringLiteral("Fri, Dec 11 · 2 days left · Atlas, zeta"),
+                         QStringLiteral("Reached"), QStringLiteral("Reached one"),
+                         QStringLiteral("Tue, Dec 1 · reached"), QStringLiteral("New Goal…")}));
         const std::vector<ListRow>& rows = list.rows().rows();
-        QCOMPARE(rows[1].actions, RowAction::offered(QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"),
-                                                                 QStringLiteral("Change…")}));
-        QVERIFY(rows.back().actions.isEmpty());
+        QCOMPARE(rows[1].actions,
+                 RowAction::offered(
+                     QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}));
+        QVERIFY(rows[rows.size() - 2].actions.isEmpty()); // the reached goal
+        QCOMPARE(rows.back().kind, ListRow::Kind::link);
         QCOMPARE(GoalRows::firstRoute(fixture.goals(), fixture.goals().now()), std::optional(rows[1].route));
     }
 
@@ -64,8 +67,31 @@ private Q_SLOTS:
         GoalsList list(fixture.store(), fixture.goals());
         list.resize(400, 500);
         list.show();
-        QCOMPARE(list.texts(), QStringList{QStringLiteral("No goal yet. What do you want to reach, and by when?")});
+        QCOMPARE(list.texts(),
+                 (QStringList{QStringLiteral("No goal yet. What do you want to reach, and by when?"),
+                              QStringLiteral("New Goal…")}));
         QVERIFY(!fixture.store().state().mainSelection);
+    }
+
+    // "New Goal…" stands below everything and asks for the editor with a new goal, afresh on
+    // every click.
+    void newGoalBelowTheListAsksForTheEditor()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.add(QStringLiteral("Ten customers"), "2026-12-20 00:00");
+        GoalsList list(fixture.store(), fixture.goals());
+        list.resize(500, 500);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.rows().rows().back().key, GoalRows::newGoalKey());
+        clickAction(list, GoalRows::newGoalKey(), QStringLiteral("New Goal…"));
+        const std::optional<GoalSheetRequest> first = fixture.goals().goalSheet();
+        QVERIFY(first);
+        QVERIFY(!first->goal);
+        QVERIFY(!first->project);
+        clickAction(list, GoalRows::newGoalKey(), QStringLiteral("New Goal…"));
+        QVERIFY(fixture.goals().goalSheet()->id != first->id);
+        QCOMPARE(fixture.goals().goals().size(), std::size_t(1)); // nothing is written here
     }
 
     void selectsTheFirstGoalOnlyWhileNothingIsSelected()

@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
@@ -85,6 +86,29 @@ private Q_SLOTS:
         QVERIFY(fixture.store().startup().names().contains(QStringLiteral("loadGoals")));
         QVERIFY(fixture.store().startup().names().indexOf(QStringLiteral("loadGoals"))
                 < fixture.store().startup().names().indexOf(QStringLiteral("refreshCache")));
+    }
+
+    // The steering lists read the projects' open goals through the steering slice, and redraw
+    // after each goal action.
+    void steeringReadsTheOpenGoals()
+    {
+        test::StoreFixture fixture;
+        SteeringStore& steering = fixture.store().attach<SteeringStore>();
+        QVERIFY(!steering.goalNote(QStringLiteral("/w/alpha")));
+        GoalStore& goals = goalSlice(fixture);
+        int redraws = 0;
+        QObject watcher;
+        steering.watchGoalNotes(&watcher, [&redraws] { ++redraws; });
+        Goal goal = storeGoal(QStringLiteral("Ship it"), "2026-12-11 00:00");
+        goal.projects = {QStringLiteral("/w/alpha")};
+        goals.saveGoal(goal);
+        QCOMPARE(redraws, 1);
+        QCOMPARE(steering.goalNote(QStringLiteral("/w/alpha")),
+                 std::optional(QStringLiteral("Goal: Ship it · 2 days left")));
+        QVERIFY(!steering.goalNote(QStringLiteral("/w/beta")));
+        goals.goalReached(goal);
+        QCOMPARE(redraws, 2);
+        QVERIFY(!steering.goalNote(QStringLiteral("/w/alpha")));
     }
 
     void savingAppendsOrReplacesInPlace()

@@ -5,6 +5,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace tavrin;
@@ -152,6 +153,11 @@ private Q_SLOTS:
         const QStringList copies = asideCopies(m_folder);
         QCOMPARE(copies.size(), problems ? 1 : 0);
         if (problems) {
+            // Named as the file, ".unreadable-" and the seconds since 1970 of the copy.
+            QVERIFY2(QRegularExpression(QStringLiteral("^goals\\.json\\.unreadable-\\d{10}$"))
+                         .match(copies.first())
+                         .hasMatch(),
+                     qPrintable(copies.first()));
             QCOMPARE(test::readFile(m_folder + QLatin1Char('/') + copies.first()), content);
             QVERIFY(report.summary().contains(copies.first()));
         }

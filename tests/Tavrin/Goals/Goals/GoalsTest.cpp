@@ -114,6 +114,42 @@ private Q_SLOTS:
         QVERIFY(!Goals::openGoal(QStringLiteral("/w/gamma"), goals));
     }
 
+    // What a Continuing row says of its project's goal: the first open goal by due date, its
+    // status counted in the user's days.
+    void openGoalNoteNamesTheFirstOpenGoal_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("the earlier of two") << QStringLiteral("/w/alpha") << QStringLiteral("Goal: beta · 1 day left");
+        QTest::newRow("overdue") << QStringLiteral("/w/late") << QStringLiteral("Goal: late · 2 days overdue");
+        QTest::newRow("due today") << QStringLiteral("/w/today") << QStringLiteral("Goal: today · due today");
+        QTest::newRow("only a reached goal") << QStringLiteral("/w/done") << QString();
+        QTest::newRow("a trailing slash is another path") << QStringLiteral("/w/alpha/") << QString();
+        QTest::newRow("no goal") << QStringLiteral("/w/none") << QString();
+    }
+
+    void openGoalNoteNamesTheFirstOpenGoal()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, note);
+        const LocalCalendar calendar = test::calendarIn("Pacific/Auckland");
+        // 23:30 in Auckland: in UTC it is still the day before.
+        const QDateTime now = test::localAt(calendar, "2026-12-09 23:30").toUTC();
+        const auto goalOf = [&calendar](const char* text, const char* due, const char* project) {
+            Goal goal = goalDue(QString::fromLatin1(text), test::localAt(calendar, due).toUTC());
+            goal.projects = {QString::fromLatin1(project)};
+            return goal;
+        };
+        Goal alpha = goalOf("alpha", "2026-12-20 00:00", "/w/alpha");
+        Goal beta = goalOf("beta", "2026-12-10 00:00", "/w/beta");
+        beta.projects << QStringLiteral("/w/alpha");
+        Goal done = goalOf("done", "2026-12-09 00:00", "/w/done");
+        done.reachedAt = now;
+        const std::vector<Goal> goals{alpha, beta, done, goalOf("late", "2026-12-07 00:00", "/w/late"),
+                                      goalOf("today", "2026-12-09 00:00", "/w/today")};
+        QCOMPARE(Goals::openGoalNote(path, goals, now, calendar).value_or(QString()), note);
+    }
+
     // Wednesday 9 December 2026, noon.
     void timelinePlacesEachGoal_data()
     {
@@ -176,6 +212,34 @@ private Q_SLOTS:
                  QStringLiteral("Overdue: x | Next 30 days: a b c | Reached: r2 r1"));
         QCOMPARE(Goals::entries(Goals::timeline(goals, now, calendar)).size(), std::size_t(6));
         QVERIFY(Goals::timeline({}, now, calendar).empty());
+    }
+
+    // The thirty days a reached goal stays are counted on the wall clock, also when summer
+    // time ended in between and the moment comes in UTC, as the clock gives it.
+    void reachedGoalsStayThirtyWallClockDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<bool>("shown");
+        for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+            const QByteArray z(zone);
+            QTest::addRow("%s half an hour inside", zone) << z << QStringLiteral("2026-10-06 10:30") << true;
+            QTest::addRow("%s at the limit", zone) << z << QStringLiteral("2026-10-06 10:00") << true;
+            QTest::addRow("%s half an hour outside", zone) << z << QStringLiteral("2026-10-06 09:30") << false;
+        }
+    }
+
+    void reachedGoalsStayThirtyWallClockDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, reached);
+        QFETCH(bool, shown);
+        const LocalCalendar calendar = test::calendarIn(zone.constData());
+        const QDateTime now = test::localAt(calendar, "2026-11-05 10:00").toUTC();
+        Goal goal = goalDue(QStringLiteral("r"), test::localAt(calendar, "2026-10-01 00:00").toUTC());
+        goal.reachedAt = test::localAt(calendar, reached.toLatin1().constData()).toUTC();
+        QCOMPARE(timelineText(Goals::timeline({goal}, now, calendar)),
+                 shown ? QStringLiteral("Reached: r") : QString());
     }
 
     void importsReadableProjectGoals()

@@ -55,9 +55,11 @@ private Q_SLOTS:
         QCOMPARE(inputs.overdueGoals[1].due, goals[0].due);
         // The day as the user's calendar has it: the start of 5 December in Berlin is the 4th in UTC.
         QCOMPARE(inputs.overdueGoals[1].dueDay, QStringLiteral("Sat, Dec 5"));
+        QCOMPARE(inputs.overdueGoals[1].status, QStringLiteral("4 days overdue"));
         // The earliest open goal pointing at a continued project: "late a" on beacon.
         QCOMPARE(inputs.finishPick->first.name, QStringLiteral("beacon"));
         QCOMPARE(inputs.finishPick->second.text, QStringLiteral("late a"));
+        QCOMPARE(inputs.finishPick->second.status, QStringLiteral("8 days overdue"));
         QCOMPARE(inputs.goPick->name, QStringLiteral("old"));
         // Shown as overdue already, the goal is not the reason to finish too.
         const HeuteModel model = HeuteModel::build(rows, inputs, now);

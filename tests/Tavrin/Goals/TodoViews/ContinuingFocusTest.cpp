@@ -102,6 +102,31 @@ private Q_SLOTS:
         QCOMPARE(linesOf(rows), lines);
         QCOMPARE(VerdictListRows::firstRoute(MainList::Weiter, rows, items), std::optional(rows[1].route));
     }
+
+    // Every Continuing row, in each of the three groups, names its project's open goal; a
+    // project without one has an empty subtitle.
+    void rowsNameTheOpenGoal()
+    {
+        const std::vector<SteeringItem> items{continued(QStringLiteral("a"), true),
+                                              continued(QStringLiteral("b"), true),
+                                              continued(QStringLiteral("c"), false)};
+        const QHash<QString, ProjectSearch::Doc> docs;
+        VerdictListRows::Inputs inputs{items, continuingNow, 7, QString(), docs};
+        inputs.focusPaths = {QStringLiteral("/work/projects/a")};
+        inputs.goalNote = [](const QString& path) -> std::optional<QString> {
+            if (path.endsWith(u'b'))
+                return std::nullopt;
+            return QStringLiteral("Goal: ship ") + path.right(1) + QStringLiteral(" · 3 days left");
+        };
+        QStringList subtitles;
+        for (const ListRow& row : VerdictListRows::rows(MainList::Weiter, inputs)) {
+            if (row.kind == ListRow::Kind::row)
+                subtitles << row.title + QStringLiteral(": ") + row.subtitle;
+        }
+        QCOMPARE(subtitles,
+                 (QStringList{QStringLiteral("a: Goal: ship a · 3 days left"), QStringLiteral("b: "),
+                              QStringLiteral("c: Goal: ship c · 3 days left")}));
+    }
 };
 
 TAVRIN_TEST(ContinuingFocusTest)

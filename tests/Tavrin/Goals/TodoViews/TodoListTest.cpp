@@ -44,7 +44,7 @@ private Q_SLOTS:
                               QStringLiteral("Overdue, Mon, Dec 7 · zeta"), QStringLiteral("Today"),
                               QStringLiteral("Now"), QStringLiteral("Today · Atlas"), QStringLiteral("Later"),
                               QStringLiteral("Next month"), QStringLiteral("Wed, Jan 20"), QStringLiteral("Some Time"),
-                              QStringLiteral("Someday"), QStringLiteral("Some time")}));
+                              QStringLiteral("Someday"), QStringLiteral("Some time"), QStringLiteral("New To-Do…")}));
         const std::vector<ListRow>& rows = list.rows().rows();
         QCOMPARE(rows[1].mark, std::optional(RowMark::status(Color::systemRed())));
         QVERIFY(rows[3].mark && rows[3].mark != RowMark::status(Color::systemRed()));
@@ -59,7 +59,8 @@ private Q_SLOTS:
         TodoList list(fixture.store(), fixture.todos());
         QCOMPARE(
             list.texts(),
-            QStringList{QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here.")});
+            (QStringList{QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
+                         QStringLiteral("New To-Do…")}));
         QCOMPARE(TodoRows::firstRoute(fixture.todos(), fixture.now), std::nullopt);
     }
 
@@ -72,15 +73,16 @@ private Q_SLOTS:
             fixture.todos().setTodoDone(todo.id, true);
         }
         TodoList list(fixture.store(), fixture.todos());
-        QCOMPARE(list.texts().mid(1), QStringList{QStringLiteral("▸ Done · 20")});
+        // The empty line, "New To-Do…", then the fold.
+        QCOMPARE(list.texts().mid(1), (QStringList{QStringLiteral("New To-Do…"), QStringLiteral("▸ Done · 20")}));
         list.toggleDone();
         QVERIFY(FoldingSection::storedOpen(QStringLiteral("fold.todos.done"), false));
         const QStringList texts = list.texts();
-        QCOMPARE(texts.at(1), QStringLiteral("▾ Done · 20"));
-        QCOMPARE(texts.at(2), QStringLiteral("done 24")); // the latest done first
-        QCOMPARE(texts.size(), 2 + 20 * 2);
-        QCOMPARE(list.rows().rows()[2].actions, QList{RowAction::offered(QStringLiteral("Reopen"))});
-        QVERIFY(!list.rows().rows()[2].mark);
+        QCOMPARE(texts.at(2), QStringLiteral("▾ Done · 20"));
+        QCOMPARE(texts.at(3), QStringLiteral("done 24")); // the latest done first
+        QCOMPARE(texts.size(), 3 + 20 * 2);
+        QCOMPARE(list.rows().rows()[3].actions, QList{RowAction::offered(QStringLiteral("Reopen"))});
+        QVERIFY(!list.rows().rows()[3].mark);
         // A second list reads the remembered state.
         TodoList again(fixture.store(), fixture.todos());
         QCOMPARE(again.texts().size(), texts.size());
@@ -99,6 +101,34 @@ private Q_SLOTS:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, done.center());
         QCOMPARE(fixture.todos().todo(todo.id)->doneAt, std::optional(fixture.now));
         QVERIFY(!list.texts().contains(QStringLiteral("Call")));
+    }
+
+    // "New To-Do…" stands in the list below the open to-dos and asks for the editor with a new
+    // to-do due at the start of tomorrow; nothing is stored before the editor saves.
+    void newToDoInTheListAsksForTheEditor()
+    {
+        test::TodoViewsFixture fixture;
+        fixture.now = fixture.at("2026-12-09 23:30");
+        fixture.add(QStringLiteral("Call"), "2026-12-09 18:00");
+        TodoList list(fixture.store(), fixture.todos());
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const std::vector<ListRow>& rows = list.rows().rows();
+        QCOMPARE(rows.back().kind, ListRow::Kind::link);
+        QVERIFY(!rows.back().selectable());
+        const QRect link = list.actionButtonRect(TodoRows::newTodoKey(), QStringLiteral("New To-Do…"));
+        QVERIFY(!link.isEmpty());
+        const std::optional<QString> selected = list.selectedRoute();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, link.center());
+        const auto& request = fixture.todos().todoSheet();
+        QVERIFY(request);
+        QVERIFY(request->isNew);
+        QVERIFY(request->todo.text.isEmpty());
+        QCOMPARE(request->todo.due, std::optional(fixture.at("2026-12-10 00:00")));
+        QVERIFY(!request->todo.project);
+        QCOMPARE(fixture.todos().todos().size(), std::size_t(1));
+        QCOMPARE(list.selectedRoute(), selected); // the line selects nothing
     }
 };
 

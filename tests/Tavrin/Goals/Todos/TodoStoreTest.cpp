@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -227,6 +228,10 @@ private Q_SLOTS:
                                       .entryList({QFileInfo(TodoStore::todosFilePath()).fileName()
                                                   + QStringLiteral(".unreadable-*")});
         QCOMPARE(aside.size(), 1);
+        // The file's own name, ".unreadable-" and the seconds since 1970 of the copy.
+        const QString named = QRegularExpression::escape(QFileInfo(TodoStore::todosFilePath()).fileName())
+            + QStringLiteral("\\.unreadable-\\d{10}$");
+        QVERIFY2(QRegularExpression(u'^' + named).match(aside.front()).hasMatch(), qPrintable(aside.front()));
         QCOMPARE(
             test::readFile(QFileInfo(TodoStore::todosFilePath()).absolutePath() + QLatin1Char('/') + aside.front()),
             original);

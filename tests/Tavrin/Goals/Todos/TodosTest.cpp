@@ -194,9 +194,11 @@ private Q_SLOTS:
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(written.readAll());
-        QVERIFY2(text.contains(QStringLiteral("\"due\": \"2026-01-05T09:30:15Z\"")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("\"id\": \"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\"")));
-        QVERIFY(text.contains(QStringLiteral("\"project\": \"/w/app\"")));
+        QVERIFY2(text.contains(QStringLiteral("\n  {\n    \"createdAt\" : \"2026-01-01T08:00:00Z\",\n")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\"due\" : \"2026-01-05T09:30:15Z\"")));
+        QVERIFY(text.contains(QStringLiteral("\"id\" : \"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\"")));
+        QVERIFY(text.contains(QStringLiteral("\"project\" : \"\\/w\\/app\"")));
         QVERIFY(text.indexOf(QStringLiteral("\"createdAt\"")) < text.indexOf(QStringLiteral("\"due\"")));
         QVERIFY(!text.contains(QStringLiteral("null")));
         QCOMPARE(text.count(QStringLiteral("\"note\"")), 0);

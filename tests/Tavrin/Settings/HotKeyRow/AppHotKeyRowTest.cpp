@@ -169,6 +169,41 @@ private Q_SLOTS:
         QVERIFY(center().holdsGrab());
     }
 
+    // An instance driven by automation (WIBBELT_BRIDGE exactly "1") takes no keys from the
+    // desktop: the centre reports success, lets go of what it held and grabs nothing, so a
+    // press reaches nobody of ours. Any other value grabs as usual.
+    void automationInstancesGrabNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bridge");
+        QTest::addColumn<bool>("grabs");
+        QTest::newRow("driven") << QByteArray("1") << false;
+        QTest::newRow("zero") << QByteArray("0") << true;
+        QTest::newRow("true") << QByteArray("true") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+
+    void automationInstancesGrabNothing()
+    {
+        QFETCH(QByteArray, bridge);
+        QFETCH(bool, grabs);
+        QVERIFY(center().holdsGrab()); // Ctrl+Alt+K, as at launch
+        qputenv("WIBBELT_BRIDGE", bridge);
+        const bool applied = center().apply(AppHotKey{rowKeyT, rowCtrlAlt, QStringLiteral("⌥⌘T")}, true);
+        qunsetenv("WIBBELT_BRIDGE");
+        QVERIFY(applied);
+        QCOMPARE(center().holdsGrab(), grabs);
+        QVERIFY(center().error().isEmpty());
+        // The keys held before are free either way; the new ones only when nothing was grabbed.
+        QVERIFY(GlobalHotKey::create(40, rowCtrlAlt, [] {}));
+        QCOMPARE(bool(GlobalHotKey::create(rowKeyT, rowCtrlAlt, [] {})), !grabs);
+        QSignalSpy presses(&center(), &AppHotKeyCenter::pressed);
+        QVERIFY(rowType(QStringLiteral("ctrl+alt+t")));
+        if (grabs)
+            QTRY_COMPARE(presses.size(), 1);
+        QTest::qWait(300);
+        QCOMPARE(presses.size(), grabs ? 1 : 0);
+    }
+
     // A row that is hidden or goes away while recording leaves the keys to the application.
     void aRowGoingAwayStopsListening()
     {

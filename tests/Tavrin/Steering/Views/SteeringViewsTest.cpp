@@ -216,6 +216,28 @@ private Q_SLOTS:
                      .isNull());
     }
 
+    // Continuing names each project's open goal, as the goals feature tells it, and follows
+    // every change of the goals.
+    void continuingNamesTheOpenGoals()
+    {
+        Views v(listPortfolio());
+        QHash<QString, QString> notes{
+            {v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left")}};
+        std::function<void()> goalsChanged;
+        v.steering->setGoalNotes(
+            {[&notes](const QString& path) -> std::optional<QString> {
+                 return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
+             },
+             [&goalsChanged](QObject*, std::function<void()> changed) { goalsChanged = std::move(changed); }});
+        VerdictList page(*v.steering, MainList::Weiter);
+        QCOMPARE(page.texts(), (QStringList{"alpha", "Goal: Ship it · 3 days left", "Beta"}));
+        QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-Continuing-goals"), QSize(560, 260)).isNull());
+        notes = {{v.row(QStringLiteral("Beta")).path, QStringLiteral("Goal: Launch · 1 day overdue")}};
+        QVERIFY(goalsChanged);
+        goalsChanged();
+        QCOMPARE(page.texts(), (QStringList{"alpha", "Beta", "Goal: Launch · 1 day overdue"}));
+    }
+
     // With three projects in Focus, a fourth one's "Set Focus" shows unavailable: a click on it
     // never reaches the store (whose refusal stays as a guard); once a place is free it acts.
     void setFocusIsUnavailableWhileThreeAreInFocus()
@@ -241,14 +263,17 @@ private Q_SLOTS:
         };
         const QStringList full = focus.focusPaths();
         const QString status = v.store().state().statusMessage;
-        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
+                          actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
         QCOMPARE(focus.focusPaths(), full);
         QCOMPARE(v.store().state().statusMessage, status); // not even a refusal: never asked
         QVERIFY(!test::screenshot(page, QStringLiteral("VerdictList-focus-full"), QSize(560, 520)).isNull());
 
-        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("a"), QStringLiteral("Remove Focus")));
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
+                          actionAt(QStringLiteral("a"), QStringLiteral("Remove Focus")));
         QCOMPARE(focus.focusPaths().size(), 2);
-        QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, {},
+                          actionAt(QStringLiteral("d"), QStringLiteral("Set Focus")));
         QCOMPARE(focus.focusPaths().size(), 3);
         QVERIFY(focus.focusPaths().contains(v.row(QStringLiteral("d")).path));
     }

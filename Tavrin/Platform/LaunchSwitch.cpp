@@ -1,4 +1,4 @@
-#include "Tavrin/App/LaunchSwitch.h"
+#include "Tavrin/Platform/LaunchSwitch.h"
 
 namespace tavrin::LaunchSwitch {
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// The goals the goal and to-do benchmarks share, on one fixed day in Berlin (Wednesday
+// 9 December 2026, 15:30, weeks from Monday): due days spread over eight months around it,
+// one goal in seven reached lately. Goal n's values depend on n only.
+
+#include "Tavrin/Goals/Goal.h"
+#include "Tavrin/Goals/LocalCalendar.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+namespace tavrin::bench::SampleGoals {
+
+const LocalCalendar& calendar();
+// The moment every benchmark of goals and to-dos runs at.
+const QDateTime& now();
+
+std::vector<Goal> goals(int count);
+
+} // namespace tavrin::bench::SampleGoals

@@ -1,0 +1,174 @@
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/VoiceMemoErrors.h"
+#include "Tavrin/Callouts/WatchVoiceMemos.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+// One pass's attempt at the item: seconds after the first, and what the recogniser does:
+// "text:<transcript>", "fail:<message>" or "timeout".
+struct MemoAttempt {
+    qint64 second;
+    QString outcome;
+};
+
+const QDateTime memoStart(QDate(2026, 3, 10), QTime(10, 0));
+const QString noWords = u"Voice memo from the Watch: no words recognized. The recording is kept on this computer."_qs;
+
+QString couldNot(const QString& description)
+{
+    return u"Voice memo from the Watch: could not be transcribed ("_qs + description
+        + u"). The recording is kept on this computer."_qs;
+}
+
+// A recogniser that does what the attempt says and remembers the vocabulary it was given.
+WatchVoiceMemos::Transcriber memoTranscriber(const QString& outcome, QStringList* vocabularySeen = nullptr)
+{
+    return [outcome, vocabularySeen](QString, QStringList vocabulary) -> QCoro::Task<QString> {
+        if (vocabularySeen)
+            *vocabularySeen = vocabulary;
+        if (outcome == u"timeout"_qs)
+            throw VoiceMemo::TimedOut();
+        if (outcome.startsWith(u"fail:"_qs))
+            throw VoiceMemo::RecognitionFailed(outcome.mid(5));
+        co_return outcome.mid(5);
+    };
+}
+
+FolderCache memoProject(const QString& name)
+{
+    FolderCache row;
+    row.id = QUuid::createUuid();
+    row.displayName = name;
+    row.path = u"/code/"_qs + name;
+    return row;
+}
+
+// A log message that ends with `text`, whatever names its category in front.
+QRegularExpression memoLogLine(const QString& text)
+{
+    return QRegularExpression(QRegularExpression::escape(text) + u'$');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<MemoAttempt>)
+
+// The text a watch recording gives its callout: the transcript, a notice when there are no
+// words, nothing while it keeps failing for less than an hour, and a notice after that.
+class WatchVoiceMemoTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachPassAnswersByTheItemsFailures_data()
+    {
+        QTest::addColumn<QList<MemoAttempt>>("attempts");
+        QTest::addColumn<QStringList>("answers"); // "-": none, the item waits
+        QTest::newRow("a transcript") << QList<MemoAttempt>{{0, u"text:Ship the atlas beta"_qs}}
+                                      << QStringList{u"Ship the atlas beta"_qs};
+        QTest::newRow("blanks kept as given") << QList<MemoAttempt>{{0, u"text:  two words "_qs}}
+                                              << QStringList{u"  two words "_qs};
+        QTest::newRow("no words") << QList<MemoAttempt>{{0, u"text:"_qs}} << QStringList{noWords};
+        QTest::newRow("an hour of failures")
+            << QList<MemoAttempt>{{0, u"fail:decoder broke"_qs}, {1800, u"fail:decoder broke"_qs},
+                                  {3599, u"fail:decoder broke"_qs}, {3600, u"fail:model gone"_qs},
+                                  {4000, u"fail:model gone"_qs}}
+            << QStringList{u"-"_qs, u"-"_qs, u"-"_qs, couldNot(u"model gone"_qs), couldNot(u"model gone"_qs)};
+        QTest::newRow("the time-out's own text")
+            << QList<MemoAttempt>{{0, u"timeout"_qs}, {3600, u"timeout"_qs}}
+            << QStringList{u"-"_qs, couldNot(u"Speech recognition took too long."_qs)};
+        QTest::newRow("a success starts the hour anew")
+            << QList<MemoAttempt>{{0, u"fail:busy"_qs}, {1800, u"fail:busy"_qs}, {2000, u"text:found it"_qs},
+                                  {4000, u"fail:busy"_qs}, {7599, u"fail:busy"_qs}, {7600, u"fail:busy"_qs}}
+            << QStringList{u"-"_qs, u"-"_qs, u"found it"_qs, u"-"_qs, u"-"_qs, couldNot(u"busy"_qs)};
+    }
+    void eachPassAnswersByTheItemsFailures()
+    {
+        QFETCH(QList<MemoAttempt>, attempts);
+        QFETCH(QStringList, answers);
+        test::StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        const QUuid item = QUuid::createUuid();
+        for (qsizetype i = 0; i < attempts.size(); ++i) {
+            std::optional<QString> answer;
+            fixture.await([&]() -> QCoro::Task<> {
+                answer = co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs,
+                                                               memoStart.addSecs(attempts[i].second),
+                                                               memoTranscriber(attempts[i].outcome));
+            }());
+            QCOMPARE(answer.value_or(u"-"_qs), answers[i]);
+        }
+    }
+
+    void theLogSaysWhatHappened()
+    {
+        test::StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        const QUuid item = QUuid::createUuid();
+        // The blanks count; the failure is logged as an error with the recogniser's own words.
+        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout iCloud: voice memo transcribed (12 characters)"_qs));
+        QTest::ignoreMessage(QtInfoMsg, memoLogLine(u"Callout iCloud: voice memo transcribed (0 characters)"_qs));
+        QTest::ignoreMessage(QtCriticalMsg,
+                             memoLogLine(u"Callout iCloud: voice memo not transcribed yet — decoder broke"_qs));
+        for (const QString& outcome : {u"text:  two words "_qs, u"text:"_qs, u"fail:decoder broke"_qs})
+            fixture.await([&]() -> QCoro::Task<> {
+                co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs, memoStart,
+                                                      memoTranscriber(outcome));
+            }());
+    }
+
+    void theRecogniserHearsTheProjectNames()
+    {
+        test::StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        fixture.store().setCachedFolders({memoProject(u"dark_mode-kit"_qs), memoProject(u"atlas"_qs)});
+        callouts.changePara([](ParaBook& book) { book.aliases.insert(u"the map"_qs, u"/code/atlas"_qs); });
+        QStringList heard;
+        fixture.await([&]() -> QCoro::Task<> {
+            co_await callouts.transcribeVoiceMemo(QUuid::createUuid(), u"/memos/one.m4a"_qs, memoStart,
+                                                  memoTranscriber(u"text:x"_qs, &heard));
+        }());
+        QCOMPARE(heard, (QStringList{u"dark mode kit"_qs, u"atlas"_qs, u"the map"_qs, u"Tavrin"_qs}));
+    }
+
+    void theVocabularyPutsTheNamesFirst_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<bool>("alias");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("nothing known") << 0 << false << 1 << u"Tavrin"_qs;
+        QTest::newRow("one project, one nickname") << 1 << true << 3 << u"Tavrin"_qs;
+        QTest::newRow("160 projects") << 160 << true << 162 << u"Tavrin"_qs;
+    }
+    void theVocabularyPutsTheNamesFirst()
+    {
+        QFETCH(int, projects);
+        QFETCH(bool, alias);
+        QFETCH(int, size);
+        QFETCH(QString, last);
+        std::vector<FolderCache> rows;
+        for (const QString& name : test::projectNames(projects))
+            rows.push_back(memoProject(name));
+        ParaBook book;
+        if (alias)
+            book.aliases.insert(u"nick"_qs, u"/code/p00"_qs);
+        const QStringList words = WatchVoiceMemos::vocabulary(rows, book);
+        QCOMPARE(words.size(), size);
+        QCOMPARE(words.last(), last);
+        // The recogniser takes the first entries: with many projects, only their names.
+        QCOMPARE(words.mid(0, projects), test::projectNames(projects));
+        if (alias)
+            QCOMPARE(words.at(projects), u"nick"_qs);
+    }
+};
+
+TAVRIN_TEST(WatchVoiceMemoTest)
+#include "WatchVoiceMemoTest.moc"
