@@ -126,6 +126,9 @@ void WibbeltApp::buildStore()
         const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
         return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
     });
+    // The PARA projects list names each project's open goal too.
+    QObject::connect(&m_store->slice<GoalStore>(), &GoalStore::goalsChanged, &m_store->slice<CalloutStore>(),
+                     &CalloutStore::goalsChanged);
     connectTheVault(*m_store);
     m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
     m_store->attachOnce<CalibrationStore>();

@@ -31,10 +31,7 @@ QString sourceText(const QString& source)
 
 QString whenLine(const Find& find, const QDateTime& now)
 {
-    const QLocale locale;
-    const QDateTime local = find.capturedAt.toLocalTime();
-    QString line = locale.toString(local.date(), QLocale::ShortFormat) + u' '
-        + locale.toString(local.time(), QLocale::ShortFormat) + dot + sourceText(find.source);
+    QString line = CalloutText::captureTime(find.capturedAt) + dot + sourceText(find.source);
     if (find.isDue(now))
         line += dot + QStringLiteral("Follow-up");
     return line;

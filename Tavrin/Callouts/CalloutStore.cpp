@@ -6,10 +6,12 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/RunOnIoPool.h"
 
 #include <QPointer>
 
@@ -29,6 +31,11 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     // One that has none yet is read when it is filed.
     m_vault.setLinkFetcher([this](QUrl url) { return m_links.readLink(std::move(url)); });
     loadPara(ParaBook::defaultPath());
+    // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
+    m_links.setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
+        const std::function<std::optional<QString>()> fetch = [videoId] { return YouTubeTranscript::fetch(videoId); };
+        co_return co_await runOnIoPool(fetch);
+    });
     QPointer self(this);
     CalloutHooks hooks;
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
@@ -124,9 +131,13 @@ QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
 {
     QCoro::Task<LinkReading> reading = m_links.readLink(QUrl(find.rawValue));
     const LinkReading read = co_await reading;
-    // A link that said nothing leaves no link text behind.
-    if (read.spoken || !read.text.isEmpty())
-        LinkText{find.rawValue, dates::now(), read.text, {}, read.spoken}.save(find.id);
+    // A link that said nothing leaves no link text behind; the points drawn from the last
+    // reading stay until the AI draws new ones.
+    if (read.spoken || !read.text.isEmpty()) {
+        const std::optional<LinkText> before = LinkText::load(find.id);
+        LinkText{find.rawValue, dates::now(), read.text, before ? before->points : QStringList(), read.spoken}.save(
+            find.id);
+    }
     co_return read.promptContent(find.text);
 }
 
@@ -405,13 +416,37 @@ QString CalloutStore::placeName(const Find& find) const
 
 QMap<QString, QJsonObject> CalloutStore::projectInfo(const QSet<QString>& readmeFor)
 {
+    if (!readmeFor.isEmpty())
+        readReadmes(readmeFor.values()); // runs on by itself
     return ProjectFacts::projectInfo(m_store.state().cachedFolders, m_goalOf, readmeFor,
                                      [this](const QString& path) { return readmeExcerpt(path); });
 }
 
-std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath)
+std::optional<QString> CalloutStore::readmeExcerpt(const QString& projectPath) const
 {
-    return m_readmes.excerpt(projectPath, dates::now());
+    return m_readmes.excerpt(projectPath);
+}
+
+QCoro::Task<> CalloutStore::readReadmes(QStringList projectPaths)
+{
+    const std::vector<ReadmeExcerpts::Look> looks = m_readmes.due(projectPaths, dates::now());
+    if (looks.empty())
+        co_return;
+    QPointer self(this);
+    const std::function<std::vector<ReadmeExcerpts::Reading>()> read = [looks] {
+        std::vector<ReadmeExcerpts::Reading> readings;
+        for (const ReadmeExcerpts::Look& look : looks)
+            readings.push_back(ReadmeExcerpts::read(look));
+        return readings;
+    };
+    const std::vector<ReadmeExcerpts::Reading> readings = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    bool kept = false;
+    for (const ReadmeExcerpts::Reading& reading : readings)
+        kept = m_readmes.apply(reading) || kept;
+    if (kept)
+        Q_EMIT readmesRead();
 }
 
 } // namespace tavrin

@@ -135,11 +135,21 @@ public:
     VocabularyBuilder& vocabulary() const { return *m_vocabulary; }
     AreaSuggester& areaSuggester() const { return *m_areaSuggester; }
 
-    // The phone's facts per enabled project; README excerpts for the paths in `readmeFor`.
-    // Goals come from the installed lookup (none: no goal facts).
+    // The phone's facts per enabled project; README excerpts for the paths in `readmeFor`, as
+    // far as they have been read: the READMEs due for a look are read on a worker meanwhile, and
+    // readmesRead() follows when that changed an excerpt. Goals come from the installed lookup
+    // (none: no goal facts).
     QMap<QString, QJsonObject> projectInfo(const QSet<QString>& readmeFor);
-    std::optional<QString> readmeExcerpt(const QString& projectPath);
+    std::optional<QString> readmeExcerpt(const QString& projectPath) const;
+    // Reads the READMEs of these projects that are due for a look, on the I/O pool; ends once
+    // what was found is kept.
+    QCoro::Task<> readReadmes(QStringList projectPaths);
     void setGoalLookup(ProjectFacts::GoalLookup lookup) { m_goalOf = std::move(lookup); }
+    // The project's open goal through the installed lookup; none without one.
+    std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const
+    {
+        return m_goalOf ? m_goalOf(projectPath) : std::nullopt;
+    }
 
 Q_SIGNALS:
     // The cached callouts changed.
@@ -148,6 +158,10 @@ Q_SIGNALS:
     void paraChanged();
     // The vocabulary build or the area suggestions moved on.
     void areaWorkChanged();
+    // README excerpts for the project facts arrived.
+    void readmesRead();
+    // The goals behind the goal lookup changed (the application passes it on).
+    void goalsChanged();
 
 private:
     const CalloutRouter& router() const;

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/CalloutNames.h"
+#include "common/Formatters.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -21,28 +22,29 @@ QString firstGraphemes(const QString& text, int count)
     return taken < count ? text : text.left(finder.position());
 }
 
-QString captureTime(const QDateTime& moment)
-{
-    const QLocale locale;
-    const QDateTime local = moment.toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + u' '
-        + locale.toString(local.time(), QLocale::ShortFormat);
-}
-
-// Each sign with its tooltip words, in the row's order.
+// Each sign with its tooltip words, in the row's order: a pin, a picture and an hourglass,
+// drawn from the colour emoji font wherever the row's own font has no such glyph.
 std::vector<std::pair<QString, QString>> signsOf(const Find& find, const QDateTime& now)
 {
     std::vector<std::pair<QString, QString>> signs;
     if (find.place)
-        signs.emplace_back(QStringLiteral("Place"), QStringLiteral("With location"));
+        signs.emplace_back(QStringLiteral("📍"), QStringLiteral("With location"));
     if (find.photoPath)
-        signs.emplace_back(QStringLiteral("Photo"), QStringLiteral("With photo"));
+        signs.emplace_back(QStringLiteral("🖼️"), QStringLiteral("With photo"));
     if (beingPrepared(find, now))
-        signs.emplace_back(QStringLiteral("…"), QStringLiteral("Being prepared"));
+        signs.emplace_back(QStringLiteral("⏳"), QStringLiteral("Being prepared"));
     return signs;
 }
 
 } // namespace
+
+QString captureTime(const QDateTime& moment)
+{
+    // Month names are English whatever the language; the time follows the user's locale.
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(moment.toLocalTime().date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(" at ")
+        + formatters::shortTime(moment);
+}
 
 QString typeLabel(const std::optional<ZurufType>& type)
 {

@@ -27,6 +27,9 @@ bool beingPrepared(const Find& find, const QDateTime& now);
 // characters; the capture time stands alone when nothing else is there. Joined with " · ".
 QString rowSubtitle(const Find& find, const std::optional<QString>& place);
 
+// When a callout was captured, abbreviated: "Mar 10, 2026 at 2:15 PM".
+QString captureTime(const QDateTime& moment);
+
 // The signs at a row's end: a place, a photo, still being prepared; space-separated.
 QString rowSigns(const Find& find, const QDateTime& now);
 // Their tooltip words, in the same order.

@@ -7,18 +7,33 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace tavrin {
 
-std::optional<QString> ReadmeExcerpts::excerpt(const QString& projectPath, const QDateTime& now)
+std::vector<ReadmeExcerpts::Look> ReadmeExcerpts::due(const QStringList& paths, const QDateTime& now)
 {
-    const auto cached = m_cache.constFind(projectPath);
-    const auto checked = m_checked.constFind(projectPath);
-    if (cached != m_cache.cend() && checked != m_checked.cend() && checked->secsTo(now) < recheckSeconds)
-        return cached->text;
-    m_checked.insert(projectPath, now);
-    const QDir folder(projectPath);
+    std::vector<Look> looks;
+    for (const QString& path : paths) {
+        const auto cached = m_cache.constFind(path);
+        const auto checked = m_checked.constFind(path);
+        // A folder without a README keeps no excerpt and is looked at each time.
+        if (cached != m_cache.cend() && checked != m_checked.cend() && checked->secsTo(now) < recheckSeconds)
+            continue;
+        m_checked.insert(path, now);
+        const quint64 generation = ++m_nextGeneration;
+        m_newest.insert(path, generation);
+        looks.push_back({path, generation, cached != m_cache.cend() ? std::optional(cached->modified) : std::nullopt});
+    }
+    return looks;
+}
+
+ReadmeExcerpts::Reading ReadmeExcerpts::read(const Look& look)
+{
+    Reading reading{look.projectPath, look.generation, Reading::Found::nothing, {}, std::nullopt};
+    const QDir folder(look.projectPath);
     if (!folder.exists())
-        return forget(projectPath);
+        return reading;
     QStringList names;
     for (const QString& name :
          folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -26,20 +41,45 @@ std::optional<QString> ReadmeExcerpts::excerpt(const QString& projectPath, const
             names << name;
     }
     if (names.isEmpty())
-        return forget(projectPath);
+        return reading;
     std::sort(names.begin(), names.end()); // "README" before "README.md" before "readme.md"
     const QString path = folder.filePath(names.constFirst());
-    QDateTime modified = QFileInfo(path).lastModified().toUTC();
-    if (!modified.isValid())
-        modified = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); // the distant past
-    if (cached != m_cache.cend() && cached->modified == modified)
-        return cached->text;
+    reading.modified = QFileInfo(path).lastModified().toUTC();
+    if (!reading.modified.isValid())
+        reading.modified = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); // the distant past
+    if (look.known == reading.modified) {
+        reading.found = Reading::Found::unchanged;
+        return reading;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return forget(projectPath);
-    const std::optional<QString> text = excerptOf(file.read(maxBytes));
-    m_cache.insert(projectPath, {modified, text});
-    return text;
+        return reading;
+    reading.found = Reading::Found::text;
+    reading.text = excerptOf(file.read(maxBytes));
+    return reading;
+}
+
+bool ReadmeExcerpts::apply(const Reading& reading)
+{
+    if (m_newest.value(reading.projectPath) != reading.generation)
+        return false;
+    switch (reading.found) {
+    case Reading::Found::nothing:
+        m_cache.remove(reading.projectPath);
+        break;
+    case Reading::Found::unchanged:
+        break;
+    case Reading::Found::text:
+        m_cache.insert(reading.projectPath, {reading.modified, reading.text});
+        break;
+    }
+    return true;
+}
+
+std::optional<QString> ReadmeExcerpts::excerpt(const QString& projectPath) const
+{
+    const auto cached = m_cache.constFind(projectPath);
+    return cached == m_cache.cend() ? std::nullopt : cached->text;
 }
 
 std::optional<QString> ReadmeExcerpts::excerptOf(const QByteArray& bytes)
@@ -62,12 +102,6 @@ std::optional<QString> ReadmeExcerpts::excerptOf(const QByteArray& bytes)
     if (text::graphemeCount(text) > maxCharacters)
         return text::graphemePrefix(text, maxCharacters) + QStringLiteral(" …");
     return text;
-}
-
-std::optional<QString> ReadmeExcerpts::forget(const QString& projectPath)
-{
-    m_cache.remove(projectPath);
-    return std::nullopt;
 }
 
 } // namespace tavrin

@@ -92,6 +92,11 @@ constexpr Entry table[] = {
     {"scope", "center_focus_strong"},
     {"hammer", "construction"},
     {"hammer.fill", "handyman"},
+    // The callout types.
+    {"questionmark.bubble", "contact_support"},
+    {"note.text", "notes"},
+    {"bubble.left", "chat_bubble_outline"},
+    {"bookmark", "bookmark_border"},
     {"circle", "radio_button_unchecked"},
     {"circle.inset.filled", "radio_button_checked"},
     // The window's toolbar and tools.

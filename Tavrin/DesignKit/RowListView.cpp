@@ -95,6 +95,7 @@ void RowListView::setHeader(QWidget* header)
 {
     header->setParent(this);
     header->show(); // a new parent hides it; its owner hides it again where it must not show
+    header->installEventFilter(this); // its layout asks again when its height may have changed
     m_header = header;
     placeHeader();
 }
@@ -132,6 +133,13 @@ bool RowListView::event(QEvent* event)
         m_delegate->forgetFonts(); // the text size is the new window's
     }
     return QListView::event(event);
+}
+
+bool RowListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::LayoutRequest)
+        placeHeader();
+    return QListView::eventFilter(watched, event);
 }
 
 void RowListView::mouseMoveEvent(QMouseEvent* event)

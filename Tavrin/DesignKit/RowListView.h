@@ -51,7 +51,8 @@ public:
     // The same for the action button with that caption.
     QRect actionButtonRect(const QString& key, const QString& action) const;
     // A widget standing above the rows (the first-run prompt), as wide as the list and as high as
-    // it asks for at that width; shown, and hidden takes no room. The list takes it over.
+    // it asks for at that width, also when that changes; shown, and hidden takes no room. The list
+    // takes it over.
     void setHeader(QWidget* header);
     // Lays the header out again, after it was shown, hidden or changed.
     void placeHeader();
@@ -67,6 +68,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

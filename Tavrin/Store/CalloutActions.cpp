@@ -23,6 +23,12 @@ namespace tavrin {
 
 namespace {
 
+// While a stored callout is being prepared (after its capture, or its link read again).
+QString preparingStatus()
+{
+    return QStringLiteral("📌 Captured — analyzing…");
+}
+
 // The database's callouts without copies; blocks.
 std::vector<Find> readWithoutCopies(FindStore& finds)
 {
@@ -135,10 +141,10 @@ CalloutActions::~CalloutActions()
     m_turns->close();
 }
 
-QCoro::Task<Find> CalloutActions::enrich(Find find)
+QCoro::Task<Find> CalloutActions::enrich(Find find, std::optional<QString> linkContent)
 {
     if (!m_enricher) {
-        QCoro::Task<Find> enriching = enrichWithAI(std::move(find));
+        QCoro::Task<Find> enriching = enrichWithAI(std::move(find), std::move(linkContent));
         Find enriched = co_await enriching;
         co_return enriched;
     }
@@ -165,15 +171,15 @@ Find CalloutActions::withEmbedding(Find find)
     return find;
 }
 
-QCoro::Task<Find> CalloutActions::enrichWithAI(Find find)
+QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);
     co_await m_store.setupProvider();
     const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
     if (!provider)
         co_return find; // kept as captured, without embedding
-    QString content;
-    if (find.kind != Find::Kind::Text && m_hooks.linkContent) {
+    QString content = linkContent.value_or(QString());
+    if (!linkContent && find.kind != Find::Kind::Text && m_hooks.linkContent) {
         auto read = m_hooks.linkContent;
         QCoro::Task<QString> reading = read(find);
         content = co_await reading;
@@ -287,11 +293,11 @@ QCoro::Task<bool> CalloutActions::storeNew(Find find)
     co_return bool(self);
 }
 
-QCoro::Task<> CalloutActions::enrichStored(Find find)
+QCoro::Task<> CalloutActions::enrichStored(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);
-    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
-    QCoro::Task<Find> enriching = enrich(find);
+    m_store.setStatusMessage(preparingStatus());
+    QCoro::Task<Find> enriching = enrich(find, std::move(linkContent));
     const Find enriched = co_await enriching;
     if (!self)
         co_return;
@@ -299,6 +305,26 @@ QCoro::Task<> CalloutActions::enrichStored(Find find)
     const std::optional<Find> merged = co_await storing;
     if (self && merged)
         announceEnriched(*merged);
+}
+
+QCoro::Task<> CalloutActions::rereadLink(QUuid id)
+{
+    const std::optional<Find> found = cached(id);
+    if (!found)
+        co_return;
+    // Read here rather than inside the enrichment: without an AI the link text is renewed all the same.
+    std::optional<QString> content;
+    if (found->kind != Find::Kind::Text && m_hooks.linkContent) {
+        m_store.setStatusMessage(preparingStatus());
+        QPointer self(this);
+        auto read = m_hooks.linkContent;
+        QCoro::Task<QString> reading = read(*found);
+        content = co_await reading;
+        if (!self)
+            co_return;
+    }
+    QCoro::Task<> preparing = enrichStored(*found, std::move(content));
+    co_await preparing;
 }
 
 QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)

@@ -74,15 +74,20 @@ public:
     // write failed; a failure is on the status line.
     QCoro::Task<bool> mutate(QUuid id, std::function<void(Find&)> edit);
     // The AI clean-up of one callout: the installed enricher, else the store's AI provider.
-    // Returns the enriched copy without saving it; never throws.
-    QCoro::Task<Find> enrich(Find find);
+    // Returns the enriched copy without saving it; never throws. `linkContent`: the link was
+    // just read, the AI is given that text instead of reading it again.
+    QCoro::Task<Find> enrich(Find find, std::optional<QString> linkContent = std::nullopt);
     // The callout with the embedding of its title, summary and use (else its raw text).
     static Find withEmbedding(Find find);
 
     // Inserts a new callout and puts it into the list; a refused insert is on the status line.
     QCoro::Task<bool> storeNew(Find find);
     // The enrichment of a stored callout, merged into it as it is when the AI has answered.
-    QCoro::Task<> enrichStored(Find find);
+    QCoro::Task<> enrichStored(Find find, std::optional<QString> linkContent = std::nullopt);
+    // Reads a link callout's link anew (its page and, for a video, what is said in it), which
+    // rewrites its link text, then prepares the callout again as after its capture. Does nothing
+    // for an id that is not listed; reports nothing to the caller.
+    QCoro::Task<> rereadLink(QUuid id);
 
     QCoro::Task<> reanalyzeFind(QUuid id);
     QCoro::Task<> snoozeFind(QUuid id);
@@ -103,7 +108,7 @@ public:
     static QString displayTitle(const Find& find);
 
 private:
-    QCoro::Task<Find> enrichWithAI(Find find);
+    QCoro::Task<Find> enrichWithAI(Find find, std::optional<QString> linkContent);
     // "✨" and the title on the status line, then the enriched hook.
     void announceEnriched(const Find& merged);
     // The PARA areas the clean-up may file under, as the book holds them now.

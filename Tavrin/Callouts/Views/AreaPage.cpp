@@ -3,8 +3,8 @@
 #include "Tavrin/Callouts/AreaPageText.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
-#include "Tavrin/Callouts/Views/PageConfirm.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -79,10 +79,12 @@ void AreaPage::askToDelete()
     if (!area)
         return;
     CalloutStore& callouts = m_callouts;
-    askToConfirm(
-        this, QStringLiteral("Delete area “%1”?").arg(area->name),
-        QStringLiteral("The projects stay untouched. Callouts that belong only to this area go back to the Inbox."),
-        QStringLiteral("Delete"), true, [&callouts, id = m_id] {
+    ConfirmSheet::ask(
+        *this,
+        {QStringLiteral("Delete area “%1”?").arg(area->name),
+         QStringLiteral("The projects stay untouched. Callouts that belong only to this area go back to the Inbox."),
+         QStringLiteral("Delete"), true},
+        [&callouts, id = m_id] {
             // The page goes with the selection: nothing of it is used after this.
             callouts.store().setMainSelection(std::nullopt);
             callouts.deleteArea(id); // runs on by itself

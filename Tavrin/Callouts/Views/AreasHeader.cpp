@@ -1,14 +1,10 @@
 #include "Tavrin/Callouts/Views/AreasHeader.h"
 
-#include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/MainSection.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -23,34 +19,6 @@ namespace {
 
 constexpr int progressSeconds = 5;
 
-QWidget* suggestionRow(CalloutStore& callouts, const ParaBook::Area& suggestion, QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(10, 4, 10, 4);
-    layout->setSpacing(8);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto* title = new KitLabel(suggestion.name, row);
-    title->points(13);
-    auto* subtitle = new KitLabel(paraListRows::suggestionSubtitle(suggestion, callouts.store().state().cachedFolders),
-                                  row);
-    subtitle->points(11).tone(KitLabel::Tone::secondary).wrapping().maxLines(2);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-    auto* accept = new LinkButton(QStringLiteral("Accept"), 12, row);
-    auto* dismiss = new LinkButton(QStringLiteral("No"), 12, row);
-    layout->addWidget(accept, 0, Qt::AlignTop);
-    layout->addWidget(dismiss, 0, Qt::AlignTop);
-    AreaSuggester& suggester = callouts.areaSuggester();
-    QObject::connect(accept, &QPushButton::clicked, row,
-                     [&suggester, suggestion] { suggester.acceptAreaSuggestion(suggestion); });
-    QObject::connect(dismiss, &QPushButton::clicked, row,
-                     [&suggester, id = suggestion.id] { suggester.dismissAreaSuggestion(id); });
-    return row;
-}
-
 } // namespace
 
 AreasHeader::AreasHeader(CalloutStore& callouts, QWidget* parent)
@@ -62,9 +30,7 @@ AreasHeader::AreasHeader(CalloutStore& callouts, QWidget* parent)
       m_progressCount(new KitLabel({}, m_progress)),
       m_progressLeft(new KitLabel({}, m_progress)),
       m_bar(new QProgressBar(m_progress)),
-      m_tick(new QTimer(this)),
-      m_suggestions(new QWidget(this)),
-      m_suggestionRows(new QVBoxLayout(m_suggestions))
+      m_tick(new QTimer(this))
 {
     setObjectName(QStringLiteral("areasHeader"));
     auto* layout = new QVBoxLayout(this);
@@ -99,14 +65,9 @@ AreasHeader::AreasHeader(CalloutStore& callouts, QWidget* parent)
     progress->addWidget(m_bar);
     layout->addWidget(m_progress);
     m_tick->setInterval(progressSeconds * 1000);
-    connect(m_tick, &QTimer::timeout, this, &AreasHeader::refreshProgress);
-
-    m_suggestionRows->setContentsMargins(0, 0, 0, 0);
-    m_suggestionRows->setSpacing(0);
-    layout->addWidget(m_suggestions);
+    connect(m_tick, &QTimer::timeout, this, &AreasHeader::refresh);
 
     connect(&callouts, &CalloutStore::areaWorkChanged, this, &AreasHeader::refresh);
-    connect(&callouts, &CalloutStore::paraChanged, this, &AreasHeader::refresh);
     refresh();
 }
 
@@ -125,12 +86,6 @@ QString AreasHeader::progressText() const
 
 void AreasHeader::refresh()
 {
-    refreshProgress();
-    refreshSuggestions();
-}
-
-void AreasHeader::refreshProgress()
-{
     const std::optional<VocabProgress>& progress = m_callouts.vocabulary().vocabProgress();
     m_progress->setVisible(progress.has_value());
     if (!progress) {
@@ -144,25 +99,6 @@ void AreasHeader::refreshProgress()
     m_progressLeft->setText(minutes ? QStringLiteral("about %1 min left").arg(*minutes)
                                     : QStringLiteral("first answers coming …"));
     pageBlocks::showProgress(*m_bar, *progress);
-}
-
-void AreasHeader::refreshSuggestions()
-{
-    // Later: the press of a row's own button may be what brought the change.
-    WidgetSwap::clear(*m_suggestionRows);
-    const AreaSuggester& suggester = m_callouts.areaSuggester();
-    const std::vector<ParaBook::Area>& suggestions = suggester.areaSuggestions();
-    m_suggestions->setVisible(!suggestions.empty() || suggester.areaSuggesting());
-    if (m_suggestions->isHidden())
-        return;
-    m_suggestionRows->addWidget(new MainSection(
-        suggester.areaSuggesting() ? QStringLiteral("Tavrin is suggesting areas …")
-                                   : QStringLiteral("Suggestions · ") + QString::number(suggestions.size()),
-        m_suggestions));
-    for (const ParaBook::Area& suggestion : suggestions)
-        m_suggestionRows->addWidget(suggestionRow(m_callouts, suggestion, m_suggestions));
-    for (int index = 0; index < m_suggestionRows->count(); ++index)
-        m_suggestionRows->itemAt(index)->widget()->show(); // at once, not after the next turn of the event loop
 }
 
 } // namespace tavrin

@@ -1,9 +1,8 @@
 #pragma once
 
-// What stands above the areas list: the field that creates an area, the progress of a running
-// vocabulary build (redrawn every 5 seconds) and the areas the AI suggested, each with
-// "Accept" and "No". The suggestions are few and carry buttons, so they are widgets here; the
-// areas themselves are the list's rows.
+// What stands above the areas list's lines: the field that creates an area and the progress of
+// a running vocabulary build (redrawn every 5 seconds). The vocabulary line, the AI's
+// suggestions and the areas themselves are the list's rows.
 
 #include <QWidget>
 
@@ -11,7 +10,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QVBoxLayout;
 
 namespace tavrin {
 
@@ -33,9 +31,6 @@ public:
     void refresh();
 
 private:
-    void refreshProgress();
-    void refreshSuggestions();
-
     CalloutStore& m_callouts;
     QLineEdit* m_name;
     QPushButton* m_create;
@@ -44,8 +39,6 @@ private:
     KitLabel* m_progressLeft;
     QProgressBar* m_bar;
     QTimer* m_tick;
-    QWidget* m_suggestions;
-    QVBoxLayout* m_suggestionRows;
 };
 
 } // namespace tavrin

@@ -6,13 +6,16 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/Views/AssignPicker.h"
+#include "Tavrin/Callouts/Views/CalloutPhoto.h"
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/FlowLayout.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -23,7 +26,6 @@
 
 #include <QBoxLayout>
 #include <QImageReader>
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -95,7 +97,7 @@ void CalloutPage::refresh()
         m_layout->addStretch();
         return;
     }
-    m_layout->addWidget(new DetailPage(CalloutPageText::whenLine(*find, dates::now()),
+    m_layout->addWidget(new DetailPage(PlatformText::shown(CalloutPageText::whenLine(*find, dates::now())),
                                        find->title.value_or(find->rawValue), CalloutPageText::metaLine(*find),
                                        content(*find)));
     m_layout->addStretch();
@@ -132,13 +134,8 @@ QWidget* CalloutPage::content(const Find& find)
         QImageReader reader(*find.photoPath);
         reader.setAutoTransform(true);
         const QImage image = reader.read();
-        if (!image.isNull()) {
-            auto* photo = new QLabel;
-            photo->setObjectName(QStringLiteral("calloutPhoto"));
-            photo->setPixmap(
-                QPixmap::fromImage(image.height() > 320 ? image.scaledToHeight(320, Qt::SmoothTransformation) : image));
-            column->addWidget(photo);
-        }
+        if (!image.isNull())
+            column->addWidget(new CalloutPhoto(image));
     }
     if (find.place) {
         const QString where = find.place->name.value_or(
@@ -203,8 +200,10 @@ QWidget* CalloutPage::actions(const Find& find)
     type->setAutoRaise(true);
     type->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(type);
+    const QColor ink = palette().color(QPalette::ButtonText);
     for (const auto& [value, raw] : EnumText<ZurufType>::values) {
-        menu->addAction(CalloutText::typeLabel(value), type,
+        const QIcon symbol(Icons::pixmap(CalloutText::typeSymbol(value), 16, ink, devicePixelRatioF()));
+        menu->addAction(symbol, CalloutText::typeLabel(value), type,
                         [&callouts, id, value = value] { callouts.setZurufType(id, value); });
     }
     type->setMenu(menu);

@@ -4,18 +4,26 @@
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/InboxSections.h"
 #include "Tavrin/Callouts/Views/InboxRows.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tavrin {
 
 namespace {
+
+// Spaces and tabs alone are no words; a line break is (the capture then stores nothing).
+bool hasWords(const QString& typed)
+{
+    return std::any_of(typed.begin(), typed.end(), [](QChar letter) { return letter != u' ' && letter != u'\t'; });
+}
 
 QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find find, QString typed)
 {
@@ -31,14 +39,13 @@ QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find
 InboxList::InboxList(WibbeltStore& store, QWidget* parent)
     : SelectingList(store, parent),
       m_store(store),
-      m_field(new QLineEdit),
+      m_field(new GrowingTextField(QStringLiteral("What came to mind? “Idea for QVN: …”"),
+                                   GrowingTextField::Enter::submits)),
       m_capture(new QPushButton(QStringLiteral("Capture"))),
       m_status(new QLabel)
 {
     setObjectName(QStringLiteral("inboxList"));
     m_field->setObjectName(QStringLiteral("inboxDraft"));
-    m_field->setPlaceholderText(QStringLiteral("What came to mind? “Idea for QVN: …”"));
-    m_field->setClearButtonEnabled(true);
     m_capture->setObjectName(QStringLiteral("inboxCapture"));
     m_capture->setEnabled(false);
     m_status->setObjectName(QStringLiteral("inboxStatus"));
@@ -49,17 +56,17 @@ InboxList::InboxList(WibbeltStore& store, QWidget* parent)
     auto* capture = new QHBoxLayout;
     capture->setContentsMargins(0, 0, 0, 0);
     capture->setSpacing(8);
-    capture->addWidget(m_field, 1);
-    capture->addWidget(m_capture);
+    capture->addWidget(m_field, 1, Qt::AlignVCenter);
+    capture->addWidget(m_capture, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout(header);
     column->setContentsMargins(8, 0, 8, 10);
     column->setSpacing(4);
     column->addLayout(capture);
     column->addWidget(m_status);
-    setHeader(header);
+    setHeader(header); // the rows move down as the field grows
 
-    connect(m_field, &QLineEdit::textChanged, this, &InboxList::draftChanged);
-    connect(m_field, &QLineEdit::returnPressed, this, &InboxList::send);
+    connect(m_field, &GrowingTextField::textChanged, this, &InboxList::draftChanged);
+    connect(m_field, &GrowingTextField::submitted, this, &InboxList::send);
     connect(m_capture, &QPushButton::clicked, this, &InboxList::send);
     CalloutStore& callouts = store.slice<CalloutStore>();
     connect(&callouts, &CalloutStore::calloutsChanged, this, &InboxList::refresh);
@@ -70,7 +77,7 @@ InboxList::InboxList(WibbeltStore& store, QWidget* parent)
 
 void InboxList::draftChanged()
 {
-    m_capture->setEnabled(!m_field->text().trimmed().isEmpty());
+    m_capture->setEnabled(hasWords(m_field->text()));
 }
 
 void InboxList::send()

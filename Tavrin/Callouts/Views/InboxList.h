@@ -2,18 +2,20 @@
 
 // The Inbox column: a field that captures a typed thought as a new callout, and below it the
 // callouts that wait for a decision, the brand-new ones, the loose thoughts and the recently
-// assigned ones (InboxRows); the field stands above the rows and scrolls with them. The typed words stay in the field
-// until the callout is stored: a refused insert keeps them with a warning and selects nothing.
+// assigned ones (InboxRows); the field stands above the rows and scrolls with them. The field
+// grows from one to four lines; Return captures, Shift+Return breaks the line. The typed words
+// stay in the field until the callout is stored: a refused insert keeps them with a warning and
+// selects nothing.
 
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace tavrin {
 
+class GrowingTextField;
 class WibbeltStore;
 
 class InboxList final : public SelectingList {
@@ -39,7 +41,7 @@ private:
     void showStatus(const QString& text);
 
     WibbeltStore& m_store;
-    QLineEdit* m_field;
+    GrowingTextField* m_field;
     QPushButton* m_capture;
     QLabel* m_status;
 };

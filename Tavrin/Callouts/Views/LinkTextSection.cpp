@@ -5,16 +5,17 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/RelativeWhen.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/ToolLocator.h"
 
 #include <QBoxLayout>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace tavrin {
@@ -45,7 +46,7 @@ QWidget* folded(const QString& title, const QString& text, const QString& name)
 
 QCoro::Task<> rereadThenLoad(QPointer<LinkTextSection> section, CalloutActions& actions, QUuid id)
 {
-    QCoro::Task<> rereading = actions.reanalyzeFind(id);
+    QCoro::Task<> rereading = actions.rereadLink(id);
     co_await rereading;
     if (section)
         section->load();
@@ -92,15 +93,16 @@ void LinkTextSection::load()
     m_layout->addWidget(folded(QStringLiteral("Text From the Page"), page->text, QStringLiteral("linkTextPage")));
     auto* read = new KitLabel(
         QStringLiteral("Read ") + relativeWhen({}, page->fetchedAt, dates::now()).trimmed()
-        + QStringLiteral(". Stays on this machine; only the points and a short excerpt go to your "
-                         "Merkwarte."));
+        + PlatformText::shown(QStringLiteral(". Stays on this Mac; only the points and a short excerpt go to your "
+                                             "Merkwarte.")));
     read->points(11).tone(KitLabel::Tone::tertiary).wrapping();
     m_layout->addWidget(read);
 }
 
 QWidget* LinkTextSection::videoHint()
 {
-    const bool present = !QStandardPaths::findExecutable(QStringLiteral("yt-dlp")).isEmpty();
+    // Where every tool is looked for: the installers' folders, then PATH; asked at each drawing.
+    const bool present = ToolLocator::find(QStringLiteral("yt-dlp")).has_value();
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("linkTextVideoHint"));
     auto* line = new QHBoxLayout(row);

@@ -14,6 +14,8 @@ QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& 
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* button = box->addButton(confirm, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
     button->setObjectName(QStringLiteral("confirmButton"));
+    if (!destructive)
+        box->setDefaultButton(button); // Return confirms where nothing is destroyed
     QObject::connect(button, &QPushButton::clicked, box, [yes = std::move(yes)] { yes(); });
     box->open();
     return box;

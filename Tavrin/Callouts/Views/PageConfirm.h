@@ -1,7 +1,9 @@
 #pragma once
 
-// A window-modal question with one confirming button beside "Cancel", answered later: `yes`
-// runs only when the confirming button is pressed. Returns the box, which deletes itself.
+// A modal alert with one confirming button beside "Cancel", answered later: `yes` runs only when
+// the confirming button is pressed; Return presses it unless it destroys something. For the
+// questions that are alerts of their own (starting a long AI run); a page's own question is a
+// ConfirmSheet. Returns the box, which deletes itself.
 
 #include <QString>
 

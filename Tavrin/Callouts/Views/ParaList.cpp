@@ -16,6 +16,7 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
     if (CalloutStore* callouts = store.findSlice<CalloutStore>()) {
         connect(callouts, &CalloutStore::calloutsChanged, this, &ParaList::refresh);
         connect(callouts, &CalloutStore::paraChanged, this, &ParaList::refresh);
+        connect(callouts, &CalloutStore::goalsChanged, this, &ParaList::refresh);
         connect(&callouts->vocabulary(), &VocabularyBuilder::changed, this, &ParaList::refresh);
         connect(&callouts->areaSuggester(), &AreaSuggester::changed, this, &ParaList::refresh);
     }
@@ -23,6 +24,11 @@ ParaList::ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget*
         connect(steering, &SteeringStore::rowsChanged, this, &ParaList::refresh);
     connect(&store, &WibbeltStore::changed, this, &ParaList::storeChanged);
     refresh();
+}
+
+void ParaList::setActions(std::function<void(const QString& key, const QString& action)> run)
+{
+    connect(this, &RowListView::actionChosen, this, std::move(run));
 }
 
 void ParaList::refresh()

@@ -22,6 +22,9 @@ public:
 
     ParaList(WibbeltStore& store, const QString& name, Rows rows, QWidget* parent = nullptr);
 
+    // What an action button of a line does, given the line's key and the button's caption.
+    void setActions(std::function<void(const QString& key, const QString& action)> run);
+
     // The texts drawn, top to bottom, for tests.
     QStringList texts() const { return rows().texts(); }
     void refresh();

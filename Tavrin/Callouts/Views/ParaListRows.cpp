@@ -2,6 +2,8 @@
 
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
+#include "Tavrin/Callouts/CalloutText.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 
 #include <QHash>
@@ -102,6 +104,11 @@ QString areaRoute(const QUuid& id)
     return QStringLiteral("area:") + upperId(id);
 }
 
+QString suggestionKey(const QUuid& id)
+{
+    return QStringLiteral("suggestion:") + upperId(id);
+}
+
 ListRow calloutRow(const Find& find, bool showProject, const Names& names)
 {
     QStringList parts;
@@ -113,7 +120,7 @@ ListRow calloutRow(const Find& find, bool showProject, const Names& names)
     if (std::optional<QString> words = find.summary ? find.summary : find.text)
         parts << firstCharacters(*words, 120);
     else if (parts.isEmpty())
-        parts << QLocale().toString(find.capturedAt.toLocalTime(), QLocale::ShortFormat);
+        parts << CalloutText::captureTime(find.capturedAt);
     return ListRow::item(calloutRoute(find.id), titleOf(find), parts.join(dot), std::nullopt, calloutRoute(find.id));
 }
 
@@ -138,14 +145,26 @@ std::vector<ListRow> areaRows(const AreasInputs& inputs)
                                      .arg(inputs.projectsWithVocabulary)
                                      .arg(inputs.folders.size()),
                                  std::nullopt, vocabRoute));
-    if (inputs.para.areas.empty() && !inputs.suggestionsShown) {
+    if (inputs.suggesting || !inputs.suggestions.empty())
+        rows.push_back(ListRow::section(QStringLiteral("suggestions"),
+                                        inputs.suggesting ? QStringLiteral("Tavrin is suggesting areas …")
+                                                          : QStringLiteral("Suggestions · ")
+                                                + QString::number(inputs.suggestions.size())));
+    for (const ParaBook::Area& suggestion : inputs.suggestions) {
+        // Never selected: its two actions are all a click on it does.
+        ListRow row = ListRow::item(suggestionKey(suggestion.id), suggestion.name,
+                                    suggestionSubtitle(suggestion, inputs.folders), std::nullopt, {});
+        row.actions = RowAction::offered(QStringList{acceptAction, dismissAction});
+        rows.push_back(std::move(row));
+    }
+    if (inputs.para.areas.empty() && inputs.suggestions.empty()) {
         rows.push_back(
             ListRow::emptyLine(QStringLiteral("An area bundles projects that belong together — callouts "
                                               "about them land there when they belong to no single project."),
                                QStringLiteral("square.grid.2x2")));
         return rows;
     }
-    if (inputs.suggestionsShown && !inputs.para.areas.empty())
+    if (!inputs.suggestions.empty())
         rows.push_back(ListRow::section(QStringLiteral("areas"), QStringLiteral("Your areas")));
     for (const ParaBook::Area& area : inputs.para.areas)
         rows.push_back(
@@ -166,9 +185,9 @@ std::vector<ListRow> resourceRows(const std::vector<Find>& resources, const Name
                calloutRows(links, names));
     if (resources.empty())
         rows.push_back(
-            ListRow::emptyLine(QStringLiteral("Links, repos and videos — shared from the iPhone or captured "
-                                              "here from the clipboard with Ctrl+Shift+M. Tavrin explains them and "
-                                              "says which project they fit."),
+            ListRow::emptyLine(PlatformText::shown(QStringLiteral("Links, repos and videos — shared from the iPhone or "
+                                                                  "captured here from the clipboard with ⌘⇧M. Tavrin "
+                                                                  "explains them and says which project they fit.")),
                                QStringLiteral("link")));
     return rows;
 }

@@ -42,10 +42,16 @@ struct AreasInputs {
     const std::vector<FolderCache>& folders;
     const std::vector<Find>& finds;
     qsizetype projectsWithVocabulary = 0;
-    // Suggestions wait above: the areas get their own heading.
-    bool suggestionsShown = false;
+    // The areas the AI suggested, not yet accepted or dismissed, and whether it is being asked.
+    const std::vector<ParaBook::Area>& suggestions;
+    bool suggesting = false;
 };
-// The vocabulary line, then the areas in book order (or the hint when there is none to show).
+// The key of a suggestion's line; its actions are acceptAction and dismissAction.
+QString suggestionKey(const QUuid& id);
+inline const QString acceptAction = QStringLiteral("Accept");
+inline const QString dismissAction = QStringLiteral("No");
+// The vocabulary line; the suggestions under their heading, each with "Accept" and "No"; then
+// the areas in book order (headed "Your areas" below suggestions, or the hint when there is none).
 std::vector<ListRow> areaRows(const AreasInputs& inputs);
 
 // Open links and things to keep, those due for a look first.

@@ -8,6 +8,8 @@
 #include "Tavrin/Steering/VerdictRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <algorithm>
+
 namespace tavrin::paraListSources {
 
 namespace {
@@ -50,8 +52,28 @@ std::vector<ListRow> areas(WibbeltStore& store)
         .folders = store.state().cachedFolders,
         .finds = store.state().cachedFinds,
         .projectsWithVocabulary = callouts->vocabulary().projectsWithVocabulary(),
-        .suggestionsShown = !suggester.areaSuggestions().empty() || suggester.areaSuggesting(),
+        .suggestions = suggester.areaSuggestions(),
+        .suggesting = suggester.areaSuggesting(),
     });
+}
+
+void areaAction(WibbeltStore& store, const QString& key, const QString& action)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return;
+    AreaSuggester& suggester = callouts->areaSuggester();
+    const std::vector<ParaBook::Area>& suggestions = suggester.areaSuggestions();
+    const auto found = std::find_if(suggestions.begin(), suggestions.end(), [&key](const ParaBook::Area& suggestion) {
+        return paraListRows::suggestionKey(suggestion.id) == key;
+    });
+    if (found == suggestions.end())
+        return;
+    const ParaBook::Area suggestion = *found; // accepting takes it out of the list
+    if (action == paraListRows::acceptAction)
+        suggester.acceptAreaSuggestion(suggestion);
+    else if (action == paraListRows::dismissAction)
+        suggester.dismissAreaSuggestion(suggestion.id);
 }
 
 std::vector<ListRow> resources(WibbeltStore& store)
@@ -83,9 +105,13 @@ ParaProjects paraProjects(WibbeltStore& store)
 std::vector<ListRow> projects(WibbeltStore& store)
 {
     const ParaProjects rows = paraProjects(store);
-    // Goals are not kept yet: no row names one.
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    const auto openGoal = [callouts](const QString& path) -> std::optional<QString> {
+        const std::optional<ProjectFacts::OpenGoal> goal = callouts ? callouts->openGoal(path) : std::nullopt;
+        return goal ? std::optional(goal->text) : std::nullopt;
+    };
     return paraListRows::projectRows(
-        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = {}});
+        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = openGoal});
 }
 
 qsizetype areaCount(WibbeltStore& store)

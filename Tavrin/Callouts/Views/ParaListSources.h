@@ -15,6 +15,8 @@ class WibbeltStore;
 namespace paraListSources {
 
 std::vector<ListRow> areas(WibbeltStore& store);
+// An action of an areas line: "Accept" or "No" on a suggestion.
+void areaAction(WibbeltStore& store, const QString& key, const QString& action);
 std::vector<ListRow> resources(WibbeltStore& store);
 std::vector<ListRow> archive(WibbeltStore& store);
 std::vector<ListRow> projects(WibbeltStore& store);

@@ -57,6 +57,8 @@ MainListEntry areasEntry(WibbeltStore& store)
                                   [&store] { return paraListSources::areas(store); });
         if (CalloutStore* callouts = store.findSlice<CalloutStore>())
             list->setHeader(new AreasHeader(*callouts));
+        list->setActions(
+            [&store](const QString& key, const QString& action) { paraListSources::areaAction(store, key, action); });
         return list;
     };
     entry.headerActions = [&store]() -> std::vector<HeaderAction> {

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/Views/ThoughtMapView.h"
 
+#include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/Views/MapSideRow.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/Views/ThoughtMapCanvas.h"
@@ -129,7 +130,7 @@ void ThoughtMapView::detail(QVBoxLayout* column, const thoughtMap::Pin& pin)
     column->addWidget(heading);
     column->addSpacing(6);
     for (const Find& find : pin.finds) {
-        const QString when = QLocale().toString(find.capturedAt.toLocalTime(), QLocale::ShortFormat);
+        const QString when = CalloutText::captureTime(find.capturedAt);
         auto* row = new MapSideRow(find.title.value_or(find.rawValue), when, 11, 2);
         row->setObjectName(QStringLiteral("calloutRow"));
         connect(row, &QAbstractButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 #include "Tavrin/Callouts/Views/PageConfirm.h"
 #include "Tavrin/Callouts/VocabPageText.h"
@@ -62,8 +63,10 @@ QWidget* VocabularyPage::toolbar()
         });
     button(QStringLiteral("Recreate All…"), [this, &builder] {
         const qsizetype projects = qsizetype(m_callouts.store().state().cachedFolders.size());
-        askToConfirm(this, vocabPage::recreateTitle(projects), vocabPage::recreateMessage(projects),
-                     QStringLiteral("Recreate"), false, [&builder] { builder.rebuildAllVocabulary(); });
+        ConfirmSheet::ask(
+            *this,
+            {vocabPage::recreateTitle(projects), vocabPage::recreateMessage(projects), QStringLiteral("Recreate")},
+            [&builder] { builder.rebuildAllVocabulary(); });
     });
     return bar;
 }

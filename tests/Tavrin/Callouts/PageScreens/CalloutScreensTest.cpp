@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -68,6 +69,11 @@ private Q_SLOTS:
         Find task = screenFind(u"Task for shop-backend: deploy to staging after the fix"_qs, ZurufType::Auftrag, 3);
         task.project = shopPath;
         task.assignedBy = Find::Assignment::Name;
+        // A photo from the phone: its sign on the row, the picture on the page.
+        QImage photo(360, 200, QImage::Format_RGB32);
+        photo.fill(QColor(70, 130, 180));
+        QVERIFY(photo.save(folder.filePath(u"photo.png"_qs)));
+        task.photoPath = folder.filePath(u"photo.png"_qs);
         Find fresh = screenFind(u"A brand-new thought that is still being prepared"_qs, std::nullopt, 1);
         Find thought = screenFind(u"Maybe a quieter week"_qs, ZurufType::Gedanke, 90);
         for (const Find& find : {thought, task, question, fresh})
@@ -84,6 +90,11 @@ private Q_SLOTS:
         QTRY_VERIFY(inbox->texts().contains(u"Waiting for you · 2"_qs));
         QVERIFY(inbox->texts().contains(u"Recently assigned"_qs));
         QVERIFY(inbox->texts().contains(u"Thoughts · 1"_qs));
+        // A thought of three lines: the field has grown to hold them.
+        auto* draft = inbox->findChild<GrowingTextField*>(u"inboxDraft"_qs);
+        QVERIFY(draft);
+        draft->setPlainText(u"Idea for shop-backend:\nretry the payment once\nand log the tax"_qs);
+        QTRY_COMPARE(draft->shownLines(), 3);
         auto* page = window->findChild<CalloutPage*>();
         QVERIFY(page);
         QTest::qWait(400); // let the window draw before the picture is taken

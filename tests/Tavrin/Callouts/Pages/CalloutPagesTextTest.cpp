@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/InboxSections.h"
 #include "Tavrin/Callouts/ProjectCallouts.h"
+#include "common/Formatters.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -91,7 +92,11 @@ private Q_SLOTS:
     {
         const Find find = pageFind(u"raw"_qs);
         const QString subtitle = CalloutText::rowSubtitle(find, std::nullopt);
-        QVERIFY2(subtitle.contains(QLocale().toString(find.capturedAt.toLocalTime().time(), QLocale::ShortFormat)),
+        // The abbreviated date, month in English, and the short time: "Mar 10, 2026 at 2:15 PM".
+        const QString day = QLocale(QLocale::English, QLocale::UnitedStates)
+                                .toString(find.capturedAt.toLocalTime().date(), u"MMM d, yyyy"_qs);
+        QCOMPARE(subtitle, day + u" at "_qs + formatters::shortTime(find.capturedAt));
+        QVERIFY2(QRegularExpression(u"^[A-Z][a-z]{2} [0-9]{1,2}, [0-9]{4} at "_qs).match(subtitle).hasMatch(),
                  qPrintable(subtitle));
         QVERIFY(!subtitle.contains(u" · "_qs));
     }
@@ -102,14 +107,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("photo");
         QTest::addColumn<bool>("titled");
         QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<QString>("signs");
         QTest::addColumn<QString>("tip");
         QTest::newRow("titled with place and photo")
-            << true << true << true << qint64(300) << u"With location, With photo"_qs;
-        QTest::newRow("untitled 5 minutes")
-            << true << true << false << qint64(300) << u"With location, With photo, Being prepared"_qs;
-        QTest::newRow("untitled 599 seconds") << false << false << false << qint64(599) << u"Being prepared"_qs;
-        QTest::newRow("untitled 600 seconds") << false << false << false << qint64(600) << QString();
-        QTest::newRow("untitled 11 minutes") << false << false << false << qint64(660) << QString();
+            << true << true << true << qint64(300) << u"📍 🖼️"_qs << u"With location, With photo"_qs;
+        QTest::newRow("untitled 5 minutes") << true << true << false << qint64(300) << u"📍 🖼️ ⏳"_qs
+                                            << u"With location, With photo, Being prepared"_qs;
+        QTest::newRow("photo only") << false << true << true << qint64(300) << u"🖼️"_qs << u"With photo"_qs;
+        QTest::newRow("untitled 599 seconds")
+            << false << false << false << qint64(599) << u"⏳"_qs << u"Being prepared"_qs;
+        QTest::newRow("untitled 600 seconds") << false << false << false << qint64(600) << QString() << QString();
+        QTest::newRow("untitled 11 minutes") << false << false << false << qint64(660) << QString() << QString();
     }
     void rowSigns()
     {
@@ -117,6 +125,7 @@ private Q_SLOTS:
         QFETCH(bool, photo);
         QFETCH(bool, titled);
         QFETCH(qint64, secondsAgo);
+        QFETCH(QString, signs);
         QFETCH(QString, tip);
         Find find = pageFind(u"raw"_qs);
         find.capturedAt = pagesNow.addSecs(-secondsAgo);
@@ -126,9 +135,8 @@ private Q_SLOTS:
             find.photoPath = u"/tmp/photo.jpg"_qs;
         if (titled)
             find.title = u"Title"_qs;
+        QCOMPARE(CalloutText::rowSigns(find, pagesNow), signs);
         QCOMPARE(CalloutText::rowSignsTip(find, pagesNow), tip);
-        QCOMPARE(CalloutText::rowSigns(find, pagesNow).split(u' ', Qt::SkipEmptyParts).size(),
-                 tip.split(u", "_qs, Qt::SkipEmptyParts).size());
     }
 
     void theRouteIsTheUpperCaseId()

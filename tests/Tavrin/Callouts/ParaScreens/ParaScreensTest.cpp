@@ -1,5 +1,8 @@
+#include "Tavrin/Callouts/AreaSuggester.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/AreaPage.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
@@ -7,10 +10,12 @@
 #include "tests/Tavrin/App/ScreenChecks.h"
 #include "tests/Tavrin/App/XScreen.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -107,9 +112,18 @@ private Q_SLOTS:
         fill(fixture);
         registerCalloutViews(fixture.registry());
         const CalloutStore& callouts = fixture.store().slice<CalloutStore>();
-        if (screen == u"areas"_qs)
+        if (screen == u"areas"_qs) {
+            // Two suggestions of the AI wait below the vocabulary line.
+            auto provider = std::make_shared<test::FakeAIProvider>();
+            provider->answerText(test::FakeAIProvider::Operation::Complete,
+                                 u"[{\"name\": \"Outdoors\", \"why\": \"Plans for the garden and walks\","
+                                 u" \"projects\": [\"P3\"]}, {\"name\": \"Sales\", \"projects\": [\"P2\"]}]"_qs);
+            fixture.store().setAIProvider(provider);
+            AreaSuggester& suggester = fixture.store().slice<CalloutStore>().areaSuggester();
+            suggester.suggestAreas(); // answers by itself
+            QTRY_COMPARE(suggester.areaSuggestions().size(), size_t(2));
             MainWindow::show(MainList::Bereiche, paraListRows::areaRoute(callouts.para().areas.front().id));
-        else if (screen == u"vocab"_qs)
+        } else if (screen == u"vocab"_qs)
             MainWindow::show(MainList::Bereiche, paraListRows::vocabRoute);
         else if (screen == u"resources"_qs)
             MainWindow::show(MainList::Ressourcen, std::nullopt);
@@ -127,6 +141,17 @@ private Q_SLOTS:
         QCOMPARE(window->size(), size);
         const QString name = u"Para-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+        if (screen == u"areas"_qs) {
+            // Deleting asks in a sheet at the window's top edge.
+            auto* page = window->findChild<AreaPage*>();
+            QVERIFY(page);
+            page->askToDelete();
+            QTest::qWait(300);
+            auto* sheet = window->findChild<ConfirmSheet*>();
+            QVERIFY(sheet && sheet->isVisible() && !sheet->isWindow());
+            QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name + u"-delete"_qs));
+            sheet->cancelButton().click();
+        }
         if (screen == u"resources"_qs || screen == u"archive"_qs)
             QVERIFY(fixture.store().state().mainSelection.has_value()); // the first row is taken
     }

@@ -87,22 +87,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("withAreas");
         QTest::addColumn<bool>("suggestions");
+        QTest::addColumn<bool>("suggesting");
         QTest::addColumn<QStringList>("lines");
         const QString vocab = u"Project Vocabulary | 1 of 7 projects — short names, synonyms, tags"_qs;
         const QString health = u"Health | no projects yet"_qs;
         const QString shop = u"Shop | A, B, C, D · 3 open"_qs;
-        QTest::newRow("no areas, no suggestions: the hint")
-            << false << false << QStringList{vocab, u"~ An area bundles project"_qs};
-        QTest::newRow("suggestions waiting, no areas: nothing below") << false << true << QStringList{vocab};
-        QTest::newRow("areas") << true << false << QStringList{vocab, health, shop};
+        const QString hint = u"~ An area bundles project"_qs;
+        const QString retail = u"Retail | Selling things · A, B, C, D, E, F"_qs;
+        QTest::newRow("no areas, no suggestions: the hint") << false << false << false << QStringList{vocab, hint};
+        QTest::newRow("suggestions below the vocabulary, no areas")
+            << false << true << false << QStringList{vocab, u"# Suggestions · 1"_qs, retail, u"# Your areas"_qs};
+        QTest::newRow("areas") << true << false << false << QStringList{vocab, health, shop};
         QTest::newRow("areas under suggestions: their heading")
-            << true << true << QStringList{vocab, u"# Your areas"_qs, health, shop};
+            << true << true << false
+            << QStringList{vocab, u"# Suggestions · 1"_qs, retail, u"# Your areas"_qs, health, shop};
+        QTest::newRow("asking, none yet: the heading alone")
+            << false << false << true << QStringList{vocab, u"# Tavrin is suggesting areas …"_qs, hint};
+        QTest::newRow("asking again over earlier ones")
+            << true << true << true
+            << QStringList{vocab, u"# Tavrin is suggesting areas …"_qs, retail, u"# Your areas"_qs, health, shop};
     }
 
     void areaRows()
     {
         QFETCH(bool, withAreas);
         QFETCH(bool, suggestions);
+        QFETCH(bool, suggesting);
         QFETCH(QStringList, lines);
         std::vector<FolderCache> folders;
         for (const QString& name : {u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs})
@@ -126,12 +136,28 @@ private Q_SLOTS:
             closed.status = Find::Status::Used;
             finds = {direct, viaProject, another, closed};
         }
+        std::vector<ParaBook::Area> suggested;
+        if (suggestions) {
+            ParaBook::Area retail;
+            retail.id = QUuid::createUuid();
+            retail.name = u"Retail"_qs;
+            retail.note = u"Selling things"_qs;
+            retail.projectPaths = {u"/p/a"_qs, u"/p/b"_qs, u"/p/c"_qs, u"/p/d"_qs, u"/p/e"_qs, u"/p/f"_qs, u"/p/g"_qs};
+            suggested.push_back(retail);
+        }
         const std::vector<ListRow> rows = paraListRows::areaRows({.para = book,
                                                                   .folders = folders,
                                                                   .finds = finds,
                                                                   .projectsWithVocabulary = 1,
-                                                                  .suggestionsShown = suggestions});
+                                                                  .suggestions = suggested,
+                                                                  .suggesting = suggesting});
         QCOMPARE(drawn(rows), lines);
+        // A suggestion is never selected: its line offers "Accept" and "No".
+        for (const ListRow& row : rows)
+            if (row.key.startsWith(u"suggestion:"_qs)) {
+                QVERIFY(!row.selectable());
+                QCOMPARE(RowAction::captions(row.actions), (QStringList{u"Accept"_qs, u"No"_qs}));
+            }
         // The vocabulary line is never taken first.
         QCOMPARE(paraListRows::firstRoute(rows).has_value(), withAreas);
     }

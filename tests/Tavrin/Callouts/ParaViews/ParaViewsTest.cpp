@@ -2,6 +2,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/AreaPage.h"
 #include "Tavrin/Callouts/Views/AreasHeader.h"
+#include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/ParaList.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
 #include "Tavrin/Callouts/Views/ParaListSources.h"
@@ -10,6 +11,7 @@
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -17,7 +19,9 @@
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,11 +97,26 @@ QPushButton* buttonNamed(const QWidget& widget, const QString& text)
     return nullptr;
 }
 
-void confirm(QWidget& owner)
+// The page's question: a sheet inside its window, never a window of its own.
+ConfirmSheet* sheetOf(const QWidget& owner)
 {
-    QMessageBox* box = owner.findChild<QMessageBox*>(u"confirmBox"_qs);
-    QVERIFY(box);
-    box->findChild<QPushButton*>(u"confirmButton"_qs)->click();
+    auto* sheet = owner.findChild<ConfirmSheet*>();
+    if (sheet && (sheet->isWindow() || !sheet->isVisibleTo(owner.window())))
+        return nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMessageBox*>(top) && top->isVisible())
+            return nullptr;
+    return sheet;
+}
+
+// Clicks the action button `action` of the list line with `key`.
+bool clickAction(ParaList& list, const QString& key, const QString& action)
+{
+    const QRect button = list.actionButtonRect(key, action);
+    if (button.isEmpty())
+        return false;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, button.center());
+    return true;
 }
 
 } // namespace
@@ -135,22 +154,54 @@ private Q_SLOTS:
             FakeAIProvider::Operation::Complete,
             u"[{\"name\": \"Retail\", \"why\": \"Selling things\", \"projects\": [\"P1\", \"P2\"]},"
             u" {\"name\": \"Outdoors\", \"projects\": [\"P3\"]}]"_qs);
-        AreasHeader header(views.callouts());
         ParaList list(views.store(), u"areasList"_qs, [&views] { return paraListSources::areas(views.store()); });
+        list.setActions([&views](const QString& key, const QString& action) {
+            paraListSources::areaAction(views.store(), key, action);
+        });
+        list.setHeader(new AreasHeader(views.callouts()));
+        list.resize(360, 700);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
         views.fixture().await(views.callouts().areaSuggester().suggestAreas());
-        QCOMPARE(buttonTexts(header).count(u"Accept"_qs), 2);
-        QVERIFY(buttonTexts(header).contains(u"No"_qs));
-        buttonNamed(header, u"Accept"_qs)->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Below the vocabulary line: the suggestions, then the areas under their own heading.
+        const std::vector<ParaBook::Area> suggested = views.callouts().areaSuggester().areaSuggestions();
+        QCOMPARE(suggested.size(), size_t(2));
+        const QStringList lines = list.texts();
+        QCOMPARE(lines.first(), u"Project Vocabulary"_qs);
+        QCOMPARE(lines.mid(2, 3),
+                 (QStringList{u"Suggestions · 2"_qs, u"Retail"_qs, u"Selling things · Web App Studio, Till"_qs}));
+        QVERIFY(lines.indexOf(u"Outdoors"_qs) > lines.indexOf(u"Retail"_qs));
+        QVERIFY(clickAction(list, paraListRows::suggestionKey(suggested.front().id), u"Accept"_qs));
         QCOMPARE(views.callouts().para().areas.size(), size_t(1));
         QCOMPARE(views.callouts().para().areas.front().name, u"Retail"_qs);
-        QVERIFY(list.texts().join(u'\n').contains(u"Your areas"_qs));
-        buttonNamed(header, u"No"_qs)->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(list.texts().contains(u"Your areas"_qs));
+        QVERIFY(list.texts().indexOf(u"Your areas"_qs) > list.texts().indexOf(u"Outdoors"_qs));
+        QVERIFY(clickAction(list, paraListRows::suggestionKey(suggested.back().id), u"No"_qs));
         QVERIFY(views.callouts().areaSuggester().areaSuggestions().empty());
-        QCOMPARE(buttonTexts(header).count(u"Accept"_qs), 0);
-        QVERIFY(!list.texts().join(u'\n').contains(u"Your areas"_qs));
+        QVERIFY(!list.texts().join(u'\n').contains(u"Suggestions"_qs));
+        QVERIFY(!list.texts().contains(u"Your areas"_qs));
         QCOMPARE(views.callouts().para().areas.size(), size_t(1)); // dismissing saves nothing
+    }
+
+    // A project's row names its open goal, and follows when the goals change.
+    void theProjectsListNamesOpenGoals()
+    {
+        ViewsStore views;
+        views.store().attach<SteeringStore>();
+        QString goalText = u"Ship the beta"_qs;
+        views.callouts().setGoalLookup([&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
+            if (path != u"/p/till"_qs)
+                return std::nullopt;
+            return ProjectFacts::OpenGoal{goalText, QDateTime::currentDateTimeUtc().addDays(9)};
+        });
+        views.setFinds({viewsFind(u"why is the till slow"_qs, u"/p/till"_qs)});
+        ParaList list(views.store(), u"paraProjectsList"_qs,
+                      [&views] { return paraListSources::projects(views.store()); });
+        QTRY_VERIFY2(list.texts().join(u'|').contains(u"Goal: Ship the beta"_qs), qPrintable(list.texts().join(u'|')));
+        goalText = u"Open the second shop"_qs;
+        Q_EMIT views.callouts().goalsChanged();
+        QVERIFY2(list.texts().join(u'|').contains(u"Goal: Open the second shop"_qs),
+                 qPrintable(list.texts().join(u'|')));
     }
 
     void areaPageAddsRenamesAndDeletes()
@@ -193,7 +244,15 @@ private Q_SLOTS:
         // Cancelling the question changes nothing; confirming empties the selection first.
         views.store().setMainSelection(paraListRows::areaRoute(id));
         page.askToDelete();
-        page.findChild<QMessageBox*>(u"confirmBox"_qs)->button(QMessageBox::Cancel)->click();
+        ConfirmSheet* sheet = sheetOf(page);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChildren<QLabel*>().first()->text(), u"Delete area “Store”?"_qs);
+        QCOMPARE(sheet->findChildren<QLabel*>().last()->text(),
+                 u"The projects stay untouched. Callouts that belong only to this area go back to the Inbox."_qs);
+        QCOMPARE(sheet->confirmButton().text(), u"Delete"_qs);
+        sheet->cancelButton().click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!page.findChild<ConfirmSheet*>());
         QVERIFY(views.callouts().para().areaWithId(id));
         QCOMPARE(views.store().state().mainSelection, paraListRows::areaRoute(id));
         std::optional<bool> areaLeftWhenSelectionCleared;
@@ -202,7 +261,8 @@ private Q_SLOTS:
                 areaLeftWhenSelectionCleared = views.callouts().para().areaWithId(id) != nullptr;
         });
         page.askToDelete();
-        confirm(page);
+        QVERIFY(sheetOf(page));
+        sheetOf(page)->confirmButton().click();
         QCOMPARE(areaLeftWhenSelectionCleared, std::optional(true));
         QVERIFY(!views.callouts().para().areaWithId(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -256,11 +316,16 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // "Recreate All…" asks with the number of calls.
         buttonNamed(page, u"Recreate All…"_qs)->click();
-        QMessageBox* box = page.findChild<QMessageBox*>(u"confirmBox"_qs);
-        QVERIFY(box);
-        QCOMPARE(box->text(), u"Recreate the project vocabulary for all 3 projects?"_qs);
-        QVERIFY(box->informativeText().startsWith(u"1 AI calls from your Claude subscription"_qs));
-        box->button(QMessageBox::Cancel)->click();
+        ConfirmSheet* sheet = sheetOf(page);
+        QVERIFY(sheet);
+        QCOMPARE(sheet->findChildren<QLabel*>().first()->text(),
+                 u"Recreate the project vocabulary for all 3 projects?"_qs);
+        QVERIFY(
+            sheet->findChildren<QLabel*>().last()->text().startsWith(u"1 AI calls from your Claude subscription"_qs));
+        QCOMPARE(sheet->confirmButton().text(), u"Recreate"_qs);
+        QTest::keyClick(&sheet->cancelButton(), Qt::Key_Escape); // Escape cancels
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!page.findChild<ConfirmSheet*>());
         QVERIFY(!views.callouts().vocabulary().vocabProgress());
     }
 

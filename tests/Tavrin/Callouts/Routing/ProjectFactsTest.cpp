@@ -36,6 +36,14 @@ void touchLater(const QString& path, const QByteArray& content, int seconds)
     QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(seconds), QFileDevice::FileModificationTime));
 }
 
+// One look at the folder as the store takes it (the read here, not on a worker), then the excerpt kept.
+std::optional<QString> lookedAt(ReadmeExcerpts& excerpts, const QString& path, const QDateTime& now)
+{
+    for (const ReadmeExcerpts::Look& look : excerpts.due({path}, now))
+        excerpts.apply(ReadmeExcerpts::read(look));
+    return excerpts.excerpt(path);
+}
+
 } // namespace
 
 class ProjectFactsTest final : public QObject {
@@ -170,10 +178,10 @@ private Q_SLOTS:
         test::writeFile(dir.filePath(u"README.md"_qs), "md");
         test::writeFile(dir.filePath(u"readme.md"_qs), "lower");
         ReadmeExcerpts upperFirst;
-        QCOMPARE(upperFirst.excerpt(dir.path(), factsNow), std::optional(u"md"_qs));
+        QCOMPARE(lookedAt(upperFirst, dir.path(), factsNow), std::optional(u"md"_qs));
         test::writeFile(dir.filePath(u"README"_qs), "plain");
         ReadmeExcerpts plainFirst;
-        QCOMPARE(plainFirst.excerpt(dir.path(), factsNow), std::optional(u"plain"_qs));
+        QCOMPARE(lookedAt(plainFirst, dir.path(), factsNow), std::optional(u"plain"_qs));
     }
 
     void theCacheLooksAgainAfterTenMinutes()
@@ -182,20 +190,40 @@ private Q_SLOTS:
         const QString readme = dir.filePath(u"README.md"_qs);
         test::writeFile(readme, "first");
         ReadmeExcerpts excerpts;
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow), std::optional(u"first"_qs));
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow), std::optional(u"first"_qs));
         touchLater(readme, "second", 60);
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(599)), std::optional(u"first"_qs));
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(600)), std::optional(u"second"_qs));
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(599)), std::optional(u"first"_qs));
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(600)), std::optional(u"second"_qs));
         // An excerpt-less README is cached too: the folder is not looked at again for a while.
         touchLater(readme, "![only](an image)", 120);
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(1200)), std::nullopt);
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(1200)), std::nullopt);
         touchLater(readme, "third", 180);
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(1300)), std::nullopt);
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(1300)), std::nullopt);
         // A folder without a README keeps no entry and is looked at on every call.
         QVERIFY(QFile::remove(readme));
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(1800)), std::nullopt);
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(1800)), std::nullopt);
         test::writeFile(readme, "back");
-        QCOMPARE(excerpts.excerpt(dir.path(), factsNow.addSecs(1801)), std::optional(u"back"_qs));
+        QCOMPARE(lookedAt(excerpts, dir.path(), factsNow.addSecs(1801)), std::optional(u"back"_qs));
+    }
+
+    void anOlderReadingNeverReplacesANewerOne()
+    {
+        QTemporaryDir dir;
+        const QString readme = dir.filePath(u"README.md"_qs);
+        test::writeFile(readme, "older");
+        ReadmeExcerpts excerpts;
+        const std::vector<ReadmeExcerpts::Look> first = excerpts.due({dir.path()}, factsNow);
+        QCOMPARE(first.size(), size_t(1));
+        const ReadmeExcerpts::Reading older = ReadmeExcerpts::read(first.front());
+        touchLater(readme, "newer", 60);
+        const std::vector<ReadmeExcerpts::Look> second = excerpts.due({dir.path()}, factsNow.addSecs(5));
+        QCOMPARE(second.size(), size_t(1)); // nothing kept yet: the folder is looked at again
+        // The newer reading arrives first; the older one, arriving late, is dropped.
+        QVERIFY(excerpts.apply(ReadmeExcerpts::read(second.front())));
+        QVERIFY(!excerpts.apply(older));
+        QCOMPARE(excerpts.excerpt(dir.path()), std::optional(u"newer"_qs));
+        // Kept and looked at a moment ago: no look is due, nothing is read.
+        QVERIFY(excerpts.due({dir.path()}, factsNow.addSecs(10)).empty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -184,6 +185,25 @@ private Q_SLOTS:
         QCOMPARE(slice.store().state().statusMessage, u"Suggest areas: the service is down"_qs);
         QCOMPARE(slice.callouts().areaSuggester().areaSuggestions().size(), size_t(1));
         QVERIFY(!slice.callouts().areaSuggester().areaSuggesting());
+    }
+
+    // The phone's facts carry a project's README excerpt once a worker has read it; the facts
+    // asked for meanwhile go without it, and the GUI thread never waits for the file.
+    void readmeExcerptsArriveFromAWorker()
+    {
+        SliceStore slice;
+        const QString folder = QDir(slice.fixture().root()).filePath(u"atlas"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        test::writeFile(QDir(folder).filePath(u"README.md"_qs), "# Atlas\nMaps for walkers.");
+        slice.store().setCachedFolders({sliceProject(u"Atlas"_qs, folder)});
+        QSignalSpy read(&slice.callouts(), &CalloutStore::readmesRead);
+        QVERIFY(!slice.callouts().projectInfo({folder}).value(folder).contains(u"readme"_qs));
+        QVERIFY(read.wait(5000));
+        QCOMPARE(slice.callouts().projectInfo({folder}).value(folder).value(u"readme"_qs).toString(),
+                 u"# Atlas\nMaps for walkers."_qs);
+        // Within ten minutes the folder is not looked at again: nothing more arrives.
+        QVERIFY(!read.wait(300));
+        QCOMPARE(read.size(), 1);
     }
 };
 
