@@ -170,13 +170,13 @@ QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
     co_return stored;
 }
 
-QCoro::Task<> CalloutStore::annotateInBackground(Find find)
+QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);
     // The database may be replaced while the AI works: the run then ends with the old one.
     QPointer callouts(&actions());
     m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
-    QCoro::Task<Find> enriching = callouts->enrich(find);
+    QCoro::Task<Find> enriching = callouts->enrich(find, std::move(linkContent));
     const Find enriched = co_await enriching;
     if (!self || !callouts)
         co_return;
@@ -198,7 +198,15 @@ QCoro::Task<> CalloutStore::rereadLink(QUuid id)
     const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
     if (found == cached.end())
         co_return;
-    QCoro::Task<> annotating = annotateInBackground(*found);
+    const Find find = *found;
+    // The link is read before the preparation, so that its text is renewed also without an AI.
+    QPointer self(this);
+    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
+    QCoro::Task<std::optional<QString>> reading = actions().readLinkAnew(find);
+    std::optional<QString> content = co_await reading;
+    if (!self)
+        co_return;
+    QCoro::Task<> annotating = annotateInBackground(find, std::move(content));
     co_await annotating;
 }
 

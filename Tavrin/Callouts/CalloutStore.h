@@ -171,7 +171,7 @@ private:
     static void keepPoints(const Find& find, const QStringList& points);
     // The enrichment of a stored callout: merged into its row as it is then, announced with the
     // callout and its place, and a question or task answered after that.
-    QCoro::Task<> annotateInBackground(Find find);
+    QCoro::Task<> annotateInBackground(Find find, std::optional<QString> linkContent = std::nullopt);
 
     WibbeltStore& m_store;
     LinkReader m_links;

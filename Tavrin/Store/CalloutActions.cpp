@@ -66,7 +66,8 @@ CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> f
 void CalloutActions::watchOtherWriters(std::chrono::milliseconds interval)
 {
     if (!m_otherWriters)
-        m_otherWriters = new OtherCalloutWriters(m_finds, [this] { return loadFinds(); }, this);
+        m_otherWriters = new OtherCalloutWriters(
+            m_finds, [this] { return loadFinds(); }, this);
     m_otherWriters->start(interval);
 }
 
@@ -307,24 +308,13 @@ QCoro::Task<> CalloutActions::enrichStored(Find find, std::optional<QString> lin
         announceEnriched(*merged);
 }
 
-QCoro::Task<> CalloutActions::rereadLink(QUuid id)
+QCoro::Task<std::optional<QString>> CalloutActions::readLinkAnew(Find find)
 {
-    const std::optional<Find> found = cached(id);
-    if (!found)
-        co_return;
-    // Read here rather than inside the enrichment: without an AI the link text is renewed all the same.
-    std::optional<QString> content;
-    if (found->kind != Find::Kind::Text && m_hooks.linkContent) {
-        m_store.setStatusMessage(preparingStatus());
-        QPointer self(this);
-        auto read = m_hooks.linkContent;
-        QCoro::Task<QString> reading = read(*found);
-        content = co_await reading;
-        if (!self)
-            co_return;
-    }
-    QCoro::Task<> preparing = enrichStored(*found, std::move(content));
-    co_await preparing;
+    if (find.kind == Find::Kind::Text || !m_hooks.linkContent)
+        co_return std::nullopt;
+    auto read = m_hooks.linkContent;
+    QCoro::Task<QString> reading = read(find);
+    co_return co_await reading;
 }
 
 QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)

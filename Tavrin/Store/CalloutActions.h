@@ -85,9 +85,9 @@ public:
     // The enrichment of a stored callout, merged into it as it is when the AI has answered.
     QCoro::Task<> enrichStored(Find find, std::optional<QString> linkContent = std::nullopt);
     // Reads a link callout's link anew (its page and, for a video, what is said in it), which
-    // rewrites its link text, then prepares the callout again as after its capture. Does nothing
-    // for an id that is not listed; reports nothing to the caller.
-    QCoro::Task<> rereadLink(QUuid id);
+    // rewrites its link text, also without an AI; the text for the AI, or absent for a callout
+    // without a link.
+    QCoro::Task<std::optional<QString>> readLinkAnew(Find find);
 
     QCoro::Task<> reanalyzeFind(QUuid id);
     QCoro::Task<> snoozeFind(QUuid id);

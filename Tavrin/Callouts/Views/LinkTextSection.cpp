@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/Views/LinkTextSection.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/LinkPreview.h"
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -9,7 +10,6 @@
 #include "Tavrin/DesignKit/RelativeWhen.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/ToolLocator.h"
@@ -44,9 +44,9 @@ QWidget* folded(const QString& title, const QString& text, const QString& name)
     return box;
 }
 
-QCoro::Task<> rereadThenLoad(QPointer<LinkTextSection> section, CalloutActions& actions, QUuid id)
+QCoro::Task<> rereadThenLoad(QPointer<LinkTextSection> section, CalloutStore& callouts, QUuid id)
 {
-    QCoro::Task<> rereading = actions.rereadLink(id);
+    QCoro::Task<> rereading = callouts.rereadLink(id);
     co_await rereading;
     if (section)
         section->load();
@@ -135,7 +135,7 @@ QWidget* LinkTextSection::videoHint()
 void LinkTextSection::readVideo()
 {
     m_reading = true;
-    rereadThenLoad(this, m_store.callouts(), m_id); // runs on by itself, also after the page is left
+    rereadThenLoad(this, m_store.slice<CalloutStore>(), m_id); // runs on by itself, also after the page is left
 }
 
 } // namespace tavrin

@@ -32,11 +32,12 @@ CalloutDraft draftOf(const QString& text, std::optional<QString> link = {}, std:
 
 // A store with its callout database, the callout slice and a fake AI back end.
 struct CapturingStore {
+    // Declared first: work still running while the fixture settles on its way out writes here.
+    QStringList statusLines;
     StoreFixture fixture;
     std::shared_ptr<FindStore> database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(u"finds.db"_qs));
     std::shared_ptr<FakeAIProvider> ai = std::make_shared<FakeAIProvider>();
     CalloutStore* callouts = nullptr;
-    QStringList statusLines;
 
     CapturingStore()
     {
