@@ -47,8 +47,8 @@ QCoro::Task<std::optional<QString>> WatchVoiceMemos::transcribe(QUuid id, QStrin
         co_return failed(id, now, failure);
     m_failures.remove(id);
     WibbeltLogger::write(lcStore(), QtInfoMsg,
-                         QStringLiteral("Callout iCloud: voice memo transcribed (") + QString::number(text::graphemeCount(transcript))
-                             + QStringLiteral(" characters)"));
+                         QStringLiteral("Callout iCloud: voice memo transcribed (")
+                             + QString::number(text::graphemeCount(transcript)) + QStringLiteral(" characters)"));
     if (transcript.isEmpty())
         co_return QStringLiteral("Voice memo from the Watch: no words recognized. The recording is kept on this "
                                  "computer.");

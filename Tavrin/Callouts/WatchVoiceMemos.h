@@ -40,8 +40,8 @@ public:
     // The callout's text: the transcript, or a notice when nothing was recognised or the
     // recording failed for an hour. Absent when it failed for less: the item waits for a later
     // pass. Never throws.
-    QCoro::Task<std::optional<QString>> transcribe(QUuid id, QString audioPath, QDateTime now,
-                                                   QStringList vocabulary, Transcriber transcriber);
+    QCoro::Task<std::optional<QString>> transcribe(QUuid id, QString audioPath, QDateTime now, QStringList vocabulary,
+                                                   Transcriber transcriber);
 
     // When the item first failed, as long as it has not succeeded since.
     std::optional<QDateTime> firstFailure(const QUuid& id) const;

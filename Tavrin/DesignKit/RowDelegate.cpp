@@ -203,8 +203,8 @@ std::optional<QColor> RowDelegate::rowFill(const ListRow& row, const Look& look)
 
 // Quiet text while the pointer is elsewhere; buttons while it is on the row, the one under it
 // (and the one held down) stronger.
-void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row,
-                               const RowLayout& layout, const Look& look) const
+void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
+                               const Look& look) const
 {
     const QPalette& palette = look.palette;
     for (std::size_t at = 0; at < layout.buttons.size(); ++at) {

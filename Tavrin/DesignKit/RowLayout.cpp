@@ -82,8 +82,8 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     }
     for (int at = 0; at < row.actions.size(); ++at) {
         const RowAction& action = row.actions.at(at);
-        buttons.push_back({{}, QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at,
-                           action.enabled});
+        buttons.push_back(
+            {{}, QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at, action.enabled});
     }
     for (RowLayout::Button& button : buttons) {
         // A button wider than the whole line (a long merge target) is cut; its tooltip says it all.

@@ -138,16 +138,18 @@ QString createThroughMcp(const QString& text, const QString& project)
     server.write(line({{u"jsonrpc"_qs, u"2.0"_qs},
                        {u"id"_qs, 1},
                        {u"method"_qs, u"initialize"_qs},
-                       {u"params"_qs, QJsonObject{{u"protocolVersion"_qs, u"2025-06-18"_qs},
-                                                  {u"clientInfo"_qs, QJsonObject{{u"name"_qs, u"claude"_qs}}}}}}));
+                       {u"params"_qs,
+                        QJsonObject{{u"protocolVersion"_qs, u"2025-06-18"_qs},
+                                    {u"clientInfo"_qs, QJsonObject{{u"name"_qs, u"claude"_qs}}}}}}));
     server.write(line({{u"jsonrpc"_qs, u"2.0"_qs}, {u"method"_qs, u"notifications/initialized"_qs}}));
-    server.write(line({{u"jsonrpc"_qs, u"2.0"_qs},
-                       {u"id"_qs, 2},
-                       {u"method"_qs, u"tools/call"_qs},
-                       {u"params"_qs, QJsonObject{{u"name"_qs, u"zuruf_anlegen"_qs},
-                                                  {u"arguments"_qs, QJsonObject{{u"text"_qs, text},
-                                                                                {u"type"_qs, u"frage"_qs},
-                                                                                {u"project"_qs, project}}}}}}));
+    server.write(
+        line({{u"jsonrpc"_qs, u"2.0"_qs},
+              {u"id"_qs, 2},
+              {u"method"_qs, u"tools/call"_qs},
+              {u"params"_qs,
+               QJsonObject{{u"name"_qs, u"zuruf_anlegen"_qs},
+                           {u"arguments"_qs,
+                            QJsonObject{{u"text"_qs, text}, {u"type"_qs, u"frage"_qs}, {u"project"_qs, project}}}}}}));
     server.closeWriteChannel();
     if (!server.waitForFinished(30000))
         return u"the server did not end"_qs;
@@ -177,20 +179,21 @@ private Q_SLOTS:
     void eachCaptureIsRoutedListedAnsweredAndFiled_data()
     {
         QTest::addColumn<Capture>("capture");
-        QTest::addColumn<QString>("said");   // what reaches the program ("": the spoken memo)
-        QTest::addColumn<QString>("type");   // what the AI makes of it
-        QTest::addColumn<QString>("by");     // who routed it
+        QTest::addColumn<QString>("said"); // what reaches the program ("": the spoken memo)
+        QTest::addColumn<QString>("type"); // what the AI makes of it
+        QTest::addColumn<QString>("by"); // who routed it
         QTest::addColumn<QString>("source"); // as the vault note names it
-        QTest::addColumn<QString>("title");  // the AI's title
-        QTest::newRow("typed in the Inbox") << Capture::typed << u"Question for market: what is left before the beta?"_qs
-                                            << u"frage"_qs << u"name"_qs << u"Mac"_qs << u"Open work before the beta"_qs;
+        QTest::addColumn<QString>("title"); // the AI's title
+        QTest::newRow("typed in the Inbox")
+            << Capture::typed << u"Question for market: what is left before the beta?"_qs << u"frage"_qs << u"name"_qs
+            << u"Mac"_qs << u"Open work before the beta"_qs;
         QTest::newRow("from the clipboard") << Capture::clipboard << u"What is left before the release?"_qs
                                             << u"frage"_qs << u"ki"_qs << u"Mac"_qs << u"Release leftovers"_qs;
         QTest::newRow("a voice memo") << Capture::voiceMemo << QString() << u"auftrag"_qs << u"name"_qs
                                       << u"Apple Watch"_qs << u"New logo by tomorrow"_qs;
-        QTest::newRow("from the MCP server") << Capture::mcpServer << u"What blocks the market release?"_qs
-                                             << u"frage"_qs << u"du"_qs << u"Mac"_qs
-                                             << u"What blocks the market release?"_qs;
+        QTest::newRow("from the MCP server")
+            << Capture::mcpServer << u"What blocks the market release?"_qs << u"frage"_qs << u"du"_qs << u"Mac"_qs
+            << u"What blocks the market release?"_qs;
     }
     void eachCaptureIsRoutedListedAnsweredAndFiled()
     {
@@ -215,14 +218,16 @@ private Q_SLOTS:
         };
         RunningApp& app = m_flow->prepare(options);
         const QString projectNote = vault + u"/10 Projekte/Market.md"_qs;
-        test::writeFile(projectNote, "---\nart: Projekt\n---\n# Market\n\n| Pfad: "
-                                         + app.projectPath(u"market"_qs).toUtf8() + " | active |\n");
-        scriptFakeAI(app, {{u"title"_qs, title},
-                           {u"text"_qs, u"What is still open before the release?"_qs},
-                           {u"summary"_qs, u"Asks what remains to be done."_qs},
-                           {u"type"_qs, type},
-                           {u"project"_qs, u"market"_qs},
-                           {u"related"_qs, QJsonArray()}});
+        test::writeFile(projectNote,
+                        "---\nart: Projekt\n---\n# Market\n\n| Pfad: " + app.projectPath(u"market"_qs).toUtf8()
+                            + " | active |\n");
+        scriptFakeAI(app,
+                     {{u"title"_qs, title},
+                      {u"text"_qs, u"What is still open before the release?"_qs},
+                      {u"summary"_qs, u"Asks what remains to be done."_qs},
+                      {u"type"_qs, type},
+                      {u"project"_qs, u"market"_qs},
+                      {u"related"_qs, QJsonArray()}});
         QVERIFY2(app.start(), qPrintable(m_flow->error()));
         // Once the project is known the vault's note of it gets its block; from then on new
         // callouts are filed.
@@ -248,8 +253,7 @@ private Q_SLOTS:
             QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+shift+m"_qs}));
             break;
         case Capture::voiceMemo: {
-            const ActionResult handed =
-                app.action(u"zurufVoiceMemo"_qs, {{u"path"_qs, speakMemo(test::homeDir())}});
+            const ActionResult handed = app.action(u"zurufVoiceMemo"_qs, {{u"path"_qs, speakMemo(test::homeDir())}});
             QVERIFY2(handed.success, qPrintable(handed.message));
             break;
         }
@@ -326,12 +330,12 @@ private Q_SLOTS:
         QVERIFY2(waited.isEmpty(), qPrintable(waited + u"\n"_qs + QString::fromUtf8(test::readFile(projectNote))));
         QVERIFY2(QFileInfo(calloutNote).fileName().startsWith(label + u" - "_qs), qPrintable(calloutNote));
         const QString filed = QString::fromUtf8(test::readFile(calloutNote));
-        for (const QString& part : QStringList{
-                 u"art: "_qs + label + u'\n', u"zuruf_id: "_qs + id + u'\n',
-              u"quelle: Brummholt-Zuruf ("_qs + source + u")\n"_qs, u"# "_qs + title + u'\n',
-              u"## Verbatim\n\n> "_qs + said + u'\n',
-              u"- Project: [[10 Projekte/Market]] ("_qs
-                  + (by == u"du"_qs ? u"assigned by Fenno"_qs : u"guessed by Brummholt"_qs) + u')'})
+        for (const QString& part :
+             QStringList{u"art: "_qs + label + u'\n', u"zuruf_id: "_qs + id + u'\n',
+                         u"quelle: Brummholt-Zuruf ("_qs + source + u")\n"_qs, u"# "_qs + title + u'\n',
+                         u"## Verbatim\n\n> "_qs + said + u'\n',
+                         u"- Project: [[10 Projekte/Market]] ("_qs
+                             + (by == u"du"_qs ? u"assigned by Fenno"_qs : u"guessed by Brummholt"_qs) + u')'})
             QVERIFY2(filed.contains(part), qPrintable(part + u"\nnot in\n"_qs + filed));
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }

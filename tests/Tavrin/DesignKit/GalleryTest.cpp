@@ -131,8 +131,7 @@ private Q_SLOTS:
         auto* list = new RowListView;
         list->rows().setRows(
             {ListRow::warningLine(u"⚠ 1 over your limit of 1 — park what is not up right now."_qs),
-             ListRow::section(u"going"_qs, u"CONTINUING"_qs),
-             working, parked,
+             ListRow::section(u"going"_qs, u"CONTINUING"_qs), working, parked,
              item(u"Without a mark"_qs,
                   u"A long subtitle that wraps onto a second line rather than being cut off at the edge of the row"_qs,
                   std::nullopt),

@@ -73,19 +73,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("answers"); // "-": none, the item waits
         QTest::newRow("a transcript") << QList<MemoAttempt>{{0, u"text:Ship the atlas beta"_qs}}
                                       << QStringList{u"Ship the atlas beta"_qs};
-        QTest::newRow("blanks kept as given") << QList<MemoAttempt>{{0, u"text:  two words "_qs}}
-                                              << QStringList{u"  two words "_qs};
+        QTest::newRow("blanks kept as given")
+            << QList<MemoAttempt>{{0, u"text:  two words "_qs}} << QStringList{u"  two words "_qs};
         QTest::newRow("no words") << QList<MemoAttempt>{{0, u"text:"_qs}} << QStringList{noWords};
         QTest::newRow("an hour of failures")
-            << QList<MemoAttempt>{{0, u"fail:decoder broke"_qs}, {1800, u"fail:decoder broke"_qs},
-                                  {3599, u"fail:decoder broke"_qs}, {3600, u"fail:model gone"_qs},
+            << QList<MemoAttempt>{{0, u"fail:decoder broke"_qs},
+                                  {1800, u"fail:decoder broke"_qs},
+                                  {3599, u"fail:decoder broke"_qs},
+                                  {3600, u"fail:model gone"_qs},
                                   {4000, u"fail:model gone"_qs}}
             << QStringList{u"-"_qs, u"-"_qs, u"-"_qs, couldNot(u"model gone"_qs), couldNot(u"model gone"_qs)};
         QTest::newRow("the time-out's own text")
             << QList<MemoAttempt>{{0, u"timeout"_qs}, {3600, u"timeout"_qs}}
             << QStringList{u"-"_qs, couldNot(u"Speech recognition took too long."_qs)};
         QTest::newRow("a success starts the hour anew")
-            << QList<MemoAttempt>{{0, u"fail:busy"_qs}, {1800, u"fail:busy"_qs}, {2000, u"text:found it"_qs},
+            << QList<MemoAttempt>{{0, u"fail:busy"_qs},    {1800, u"fail:busy"_qs}, {2000, u"text:found it"_qs},
                                   {4000, u"fail:busy"_qs}, {7599, u"fail:busy"_qs}, {7600, u"fail:busy"_qs}}
             << QStringList{u"-"_qs, u"-"_qs, u"found it"_qs, u"-"_qs, u"-"_qs, couldNot(u"busy"_qs)};
     }
@@ -119,8 +121,7 @@ private Q_SLOTS:
                              memoLogLine(u"Callout iCloud: voice memo not transcribed yet — decoder broke"_qs));
         for (const QString& outcome : {u"text:  two words "_qs, u"text:"_qs, u"fail:decoder broke"_qs})
             fixture.await([&]() -> QCoro::Task<> {
-                co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs, memoStart,
-                                                      memoTranscriber(outcome));
+                co_await callouts.transcribeVoiceMemo(item, u"/memos/one.m4a"_qs, memoStart, memoTranscriber(outcome));
             }());
     }
 

@@ -59,18 +59,19 @@ private Q_SLOTS:
                            QStringLiteral("In Progress · 1"), QStringLiteral("a [Set Focus|Not In Progress]"),
                            QStringLiteral("Continuing · 1"),  QStringLiteral("c [Mark In Progress]")};
         // Full: the fourth one cannot be put into Focus, and says why; the focused ones can leave.
-        QTest::newRow("three in focus")
-            << four
-            << QStringList{QStringLiteral("/work/projects/e"), QStringLiteral("/work/projects/a"),
-                           QStringLiteral("/work/projects/b")}
-            << QStringList{QStringLiteral("Focus · 3 of 3"),
-                           QStringLiteral("e [Remove Focus|Not In Progress]"),
-                           QStringLiteral("a [Remove Focus|Not In Progress]"),
-                           QStringLiteral("b [Remove Focus|Not In Progress]"),
-                           QStringLiteral("In Progress · 1"),
-                           QStringLiteral("d [Set Focus (") + focusFull + QStringLiteral(")|Not In Progress]"),
-                           QStringLiteral("Continuing · 1"),
-                           QStringLiteral("c [Mark In Progress]")};
+        QTest::newRow("three in focus") << four
+                                        << QStringList{QStringLiteral("/work/projects/e"),
+                                                       QStringLiteral("/work/projects/a"),
+                                                       QStringLiteral("/work/projects/b")}
+                                        << QStringList{QStringLiteral("Focus · 3 of 3"),
+                                                       QStringLiteral("e [Remove Focus|Not In Progress]"),
+                                                       QStringLiteral("a [Remove Focus|Not In Progress]"),
+                                                       QStringLiteral("b [Remove Focus|Not In Progress]"),
+                                                       QStringLiteral("In Progress · 1"),
+                                                       QStringLiteral("d [Set Focus (") + focusFull
+                                                           + QStringLiteral(")|Not In Progress]"),
+                                                       QStringLiteral("Continuing · 1"),
+                                                       QStringLiteral("c [Mark In Progress]")};
         // Three stored, but one of them no longer In Progress: a place is free.
         QTest::newRow("three stored, one not in progress")
             << four

@@ -82,8 +82,8 @@ private Q_SLOTS:
         FocusStore& focus = fixture.store().attach<FocusStore>();
         registerSteeringViews(fixture.registry());
         std::vector<QUuid> ids;
-        for (const QString& name : {QStringLiteral("atlas"), QStringLiteral("beacon"), QStringLiteral("cinder"),
-                                    QStringLiteral("delta")}) {
+        for (const QString& name :
+             {QStringLiteral("atlas"), QStringLiteral("beacon"), QStringLiteral("cinder"), QStringLiteral("delta")}) {
             ids.push_back(QUuid::createUuid());
             fixture.addProject(ids.back(), name, workedOn());
         }
