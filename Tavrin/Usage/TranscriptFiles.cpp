@@ -134,8 +134,8 @@ std::optional<std::vector<File>> list(const QString& root, const QDateTime& sinc
     // order of the listing, so the result does not depend on which walker ends first.
     std::vector<std::function<std::vector<File>()>> jobs;
     jobs.reserve(listing.folders.size());
-    for (auto& [sub, subPath] : listing.folders) {
-        jobs.push_back([sub, subPath, sinceMsecs] {
+    for (const auto& folder : listing.folders) {
+        jobs.push_back([sub = folder.first, subPath = folder.second, sinceMsecs] {
             std::vector<File> found;
             walk(sub, subPath, sinceMsecs, found);
             return found;
