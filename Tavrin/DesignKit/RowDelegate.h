@@ -59,6 +59,8 @@ private:
                    const Look& look) const;
     void paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
                       const Look& look) const;
+    static void paintSymbolButton(QPainter& painter, const RowLayout::Button& button, const Look& look, bool under,
+                                  bool held);
     static std::optional<QColor> rowFill(const ListRow& row, const Look& look);
 
     QPersistentModelIndex m_hoverIndex;
