@@ -71,6 +71,9 @@ struct ListRow {
     QList<RowAction> actions;
     // What selecting the row opens; a row without a route cannot be selected.
     QString route;
+    // What the pointer resting on the row says it does ("Open goal"); where a text is cut, the
+    // whole texts are told instead.
+    QString tooltip;
 
     bool selectable() const { return kind == Kind::row && !route.isEmpty(); }
     bool operator==(const ListRow&) const = default;

@@ -337,7 +337,9 @@ bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QS
     if (const RowLayout::Button* button = layout.buttonAt(event->pos()))
         tip = button->choice.tooltip;
     else if (row.kind == ListRow::Kind::row && (layout.titleCut || layout.subtitleCut))
-        tip = index.data(Qt::ToolTipRole).toString(); // only what was cut needs telling
+        tip = index.data(Qt::ToolTipRole).toString(); // what was cut, before what the row does
+    else if (row.kind == ListRow::Kind::row)
+        tip = row.tooltip;
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return false;

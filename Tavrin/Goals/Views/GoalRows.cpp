@@ -73,6 +73,7 @@ ListRow line(const GoalStore& goals, const GoalEntry& entry)
     // One of many small lines beside the weeks: a medium title, and a second line that speaks up
     // only when the goal is overdue.
     row.titleWeight = QFont::Medium;
+    row.tooltip = QStringLiteral("Open goal");
     if (entry.status.isOverdue())
         row.subtitleLook = ListRow::SubtitleLook::strong;
     if (!goal.reached())

@@ -332,6 +332,39 @@ private Q_SLOTS:
                  u"Actions for the goal a"_qs);
     }
 
+    // The pointer resting on a row tells what the row does; where a text of it is cut, the whole
+    // texts come first; a row that says nothing shows no tip.
+    void aRowTipTellsWhatItDoesUnlessATextIsCut_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("shown");
+        const QString cut = u"a title far too long to stand beside anything on a row of this narrow list"_qs;
+        QTest::newRow("what it does") << u"Demo day"_qs << u"Open goal"_qs << u"Open goal"_qs;
+        QTest::newRow("a cut title") << cut << u"Open goal"_qs << cut + u"\nFri, Dec 11"_qs;
+        QTest::newRow("nothing to tell") << u"Demo day"_qs << QString() << QString();
+    }
+    void aRowTipTellsWhatItDoesUnlessATextIsCut()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, shown);
+        ListRow row = ListRow::item(u"row:a"_qs, title, u"Fri, Dec 11"_qs, std::nullopt, u"route:a"_qs);
+        row.tooltip = tooltip;
+        ShownList list({row});
+        QToolTip::hideText();
+        const QPoint at = list.centreOf(u"row:a"_qs);
+        QHelpEvent hover(QEvent::ToolTip, at, list.view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.view.viewport(), &hover);
+        if (shown.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_COMPARE(QToolTip::text(), shown);
+        }
+        QToolTip::hideText();
+    }
+
     void clickingARowReportsItsRouteOnce()
     {
         ShownList list({ListRow::section(u"now"_qs, u"Now"_qs), item(u"a"_qs, u"first"_qs), item(u"b"_qs)});

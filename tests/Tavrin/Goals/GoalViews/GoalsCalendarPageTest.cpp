@@ -167,6 +167,7 @@ private Q_SLOTS:
         QVERIFY(line.pills.isEmpty());
         QCOMPARE(line.actions.isEmpty(), !menu);
         QCOMPARE(line.route, goal.selectionKey());
+        QCOMPARE(line.tooltip, u"Open goal"_qs);
     }
 
     // An open goal's line offers a "…" that drops a menu of its quick actions in their order; a
