@@ -47,12 +47,15 @@ public:
 
     void save();
     void cancel();
+    // Escape: closes the project picker when it is open, else as Cancel.
     void reject() override;
     // Today, Tomorrow, Next Week: now moved by that many days.
     void setDueDaysAhead(int days);
     // The picker's choice: a project path, or none for "No project".
     void chooseProject(const std::optional<QString>& path);
     void openProjectPicker();
+    // Closes the picker without a choice; the project stays.
+    void closeProjectPicker();
 
 private:
     QWidget* dateSection();

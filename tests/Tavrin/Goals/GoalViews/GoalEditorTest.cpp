@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -125,6 +126,38 @@ private Q_SLOTS:
         editor.textField()->setPlainText(QStringLiteral("G"));
         editor.saveButton()->click();
         QCOMPARE(fixture.goals().goals().front().due, fixture.at("2027-02-28 00:00"));
+    }
+
+    // Two lines when empty, growing with the text up to four, then it scrolls.
+    void theGoalTextGrowsFromTwoToFourLines()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        auto* text = qobject_cast<GrowingTextField*>(editor.textField());
+        QVERIFY(text);
+        const int empty = text->height();
+        QCOMPARE(text->shownLines(), 2);
+        text->setPlainText(QStringLiteral("one\ntwo\nthree"));
+        QCOMPARE(text->shownLines(), 3);
+        QVERIFY(text->height() > empty);
+        text->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        QCOMPARE(text->shownLines(), 4);
+        text->setPlainText(QStringLiteral("one"));
+        QCOMPARE(text->height(), empty);
+    }
+
+    void theMonthIsPagedBySymbols()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        for (const QString& name : {QStringLiteral("Previous month"), QStringLiteral("Next month")}) {
+            const auto buttons = editor.monthPicker()->findChildren<QToolButton*>();
+            const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                             [&](QToolButton* b) { return b->accessibleName() == name; });
+            QVERIFY2(button != buttons.end(), qPrintable(name));
+            QVERIFY((*button)->text().isEmpty());
+            QVERIFY(!(*button)->icon().isNull());
+        }
     }
 
     void choosingProjects()

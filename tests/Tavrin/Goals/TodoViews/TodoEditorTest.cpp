@@ -120,6 +120,46 @@ private Q_SLOTS:
         QCOMPARE(fixture.todos().todo(todo.id)->project, std::nullopt);
     }
 
+    // The picker closes without a choice, by "Change…" again or by Escape, and the sheet stays.
+    void thePickerClosesWithoutAChoice()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/w/atlas"));
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        const auto buttons = editor.findChildren<QPushButton*>();
+        const auto found = std::find_if(buttons.begin(), buttons.end(),
+                                        [](QPushButton* b) { return b->text() == QStringLiteral("Change…"); });
+        QVERIFY(found != buttons.end());
+        QPushButton* change = *found;
+        change->click();
+        QVERIFY(!editor.projectPicker()->isHidden());
+        change->click();
+        QVERIFY(editor.projectPicker()->isHidden());
+        change->click();
+        editor.reject(); // Escape
+        QVERIFY(editor.projectPicker()->isHidden());
+        QVERIFY(fixture.todos().todoSheet());
+        QCOMPARE(editor.draft().project, std::optional(QStringLiteral("/w/atlas")));
+        editor.reject();
+        QVERIFY(!fixture.todos().todoSheet());
+        QCOMPARE(*fixture.todos().todo(todo.id), todo);
+    }
+
+    void theSheetsTextSizes()
+    {
+        test::TodoViewsFixture fixture;
+        TodoEditor editor(fixture.todos(), changing(fixture.add(QStringLiteral("T"), nullptr)));
+        QCOMPARE(editor.projectLabel()->font().pixelSize(), 13);
+        QCOMPARE(editor.projectLabel()->font().weight(), QFont::DemiBold);
+        QCOMPARE(editor.noteField()->font().pixelSize(), 13);
+        for (const QString& text : {QStringLiteral("Project"), QStringLiteral("Note")}) {
+            const auto labels = editor.findChildren<QLabel*>();
+            const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
+            QVERIFY2(label != labels.end() && (*label)->font().pixelSize() == 13, qPrintable(text));
+        }
+    }
+
     void cancelKeepsTheStoredToDo()
     {
         test::TodoViewsFixture fixture;
