@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,13 +232,19 @@ void TodoEditor::cancel()
     QDialog::reject();
 }
 
-// Escape closes an open project picker first, as it would close a popover, and keeps the project.
 void TodoEditor::reject()
 {
-    if (!m_picker->isHidden())
+    cancel();
+}
+
+// Escape closes an open project picker first, as it would close a popover, and keeps the project.
+void TodoEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_picker->isHidden()) {
         closeProjectPicker();
-    else
-        cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TodoEditor::releaseRequest()

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,7 +48,7 @@ public:
 
     void save();
     void cancel();
-    // Escape: closes the project picker when it is open, else as Cancel.
+    // Escape and the window's close: as Cancel.
     void reject() override;
     // Today, Tomorrow, Next Week: now moved by that many days.
     void setDueDaysAhead(int days);
@@ -56,6 +57,9 @@ public:
     void openProjectPicker();
     // Closes the picker without a choice; the project stays.
     void closeProjectPicker();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* dateSection();

@@ -137,11 +137,11 @@ private Q_SLOTS:
         change->click();
         QVERIFY(editor.projectPicker()->isHidden());
         change->click();
-        editor.reject(); // Escape
+        QTest::keyClick(editor.projectSearch(), Qt::Key_Escape);
         QVERIFY(editor.projectPicker()->isHidden());
         QVERIFY(fixture.todos().todoSheet());
         QCOMPARE(editor.draft().project, std::optional(QStringLiteral("/w/atlas")));
-        editor.reject();
+        QTest::keyClick(editor.textField(), Qt::Key_Escape);
         QVERIFY(!fixture.todos().todoSheet());
         QCOMPARE(*fixture.todos().todo(todo.id), todo);
     }
