@@ -84,6 +84,7 @@ QWidget* TodoEditor::dateSection()
     m_date = new QDateEdit;
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("ddd, MMM d, yyyy"));
+    m_date->setAccessibleName(QStringLiteral("Date")); // its label, not shown
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
         const LocalCalendar& calendar = m_todos.calendar();
         if (calendar.dayOf(m_draft.due) != day)

@@ -146,10 +146,12 @@ private Q_SLOTS:
         QCOMPARE(*fixture.todos().todo(todo.id), todo);
     }
 
-    void theSheetsTextSizes()
+    // The labels' sizes, and the date field's label for assistive technology.
+    void theSheetsLabels()
     {
         test::TodoViewsFixture fixture;
         TodoEditor editor(fixture.todos(), changing(fixture.add(QStringLiteral("T"), nullptr)));
+        QCOMPARE(editor.dateField()->accessibleName(), QStringLiteral("Date"));
         QCOMPARE(editor.projectLabel()->font().pixelSize(), 13);
         QCOMPARE(editor.projectLabel()->font().weight(), QFont::DemiBold);
         QCOMPARE(editor.noteField()->font().pixelSize(), 13);
