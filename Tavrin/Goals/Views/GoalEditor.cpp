@@ -83,7 +83,10 @@ QWidget* GoalEditor::whatSection()
     QVBoxLayout* lines = nullptr;
     QWidget* box = SheetParts::column(8, lines);
     lines->addWidget(sectionTitle(QStringLiteral("What should be reached?")));
-    auto* text = new GrowingTextField(QStringLiteral("For example: ten paying customers, or iOS live"));
+    // Return saves, as anywhere in the sheet; Shift+Return breaks the line.
+    auto* text = new GrowingTextField(QStringLiteral("For example: ten paying customers, or iOS live"),
+                                      GrowingTextField::Enter::submits);
+    connect(text, &GrowingTextField::submitted, this, &GoalEditor::save);
     text->setObjectName(QStringLiteral("goalText"));
     SheetParts::filled(*text, 0.5, fieldInset);
     text->setFont(bfont(this, 15));

@@ -146,6 +146,24 @@ private Q_SLOTS:
         QCOMPARE(text->height(), empty);
     }
 
+    // Return in the text saves, as everywhere in the sheet; Shift+Return breaks the line.
+    void returnInTheTextSaves()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.goals().setGoalSheet(GoalSheetRequest{});
+        GoalEditor editor(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QVERIFY(fixture.goals().goals().empty()); // nothing to save yet
+        QTest::keyClicks(editor.textField(), QStringLiteral("Ten"));
+        QTest::keyClick(editor.textField(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor.textField(), QStringLiteral("customers"));
+        QVERIFY(fixture.goals().goals().empty());
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(fixture.goals().goals().size(), std::size_t(1));
+        QCOMPARE(fixture.goals().goals().front().text, QStringLiteral("Ten\ncustomers"));
+        QVERIFY(!fixture.goals().goalSheet());
+    }
+
     void theMonthIsPagedBySymbols()
     {
         test::GoalViewsFixture fixture;
