@@ -162,6 +162,27 @@ private Q_SLOTS:
         }
     }
 
+    // Return in the text field does nothing while the text is blank, then saves, once: not
+    // again through the sheet's default button.
+    void returnInTheTextSavesOnce()
+    {
+        test::TodoViewsFixture fixture;
+        fixture.todos().newTodo(QString());
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QSignalSpy saved(&fixture.todos(), &TodoStore::todosChanged);
+        QTest::keyClicks(editor.textField(), QStringLiteral("  "));
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 0);
+        QVERIFY(fixture.todos().todoSheet());
+        QTest::keyClicks(editor.textField(), QStringLiteral("Call"));
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(fixture.todos().todos().front().text, QStringLiteral("Call"));
+        QVERIFY(!fixture.todos().todoSheet());
+    }
+
     void cancelKeepsTheStoredToDo()
     {
         test::TodoViewsFixture fixture;
