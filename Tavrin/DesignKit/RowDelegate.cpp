@@ -115,6 +115,18 @@ RowLayout RowDelegate::layoutOf(const QModelIndex& index, const QRect& rect, con
     return RowLayout::of(rowOf(index), rect, RowFonts::of(context));
 }
 
+bool RowDelegate::choose(const QModelIndex& index, const RowLayout::Button& button)
+{
+    if (!button.enabled)
+        return false;
+    const QString key = index.data(RowListModel::KeyRole).toString();
+    if (button.action >= 0)
+        Q_EMIT actionChosen(key, rowOf(index).actions.value(button.action).caption);
+    else
+        Q_EMIT quickChosen(key, button.choice.verdict, button.choice.mergeInto);
+    return true;
+}
+
 const RowDelegate::Fonts& RowDelegate::fontsFor(const QStyleOptionViewItem& option) const
 {
     if (m_fonts && m_fonts->widget == option.widget) {
@@ -310,11 +322,7 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
             return button != nullptr;
         // The choice may change the rows under this very event: it is ours, and handled, first.
         mouse->accept();
-        const QString key = index.data(RowListModel::KeyRole).toString();
-        if (button->action >= 0)
-            Q_EMIT actionChosen(key, rowOf(index).actions.value(button->action).caption);
-        else
-            Q_EMIT quickChosen(key, button->choice.verdict, button->choice.mergeInto);
+        choose(index, *button);
         return true;
     }
     if (!button)

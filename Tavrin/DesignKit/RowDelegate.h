@@ -32,6 +32,9 @@ public:
     void forgetFonts() { m_fonts.reset(); }
     // The layout of the row at `index` inside `rect`, at the fonts of `context`.
     static RowLayout layoutOf(const QModelIndex& index, const QRect& rect, const QWidget* context);
+    // Reports `button` of the row at `index` as a click on it does; false for one that cannot be
+    // taken, which reports nothing.
+    bool choose(const QModelIndex& index, const RowLayout::Button& button);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

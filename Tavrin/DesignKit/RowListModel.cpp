@@ -1,6 +1,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 
 #include "Tavrin/DesignKit/DesignKitLog.h"
+#include "Tavrin/DesignKit/QuickVerdicts.h"
 
 #include <QSet>
 
@@ -78,11 +79,16 @@ QString shapeOf(const ListRow& row)
     return shape;
 }
 
-// The row's actions as assistive technology reads them, one a line: the painted buttons are no
-// widgets of their own, and one that cannot be taken must not pass for one that can.
-QString actionsSaid(const ListRow& row)
+// The row's buttons as assistive technology reads them, one a line, in the order its context
+// menu lists them: the painted buttons are no widgets of their own, and one that cannot be taken
+// must not pass for one that can.
+QString buttonsSaid(const ListRow& row)
 {
     QStringList lines;
+    if (row.quick) {
+        for (const QuickVerdicts::Choice& choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget))
+            lines << choice.title;
+    }
     for (const RowAction& action : row.actions)
         lines << action.accessibleText();
     return lines.join(u'\n');
@@ -275,7 +281,7 @@ QList<int> RowListModel::changedRoles(const ListRow& before, const ListRow& afte
     differs(before.mark != after.mark, {MarkRole});
     differs(before.pills != after.pills, {PillsRole});
     differs(before.icon != after.icon, {IconRole});
-    differs(before.quick != after.quick, {QuickRole});
+    differs(before.quick != after.quick, {QuickRole, Qt::AccessibleDescriptionRole});
     differs(before.route != after.route, {RouteRole, SelectableRole});
     differs(before.actions != after.actions, {Qt::AccessibleDescriptionRole});
     differs(shapeOf(before) != shapeOf(after), {ShapeRole});
@@ -356,7 +362,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return both();
     case Qt::AccessibleDescriptionRole:
-        return actionsSaid(row);
+        return buttonsSaid(row);
     case RowRole:
         return QVariant::fromValue(row);
     case KeyRole:

@@ -20,7 +20,8 @@ class RowListModel final : public QAbstractListModel {
 
 public:
     // Qt::DisplayRole is the title; Qt::ToolTipRole and Qt::AccessibleTextRole title and subtitle;
-    // Qt::AccessibleDescriptionRole the row's actions, one a line, saying which are unavailable.
+    // Qt::AccessibleDescriptionRole the row's buttons, one a line (quick verdicts, then actions, as its
+    // context menu lists them), saying which are unavailable.
     enum Role : int {
         RowRole = Qt::UserRole + 1, // the whole ListRow
         KeyRole,

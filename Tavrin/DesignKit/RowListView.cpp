@@ -1,8 +1,12 @@
 #include "Tavrin/DesignKit/RowListView.h"
 
+#include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/Typography.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -10,6 +14,49 @@
 #include <algorithm>
 
 namespace tavrin {
+
+namespace {
+
+bool isQuick(const RowLayout::Button& button, PortfolioDecision::Verdict verdict)
+{
+    return button.action < 0 && button.choice.verdict == verdict;
+}
+
+bool isAction(const RowLayout::Button& button, const ListRow& row, const QString& caption)
+{
+    return button.action >= 0 && row.actions.value(button.action).caption == caption;
+}
+
+// The buttons as the row lists them: its quick verdicts, then its actions in their order,
+// wherever each is drawn.
+std::vector<const RowLayout::Button*> inMenuOrder(const RowLayout& layout)
+{
+    std::vector<const RowLayout::Button*> buttons;
+    for (const RowLayout::Button& button : layout.buttons)
+        buttons.push_back(&button);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const RowLayout::Button* one, const RowLayout::Button* other) {
+        return one->action < other->action;
+    });
+    return buttons;
+}
+
+// A button's menu entry reads as the button: its title as drawn (a cut one cut alike), for a
+// symbol its label, which says what the symbol does. An ampersand stays a character.
+QString entryText(const RowLayout::Button& button, const QFontMetrics& metrics, int width)
+{
+    const bool labelled = !button.symbol.isEmpty() && button.enabled && !button.choice.tooltip.isEmpty();
+    QString text = labelled ? metrics.elidedText(button.choice.tooltip, Qt::ElideRight, width) : button.choice.title;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+// Where the menu opened from the keyboard stands: below the row's first button, inside the rows.
+QPoint menuPlace(const QRect& first, const QRect& rows)
+{
+    const QPoint below = first.bottomLeft() + QPoint(0, 1);
+    return QPoint(std::clamp(below.x(), rows.left(), rows.right()), std::clamp(below.y(), rows.top(), rows.bottom()));
+}
+
+} // namespace
 
 RowListView::RowListView(QWidget* parent)
     : QListView(parent), m_rows(new RowListModel(this)), m_delegate(new RowDelegate(this))
@@ -68,27 +115,30 @@ std::optional<QString> RowListView::selectedRoute() const
 
 QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const
 {
-    const QModelIndex index = m_rows->indexOfKey(key);
-    if (!index.isValid())
-        return {};
-    const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
-    for (const RowLayout::Button& button : layout.buttons)
-        if (button.action < 0 && button.choice.verdict == verdict)
-            return button.rect;
-    return {};
+    const std::optional<RowLayout::Button> button = buttonWhere(
+        key, [verdict](const RowLayout::Button& candidate, const ListRow&) { return isQuick(candidate, verdict); });
+    return button ? button->rect : QRect();
 }
 
 QRect RowListView::actionButtonRect(const QString& key, const QString& action) const
 {
+    const std::optional<RowLayout::Button> button = buttonWhere(
+        key,
+        [&action](const RowLayout::Button& candidate, const ListRow& row) { return isAction(candidate, row, action); });
+    return button ? button->rect : QRect();
+}
+
+std::optional<RowLayout::Button> RowListView::buttonWhere(const QString& key, const ButtonTest& matches) const
+{
     const QModelIndex index = m_rows->indexOfKey(key);
     if (!index.isValid())
-        return {};
+        return std::nullopt;
+    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
     const RowLayout layout = RowDelegate::layoutOf(index, visualRect(index), this);
-    const QList<RowAction> actions = index.data(RowListModel::RowRole).value<ListRow>().actions;
     for (const RowLayout::Button& button : layout.buttons)
-        if (button.action >= 0 && actions.value(button.action).caption == action)
-            return button.rect;
-    return {};
+        if (matches(button, row))
+            return button;
+    return std::nullopt;
 }
 
 void RowListView::setHeader(QWidget* header)
@@ -146,6 +196,77 @@ void RowListView::mouseMoveEvent(QMouseEvent* event)
 {
     hoverAt(event->position().toPoint());
     QListView::mouseMoveEvent(event);
+}
+
+void RowListView::keyPressEvent(QKeyEvent* event)
+{
+    // The desktop's keys for a context menu. Where the platform turns the Menu key into a context
+    // menu event of its own, that one came first, and the menu it opened takes this key.
+    const bool menuKey = (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && openRowMenu(currentIndex(), std::nullopt)) {
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// From the keyboard the menu is the current row's; from the pointer, that of the row under it.
+void RowListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = keyboard ? currentIndex() : indexAt(event->pos());
+    event->setAccepted(openRowMenu(index, keyboard ? std::nullopt : std::optional(event->globalPos())));
+}
+
+// The entries are the buttons the delegate draws and hit-tests, enabled and explained alike.
+bool RowListView::openRowMenu(const QModelIndex& index, std::optional<QPoint> at)
+{
+    if (!index.isValid())
+        return false;
+    const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
+    const QRect laid = visualRect(index);
+    const RowLayout layout = RowDelegate::layoutOf(index, laid, this);
+    const std::vector<const RowLayout::Button*> buttons = inMenuOrder(layout);
+    if (buttons.empty())
+        return false;
+    if (!at) {
+        scrollTo(index); // the menu stands below the row the keys are on
+        const QRect first = buttons.front()->rect.translated(visualRect(index).topLeft() - laid.topLeft());
+        at = viewport()->mapToGlobal(menuPlace(first, viewport()->rect()));
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowButtons"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setToolTipsVisible(true);
+    const int widest = std::max(viewport()->width(), 200);
+    for (const RowLayout::Button* button : buttons) {
+        QAction* entry = menu->addAction(entryText(*button, menu->fontMetrics(), widest));
+        entry->setToolTip(button->choice.tooltip);
+        entry->setEnabled(button->enabled);
+        if (!button->symbol.isEmpty())
+            entry->setIcon(Icons::pixmap(button->symbol, RowLayout::symbolSide, Color::secondary(menu->palette()),
+                                         devicePixelRatioF()));
+        connect(entry, &QAction::triggered, this, [this, row, shown = *button] { chooseFromMenu(row, shown); });
+    }
+    menu->popup(*at);
+    return true;
+}
+
+// The row may have changed while its menu was open: only a button it still offers, as it is
+// now, is reported, so that an entry never does what its row no longer shows.
+void RowListView::chooseFromMenu(const ListRow& shown, const RowLayout::Button& button)
+{
+    const QString& key = shown.key;
+    const QString caption = button.action >= 0 ? shown.actions.value(button.action).caption : QString();
+    const std::optional<RowLayout::Button> now = buttonWhere(
+        key, [&button, &caption](const RowLayout::Button& candidate, const ListRow& row) {
+            if (button.action >= 0)
+                return isAction(candidate, row, caption);
+            return isQuick(candidate, button.choice.verdict) && candidate.choice.mergeInto == button.choice.mergeInto;
+        });
+    if (now)
+        m_delegate->choose(m_rows->indexOfKey(key), *now);
 }
 
 void RowListView::leaveEvent(QEvent* event)

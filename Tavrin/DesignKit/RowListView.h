@@ -6,6 +6,10 @@
 // owner hands it to the store, whose selection comes back through showSelection(), which
 // selects the row without reporting it again and without scrolling it away.
 //
+// The buttons a row draws answer the keyboard too: the context menu of a row (the Menu key or
+// Shift+F10 on the current row, a right click on any) lists them, and choosing one reports what a
+// click on it reports.
+//
 // A list of a feature is a RowListView whose owner feeds rows():
 //
 //     class UsageList final : public RowListView {
@@ -17,12 +21,14 @@
 //         void refresh() { rows().setRows(usageRows(m_usage.state())); }
 //     };
 
+#include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/Records/PortfolioDecision.h"
 
 #include <QListView>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace tavrin {
@@ -71,6 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -87,6 +95,16 @@ private:
     bool heightsKept(int first, int last) const;
     void applySelection();
     void hoverAt(const QPoint& point);
+    // The first button of the row with `key`, laid out where the row stands now, that `matches`;
+    // absent when it shows none.
+    using ButtonTest = std::function<bool(const RowLayout::Button&, const ListRow&)>;
+    std::optional<RowLayout::Button> buttonWhere(const QString& key, const ButtonTest& matches) const;
+    // Pops up the menu of the buttons of the row at `index`: at `at` (global), or from the
+    // keyboard below the row's first button. False when the row has none.
+    bool openRowMenu(const QModelIndex& index, std::optional<QPoint> at);
+    // Reports the entry chosen in the menu of the row `shown`, if the row still offers that
+    // button and it can be taken.
+    void chooseFromMenu(const ListRow& shown, const RowLayout::Button& button);
 
     RowListModel* m_rows;
     RowDelegate* m_delegate;

@@ -270,6 +270,26 @@ private Q_SLOTS:
         model.setRows({symbol});
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nActions for c"_qs);
     }
+
+    // Quick verdicts are buttons too: said first, as the row's context menu lists them, whole
+    // where the row cuts them; a new proposal says them anew.
+    void aRowSaysItsQuickVerdictsBeforeItsActions()
+    {
+        RowListModel model;
+        ListRow row = rowsOf(u"a:::Reached|!Focus"_qs).front();
+        row.quick = ListRow::Quick{PortfolioDecision::Verdict::Park, u"a-rather-long-merge-target"_qs};
+        model.setRows({row});
+        QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(),
+                 u"Park\nContinue\nStop\nMerge into a-rather-long-merge-target\nReached\nFocus, unavailable: why"_qs);
+        ListRow proposed = row;
+        proposed.quick->proposed = PortfolioDecision::Verdict::Stopp;
+        QVERIFY(RowListModel::changedRoles(row, proposed).contains(Qt::AccessibleDescriptionRole));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setRows({proposed});
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(changed.at(0).at(2).value<QList<int>>().contains(Qt::AccessibleDescriptionRole));
+        QVERIFY(model.index(0).data(Qt::AccessibleDescriptionRole).toString().startsWith(u"Stop\nContinue\nPark\n"_qs));
+    }
 };
 
 TAVRIN_TEST(RowListModelTest)

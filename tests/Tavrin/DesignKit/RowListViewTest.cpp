@@ -8,6 +8,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -67,6 +68,48 @@ struct ShownList {
     QPoint centreOf(const QString& key) const { return view.visualRect(view.rows().indexOfKey(key)).center(); }
     void click(const QPoint& at) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at); }
 };
+
+// The menu of a row the list has popped up; null while none is open.
+QMenu* shownRowMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->objectName() == u"rowButtons"_qs ? menu : nullptr;
+}
+
+// Opens the context menu of the current row, or of the row under `at`, the way `opening` names.
+void openRowMenu(RowListView& view, const QString& opening, const QPoint& at)
+{
+    if (opening == u"Menu key")
+        QTest::keyClick(&view, Qt::Key_Menu);
+    else if (opening == u"Shift+F10")
+        QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+    else // through the window, which turns the press into a context menu event as the platform's does
+        QTest::mouseClick(view.window()->windowHandle(), Qt::RightButton, {},
+                          view.viewport()->mapTo(view.window(), at));
+}
+
+// Each entry of a menu as assistive technology and the pointer meet it: "text|on|tooltip" (an
+// entry without a tooltip of its own gives its text).
+QStringList rowMenuEntries(QMenu& menu)
+{
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(&menu);
+    QStringList entries;
+    for (int at = 0; at < menu.actions().size(); ++at) {
+        QAccessibleInterface* entry = said->child(at);
+        entries << entry->text(QAccessible::Name) + (entry->state().disabled ? u"|off|"_qs : u"|on|"_qs)
+                + menu.actions().at(at)->toolTip();
+    }
+    return entries;
+}
+
+// Walks the menu's highlight down to `entry` with the arrow key and takes it with Return.
+void chooseWithKeys(QMenu& menu, QAction* entry)
+{
+    for (int step = 0; step < menu.actions().size() && menu.activeAction() != entry; ++step)
+        QTest::keyClick(&menu, Qt::Key_Down);
+    QCOMPARE(menu.activeAction(), entry);
+    QTest::keyClick(&menu, Qt::Key_Return);
+}
 
 } // namespace
 
@@ -398,6 +441,200 @@ private Q_SLOTS:
         QCOMPARE(list.view.selectedRoute(), std::nullopt);
         list.click(list.centreOf(u"row:b"_qs));
         QCOMPARE(chosen.size(), 1);
+    }
+
+    // The buttons a row draws are in its context menu, for the keyboard and the right click:
+    // quick verdicts, then actions, each as drawn, able or not and with its tooltip as on the
+    // row, and assistive technology says the same. Choosing one reports what a click on it does.
+    void aRowMenuOffersItsButtonsAndReportsAsAClick_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("Menu key") << u"Menu key"_qs;
+        QTest::newRow("Shift+F10") << u"Shift+F10"_qs;
+        QTest::newRow("right click") << u"right click"_qs;
+    }
+    void aRowMenuOffersItsButtonsAndReportsAsAClick()
+    {
+        QFETCH(QString, opening);
+        const QString reason = u"Three projects are in Focus. Take one out first."_qs;
+        const QString label = u"Actions for the goal R&D budget"_qs;
+        ListRow row = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, u"beta"_qs);
+        row.actions = {RowAction::offered(u"Reached"_qs), RowAction::unavailable(u"Set Focus"_qs, reason),
+                       RowAction::trailingSymbol(u"…"_qs, u"ellipsis.circle"_qs, label)};
+        ShownList list({item(u"a"_qs), row});
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:b"_qs);
+        QSignalSpy quick(&list.view, &RowListView::quickChosen);
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        list.click(list.view.quickButtonRect(u"row:b"_qs, Verdict::Merge).center());
+        list.click(list.view.actionButtonRect(u"row:b"_qs, u"Reached"_qs).center());
+        list.click(list.view.actionButtonRect(u"row:b"_qs, u"…"_qs).center());
+        QCOMPARE(quick.size(), 1);
+        QCOMPARE(actions.size(), 2);
+
+        // The keys select the row first; the pointer opens the menu of the row under it.
+        list.view.setFocus();
+        for (int step = 0; step < 2 && opening != u"right click"; ++step)
+            QTest::keyClick(&list.view, Qt::Key_Down);
+        if (opening != u"right click")
+            QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:b"_qs));
+        const QPoint onRow = list.view.visualRect(index).topLeft() + QPoint(60, 12);
+        const QStringList drawn{u"Park|on|Park"_qs,        u"Continue|on|Continue"_qs,
+                                u"Stop|on|Stop"_qs,        u"Merge into beta|on|Merge → beta"_qs,
+                                u"Reached|on|Reached"_qs,  u"Set Focus|off|"_qs + reason,
+                                label + u"|on|"_qs + label};
+        for (const int chosen : {3, 4, 6}) {
+            openRowMenu(list.view, opening, onRow);
+            QTRY_VERIFY(shownRowMenu());
+            QMenu& menu = *shownRowMenu();
+            QCOMPARE(rowMenuEntries(menu), drawn);
+            const QStringList said = index.data(Qt::AccessibleDescriptionRole).toString().split(u'\n');
+            QCOMPARE(said.size(), drawn.size());
+            for (int at = 0; at < said.size(); ++at)
+                QVERIFY2(said.at(at).startsWith(drawn.at(at).section(u'|', 0, 0)), qPrintable(said.at(at)));
+            // From the keys it stands below the row's first button; from the pointer, at the pointer.
+            const QPoint corner = opening == u"right click"
+                ? list.view.viewport()->mapToGlobal(onRow)
+                : list.view.viewport()->mapToGlobal(list.view.quickButtonRect(u"row:b"_qs, Verdict::Park).bottomLeft()
+                                                    + QPoint(0, 1));
+            QCOMPARE(menu.pos(), corner);
+            chooseWithKeys(menu, menu.actions().at(chosen));
+            QTRY_VERIFY(!shownRowMenu());
+        }
+        QCOMPARE(quick.size(), 2);
+        QCOMPARE(quick.at(1).at(0).toString(), u"row:b"_qs);
+        QCOMPARE(quick.at(1).at(1).value<Verdict>(), quick.at(0).at(1).value<Verdict>());
+        QCOMPARE(quick.at(1).at(2).value<std::optional<QString>>(), std::optional<QString>(u"beta"_qs));
+        QCOMPARE(actions.size(), 4);
+        for (int at = 0; at < 2; ++at) {
+            QCOMPARE(actions.at(at + 2).at(0).toString(), u"row:b"_qs);
+            QCOMPARE(actions.at(at + 2).at(1).toString(), actions.at(at).at(1).toString());
+        }
+
+        // The unavailable one cannot be taken from the menu either.
+        openRowMenu(list.view, opening, onRow);
+        QTRY_VERIFY(shownRowMenu());
+        QAction* setFocus = shownRowMenu()->actions().at(5);
+        shownRowMenu()->setActiveAction(setFocus);
+        QTest::keyClick(shownRowMenu(), Qt::Key_Return);
+        setFocus->trigger();
+        if (QMenu* menu = shownRowMenu())
+            menu->close();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(quick.size(), 2);
+    }
+
+    // A long merge target is cut in the menu where the row cuts it; the tooltip has it whole.
+    void aMenuEntryIsCutWhereItsButtonIs()
+    {
+        const QString target = u"a-merge-target-whose-name-is-far-too-long-for-this-list"_qs;
+        ShownList list({withQuick(item(u"m"_qs), Verdict::Merge, target)});
+        list.view.resize(220, 300);
+        drawn();
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:m"_qs);
+        const RowLayout layout = RowDelegate::layoutOf(index, list.view.visualRect(index), &list.view);
+        list.view.setCurrentIndex(index);
+        QTest::keyClick(&list.view, Qt::Key_Menu);
+        QTRY_VERIFY(shownRowMenu());
+        QMenu& menu = *shownRowMenu();
+        QCOMPARE(size_t(menu.actions().size()), layout.buttons.size());
+        QCOMPARE(menu.actions().front()->text(), layout.buttons.front().choice.title);
+        QVERIFY(menu.actions().front()->text().endsWith(ellipsis));
+        QCOMPARE(menu.actions().front()->toolTip(), u"Merge → "_qs + target);
+        menu.close();
+    }
+
+    // The keys' row, scrolled out of sight meanwhile, comes back into it before its menu
+    // drops below its button.
+    void theKeysBringTheirRowIntoSightForItsMenu()
+    {
+        std::vector<ListRow> rows;
+        for (int at = 0; at < 40; ++at) {
+            rows.push_back(item(u"t%1"_qs.arg(at, 2, 10, QChar(u'0')), u"Today"_qs));
+            rows.back().actions = {RowAction::offered(u"Done"_qs)};
+        }
+        ShownList list(rows, 300);
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:t35"_qs);
+        list.view.setCurrentIndex(index);
+        list.view.verticalScrollBar()->setValue(0);
+        QVERIFY(!list.view.viewport()->rect().intersects(list.view.visualRect(index)));
+        QTest::keyClick(&list.view, Qt::Key_Menu);
+        QTRY_VERIFY(shownRowMenu());
+        const QRect done = list.view.actionButtonRect(u"row:t35"_qs, u"Done"_qs);
+        QVERIFY(list.view.viewport()->rect().contains(done));
+        QCOMPARE(shownRowMenu()->pos(), list.view.viewport()->mapToGlobal(done.bottomLeft() + QPoint(0, 1)));
+        shownRowMenu()->close();
+    }
+
+    // Where a row has no buttons, the menu keys and the right click open nothing.
+    void aRowWithoutButtonsOpensNoMenu_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("Menu key on a plain row") << u"row:a"_qs << u"Menu key"_qs;
+        QTest::newRow("Shift+F10 on a plain row") << u"row:a"_qs << u"Shift+F10"_qs;
+        QTest::newRow("right click on a plain row") << u"row:a"_qs << u"right click"_qs;
+        QTest::newRow("right click on a heading") << u"section:now"_qs << u"right click"_qs;
+        QTest::newRow("Menu key with no current row") << QString() << u"Menu key"_qs;
+    }
+    void aRowWithoutButtonsOpensNoMenu()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, opening);
+        ListRow acting = item(u"b"_qs);
+        acting.actions = {RowAction::offered(u"Reached"_qs)};
+        ShownList list({ListRow::section(u"now"_qs, u"Now"_qs), item(u"a"_qs), acting});
+        list.view.setFocus();
+        const QModelIndex index = list.view.rows().indexOfKey(key);
+        if (index.isValid() && opening != u"right click")
+            list.view.setCurrentIndex(index);
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        openRowMenu(list.view, opening, list.view.visualRect(index).center());
+        QTest::qWait(50);
+        QVERIFY(!shownRowMenu());
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(actions.size(), 0);
+    }
+
+    // The row may change while its menu is open: an entry acts only while its row still offers
+    // that button as it was shown, and can take it.
+    void aMenuEntryActsOnlyWhileItsRowOffersIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("nothing changed") << u"none"_qs << true;
+        QTest::newRow("another caption") << u"caption"_qs << false;
+        QTest::newRow("now unavailable") << u"unavailable"_qs << false;
+        QTest::newRow("the row is gone") << u"gone"_qs << false;
+        QTest::newRow("a new subtitle") << u"subtitle"_qs << true;
+    }
+    void aMenuEntryActsOnlyWhileItsRowOffersIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, reported);
+        ListRow todo = item(u"t"_qs, u"Today"_qs);
+        todo.actions = {RowAction::offered(u"Done"_qs)};
+        ShownList list({item(u"a"_qs), todo});
+        list.view.setCurrentIndex(list.view.rows().indexOfKey(u"row:t"_qs));
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        QTest::keyClick(&list.view, Qt::Key_Menu);
+        QTRY_VERIFY(shownRowMenu());
+        QMenu& menu = *shownRowMenu();
+        if (change == u"caption")
+            todo.actions = {RowAction::offered(u"Reopen"_qs)};
+        else if (change == u"unavailable")
+            todo.actions = {RowAction::unavailable(u"Done"_qs, u"why"_qs)};
+        else if (change == u"subtitle")
+            todo.subtitle = u"a subtitle long enough to move the buttons onto a lower line of the row"_qs;
+        if (change == u"gone")
+            list.view.rows().setRows({item(u"a"_qs)});
+        else
+            list.view.rows().setRows({item(u"a"_qs), todo});
+        drawn();
+        chooseWithKeys(menu, menu.actions().front());
+        QTRY_VERIFY(!shownRowMenu());
+        QCOMPARE(actions.size(), reported ? 1 : 0);
+        if (reported)
+            QCOMPARE(actions.at(0).at(1).toString(), u"Done"_qs);
     }
 
     // A header stands above the rows at the height it asks for, and takes no room hidden.

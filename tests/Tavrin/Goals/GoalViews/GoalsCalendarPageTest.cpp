@@ -125,6 +125,38 @@ private Q_SLOTS:
         QCOMPARE(days.first().first().toDateTime(), fixture.at("2026-12-11 00:00"));
     }
 
+    // From the keyboard, a goal line's menu key offers its "…" by what it is for; choosing it
+    // drops the goal's own menu as a click on the symbol does, and the keys go on there.
+    void theGoalLineMenuIsReachedFromTheKeyboard()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(QStringLiteral("Demo day"), "2026-12-11 00:00");
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        RowListView& side = page.sideList();
+        side.setFocus();
+        side.setCurrentIndex(side.rows().indexOfKey(goal.selectionKey()));
+        QTest::keyClick(&side, Qt::Key_Menu);
+        auto* rowMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(rowMenu);
+        QCOMPARE(rowMenu->actions().size(), 1);
+        QCOMPARE(rowMenu->actions().front()->text(), QStringLiteral("Actions for the goal Demo day"));
+        QTest::keyClick(rowMenu, Qt::Key_Down);
+        QTest::keyClick(rowMenu, Qt::Key_Return);
+        QTRY_VERIFY(page.findChild<QMenu*>(QStringLiteral("goalActions")));
+        QMenu* goalMenu = page.findChild<QMenu*>(QStringLiteral("goalActions"));
+        QTRY_COMPARE(QApplication::activePopupWidget(), goalMenu);
+        const QRect more = side.actionButtonRect(goal.selectionKey(), QStringLiteral("…"));
+        QVERIFY(goalMenu->geometry().top() >= side.viewport()->mapToGlobal(more.topLeft()).y());
+        QTest::keyClick(goalMenu, Qt::Key_Down);
+        QTest::keyClick(goalMenu, Qt::Key_Down);
+        QCOMPARE(goalMenu->activeAction()->text(), QStringLiteral("+14 Days"));
+        QTest::keyClick(goalMenu, Qt::Key_Return);
+        QCOMPARE(fixture.goals().goal(goal.id)->due, fixture.at("2026-12-25 00:00"));
+    }
+
     // A goal line: a flag, or a check mark once reached; a medium title on one line; the second
     // line strong while the goal is overdue; the "…" while it is open; no other word.
     void aGoalLineShowsItsStatus_data()

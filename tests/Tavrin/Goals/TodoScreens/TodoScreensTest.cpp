@@ -15,10 +15,12 @@
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/XvfbDisplay.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -126,6 +128,66 @@ private Q_SLOTS:
                                     QStringLiteral("TodoEditor-") + tag));
         editor->cancel();
         QTRY_VERIFY(!TodoSheetPresenter::of(todos).editor());
+    }
+
+    // A to-do is done from the keyboard alone, typed on the display: the arrow key picks it, the
+    // desktop's menu key opens its row's menu (one menu, below the row's "Done"), and "Done" there
+    // does what the button does; the keys are the list's again afterwards.
+    void aTodoIsDoneFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("menuKey");
+        QTest::newRow("Menu") << QStringLiteral("Menu");
+        QTest::newRow("Shift+F10") << QStringLiteral("shift+F10");
+    }
+
+    void aTodoIsDoneFromTheKeyboard()
+    {
+        QFETCH(QString, menuKey);
+        ShellFixture fixture(ShellFixture::Features::None);
+        TodoStore& todos = seedTodos(fixture);
+        registerTodoViews(fixture.registry());
+        MainWindow::show(MainList::Todos, todos.todos().front().selectionKey());
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        window->resize(QSize(1440, 900));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTRY_VERIFY(window->findChild<RowListView*>(QStringLiteral("todoList")));
+        auto* list = window->findChild<RowListView*>(QStringLiteral("todoList"));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        const QString first = list->currentIndex().data(RowListModel::KeyRole).toString();
+
+        QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Down")}));
+        QTRY_VERIFY(list->currentIndex().data(RowListModel::KeyRole).toString() != first);
+        const QString key = list->currentIndex().data(RowListModel::KeyRole).toString();
+        const QRect done = list->actionButtonRect(key, QStringLiteral("Done"));
+        QVERIFY2(!done.isEmpty(), qPrintable(key));
+        const QString text = list->currentIndex().data(Qt::DisplayRole).toString();
+
+        QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("key"), menuKey}));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu->objectName(), QStringLiteral("rowButtons"));
+        QTest::qWait(300); // a second menu, if the key opened one
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QCOMPARE(window->findChildren<QMenu*>(QStringLiteral("rowButtons")).size(), 1);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().front()->text(), QStringLiteral("Done"));
+        QCOMPARE(menu->pos(), list->viewport()->mapToGlobal(done.bottomLeft() + QPoint(0, 1)));
+        shootTodos(*window, QStringLiteral("TodoList-row-menu-") + QString::fromUtf8(QTest::currentDataTag()));
+
+        QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        const auto isDone = [&todos, &text] {
+            for (const Todo& todo : todos.todos())
+                if (todo.text == text)
+                    return !todo.open();
+            return false;
+        };
+        QTRY_VERIFY(isDone());
+        QTRY_VERIFY(list->hasFocus());
     }
 
     // Today: the due to-dos with their "Done", then an overdue goal with its three actions,
