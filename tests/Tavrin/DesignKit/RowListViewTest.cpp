@@ -497,6 +497,8 @@ private Q_SLOTS:
                 : list.view.viewport()->mapToGlobal(list.view.quickButtonRect(u"row:b"_qs, Verdict::Park).bottomLeft()
                                                     + QPoint(0, 1));
             QCOMPARE(menu.pos(), corner);
+            if (chosen == 3 && opening == u"Menu key")
+                QVERIFY(!test::screenshot(menu, u"RowListView-row-menu"_qs, menu.size()).isNull());
             chooseWithKeys(menu, menu.actions().at(chosen));
             QTRY_VERIFY(!shownRowMenu());
         }

@@ -136,20 +136,22 @@ private Q_SLOTS:
     void aTodoIsDoneFromTheKeyboard_data()
     {
         QTest::addColumn<QString>("menuKey");
-        QTest::newRow("Menu") << QStringLiteral("Menu");
-        QTest::newRow("Shift+F10") << QStringLiteral("shift+F10");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("Menu-1440x900") << QStringLiteral("Menu") << QSize(1440, 900);
+        QTest::newRow("Shift+F10-minimum") << QStringLiteral("shift+F10") << QSize(1100, 700);
     }
 
     void aTodoIsDoneFromTheKeyboard()
     {
         QFETCH(QString, menuKey);
+        QFETCH(QSize, size);
         ShellFixture fixture(ShellFixture::Features::None);
         TodoStore& todos = seedTodos(fixture);
         registerTodoViews(fixture.registry());
         MainWindow::show(MainList::Todos, todos.todos().front().selectionKey());
         MainWindowView* window = MainWindow::window();
         QVERIFY(window);
-        window->resize(QSize(1440, 900));
+        window->resize(size);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
