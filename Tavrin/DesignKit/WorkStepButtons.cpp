@@ -44,7 +44,8 @@ int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vect
     return int(counted.size());
 }
 
-WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(parent)
+WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent)
+    : QWidget(parent), m_points(points)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,10 +55,13 @@ WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(
 
 void WorkStepButtons::setState(const State& state)
 {
+    if (m_shown == state)
+        return;
+    m_shown = state;
     QLayout* row = layout();
     WidgetSwap::clear(*row);
     for (const Button& button : buttons(state)) {
-        auto* shown = new LinkButton(PlatformText::onControl(button.label));
+        auto* shown = new LinkButton(PlatformText::onControl(button.label), m_points);
         shown->setEnabled(button.enabled);
         shown->setToolTip(button.tooltip);
         connect(shown, &LinkButton::clicked, this, [this, step = button.step] { emitStep(step); });
