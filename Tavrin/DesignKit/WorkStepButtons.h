@@ -62,6 +62,8 @@ Q_SIGNALS:
 
 private:
     void emitStep(Step step);
+    // The place of the button with the keyboard focus; -1 when none has it.
+    int focusedButton() const;
 
     double m_points;
     std::optional<State> m_shown;
