@@ -21,10 +21,10 @@ namespace {
 
 using namespace tavrin;
 
-constexpr int goalCount = 500;
-constexpr int todoCount = 2000;
-constexpr int rebuilds = 20;
-constexpr int repeats = 3;
+using bench::SampleGoals::goalCount;
+using bench::SampleGoals::rebuilds;
+using bench::SampleGoals::repeats;
+using bench::SampleGoals::todoCount;
 
 const LocalCalendar& calendar = bench::SampleGoals::calendar();
 const QDateTime& now = bench::SampleGoals::now();

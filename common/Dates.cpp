@@ -12,9 +12,35 @@ QDateTime referenceDate()
     return QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
 }
 
+namespace {
+
+// Writes `value` as `width` digits, zero-padded, ending just before `end`.
+void putDigits(QChar* end, int value, int width)
+{
+    for (int i = 0; i < width; ++i, value /= 10)
+        *--end = QChar(u'0' + value % 10);
+}
+
+} // namespace
+
 QString toIso8601(const QDateTime& date)
 {
-    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+    const QDateTime utc = date.toUTC();
+    const QDate day = utc.date();
+    if (day.year() < 0 || day.year() > 9999 || !utc.isValid())
+        return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+    // Written by hand: the files that hold thousands of dates are saved often, and a format
+    // string is parsed anew at each call.
+    const QTime time = utc.time();
+    QString text(QStringLiteral("0000-00-00T00:00:00Z"));
+    QChar* digits = text.data();
+    putDigits(digits + 4, day.year(), 4);
+    putDigits(digits + 7, day.month(), 2);
+    putDigits(digits + 10, day.day(), 2);
+    putDigits(digits + 13, time.hour(), 2);
+    putDigits(digits + 16, time.minute(), 2);
+    putDigits(digits + 19, time.second(), 2);
+    return text;
 }
 
 std::optional<QDateTime> parseIso8601(const QString& text)

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
+
 namespace tavrin::json {
 
 QString typeName(const QJsonValue& value)
@@ -134,27 +136,28 @@ QJsonObject parseObject(const QByteArray& bytes)
 
 namespace {
 
-// Qt indents by four spaces; the stored files use two.
+// Qt indents by four spaces; the stored files use two. Written through a pointer: the files
+// run to hundreds of kilobytes and are saved on every change.
 QByteArray reindent(const QByteArray& fourSpaced)
 {
-    QByteArray out;
-    out.reserve(fourSpaced.size());
+    QByteArray out(fourSpaced.size(), Qt::Uninitialized);
+    char* write = out.data();
     bool atLineStart = true;
-    int spaces = 0;
-    for (char c : fourSpaced) {
+    qsizetype spaces = 0;
+    for (const char c : fourSpaced) {
         if (atLineStart && c == ' ') {
             ++spaces;
             continue;
         }
         if (atLineStart) {
-            out.append(QByteArray(spaces / 2, ' '));
+            write = std::fill_n(write, spaces / 2, ' ');
             spaces = 0;
             atLineStart = false;
         }
-        out.append(c);
-        if (c == '\n')
-            atLineStart = true;
+        *write++ = c;
+        atLineStart = c == '\n';
     }
+    out.truncate(write - out.constData());
     return out;
 }
 

@@ -7,21 +7,27 @@ namespace tavrin::json {
 QByteArray prettySortedSpaced(const QJsonValue& value)
 {
     const QByteArray pretty = prettySorted(value);
-    QByteArray out;
-    out.reserve(pretty.size() + pretty.size() / 8);
+    // Each character becomes at most two; written through a pointer, as the file is large.
+    QByteArray out(pretty.size() * 2, Qt::Uninitialized);
+    char* write = out.data();
     bool inString = false;
     bool escaped = false;
     for (const char c : pretty) {
         if (!inString) {
             inString = c == '"';
-            out.append(c == ':' ? QByteArrayView(" :") : QByteArrayView(&c, 1));
+            if (c == ':')
+                *write++ = ' ';
+            *write++ = c;
             continue;
         }
         const bool afterBackslash = escaped;
         escaped = !afterBackslash && c == '\\';
         inString = afterBackslash || c != '"';
-        out.append(c == '/' && !afterBackslash ? QByteArrayView("\\/") : QByteArrayView(&c, 1));
+        if (c == '/' && !afterBackslash)
+            *write++ = '\\';
+        *write++ = c;
     }
+    out.truncate(write - out.constData());
     return out;
 }
 

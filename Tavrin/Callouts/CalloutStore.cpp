@@ -165,8 +165,10 @@ QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
     QPointer self(this);
     QCoro::Task<bool> storing = callouts->storeNew(find);
     const bool stored = co_await storing;
-    if (stored && enrich && callouts && self)
+    if (stored && enrich && callouts && self) {
+        showPreparing();
         annotateInBackground(std::move(find)); // runs on by itself
+    }
     co_return stored;
 }
 
@@ -175,7 +177,6 @@ QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QStrin
     QPointer self(this);
     // The database may be replaced while the AI works: the run then ends with the old one.
     QPointer callouts(&actions());
-    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
     QCoro::Task<Find> enriching = callouts->enrich(find, std::move(linkContent));
     const Find enriched = co_await enriching;
     if (!self || !callouts)
@@ -201,7 +202,7 @@ QCoro::Task<> CalloutStore::rereadLink(QUuid id)
     const Find find = *found;
     // The link is read before the preparation, so that its text is renewed also without an AI.
     QPointer self(this);
-    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
+    showPreparing();
     QCoro::Task<std::optional<QString>> reading = actions().readLinkAnew(find);
     std::optional<QString> content = co_await reading;
     if (!self)
@@ -415,6 +416,12 @@ void CalloutStore::snoozeRueckfrage(const QUuid& id, const QDateTime& now)
 std::optional<QString> CalloutStore::projectName(const std::optional<QString>& path) const
 {
     return CalloutNames::projectName(path, m_store.state().cachedFolders);
+}
+
+// Shown from the moment a callout is stored, or its link is read again, until the AI has placed it.
+void CalloutStore::showPreparing()
+{
+    m_store.setStatusMessage(QStringLiteral("📥 Callout captured — preparing…"));
 }
 
 QString CalloutStore::placeName(const Find& find) const

@@ -169,6 +169,8 @@ private:
     // anything) and returns what the AI is told of it.
     QCoro::Task<QString> readLinkOf(Find find);
     static void keepPoints(const Find& find, const QStringList& points);
+    // "preparing…" in the status line, until the enrichment announces the callout's place.
+    void showPreparing();
     // The enrichment of a stored callout: merged into its row as it is then, announced with the
     // callout and its place, and a question or task answered after that.
     QCoro::Task<> annotateInBackground(Find find, std::optional<QString> linkContent = std::nullopt);

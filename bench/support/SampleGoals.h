@@ -13,6 +13,13 @@
 
 namespace tavrin::bench::SampleGoals {
 
+// The portfolio both benchmarks measure, and how they time it: each figure is the best of
+// `repeats` runs of `rebuilds` rebuilds.
+inline constexpr int goalCount = 500;
+inline constexpr int todoCount = 2000;
+inline constexpr int rebuilds = 20;
+inline constexpr int repeats = 3;
+
 const LocalCalendar& calendar();
 // The moment every benchmark of goals and to-dos runs at.
 const QDateTime& now();

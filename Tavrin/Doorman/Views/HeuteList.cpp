@@ -3,9 +3,11 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Goals/Views/GoalRows.h"
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -51,11 +53,9 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(doorman, &DoormanStore::matchesChanged, this, &HeuteList::refresh);
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::goalsChanged, this, &HeuteList::refresh);
-    if (TodoStore* todos = store.findSlice<TodoStore>()) {
+    if (TodoStore* todos = store.findSlice<TodoStore>())
         connect(todos, &TodoStore::todosChanged, this, &HeuteList::refresh);
-        connect(this, &RowListView::actionChosen, this,
-                [todos](const QString& key, const QString&) { TodoActions::toggleDone(*todos, key); });
-    }
+    connect(this, &RowListView::actionChosen, this, &HeuteList::runAction);
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);
     connect(this, &QAbstractItemView::clicked, this, &HeuteList::openTable);
@@ -75,13 +75,20 @@ std::vector<ListRow> HeuteList::linesOf(WibbeltStore& store, const QDateTime& no
         for (const Todo& todo : Todos::due(todos->todos(), todos->now(), todos->calendar()))
             dueTodos.push_back(TodoRows::row(*todos, todo, todos->now()));
     }
+    std::vector<ListRow> overdueGoals;
+    if (const GoalStore* goals = store.findSlice<GoalStore>()) {
+        for (const TodayGoal& overdue : model.overdue) {
+            if (const std::optional<Goal> goal = goals->goal(overdue.id))
+                overdueGoals.push_back(GoalRows::listRow(*goals, *goal, goals->now()));
+        }
+    }
     const SteeringStore* steering = store.findSlice<SteeringStore>();
     const auto costHint = [steering](const QString& path) {
         return steering ? steering->costHint(path) : std::nullopt;
     };
     return HeuteListRows::rows({model, card, items, now, !config.watchedFolders.empty(),
                                 qsizetype(SteeringSlices::active(items, now).size()), config.maxActiveProjects,
-                                std::move(dueTodos), costHint});
+                                std::move(dueTodos), std::move(overdueGoals), costHint});
 }
 
 // A click on a summary line opens the project table on its slice.
@@ -125,6 +132,18 @@ void HeuteList::keepSelection(const std::vector<QUuid>& before, const std::vecto
         return;
     if (const auto moved = HeuteListRows::movedSelection(before, after, *selected))
         m_store.setMainSelection(MainRoute::ofProject(*moved));
+}
+
+// A row action is a due to-do's "Done" or an overdue goal's "Reached", "+14 Days" or "Change…".
+void HeuteList::runAction(const QString& key, const QString& action)
+{
+    GoalStore* goals = m_store.findSlice<GoalStore>();
+    if (const auto goal = goals ? GoalRows::goalOfKey(*goals, key) : std::nullopt) {
+        GoalActions::run(*goals, *goal, action);
+        return;
+    }
+    if (TodoStore* todos = m_store.findSlice<TodoStore>())
+        TodoActions::toggleDone(*todos, key);
 }
 
 void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,

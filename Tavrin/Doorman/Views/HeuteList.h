@@ -42,6 +42,7 @@ private:
     void openTable(const QModelIndex& index);
     // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);
+    void runAction(const QString& key, const QString& action);
     void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
 
     WibbeltStore& m_store;

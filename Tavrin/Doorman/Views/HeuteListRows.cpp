@@ -2,9 +2,7 @@
 
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringTexts.h"
-#include "common/Uuid.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -68,17 +66,13 @@ void decisions(Rows& rows, const Inputs& in)
     }
 }
 
+// The heading counts the overdue goals of the model; the rows are the goals list's own.
 void overdueGoals(Rows& rows, const Inputs& in)
 {
     if (in.model.overdue.empty())
         return;
     heading(rows, QStringLiteral("overdue"), QStringLiteral("Goal overdue"), qsizetype(in.model.overdue.size()));
-    for (const TodayGoal& goal : in.model.overdue)
-        rows.push_back(ListRow::item(
-            QStringLiteral("goal:") + goal.id.toString(QUuid::WithoutBraces), goal.text,
-            QStringLiteral("due ")
-                + (goal.dueDay.isEmpty() ? QLocale(QLocale::English).toString(goal.due.date()) : goal.dueDay),
-            RowMark::status(Qt::red), MainRoute::of(RouteKind::Goal, uuids::toText(goal.id))));
+    rows.insert(rows.end(), in.overdueGoals.begin(), in.overdueGoals.end());
 }
 
 // Why to let it go (the decision, else the proposal's reasons, possibly none), then what that

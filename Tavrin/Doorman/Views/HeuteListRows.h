@@ -2,9 +2,9 @@
 
 // The lines of the "Decide Today" list as the list model takes them, drawn from the today
 // model: the Continue limit's warning and the summary of the open proposals (each line opens
-// the project table on its slice), the day's decisions with their quick verdicts, overdue goals, this week's project to
-// finish and the one to let go, and new projects that resemble an older one, each group under
-// its heading; "Nothing to decide today." once a watched portfolio leaves nothing to decide.
+// the project table on its slice), the day's decisions with their quick verdicts, overdue goals
+// (the goals list's rows, handed in), this week's project to finish and the one to let go, and
+// new projects that resemble an older one, each group under its heading; "Nothing to decide today." once a watched portfolio leaves nothing to decide.
 // Pure: the model, the steering rows and the time come in as arguments.
 
 #include "Tavrin/DesignKit/ListRow.h"
@@ -29,6 +29,8 @@ struct Inputs {
     qsizetype continuing = 0; // projects decided to continue
     qint64 limit = 0; // the most the user wants on Continue
     std::vector<ListRow> dueTodos; // the rows of the open to-dos due today or earlier
+    // The goal rows of the overdue goals, as the goals list shows them, with their actions.
+    std::vector<ListRow> overdueGoals;
     // What a project still costs (the cost radar's hint), by folder; none when empty.
     std::function<std::optional<QString>(const QString& path)> costHint = {};
 };

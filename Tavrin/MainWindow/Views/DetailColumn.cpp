@@ -5,9 +5,9 @@
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/PageFrame.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -17,17 +17,6 @@
 #include <algorithm>
 
 namespace tavrin {
-
-QWidget* framedPage(QWidget* page)
-{
-    auto* frame = new QWidget;
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(56, 18, 56, 40);
-    page->setMaximumWidth(760);
-    row->addWidget(page, 1, Qt::AlignTop);
-    row->addStretch(0);
-    return frame;
-}
 
 DetailColumn::DetailColumn(WibbeltStore& store, const MainRegistry& registry, QWidget* parent)
     : QWidget(parent),
@@ -109,7 +98,7 @@ void DetailColumn::refresh()
             m_barSlot->addWidget(m_bar);
         m_page = buildPage(route);
         if (m_page) {
-            m_scroll->setWidget(framedPage(m_page));
+            m_scroll->setWidget(new PageFrame(m_page));
             m_scroll->verticalScrollBar()->setValue(0);
         }
     }

@@ -61,8 +61,4 @@ private:
     QString m_identity;
 };
 
-// The page inside its frame: padded 56 left and right, 18 above and 40 below, at most 760
-// wide, at the column's leading edge.
-QWidget* framedPage(QWidget* page);
-
 } // namespace tavrin

@@ -83,6 +83,9 @@ void AppHotKeyRow::start()
     m_recording = true;
     showProblem(std::nullopt);
     qApp->installEventFilter(this);
+    // An active grab of the whole keyboard: keys another program (or our own open-app
+    // shortcut) holds on the display would otherwise go to that holder, never to the row.
+    grabKeyboard();
     refresh();
 }
 
@@ -91,6 +94,7 @@ void AppHotKeyRow::stop()
     if (!m_recording)
         return;
     m_recording = false;
+    releaseKeyboard();
     qApp->removeEventFilter(this);
     refresh();
 }

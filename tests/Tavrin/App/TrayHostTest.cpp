@@ -1,3 +1,4 @@
+#include "Tavrin/Platform/GlobalHotKey.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
@@ -118,6 +119,15 @@ private Q_SLOTS:
         QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(icon.center().x()),
                                             QString::number(icon.center().y()), u"click"_qs, u"1"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
+    }
+
+    // An open-app shortcut another program holds leaves the launch silent; the log keeps it.
+    void aShortcutAnotherProgramHoldsIsOnlyLogged()
+    {
+        const auto other = GlobalHotKey::create(40, 2304, [] {}); // Ctrl+Alt+K, the default
+        QVERIFY(other);
+        startTrayAndApp(RunningApp::Options{.automation = false});
+        QTRY_VERIFY_WITH_TIMEOUT(trayAppLog().contains(u"Open-app shortcut ⌥⌘K not registered"_qs), 10000);
     }
 
     // Without a tray (a stock GNOME desktop) the panel opens as a window at launch, so the user

@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
+#include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -14,8 +15,10 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QAbstractScrollArea>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -141,6 +144,13 @@ private Q_SLOTS:
         QCOMPARE(window->size(), size);
         const QString name = u"Para-"_qs + QString::fromUtf8(QTest::currentDataTag());
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry()), name));
+        if (screen == u"areas"_qs || screen == u"vocab"_qs) {
+            // The page fits its column: the padding gives way before the page scrolls sideways.
+            auto* detail = window->findChild<DetailColumn*>();
+            QVERIFY(detail);
+            for (const auto* scroll : detail->findChildren<QAbstractScrollArea*>())
+                QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        }
         if (screen == u"areas"_qs) {
             // Deleting asks in a sheet at the window's top edge.
             auto* page = window->findChild<AreaPage*>();

@@ -1,4 +1,9 @@
+#include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/Doorman/Views/HeuteList.h"
+#include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/TodoEditor.h"
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
@@ -121,6 +126,44 @@ private Q_SLOTS:
                                     QStringLiteral("TodoEditor-") + tag));
         editor->cancel();
         QTRY_VERIFY(!TodoSheetPresenter::of(todos).editor());
+    }
+
+    // Today: the due to-dos with their "Done", then an overdue goal with its three actions,
+    // each action whole on the display.
+    void todayOnScreen_data() { todosOnScreen_data(); }
+
+    void todayOnScreen()
+    {
+        QFETCH(QSize, size);
+        ShellFixture fixture(ShellFixture::Features::None);
+        seedTodos(fixture);
+        QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively();
+        GoalStore& goals = fixture.store().attach<GoalStore>();
+        goals.setClock([] { return todoScreenAt("2026-12-09 15:30"); });
+        goals.setCalendar(todoScreenCalendar);
+        Goal late;
+        late.text = QStringLiteral("Pricing page live");
+        late.due = todoScreenAt("2026-12-04 00:00");
+        late.setAt = todoScreenAt("2026-11-01 09:00");
+        goals.saveGoal(late);
+        registerDoormanViews(fixture.registry());
+        registerGoalViews(fixture.registry());
+        registerTodoViews(fixture.registry());
+
+        MainWindow::show(MainList::Heute, late.selectionKey());
+        MainWindowView* window = MainWindow::window();
+        QVERIFY(window);
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(window->findChild<HeuteList*>());
+        auto* today = window->findChild<HeuteList*>();
+        QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("goalPage")));
+        for (const QString& action : {QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}) {
+            const QRect button = today->actionButtonRect(late.selectionKey(), action);
+            QVERIFY2(today->viewport()->rect().contains(button), qPrintable(action));
+        }
+        QVERIFY(!today->horizontalScrollBar()->isVisible());
+        shootTodos(*window, QStringLiteral("Today-") + QString::fromUtf8(QTest::currentDataTag()));
     }
 };
 

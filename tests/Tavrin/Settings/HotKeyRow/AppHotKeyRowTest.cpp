@@ -137,6 +137,25 @@ private Q_SLOTS:
         QCOMPARE(WibbeltConfig::load().appHotKey, AppHotKey{});
     }
 
+    // While recording, keys another X client holds, and the open-app shortcut itself, reach
+    // the row instead of their holder: the held ones are refused with the reason.
+    void heldKeysReachTheRowWhileRecording()
+    {
+        auto other = GlobalHotKey::create(rowKeyY, rowCtrlAlt, [] {});
+        QVERIFY(other);
+        QSignalSpy presses(&center(), &AppHotKeyCenter::pressed);
+        clickToRecord(QStringLiteral("Ctrl+Alt+K"));
+        QVERIFY(rowType(QStringLiteral("ctrl+alt+k")));
+        QTRY_VERIFY(!row().isRecording());
+        QCOMPARE(presses.size(), 0);
+        QVERIFY(rowProblem(row()).isEmpty());
+
+        clickToRecord(QStringLiteral("Ctrl+Alt+K"));
+        QVERIFY(rowType(QStringLiteral("ctrl+alt+y")));
+        QTRY_VERIFY(!row().isRecording());
+        QCOMPARE(rowProblem(row()), QStringLiteral("Another app already uses Ctrl+Alt+Y. Choose other keys."));
+    }
+
     // Keys another X client holds are saved but refused with the reason, and grabbed by nobody
     // of ours.
     void keysAnotherClientHoldsAreRefused()
