@@ -46,8 +46,7 @@ int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vect
     return int(counted.size());
 }
 
-WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent)
-    : QWidget(parent), m_points(points)
+WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent) : QWidget(parent), m_points(points)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,8 +10,7 @@ int focusedCount(const QStringList& focusPaths, const std::vector<SteeringItem>&
     return int(FocusLists::focus(focusPaths, items, now).size());
 }
 
-WorkStepButtons::State state(const SteeringItem& item, const QStringList& focusPaths, int focused,
-                             const QDateTime& now)
+WorkStepButtons::State state(const SteeringItem& item, const QStringList& focusPaths, int focused, const QDateTime& now)
 {
     return {item.inProgress(now), WorkStepButtons::inFocus(focusPaths, item.path), focused};
 }
