@@ -1,5 +1,6 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -18,6 +19,13 @@ GrowingTextField::GrowingTextField(const QString& placeholder, Enter enter, QWid
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(document(), &QTextDocument::contentsChanged, this, &GrowingTextField::fitHeight);
+    fitHeight();
+}
+
+void GrowingTextField::setLeastLines(int lines)
+{
+    m_leastLines = std::clamp(lines, minLines, maxLines);
+    m_textHeight = 0; // measured again below
     fitHeight();
 }
 
@@ -72,7 +80,7 @@ GrowingTextField::Measure GrowingTextField::measure() const
 void GrowingTextField::fitHeight()
 {
     const Measure text = measure();
-    const int lines = std::clamp(text.lines, minLines, maxLines);
+    const int lines = std::clamp(text.lines, m_leastLines, maxLines);
     if (lines == m_lines && text.height == m_textHeight)
         return;
     m_lines = lines;
@@ -81,7 +89,9 @@ void GrowingTextField::fitHeight()
     // spacing), its margins, and the pixel it keeps free below them: with one pixel less it
     // would offer to scroll a field that shows all of its text.
     const int margins = int(std::ceil(2 * document()->documentMargin())) + 1;
-    setFixedHeight(text.height + margins + 2 * frameWidth());
+    // Kept lines that hold no text yet are as tall as a line of the field's font.
+    const int empty = std::max(0, lines - text.lines) * int(std::ceil(QFontMetricsF(font()).lineSpacing()));
+    setFixedHeight(text.height + empty + margins + 2 * frameWidth());
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #pragma once
 
-// A text field that grows with what is typed: one line when empty, up to four, then it scrolls.
+// A text field that grows with what is typed: one line when empty (or the lines it is told to
+// keep), up to four, then it scrolls.
 // Where Enter submits, Shift+Enter starts a new line; elsewhere Enter does, as in any editor.
 
 #include <QPlainTextEdit>
@@ -20,8 +21,10 @@ public:
     explicit GrowingTextField(const QString& placeholder, Enter enter = Enter::newLine, QWidget* parent = nullptr);
 
     QString text() const { return toPlainText(); }
-    // The lines the field is tall now, between minLines and maxLines.
+    // The lines the field is tall now, between its least lines and maxLines.
     int shownLines() const { return m_lines; }
+    // At least this many lines tall, however little is typed (at most maxLines).
+    void setLeastLines(int lines);
 
 Q_SIGNALS:
     // Enter was pressed in a field whose Enter submits.
@@ -42,6 +45,7 @@ private:
     void fitHeight();
 
     Enter m_enter;
+    int m_leastLines = minLines;
     int m_lines = 0;
     int m_textHeight = 0;
 };

@@ -8,6 +8,7 @@
 #include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowMark.h"
 
+#include <QFont>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,25 @@ struct ListRow {
         bool operator==(const Quick&) const = default;
     };
 
+    // How the second line is set: quiet (the secondary colour), strong (semibold as well: the
+    // row needs a look, an overdue goal), or alert (red: something is late).
+    enum class SubtitleLook {
+        quiet,
+        strong,
+        alert,
+    };
+
     QString key;
     Kind kind = Kind::row;
     QString title;
+    // The title's weight: the lists' semibold, or a quieter one where the line is one of many
+    // small ones beside other content.
+    QFont::Weight titleWeight = QFont::DemiBold;
+    // How many lines the title may wrap onto before its end is cut; pills and the trailing text
+    // stay on its first line.
+    int titleLines = 1;
     QString subtitle;
+    SubtitleLook subtitleLook = SubtitleLook::quiet;
     std::optional<RowMark> mark;
     // Short texts on capsules at the end of the title line.
     QStringList pills;
@@ -49,11 +65,15 @@ struct ListRow {
     // The symbol of an empty line; none draws the text alone.
     QString icon;
     std::optional<Quick> quick;
-    // Link-style actions below the texts, after any quick verdicts ("Reached", "Change…"); a
-    // click on one that can be taken reports its caption instead of selecting the row.
+    // Link-style actions below the texts, after any quick verdicts ("Reached", "Change…"), and
+    // those drawn as a symbol at the trailing end; a click on one that can be taken reports its
+    // caption instead of selecting the row.
     QList<RowAction> actions;
     // What selecting the row opens; a row without a route cannot be selected.
     QString route;
+    // What the pointer resting on the row says it does ("Open goal"); where a text is cut, the
+    // whole texts are told instead.
+    QString tooltip;
 
     bool selectable() const { return kind == Kind::row && !route.isEmpty(); }
     bool operator==(const ListRow&) const = default;

@@ -4,12 +4,17 @@ namespace tavrin {
 
 RowAction RowAction::offered(QString caption, QString tooltip)
 {
-    return RowAction{std::move(caption), true, std::move(tooltip)};
+    return RowAction{std::move(caption), true, std::move(tooltip), {}};
 }
 
 RowAction RowAction::unavailable(QString caption, QString reason)
 {
-    return RowAction{std::move(caption), false, std::move(reason)};
+    return RowAction{std::move(caption), false, std::move(reason), {}};
+}
+
+RowAction RowAction::trailingSymbol(QString caption, QString symbol, QString label)
+{
+    return RowAction{std::move(caption), true, std::move(label), std::move(symbol)};
 }
 
 QList<RowAction> RowAction::offered(const QStringList& captions)
@@ -33,7 +38,7 @@ QStringList RowAction::captions(const QList<RowAction>& actions)
 QString RowAction::accessibleText() const
 {
     if (enabled)
-        return caption;
+        return symbol.isEmpty() || tooltip.isEmpty() ? caption : tooltip; // a symbol's label
     const QString said = caption + QStringLiteral(", unavailable");
     return tooltip.isEmpty() ? said : said + QStringLiteral(": ") + tooltip;
 }

@@ -51,6 +51,10 @@ QPalette activePalette(const QStyleOptionViewItem& option)
 
 void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const QPalette& palette)
 {
+    if (const QString* symbol = mark.symbolName()) {
+        Icons::paint(painter, QRectF(frame), *symbol, Color::secondary(palette));
+        return;
+    }
     if (const QColor* color = mark.statusColor()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -62,6 +66,12 @@ void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const
     }
     const PortfolioDecision::Verdict* verdict = mark.verdictValue();
     VerdictGlyph::paint(painter, QRectF(frame), verdict ? std::optional(*verdict) : std::nullopt, palette);
+}
+
+// Red text that reads on the window: a late date, a count that waits for the user.
+QColor alertInk(const QPalette& palette)
+{
+    return Color::legible(Color::systemRed(), palette.color(QPalette::Window));
 }
 
 // `fill` laid with its opacity over the opaque `base`.
@@ -149,8 +159,7 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListRow::Kind::warning:
-        paintText(*painter, layout.title, fonts.message,
-                  Color::legible(Color::systemRed(), palette.color(QPalette::Window)), layout.titleText,
+        paintText(*painter, layout.title, fonts.message, alertInk(palette), layout.titleText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListRow::Kind::link:
@@ -169,10 +178,13 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         Shapes::rounded(painter, QRectF(layout.background), rowRadius, *fill);
     if (row.mark)
         paintMark(painter, layout.mark, *row.mark, palette);
-    paintText(painter, layout.title, look.fonts.title, Color::primary(palette), layout.titleText);
+    const bool titleWraps = layout.titleText.contains(u'\n');
+    paintText(painter, layout.title, look.fonts.titleOf(row), Color::primary(palette), layout.titleText,
+              titleWraps ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
     if (!layout.subtitleText.isEmpty())
-        paintText(painter, layout.subtitle, look.fonts.subtitle, Color::secondary(palette), layout.subtitleText,
-                  Qt::AlignLeft | Qt::AlignTop);
+        paintText(painter, layout.subtitle, look.fonts.subtitleOf(row),
+                  row.subtitleLook == ListRow::SubtitleLook::alert ? alertInk(palette) : Color::secondary(palette),
+                  layout.subtitleText, Qt::AlignLeft | Qt::AlignTop);
     for (const RowLayout::Pill& pill : layout.pills) {
         Shapes::rounded(painter, QRectF(pill.rect), pill.rect.height() / 2.0, Color::quaternaryFill(palette),
                         Shapes::Stroke{Color::quaternary(palette), 0.5});
@@ -183,8 +195,7 @@ void RowDelegate::paintItem(QPainter& painter, const QModelIndex& index, const L
         paintText(painter, layout.mono, look.fonts.mono, Color::secondary(palette), layout.monoText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine);
     if (!layout.trailingText.isEmpty()) {
-        const QColor color = row.trailingAlert ? Color::legible(Color::systemRed(), palette.color(QPalette::Window))
-                                               : Color::secondary(palette);
+        const QColor color = row.trailingAlert ? alertInk(palette) : Color::secondary(palette);
         paintText(painter, layout.trailing, row.trailingAlert ? look.fonts.trailingAlert : look.fonts.trailing, color,
                   layout.trailingText, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
     }
@@ -210,6 +221,12 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
     for (std::size_t at = 0; at < layout.buttons.size(); ++at) {
         const RowLayout::Button& button = layout.buttons[at];
         const QColor tint = VerdictLook::color(button.choice.verdict);
+        const bool under = look.hovered && button.rect.contains(m_hoverPoint);
+        const bool held = m_pressedIndex == index && m_pressedButton == at;
+        if (!button.symbol.isEmpty()) {
+            paintSymbolButton(painter, button, look, button.enabled && under, button.enabled && held);
+            continue;
+        }
         if (!button.enabled) {
             // Never a button shape, hovered or not: dimmed, and readable on the row's fill.
             const QColor window = palette.color(QPalette::Window);
@@ -224,8 +241,6 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
                       button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
             continue;
         }
-        const bool under = button.rect.contains(m_hoverPoint);
-        const bool held = m_pressedIndex == index && m_pressedButton == at;
         QColor fill = button.choice.tinted ? tint : Color::quaternaryFill(palette);
         if (held)
             fill = button.choice.tinted ? tint.darker(125) : Color::tertiary(palette);
@@ -237,6 +252,21 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
                   button.choice.tinted ? Color::onFill(fill) : Color::primary(palette), button.choice.title,
                   Qt::AlignCenter | Qt::TextSingleLine);
     }
+}
+
+// Borderless: the symbol alone in the quiet colour, on a soft fill while the pointer is on it.
+void RowDelegate::paintSymbolButton(QPainter& painter, const RowLayout::Button& button, const Look& look, bool under,
+                                    bool held)
+{
+    const QPalette& palette = look.palette;
+    if (held || under)
+        Shapes::rounded(painter, QRectF(button.rect), buttonRadius,
+                        held ? Color::quaternary(palette) : Color::quaternaryFill(palette));
+    const QColor ink = button.enabled ? Color::secondary(palette)
+                                      : unavailableInk(palette, palette.color(QPalette::Window));
+    QRectF symbol(0, 0, RowLayout::symbolSide, RowLayout::symbolSide);
+    symbol.moveCenter(QRectF(button.rect).center());
+    Icons::paint(painter, symbol, button.symbol, ink);
 }
 
 // A row of a RowListModel keeps the height it was measured at until its shape changes, so that
@@ -306,9 +336,10 @@ bool RowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QS
     QString tip;
     if (const RowLayout::Button* button = layout.buttonAt(event->pos()))
         tip = button->choice.tooltip;
-    else if (row.kind == ListRow::Kind::row
-             && (layout.titleText != row.title || layout.subtitleText.endsWith(QChar(0x2026))))
-        tip = index.data(Qt::ToolTipRole).toString(); // only what was cut needs telling
+    else if (row.kind == ListRow::Kind::row && (layout.titleCut || layout.subtitleCut))
+        tip = index.data(Qt::ToolTipRole).toString(); // what was cut, before what the row does
+    else if (row.kind == ListRow::Kind::row)
+        tip = row.tooltip;
     if (tip.isEmpty()) {
         QToolTip::hideText();
         return false;

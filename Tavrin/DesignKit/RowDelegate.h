@@ -1,12 +1,12 @@
 #pragma once
 
 // Paints the lines of a RowListModel in the row vocabulary: an item's mark, title, grey
-// subtitle, pills and quick verdict buttons; section headings; empty lines with their symbol;
-// warning lines. Hover and selection are soft fills in the palette's own text colour. Quick
-// verdict buttons are areas of the painted row: they show as text, as buttons while the
-// pointer is on their row, and a click on one reports its verdict instead of selecting the row.
-// Row actions go the same way, except one that cannot be taken: it stays dimmed text, its
-// tooltip gives the reason, and a click on it neither reports it nor selects the row.
+// subtitle, pills, quick verdict buttons and the symbols of actions at its end; section
+// headings; empty lines with their symbol; warning lines. Hover and selection are soft fills in the palette's own text
+// colour. Quick verdict buttons are areas of the painted row: they show as text, as buttons while the pointer is on
+// their row, and a click on one reports its verdict instead of selecting the row. Row actions go the same way, except
+// one that cannot be taken: it stays dimmed text, its tooltip gives the reason, and a click on it neither reports it
+// nor selects the row.
 
 #include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowLayout.h"
@@ -59,6 +59,8 @@ private:
                    const Look& look) const;
     void paintButtons(QPainter& painter, const QModelIndex& index, const ListRow& row, const RowLayout& layout,
                       const Look& look) const;
+    static void paintSymbolButton(QPainter& painter, const RowLayout::Button& button, const Look& look, bool under,
+                                  bool held);
     static std::optional<QColor> rowFill(const ListRow& row, const Look& look);
 
     QPersistentModelIndex m_hoverIndex;

@@ -34,32 +34,44 @@ constexpr int iconSide = 15;
 constexpr int iconGap = 6;
 constexpr int linkAbove = 10;
 constexpr int linkBelow = 6;
+constexpr int endPaddingX = 4; // around an action's symbol at the trailing end, inside its button
+constexpr int endPaddingY = 3;
+constexpr int endGap = 8; // between the texts and the symbols
 
 int textLeft(const QRect& rect)
 {
     return rect.left() + side + markFrame + markGap;
 }
 
+// Text broken into lines, and whether its end had to be cut.
+struct Wrapped {
+    QStringList lines;
+    bool cut = false;
+};
+
 // The text broken into lines of `width`, at most `limit` of them, the last one cut with an
 // ellipsis when text is left over.
-QStringList wrapped(const QFont& font, const QString& text, int width, int limit)
+Wrapped wrapped(const QFont& font, const QString& text, int width, int limit)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    QStringList lines;
+    Wrapped result;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        if (lines.size() == limit - 1) {
-            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+        if (result.lines.size() == limit - 1) {
+            const QString rest = text.mid(line.textStart());
+            const QString shown = QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            result.lines << shown;
+            result.cut = shown != rest;
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        result.lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return lines;
+    return result;
 }
 
 int wrappedHeight(const QFont& font, const QString& text, int width)
@@ -82,6 +94,8 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     }
     for (int at = 0; at < row.actions.size(); ++at) {
         const RowAction& action = row.actions.at(at);
+        if (!action.symbol.isEmpty())
+            continue; // at the trailing end
         buttons.push_back(
             {{}, QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at, action.enabled});
     }
@@ -99,12 +113,53 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     return buttons;
 }
 
+// The actions drawn as symbols, from `right` leftwards in their order, at the top of the line;
+// their height is settled once the texts beside them are.
+std::vector<RowLayout::Button> endButtons(const ListRow& row, int right)
+{
+    std::vector<RowLayout::Button> buttons;
+    const QSize size(RowLayout::symbolSide + 2 * endPaddingX, RowLayout::symbolSide + 2 * endPaddingY);
+    for (int at = int(row.actions.size()) - 1; at >= 0; --at) {
+        const RowAction& action = row.actions.at(at);
+        if (action.symbol.isEmpty())
+            continue;
+        right -= size.width();
+        buttons.insert(buttons.begin(),
+                       {QRect(QPoint(right, 0), size),
+                        QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at, action.enabled,
+                        action.symbol});
+        right -= buttonGap;
+    }
+    return buttons;
+}
+
 int titleLineHeight(const ListRow& row, const RowFonts& fonts)
 {
-    int height = std::max(QFontMetrics(fonts.title).height(), markFrame + markAbove);
+    int height = std::max(QFontMetrics(fonts.titleOf(row)).height(), markFrame + markAbove);
     if (!row.pills.isEmpty())
         height = std::max(height, QFontMetrics(fonts.pill).height() + 4);
     return height;
+}
+
+// The title in `width` beside the pills, on as many lines as the row allows.
+void layTitle(RowLayout& layout, const ListRow& row, QRect line, const RowFonts& fonts)
+{
+    const QFont font = fonts.titleOf(row);
+    const QFontMetrics metrics(font);
+    layout.title = line;
+    if (row.titleLines <= 1) {
+        layout.titleText = metrics.elidedText(row.title, Qt::ElideRight, line.width());
+        layout.titleCut = layout.titleText != row.title;
+        return;
+    }
+    const Wrapped title = wrapped(font, row.title, std::max(line.width(), 1), row.titleLines);
+    layout.titleText = title.lines.join(u'\n');
+    layout.titleCut = title.cut;
+    if (title.lines.size() > 1) {
+        // The first line where a single one stands, the others below it.
+        layout.title = QRect(line.left(), line.top() + (line.height() - metrics.height()) / 2, line.width(),
+                             int(title.lines.size() - 1) * metrics.lineSpacing() + metrics.height());
+    }
 }
 
 RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& fonts)
@@ -113,7 +168,8 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     layout.background = rect;
     const int top = rect.top() + rowPadding;
     const int left = textLeft(rect);
-    const int right = rect.right() - side + 1;
+    std::vector<RowLayout::Button> ends = endButtons(row, rect.right() - side + 1);
+    const int right = ends.empty() ? rect.right() - side + 1 : ends.front().rect.left() - endGap;
     const int lineHeight = titleLineHeight(row, fonts);
     layout.mark = QRect(rect.left() + side, top + markAbove, markFrame, markFrame);
 
@@ -140,17 +196,17 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
         pillsLeft -= pillGap;
     }
     const int titleRight = row.pills.isEmpty() ? pillsRight : pillsLeft + pillGap - pillsBeforeTitle;
-    const QFontMetrics titleMetrics(fonts.title);
-    layout.title = QRect(left, top, std::max(titleRight - left, 0), lineHeight);
-    layout.titleText = titleMetrics.elidedText(row.title, Qt::ElideRight, layout.title.width());
+    layTitle(layout, row, QRect(left, top, std::max(titleRight - left, 0), lineHeight), fonts);
 
-    int bottom = top + lineHeight;
+    int bottom = std::max(top + lineHeight, layout.title.bottom() + 1);
     if (!row.subtitle.isEmpty()) {
         const int width = std::max(right - left, 1);
-        const QStringList lines = wrapped(fonts.subtitle, row.subtitle, width, subtitleLines);
+        const QFont& font = fonts.subtitleOf(row);
+        const Wrapped subtitle = wrapped(font, row.subtitle, width, subtitleLines);
         layout.subtitle = QRect(left, bottom + lineGap, width,
-                                int(lines.size()) * QFontMetrics(fonts.subtitle).lineSpacing());
-        layout.subtitleText = lines.join(u'\n');
+                                int(subtitle.lines.size()) * QFontMetrics(font).lineSpacing());
+        layout.subtitleText = subtitle.lines.join(u'\n');
+        layout.subtitleCut = subtitle.cut;
         bottom = layout.subtitle.bottom() + 1;
     }
     if (!row.mono.isEmpty()) {
@@ -160,9 +216,16 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
         layout.monoText = metrics.elidedText(row.mono, Qt::ElideRight, width);
         bottom = layout.mono.bottom() + 1;
     }
+    // A symbol stands for the whole line, as do the symbols at its end: centred beside the texts.
+    const auto centred = [top, bottom](int height) { return top + (bottom - top - height) / 2; };
+    if (row.mark && row.mark->symbolName())
+        layout.mark.moveTop(centred(markFrame));
+    for (RowLayout::Button& button : ends)
+        button.rect.moveTop(centred(button.rect.height()));
     if (row.quick || !row.actions.isEmpty())
         // Their quiet text lines up with the title; the button shape reaches out around it.
         layout.buttons = flowButtons(row, QPoint(left - buttonPadding, bottom + buttonsAbove), right, fonts.button);
+    layout.buttons.insert(layout.buttons.end(), ends.begin(), ends.end());
     return layout;
 }
 
@@ -204,6 +267,7 @@ RowFonts RowFonts::of(const QWidget* context)
 {
     return {bfont(context, 13, QFont::DemiBold),
             bfont(context, 12),
+            bfont(context, 12, QFont::DemiBold),
             bfont(context, 11, QFont::DemiBold),
             bfont(context, 13),
             bfont(context, 11, QFont::Medium),
@@ -211,6 +275,20 @@ RowFonts RowFonts::of(const QWidget* context)
             bfont(context, 11),
             bfont(context, 11, QFont::DemiBold),
             bfont(context, 11, QFont::Normal, FontDesign::monospaced)};
+}
+
+QFont RowFonts::titleOf(const ListRow& row) const
+{
+    if (row.titleWeight == title.weight())
+        return title;
+    QFont font = title;
+    font.setWeight(row.titleWeight);
+    return font;
+}
+
+const QFont& RowFonts::subtitleOf(const ListRow& row) const
+{
+    return row.subtitleLook == ListRow::SubtitleLook::strong ? subtitleStrong : subtitle;
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)
@@ -243,9 +321,9 @@ int RowLayout::height(const ListRow& row, int width, const RowFonts& fonts)
     switch (row.kind) {
     case ListRow::Kind::row: {
         const RowLayout layout = itemLayout(row, rect, fonts);
-        int bottom = layout.subtitle.isNull() ? layout.title.bottom() : layout.subtitle.bottom();
-        if (!layout.mono.isNull())
-            bottom = layout.mono.bottom();
+        int bottom = layout.title.bottom();
+        for (const QRect& part : {layout.subtitle, layout.mono, layout.mark})
+            bottom = part.isNull() ? bottom : std::max(bottom, part.bottom());
         for (const Button& button : layout.buttons)
             bottom = std::max(bottom, button.rect.bottom());
         return bottom + 1 + rowPadding;

@@ -3,9 +3,10 @@
 // Where each part of a list line goes inside its rectangle, and how tall the line is at a
 // width: one computation for painting, size hints and hit tests, so that a quick verdict button
 // is clicked exactly where it is drawn. The title is cut with an ellipsis only when it does not
-// fit beside the pills; the subtitle wraps onto a second line and is cut at its end; empty and
-// warning lines wrap; quick verdict buttons flow onto further lines when they do not fit on one;
-// a link line's text is its button.
+// fit beside the pills (or wraps onto as many lines as its row allows); the subtitle wraps onto a
+// second line and is cut at its end; empty and warning lines wrap; quick verdict buttons flow
+// onto further lines when they do not fit on one; actions drawn as symbols stand at the trailing
+// end, centred beside the texts, which give way to them; a link line's text is its button.
 // Headings, empty and warning lines are interface texts, shown in this desktop's words.
 
 #include "Tavrin/DesignKit/ListRow.h"
@@ -23,6 +24,7 @@ namespace tavrin {
 struct RowFonts {
     QFont title;
     QFont subtitle;
+    QFont subtitleStrong;
     QFont section;
     QFont message; // empty and warning lines
     QFont button; // quick verdicts
@@ -33,15 +35,23 @@ struct RowFonts {
 
     // At the interface text size of `context`'s window.
     static RowFonts of(const QWidget* context);
+    // The title and the second line as `row` sets them.
+    QFont titleOf(const ListRow& row) const;
+    const QFont& subtitleOf(const ListRow& row) const;
 };
 
 struct RowLayout {
+    // The side of a symbol drawn for an action at the trailing end, centred in its button.
+    static constexpr int symbolSide = 16;
+
     struct Button {
         QRect rect;
         QuickVerdicts::Choice choice; // for an action: its caption as the title
         int action = -1; // the position in ListRow::actions; -1 for a quick verdict
         // False for an action that cannot be taken now: drawn dimmed, a click on it does nothing.
         bool enabled = true;
+        // The symbol it is drawn as, in place of its title; none for a text button.
+        QString symbol;
     };
     struct Pill {
         QRect rect;
@@ -52,9 +62,11 @@ struct RowLayout {
     QRect mark; // the 16 × 16 frame of the mark
     QRect icon; // an empty line's symbol
     QRect title;
-    QString titleText; // elided when it does not fit
+    QString titleText; // elided when it does not fit; its lines joined by line breaks
+    bool titleCut = false;
     QRect subtitle;
     QString subtitleText; // its lines joined by line breaks
+    bool subtitleCut = false;
     std::vector<Pill> pills;
     QRect trailing;
     QString trailingText; // elided when it does not fit

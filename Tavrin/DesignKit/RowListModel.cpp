@@ -48,12 +48,19 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
     return rows;
 }
 
-// What a line's height follows: its kind, the texts that wrap (subtitles, empty and warning
-// lines), pills on the title line, the quick verdict and the action buttons.
+// What a line's height follows: its kind, the texts that wrap (subtitles, titles allowed more
+// than one line, empty and warning lines) and their fonts, pills on the title line, the quick
+// verdict and the action buttons (a symbol at the end narrows the texts).
 QString shapeOf(const ListRow& row)
 {
     const bool item = row.kind == ListRow::Kind::row;
     QString shape = QString::number(int(row.kind)) + u'|' + (item ? row.subtitle : row.title);
+    if (item && row.titleLines > 1)
+        shape += u'|' + QString::number(row.titleLines) + u'>' + row.title;
+    if (item && row.titleWeight != ListRow().titleWeight)
+        shape += QStringLiteral("|weight:") + QString::number(int(row.titleWeight));
+    if (item && row.subtitleLook == ListRow::SubtitleLook::strong)
+        shape += QStringLiteral("|strong");
     if (row.kind == ListRow::Kind::empty && !row.icon.isEmpty())
         shape += QStringLiteral("|icon");
     if (!row.pills.isEmpty())
@@ -64,6 +71,10 @@ QString shapeOf(const ListRow& row)
         shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
     if (!row.actions.isEmpty())
         shape += QStringLiteral("|actions:") + RowAction::captions(row.actions).join(u'|');
+    for (const RowAction& action : row.actions) {
+        if (!action.symbol.isEmpty())
+            shape += QStringLiteral("|end:") + action.caption;
+    }
     return shape;
 }
 

@@ -7,10 +7,16 @@
 
 namespace tavrin::ProjectNames {
 
-QString of(const std::vector<FolderCache>& folders, const QString& path)
+const FolderCache* watched(const std::vector<FolderCache>& folders, const QString& path)
 {
     const auto row = std::find_if(folders.begin(), folders.end(), [&](const FolderCache& f) { return f.path == path; });
-    return row != folders.end() ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName();
+    return row != folders.end() ? &*row : nullptr;
+}
+
+QString of(const std::vector<FolderCache>& folders, const QString& path)
+{
+    const FolderCache* row = watched(folders, path);
+    return row ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
 std::vector<FolderCache> matching(const std::vector<FolderCache>& folders, const QString& search)

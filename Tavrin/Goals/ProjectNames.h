@@ -10,6 +10,9 @@
 
 namespace tavrin::ProjectNames {
 
+// The first cached project with that exact path, or none.
+const FolderCache* watched(const std::vector<FolderCache>& folders, const QString& path);
+
 // The cached project's name for that exact path, else the path's last component.
 QString of(const std::vector<FolderCache>& folders, const QString& path);
 

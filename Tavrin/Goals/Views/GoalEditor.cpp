@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -11,6 +12,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
+#include "Tavrin/Goals/Views/SheetParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -26,21 +28,13 @@ namespace {
 
 const QString removeCaption = QStringLiteral("Remove Goal");
 const QString confirmCaption = QStringLiteral("Remove for Good?");
+constexpr int fieldInset = 10;
 
 KitLabel* sectionTitle(const QString& text)
 {
     auto* label = new KitLabel(text);
     label->points(13, QFont::DemiBold);
     return label;
-}
-
-QWidget* column(int spacing, QVBoxLayout*& layout)
-{
-    auto* box = new QWidget;
-    layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return box;
 }
 
 } // namespace
@@ -87,15 +81,17 @@ GoalEditor::GoalEditor(GoalStore& goals, std::vector<SteeringItem> items, GoalSh
 QWidget* GoalEditor::whatSection()
 {
     QVBoxLayout* lines = nullptr;
-    QWidget* box = column(8, lines);
+    QWidget* box = SheetParts::column(8, lines);
     lines->addWidget(sectionTitle(QStringLiteral("What should be reached?")));
-    m_text = new QPlainTextEdit;
-    m_text->setObjectName(QStringLiteral("goalText"));
-    m_text->setPlaceholderText(QStringLiteral("For example: ten paying customers, or iOS live"));
-    m_text->setFont(bfont(this, 15));
-    m_text->setTabChangesFocus(true);
-    const int line = QFontMetrics(m_text->font()).lineSpacing();
-    m_text->setFixedHeight(4 * line + 20);
+    // Return saves, as anywhere in the sheet; Shift+Return breaks the line.
+    auto* text = new GrowingTextField(QStringLiteral("For example: ten paying customers, or iOS live"),
+                                      GrowingTextField::Enter::submits);
+    connect(text, &GrowingTextField::submitted, this, &GoalEditor::save);
+    text->setObjectName(QStringLiteral("goalText"));
+    SheetParts::filled(*text, 0.5, fieldInset);
+    text->setFont(bfont(this, 15));
+    text->setLeastLines(2);
+    m_text = text;
     connect(m_text, &QPlainTextEdit::textChanged, this, &GoalEditor::refreshSave);
     lines->addWidget(m_text);
     return box;
@@ -104,7 +100,7 @@ QWidget* GoalEditor::whatSection()
 QWidget* GoalEditor::whenSection()
 {
     QVBoxLayout* lines = nullptr;
-    QWidget* box = column(10, lines);
+    QWidget* box = SheetParts::column(10, lines);
     lines->addWidget(sectionTitle(QStringLiteral("By when?")));
     auto* presets = new QHBoxLayout;
     presets->setSpacing(6);
@@ -126,7 +122,7 @@ QWidget* GoalEditor::whenSection()
     connect(m_picker, &GoalMonthPicker::picked, this, [this](const QDateTime& day) { setDue(day, true); });
     row->addWidget(m_picker, 0, Qt::AlignTop);
     QVBoxLayout* texts = nullptr;
-    QWidget* side = column(4, texts);
+    QWidget* side = SheetParts::column(4, texts);
     texts->setContentsMargins(0, 6, 0, 0);
     m_dueLabel = new QLabel;
     m_dueLabel->setObjectName(QStringLiteral("dueText"));
@@ -147,7 +143,7 @@ QWidget* GoalEditor::whenSection()
 QWidget* GoalEditor::projectsSection()
 {
     QVBoxLayout* lines = nullptr;
-    QWidget* box = column(8, lines);
+    QWidget* box = SheetParts::column(8, lines);
     lines->addWidget(sectionTitle(QStringLiteral("Which projects does it touch? (optional)")));
     m_chosen = new QVBoxLayout;
     m_chosen->setSpacing(8);
@@ -155,6 +151,7 @@ QWidget* GoalEditor::projectsSection()
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("projectSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search all projects"));
+    SheetParts::filled(*m_search, 0.5, fieldInset);
     m_search->setFont(bfont(this, 14));
     connect(m_search, &QLineEdit::textChanged, this, &GoalEditor::refreshProjects);
     lines->addWidget(m_search);
@@ -165,6 +162,7 @@ QWidget* GoalEditor::projectsSection()
     m_candidates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_candidates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_candidates->setTextElideMode(Qt::ElideRight);
+    m_candidates->setStyleSheet(QStringLiteral("QListWidget::item { padding: 5px 10px; }"));
     connect(m_candidates, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         // After the click: choosing rebuilds the list the item belongs to.
         QTimer::singleShot(0, this, [this, path = item->data(Qt::UserRole).toString()] { choose(path); });
@@ -184,14 +182,9 @@ QLayout* GoalEditor::buttons()
         row->addWidget(m_remove);
     }
     row->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setAutoDefault(false);
+    SheetParts::closingButtons(*row, QStringLiteral("Save Goal"), m_cancel, m_save);
     connect(m_cancel, &QPushButton::clicked, this, &GoalEditor::cancel);
-    m_save = new QPushButton(QStringLiteral("Save Goal"));
-    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &GoalEditor::save);
-    row->addWidget(m_cancel);
-    row->addWidget(m_save);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -8,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QToolButton>
 
@@ -19,10 +21,12 @@ constexpr int cellWidth = 40;
 constexpr int cellHeight = 32;
 constexpr int gap = 2;
 
-QToolButton* pageButton(const QString& text, const QString& name, QWidget* parent)
+QToolButton* pageButton(const QString& symbol, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    constexpr int side = 14;
+    button->setIcon(QIcon(Icons::pixmap(symbol, side, Color::primary(button->palette()), button->devicePixelRatioF())));
+    button->setIconSize(QSize(side, side));
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setAutoRaise(true);
@@ -46,8 +50,8 @@ GoalMonthPicker::GoalMonthPicker(LocalCalendar calendar, Clock clock, QDateTime 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* header = new QHBoxLayout;
-    QToolButton* previous = pageButton(QStringLiteral("‹"), QStringLiteral("Previous month"), this);
-    QToolButton* next = pageButton(QStringLiteral("›"), QStringLiteral("Next month"), this);
+    QToolButton* previous = pageButton(QStringLiteral("chevron.left"), QStringLiteral("Previous month"), this);
+    QToolButton* next = pageButton(QStringLiteral("chevron.right"), QStringLiteral("Next month"), this);
     connect(previous, &QToolButton::clicked, this, [this] { step(-1); });
     connect(next, &QToolButton::clicked, this, [this] { step(1); });
     m_title->setAlignment(Qt::AlignCenter);

@@ -2,20 +2,18 @@
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/EmptyLine.h"
-#include "Tavrin/DesignKit/FlowLayout.h"
-#include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/ProjectNames.h"
+#include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
-
-#include <algorithm>
 
 namespace tavrin {
 
@@ -46,52 +44,27 @@ void GoalPage::refresh()
         new DetailPage(status.label(), goal->text, GoalDates::longDay(goal->due, m_goals.calendar()), content(*goal)));
 }
 
-QWidget* GoalPage::actions(const Goal& goal)
+QWidget* GoalPage::content(const Goal& goal)
 {
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("goalActions"));
-    // Wraps in a narrow column rather than scrolling sideways.
-    auto* line = new FlowLayout(16, row);
-    line->setContentsMargins(0, 0, 0, 0);
+    std::vector<DetailParts::Action> actions;
     QStringList captions = GoalActions::offered(goal);
     if (!captions.contains(GoalActions::change()))
         captions << GoalActions::change();
-    for (const QString& caption : captions) {
-        auto* button = new LinkButton(caption, 13, row);
-        connect(button, &QPushButton::clicked, this,
-                [this, goal, caption] { GoalActions::run(m_goals, goal, caption); });
-        line->addWidget(button);
-    }
-    auto* calendar = new LinkButton(QStringLiteral("Calendar"), 13, row);
-    connect(calendar, &QPushButton::clicked, this,
-            [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); });
-    line->addWidget(calendar);
-    return row;
-}
-
-QWidget* GoalPage::content(const Goal& goal)
-{
+    for (const QString& caption : captions)
+        actions.push_back({caption, [this, goal, caption] { GoalActions::run(m_goals, goal, caption); }});
+    actions.push_back(
+        {QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); }});
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(actions(goal));
+    QVBoxLayout* column = DetailParts::content(page, QStringLiteral("goalActions"), actions);
     auto* projects = new QVBoxLayout;
     projects->setSpacing(0);
     const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
-    const QStringList names = m_goals.goalProjectNames(goal);
-    for (qsizetype i = 0; i < goal.projects.size(); ++i) {
-        const QString& path = goal.projects.at(i);
-        const QString text = QStringLiteral("Project: ") + names.value(i);
-        const auto row = std::find_if(folders.begin(), folders.end(),
-                                      [&](const FolderCache& f) { return f.path == path; });
-        if (row == folders.end()) {
-            projects->addWidget(new PageLine({text + QStringLiteral(" (no longer in a watched folder)")}));
-            continue;
-        }
-        projects->addWidget(new PageLine({text, std::nullopt, false, QStringLiteral("Open"), [this, id = row->id] {
-                                              m_store.setMainSelection(MainRoute::ofProject(id));
-                                          }}));
+    for (const QString& path : goal.projects) {
+        if (const FolderCache* project = ProjectNames::watched(folders, path))
+            projects->addWidget(DetailParts::projectLine(m_store, *project));
+        else
+            projects->addWidget(new PageLine({QStringLiteral("Project: ") + ProjectNames::of(folders, path)
+                                              + QStringLiteral(" (no longer in a watched folder)")}));
     }
     column->addLayout(projects);
     return page;

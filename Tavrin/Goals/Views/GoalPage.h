@@ -28,7 +28,6 @@ public:
 
 private:
     QWidget* content(const Goal& goal);
-    QWidget* actions(const Goal& goal);
 
     WibbeltStore& m_store;
     GoalStore& m_goals;

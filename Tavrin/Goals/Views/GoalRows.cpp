@@ -1,6 +1,5 @@
 #include "Tavrin/Goals/Views/GoalRows.h"
 
-#include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
@@ -14,19 +13,6 @@ namespace GoalRows {
 namespace {
 
 const QString separator = QStringLiteral(" · ");
-
-RowMark statusMark(const GoalStatus& status)
-{
-    switch (status.kind) {
-    case GoalStatus::Kind::Reached:
-        return RowMark::status(Color::systemGreen());
-    case GoalStatus::Kind::Overdue:
-        return RowMark::status(Color::systemRed());
-    case GoalStatus::Kind::Open:
-        break;
-    }
-    return RowMark::status(Color::systemBlue());
-}
 
 } // namespace
 
@@ -79,15 +65,20 @@ std::optional<QString> firstRoute(const GoalStore& goals, const QDateTime& now)
 ListRow line(const GoalStore& goals, const GoalEntry& entry)
 {
     const Goal& goal = entry.goal;
-    ListRow row = ListRow::item(goal.selectionKey(), goal.text,
-                                GoalDates::goalDay(goal.due, goals.calendar()) + separator + entry.status.label(),
-                                statusMark(entry.status), goal.selectionKey());
-    if (entry.status.isOverdue()) {
-        row.trailing = QStringLiteral("overdue");
-        row.trailingAlert = true;
-    }
+    ListRow row = ListRow::item(
+        goal.selectionKey(), goal.text,
+        GoalDates::goalDay(goal.due, goals.calendar()) + separator + entry.status.label(),
+        RowMark::symbol(goal.reached() ? QStringLiteral("checkmark.circle") : QStringLiteral("flag")),
+        goal.selectionKey());
+    // One of many small lines beside the weeks: a medium title, and a second line that speaks up
+    // only when the goal is overdue.
+    row.titleWeight = QFont::Medium;
+    row.tooltip = QStringLiteral("Open goal");
+    if (entry.status.isOverdue())
+        row.subtitleLook = ListRow::SubtitleLook::strong;
     if (!goal.reached())
-        row.actions = {RowAction::offered(actionsMenu(), actionsMenuLabel(goal))};
+        row.actions = {
+            RowAction::trailingSymbol(actionsMenu(), QStringLiteral("ellipsis.circle"), actionsMenuLabel(goal))};
     return row;
 }
 

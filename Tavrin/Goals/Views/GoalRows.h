@@ -26,8 +26,9 @@ ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now);
 std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now);
 // The selection key of the first goal the list shows.
 std::optional<QString> firstRoute(const GoalStore& goals, const QDateTime& now);
-// The calendar's goal line: a mark by status, the due day and status, and while the goal is
-// open the "…" that opens a menu of the quick actions.
+// The calendar's goal line: a flag (a check mark once reached), the due day and status, strong
+// while the goal is overdue, and while the goal is open the "…" symbol at its end that opens a
+// menu of the quick actions.
 ListRow line(const GoalStore& goals, const GoalEntry& entry);
 // The caption of that "…", and what assistive technology calls the menu it opens.
 QString actionsMenu();

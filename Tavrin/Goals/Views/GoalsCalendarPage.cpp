@@ -50,9 +50,10 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
             const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
             ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
                                         key);
-            row.trailingAlert = CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue;
-            if (row.trailingAlert)
-                row.trailing = QStringLiteral("overdue");
+            row.titleWeight = QFont::Normal;
+            row.titleLines = 2;
+            if (CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue)
+                row.subtitleLook = ListRow::SubtitleLook::alert;
             lines.push_back(std::move(row));
         }
     }

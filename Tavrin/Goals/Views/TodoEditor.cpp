@@ -1,13 +1,17 @@
 #include "Tavrin/Goals/Views/TodoEditor.h"
 
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Views/SheetParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,12 +27,10 @@ constexpr int noteHeight = 80;
 constexpr int pickerHeight = 240;
 const QString noProject = QStringLiteral("No project");
 
-QLabel* boldLabel(const QString& text)
+KitLabel* label(const QString& text, QFont::Weight weight = QFont::Normal)
 {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    auto* label = new KitLabel(text);
+    label->points(13, weight);
     return label;
 }
 
@@ -46,7 +48,8 @@ TodoEditor::TodoEditor(TodoStore& todos, TodoSheetRequest request, QWidget* pare
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    QLabel* heading = boldLabel(windowTitle());
+    auto* heading = new KitLabel(windowTitle());
+    heading->style(TextStyle::headline);
     column->addWidget(heading);
 
     m_text = new QLineEdit(m_draft.text);
@@ -66,10 +69,8 @@ TodoEditor::TodoEditor(TodoStore& todos, TodoSheetRequest request, QWidget* pare
 
 QWidget* TodoEditor::dateSection()
 {
-    auto* section = new QWidget;
-    auto* lines = new QVBoxLayout(section);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(6);
+    QVBoxLayout* lines = nullptr;
+    QWidget* section = SheetParts::column(6, lines);
     m_hasDate = new QCheckBox(QStringLiteral("On a Date"));
     m_hasDate->setChecked(m_draft.hasDate);
     connect(m_hasDate, &QCheckBox::toggled, this, [this](bool on) {
@@ -78,13 +79,12 @@ QWidget* TodoEditor::dateSection()
     });
     lines->addWidget(m_hasDate);
 
-    m_dateLine = new QWidget;
-    auto* line = new QHBoxLayout(m_dateLine);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    QHBoxLayout* line = nullptr;
+    m_dateLine = SheetParts::line(12, line);
     m_date = new QDateEdit;
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("ddd, MMM d, yyyy"));
+    m_date->setAccessibleName(QStringLiteral("Date")); // its label, not shown
     connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
         const LocalCalendar& calendar = m_todos.calendar();
         if (calendar.dayOf(m_draft.due) != day)
@@ -104,27 +104,29 @@ QWidget* TodoEditor::dateSection()
 
 QWidget* TodoEditor::projectSection()
 {
-    auto* section = new QWidget;
-    auto* lines = new QVBoxLayout(section);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(6);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(10);
-    line->addWidget(new QLabel(QStringLiteral("Project")));
-    m_projectName = boldLabel(QString());
-    m_projectName->setObjectName(QStringLiteral("todoProjectName"));
+    QVBoxLayout* lines = nullptr;
+    QWidget* section = SheetParts::column(6, lines);
+    QHBoxLayout* line = nullptr;
+    lines->addWidget(SheetParts::line(10, line));
+    line->addWidget(label(QStringLiteral("Project")));
+    auto* name = label(QString(), QFont::DemiBold);
+    name->setObjectName(QStringLiteral("todoProjectName"));
+    m_projectName = name;
     line->addWidget(m_projectName);
     m_change = new LinkButton(QStringLiteral("Change…"), 12);
-    connect(m_change, &QPushButton::clicked, this, &TodoEditor::openProjectPicker);
+    connect(m_change, &QPushButton::clicked, this, [this] {
+        if (m_picker->isHidden())
+            openProjectPicker();
+        else
+            closeProjectPicker();
+    });
     line->addWidget(m_change);
     line->addStretch();
-    lines->addLayout(line);
 
     // Shown below the line while picking, so it never covers the other fields.
-    m_picker = new QWidget;
+    QVBoxLayout* picker = nullptr;
+    m_picker = SheetParts::column(6, picker);
     m_picker->setObjectName(QStringLiteral("todoProjectPicker"));
-    auto* picker = new QVBoxLayout(m_picker);
-    picker->setContentsMargins(0, 0, 0, 0);
     m_search = new QLineEdit;
     m_search->setPlaceholderText(QStringLiteral("Find a project"));
     connect(m_search, &QLineEdit::textChanged, this, &TodoEditor::fillProjectList);
@@ -144,12 +146,13 @@ QWidget* TodoEditor::projectSection()
 
 QWidget* TodoEditor::noteSection()
 {
-    auto* section = new QWidget;
-    auto* lines = new QVBoxLayout(section);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    lines->addWidget(new QLabel(QStringLiteral("Note")));
+    QVBoxLayout* lines = nullptr;
+    QWidget* section = SheetParts::column(4, lines);
+    lines->addWidget(label(QStringLiteral("Note")));
     m_note = new QPlainTextEdit(m_draft.note);
+    m_note->setObjectName(QStringLiteral("todoNoteField"));
+    SheetParts::filled(*m_note, 0.4, 4);
+    m_note->setFont(bfont(this, 13));
     m_note->setFixedHeight(noteHeight);
     connect(m_note, &QPlainTextEdit::textChanged, this, [this] { m_draft.note = m_note->toPlainText(); });
     lines->addWidget(m_note);
@@ -160,13 +163,10 @@ QLayout* TodoEditor::buttons()
 {
     auto* line = new QHBoxLayout;
     line->addStretch();
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    QPushButton* cancel = nullptr;
+    SheetParts::closingButtons(*line, QStringLiteral("Save"), cancel, m_save);
     connect(cancel, &QPushButton::clicked, this, &TodoEditor::cancel);
-    m_save = new QPushButton(QStringLiteral("Save"));
-    m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &TodoEditor::save);
-    line->addWidget(cancel);
-    line->addWidget(m_save);
     return line;
 }
 
@@ -204,10 +204,16 @@ void TodoEditor::fillProjectList()
     }
 }
 
+void TodoEditor::closeProjectPicker()
+{
+    m_picker->hide();
+    m_text->setFocus();
+}
+
 void TodoEditor::chooseProject(const std::optional<QString>& path)
 {
     m_draft.project = path;
-    m_picker->hide();
+    closeProjectPicker();
     refresh();
 }
 
@@ -230,6 +236,16 @@ void TodoEditor::cancel()
 void TodoEditor::reject()
 {
     cancel();
+}
+
+// Escape closes an open project picker first, as it would close a popover, and keeps the project.
+void TodoEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !m_picker->isHidden()) {
+        closeProjectPicker();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TodoEditor::releaseRequest()

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,12 +48,18 @@ public:
 
     void save();
     void cancel();
+    // Escape and the window's close: as Cancel.
     void reject() override;
     // Today, Tomorrow, Next Week: now moved by that many days.
     void setDueDaysAhead(int days);
     // The picker's choice: a project path, or none for "No project".
     void chooseProject(const std::optional<QString>& path);
     void openProjectPicker();
+    // Closes the picker without a choice; the project stays.
+    void closeProjectPicker();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* dateSection();

@@ -1,23 +1,22 @@
 #include "Tavrin/Goals/Views/TodoPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
-#include "Tavrin/DesignKit/FlowLayout.h"
-#include "Tavrin/DesignKit/LinkButton.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
-
-#include <algorithm>
 
 namespace tavrin {
 
@@ -49,63 +48,38 @@ void TodoPage::refresh()
         m_layout->addStretch();
         return;
     }
-    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
-    const auto project = std::find_if(folders.begin(), folders.end(),
-                                      [&](const FolderCache& f) { return todo->project && f.path == *todo->project; });
+    const FolderCache* project = watchedProject(*todo);
     const QString when = todo->open() ? Todos::dueLabel(*todo, m_todos.now(), m_todos.calendar())
                                       : QStringLiteral("Done");
-    m_layout->addWidget(new DetailPage(when, todo->text,
-                                       project != folders.end() ? std::optional(project->displayName) : std::nullopt,
-                                       content(*todo)));
-}
-
-QWidget* TodoPage::actions(const Todo& todo)
-{
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("todoActions"));
-    // Wraps in a narrow column rather than scrolling sideways.
-    auto* line = new FlowLayout(16, row);
-    line->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const QString& caption, std::function<void()> perform) {
-        auto* button = new LinkButton(caption, 13, row);
-        connect(button, &QPushButton::clicked, this, std::move(perform));
-        line->addWidget(button);
-    };
-    add(todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"),
-        [this, id = todo.id, open = todo.open()] { m_todos.setTodoDone(id, open); });
-    add(QStringLiteral("Change…"), [this, todo] {
-        m_todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), todo, false});
-    });
-    if (todo.open()) {
-        add(QStringLiteral("Tomorrow"), [this, todo] { move(todo, 1); });
-        add(QStringLiteral("Next Week"), [this, todo] { move(todo, 7); });
-    }
-    add(QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); });
-    add(QStringLiteral("Delete…"), [this] { askToDelete(); });
-    return row;
+    m_layout->addWidget(
+        new DetailPage(when, todo->text, project ? std::optional(project->displayName) : std::nullopt, content(*todo)));
 }
 
 QWidget* TodoPage::content(const Todo& todo)
 {
+    std::vector<DetailParts::Action> actions{
+        {todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"),
+         [this, id = todo.id, open = todo.open()] { m_todos.setTodoDone(id, open); }},
+        {QStringLiteral("Change…"), [this, todo] {
+             m_todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), todo, false});
+         }}};
+    if (todo.open()) {
+        actions.push_back({QStringLiteral("Tomorrow"), [this, todo] { move(todo, 1); }});
+        actions.push_back({QStringLiteral("Next Week"), [this, todo] { move(todo, 7); }});
+    }
+    actions.push_back(
+        {QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); }});
+    actions.push_back({QStringLiteral("Delete…"), [this] { askToDelete(); }});
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(actions(todo));
+    QVBoxLayout* column = DetailParts::content(page, QStringLiteral("todoActions"), actions);
     if (todo.note && !todo.note->isEmpty()) {
-        auto* note = new QLabel(todo.note->toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+        KitLabel* note = prose(*todo.note);
         note->setObjectName(QStringLiteral("todoNote"));
-        note->setWordWrap(true);
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(note);
     }
-    const std::vector<FolderCache>& folders = m_store.state().cachedFolders;
-    const auto project = std::find_if(folders.begin(), folders.end(),
-                                      [&](const FolderCache& f) { return todo.project && f.path == *todo.project; });
-    if (project != folders.end())
-        column->addWidget(new PageLine(
-            {QStringLiteral("Project: ") + project->displayName, std::nullopt, false, QStringLiteral("Open"),
-             [this, id = project->id] { m_store.setMainSelection(MainRoute::ofProject(id)); }}));
+    if (const FolderCache* project = watchedProject(todo))
+        column->addWidget(DetailParts::projectLine(m_store, *project));
     const std::optional<QString> mail = Todos::mailRoute(todo);
     if (mail && m_store.state().config.mail.enabled)
         column->addWidget(new PageLine({QStringLiteral("From a mail."), std::nullopt, false,
@@ -114,6 +88,11 @@ QWidget* TodoPage::content(const Todo& todo)
                                             m_store.setMainSelection(route);
                                         }}));
     return page;
+}
+
+const FolderCache* TodoPage::watchedProject(const Todo& todo) const
+{
+    return todo.project ? ProjectNames::watched(m_store.state().cachedFolders, *todo.project) : nullptr;
 }
 
 void TodoPage::move(const Todo& todo, int days)

@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace tavrin {
 
+struct FolderCache;
 class TodoStore;
 struct Todo;
 class WibbeltStore;
@@ -37,7 +38,7 @@ public:
 
 private:
     QWidget* content(const Todo& todo);
-    QWidget* actions(const Todo& todo);
+    const FolderCache* watchedProject(const Todo& todo) const;
     void deleteConfirmed();
 
     WibbeltStore& m_store;

@@ -214,6 +214,47 @@ private Q_SLOTS:
         QVERIFY(model.uniformShapes());
     }
 
+    // A row's shape names what its height follows: a look that can change the height changes it,
+    // one that only recolours does not.
+    void theShapeFollowsWhatMovesTheHeight_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("a one-line title retitled") << u"retitle"_qs << false;
+        QTest::newRow("a two-line title retitled") << u"retitle two lines"_qs << true;
+        QTest::newRow("the title allowed two lines") << u"two lines"_qs << true;
+        QTest::newRow("a medium title") << u"medium"_qs << true;
+        QTest::newRow("a strong second line") << u"strong"_qs << true;
+        QTest::newRow("a red second line") << u"alert"_qs << false;
+        QTest::newRow("a symbol mark") << u"symbol mark"_qs << false;
+        QTest::newRow("an action drawn as a symbol") << u"symbol action"_qs << true;
+    }
+    void theShapeFollowsWhatMovesTheHeight()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, moves);
+        ListRow before = rowsOf(u"a:Alpha:first:Go"_qs).front();
+        if (change == u"retitle two lines")
+            before.titleLines = 2;
+        ListRow after = before;
+        if (change.startsWith(u"retitle"))
+            after.title = u"Alpha, renamed"_qs;
+        else if (change == u"two lines")
+            after.titleLines = 2;
+        else if (change == u"medium")
+            after.titleWeight = QFont::Medium;
+        else if (change == u"strong")
+            after.subtitleLook = ListRow::SubtitleLook::strong;
+        else if (change == u"alert")
+            after.subtitleLook = ListRow::SubtitleLook::alert;
+        else if (change == u"symbol mark")
+            after.mark = RowMark::symbol(u"flag"_qs);
+        else
+            after.actions = {RowAction::trailingSymbol(u"Go"_qs, u"ellipsis.circle"_qs, u"Go on"_qs)};
+        QVERIFY(before != after);
+        QCOMPARE(RowListModel::changedRoles(before, after).contains(RowListModel::ShapeRole), moves);
+    }
+
     // The painted actions are no widgets: the row says them, and which cannot be taken and why.
     void aRowSaysItsActionsAndWhichAreUnavailable()
     {
@@ -223,6 +264,11 @@ private Q_SLOTS:
         QCOMPARE(model.index(1).data(Qt::AccessibleDescriptionRole).toString(), QString());
         const ListRow shown = model.index(0).data(RowListModel::RowRole).value<ListRow>();
         QCOMPARE(shown.actions.at(1), RowAction::unavailable(u"Focus"_qs, u"why"_qs));
+        // A symbol says nothing: its label is said in its place.
+        ListRow symbol = rowsOf(u"c:::Go"_qs).front();
+        symbol.actions << RowAction::trailingSymbol(u"…"_qs, u"ellipsis.circle"_qs, u"Actions for c"_qs);
+        model.setRows({symbol});
+        QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nActions for c"_qs);
     }
 };
 

@@ -164,6 +164,207 @@ private Q_SLOTS:
             QVERIFY(button.rect.right() < 220);
     }
 
+    // A title allowed two lines wraps onto the second before it is cut; one that fits stays a
+    // one-line title, as tall as in any other list. The texts below follow it.
+    void aTitleWrapsOntoTheLinesItsRowAllows_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("shownLines");
+        QTest::addColumn<bool>("cut");
+        const QString longTitle = u"Renew the certificate of the staging server"_qs;
+        const QString longer = longTitle + u", and tell the team which hosts still use the old chain of trust"_qs;
+        QTest::newRow("short, one line allowed") << u"Call the bank"_qs << 1 << 1 << false;
+        QTest::newRow("short, two allowed") << u"Call the bank"_qs << 2 << 1 << false;
+        QTest::newRow("long, one line allowed") << longTitle << 1 << 1 << true;
+        QTest::newRow("long, two allowed") << longTitle << 2 << 2 << false;
+        QTest::newRow("longer than two lines") << longer << 2 << 2 << true;
+    }
+    void aTitleWrapsOntoTheLinesItsRowAllows()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, lines);
+        QFETCH(int, shownLines);
+        QFETCH(bool, cut);
+        constexpr int width = 300;
+        ListRow row = item(title, u"Overdue, Mon, Dec 7"_qs, std::nullopt);
+        row.titleLines = lines;
+        const RowLayout layout = layoutAt(row, width);
+        QCOMPARE(layout.titleText.count(u'\n') + 1, shownLines);
+        QCOMPARE(layout.titleCut, cut);
+        QCOMPARE(layout.titleText.endsWith(ellipsis), cut);
+        QVERIFY(layout.subtitle.top() > layout.title.bottom());
+        const QFontMetrics metrics(RowFonts::of(nullptr).titleOf(row));
+        for (const QString& line : layout.titleText.split(u'\n'))
+            QVERIFY2(metrics.horizontalAdvance(line) <= layout.title.width(), qPrintable(line));
+        QVERIFY(layout.title.height() >= shownLines * metrics.height());
+        ListRow oneLine = row;
+        oneLine.titleLines = 1;
+        const RowFonts fonts = RowFonts::of(nullptr);
+        QCOMPARE(RowLayout::height(row, width, fonts) > RowLayout::height(oneLine, width, fonts), shownLines > 1);
+    }
+
+    // The title's weight and the second line's look are the row's: the fonts it is measured and
+    // drawn with, and the second line's colour on the screen.
+    void aRowSetsItsTitleWeightAndSecondLine_data()
+    {
+        QTest::addColumn<int>("titleWeight");
+        QTest::addColumn<int>("look");
+        QTest::addColumn<int>("subtitleWeight");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("as every list") << int(QFont::DemiBold) << int(ListRow::SubtitleLook::quiet)
+                                       << int(QFont::Normal) << false;
+        QTest::newRow("medium title") << int(QFont::Medium) << int(ListRow::SubtitleLook::quiet) << int(QFont::Normal)
+                                      << false;
+        QTest::newRow("strong second line")
+            << int(QFont::Medium) << int(ListRow::SubtitleLook::strong) << int(QFont::DemiBold) << false;
+        QTest::newRow("alert second line")
+            << int(QFont::Normal) << int(ListRow::SubtitleLook::alert) << int(QFont::Normal) << true;
+    }
+    void aRowSetsItsTitleWeightAndSecondLine()
+    {
+        QFETCH(int, titleWeight);
+        QFETCH(int, look);
+        QFETCH(int, subtitleWeight);
+        QFETCH(bool, red);
+        ListRow row = item(u"a"_qs, u"Overdue, Mon, Dec 7"_qs, std::nullopt);
+        row.titleWeight = QFont::Weight(titleWeight);
+        row.subtitleLook = ListRow::SubtitleLook(look);
+        const RowFonts fonts = RowFonts::of(nullptr);
+        QCOMPARE(int(fonts.titleOf(row).weight()), titleWeight);
+        QCOMPARE(int(fonts.subtitleOf(row).weight()), subtitleWeight);
+        QCOMPARE(fonts.subtitleOf(row).pixelSize(), fonts.subtitle.pixelSize());
+
+        ShownList list({row});
+        drawn();
+        const QModelIndex index = list.view.rows().indexOfKey(u"row:a"_qs);
+        const RowLayout layout = RowDelegate::layoutOf(index, list.view.visualRect(index), &list.view);
+        const QImage image = list.view.viewport()->grab().toImage();
+        bool redInk = false;
+        for (int y = layout.subtitle.top(); y <= layout.subtitle.bottom(); ++y)
+            for (int x = layout.subtitle.left(); x <= layout.subtitle.right(); ++x) {
+                const QColor ink = image.pixelColor(x, y);
+                redInk = redInk || (ink.red() > 150 && ink.green() < 110 && ink.blue() < 110);
+            }
+        QCOMPARE(redInk, red);
+    }
+
+    // An action drawn as a symbol stands at the trailing end, centred beside the texts, which give
+    // way to it; the others stay below the texts. A click where it is drawn reports its caption,
+    // and assistive technology hears its label.
+    void aSymbolActionStandsAtTheTrailingEnd_data()
+    {
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<int>("titleLines");
+        QTest::addColumn<bool>("textActions");
+        QTest::newRow("title alone") << QString() << 1 << false;
+        QTest::newRow("with a second line") << u"Fri, Dec 11 · 2 days left"_qs << 1 << false;
+        QTest::newRow("a title on two lines") << u"Fri, Dec 11 · 2 days left"_qs << 2 << false;
+        QTest::newRow("beside actions below") << u"Fri, Dec 11 · 2 days left"_qs << 1 << true;
+    }
+    void aSymbolActionStandsAtTheTrailingEnd()
+    {
+        QFETCH(QString, subtitle);
+        QFETCH(int, titleLines);
+        QFETCH(bool, textActions);
+        const QString title = u"Ten paying customers for the shop, and a second shop for the customers"_qs;
+        ListRow row = item(title, subtitle, RowMark::symbol(u"flag"_qs));
+        row.titleLines = titleLines;
+        if (textActions)
+            row.actions = RowAction::offered(QStringList{u"Reached"_qs});
+        row.actions << RowAction::trailingSymbol(u"…"_qs, u"ellipsis.circle"_qs, u"Actions for the goal a"_qs);
+        ShownList list({row, item(u"b"_qs)});
+        const QModelIndex index = list.view.rows().indexOfKey(row.key);
+        const QRect shown = list.view.visualRect(index);
+        const RowLayout layout = RowDelegate::layoutOf(index, shown, &list.view);
+        const QRect more = list.view.actionButtonRect(row.key, u"…"_qs);
+        QVERIFY(!more.isEmpty());
+        QVERIFY(shown.contains(more));
+        QVERIFY2(more.right() >= shown.right() - 12 && more.right() < shown.right(),
+                 qPrintable(QString::number(more.right())));
+        QCOMPARE(more.size(), QSize(24, 22));
+        // Centred beside the texts, as the flag is; the texts end before it.
+        const int textsTop = layout.title.top();
+        const int textsBottom = layout.subtitle.isNull() ? layout.title.bottom() : layout.subtitle.bottom();
+        QVERIFY2(std::abs(more.center().y() - (textsTop + textsBottom) / 2) <= 2,
+                 qPrintable(u"%1 beside %2-%3"_qs.arg(more.center().y()).arg(textsTop).arg(textsBottom)));
+        QVERIFY(std::abs(layout.mark.center().y() - more.center().y()) <= 1);
+        QVERIFY(layout.title.right() < more.left());
+        QVERIFY(layout.subtitle.isNull() || layout.subtitle.right() < more.left());
+        if (textActions) {
+            const QRect reached = list.view.actionButtonRect(row.key, u"Reached"_qs);
+            QVERIFY(reached.top() > textsBottom);
+            QVERIFY(reached.right() < more.left());
+        }
+        // The symbol is drawn there.
+        drawn();
+        const QImage image = list.view.viewport()->grab().toImage();
+        const QColor window = image.pixelColor(more.topLeft());
+        bool inked = false;
+        for (int y = more.top(); y <= more.bottom(); ++y)
+            for (int x = more.left(); x <= more.right(); ++x)
+                inked = inked || image.pixelColor(x, y) != window;
+        QVERIFY(inked);
+
+        // Borderless until the pointer is on it.
+        QTest::mouseMove(list.view.viewport(), more.center());
+        drawn();
+        const QImage hovered = list.view.viewport()->grab().toImage();
+        QVERIFY(hovered.pixelColor(more.topLeft() + QPoint(2, 2)) != image.pixelColor(more.topLeft() + QPoint(2, 2)));
+        QVERIFY(!test::screenshot(list.view,
+                                  u"RowListView-symbol-hover-"_qs
+                                      + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'),
+                                  QSize(360, 160))
+                     .isNull());
+
+        QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        list.click(more.center());
+        list.click(more.topLeft());
+        list.click(more.bottomRight());
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0).at(1).toString(), u"…"_qs);
+        QCOMPARE(chosen.size(), 0);
+        list.click(more.topLeft() - QPoint(3, 0)); // beside it: the row itself
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(index.data(Qt::AccessibleDescriptionRole).toString().split(u'\n').last(),
+                 u"Actions for the goal a"_qs);
+    }
+
+    // The pointer resting on a row tells what the row does; where a text of it is cut, the whole
+    // texts come first; a row that says nothing shows no tip.
+    void aRowTipTellsWhatItDoesUnlessATextIsCut_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("shown");
+        const QString cut = u"a title far too long to stand beside anything on a row of this narrow list"_qs;
+        QTest::newRow("what it does") << u"Demo day"_qs << u"Open goal"_qs << u"Open goal"_qs;
+        QTest::newRow("a cut title") << cut << u"Open goal"_qs << cut + u"\nFri, Dec 11"_qs;
+        QTest::newRow("nothing to tell") << u"Demo day"_qs << QString() << QString();
+    }
+    void aRowTipTellsWhatItDoesUnlessATextIsCut()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, shown);
+        ListRow row = ListRow::item(u"row:a"_qs, title, u"Fri, Dec 11"_qs, std::nullopt, u"route:a"_qs);
+        row.tooltip = tooltip;
+        ShownList list({row});
+        QToolTip::hideText();
+        const QPoint at = list.centreOf(u"row:a"_qs);
+        QHelpEvent hover(QEvent::ToolTip, at, list.view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.view.viewport(), &hover);
+        if (shown.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QTRY_COMPARE(QToolTip::text(), shown);
+        }
+        QToolTip::hideText();
+    }
+
     void clickingARowReportsItsRouteOnce()
     {
         ShownList list({ListRow::section(u"now"_qs, u"Now"_qs), item(u"a"_qs, u"first"_qs), item(u"b"_qs)});

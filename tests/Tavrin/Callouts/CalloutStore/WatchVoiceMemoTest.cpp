@@ -130,7 +130,8 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         fixture.store().setCachedFolders({memoProject(u"dark_mode-kit"_qs), memoProject(u"atlas"_qs)});
-        callouts.changePara([](ParaBook& book) { book.aliases.insert(u"the map"_qs, u"/code/atlas"_qs); });
+        // The book on disk may hold nicknames of earlier tests: this one knows one only.
+        callouts.changePara([](ParaBook& book) { book.aliases = {{u"the map"_qs, u"/code/atlas"_qs}}; });
         QStringList heard;
         fixture.await([&]() -> QCoro::Task<> {
             co_await callouts.transcribeVoiceMemo(QUuid::createUuid(), u"/memos/one.m4a"_qs, memoStart,

@@ -74,7 +74,7 @@ GoalStore& seed(ShellFixture& fixture)
         {todo("Call the tax office", "2026-12-07 09:00"), todo("Renew the domain", "2026-12-09 10:00"),
          todo("Review pull request 42", "2026-12-10 09:00"), todo("Book train tickets", "2026-12-10 12:00"),
          todo("Order business cards", "2026-12-10 16:00"), todo("Back up the laptop", "2026-12-16 00:00"),
-         todo("Read the licence terms", nullptr)});
+         todo("Read the licence terms of the fonts the installer ships with", nullptr)});
     goals.setGoalSheet(std::nullopt);
     fixture.store().setStatusMessage(u"Ready"_qs);
     return goals;

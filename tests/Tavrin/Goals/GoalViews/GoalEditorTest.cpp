@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Views/GoalEditor.h"
+#include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -125,6 +126,56 @@ private Q_SLOTS:
         editor.textField()->setPlainText(QStringLiteral("G"));
         editor.saveButton()->click();
         QCOMPARE(fixture.goals().goals().front().due, fixture.at("2027-02-28 00:00"));
+    }
+
+    // Two lines when empty, growing with the text up to four, then it scrolls.
+    void theGoalTextGrowsFromTwoToFourLines()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        auto* text = qobject_cast<GrowingTextField*>(editor.textField());
+        QVERIFY(text);
+        const int empty = text->height();
+        QCOMPARE(text->shownLines(), 2);
+        text->setPlainText(QStringLiteral("one\ntwo\nthree"));
+        QCOMPARE(text->shownLines(), 3);
+        QVERIFY(text->height() > empty);
+        text->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        QCOMPARE(text->shownLines(), 4);
+        text->setPlainText(QStringLiteral("one"));
+        QCOMPARE(text->height(), empty);
+    }
+
+    // Return in the text saves, as everywhere in the sheet; Shift+Return breaks the line.
+    void returnInTheTextSaves()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.goals().setGoalSheet(GoalSheetRequest{});
+        GoalEditor editor(fixture.goals(), editorRows(), *fixture.goals().goalSheet());
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QVERIFY(fixture.goals().goals().empty()); // nothing to save yet
+        QTest::keyClicks(editor.textField(), QStringLiteral("Ten"));
+        QTest::keyClick(editor.textField(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(editor.textField(), QStringLiteral("customers"));
+        QVERIFY(fixture.goals().goals().empty());
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(fixture.goals().goals().size(), std::size_t(1));
+        QCOMPARE(fixture.goals().goals().front().text, QStringLiteral("Ten\ncustomers"));
+        QVERIFY(!fixture.goals().goalSheet());
+    }
+
+    void theMonthIsPagedBySymbols()
+    {
+        test::GoalViewsFixture fixture;
+        GoalEditor editor(fixture.goals(), editorRows(), GoalSheetRequest{});
+        for (const QString& name : {QStringLiteral("Previous month"), QStringLiteral("Next month")}) {
+            const auto buttons = editor.monthPicker()->findChildren<QToolButton*>();
+            const auto button = std::find_if(buttons.begin(), buttons.end(),
+                                             [&](QToolButton* b) { return b->accessibleName() == name; });
+            QVERIFY2(button != buttons.end(), qPrintable(name));
+            QVERIFY((*button)->text().isEmpty());
+            QVERIFY(!(*button)->icon().isNull());
+        }
     }
 
     void choosingProjects()

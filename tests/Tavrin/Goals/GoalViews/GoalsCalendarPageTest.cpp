@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
@@ -61,7 +62,17 @@ private Q_SLOTS:
                          QStringLiteral("Water plants"), QStringLiteral("Today"), QStringLiteral("To-Dos · Some Time"),
                          QStringLiteral("Someday"), QStringLiteral("Some time"), QStringLiteral("Next 30 days"),
                          QStringLiteral("Beta out"), QStringLiteral("Sun, Dec 20 · 11 days left")}));
-        QVERIFY(page.sideList().rows().rows()[1].trailingAlert);
+        // To-do texts take two lines before they are cut; a late one's date is red, and no other
+        // word says so.
+        const std::vector<ListRow>& rows = page.sideList().rows().rows();
+        for (const std::size_t at : {1, 3, 5}) {
+            QCOMPARE(rows[at].titleLines, 2);
+            QCOMPARE(rows[at].titleWeight, QFont::Normal);
+            QVERIFY(rows[at].trailing.isEmpty());
+        }
+        QCOMPARE(rows[1].subtitleLook, ListRow::SubtitleLook::alert);
+        QCOMPARE(rows[3].subtitleLook, ListRow::SubtitleLook::quiet);
+        QCOMPARE(rows[5].subtitleLook, ListRow::SubtitleLook::quiet);
         // The grid shows the dated ones on their days.
         const std::vector<CalendarDay>& days = page.grid().days();
         QCOMPARE(days[7].todos.size(), std::size_t(1));
@@ -114,6 +125,51 @@ private Q_SLOTS:
         QCOMPARE(days.first().first().toDateTime(), fixture.at("2026-12-11 00:00"));
     }
 
+    // A goal line: a flag, or a check mark once reached; a medium title on one line; the second
+    // line strong while the goal is overdue; the "…" while it is open; no other word.
+    void aGoalLineShowsItsStatus_data()
+    {
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("open") << u"2026-12-11 00:00"_qs << false << u"flag"_qs << u"Fri, Dec 11 · 2 days left"_qs
+                              << false << true;
+        QTest::newRow("overdue") << u"2026-12-04 00:00"_qs << false << u"flag"_qs << u"Fri, Dec 4 · 5 days overdue"_qs
+                                 << true << true;
+        QTest::newRow("reached") << u"2026-12-04 00:00"_qs << true << u"checkmark.circle"_qs
+                                 << u"Fri, Dec 4 · reached"_qs << false << false;
+    }
+    void aGoalLineShowsItsStatus()
+    {
+        QFETCH(QString, due);
+        QFETCH(bool, reached);
+        QFETCH(QString, symbol);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, strong);
+        QFETCH(bool, menu);
+        test::GoalViewsFixture fixture;
+        const Goal goal = fixture.add(u"Demo day"_qs, due.toLatin1().constData(), {}, reached);
+        GoalsCalendarPage page(fixture.store(), fixture.goals());
+        const RowListModel& rows = page.sideList().rows();
+        const ListRow& line = rows.rows()[std::size_t(rows.indexOfKey(goal.selectionKey()).row())];
+        QVERIFY(line.mark);
+        QVERIFY(line.mark->symbolName());
+        QCOMPARE(*line.mark->symbolName(), symbol);
+        QCOMPARE(line.title, u"Demo day"_qs);
+        QCOMPARE(line.titleWeight, QFont::Medium);
+        QCOMPARE(line.titleLines, 1);
+        QCOMPARE(line.subtitle, subtitle);
+        QCOMPARE(line.subtitleLook, strong ? ListRow::SubtitleLook::strong : ListRow::SubtitleLook::quiet);
+        QVERIFY(line.trailing.isEmpty());
+        QVERIFY(line.pills.isEmpty());
+        QCOMPARE(line.actions.isEmpty(), !menu);
+        QCOMPARE(line.route, goal.selectionKey());
+        QCOMPARE(line.tooltip, u"Open goal"_qs);
+    }
+
     // An open goal's line offers a "…" that drops a menu of its quick actions in their order; a
     // reached goal's line offers none.
     void theGoalLineMenuOffersTheQuickActions()
@@ -129,15 +185,24 @@ private Q_SLOTS:
         // Its tooltip names what it is for.
         const ListRow& line = side.rows().rows()[std::size_t(side.rows().indexOfKey(goal.selectionKey()).row())];
         QCOMPARE(line.actions,
-                 QList{RowAction::offered(QStringLiteral("…"), QStringLiteral("Actions for the goal Demo day"))});
+                 QList{RowAction::trailingSymbol(QStringLiteral("…"), QStringLiteral("ellipsis.circle"),
+                                                 QStringLiteral("Actions for the goal Demo day"))});
         QVERIFY(side.actionButtonRect(done.selectionKey(), QStringLiteral("…")).isEmpty());
         QVERIFY(side.actionButtonRect(goal.selectionKey(), QStringLiteral("Reached")).isEmpty());
         const QRect more = side.actionButtonRect(goal.selectionKey(), QStringLiteral("…"));
         QVERIFY(!more.isEmpty());
+        // At the line's end, centred in its height.
+        const QRect shown = side.visualRect(side.rows().indexOfKey(goal.selectionKey()));
+        QVERIFY(more.right() < shown.right() && more.right() > shown.right() - 16);
+        QVERIFY(std::abs(more.center().y() - shown.center().y()) <= 2);
         QTest::mouseClick(side.viewport(), Qt::LeftButton, {}, more.center());
         QMenu* menu = page.findChild<QMenu*>(QStringLiteral("goalActions"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
+        // It drops from the symbol, not from elsewhere on the line.
+        const QRect symbol(side.viewport()->mapToGlobal(more.topLeft()), more.size());
+        QVERIFY(menu->geometry().top() >= symbol.top() && menu->geometry().top() <= symbol.bottom() + 8);
+        QVERIFY(menu->geometry().left() <= symbol.right());
         QCOMPARE(menu->accessibleName(), QStringLiteral("Actions for the goal Demo day"));
         QStringList captions;
         for (const QAction* action : menu->actions())

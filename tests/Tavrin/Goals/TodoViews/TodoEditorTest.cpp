@@ -120,6 +120,69 @@ private Q_SLOTS:
         QCOMPARE(fixture.todos().todo(todo.id)->project, std::nullopt);
     }
 
+    // The picker closes without a choice, by "Change…" again or by Escape, and the sheet stays.
+    void thePickerClosesWithoutAChoice()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/w/atlas"));
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        const auto buttons = editor.findChildren<QPushButton*>();
+        const auto found = std::find_if(buttons.begin(), buttons.end(),
+                                        [](QPushButton* b) { return b->text() == QStringLiteral("Change…"); });
+        QVERIFY(found != buttons.end());
+        QPushButton* change = *found;
+        change->click();
+        QVERIFY(!editor.projectPicker()->isHidden());
+        change->click();
+        QVERIFY(editor.projectPicker()->isHidden());
+        change->click();
+        QTest::keyClick(editor.projectSearch(), Qt::Key_Escape);
+        QVERIFY(editor.projectPicker()->isHidden());
+        QVERIFY(fixture.todos().todoSheet());
+        QCOMPARE(editor.draft().project, std::optional(QStringLiteral("/w/atlas")));
+        QTest::keyClick(editor.textField(), Qt::Key_Escape);
+        QVERIFY(!fixture.todos().todoSheet());
+        QCOMPARE(*fixture.todos().todo(todo.id), todo);
+    }
+
+    // The labels' sizes, and the date field's label for assistive technology.
+    void theSheetsLabels()
+    {
+        test::TodoViewsFixture fixture;
+        TodoEditor editor(fixture.todos(), changing(fixture.add(QStringLiteral("T"), nullptr)));
+        QCOMPARE(editor.dateField()->accessibleName(), QStringLiteral("Date"));
+        QCOMPARE(editor.projectLabel()->font().pixelSize(), 13);
+        QCOMPARE(editor.projectLabel()->font().weight(), QFont::DemiBold);
+        QCOMPARE(editor.noteField()->font().pixelSize(), 13);
+        for (const QString& text : {QStringLiteral("Project"), QStringLiteral("Note")}) {
+            const auto labels = editor.findChildren<QLabel*>();
+            const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == text; });
+            QVERIFY2(label != labels.end() && (*label)->font().pixelSize() == 13, qPrintable(text));
+        }
+    }
+
+    // Return in the text field does nothing while the text is blank, then saves, once: not
+    // again through the sheet's default button.
+    void returnInTheTextSavesOnce()
+    {
+        test::TodoViewsFixture fixture;
+        fixture.todos().newTodo(QString());
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QSignalSpy saved(&fixture.todos(), &TodoStore::todosChanged);
+        QTest::keyClicks(editor.textField(), QStringLiteral("  "));
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 0);
+        QVERIFY(fixture.todos().todoSheet());
+        QTest::keyClicks(editor.textField(), QStringLiteral("Call"));
+        QTest::keyClick(editor.textField(), Qt::Key_Return);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(fixture.todos().todos().front().text, QStringLiteral("Call"));
+        QVERIFY(!fixture.todos().todoSheet());
+    }
+
     void cancelKeepsTheStoredToDo()
     {
         test::TodoViewsFixture fixture;

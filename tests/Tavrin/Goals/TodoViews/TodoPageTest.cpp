@@ -36,6 +36,15 @@ void pressPageButton(TodoPage& page, const QString& caption)
     QFAIL(qPrintable(caption));
 }
 
+// A to-do without a due day, changed by `change` and stored.
+Todo storedWith(test::TodoViewsFixture& fixture, const std::function<void(Todo&)>& change)
+{
+    Todo todo = fixture.add(QStringLiteral("Answer"), nullptr);
+    change(todo);
+    fixture.todos().saveTodo(todo);
+    return todo;
+}
+
 } // namespace
 
 class TodoPageTest : public QObject {
@@ -123,12 +132,25 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().mainSelection, std::nullopt);
     }
 
+    // The note reads as the page's prose: its own size, room between lines, its text as typed.
+    void theNoteReadsAsProse()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo todo = storedWith(
+            fixture, [](Todo& t) { t.note = QStringLiteral("Ask for <b>form</b> & number\nsecond line"); });
+        TodoPage page(fixture.store(), fixture.todos(), todo.id);
+        auto* note = page.findChild<QLabel*>(QStringLiteral("todoNote"));
+        QVERIFY(note);
+        QCOMPARE(note->font().pixelSize(), 14);
+        QVERIFY(note->text().contains(QStringLiteral("line-height")));
+        QVERIFY(note->text().contains(QStringLiteral("&lt;b&gt;form&lt;/b&gt; &amp; number<br>second line")));
+        QVERIFY(note->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    }
+
     void aMailLineOnlyWithMailSwitchedOn()
     {
         test::TodoViewsFixture fixture;
-        Todo todo = fixture.add(QStringLiteral("Answer"), nullptr);
-        todo.mail = QStringLiteral("work:42");
-        fixture.todos().saveTodo(todo);
+        const Todo todo = storedWith(fixture, [](Todo& t) { t.mail = QStringLiteral("work:42"); });
         TodoPage page(fixture.store(), fixture.todos(), todo.id);
         QVERIFY(!pageButtons(page).contains(QStringLiteral("Open This Mail")));
         fixture.store().changeConfig([](WibbeltConfig& config) { config.mail.enabled = true; });
