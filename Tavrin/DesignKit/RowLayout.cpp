@@ -38,9 +38,15 @@ constexpr int endPaddingX = 4; // around an action's symbol at the trailing end,
 constexpr int endPaddingY = 3;
 constexpr int endGap = 8; // between the texts and the symbols
 
-int textLeft(const QRect& rect)
+// Whether the row keeps the mark's place at its left: it has a mark, or lines up with rows that do.
+bool keepsMarkPlace(const ListRow& row)
 {
-    return rect.left() + side + markFrame + markGap;
+    return row.mark || row.markSpace;
+}
+
+int textLeft(const ListRow& row, const QRect& rect)
+{
+    return rect.left() + side + (keepsMarkPlace(row) ? markFrame + markGap : 0);
 }
 
 // Text broken into lines, and whether its end had to be cut.
@@ -135,7 +141,9 @@ std::vector<RowLayout::Button> endButtons(const ListRow& row, int right)
 
 int titleLineHeight(const ListRow& row, const RowFonts& fonts)
 {
-    int height = std::max(QFontMetrics(fonts.titleOf(row)).height(), markFrame + markAbove);
+    int height = QFontMetrics(fonts.titleOf(row)).height();
+    if (keepsMarkPlace(row))
+        height = std::max(height, markFrame + markAbove);
     if (!row.pills.isEmpty())
         height = std::max(height, QFontMetrics(fonts.pill).height() + 4);
     return height;
@@ -167,7 +175,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     RowLayout layout;
     layout.background = rect;
     const int top = rect.top() + rowPadding;
-    const int left = textLeft(rect);
+    const int left = textLeft(row, rect);
     std::vector<RowLayout::Button> ends = endButtons(row, rect.right() - side + 1);
     const int right = ends.empty() ? rect.right() - side + 1 : ends.front().rect.left() - endGap;
     const int lineHeight = titleLineHeight(row, fonts);
@@ -201,7 +209,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     int bottom = std::max(top + lineHeight, layout.title.bottom() + 1);
     if (!row.subtitle.isEmpty()) {
         const int width = std::max(right - left, 1);
-        const QFont& font = fonts.subtitleOf(row);
+        const QFont font = fonts.subtitleOf(row);
         const Wrapped subtitle = wrapped(font, row.subtitle, width, subtitleLines);
         layout.subtitle = QRect(left, bottom + lineGap, width,
                                 int(subtitle.lines.size()) * QFontMetrics(font).lineSpacing());
@@ -274,21 +282,28 @@ RowFonts RowFonts::of(const QWidget* context)
             bfont(context, TextStyle::caption),
             bfont(context, 11),
             bfont(context, 11, QFont::DemiBold),
-            bfont(context, 11, QFont::Normal, FontDesign::monospaced)};
+            bfont(context, 11, QFont::Normal, FontDesign::monospaced),
+            Typography::scaleOf(context)};
 }
 
 QFont RowFonts::titleOf(const ListRow& row) const
 {
-    if (row.titleWeight == title.weight())
+    if (!row.titleStyle && row.titleWeight == title.weight())
         return title;
-    QFont font = title;
+    QFont font = row.titleStyle ? Typography::font(*row.titleStyle, false, scale) : title;
     font.setWeight(row.titleWeight);
     return font;
 }
 
-const QFont& RowFonts::subtitleOf(const ListRow& row) const
+QFont RowFonts::subtitleOf(const ListRow& row) const
 {
-    return row.subtitleLook == ListRow::SubtitleLook::strong ? subtitleStrong : subtitle;
+    const bool strong = row.subtitleLook == ListRow::SubtitleLook::strong;
+    if (!row.subtitleStyle)
+        return strong ? subtitleStrong : subtitle;
+    QFont font = Typography::font(*row.subtitleStyle, false, scale);
+    if (strong)
+        font.setWeight(subtitleStrong.weight());
+    return font;
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)

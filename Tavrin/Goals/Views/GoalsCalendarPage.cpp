@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -50,6 +52,10 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
             const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
             ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
                                         key);
+            // Across the column's width, in the interface's smaller text styles.
+            row.markSpace = false;
+            row.titleStyle = TextStyle::callout;
+            row.subtitleStyle = TextStyle::caption;
             row.titleWeight = QFont::Normal;
             row.titleLines = 2;
             if (CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue)
@@ -67,6 +73,17 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
             lines.push_back(GoalRows::line(goals, entry));
     }
     return lines;
+}
+
+// Where a menu of `size` drops below `anchor`: from its left edge, or, where the menu would
+// then reach past the window's right edge, with its right edge at the anchor's (the "…" stands at
+// the window's right, and a menu past it would hang over whatever lies beside the window).
+QPoint dropPoint(const QSize& size, const QRect& anchor, const QRect& window)
+{
+    QPoint at = anchor.bottomLeft();
+    if (at.x() + size.width() - 1 > window.right())
+        at.setX(std::max(anchor.right() - size.width() + 1, window.left()));
+    return at;
 }
 
 } // namespace
@@ -240,7 +257,9 @@ void GoalsCalendarPage::openGoalMenu(const Goal& goal, const QRect& under)
                 GoalActions::run(m_goals, *current, caption);
         });
     }
-    menu->popup(m_side->viewport()->mapToGlobal(under.bottomLeft()));
+    const QRect symbol(m_side->viewport()->mapToGlobal(under.topLeft()), under.size());
+    const QRect window(this->window()->mapToGlobal(QPoint(0, 0)), this->window()->size());
+    menu->popup(dropPoint(menu->sizeHint(), symbol, window));
 }
 
 } // namespace tavrin
