@@ -21,7 +21,7 @@ struct Entry {
 };
 
 // How large a glyph inside another is drawn, against the box: the dots clear the ring's stroke.
-constexpr double insideScale = 0.62;
+constexpr double insideScale = 0.7;
 
 // Symbol names on the left, Material Icons ligatures on the right. The list catalogue's icons
 // come first, then the symbols of the rows, badges and pages.

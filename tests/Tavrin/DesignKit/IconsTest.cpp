@@ -107,7 +107,7 @@ private Q_SLOTS:
         }
         QVERIFY(inked(circle, 16, 16));
         QVERIFY(!inked(circle, 7, 16));
-        QVERIFY(!inked(circle, 24, 16));
+        QVERIFY(!inked(circle, 25, 16));
         QVERIFY(!inked(circle, 16, 10));
         QVERIFY(!inked(circle, 16, 22));
     }
