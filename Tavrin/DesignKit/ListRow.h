@@ -54,9 +54,9 @@ struct ListRow {
     int titleLines = 1;
     QString subtitle;
     SubtitleLook subtitleLook = SubtitleLook::quiet;
-    // The text styles of the title and the second line where the row stands among the
-    // interface's other texts (beside a calendar); none keeps the lists' own sizes. The title
-    // keeps its weight either way.
+    // The text styles of the title (a heading's, an empty line's text) and the second line where
+    // the row stands among the interface's other texts (beside a calendar); none keeps the lists'
+    // own sizes. Each text keeps its weight either way.
     std::optional<TextStyle> titleStyle;
     std::optional<TextStyle> subtitleStyle;
     std::optional<RowMark> mark;

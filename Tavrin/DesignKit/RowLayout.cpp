@@ -244,13 +244,13 @@ RowLayout messageLayout(const ListRow& row, const QRect& rect, const RowFonts& f
     int left = rect.left() + messagePadding;
     const int top = rect.top() + messagePadding;
     if (row.kind == ListRow::Kind::empty && !row.icon.isEmpty()) {
-        const int firstLine = QFontMetrics(fonts.message).height();
+        const int firstLine = QFontMetrics(fonts.titleOf(row)).height();
         layout.icon = QRect(left, top + (firstLine - iconSide) / 2, iconSide, iconSide);
         left += iconSide + iconGap;
     }
     const int width = std::max(rect.right() - messagePadding + 1 - left, 1);
     layout.titleText = PlatformText::shown(row.title);
-    layout.title = QRect(left, top, width, wrappedHeight(fonts.message, layout.titleText, width));
+    layout.title = QRect(left, top, width, wrappedHeight(fonts.titleOf(row), layout.titleText, width));
     return layout;
 }
 
@@ -288,6 +288,24 @@ RowFonts RowFonts::of(const QWidget* context)
 
 QFont RowFonts::titleOf(const ListRow& row) const
 {
+    // A heading's and an empty line's text keep their weight in any style.
+    const auto styled = [this, &row](const QFont& plain) {
+        if (!row.titleStyle)
+            return plain;
+        QFont font = Typography::font(*row.titleStyle, false, scale);
+        font.setWeight(plain.weight());
+        return font;
+    };
+    switch (row.kind) {
+    case ListRow::Kind::section:
+        return styled(section);
+    case ListRow::Kind::empty:
+    case ListRow::Kind::warning:
+        return styled(message);
+    case ListRow::Kind::row:
+    case ListRow::Kind::link:
+        break;
+    }
     if (!row.titleStyle && row.titleWeight == title.weight())
         return title;
     QFont font = row.titleStyle ? Typography::font(*row.titleStyle, false, scale) : title;
@@ -314,11 +332,10 @@ RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& f
     case ListRow::Kind::section: {
         RowLayout layout;
         layout.background = rect;
-        const int height = QFontMetrics(fonts.section).height();
+        const QFontMetrics metrics(fonts.titleOf(row));
         layout.title = QRect(rect.left() + side, rect.top() + sectionAbove, std::max(rect.width() - 2 * side, 0),
-                             height);
-        layout.titleText = QFontMetrics(fonts.section)
-                               .elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
+                             metrics.height());
+        layout.titleText = metrics.elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
         return layout;
     }
     case ListRow::Kind::link:
@@ -344,7 +361,7 @@ int RowLayout::height(const ListRow& row, int width, const RowFonts& fonts)
         return bottom + 1 + rowPadding;
     }
     case ListRow::Kind::section:
-        return sectionAbove + QFontMetrics(fonts.section).height() + sectionBelow;
+        return sectionAbove + QFontMetrics(fonts.titleOf(row)).height() + sectionBelow;
     case ListRow::Kind::link:
         return linkAbove + QFontMetrics(fonts.subtitle).height() + linkBelow;
     case ListRow::Kind::empty:

@@ -37,7 +37,8 @@ struct RowFonts {
 
     // At the interface text size of `context`'s window.
     static RowFonts of(const QWidget* context);
-    // The title and the second line as `row` sets them.
+    // The title (a heading's, an empty or warning line's text) and the second line as `row` sets
+    // them.
     QFont titleOf(const ListRow& row) const;
     QFont subtitleOf(const ListRow& row) const;
 };

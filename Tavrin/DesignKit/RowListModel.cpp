@@ -62,7 +62,7 @@ QString shapeOf(const ListRow& row)
         shape += QStringLiteral("|weight:") + QString::number(int(row.titleWeight));
     if (item && row.subtitleLook == ListRow::SubtitleLook::strong)
         shape += QStringLiteral("|strong");
-    if (item && row.titleStyle)
+    if (row.titleStyle)
         shape += QStringLiteral("|title:") + QString::number(int(*row.titleStyle));
     if (item && row.subtitleStyle)
         shape += QStringLiteral("|second:") + QString::number(int(*row.subtitleStyle));

@@ -41,13 +41,21 @@ QPushButton* headerButton(const QString& name, const QString& text, const QStrin
     return button;
 }
 
+// A heading of the side column, a caption like the dates below it.
+ListRow sideHeading(const QString& key, const QString& title)
+{
+    ListRow heading = ListRow::section(key, title);
+    heading.titleStyle = TextStyle::caption;
+    return heading;
+}
+
 std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
 {
     std::vector<ListRow> lines;
     const LocalCalendar& calendar = goals.calendar();
     for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(goals.calendarTodos(), now, calendar)) {
         const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
-        lines.push_back(ListRow::section(QStringLiteral("todos:") + title, title));
+        lines.push_back(sideHeading(QStringLiteral("todos:") + title, title));
         for (const CalendarTodo& todo : todos) {
             const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
             ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
@@ -64,11 +72,14 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
         }
     }
     const std::vector<GoalSection> sections = Goals::timeline(goals.goals(), now, calendar);
-    if (sections.empty())
-        lines.push_back(ListRow::emptyLine(QStringLiteral("No goal set yet."), QString()));
+    if (sections.empty()) {
+        ListRow none = ListRow::emptyLine(QStringLiteral("No goal set yet."), QString());
+        none.titleStyle = TextStyle::callout;
+        lines.push_back(std::move(none));
+    }
     for (const GoalSection& section : sections) {
         const QString title = goalBucketTitle(section.bucket);
-        lines.push_back(ListRow::section(QStringLiteral("goals:") + title, title));
+        lines.push_back(sideHeading(QStringLiteral("goals:") + title, title));
         for (const GoalEntry& entry : section.entries)
             lines.push_back(GoalRows::line(goals, entry));
     }

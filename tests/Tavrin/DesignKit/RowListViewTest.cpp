@@ -312,6 +312,39 @@ private Q_SLOTS:
         QVERIFY(layout.subtitle.top() > layout.title.top() + QFontMetrics(title).ascent());
     }
 
+    // A heading and an empty line take the text style their line names at their own weight, and
+    // are measured in it; without one they keep the list sizes.
+    void headingsAndEmptyLinesTakeATextStyle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("style"); // -1: the list size
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("heading") << u"section"_qs << -1 << 11 << int(QFont::DemiBold);
+        QTest::newRow("caption heading") << u"section"_qs << int(TextStyle::caption) << 10 << int(QFont::DemiBold);
+        QTest::newRow("empty line") << u"empty"_qs << -1 << 13 << int(QFont::Normal);
+        QTest::newRow("callout empty line") << u"empty"_qs << int(TextStyle::callout) << 12 << int(QFont::Normal);
+    }
+    void headingsAndEmptyLinesTakeATextStyle()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, style);
+        QFETCH(int, pixels);
+        QFETCH(int, weight);
+        ListRow line = kind == u"section" ? ListRow::section(u"s"_qs, u"To-Dos · Overdue"_qs)
+                                          : ListRow::emptyLine(u"No goal set yet."_qs, QString());
+        const ListRow plain = line;
+        if (style >= 0)
+            line.titleStyle = TextStyle(style);
+        const RowFonts fonts = RowFonts::of(nullptr);
+        const QFont font = fonts.titleOf(line);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(int(font.weight()), weight);
+        const int height = layoutAt(line, 300).title.height(); // one line of the font
+        QVERIFY(height >= QFontMetrics(font).height() && height < 2 * QFontMetrics(font).height());
+        QCOMPARE(RowLayout::height(line, 300, fonts) < RowLayout::height(plain, 300, fonts), style >= 0);
+    }
+
     // A row that gives up the mark's place starts its texts at the row's padding, where a mark
     // would stand, and runs them across the width; a marked row keeps the place whatever it says.
     void aRowWithoutMarkSpaceStartsAtThePadding_data()

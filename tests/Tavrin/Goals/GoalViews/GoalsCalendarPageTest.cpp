@@ -53,6 +53,7 @@ private Q_SLOTS:
         test::GoalViewsFixture fixture;
         GoalsCalendarPage page(fixture.store(), fixture.goals());
         QCOMPARE(page.sideList().rows().texts(), QStringList{QStringLiteral("No goal set yet.")});
+        QCOMPARE(page.sideList().rows().rows().front().titleStyle, std::optional(TextStyle::callout));
         fixture.goals().setCalendarTodos({pageTodo(fixture, "Call the bank", "2026-12-07 09:00"),
                                           pageTodo(fixture, "Water plants", "2026-12-09 18:00"),
                                           pageTodo(fixture, "Someday", nullptr)});
@@ -76,6 +77,11 @@ private Q_SLOTS:
             QVERIFY(!rows[at].mark);
             QVERIFY(!rows[at].markSpace);
             QVERIFY(rows[at].trailing.isEmpty());
+        }
+        // Headings are captions, as the dates below them.
+        for (const std::size_t at : {0, 2, 4, 6}) {
+            QCOMPARE(rows[at].kind, ListRow::Kind::section);
+            QCOMPARE(rows[at].titleStyle, std::optional(TextStyle::caption));
         }
         QCOMPARE(rows[1].subtitleLook, ListRow::SubtitleLook::alert);
         QCOMPARE(rows[3].subtitleLook, ListRow::SubtitleLook::quiet);
