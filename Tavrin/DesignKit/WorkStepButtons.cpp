@@ -5,23 +5,47 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QBoxLayout>
-#include <QSet>
+
+#include <algorithm>
 
 namespace tavrin {
 
 std::vector<WorkStepButtons::Button> WorkStepButtons::buttons(const State& state)
 {
     if (!state.inProgress)
-        return {Button{Step::markInProgress, QStringLiteral("Mark In Progress"), true, {}}};
+        return {Button{Step::markInProgress, label(Step::markInProgress), true, {}}};
     Button focus;
     if (state.inFocus) {
-        focus = Button{Step::removeFocus, QStringLiteral("Remove Focus"), true, {}};
+        focus = Button{Step::removeFocus, label(Step::removeFocus), true, {}};
     } else {
         const bool full = state.focusedCount >= focusLimit;
-        focus = Button{Step::setFocus, QStringLiteral("Set Focus"), !full,
+        focus = Button{Step::setFocus, label(Step::setFocus), !full,
                        full ? QStringLiteral("Three projects are in Focus. Take one out first.") : QString()};
     }
-    return {focus, Button{Step::notInProgress, QStringLiteral("Not In Progress"), true, {}}};
+    return {focus, Button{Step::notInProgress, label(Step::notInProgress), true, {}}};
+}
+
+QString WorkStepButtons::label(Step step)
+{
+    switch (step) {
+    case Step::setFocus:
+        return QStringLiteral("Set Focus");
+    case Step::removeFocus:
+        return QStringLiteral("Remove Focus");
+    case Step::notInProgress:
+        return QStringLiteral("Not In Progress");
+    case Step::markInProgress:
+        break;
+    }
+    return QStringLiteral("Mark In Progress");
+}
+
+std::optional<WorkStepButtons::Step> WorkStepButtons::stepOf(const QString& text)
+{
+    for (const Step step : {Step::setFocus, Step::removeFocus, Step::notInProgress, Step::markInProgress})
+        if (label(step) == text)
+            return step;
+    return std::nullopt;
 }
 
 bool WorkStepButtons::inFocus(const QStringList& focusPaths, const QString& path)
@@ -29,22 +53,7 @@ bool WorkStepButtons::inFocus(const QStringList& focusPaths, const QString& path
     return focusPaths.contains(path);
 }
 
-int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects)
-{
-    QSet<QString> inProgress;
-    for (const Project& project : projects) {
-        if (project.inProgress)
-            inProgress.insert(project.path);
-    }
-    QSet<QString> counted;
-    for (const QString& path : focusPaths) {
-        if (inProgress.contains(path))
-            counted.insert(path);
-    }
-    return int(counted.size());
-}
-
-WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(parent)
+WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent) : QWidget(parent), m_points(points)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,15 +63,35 @@ WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(
 
 void WorkStepButtons::setState(const State& state)
 {
+    if (m_shown == state)
+        return;
+    m_shown = state;
     QLayout* row = layout();
+    const int keyboardAt = focusedButton();
     WidgetSwap::clear(*row);
     for (const Button& button : buttons(state)) {
-        auto* shown = new LinkButton(PlatformText::onControl(button.label));
+        auto* shown = new LinkButton(PlatformText::onControl(button.label), m_points);
         shown->setEnabled(button.enabled);
         shown->setToolTip(button.tooltip);
         connect(shown, &LinkButton::clicked, this, [this, step = button.step] { emitStep(step); });
         row->addWidget(shown);
     }
+    // A step taken from the keyboard leaves the keyboard on the buttons, not on whatever
+    // follows them on the page, where the next key press would act unseen.
+    if (keyboardAt >= 0) {
+        QWidget* next = row->itemAt(std::min(keyboardAt, row->count() - 1))->widget();
+        next->show();
+        next->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int WorkStepButtons::focusedButton() const
+{
+    const QLayout* row = layout();
+    for (int at = 0; at < row->count(); ++at)
+        if (const QWidget* button = row->itemAt(at)->widget(); button && button->hasFocus())
+            return at;
+    return -1;
 }
 
 void WorkStepButtons::emitStep(Step step)

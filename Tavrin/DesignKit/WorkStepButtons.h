@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -23,6 +24,8 @@ public:
         bool inFocus = false;
         // How many projects hold a place in Focus now.
         int focusedCount = 0;
+
+        bool operator==(const State&) const = default;
     };
 
     enum class Step { setFocus, removeFocus, notInProgress, markInProgress };
@@ -36,19 +39,16 @@ public:
         bool operator==(const Button&) const = default;
     };
 
-    // A known project and whether it is In Progress.
-    struct Project {
-        QString path;
-        bool inProgress = false;
-    };
-
     static std::vector<Button> buttons(const State& state);
+    static QString label(Step step);
+    // The step a button's label names, for a list that reports its row actions by caption.
+    static std::optional<Step> stepOf(const QString& label);
     // The item is in Focus when the list holds its path exactly (no trailing-slash folding).
     static bool inFocus(const QStringList& focusPaths, const QString& path);
-    // The places taken: the Focus paths that belong to a known In-Progress project, each once.
-    static int focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects);
 
-    explicit WorkStepButtons(const State& state, QWidget* parent = nullptr);
+    // The buttons' text at `points` of the scaled font.
+    explicit WorkStepButtons(const State& state, double points = 12, QWidget* parent = nullptr);
+    // The buttons are made again only when the state differs from the one shown.
     void setState(const State& state);
 
 Q_SIGNALS:
@@ -57,6 +57,11 @@ Q_SIGNALS:
 
 private:
     void emitStep(Step step);
+    // The place of the button with the keyboard focus; -1 when none has it.
+    int focusedButton() const;
+
+    double m_points;
+    std::optional<State> m_shown;
 };
 
 } // namespace tavrin
