@@ -14,6 +14,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -115,6 +116,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
+    m_store->attachOnce<DayWatch>(); // before the goals and to-dos, whose calendar follows it
     m_store->attachOnce<GoalStore>();
     m_store->attachOnce<TodoStore>();
     m_store->attachOnce<FocusStore>();

@@ -1,3 +1,4 @@
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
@@ -23,6 +24,7 @@ GoalPage::GoalPage(WibbeltStore& store, GoalStore& goals, QUuid id, QWidget* par
     setObjectName(QStringLiteral("goalPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Projects))
             refresh();

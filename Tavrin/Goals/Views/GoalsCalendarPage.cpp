@@ -1,3 +1,4 @@
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 
 #include "Tavrin/DesignKit/Color.h"
@@ -105,6 +106,7 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
     connect(m_side, &RowListView::actionChosen, this, &GoalsCalendarPage::runAction);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalsCalendarPage::refresh);
     connect(&goals, &GoalStore::todosChanged, this, &GoalsCalendarPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); }); // today moves; the weeks shown stay
     refresh();
 }
 

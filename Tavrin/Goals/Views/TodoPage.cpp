@@ -1,3 +1,4 @@
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/TodoPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
@@ -26,6 +27,7 @@ TodoPage::TodoPage(WibbeltStore& store, TodoStore& todos, QUuid id, QWidget* par
     setObjectName(QStringLiteral("todoPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&todos, &TodoStore::todosChanged, this, &TodoPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config))
             refresh();
