@@ -5,6 +5,7 @@
 #include "Tavrin/Goals/Views/GoalsList.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/Views/ProjectGoalSection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/LabelTexts.h"
@@ -50,6 +51,19 @@ private Q_SLOTS:
         QVERIFY2(list.texts().contains(QStringLiteral("Mon, Dec 14 · 4 days left")), qPrintable(list.texts().join(u'|')));
         QVERIFY(test::labelTexts(page).contains(QStringLiteral("4 days left")));
         QCOMPARE(goalsChanged.count(), 0);
+    }
+
+    // The project page's goal counts the days overdue from the new day.
+    void theProjectsGoalCountsOn()
+    {
+        test::GoalViewsFixture fixture;
+        fixture.watchDays();
+        fixture.add(QStringLiteral("Ship it"), "2026-12-07 00:00", {QStringLiteral("/w/atlas")});
+        ProjectGoalSection section(fixture.goals(), QUuid::createUuid(), QStringLiteral("/w/atlas"), false);
+        QVERIFY(section.texts().contains(QStringLiteral("Monday, December 7, 2026 · 2 days overdue")));
+        fixture.turnTo("2026-12-10 00:01");
+        QVERIFY2(section.texts().contains(QStringLiteral("Monday, December 7, 2026 · 3 days overdue")),
+                 qPrintable(section.texts().join(u'|')));
     }
 
     // Today moves on the calendar; the weeks the user paged to stay.

@@ -1,12 +1,15 @@
 #include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -29,6 +32,9 @@ class DayWatchTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // One test saves a goal: the others in this program start without a goals file.
+    void cleanup() { QDir(QFileInfo(GoalStore::goalsFilePath()).absolutePath()).removeRecursively(); }
+
     // The next day starts at the next local midnight, also across the clock changes.
     void theNextDayStartsAtLocalMidnight_data()
     {
@@ -133,6 +139,33 @@ private Q_SLOTS:
         QSignalSpy spy(&watch, &DayWatch::dayChanged);
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
         QCOMPARE(watch.day(), QDate(2026, 12, 10));
+    }
+
+    // The projects' goal notes ("· 2 days left") are drawn again at a change of day.
+    void theGoalNotesCountDown()
+    {
+        test::StoreFixture fixture;
+        SteeringStore& steering = fixture.store().attach<SteeringStore>();
+        DayWatch& watch = fixture.store().attach<DayWatch>();
+        GoalStore& goals = fixture.store().attach<GoalStore>();
+        QDateTime now = inBerlin("2026-12-09 15:30");
+        watch.setCalendar([] { return berlin; });
+        watch.setClock([&now] { return now; });
+        goals.setClock([&now] { return now; });
+        goals.setCalendar(berlin);
+        Goal goal;
+        goal.text = QStringLiteral("Ship it");
+        goal.due = inBerlin("2026-12-11 00:00");
+        goal.projects = {QStringLiteral("/w/alpha")};
+        goals.saveGoal(goal);
+        int redraws = 0;
+        QObject watcher;
+        steering.watchGoalNotes(&watcher, [&redraws] { ++redraws; });
+        now = inBerlin("2026-12-10 00:01");
+        watch.check();
+        QCOMPARE(redraws, 1);
+        QCOMPARE(steering.goalNote(QStringLiteral("/w/alpha")),
+                 std::optional(QStringLiteral("Goal: Ship it · 1 day left")));
     }
 
     // The stores take the system's new time zone when it changes; a calendar set by hand stays.
