@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QSet>
 
+#include <algorithm>
+
 namespace tavrin {
 
 std::vector<WorkStepButtons::Button> WorkStepButtons::buttons(const State& state)
@@ -44,7 +46,7 @@ int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vect
     return int(counted.size());
 }
 
-WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(parent)
+WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent) : QWidget(parent), m_points(points)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,15 +56,35 @@ WorkStepButtons::WorkStepButtons(const State& state, QWidget* parent) : QWidget(
 
 void WorkStepButtons::setState(const State& state)
 {
+    if (m_shown == state)
+        return;
+    m_shown = state;
     QLayout* row = layout();
+    const int keyboardAt = focusedButton();
     WidgetSwap::clear(*row);
     for (const Button& button : buttons(state)) {
-        auto* shown = new LinkButton(PlatformText::onControl(button.label));
+        auto* shown = new LinkButton(PlatformText::onControl(button.label), m_points);
         shown->setEnabled(button.enabled);
         shown->setToolTip(button.tooltip);
         connect(shown, &LinkButton::clicked, this, [this, step = button.step] { emitStep(step); });
         row->addWidget(shown);
     }
+    // A step taken from the keyboard leaves the keyboard on the buttons, not on whatever
+    // follows them on the page, where the next key press would act unseen.
+    if (keyboardAt >= 0) {
+        QWidget* next = row->itemAt(std::min(keyboardAt, row->count() - 1))->widget();
+        next->show();
+        next->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int WorkStepButtons::focusedButton() const
+{
+    const QLayout* row = layout();
+    for (int at = 0; at < row->count(); ++at)
+        if (const QWidget* button = row->itemAt(at)->widget(); button && button->hasFocus())
+            return at;
+    return -1;
 }
 
 void WorkStepButtons::emitStep(Step step)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -23,6 +24,8 @@ public:
         bool inFocus = false;
         // How many projects hold a place in Focus now.
         int focusedCount = 0;
+
+        bool operator==(const State&) const = default;
     };
 
     enum class Step { setFocus, removeFocus, notInProgress, markInProgress };
@@ -48,7 +51,9 @@ public:
     // The places taken: the Focus paths that belong to a known In-Progress project, each once.
     static int focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects);
 
-    explicit WorkStepButtons(const State& state, QWidget* parent = nullptr);
+    // The buttons' text at `points` of the scaled font.
+    explicit WorkStepButtons(const State& state, double points = 12, QWidget* parent = nullptr);
+    // The buttons are made again only when the state differs from the one shown.
     void setState(const State& state);
 
 Q_SIGNALS:
@@ -57,6 +62,11 @@ Q_SIGNALS:
 
 private:
     void emitStep(Step step);
+    // The place of the button with the keyboard focus; -1 when none has it.
+    int focusedButton() const;
+
+    double m_points;
+    std::optional<State> m_shown;
 };
 
 } // namespace tavrin

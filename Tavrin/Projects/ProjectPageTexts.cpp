@@ -76,16 +76,15 @@ bool showsWorkLine(const SteeringItem& item, const QDateTime& now)
     return decidedToContinue(item, now) && !item.frozen;
 }
 
-WorkLine workLine(const SteeringItem& item, bool focused, const QDateTime& now)
+WorkLine workLine(const SteeringItem& item, const QStringList& focusPaths, const QDateTime& now)
 {
-    const bool inProgress = item.inProgress(now);
-    focused = focused && inProgress;
-    if (!inProgress)
+    if (!item.inProgress(now))
         return {QStringLiteral("hammer"), QStringLiteral("Not in progress right now"), false};
     QString since;
     if (item.inProgressSince)
         if (const auto date = PortfolioDecision::date(*item.inProgressSince))
             since = QStringLiteral(" since ") + SteeringTexts::day(*date);
+    const bool focused = focusPaths.contains(item.path);
     return {focused ? QStringLiteral("scope") : QStringLiteral("hammer.fill"),
             (focused ? QStringLiteral("Focus · in progress") : QStringLiteral("In progress")) + since, true};
 }

@@ -40,7 +40,8 @@ struct WorkLine {
     bool operator==(const WorkLine&) const = default;
 };
 bool showsWorkLine(const SteeringItem& item, const QDateTime& now);
-WorkLine workLine(const SteeringItem& item, bool focused, const QDateTime& now);
+// Focus counts for a project In Progress whose exact path the Focus list holds.
+WorkLine workLine(const SteeringItem& item, const QStringList& focusPaths, const QDateTime& now);
 
 // The time of the last deep analysis when a later commit exists; absent otherwise, also when
 // either date is missing or unreadable or the project's tier is not deep.

@@ -2,10 +2,12 @@
 
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
@@ -19,8 +21,10 @@
 #include "Tavrin/Projects/Views/RunningSection.h"
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QDir>
@@ -37,6 +41,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
       m_steering(store.slice<SteeringStore>()),
       m_doorman(&store.slice<DoormanStore>()),
       m_analyses(store.findSlice<AnalysisStore>()),
+      m_focus(store.findSlice<FocusStore>()),
       m_parts(std::move(parts)),
       m_item(item),
       m_decisionSlot(new QVBoxLayout)
@@ -136,10 +141,14 @@ void ProjectPage::buildHeader(QVBoxLayout& layout)
     layout.addLayout(row);
 }
 
+// The symbol and the text, then the work-step buttons, which move below them when the column
+// is too narrow for both.
 void ProjectPage::buildWorkLine(QVBoxLayout& layout)
 {
     m_work = new QWidget;
-    auto* row = new QHBoxLayout(m_work);
+    auto* line = new FlowLayout(10, m_work);
+    auto* lead = new QWidget;
+    auto* row = new QHBoxLayout(lead);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     m_workSymbol = new SymbolIcon(QStringLiteral("hammer"), 14);
@@ -147,7 +156,15 @@ void ProjectPage::buildWorkLine(QVBoxLayout& layout)
     m_workText = new KitLabel;
     m_workText->points(13);
     row->addWidget(m_workSymbol, 0, Qt::AlignVCenter);
-    row->addWidget(m_workText, 1, Qt::AlignVCenter);
+    row->addWidget(m_workText, 0, Qt::AlignVCenter);
+    line->addWidget(lead);
+    if (m_focus) {
+        m_steps = new WorkStepButtons({}, 13);
+        WorkSteps::handToStore(*m_steps, *m_focus, m_item.id);
+        line->addWidget(m_steps);
+        // The flow aligns tops: as high as the buttons, the text stays on their middle.
+        lead->setMinimumHeight(m_steps->sizeHint().height());
+    }
     layout.addWidget(m_work);
 }
 
@@ -155,6 +172,8 @@ void ProjectPage::connectStore()
 {
     connect(&m_steering, &SteeringStore::rowsChanged, this, &ProjectPage::rowsChanged);
     connect(&m_store, &WibbeltStore::changed, this, &ProjectPage::storeChanged);
+    if (m_focus)
+        connect(m_focus, &FocusStore::focusChanged, this, &ProjectPage::showWorkLine);
     connect(m_doorman, &DoormanStore::matchesChanged, this, &ProjectPage::showTwin);
     connect(m_doorman, &DoormanStore::sessionsChanged, this, &ProjectPage::showWhen);
     connect(m_doorman, &DoormanStore::runningChanged, m_running, &RunningSection::update);
@@ -176,13 +195,15 @@ QDateTime ProjectPage::now() const
 }
 
 // A project that left the rows (deleted, its folder gone) keeps its last page until the
-// route moves on.
+// route moves on. The work steps follow every change: the other rows hold the Focus places.
 void ProjectPage::rowsChanged()
 {
     const auto& rows = m_steering.steeringItems();
     const auto found = std::ranges::find(rows, m_item.id, &SteeringItem::id);
-    if (found == rows.end() || *found == m_item)
+    if (found == rows.end() || *found == m_item) {
+        showWorkLine();
         return;
+    }
     m_item = *found;
     m_title->setText(m_item.name);
     m_path->setText(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
@@ -221,15 +242,19 @@ void ProjectPage::showWhen()
                                                ProjectPageTexts::lastCommit(folder()), now()));
 }
 
-// Focus is not kept by the store yet, so the line tells In Progress alone.
 void ProjectPage::showWorkLine()
 {
     const QDateTime at = now();
+    const QStringList focusPaths = m_focus ? m_focus->focusPaths() : QStringList();
     m_work->setVisible(ProjectPageTexts::showsWorkLine(m_item, at));
-    const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(m_item, false, at);
+    const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(m_item, focusPaths, at);
     m_workSymbol->setSymbol(line.symbol);
     m_workText->setText(line.text);
     m_workText->tone(line.active ? KitLabel::Tone::primary : KitLabel::Tone::secondary);
+    if (m_steps) {
+        const int focused = WorkSteps::focusedCount(focusPaths, m_steering.steeringItems(), at);
+        m_steps->setState(WorkSteps::state(m_item, focusPaths, focused, at));
+    }
 }
 
 void ProjectPage::showPickUp()
@@ -341,6 +366,11 @@ QString ProjectPage::pathText() const
 QString ProjectPage::workLine() const
 {
     return m_work->isVisibleTo(this) ? m_workText->text() : QString();
+}
+
+QString ProjectPage::workSymbol() const
+{
+    return m_workSymbol->symbol();
 }
 
 } // namespace tavrin

@@ -25,6 +25,7 @@ class AnalysisStore;
 class CostSection;
 class ProjectGoalSection;
 class DoormanStore;
+class FocusStore;
 class KitLabel;
 class PageFold;
 class PickUpSection;
@@ -34,6 +35,7 @@ class SymbolIcon;
 class TwinSection;
 class UnsavedSection;
 class WibbeltStore;
+class WorkStepButtons;
 struct FolderCache;
 
 class ProjectPage final : public QWidget {
@@ -50,6 +52,9 @@ public:
     DecisionBlock* decisionBlock() const { return m_decision; }
     // Empty while the work line is hidden.
     QString workLine() const;
+    QString workSymbol() const;
+    // The work-step buttons beside the work line; absent while Focus is not kept.
+    WorkStepButtons* workSteps() const { return m_steps; }
     TwinSection& twin() const { return *m_twin; }
     UnsavedSection& unsaved() const { return *m_unsaved; }
     RunningSection& running() const { return *m_running; }
@@ -95,6 +100,7 @@ private:
     SteeringStore& m_steering;
     DoormanStore* m_doorman;
     AnalysisStore* m_analyses;
+    FocusStore* m_focus;
     ProjectRouteParts m_parts;
     SteeringItem m_item;
     KitLabel* m_when;
@@ -106,6 +112,7 @@ private:
     QWidget* m_work;
     SymbolIcon* m_workSymbol;
     KitLabel* m_workText;
+    WorkStepButtons* m_steps = nullptr;
     TwinSection* m_twin;
     UnsavedSection* m_unsaved;
     RunningSection* m_running;

@@ -6,6 +6,7 @@
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/Steering/Views/WorkSteps.h"
 
 #include <QSet>
 
@@ -48,9 +49,8 @@ ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
 {
     const QString goal = in.goalNote ? in.goalNote(item.path).value_or(QString()) : QString();
     ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), goal, false);
-    const WorkStepButtons::State state{item.inProgress(in.now), WorkStepButtons::inFocus(in.focusPaths, item.path),
-                                       focused};
-    for (const WorkStepButtons::Button& button : WorkStepButtons::buttons(state))
+    for (const WorkStepButtons::Button& button :
+         WorkStepButtons::buttons(WorkSteps::state(item, in.focusPaths, focused, in.now)))
         row.actions << RowAction{button.label, button.enabled, button.tooltip};
     return row;
 }

@@ -4,6 +4,7 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
@@ -161,8 +162,9 @@ struct Screen {
 };
 
 // Every list, then the pages that are built: a prompt, the calibration and resonance tools,
-// a resonance group, the project table, a GitHub activity page and the settings panes.
-std::vector<Screen> screens()
+// a resonance group, the project table, a project's page, a GitHub activity page and the
+// settings panes.
+std::vector<Screen> screens(const WibbeltStore& store)
 {
     std::vector<Screen> all;
     for (MainList list : mainLists::all())
@@ -172,6 +174,9 @@ std::vector<Screen> screens()
     all.push_back({u"resonances"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"resonance-group"_qs, MainList::Prompts, u"tool:resonanz"_qs});
     all.push_back({u"table"_qs, MainList::Alle, u"table"_qs});
+    for (const FolderCache& row : store.state().cachedFolders)
+        if (row.displayName == u"atlas"_qs)
+            all.push_back({u"project"_qs, MainList::Weiter, MainRoute::ofProject(row.id)});
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     all.push_back({u"web"_qs, MainList::Heute, u"tool:web"_qs});
     // Every settings section, those whose pane is still to come too.
@@ -294,7 +299,7 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
     window.resize(size);
     QTest::qWait(100);
     QStringList faults;
-    for (const Screen& screen : screens()) {
+    for (const Screen& screen : screens(store)) {
         show(store, window, screen);
         const QImage shot = picture(window);
         if (!xscreen::save(shot, u"Window-"_qs + screen.name + u'-' + sizeName(size) + suffix))

@@ -1,6 +1,8 @@
 #include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -90,6 +92,34 @@ private Q_SLOTS:
         buttons.setState({false, false, 0});
         QTest::mouseClick(buttons.findChildren<QPushButton*>().at(0), Qt::LeftButton);
         QCOMPARE(progress.at(1).at(0).toBool(), true);
+    }
+
+    // A step taken from the keyboard leaves the keyboard on the button in the same place (the
+    // last one when fewer are left), not on what follows on the page; without the keyboard on
+    // them the buttons take it from nobody.
+    void theKeyboardStaysOnTheButtons()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* buttons = new WorkStepButtons({true, false, 0});
+        auto* after = new QPushButton(u"Next on the page"_qs);
+        layout->addWidget(buttons);
+        layout->addWidget(after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto focused = [] {
+            const auto* button = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+            return button ? button->text() : QString();
+        };
+        buttons->findChildren<QPushButton*>().at(1)->setFocus();
+        QCOMPARE(focused(), u"Not In Progress"_qs);
+        buttons->setState({false, false, 0});
+        QCOMPARE(focused(), u"Mark In Progress"_qs);
+        buttons->setState({true, false, 0});
+        QCOMPARE(focused(), u"Set Focus"_qs);
+        after->setFocus();
+        buttons->setState({true, true, 0});
+        QCOMPARE(focused(), u"Next on the page"_qs);
     }
 };
 

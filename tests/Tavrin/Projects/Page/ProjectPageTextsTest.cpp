@@ -113,46 +113,64 @@ private Q_SLOTS:
         QCOMPARE(ProjectPageTexts::whenLine(tools, item, ProjectPageTexts::lastCommit(&row), pageNow), expected);
     }
 
+    // Focus counts for the exact path of a project In Progress.
     void workLine_data()
     {
         QTest::addColumn<int>("verdict");
         QTest::addColumn<bool>("frozen");
         QTest::addColumn<QString>("since");
-        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QStringList>("focus");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("active");
         const int weiter = int(Verdict::Weiter);
         const QString since = QStringLiteral("2025-03-05T10:00:00Z");
-        QTest::newRow("in progress") << weiter << false << since << false << true << QStringLiteral("hammer.fill")
-                                     << QStringLiteral("In progress since Mar 5, 2025");
-        QTest::newRow("in focus") << weiter << false << since << true << true << QStringLiteral("scope")
-                                  << QStringLiteral("Focus · in progress since Mar 5, 2025");
-        QTest::newRow("not in progress") << weiter << false << QString() << true << true << QStringLiteral("hammer")
-                                         << QStringLiteral("Not in progress right now");
-        QTest::newRow("unreadable since") << weiter << false << QStringLiteral("lately") << false << true
-                                          << QStringLiteral("hammer.fill") << QStringLiteral("In progress");
+        const QString path = pageItem(weiter).path;
+        const QStringList others{QStringLiteral("/work/projects/lighthouse")};
+        QTest::newRow("in progress") << weiter << false << since << others << true << QStringLiteral("hammer.fill")
+                                     << QStringLiteral("In progress since Mar 5, 2025") << true;
+        QTest::newRow("in focus") << weiter << false << since << QStringList{others.front(), path} << true
+                                  << QStringLiteral("scope") << QStringLiteral("Focus · in progress since Mar 5, 2025")
+                                  << true;
+        QTest::newRow("in focus, unreadable since")
+            << weiter << false << QStringLiteral("lately") << QStringList{path} << true << QStringLiteral("scope")
+            << QStringLiteral("Focus · in progress") << true;
+        QTest::newRow("the path with a trailing slash is another")
+            << weiter << false << since << QStringList{path + u'/'} << true << QStringLiteral("hammer.fill")
+            << QStringLiteral("In progress since Mar 5, 2025") << true;
+        QTest::newRow("the path in other letter case is another")
+            << weiter << false << since << QStringList{path.toUpper()} << true << QStringLiteral("hammer.fill")
+            << QStringLiteral("In progress since Mar 5, 2025") << true;
+        QTest::newRow("in the Focus list but not in progress")
+            << weiter << false << QString() << QStringList{path} << true << QStringLiteral("hammer")
+            << QStringLiteral("Not in progress right now") << false;
+        QTest::newRow("unreadable since") << weiter << false << QStringLiteral("lately") << QStringList() << true
+                                          << QStringLiteral("hammer.fill") << QStringLiteral("In progress") << true;
         QTest::newRow("frozen continue hides it")
-            << weiter << true << since << false << false << QStringLiteral("hammer")
-            << QStringLiteral("Not in progress right now");
-        QTest::newRow("park hides it") << int(Verdict::Park) << false << since << false << false
-                                       << QStringLiteral("hammer") << QStringLiteral("Not in progress right now");
+            << weiter << true << since << QStringList{path} << false << QStringLiteral("hammer")
+            << QStringLiteral("Not in progress right now") << false;
+        QTest::newRow("park hides it") << int(Verdict::Park) << false << since << QStringList{path} << false
+                                       << QStringLiteral("hammer") << QStringLiteral("Not in progress right now")
+                                       << false;
     }
     void workLine()
     {
         QFETCH(int, verdict);
         QFETCH(bool, frozen);
         QFETCH(QString, since);
-        QFETCH(bool, focused);
+        QFETCH(QStringList, focus);
         QFETCH(bool, shown);
         QFETCH(QString, symbol);
         QFETCH(QString, text);
+        QFETCH(bool, active);
         const SteeringItem item = pageItem(verdict, std::nullopt, frozen,
                                            since.isEmpty() ? std::nullopt : std::optional(since));
         QCOMPARE(ProjectPageTexts::showsWorkLine(item, pageNow), shown);
-        const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(item, focused, pageNow);
+        const ProjectPageTexts::WorkLine line = ProjectPageTexts::workLine(item, focus, pageNow);
         QCOMPARE(line.symbol, symbol);
         QCOMPARE(line.text, text);
+        QCOMPARE(line.active, active);
     }
 
     void analysisOutdated_data()

@@ -9,10 +9,14 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
+#include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/PageFixtures.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
 
 #include <memory>
 #include <mutex>
@@ -83,6 +87,42 @@ struct PageShell {
                 fixture.store().replaceRow(row);
                 return;
             }
+    }
+
+    // The project's cached record changed by `edit`.
+    void editRecord(const QUuid& id, const std::function<void(WibbeltData&)>& edit)
+    {
+        for (FolderCache row : fixture.store().state().cachedFolders)
+            if (row.id == id && row.data) {
+                edit(*row.data);
+                fixture.store().replaceRow(row);
+                return;
+            }
+    }
+
+    // The record in the project's folder; absent when missing or unreadable.
+    std::optional<WibbeltData> onDisk(const QUuid& id) const
+    {
+        return FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(pathOf(id))));
+    }
+
+    // The project's record written to its folder and the project among those discovered, so
+    // that the store's writes reach it and are read back.
+    void putOnDisk(const QUuid& id)
+    {
+        WibbeltStore& store = fixture.store();
+        for (const FolderCache& row : store.state().cachedFolders) {
+            if (row.id != id || !row.data)
+                continue;
+            QDir().mkpath(row.path);
+            WibbeltData record = *row.data;
+            record.projectPath = row.path;
+            store.scanner()->writeWibbeltFile(record, ProjectScanner::recordPath(row.path));
+            std::vector<WibbeltStore::DiscoveredProject> discovered = store.state().discoveredProjects;
+            discovered.push_back(row.discovered());
+            store.set(&StoreState::discoveredProjects, std::move(discovered));
+            return;
+        }
     }
 
     QString pathOf(const QUuid& id) const

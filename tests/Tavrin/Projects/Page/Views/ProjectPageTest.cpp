@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/HoverButton.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -20,6 +21,8 @@
 #include "Tavrin/Projects/Views/RunningSection.h"
 #include "Tavrin/Projects/Views/TwinSection.h"
 #include "Tavrin/Projects/Views/UnsavedSection.h"
+#include "Tavrin/Steering/FocusStore.h"
+#include "common/Defaults.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
@@ -104,6 +107,36 @@ public:
                 }};
     }
 };
+
+QStringList stepTexts(const WorkStepButtons& steps)
+{
+    QStringList texts;
+    for (const QPushButton* button : steps.findChildren<QPushButton*>())
+        texts << button->text();
+    return texts;
+}
+
+QPushButton* stepButton(const WorkStepButtons& steps, const QString& text)
+{
+    for (QPushButton* button : steps.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Three more projects on Continue and In Progress, each put into Focus.
+std::vector<QUuid> fillFocus(PageShell& shell, FocusStore& focus)
+{
+    std::vector<QUuid> ids;
+    for (const QString& name : {u"Lighthouse"_qs, u"Quay"_qs, u"Pier"_qs}) {
+        ids.push_back(QUuid::createUuid());
+        shell.fixture.addProject(ids.back(), name, PageShell::fullRecord());
+        focus.setFocus(ids.back(), true);
+    }
+    return ids;
+}
+
+const QString focusFull = u"Three projects are in Focus. Take one out first."_qs;
 
 } // namespace
 
@@ -385,6 +418,88 @@ private Q_SLOTS:
         QVERIFY(!unsaved.terminalButton()->isHidden());
         unsaved.update(std::nullopt);
         QVERIFY(unsaved.isHidden());
+    }
+
+    // The work line and its buttons go through the store's Focus and In Progress and follow
+    // them wherever they change.
+    void theWorkStepsGoThroughTheStoreAndTheLineFollows()
+    {
+        PageShell shell;
+        Defaults::standard().remove(FocusStore::defaultsKey());
+        FocusStore& focus = shell.fixture.store().attach<FocusStore>();
+        shell.putOnDisk(shell.full);
+        const QString path = shell.pathOf(shell.full);
+        ProjectPage* page = openPage(shell.full);
+        WorkStepButtons* steps = page->workSteps();
+        QVERIFY(steps);
+        QVERIFY2(page->workLine().startsWith(u"In progress since "_qs), qPrintable(page->workLine()));
+        QCOMPARE(page->workSymbol(), u"hammer.fill"_qs);
+        QCOMPARE(stepTexts(*steps), (QStringList{u"Set Focus"_qs, u"Not In Progress"_qs}));
+
+        stepButton(*steps, u"Set Focus"_qs)->click();
+        QCOMPARE(focus.focusPaths(), QStringList{path});
+        QVERIFY2(page->workLine().startsWith(u"Focus · in progress since "_qs), qPrintable(page->workLine()));
+        QCOMPARE(page->workSymbol(), u"scope"_qs);
+        QCOMPARE(stepTexts(*steps), (QStringList{u"Remove Focus"_qs, u"Not In Progress"_qs}));
+
+        // Taken out elsewhere (a list row), then the three places filled by other projects.
+        focus.setFocus(shell.full, false);
+        QVERIFY2(page->workLine().startsWith(u"In progress since "_qs), qPrintable(page->workLine()));
+        QCOMPARE(page->workSymbol(), u"hammer.fill"_qs);
+        const std::vector<QUuid> others = fillFocus(shell, focus);
+        QCOMPARE(focus.focusPaths().size(), 3);
+        QPushButton* setFocus = stepButton(*steps, u"Set Focus"_qs);
+        QVERIFY(setFocus);
+        QVERIFY(!setFocus->isEnabled());
+        QCOMPARE(setFocus->toolTip(), focusFull);
+        // One of them leaves In Progress: its place is free although the list still names it.
+        shell.editRecord(others.front(), [](WibbeltData& d) { d.inProgressSince.reset(); });
+        QTRY_VERIFY(stepButton(*steps, u"Set Focus"_qs) && stepButton(*steps, u"Set Focus"_qs)->isEnabled());
+        QCOMPARE(stepButton(*steps, u"Set Focus"_qs)->toolTip(), QString());
+        QCOMPARE(focus.focusPaths().size(), 3);
+
+        // Not In Progress: the stamp leaves the record on disk, and the line and buttons follow.
+        stepButton(*steps, u"Not In Progress"_qs)->click();
+        QTRY_COMPARE(page->workLine(), u"Not in progress right now"_qs);
+        QCOMPARE(page->workSymbol(), u"hammer"_qs);
+        QCOMPARE(stepTexts(*steps), QStringList{u"Mark In Progress"_qs});
+        QVERIFY(!shell.onDisk(shell.full).value_or(WibbeltData{}).inProgressSince);
+        stepButton(*steps, u"Mark In Progress"_qs)->click();
+        QTRY_VERIFY2(page->workLine().startsWith(u"In progress since "_qs), qPrintable(page->workLine()));
+        QVERIFY(shell.onDisk(shell.full).value_or(WibbeltData{}).inProgressSince);
+        QCOMPARE(stepTexts(*steps), (QStringList{u"Set Focus"_qs, u"Not In Progress"_qs}));
+    }
+
+    // The work line with its buttons in the window: in Focus, and beside three others in Focus.
+    void workLineScreens_data() { screens_data(); }
+    void workLineScreens()
+    {
+        QFETCH(QSize, size);
+        PageShell shell;
+        Defaults::standard().remove(FocusStore::defaultsKey());
+        FocusStore& focus = shell.fixture.store().attach<FocusStore>();
+        focus.setFocus(shell.full, true);
+        ProjectPage* page = openPage(shell.full);
+        MainWindowView& window = *MainWindow::window();
+        const QSize shown = size.isValid() ? size : window.minimumSize();
+        window.resize(shown);
+        QTRY_COMPARE(window.size(), shown);
+        QScrollArea* scroll = window.detailColumn().scrollArea();
+        const QString name = u"ProjectPage-work-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        QTRY_VERIFY(stepButton(*page->workSteps(), u"Remove Focus"_qs)->isVisible());
+        bool whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
+        QVERIFY(!screenshot(window, name + u"-focus"_qs, shown).isNull());
+        QVERIFY2(whole, qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
+
+        focus.setFocus(shell.full, false);
+        fillFocus(shell, focus);
+        QCOMPARE(page->workSymbol(), u"hammer.fill"_qs);
+        // Buttons made again show once the event loop gets to them.
+        QTRY_VERIFY(stepButton(*page->workSteps(), u"Set Focus"_qs)->isVisible());
+        QVERIFY(!stepButton(*page->workSteps(), u"Set Focus"_qs)->isEnabled());
+        whole = QTest::qWaitFor([&] { return cutOffTexts(*page, *scroll->viewport()).isEmpty(); }, 3000);
+        QVERIFY(!screenshot(window, name + u"-full"_qs, shown).isNull());
+        QVERIFY2(whole, qPrintable(cutOffTexts(*page, *scroll->viewport()).join(u" | "_qs)));
     }
 
     // The page with a full report in the window at a common size and at its smallest.
