@@ -26,6 +26,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Platform/WakeListener.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -84,6 +85,21 @@ void connectTheVault(WibbeltStore& store)
     });
 }
 
+// The day watch looks again as soon as the machine wakes or the user comes back to the
+// application, rather than within the minute.
+void attachTheDayWatch(WibbeltStore& store)
+{
+    if (store.findSlice<DayWatch>())
+        return;
+    DayWatch& days = store.attach<DayWatch>();
+    QObject::connect(new WakeListener(QDBusConnection::systemBus(), &days), &WakeListener::woke, &days,
+                     &DayWatch::check);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &days, [&days](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            days.check();
+    });
+}
+
 } // namespace
 
 WibbeltApp::WibbeltApp()
@@ -116,7 +132,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
-    m_store->attachOnce<DayWatch>(); // before the goals and to-dos, whose calendar follows it
+    attachTheDayWatch(*m_store); // before the goals and to-dos, whose calendar follows it
     m_store->attachOnce<GoalStore>();
     m_store->attachOnce<TodoStore>();
     m_store->attachOnce<FocusStore>();
