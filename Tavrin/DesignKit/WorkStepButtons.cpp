@@ -5,7 +5,6 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QBoxLayout>
-#include <QSet>
 
 #include <algorithm>
 
@@ -14,36 +13,44 @@ namespace tavrin {
 std::vector<WorkStepButtons::Button> WorkStepButtons::buttons(const State& state)
 {
     if (!state.inProgress)
-        return {Button{Step::markInProgress, QStringLiteral("Mark In Progress"), true, {}}};
+        return {Button{Step::markInProgress, label(Step::markInProgress), true, {}}};
     Button focus;
     if (state.inFocus) {
-        focus = Button{Step::removeFocus, QStringLiteral("Remove Focus"), true, {}};
+        focus = Button{Step::removeFocus, label(Step::removeFocus), true, {}};
     } else {
         const bool full = state.focusedCount >= focusLimit;
-        focus = Button{Step::setFocus, QStringLiteral("Set Focus"), !full,
+        focus = Button{Step::setFocus, label(Step::setFocus), !full,
                        full ? QStringLiteral("Three projects are in Focus. Take one out first.") : QString()};
     }
-    return {focus, Button{Step::notInProgress, QStringLiteral("Not In Progress"), true, {}}};
+    return {focus, Button{Step::notInProgress, label(Step::notInProgress), true, {}}};
+}
+
+QString WorkStepButtons::label(Step step)
+{
+    switch (step) {
+    case Step::setFocus:
+        return QStringLiteral("Set Focus");
+    case Step::removeFocus:
+        return QStringLiteral("Remove Focus");
+    case Step::notInProgress:
+        return QStringLiteral("Not In Progress");
+    case Step::markInProgress:
+        break;
+    }
+    return QStringLiteral("Mark In Progress");
+}
+
+std::optional<WorkStepButtons::Step> WorkStepButtons::stepOf(const QString& text)
+{
+    for (const Step step : {Step::setFocus, Step::removeFocus, Step::notInProgress, Step::markInProgress})
+        if (label(step) == text)
+            return step;
+    return std::nullopt;
 }
 
 bool WorkStepButtons::inFocus(const QStringList& focusPaths, const QString& path)
 {
     return focusPaths.contains(path);
-}
-
-int WorkStepButtons::focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects)
-{
-    QSet<QString> inProgress;
-    for (const Project& project : projects) {
-        if (project.inProgress)
-            inProgress.insert(project.path);
-    }
-    QSet<QString> counted;
-    for (const QString& path : focusPaths) {
-        if (inProgress.contains(path))
-            counted.insert(path);
-    }
-    return int(counted.size());
 }
 
 WorkStepButtons::WorkStepButtons(const State& state, double points, QWidget* parent) : QWidget(parent), m_points(points)

@@ -39,17 +39,12 @@ public:
         bool operator==(const Button&) const = default;
     };
 
-    // A known project and whether it is In Progress.
-    struct Project {
-        QString path;
-        bool inProgress = false;
-    };
-
     static std::vector<Button> buttons(const State& state);
+    static QString label(Step step);
+    // The step a button's label names, for a list that reports its row actions by caption.
+    static std::optional<Step> stepOf(const QString& label);
     // The item is in Focus when the list holds its path exactly (no trailing-slash folding).
     static bool inFocus(const QStringList& focusPaths, const QString& path);
-    // The places taken: the Focus paths that belong to a known In-Progress project, each once.
-    static int focusedCount(const QStringList& focusPaths, const std::vector<Project>& projects);
 
     // The buttons' text at `points` of the scaled font.
     explicit WorkStepButtons(const State& state, double points = 12, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/Views/MainSelection.h"
@@ -135,12 +136,9 @@ void VerdictList::workStep(const QString& key, const QString& step)
     const auto& items = m_steering.steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&key](const SteeringItem& row) { return VerdictListRows::keyOf(row.id) == key; });
-    if (!focus || item == items.end())
-        return;
-    if (step == QStringLiteral("Set Focus") || step == QStringLiteral("Remove Focus"))
-        focus->setFocus(item->id, step == QStringLiteral("Set Focus"));
-    else if (step == QStringLiteral("Mark In Progress") || step == QStringLiteral("Not In Progress"))
-        focus->setInProgress(item->id, step == QStringLiteral("Mark In Progress")); // runs on; the rows follow
+    const std::optional<WorkStepButtons::Step> chosen = WorkStepButtons::stepOf(step);
+    if (focus && item != items.end() && chosen)
+        WorkSteps::take(*focus, item->id, *chosen);
 }
 
 } // namespace tavrin

@@ -24,4 +24,19 @@ void handToStore(WorkStepButtons& buttons, FocusStore& focus, const QUuid& proje
                      [&focus, project](bool on) { focus.setInProgress(project, on); });
 }
 
+void take(FocusStore& focus, const QUuid& project, WorkStepButtons::Step step)
+{
+    using Step = WorkStepButtons::Step;
+    switch (step) {
+    case Step::setFocus:
+    case Step::removeFocus:
+        focus.setFocus(project, step == Step::setFocus);
+        return;
+    case Step::notInProgress:
+    case Step::markInProgress:
+        focus.setInProgress(project, step == Step::markInProgress); // runs on; the rows follow
+        return;
+    }
+}
+
 } // namespace tavrin::WorkSteps

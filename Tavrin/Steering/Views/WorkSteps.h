@@ -27,6 +27,8 @@ WorkStepButtons::State state(const SteeringItem& item, const QStringList& focusP
                              const QDateTime& now);
 // A click on `buttons` sets Focus or In Progress of `project` through the store.
 void handToStore(WorkStepButtons& buttons, FocusStore& focus, const QUuid& project);
+// Takes `step` for `project` through the store, as a list row's action does.
+void take(FocusStore& focus, const QUuid& project, WorkStepButtons::Step step);
 
 } // namespace WorkSteps
 

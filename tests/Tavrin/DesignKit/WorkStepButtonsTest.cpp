@@ -57,14 +57,12 @@ private Q_SLOTS:
         }
     }
 
-    void onlyKnownInProgressProjectsTakeAPlace()
+    void eachLabelNamesItsStep()
     {
-        const std::vector<WorkStepButtons::Project> projects{
-            {u"/p/a"_qs, true}, {u"/p/b"_qs, true}, {u"/p/c"_qs, false}, {u"/p/d"_qs, true}};
-        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/b"_qs, u"/p/d"_qs}, projects), 3);
-        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/gone"_qs, u"/p/c"_qs}, projects), 1);
-        QCOMPARE(WorkStepButtons::focusedCount({u"/p/a"_qs, u"/p/a"_qs}, projects), 1);
-        QCOMPARE(WorkStepButtons::focusedCount({}, projects), 0);
+        using Step = WorkStepButtons::Step;
+        for (const Step step : {Step::setFocus, Step::removeFocus, Step::notInProgress, Step::markInProgress})
+            QCOMPARE(WorkStepButtons::stepOf(WorkStepButtons::label(step)), std::optional(step));
+        QCOMPARE(WorkStepButtons::stepOf(u"Done"_qs), std::nullopt);
     }
 
     void theFocusTestComparesPathsExactly()
