@@ -28,6 +28,8 @@ QDateTime inBerlin(const char* local)
 
 } // namespace
 
+// The moments the clocks read are declared before the store fixture, which may still run work
+// on its way out.
 class DayWatchTest : public QObject {
     Q_OBJECT
 
@@ -94,10 +96,10 @@ private Q_SLOTS:
         QFETCH(QString, zone);
         QFETCH(bool, changed);
         QFETCH(QDate, day);
-        test::StoreFixture fixture;
-        DayWatch& watch = fixture.store().attach<DayWatch>();
         QDateTime now = inBerlin("2026-12-09 15:30");
         LocalCalendar calendar = berlin;
+        test::StoreFixture fixture;
+        DayWatch& watch = fixture.store().attach<DayWatch>();
         watch.setClock([&now] { return now; });
         watch.setCalendar([&calendar] { return calendar; });
         QCOMPARE(watch.day(), QDate(2026, 12, 9));
@@ -115,9 +117,9 @@ private Q_SLOTS:
     // zone and a suspend are seen soon.
     void theTimerWaitsForMidnightAtMostAMinute()
     {
+        QDateTime now = inBerlin("2026-12-09 15:30");
         test::StoreFixture fixture;
         DayWatch& watch = fixture.store().attach<DayWatch>();
-        QDateTime now = inBerlin("2026-12-09 15:30");
         watch.setCalendar([] { return berlin; });
         watch.setClock([&now] { return now; });
         QCOMPARE(watch.wait(), DayWatch::longestWait);
@@ -129,11 +131,11 @@ private Q_SLOTS:
     // Left running, the watch turns the day over by itself.
     void theTimerTurnsTheDayOver()
     {
-        test::StoreFixture fixture;
-        DayWatch& watch = fixture.store().attach<DayWatch>();
         QElapsedTimer running;
         running.start();
         const QDateTime start = inBerlin("2026-12-10 00:00").addMSecs(-200);
+        test::StoreFixture fixture;
+        DayWatch& watch = fixture.store().attach<DayWatch>();
         watch.setCalendar([] { return berlin; });
         watch.setClock([&running, start] { return start.addMSecs(running.elapsed()); });
         QSignalSpy spy(&watch, &DayWatch::dayChanged);
@@ -144,11 +146,11 @@ private Q_SLOTS:
     // The projects' goal notes ("· 2 days left") are drawn again at a change of day.
     void theGoalNotesCountDown()
     {
+        QDateTime now = inBerlin("2026-12-09 15:30");
         test::StoreFixture fixture;
         SteeringStore& steering = fixture.store().attach<SteeringStore>();
         DayWatch& watch = fixture.store().attach<DayWatch>();
         GoalStore& goals = fixture.store().attach<GoalStore>();
-        QDateTime now = inBerlin("2026-12-09 15:30");
         watch.setCalendar([] { return berlin; });
         watch.setClock([&now] { return now; });
         goals.setClock([&now] { return now; });
