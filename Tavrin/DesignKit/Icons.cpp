@@ -15,7 +15,13 @@ namespace {
 struct Entry {
     const char* symbol;
     const char* ligature;
+    // A glyph drawn smaller inside the first, where the font has no glyph of the two together
+    // (the dots inside a ring).
+    const char* inside = nullptr;
 };
+
+// How large a glyph inside another is drawn, against the box: the dots clear the ring's stroke.
+constexpr double insideScale = 0.7;
 
 // Symbol names on the left, Material Icons ligatures on the right. The list catalogue's icons
 // come first, then the symbols of the rows, badges and pages.
@@ -102,7 +108,7 @@ constexpr Entry table[] = {
     // The window's toolbar and tools.
     {"bubble.left.and.bubble.right", "forum"},
     {"circle.hexagongrid", "hub"},
-    {"ellipsis.circle", "more_horiz"},
+    {"ellipsis.circle", "radio_button_unchecked", "more_horiz"},
     {"point.3.connected.trianglepath.dotted", "scatter_plot"},
     {"questionmark.circle", "help_outline"},
     {"wrench.and.screwdriver", "build"},
@@ -191,6 +197,20 @@ const QHash<QString, QString>& lookup()
     return map;
 }
 
+// The glyph drawn inside a symbol's own; none for most.
+QString insideOf(const QString& symbol)
+{
+    static const QHash<QString, QString> map = [] {
+        QHash<QString, QString> made;
+        for (const Entry& entry : table) {
+            if (entry.inside)
+                made.insert(QString::fromLatin1(entry.symbol), QString::fromLatin1(entry.inside));
+        }
+        return made;
+    }();
+    return map.value(symbol);
+}
+
 // Each unknown name is logged once, whatever thread draws it.
 void noteUnknown(const QString& symbol)
 {
@@ -256,6 +276,10 @@ void paint(QPainter& painter, const QRectF& box, const QString& symbol, const QC
     painter.setFont(font(side));
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, ligatureOrFallback(symbol));
+    if (const QString inside = insideOf(symbol); !inside.isEmpty()) {
+        painter.setFont(font(side * insideScale));
+        painter.drawText(box, Qt::AlignCenter, inside);
+    }
     painter.restore();
 }
 

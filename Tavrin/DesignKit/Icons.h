@@ -1,8 +1,9 @@
 #pragma once
 
 // The symbols of the interface. Views name a symbol ("play.fill", "chevron.right", …); one table
-// maps each name to a glyph of the Material Icons font, drawn by its ligature name. A name the
-// table does not know draws a neutral fallback glyph and is logged once.
+// maps each name to a glyph of the Material Icons font, drawn by its ligature name; a few draw a
+// second glyph smaller inside the first. A name the table does not know draws a neutral fallback
+// glyph and is logged once.
 
 #include <QColor>
 #include <QFont>
@@ -24,7 +25,7 @@ bool fontAvailable();
 // The icon font at this pixel size.
 QFont font(double pixelSize);
 
-// The ligature of a symbol; absent for a name the table does not know.
+// The ligature of a symbol (the outer one of two); absent for a name the table does not know.
 std::optional<QString> ligature(const QString& symbol);
 // The ligature that is drawn: the symbol's own, or the fallback (logged once per name).
 QString ligatureOrFallback(const QString& symbol);

@@ -7,6 +7,7 @@
 
 #include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowMark.h"
+#include "Tavrin/DesignKit/TextStyle.h"
 
 #include <QFont>
 #include <QMetaType>
@@ -53,7 +54,15 @@ struct ListRow {
     int titleLines = 1;
     QString subtitle;
     SubtitleLook subtitleLook = SubtitleLook::quiet;
+    // The text styles of the title (a heading's, an empty line's text) and the second line where
+    // the row stands among the interface's other texts (beside a calendar); none keeps the lists'
+    // own sizes. Each text keeps its weight either way.
+    std::optional<TextStyle> titleStyle;
+    std::optional<TextStyle> subtitleStyle;
     std::optional<RowMark> mark;
+    // Whether a row without a mark keeps the mark's place, so that its texts line up with those
+    // of marked rows; without it they start at the row's padding and run across its width.
+    bool markSpace = true;
     // Short texts on capsules at the end of the title line.
     QStringList pills;
     // A short grey text at the end of the title line (a verdict, a count), cut to one line.

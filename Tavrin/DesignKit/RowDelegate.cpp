@@ -150,16 +150,16 @@ void RowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, c
                    m_hoverIndex.isValid() && m_hoverIndex == index});
         break;
     case ListRow::Kind::section:
-        paintText(*painter, layout.title, fonts.section, Color::secondary(palette), layout.titleText);
+        paintText(*painter, layout.title, fonts.titleOf(row), Color::secondary(palette), layout.titleText);
         break;
     case ListRow::Kind::empty:
         if (!layout.icon.isNull())
             Icons::paint(*painter, QRectF(layout.icon), row.icon, Color::secondary(palette));
-        paintText(*painter, layout.title, fonts.message, Color::secondary(palette), layout.titleText,
+        paintText(*painter, layout.title, fonts.titleOf(row), Color::secondary(palette), layout.titleText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListRow::Kind::warning:
-        paintText(*painter, layout.title, fonts.message, alertInk(palette), layout.titleText,
+        paintText(*painter, layout.title, fonts.titleOf(row), alertInk(palette), layout.titleText,
                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
         break;
     case ListRow::Kind::link:

@@ -38,9 +38,15 @@ constexpr int endPaddingX = 4; // around an action's symbol at the trailing end,
 constexpr int endPaddingY = 3;
 constexpr int endGap = 8; // between the texts and the symbols
 
-int textLeft(const QRect& rect)
+// Whether the row keeps the mark's place at its left: it has a mark, or lines up with rows that do.
+bool keepsMarkPlace(const ListRow& row)
 {
-    return rect.left() + side + markFrame + markGap;
+    return row.mark || row.markSpace;
+}
+
+int textLeft(const ListRow& row, const QRect& rect)
+{
+    return rect.left() + side + (keepsMarkPlace(row) ? markFrame + markGap : 0);
 }
 
 // Text broken into lines, and whether its end had to be cut.
@@ -135,7 +141,9 @@ std::vector<RowLayout::Button> endButtons(const ListRow& row, int right)
 
 int titleLineHeight(const ListRow& row, const RowFonts& fonts)
 {
-    int height = std::max(QFontMetrics(fonts.titleOf(row)).height(), markFrame + markAbove);
+    int height = QFontMetrics(fonts.titleOf(row)).height();
+    if (keepsMarkPlace(row))
+        height = std::max(height, markFrame + markAbove);
     if (!row.pills.isEmpty())
         height = std::max(height, QFontMetrics(fonts.pill).height() + 4);
     return height;
@@ -167,7 +175,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     RowLayout layout;
     layout.background = rect;
     const int top = rect.top() + rowPadding;
-    const int left = textLeft(rect);
+    const int left = textLeft(row, rect);
     std::vector<RowLayout::Button> ends = endButtons(row, rect.right() - side + 1);
     const int right = ends.empty() ? rect.right() - side + 1 : ends.front().rect.left() - endGap;
     const int lineHeight = titleLineHeight(row, fonts);
@@ -201,7 +209,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     int bottom = std::max(top + lineHeight, layout.title.bottom() + 1);
     if (!row.subtitle.isEmpty()) {
         const int width = std::max(right - left, 1);
-        const QFont& font = fonts.subtitleOf(row);
+        const QFont font = fonts.subtitleOf(row);
         const Wrapped subtitle = wrapped(font, row.subtitle, width, subtitleLines);
         layout.subtitle = QRect(left, bottom + lineGap, width,
                                 int(subtitle.lines.size()) * QFontMetrics(font).lineSpacing());
@@ -236,13 +244,13 @@ RowLayout messageLayout(const ListRow& row, const QRect& rect, const RowFonts& f
     int left = rect.left() + messagePadding;
     const int top = rect.top() + messagePadding;
     if (row.kind == ListRow::Kind::empty && !row.icon.isEmpty()) {
-        const int firstLine = QFontMetrics(fonts.message).height();
+        const int firstLine = QFontMetrics(fonts.titleOf(row)).height();
         layout.icon = QRect(left, top + (firstLine - iconSide) / 2, iconSide, iconSide);
         left += iconSide + iconGap;
     }
     const int width = std::max(rect.right() - messagePadding + 1 - left, 1);
     layout.titleText = PlatformText::shown(row.title);
-    layout.title = QRect(left, top, width, wrappedHeight(fonts.message, layout.titleText, width));
+    layout.title = QRect(left, top, width, wrappedHeight(fonts.titleOf(row), layout.titleText, width));
     return layout;
 }
 
@@ -274,21 +282,46 @@ RowFonts RowFonts::of(const QWidget* context)
             bfont(context, TextStyle::caption),
             bfont(context, 11),
             bfont(context, 11, QFont::DemiBold),
-            bfont(context, 11, QFont::Normal, FontDesign::monospaced)};
+            bfont(context, 11, QFont::Normal, FontDesign::monospaced),
+            Typography::scaleOf(context)};
 }
 
 QFont RowFonts::titleOf(const ListRow& row) const
 {
-    if (row.titleWeight == title.weight())
+    // A heading's and an empty line's text keep their weight in any style.
+    const auto styled = [this, &row](const QFont& plain) {
+        if (!row.titleStyle)
+            return plain;
+        QFont font = Typography::font(*row.titleStyle, false, scale);
+        font.setWeight(plain.weight());
+        return font;
+    };
+    switch (row.kind) {
+    case ListRow::Kind::section:
+        return styled(section);
+    case ListRow::Kind::empty:
+    case ListRow::Kind::warning:
+        return styled(message);
+    case ListRow::Kind::row:
+    case ListRow::Kind::link:
+        break;
+    }
+    if (!row.titleStyle && row.titleWeight == title.weight())
         return title;
-    QFont font = title;
+    QFont font = row.titleStyle ? Typography::font(*row.titleStyle, false, scale) : title;
     font.setWeight(row.titleWeight);
     return font;
 }
 
-const QFont& RowFonts::subtitleOf(const ListRow& row) const
+QFont RowFonts::subtitleOf(const ListRow& row) const
 {
-    return row.subtitleLook == ListRow::SubtitleLook::strong ? subtitleStrong : subtitle;
+    const bool strong = row.subtitleLook == ListRow::SubtitleLook::strong;
+    if (!row.subtitleStyle)
+        return strong ? subtitleStrong : subtitle;
+    QFont font = Typography::font(*row.subtitleStyle, false, scale);
+    if (strong)
+        font.setWeight(subtitleStrong.weight());
+    return font;
 }
 
 RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& fonts)
@@ -299,11 +332,10 @@ RowLayout RowLayout::of(const ListRow& row, const QRect& rect, const RowFonts& f
     case ListRow::Kind::section: {
         RowLayout layout;
         layout.background = rect;
-        const int height = QFontMetrics(fonts.section).height();
+        const QFontMetrics metrics(fonts.titleOf(row));
         layout.title = QRect(rect.left() + side, rect.top() + sectionAbove, std::max(rect.width() - 2 * side, 0),
-                             height);
-        layout.titleText = QFontMetrics(fonts.section)
-                               .elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
+                             metrics.height());
+        layout.titleText = metrics.elidedText(PlatformText::shown(row.title), Qt::ElideRight, layout.title.width());
         return layout;
     }
     case ListRow::Kind::link:
@@ -329,7 +361,7 @@ int RowLayout::height(const ListRow& row, int width, const RowFonts& fonts)
         return bottom + 1 + rowPadding;
     }
     case ListRow::Kind::section:
-        return sectionAbove + QFontMetrics(fonts.section).height() + sectionBelow;
+        return sectionAbove + QFontMetrics(fonts.titleOf(row)).height() + sectionBelow;
     case ListRow::Kind::link:
         return linkAbove + QFontMetrics(fonts.subtitle).height() + linkBelow;
     case ListRow::Kind::empty:

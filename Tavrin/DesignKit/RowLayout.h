@@ -32,12 +32,15 @@ struct RowFonts {
     QFont trailing;
     QFont trailingAlert;
     QFont mono;
+    // The interface text size the fonts are at, for the text styles a row may choose.
+    double scale = 1;
 
     // At the interface text size of `context`'s window.
     static RowFonts of(const QWidget* context);
-    // The title and the second line as `row` sets them.
+    // The title (a heading's, an empty or warning line's text) and the second line as `row` sets
+    // them.
     QFont titleOf(const ListRow& row) const;
-    const QFont& subtitleOf(const ListRow& row) const;
+    QFont subtitleOf(const ListRow& row) const;
 };
 
 struct RowLayout {

@@ -49,8 +49,9 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
 }
 
 // What a line's height follows: its kind, the texts that wrap (subtitles, titles allowed more
-// than one line, empty and warning lines) and their fonts, pills on the title line, the quick
-// verdict and the action buttons (a symbol at the end narrows the texts).
+// than one line, empty and warning lines), their fonts and the width they take (a row that gives
+// up the mark's place), pills on the title line, the quick verdict and the action buttons (a
+// symbol at the end narrows the texts).
 QString shapeOf(const ListRow& row)
 {
     const bool item = row.kind == ListRow::Kind::row;
@@ -61,6 +62,12 @@ QString shapeOf(const ListRow& row)
         shape += QStringLiteral("|weight:") + QString::number(int(row.titleWeight));
     if (item && row.subtitleLook == ListRow::SubtitleLook::strong)
         shape += QStringLiteral("|strong");
+    if (row.titleStyle)
+        shape += QStringLiteral("|title:") + QString::number(int(*row.titleStyle));
+    if (item && row.subtitleStyle)
+        shape += QStringLiteral("|second:") + QString::number(int(*row.subtitleStyle));
+    if (item && !row.mark && !row.markSpace)
+        shape += QStringLiteral("|no mark place");
     if (row.kind == ListRow::Kind::empty && !row.icon.isEmpty())
         shape += QStringLiteral("|icon");
     if (!row.pills.isEmpty())

@@ -70,8 +70,10 @@ ListRow line(const GoalStore& goals, const GoalEntry& entry)
         GoalDates::goalDay(goal.due, goals.calendar()) + separator + entry.status.label(),
         RowMark::symbol(goal.reached() ? QStringLiteral("checkmark.circle") : QStringLiteral("flag")),
         goal.selectionKey());
-    // One of many small lines beside the weeks: a medium title, and a second line that speaks up
-    // only when the goal is overdue.
+    // One of many small lines beside the weeks: a medium title in the body style, and a caption
+    // below that speaks up only when the goal is overdue.
+    row.titleStyle = TextStyle::body;
+    row.subtitleStyle = TextStyle::caption;
     row.titleWeight = QFont::Medium;
     row.tooltip = QStringLiteral("Open goal");
     if (entry.status.isOverdue())

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -40,17 +42,29 @@ QPushButton* headerButton(const QString& name, const QString& text, const QStrin
     return button;
 }
 
+// A heading of the side column, a caption like the dates below it.
+ListRow sideHeading(const QString& key, const QString& title)
+{
+    ListRow heading = ListRow::section(key, title);
+    heading.titleStyle = TextStyle::caption;
+    return heading;
+}
+
 std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
 {
     std::vector<ListRow> lines;
     const LocalCalendar& calendar = goals.calendar();
     for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(goals.calendarTodos(), now, calendar)) {
         const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
-        lines.push_back(ListRow::section(QStringLiteral("todos:") + title, title));
+        lines.push_back(sideHeading(QStringLiteral("todos:") + title, title));
         for (const CalendarTodo& todo : todos) {
             const QString key = MainRoute::of(RouteKind::Todo, uuids::toText(todo.id));
             ListRow row = ListRow::item(key, todo.text, CalendarTodoGroups::dueLabel(todo, now, calendar), std::nullopt,
                                         key);
+            // Across the column's width, in the interface's smaller text styles.
+            row.markSpace = false;
+            row.titleStyle = TextStyle::callout;
+            row.subtitleStyle = TextStyle::caption;
             row.titleWeight = QFont::Normal;
             row.titleLines = 2;
             if (CalendarTodoGroups::bucket(todo, now, calendar) == CalendarTodoGroups::Bucket::Overdue)
@@ -59,15 +73,29 @@ std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
         }
     }
     const std::vector<GoalSection> sections = Goals::timeline(goals.goals(), now, calendar);
-    if (sections.empty())
-        lines.push_back(ListRow::emptyLine(QStringLiteral("No goal set yet."), QString()));
+    if (sections.empty()) {
+        ListRow none = ListRow::emptyLine(QStringLiteral("No goal set yet."), QString());
+        none.titleStyle = TextStyle::callout;
+        lines.push_back(std::move(none));
+    }
     for (const GoalSection& section : sections) {
         const QString title = goalBucketTitle(section.bucket);
-        lines.push_back(ListRow::section(QStringLiteral("goals:") + title, title));
+        lines.push_back(sideHeading(QStringLiteral("goals:") + title, title));
         for (const GoalEntry& entry : section.entries)
             lines.push_back(GoalRows::line(goals, entry));
     }
     return lines;
+}
+
+// Where a menu of `size` drops below `anchor`: from its left edge, or, where the menu would
+// then reach past the window's right edge, with its right edge at the anchor's (the "…" stands at
+// the window's right, and a menu past it would hang over whatever lies beside the window).
+QPoint dropPoint(const QSize& size, const QRect& anchor, const QRect& window)
+{
+    QPoint at = anchor.bottomLeft();
+    if (at.x() + size.width() - 1 > window.right())
+        at.setX(std::max(anchor.right() - size.width() + 1, window.left()));
+    return at;
 }
 
 } // namespace
@@ -242,7 +270,9 @@ void GoalsCalendarPage::openGoalMenu(const Goal& goal, const QRect& under)
                 GoalActions::run(m_goals, *current, caption);
         });
     }
-    menu->popup(m_side->viewport()->mapToGlobal(under.bottomLeft()));
+    const QRect symbol(m_side->viewport()->mapToGlobal(under.topLeft()), under.size());
+    const QRect window(this->window()->mapToGlobal(QPoint(0, 0)), this->window()->size());
+    menu->popup(dropPoint(menu->sizeHint(), symbol, window));
 }
 
 } // namespace tavrin

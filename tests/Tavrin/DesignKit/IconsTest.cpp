@@ -85,6 +85,33 @@ private Q_SLOTS:
         QCOMPARE(Icons::ligature(symbol), std::optional<QString>(ligature));
     }
 
+    // "ellipsis.circle" is the three dots inside a ring, centred in its box: ink on the ring at
+    // each side, none between ring and dots, the middle dot in the centre; "ellipsis" has no ring.
+    void theEllipsisCircleDrawsItsRingAroundTheDots()
+    {
+        QVERIFY(Icons::fontAvailable());
+        const QImage circle = drawn(u"ellipsis.circle"_qs);
+        const QImage dots = drawn(u"ellipsis"_qs);
+        const auto inked = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 128; };
+        const auto ringAt = [&inked](const QImage& image, int x, int y) {
+            // The ring's stroke is a few pixels wide: look across it.
+            for (int step = -1; step <= 1; ++step) {
+                if (inked(image, x + (x == 16 ? 0 : step), y + (y == 16 ? 0 : step)))
+                    return true;
+            }
+            return false;
+        };
+        for (const QPoint& onRing : {QPoint(3, 16), QPoint(28, 16), QPoint(16, 3), QPoint(16, 28)}) {
+            QVERIFY2(ringAt(circle, onRing.x(), onRing.y()), qPrintable(u"%1,%2"_qs.arg(onRing.x()).arg(onRing.y())));
+            QVERIFY(!ringAt(dots, onRing.x(), onRing.y()));
+        }
+        QVERIFY(inked(circle, 16, 16));
+        QVERIFY(!inked(circle, 7, 16));
+        QVERIFY(!inked(circle, 25, 16));
+        QVERIFY(!inked(circle, 16, 10));
+        QVERIFY(!inked(circle, 16, 22));
+    }
+
     void anUnknownNameDrawsTheFallbackAndIsLoggedOnce()
     {
         warnings.clear();

@@ -228,6 +228,10 @@ private Q_SLOTS:
         QTest::newRow("a red second line") << u"alert"_qs << false;
         QTest::newRow("a symbol mark") << u"symbol mark"_qs << false;
         QTest::newRow("an action drawn as a symbol") << u"symbol action"_qs << true;
+        QTest::newRow("a title in a text style") << u"title style"_qs << true;
+        QTest::newRow("a second line in a text style") << u"second style"_qs << true;
+        QTest::newRow("no place kept for a mark") << u"no mark place"_qs << true;
+        QTest::newRow("a marked row keeps its mark's place") << u"marked, no mark place"_qs << false;
     }
     void theShapeFollowsWhatMovesTheHeight()
     {
@@ -236,6 +240,8 @@ private Q_SLOTS:
         ListRow before = rowsOf(u"a:Alpha:first:Go"_qs).front();
         if (change == u"retitle two lines")
             before.titleLines = 2;
+        if (change.startsWith(u"marked"))
+            before.mark = RowMark::symbol(u"flag"_qs);
         ListRow after = before;
         if (change.startsWith(u"retitle"))
             after.title = u"Alpha, renamed"_qs;
@@ -249,6 +255,12 @@ private Q_SLOTS:
             after.subtitleLook = ListRow::SubtitleLook::alert;
         else if (change == u"symbol mark")
             after.mark = RowMark::symbol(u"flag"_qs);
+        else if (change == u"title style")
+            after.titleStyle = TextStyle::callout;
+        else if (change == u"second style")
+            after.subtitleStyle = TextStyle::caption;
+        else if (change.endsWith(u"no mark place"))
+            after.markSpace = false;
         else
             after.actions = {RowAction::trailingSymbol(u"Go"_qs, u"ellipsis.circle"_qs, u"Go on"_qs)};
         QVERIFY(before != after);

@@ -249,6 +249,136 @@ private Q_SLOTS:
         QCOMPARE(redInk, red);
     }
 
+    // A row may set its title and second line in the interface's text styles, at the window's text
+    // size, keeping its title weight and a strong second line's weight; the rows of every other
+    // list keep the list sizes. Its texts are measured in the fonts they are drawn with.
+    void aRowChoosesItsTextStyles_data()
+    {
+        QTest::addColumn<int>("titleStyle"); // -1: the list size
+        QTest::addColumn<int>("subtitleStyle");
+        QTest::addColumn<int>("titleWeight");
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("titlePixels");
+        QTest::addColumn<int>("subtitlePixels");
+        QTest::addColumn<int>("subtitleWeight");
+        QTest::newRow("list sizes") << -1 << -1 << int(QFont::DemiBold) << false << 1.0 << 13 << 12
+                                    << int(QFont::Normal);
+        QTest::newRow("list sizes, larger text") << -1 << -1 << int(QFont::DemiBold) << false << 1.3 << 17 << 16
+                                                 << int(QFont::Normal);
+        QTest::newRow("callout over caption") << int(TextStyle::callout) << int(TextStyle::caption)
+                                              << int(QFont::Normal) << false << 1.0 << 12 << 10
+                                              << int(QFont::Normal);
+        QTest::newRow("callout over caption, larger text")
+            << int(TextStyle::callout) << int(TextStyle::caption) << int(QFont::Normal) << false << 1.3 << 16 << 13
+            << int(QFont::Normal);
+        QTest::newRow("medium body over a strong caption")
+            << int(TextStyle::body) << int(TextStyle::caption) << int(QFont::Medium) << true << 1.0 << 13 << 10
+            << int(QFont::DemiBold);
+        QTest::newRow("list title over a caption") << -1 << int(TextStyle::caption) << int(QFont::DemiBold) << false
+                                                   << 1.0 << 13 << 10 << int(QFont::Normal);
+    }
+    void aRowChoosesItsTextStyles()
+    {
+        QFETCH(int, titleStyle);
+        QFETCH(int, subtitleStyle);
+        QFETCH(int, titleWeight);
+        QFETCH(bool, strong);
+        QFETCH(double, scale);
+        QFETCH(int, titlePixels);
+        QFETCH(int, subtitlePixels);
+        QFETCH(int, subtitleWeight);
+        ListRow row = item(u"Renew the domain"_qs, u"Overdue, Mon, Dec 7"_qs, std::nullopt);
+        if (titleStyle >= 0)
+            row.titleStyle = TextStyle(titleStyle);
+        if (subtitleStyle >= 0)
+            row.subtitleStyle = TextStyle(subtitleStyle);
+        row.titleWeight = QFont::Weight(titleWeight);
+        if (strong)
+            row.subtitleLook = ListRow::SubtitleLook::strong;
+        QWidget root;
+        Typography::apply(&root, scale);
+        const RowFonts fonts = RowFonts::of(&root);
+        const QFont title = fonts.titleOf(row);
+        const QFont subtitle = fonts.subtitleOf(row);
+        QCOMPARE(title.pixelSize(), titlePixels);
+        QCOMPARE(int(title.weight()), titleWeight);
+        QCOMPARE(subtitle.pixelSize(), subtitlePixels);
+        QCOMPARE(int(subtitle.weight()), subtitleWeight);
+
+        const RowLayout layout = RowLayout::of(row, QRect(0, 0, 300, RowLayout::height(row, 300, fonts)), fonts);
+        QCOMPARE(layout.subtitle.height(), QFontMetrics(subtitle).lineSpacing());
+        QVERIFY(layout.title.height() >= QFontMetrics(title).height());
+        QVERIFY(layout.subtitle.top() > layout.title.top() + QFontMetrics(title).ascent());
+    }
+
+    // A heading and an empty line take the text style their line names at their own weight, and
+    // are measured in it; without one they keep the list sizes.
+    void headingsAndEmptyLinesTakeATextStyle_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("style"); // -1: the list size
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("heading") << u"section"_qs << -1 << 11 << int(QFont::DemiBold);
+        QTest::newRow("caption heading") << u"section"_qs << int(TextStyle::caption) << 10 << int(QFont::DemiBold);
+        QTest::newRow("empty line") << u"empty"_qs << -1 << 13 << int(QFont::Normal);
+        QTest::newRow("callout empty line") << u"empty"_qs << int(TextStyle::callout) << 12 << int(QFont::Normal);
+    }
+    void headingsAndEmptyLinesTakeATextStyle()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, style);
+        QFETCH(int, pixels);
+        QFETCH(int, weight);
+        ListRow line = kind == u"section" ? ListRow::section(u"s"_qs, u"To-Dos · Overdue"_qs)
+                                          : ListRow::emptyLine(u"No goal set yet."_qs, QString());
+        const ListRow plain = line;
+        if (style >= 0)
+            line.titleStyle = TextStyle(style);
+        const RowFonts fonts = RowFonts::of(nullptr);
+        const QFont font = fonts.titleOf(line);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(int(font.weight()), weight);
+        const int height = layoutAt(line, 300).title.height(); // one line of the font
+        QVERIFY(height >= QFontMetrics(font).height() && height < 2 * QFontMetrics(font).height());
+        QCOMPARE(RowLayout::height(line, 300, fonts) < RowLayout::height(plain, 300, fonts), style >= 0);
+    }
+
+    // A row that gives up the mark's place starts its texts at the row's padding, where a mark
+    // would stand, and runs them across the width; a marked row keeps the place whatever it says.
+    void aRowWithoutMarkSpaceStartsAtThePadding_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("markSpace");
+        QTest::addColumn<bool>("atPadding");
+        QTest::newRow("unmarked, place kept") << false << true << false;
+        QTest::newRow("unmarked, no place") << false << false << true;
+        QTest::newRow("marked, no place asked") << true << false << false;
+    }
+    void aRowWithoutMarkSpaceStartsAtThePadding()
+    {
+        QFETCH(bool, marked);
+        QFETCH(bool, markSpace);
+        QFETCH(bool, atPadding);
+        ListRow row = item(u"Renew the domain"_qs, u"Some time"_qs,
+                           marked ? std::optional(RowMark::symbol(u"flag"_qs)) : std::nullopt);
+        row.markSpace = markSpace;
+        // Just wide enough for the title between the paddings alone.
+        const int padding = layoutAt(item(u"M"_qs), 300).mark.left(); // a mark stands at the padding
+        const int width = QFontMetrics(RowFonts::of(nullptr).titleOf(row)).horizontalAdvance(row.title) + 2 * padding
+                          + 2;
+        const RowLayout reference = layoutAt(item(u"Marked"_qs, u"Today"_qs), width);
+        const RowLayout layout = layoutAt(row, width);
+        const int left = atPadding ? reference.mark.left() : reference.title.left();
+        QCOMPARE(layout.title.left(), left);
+        QCOMPARE(layout.subtitle.left(), left);
+        QCOMPARE(layout.title.right(), reference.title.right());
+        QCOMPARE(layout.subtitle.right(), reference.subtitle.right());
+        // The room gained is the text's: this title fits only without the mark's place.
+        QCOMPARE(layout.titleCut, !atPadding);
+    }
+
     // An action drawn as a symbol stands at the trailing end, centred beside the texts, which give
     // way to it; the others stay below the texts. A click where it is drawn reports its caption,
     // and assistive technology hears its label.

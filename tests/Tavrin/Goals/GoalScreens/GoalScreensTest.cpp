@@ -143,8 +143,13 @@ private Q_SLOTS:
         auto* menu = calendar->findChild<QMenu*>(u"goalActions"_qs);
         QVERIFY(menu);
         QTRY_VERIFY(menu->isVisible());
-        // Below the "…", where a menu may reach past the window's edge.
-        QVERIFY(menu->geometry().top() >= side.viewport()->mapToGlobal(more.topLeft()).y());
+        // Below the "…", inside the window: its right edge at the symbol's, as dropping from the
+        // symbol's left would reach past the window's edge.
+        const QRect symbol(side.viewport()->mapToGlobal(more.topLeft()), more.size());
+        QVERIFY(menu->geometry().top() > symbol.bottom() - 2 && menu->geometry().top() <= symbol.bottom() + 8);
+        QVERIFY2(window->geometry().contains(menu->geometry()),
+                 qPrintable(u"menu %1,%2 %3x%4"_qs.arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
+        QCOMPARE(menu->geometry().right(), symbol.right());
         QTest::qWait(400);
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry().united(menu->geometry())),
                                     u"GoalsCalendar-menu-"_qs + tag));

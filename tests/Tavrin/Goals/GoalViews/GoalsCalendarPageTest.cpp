@@ -1,6 +1,8 @@
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
+#include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -51,6 +53,7 @@ private Q_SLOTS:
         test::GoalViewsFixture fixture;
         GoalsCalendarPage page(fixture.store(), fixture.goals());
         QCOMPARE(page.sideList().rows().texts(), QStringList{QStringLiteral("No goal set yet.")});
+        QCOMPARE(page.sideList().rows().rows().front().titleStyle, std::optional(TextStyle::callout));
         fixture.goals().setCalendarTodos({pageTodo(fixture, "Call the bank", "2026-12-07 09:00"),
                                           pageTodo(fixture, "Water plants", "2026-12-09 18:00"),
                                           pageTodo(fixture, "Someday", nullptr)});
@@ -62,17 +65,48 @@ private Q_SLOTS:
                          QStringLiteral("Water plants"), QStringLiteral("Today"), QStringLiteral("To-Dos · Some Time"),
                          QStringLiteral("Someday"), QStringLiteral("Some time"), QStringLiteral("Next 30 days"),
                          QStringLiteral("Beta out"), QStringLiteral("Sun, Dec 20 · 11 days left")}));
-        // To-do texts take two lines before they are cut; a late one's date is red, and no other
-        // word says so.
+        // To-do texts run across the column in the callout style and take two lines before they
+        // are cut, their dates in the caption style; a late one's date is red, and no other word
+        // says so.
         const std::vector<ListRow>& rows = page.sideList().rows().rows();
         for (const std::size_t at : {1, 3, 5}) {
             QCOMPARE(rows[at].titleLines, 2);
             QCOMPARE(rows[at].titleWeight, QFont::Normal);
+            QCOMPARE(rows[at].titleStyle, std::optional(TextStyle::callout));
+            QCOMPARE(rows[at].subtitleStyle, std::optional(TextStyle::caption));
+            QVERIFY(!rows[at].mark);
+            QVERIFY(!rows[at].markSpace);
             QVERIFY(rows[at].trailing.isEmpty());
+        }
+        // Headings are captions, as the dates below them.
+        for (const std::size_t at : {0, 2, 4, 6}) {
+            QCOMPARE(rows[at].kind, ListRow::Kind::section);
+            QCOMPARE(rows[at].titleStyle, std::optional(TextStyle::caption));
         }
         QCOMPARE(rows[1].subtitleLook, ListRow::SubtitleLook::alert);
         QCOMPARE(rows[3].subtitleLook, ListRow::SubtitleLook::quiet);
         QCOMPARE(rows[5].subtitleLook, ListRow::SubtitleLook::quiet);
+        // On the screen: a to-do's text starts where the goal line's flag stands, in the smaller
+        // callout style, above a caption; the goal's title keeps the body size.
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        RowListView& side = page.sideList();
+        const auto layoutOf = [&side](const QString& key) {
+            const QModelIndex index = side.rows().indexOfKey(key);
+            return RowDelegate::layoutOf(index, side.visualRect(index), &side);
+        };
+        const RowLayout todo = layoutOf(rows[1].key);
+        const RowLayout goal = layoutOf(rows[7].key);
+        QCOMPARE(todo.title.left(), goal.mark.left());
+        QCOMPARE(todo.subtitle.left(), goal.mark.left());
+        QVERIFY(goal.title.left() > goal.mark.right());
+        const RowFonts fonts = RowFonts::of(&side);
+        QCOMPARE(fonts.titleOf(rows[1]).pixelSize(), bfont(&side, TextStyle::callout).pixelSize());
+        QCOMPARE(fonts.subtitleOf(rows[1]).pixelSize(), bfont(&side, TextStyle::caption).pixelSize());
+        QCOMPARE(fonts.titleOf(rows[7]).pixelSize(), bfont(&side, TextStyle::body).pixelSize());
+        QCOMPARE(fonts.subtitleOf(rows[7]).pixelSize(), bfont(&side, TextStyle::caption).pixelSize());
+        QVERIFY(fonts.titleOf(rows[1]).pixelSize() < fonts.titleOf(rows[7]).pixelSize());
         // The grid shows the dated ones on their days.
         const std::vector<CalendarDay>& days = page.grid().days();
         QCOMPARE(days[7].todos.size(), std::size_t(1));
@@ -160,6 +194,8 @@ private Q_SLOTS:
         QCOMPARE(*line.mark->symbolName(), symbol);
         QCOMPARE(line.title, u"Demo day"_qs);
         QCOMPARE(line.titleWeight, QFont::Medium);
+        QCOMPARE(line.titleStyle, std::optional(TextStyle::body));
+        QCOMPARE(line.subtitleStyle, std::optional(TextStyle::caption));
         QCOMPARE(line.titleLines, 1);
         QCOMPARE(line.subtitle, subtitle);
         QCOMPARE(line.subtitleLook, strong ? ListRow::SubtitleLook::strong : ListRow::SubtitleLook::quiet);
