@@ -1,10 +1,10 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/EmptyLine.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"

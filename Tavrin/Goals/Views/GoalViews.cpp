@@ -1,6 +1,6 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/Views/GoalPage.h"

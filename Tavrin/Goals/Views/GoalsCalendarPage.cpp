@@ -1,4 +1,3 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 
 #include "Tavrin/DesignKit/Color.h"
@@ -7,6 +6,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/CalendarTodoGroups.h"
 #include "Tavrin/Goals/CalendarWeeks.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"

@@ -1,6 +1,6 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Views/GoalRows.h"

@@ -1,8 +1,8 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/TodoList.h"
 
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"

@@ -1,4 +1,3 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/TodoPage.h"
 
 #include "Tavrin/DesignKit/DetailPage.h"
@@ -7,6 +6,7 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"

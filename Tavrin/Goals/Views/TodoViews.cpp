@@ -1,6 +1,6 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/TodoList.h"

@@ -45,10 +45,12 @@ private Q_SLOTS:
         GoalsList list(fixture.store(), fixture.goals());
         GoalPage page(fixture.store(), fixture.goals(), goal.id);
         QSignalSpy goalsChanged(&fixture.goals(), &GoalStore::goalsChanged);
-        QVERIFY2(list.texts().contains(QStringLiteral("Mon, Dec 14 · 5 days left")), qPrintable(list.texts().join(u'|')));
+        QVERIFY2(list.texts().contains(QStringLiteral("Mon, Dec 14 · 5 days left")),
+                 qPrintable(list.texts().join(u'|')));
         QVERIFY(test::labelTexts(page).contains(QStringLiteral("5 days left")));
         fixture.turnTo("2026-12-10 00:01");
-        QVERIFY2(list.texts().contains(QStringLiteral("Mon, Dec 14 · 4 days left")), qPrintable(list.texts().join(u'|')));
+        QVERIFY2(list.texts().contains(QStringLiteral("Mon, Dec 14 · 4 days left")),
+                 qPrintable(list.texts().join(u'|')));
         QVERIFY(test::labelTexts(page).contains(QStringLiteral("4 days left")));
         QCOMPARE(goalsChanged.count(), 0);
     }

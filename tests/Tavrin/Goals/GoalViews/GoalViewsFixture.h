@@ -27,7 +27,11 @@ public:
     const LocalCalendar& calendar() const { return m_calendar; }
     QDateTime at(const char* local) const { return localAt(m_calendar, local); }
     // A day watch on the fixture's clock; attach it before the views that follow it.
-    DayWatch& watchDays() { return fixedDayWatch(store(), [this] { return m_now; }, m_calendar); }
+    DayWatch& watchDays()
+    {
+        return fixedDayWatch(
+            store(), [this] { return m_now; }, m_calendar);
+    }
     // Moves the clock there and lets the day watch look, with no change to the goals.
     void turnTo(const char* local)
     {

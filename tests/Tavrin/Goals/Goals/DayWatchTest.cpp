@@ -55,9 +55,8 @@ private Q_SLOTS:
         QTest::newRow("in the repeated hour")
             << QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC) << europe << qint64(21 * 60 + 30);
         // There the day of the spring change began at 01:00, midnight did not exist.
-        QTest::newRow("a day without midnight")
-            << QDateTime(QDate(2018, 11, 3), QTime(15, 0), Qt::UTC) << QStringLiteral("America/Sao_Paulo")
-            << qint64(12 * 60);
+        QTest::newRow("a day without midnight") << QDateTime(QDate(2018, 11, 3), QTime(15, 0), Qt::UTC)
+                                                << QStringLiteral("America/Sao_Paulo") << qint64(12 * 60);
     }
 
     void theNextDayStartsAtLocalMidnight()

@@ -42,10 +42,10 @@ private Q_SLOTS:
         QCOMPARE(today.texts().mid(0, 3),
                  (QStringList{QStringLiteral("To-Dos · 1"), QStringLiteral("Ship"), QStringLiteral("Today")}));
         fixture.turnTo("2026-12-10 00:01");
-        QCOMPARE(today.texts().mid(0, 5),
-                 (QStringList{QStringLiteral("To-Dos · 2"), QStringLiteral("Ship"),
-                              QStringLiteral("Overdue, Wed, Dec 9"), QStringLiteral("Tomorrow"),
-                              QStringLiteral("Today")}));
+        QCOMPARE(
+            today.texts().mid(0, 5),
+            (QStringList{QStringLiteral("To-Dos · 2"), QStringLiteral("Ship"), QStringLiteral("Overdue, Wed, Dec 9"),
+                         QStringLiteral("Tomorrow"), QStringLiteral("Today")}));
         QCOMPARE(todosChanged.count(), 0);
     }
 
@@ -60,8 +60,9 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Today"), QStringLiteral("Ship"), QStringLiteral("Today")}));
         QVERIFY(test::labelTexts(page).contains(QStringLiteral("Today")));
         fixture.turnTo("2026-12-10 00:01");
-        QCOMPARE(list.texts().mid(0, 3), (QStringList{QStringLiteral("Overdue"), QStringLiteral("Ship"),
-                                                      QStringLiteral("Overdue, Wed, Dec 9")}));
+        QCOMPARE(
+            list.texts().mid(0, 3),
+            (QStringList{QStringLiteral("Overdue"), QStringLiteral("Ship"), QStringLiteral("Overdue, Wed, Dec 9")}));
         const QStringList labels = test::labelTexts(page);
         QVERIFY2(labels.contains(QStringLiteral("Overdue, Wed, Dec 9")), qPrintable(labels.join(u'|')));
     }

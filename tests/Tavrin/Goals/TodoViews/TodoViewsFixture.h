@@ -26,7 +26,11 @@ public:
     TodoStore& todos() { return m_todos; }
     QDateTime at(const char* local) const { return localAt(m_calendar, local); }
     // A day watch on the fixture's clock; attach it before the views that follow it.
-    DayWatch& watchDays() { return fixedDayWatch(store(), [this] { return now; }, m_calendar); }
+    DayWatch& watchDays()
+    {
+        return fixedDayWatch(
+            store(), [this] { return now; }, m_calendar);
+    }
     // Moves the clock there and lets the day watch look, with no change to the to-dos.
     void turnTo(const char* local)
     {
