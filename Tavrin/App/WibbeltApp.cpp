@@ -14,6 +14,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -25,6 +26,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
+#include "Tavrin/Platform/WakeListener.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -83,6 +85,21 @@ void connectTheVault(WibbeltStore& store)
     });
 }
 
+// The day watch looks again as soon as the machine wakes or the user comes back to the
+// application, rather than within the minute.
+void attachTheDayWatch(WibbeltStore& store)
+{
+    if (store.findSlice<DayWatch>())
+        return;
+    DayWatch& days = store.attach<DayWatch>();
+    QObject::connect(new WakeListener(QDBusConnection::systemBus(), &days), &WakeListener::woke, &days,
+                     &DayWatch::check);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &days, [&days](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            days.check();
+    });
+}
+
 } // namespace
 
 WibbeltApp::WibbeltApp()
@@ -115,6 +132,7 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();
     m_store->attachOnce<ResonanceStore>();
+    attachTheDayWatch(*m_store); // before the goals and to-dos, whose calendar follows it
     m_store->attachOnce<GoalStore>();
     m_store->attachOnce<TodoStore>();
     m_store->attachOnce<FocusStore>();

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/GoalStore.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -36,10 +37,16 @@ GoalStore::GoalStore(WibbeltStore& store)
                                         : std::nullopt;
                                 },
                                 [self](QObject* context, std::function<void()> changed) {
-                                    if (self)
-                                        connect(self, &GoalStore::goalsChanged, context, std::move(changed));
+                                    if (!self)
+                                        return;
+                                    DayWatch::follow(self->store(), context, changed); // the days left
+                                    connect(self, &GoalStore::goalsChanged, context, std::move(changed));
                                 }});
     }
+    DayWatch::follow(store, this, [this] {
+        if (m_systemCalendar)
+            m_calendar = LocalCalendar::current();
+    });
 }
 
 GoalStore::~GoalStore() = default;

@@ -45,7 +45,12 @@ public:
     QDateTime now() const { return m_clock(); }
     const LocalCalendar& calendar() const { return m_calendar; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setCalendar(LocalCalendar calendar) { m_calendar = std::move(calendar); }
+    // A calendar set here stays; else the system's is taken again at each change of day or zone.
+    void setCalendar(LocalCalendar calendar)
+    {
+        m_calendar = std::move(calendar);
+        m_systemCalendar = false;
+    }
 
     // In the file's order; a new goal is appended, a changed one keeps its place.
     const std::vector<Goal>& goals() const { return m_goals; }
@@ -99,6 +104,7 @@ private:
     std::vector<CalendarTodo> m_calendarTodos;
     Clock m_clock;
     LocalCalendar m_calendar = LocalCalendar::current();
+    bool m_systemCalendar = true;
 };
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/TodoStore.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -57,6 +58,10 @@ TodoStore::TodoStore(WibbeltStore& store)
     // The goals calendar asks for a to-do on a day, or for one without a day.
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::newTodoRequested, this, &TodoStore::newTodoFromCalendar);
+    DayWatch::follow(store, this, [this] {
+        if (m_systemCalendar)
+            m_calendar = LocalCalendar::current();
+    });
 }
 
 TodoStore::~TodoStore() = default;

@@ -45,7 +45,12 @@ public:
     QDateTime now() const { return m_clock(); }
     const LocalCalendar& calendar() const { return m_calendar; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
-    void setCalendar(LocalCalendar calendar) { m_calendar = std::move(calendar); }
+    // A calendar set here stays; else the system's is taken again at each change of day or zone.
+    void setCalendar(LocalCalendar calendar)
+    {
+        m_calendar = std::move(calendar);
+        m_systemCalendar = false;
+    }
     // Where reminders post; without one, a reminder counts as refused.
     void installNotifications(NotificationCenter& notifications);
 
@@ -104,6 +109,7 @@ private:
     QSet<quint32> m_reminders; // posted and not answered
     Clock m_clock;
     LocalCalendar m_calendar = LocalCalendar::current();
+    bool m_systemCalendar = true;
 };
 
 } // namespace tavrin

@@ -63,16 +63,11 @@ std::optional<SidebarHint> soonestGoal(const std::optional<GoalStatus>& goal)
     return SidebarHint{days == 1 ? QStringLiteral("1 day") : QString::number(days) + QStringLiteral(" days"), false};
 }
 
-std::optional<SidebarHint> todos(const Todos& todos, const QDateTime& now)
+std::optional<SidebarHint> todos(const Todos& todos)
 {
-    const auto& due = todos.dueDates;
-    if (due.empty())
+    if (todos.due == 0)
         return count(todos.open);
-    const QDate today = now.toLocalTime().date();
-    const bool overdue = std::any_of(due.begin(), due.end(), [&today](const std::optional<QDateTime>& date) {
-        return date && date->toLocalTime().date() < today;
-    });
-    return SidebarHint{number(qsizetype(due.size())), overdue};
+    return SidebarHint{number(todos.due), todos.overdue > 0};
 }
 
 std::optional<SidebarHint> cloudflare(bool scanning, bool snapshot, qsizetype findings)

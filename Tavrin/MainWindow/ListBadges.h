@@ -39,13 +39,15 @@ struct GoalStatus {
 // "overdue", "today", "1 day", "5 days"; none without an open goal.
 std::optional<SidebarHint> soonestGoal(const std::optional<GoalStatus>& goal);
 
-// The to-dos: due dates of those due today or earlier, and how many are open.
+// The to-dos: how many are due today or earlier, how many of those before today (by the user's
+// calendar, which the feature knows), and how many are open.
 struct Todos {
-    std::vector<std::optional<QDateTime>> dueDates;
+    qsizetype due = 0;
+    qsizetype overdue = 0;
     qsizetype open = 0;
 };
 // The number due (an alert when one is overdue), else the number open.
-std::optional<SidebarHint> todos(const Todos& todos, const QDateTime& now);
+std::optional<SidebarHint> todos(const Todos& todos);
 
 // "…" while the first scan runs, else the findings that are not quiet, as an alert.
 std::optional<SidebarHint> cloudflare(bool scanning, bool snapshot, qsizetype findings);

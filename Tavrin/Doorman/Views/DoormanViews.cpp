@@ -7,6 +7,7 @@
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
@@ -77,7 +78,10 @@ void watchInputs(ListWatch& watch, MainList list)
 {
     switch (list) {
     case MainList::Heute:
-        watch.slice(&DoormanStore::matchesChanged).slice(&SteeringStore::rowsChanged).slice(&GoalStore::goalsChanged);
+        watch.slice(&DoormanStore::matchesChanged)
+            .slice(&SteeringStore::rowsChanged)
+            .slice(&GoalStore::goalsChanged)
+            .slice(&DayWatch::dayChanged);
         break;
     case MainList::Laeuft:
         watch.slice(&DoormanStore::runningChanged);

@@ -3,6 +3,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -55,6 +56,7 @@ HeuteList::HeuteList(WibbeltStore& store, QWidget* parent)
         connect(goals, &GoalStore::goalsChanged, this, &HeuteList::refresh);
     if (TodoStore* todos = store.findSlice<TodoStore>())
         connect(todos, &TodoStore::todosChanged, this, &HeuteList::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(this, &RowListView::actionChosen, this, &HeuteList::runAction);
     connect(&store, &WibbeltStore::changed, this, &HeuteList::storeChanged);
     connect(this, &RowListView::quickChosen, this, &HeuteList::quickChoice);

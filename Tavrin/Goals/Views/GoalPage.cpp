@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/EmptyLine.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
@@ -23,6 +24,7 @@ GoalPage::GoalPage(WibbeltStore& store, GoalStore& goals, QUuid id, QWidget* par
     setObjectName(QStringLiteral("goalPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Projects))
             refresh();

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
@@ -43,7 +44,7 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
         return std::vector<HeaderAction>{
             HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar))};
     };
-    entry.watch.slice(&GoalStore::goalsChanged);
+    entry.watch.slice(&GoalStore::goalsChanged).slice(&DayWatch::dayChanged);
     return entry;
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/CalendarTodoGroups.h"
 #include "Tavrin/Goals/CalendarWeeks.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
@@ -133,6 +134,7 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
     connect(m_side, &RowListView::actionChosen, this, &GoalsCalendarPage::runAction);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalsCalendarPage::refresh);
     connect(&goals, &GoalStore::todosChanged, this, &GoalsCalendarPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); }); // today moves; the weeks shown stay
     refresh();
 }
 

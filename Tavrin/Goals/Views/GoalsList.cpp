@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalsList.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Views/GoalRows.h"
@@ -12,6 +13,7 @@ GoalsList::GoalsList(WibbeltStore& store, GoalStore& goals, QWidget* parent)
 {
     setObjectName(QStringLiteral("goalsList"));
     connect(&goals, &GoalStore::goalsChanged, this, &GoalsList::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &GoalsList::storeChanged);
     connect(this, &RowListView::actionChosen, this, &GoalsList::runAction);
     refresh();

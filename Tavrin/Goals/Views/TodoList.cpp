@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
@@ -20,6 +21,7 @@ TodoList::TodoList(WibbeltStore& store, TodoStore& todos, QWidget* parent)
 {
     setObjectName(QStringLiteral("todoList"));
     connect(&todos, &TodoStore::todosChanged, this, &TodoList::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, &TodoList::storeChanged);
     connect(this, &RowListView::actionChosen, this, [this](const QString& key, const QString&) {
         if (key == TodoRows::newTodoKey())

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
@@ -26,6 +27,7 @@ TodoPage::TodoPage(WibbeltStore& store, TodoStore& todos, QUuid id, QWidget* par
     setObjectName(QStringLiteral("todoPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     connect(&todos, &TodoStore::todosChanged, this, &TodoPage::refresh);
+    DayWatch::follow(store, this, [this] { refresh(); });
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config))
             refresh();

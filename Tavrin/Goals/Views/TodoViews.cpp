@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/TodoList.h"
@@ -19,10 +20,13 @@ namespace {
 std::optional<SidebarHint> todosBadge(const TodoStore& todos, const QDateTime& now)
 {
     listBadges::Todos reading;
-    for (const Todo& todo : Todos::due(todos.todos(), now, todos.calendar()))
-        reading.dueDates.push_back(todo.due);
+    for (const Todo& todo : Todos::due(todos.todos(), now, todos.calendar())) {
+        ++reading.due;
+        if (Todos::bucket(todo, now, todos.calendar()) == TodoBucket::Overdue)
+            ++reading.overdue;
+    }
     reading.open = qsizetype(Todos::open(todos.todos()).size());
-    return listBadges::todos(reading, now);
+    return listBadges::todos(reading);
 }
 
 MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
@@ -36,7 +40,7 @@ MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
             HeaderAction::selecting(store, QStringLiteral("Calendar…"), MainRoute::of(RouteKind::Calendar)),
             {QStringLiteral("New To-Do…"), [&todos] { todos.newTodo(QString()); }}};
     };
-    entry.watch.slice(&TodoStore::todosChanged);
+    entry.watch.slice(&TodoStore::todosChanged).slice(&DayWatch::dayChanged);
     return entry;
 }
 

@@ -6,6 +6,7 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
@@ -29,6 +30,7 @@ ProjectGoalSection::ProjectGoalSection(GoalStore& goals, QUuid project, QString 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
     connect(&goals, &GoalStore::goalsChanged, this, &ProjectGoalSection::refresh);
+    DayWatch::follow(goals.store(), this, [this] { refresh(); });
     refresh();
 }
 

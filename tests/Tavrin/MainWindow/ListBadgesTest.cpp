@@ -95,29 +95,28 @@ private Q_SLOTS:
             },
             std::nullopt);
 
-        const QDateTime today(QDate(2025, 3, 1), QTime(9, 0));
         row(
             "todos: three due today",
-            [today] {
-                return todos({{today, today, std::nullopt}, 5}, badgesNow);
+            [] {
+                return todos({3, 0, 5});
             },
             hint("3"));
         row(
-            "todos: one more due yesterday",
-            [today] {
-                return todos({{today, today, today, today.addDays(-1)}, 5}, badgesNow);
+            "todos: one of them overdue",
+            [] {
+                return todos({4, 1, 5});
             },
             hint("4", true));
         row(
             "todos: none due, some open",
             [] {
-                return todos({{}, 2}, badgesNow);
+                return todos({0, 0, 2});
             },
             hint("2"));
         row(
             "todos: none at all",
             [] {
-                return todos({{}, 0}, badgesNow);
+                return todos({0, 0, 0});
             },
             std::nullopt);
 

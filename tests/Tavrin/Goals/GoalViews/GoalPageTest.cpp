@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/LabelTexts.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
@@ -24,14 +25,6 @@ QStringList buttonTexts(const QWidget& page)
     QStringList texts;
     for (const LinkButton* button : actionButtons(page))
         texts << button->text();
-    return texts;
-}
-
-QStringList labelTexts(const QWidget& page)
-{
-    QStringList texts;
-    for (const QLabel* label : page.findChildren<QLabel*>())
-        texts << label->text();
     return texts;
 }
 
@@ -58,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(buttonTexts(page),
                  (QStringList{QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…"),
                               QStringLiteral("Calendar")}));
-        const QStringList labels = labelTexts(page);
+        const QStringList labels = test::labelTexts(page);
         QVERIFY2(labels.contains(QStringLiteral("5 days left")), qPrintable(labels.join(u'|')));
         QVERIFY(labels.contains(QStringLiteral("Monday, December 14, 2026")));
         QCOMPARE(page.findChildren<PageLine*>().size(), 2);
@@ -83,7 +76,7 @@ private Q_SLOTS:
     {
         test::GoalViewsFixture fixture;
         GoalPage page(fixture.store(), fixture.goals(), QUuid::createUuid());
-        QVERIFY(labelTexts(page).contains(QStringLiteral("This goal no longer exists.")));
+        QVERIFY(test::labelTexts(page).contains(QStringLiteral("This goal no longer exists.")));
         QVERIFY(buttonTexts(page).isEmpty());
     }
 };

@@ -4,6 +4,7 @@
 // weeks from Monday), and goals laid in without touching the goals file.
 
 #include "Tavrin/Goals/GoalStore.h"
+#include "tests/Tavrin/Goals/Goals/FixedDayWatch.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 
@@ -25,6 +26,18 @@ public:
     GoalStore& goals() { return m_goals; }
     const LocalCalendar& calendar() const { return m_calendar; }
     QDateTime at(const char* local) const { return localAt(m_calendar, local); }
+    // A day watch on the fixture's clock; attach it before the views that follow it.
+    DayWatch& watchDays()
+    {
+        return fixedDayWatch(
+            store(), [this] { return m_now; }, m_calendar);
+    }
+    // Moves the clock there and lets the day watch look, with no change to the goals.
+    void turnTo(const char* local)
+    {
+        m_now = at(local);
+        store().slice<DayWatch>().check();
+    }
 
     Goal add(const QString& text, const char* due, QStringList projects = {}, bool reached = false)
     {

@@ -4,6 +4,7 @@
 // and to-dos laid in through the store.
 
 #include "Tavrin/Goals/TodoStore.h"
+#include "tests/Tavrin/Goals/Goals/FixedDayWatch.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 
@@ -24,6 +25,18 @@ public:
     WibbeltStore& store() { return m_fixture.store(); }
     TodoStore& todos() { return m_todos; }
     QDateTime at(const char* local) const { return localAt(m_calendar, local); }
+    // A day watch on the fixture's clock; attach it before the views that follow it.
+    DayWatch& watchDays()
+    {
+        return fixedDayWatch(
+            store(), [this] { return now; }, m_calendar);
+    }
+    // Moves the clock there and lets the day watch look, with no change to the to-dos.
+    void turnTo(const char* local)
+    {
+        now = at(local);
+        store().slice<DayWatch>().check();
+    }
 
     // Due at that local time, or without a date for nullptr.
     Todo add(const QString& text, const char* due, std::optional<QString> project = std::nullopt)
