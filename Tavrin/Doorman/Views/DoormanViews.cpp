@@ -9,6 +9,7 @@
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
 #include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -81,6 +82,7 @@ void watchInputs(ListWatch& watch, MainList list)
         watch.slice(&DoormanStore::matchesChanged)
             .slice(&SteeringStore::rowsChanged)
             .slice(&GoalStore::goalsChanged)
+            .slice(&TodoStore::todosChanged) // the due to-dos stand first in the list
             .slice(&DayWatch::dayChanged);
         break;
     case MainList::Laeuft:

@@ -53,9 +53,10 @@ public:
     }
 
 private:
-    StoreFixture m_fixture;
+    // The clock's moment outlives the store, which may still read it while it settles.
     LocalCalendar m_calendar = calendarIn("Europe/Berlin");
     QDateTime m_now = localAt(m_calendar, "2026-12-09 15:30");
+    StoreFixture m_fixture;
     GoalStore& m_goals = m_fixture.store().attach<GoalStore>();
 };
 

@@ -1,3 +1,4 @@
+#include "Tavrin/Doorman/Views/DoormanViews.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Goals/Views/TodoViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -30,6 +31,22 @@ private Q_SLOTS:
         fixture.todos().setTodoDone(late.id, true);
         QCOMPARE(list.texts().mid(0, 3),
                  (QStringList{QStringLiteral("To-Dos · 1"), QStringLiteral("Now"), QStringLiteral("Today")}));
+    }
+
+    // The sidebar reads Today's row count again when a to-do comes due in it.
+    void todaysCountFollowsTheToDos()
+    {
+        test::TodoViewsFixture fixture;
+        MainRegistry registry(fixture.store());
+        registerDoormanViews(registry);
+        const MainListEntry* today = registry.list(MainList::Heute);
+        QVERIFY(today && today->rowCount);
+        int rereads = 0;
+        QObject context;
+        today->watch.connect(fixture.store(), &context, [&rereads] { ++rereads; });
+        fixture.add(QStringLiteral("Now"), "2026-12-09 18:00");
+        QCOMPARE(rereads, 1);
+        QCOMPARE(today->rowCount(fixture.now), qsizetype(1));
     }
 
     void theToDoListTakesOverItsStandIn()
