@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::dates {
@@ -43,8 +44,45 @@ QString toIso8601(const QDateTime& date)
     return text;
 }
 
+namespace {
+
+// The digits of text[from, from + count), or -1 when one of them is not a digit.
+int digitsAt(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype at = from; at < from + count; ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form this program writes, "2025-03-01T14:05:09Z", read without the expression: the
+// stored files hold thousands of these. Absent for every other form.
+std::optional<std::optional<QDateTime>> parseWritten(const QString& text)
+{
+    if (text.size() != 20 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':'
+        || text.at(16) != u':' || text.at(19) != u'Z')
+        return std::nullopt;
+    const int parts[] = {digitsAt(text, 0, 4),  digitsAt(text, 5, 2),  digitsAt(text, 8, 2),
+                         digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2)};
+    if (std::ranges::any_of(parts, [](int part) { return part < 0; }))
+        return std::nullopt;
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!date.isValid() || !time.isValid())
+        return std::optional<QDateTime>();
+    return std::optional(QDateTime(date, time, QTimeZone::utc()));
+}
+
+} // namespace
+
 std::optional<QDateTime> parseIso8601(const QString& text)
 {
+    if (const auto written = parseWritten(text))
+        return *written;
     // Strict shape: date, "T", time, optional fraction, then "Z" or ±hh:mm.
     static const QRegularExpression shape(
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));

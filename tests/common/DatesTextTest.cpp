@@ -28,6 +28,16 @@ private Q_SLOTS:
                                  << "";
         QTest::newRow("bad month") << "2025-13-01T14:05:09Z"
                                    << "";
+        QTest::newRow("no 30 February") << "2025-02-30T14:05:09Z"
+                                        << "";
+        QTest::newRow("hour 24") << "2025-03-01T24:00:00Z"
+                                 << "";
+        QTest::newRow("a letter for a digit") << "2025-03-0xT14:05:09Z"
+                                              << "";
+        QTest::newRow("a sign in the year") << "+025-03-01T14:05:09Z"
+                                            << "";
+        QTest::newRow("lower-case zone") << "2025-03-01T14:05:09z"
+                                         << "";
         QTest::newRow("garbage") << "yesterday"
                                  << "";
     }
