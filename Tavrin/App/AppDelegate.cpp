@@ -108,8 +108,8 @@ void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)
     // The launch stays silent: the user asked for nothing. The settings row reports a refusal
     // when the user sets the shortcut; the log keeps this one.
     if (!center.apply(config.appHotKey, config.appHotKeyOn))
-        qCInfo(lcApp).noquote() << QStringLiteral("Open-app shortcut %1 not registered: %2")
-                                       .arg(config.appHotKey.label, center.error());
+        qCInfo(lcApp).noquote()
+            << QStringLiteral("Open-app shortcut %1 not registered: %2").arg(config.appHotKey.label, center.error());
 }
 
 // The test drive rates the projects at once. The store's start-up reads the configuration and

@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::newRow("offset") << "2025-03-01T16:05:09+02:00"
                                 << "2025-03-01T14:05:09Z";
         QTest::newRow("offset across midnight and the year") << "2026-01-01T00:30:00+01:00"
-                                                              << "2025-12-31T23:30:00Z";
+                                                             << "2025-12-31T23:30:00Z";
         QTest::newRow("early year, padded") << "0042-01-02T03:04:05Z"
                                             << "0042-01-02T03:04:05Z";
         QTest::newRow("no zone") << "2025-03-01T14:05:09"

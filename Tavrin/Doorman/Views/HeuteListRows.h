@@ -4,8 +4,9 @@
 // model: the Continue limit's warning and the summary of the open proposals (each line opens
 // the project table on its slice), the day's decisions with their quick verdicts, overdue goals
 // (the goals list's rows, handed in), this week's project to finish and the one to let go, and
-// new projects that resemble an older one, each group under its heading; "Nothing to decide today." once a watched portfolio leaves nothing to decide.
-// Pure: the model, the steering rows and the time come in as arguments.
+// new projects that resemble an older one, each group under its heading; "Nothing to decide
+// today." once a watched portfolio leaves nothing to decide. Pure: the model, the steering rows
+// and the time come in as arguments.
 
 #include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/Doorman/DecisionCard.h"

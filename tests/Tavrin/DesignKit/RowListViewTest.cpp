@@ -307,19 +307,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("subtitleWeight");
         QTest::newRow("list sizes") << -1 << -1 << int(QFont::DemiBold) << false << 1.0 << 13 << 12
                                     << int(QFont::Normal);
-        QTest::newRow("list sizes, larger text") << -1 << -1 << int(QFont::DemiBold) << false << 1.3 << 17 << 16
-                                                 << int(QFont::Normal);
+        QTest::newRow("list sizes, larger text")
+            << -1 << -1 << int(QFont::DemiBold) << false << 1.3 << 17 << 16 << int(QFont::Normal);
         QTest::newRow("callout over caption") << int(TextStyle::callout) << int(TextStyle::caption)
-                                              << int(QFont::Normal) << false << 1.0 << 12 << 10
-                                              << int(QFont::Normal);
+                                              << int(QFont::Normal) << false << 1.0 << 12 << 10 << int(QFont::Normal);
         QTest::newRow("callout over caption, larger text")
             << int(TextStyle::callout) << int(TextStyle::caption) << int(QFont::Normal) << false << 1.3 << 16 << 13
             << int(QFont::Normal);
         QTest::newRow("medium body over a strong caption")
             << int(TextStyle::body) << int(TextStyle::caption) << int(QFont::Medium) << true << 1.0 << 13 << 10
             << int(QFont::DemiBold);
-        QTest::newRow("list title over a caption") << -1 << int(TextStyle::caption) << int(QFont::DemiBold) << false
-                                                   << 1.0 << 13 << 10 << int(QFont::Normal);
+        QTest::newRow("list title over a caption")
+            << -1 << int(TextStyle::caption) << int(QFont::DemiBold) << false << 1.0 << 13 << 10 << int(QFont::Normal);
     }
     void aRowChoosesItsTextStyles()
     {
@@ -410,7 +409,7 @@ private Q_SLOTS:
         // Just wide enough for the title between the paddings alone.
         const int padding = layoutAt(item(u"M"_qs), 300).mark.left(); // a mark stands at the padding
         const int width = QFontMetrics(RowFonts::of(nullptr).titleOf(row)).horizontalAdvance(row.title) + 2 * padding
-                          + 2;
+            + 2;
         const RowLayout reference = layoutAt(item(u"Marked"_qs, u"Today"_qs), width);
         const RowLayout layout = layoutAt(row, width);
         const int left = atPadding ? reference.mark.left() : reference.title.left();

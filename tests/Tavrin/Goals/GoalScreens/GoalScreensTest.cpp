@@ -147,8 +147,9 @@ private Q_SLOTS:
         // symbol's left would reach past the window's edge.
         const QRect symbol(side.viewport()->mapToGlobal(more.topLeft()), more.size());
         QVERIFY(menu->geometry().top() > symbol.bottom() - 2 && menu->geometry().top() <= symbol.bottom() + 8);
-        QVERIFY2(window->geometry().contains(menu->geometry()),
-                 qPrintable(u"menu %1,%2 %3x%4"_qs.arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
+        QVERIFY2(
+            window->geometry().contains(menu->geometry()),
+            qPrintable(u"menu %1,%2 %3x%4"_qs.arg(menu->x()).arg(menu->y()).arg(menu->width()).arg(menu->height())));
         QCOMPARE(menu->geometry().right(), symbol.right());
         QTest::qWait(400);
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(window->geometry().united(menu->geometry())),

@@ -222,7 +222,8 @@ private Q_SLOTS:
         QTRY_VERIFY(window->findChild<HeuteList*>());
         auto* today = window->findChild<HeuteList*>();
         QTRY_VERIFY(window->findChild<QWidget*>(QStringLiteral("goalPage")));
-        for (const QString& action : {QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}) {
+        for (const QString& action :
+             {QStringLiteral("Reached"), QStringLiteral("+14 Days"), QStringLiteral("Change…")}) {
             const QRect button = today->actionButtonRect(late.selectionKey(), action);
             QVERIFY2(today->viewport()->rect().contains(button), qPrintable(action));
         }

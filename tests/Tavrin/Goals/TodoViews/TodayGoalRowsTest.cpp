@@ -45,8 +45,8 @@ private Q_SLOTS:
         QTest::newRow("reached") << QStringLiteral("Reached") << QStringLiteral("yes") << QStringLiteral("2026-12-07")
                                  << false;
         // Two weeks from today, not from the missed day.
-        QTest::newRow("+14 days") << QStringLiteral("+14 Days") << QStringLiteral("no")
-                                  << QStringLiteral("2026-12-23") << false;
+        QTest::newRow("+14 days") << QStringLiteral("+14 Days") << QStringLiteral("no") << QStringLiteral("2026-12-23")
+                                  << false;
         QTest::newRow("change") << QStringLiteral("Change…") << QStringLiteral("no") << QStringLiteral("2026-12-07")
                                 << true;
     }
