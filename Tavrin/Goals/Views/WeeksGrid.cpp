@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/Typography.h"
 
@@ -17,6 +18,8 @@ constexpr int gap = 4;
 constexpr int inset = 5;
 constexpr int minimumCell = 74;
 constexpr int lineGap = 3;
+constexpr int todoSymbolSide = 7; // the circle leading a to-do chip
+constexpr int todoSymbolGap = 3;
 const std::array<const char*, 7> weekdayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const QString dayTip = QStringLiteral("Click for a new to-do on this day");
 
@@ -145,10 +148,16 @@ void WeeksGrid::paintEvent(QPaintEvent*)
         font.setStrikeOut(reached);
         painter.setFont(font);
         painter.setPen(Color::primary(colors));
-        const QString text = goal ? hit.text : QStringLiteral("○ ") + hit.text;
-        const QRect label = hit.rect.adjusted(5, 0, -5, 0);
+        QRect label = hit.rect.adjusted(5, 0, -5, 0);
+        if (!goal) {
+            // A to-do's chip leads with a small circle, at a fixed size like the system's 7-point symbol.
+            const QRectF circle(label.left(), label.center().y() - todoSymbolSide / 2.0 + 0.5, todoSymbolSide,
+                                todoSymbolSide);
+            Icons::paint(painter, circle, QStringLiteral("circle"), Color::primary(colors));
+            label.setLeft(label.left() + todoSymbolSide + todoSymbolGap);
+        }
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text, Qt::ElideRight, label.width()));
+                         QFontMetrics(font).elidedText(hit.text, Qt::ElideRight, label.width()));
     }
 }
 
