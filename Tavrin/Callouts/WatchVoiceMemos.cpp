@@ -68,12 +68,4 @@ std::optional<QString> WatchVoiceMemos::failed(const QUuid& id, const QDateTime&
         + QStringLiteral("). The recording is kept on this computer.");
 }
 
-std::optional<QDateTime> WatchVoiceMemos::firstFailure(const QUuid& id) const
-{
-    const auto found = m_failures.constFind(id);
-    if (found == m_failures.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
 } // namespace tavrin

@@ -43,9 +43,6 @@ public:
     QCoro::Task<std::optional<QString>> transcribe(QUuid id, QString audioPath, QDateTime now, QStringList vocabulary,
                                                    Transcriber transcriber);
 
-    // When the item first failed, as long as it has not succeeded since.
-    std::optional<QDateTime> firstFailure(const QUuid& id) const;
-
 private:
     std::optional<QString> failed(const QUuid& id, const QDateTime& now, const QString& description);
 

@@ -43,9 +43,10 @@ GoalStore::GoalStore(WibbeltStore& store)
                                     connect(self, &GoalStore::goalsChanged, context, std::move(changed));
                                 }});
     }
+    // The watch has just read the system's calendar: a new day or zone is taken from it.
     DayWatch::follow(store, this, [this] {
-        if (m_systemCalendar)
-            m_calendar = LocalCalendar::current();
+        if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
+            m_calendar = watch->calendar();
     });
 }
 

@@ -58,9 +58,10 @@ TodoStore::TodoStore(WibbeltStore& store)
     // The goals calendar asks for a to-do on a day, or for one without a day.
     if (GoalStore* goals = store.findSlice<GoalStore>())
         connect(goals, &GoalStore::newTodoRequested, this, &TodoStore::newTodoFromCalendar);
+    // The watch has just read the system's calendar: a new day or zone is taken from it.
     DayWatch::follow(store, this, [this] {
-        if (m_systemCalendar)
-            m_calendar = LocalCalendar::current();
+        if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
+            m_calendar = watch->calendar();
     });
 }
 

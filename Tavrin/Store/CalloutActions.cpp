@@ -23,12 +23,6 @@ namespace tavrin {
 
 namespace {
 
-// While a stored callout is being prepared (after its capture, or its link read again).
-QString preparingStatus()
-{
-    return QStringLiteral("📌 Captured — analyzing…");
-}
-
 // The database's callouts without copies; blocks.
 std::vector<Find> readWithoutCopies(FindStore& finds)
 {
@@ -179,14 +173,13 @@ QCoro::Task<Find> CalloutActions::enrichWithAI(Find find, std::optional<QString>
     const std::shared_ptr<AIProvider> provider = self ? m_store.aiProvider() : nullptr;
     if (!provider)
         co_return find; // kept as captured, without embedding
-    QString content = linkContent.value_or(QString());
-    if (!linkContent && find.kind != Find::Kind::Text && m_hooks.linkContent) {
-        auto read = m_hooks.linkContent;
-        QCoro::Task<QString> reading = read(find);
-        content = co_await reading;
+    if (!linkContent) {
+        QCoro::Task<std::optional<QString>> reading = readLinkAnew(find);
+        linkContent = co_await reading;
         if (!self)
             co_return find;
     }
+    const QString content = linkContent.value_or(QString());
     QStringList projectNames;
     for (const FolderCache& row : m_store.state().cachedFolders)
         projectNames << CalloutEnrichment::projectLabel(row.displayName,
@@ -294,11 +287,11 @@ QCoro::Task<bool> CalloutActions::storeNew(Find find)
     co_return bool(self);
 }
 
-QCoro::Task<> CalloutActions::enrichStored(Find find, std::optional<QString> linkContent)
+QCoro::Task<> CalloutActions::enrichStored(Find find)
 {
     QPointer self(this);
-    m_store.setStatusMessage(preparingStatus());
-    QCoro::Task<Find> enriching = enrich(find, std::move(linkContent));
+    m_store.setStatusMessage(QStringLiteral("📌 Captured — analyzing…"));
+    QCoro::Task<Find> enriching = enrich(find);
     const Find enriched = co_await enriching;
     if (!self)
         co_return;

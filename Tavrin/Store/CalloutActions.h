@@ -83,7 +83,7 @@ public:
     // Inserts a new callout and puts it into the list; a refused insert is on the status line.
     QCoro::Task<bool> storeNew(Find find);
     // The enrichment of a stored callout, merged into it as it is when the AI has answered.
-    QCoro::Task<> enrichStored(Find find, std::optional<QString> linkContent = std::nullopt);
+    QCoro::Task<> enrichStored(Find find);
     // Reads a link callout's link anew (its page and, for a video, what is said in it), which
     // rewrites its link text, also without an AI; the text for the AI, or absent for a callout
     // without a link.

@@ -647,7 +647,6 @@ private Q_SLOTS:
         QAction* setFocus = shownRowMenu()->actions().at(5);
         shownRowMenu()->setActiveAction(setFocus);
         QTest::keyClick(shownRowMenu(), Qt::Key_Return);
-        setFocus->trigger();
         if (QMenu* menu = shownRowMenu())
             menu->close();
         QCOMPARE(actions.size(), 4);

@@ -186,9 +186,9 @@ private Q_SLOTS:
     // A project's row names its open goal, and follows when the goals change.
     void theProjectsListNamesOpenGoals()
     {
+        QString goalText = u"Ship the beta"_qs; // read by the store until it has settled
         ViewsStore views;
         views.store().attach<SteeringStore>();
-        QString goalText = u"Ship the beta"_qs;
         views.callouts().setGoalLookup([&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
             if (path != u"/p/till"_qs)
                 return std::nullopt;

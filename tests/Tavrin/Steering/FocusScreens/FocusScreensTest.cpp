@@ -123,10 +123,14 @@ private Q_SLOTS:
         QVERIFY2(Color::contrast(dimmed, behind) >= 3.0, qPrintable(dimmed.name() + u' ' + behind.name()));
         QVERIFY2(dimmed.lightness() > inkIn(screen, on.translated(origin)).lightness(), qPrintable(dimmed.name()));
 
-        // A click on it reaches nothing; the other one acts.
+        // A click on it reaches nothing, not even the store, whose refusal would speak in the
+        // status line.
+        const QStringList focusBefore = focus.focusPaths();
+        const auto statusBefore = fixture.store().state().statusMessage;
         QVERIFY(test::XvfbDisplay::xdotool({QStringLiteral("click"), QStringLiteral("1")}));
         QTest::qWait(200);
-        QCOMPARE(focus.focusPaths().size(), 3);
+        QCOMPARE(focus.focusPaths(), focusBefore);
+        QCOMPARE(fixture.store().state().statusMessage, statusBefore);
         QVERIFY(!focus.focusPaths().contains(fixture.store().state().cachedFolders.back().path));
     }
 };

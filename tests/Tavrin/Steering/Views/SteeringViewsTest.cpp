@@ -220,10 +220,11 @@ private Q_SLOTS:
     // every change of the goals.
     void continuingNamesTheOpenGoals()
     {
-        Views v(listPortfolio());
-        QHash<QString, QString> notes{
-            {v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left")}};
+        // Read by the store's hooks until it has settled, so declared before it.
+        QHash<QString, QString> notes;
         std::function<void()> goalsChanged;
+        Views v(listPortfolio());
+        notes.insert(v.row(QStringLiteral("alpha")).path, QStringLiteral("Goal: Ship it · 3 days left"));
         v.steering->setGoalNotes(
             {[&notes](const QString& path) -> std::optional<QString> {
                  return notes.contains(path) ? std::optional(notes.value(path)) : std::nullopt;
