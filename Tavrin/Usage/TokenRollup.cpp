@@ -171,6 +171,21 @@ void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff)
     counted.removeIf([&](const auto& item) { return item.value().day < countedCutoff; });
 }
 
+void Rollup::keepLargerDays(const std::map<QString, Day>& kept)
+{
+    const auto total = [](const Day& day) {
+        qint64 sum = 0;
+        for (const auto& [model, tally] : day.models)
+            sum += tally.counted() + tally.cacheRead;
+        return sum;
+    };
+    for (const auto& [dayKey, day] : kept) {
+        const auto rebuilt = days.find(dayKey);
+        if (rebuilt == days.end() || total(rebuilt->second) < total(day))
+            days.insert_or_assign(dayKey, day);
+    }
+}
+
 QByteArray Rollup::toJson() const
 {
     QByteArray out;

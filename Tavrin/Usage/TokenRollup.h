@@ -46,6 +46,9 @@ struct Rollup {
     Rollup pruned(const QString& dayCutoff, const QString& countedCutoff) const;
     // The same in place, for a rollup that holds little to drop.
     void prune(const QString& dayCutoff, const QString& countedCutoff);
+    // After a rebuild from the transcripts: each day of `kept` (a damaged file's) stays where the
+    // transcripts gave less for it, since theirs may have been deleted since.
+    void keepLargerDays(const std::map<QString, Day>& kept);
 
     bool operator==(const Rollup&) const = default;
 
