@@ -39,7 +39,8 @@ Builder::Cutoffs Builder::cutoffs(const QDateTime& now, const QTimeZone& zone)
     const QDate dayCutoff = today.addDays(-daysKept);
     const QDate countedCutoff = today.addDays(-2);
     return Cutoffs{yearStart, dayCutoff.isValid() ? key(dayCutoff.startOfDay(zone), zone) : key(yearStart, zone),
-                   countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone)};
+                   countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone),
+                   key(yearStart, zone)};
 }
 
 Rollup& Builder::load()
@@ -85,7 +86,7 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
             changed = true;
             // A rebuild is saved whole only: half of it would read as a history to continue.
             if (++sinceSave == filesPerSave && !m_filedDays) {
-                save(rollup.pruned(cut.day, cut.counted));
+                save(rollup.pruned(cut.day, cut.counted, cut.seen));
                 sinceSave = 0;
             }
         }
@@ -95,7 +96,7 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
         m_filedDays.reset();
     }
     changed = forgetGone(rollup, found) || changed;
-    rollup.prune(cut.day, cut.counted);
+    rollup.prune(cut.day, cut.counted, cut.seen);
     if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
         save(rollup);
     return rollup;

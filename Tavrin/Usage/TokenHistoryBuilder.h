@@ -34,6 +34,7 @@ private:
         QDateTime yearStart;
         QString day; // days before it are dropped
         QString counted; // counted messages before it are dropped
+        QString seen; // seen messages before it are dropped: nothing older is added again
     };
     static Cutoffs cutoffs(const QDateTime& now, const QTimeZone& zone);
 

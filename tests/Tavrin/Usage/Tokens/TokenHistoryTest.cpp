@@ -129,9 +129,11 @@ private Q_SLOTS:
         const Rollup rollup = update();
         QCOMPARE(rollup, Rollup{});
         const QJsonObject file = QJsonDocument::fromJson(test::readFile(historyFile())).object();
-        QCOMPARE(
-            file,
-            (QJsonObject{{u"days"_qs, QJsonObject()}, {u"offsets"_qs, QJsonObject()}, {u"counted"_qs, QJsonObject()}}));
+        QCOMPARE(file,
+                 (QJsonObject{{u"days"_qs, QJsonObject()},
+                              {u"offsets"_qs, QJsonObject()},
+                              {u"counted"_qs, QJsonObject()},
+                              {u"seen"_qs, QJsonObject()}}));
     }
 
     void aSecondBuilderContinuesAtTheSavedOffsets()
@@ -205,6 +207,49 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(historyFile()).lastModified() != marked);
     }
 
+    // A resumed session starts its new transcript with the earlier session's lines, ids and all.
+    void aResumedSessionCountsEachMessageOnce_data()
+    {
+        QTest::addColumn<int>("daysAgo");
+        QTest::newRow("yesterday") << 1;
+        QTest::newRow("five days ago") << 5;
+        QTest::newRow("forty days ago") << 40;
+    }
+    void aResumedSessionCountsEachMessageOnce()
+    {
+        QFETCH(int, daysAgo);
+        const QDate earlier = historyDay.addDays(-daysAgo);
+        QByteArray session;
+        for (int n = 1; n <= 3; ++n) {
+            test::AssistantLine line = historyLine(u"msg_%1"_qs.arg(n), earlier, 1000 * n);
+            line.request = u"req_%1"_qs.arg(n);
+            session += line.bytes();
+        }
+        test::appendTo(transcript(u"p/first.jsonl"_qs), session);
+        update();
+        test::AssistantLine today = historyLine(u"msg_new"_qs, historyDay, 5);
+        today.request = u"req_new"_qs;
+        test::appendTo(transcript(u"p/resumed.jsonl"_qs), session + today.bytes());
+        const Rollup resumed = update(); // a builder started afresh, as after a restart
+        QCOMPARE(outputOf(resumed, earlier), 6000);
+        QCOMPARE(outputOf(resumed, historyDay), 5);
+        QVERIFY(QFile::remove(historyFile())); // a rebuild from the transcripts agrees
+        QCOMPARE(update().days, resumed.days);
+    }
+
+    void seenMessagesStayForTheYearOnly()
+    {
+        Rollup old;
+        const QDateTime now(QDate(2025, 1, 2), QTime(9, 0), test::berlin());
+        old.add(Entry{u"lastYear"_qs, now.addDays(-3), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        old.add(Entry{u"thisYear"_qs, now, u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        test::writeFile(historyFile(), old.toJson());
+        const Rollup rollup = update(now);
+        QCOMPARE(rollup.seen.size(), 1);
+        QCOMPARE(rollup.seen.value(messageHash(Entry{u"thisYear"_qs, now, {}, {}, {}})), u"2025-01-02"_qs);
+        QCOMPARE(rollup.days.size(), size_t(2)); // the days themselves stay for 400 days
+    }
+
     void onlyThisYearsEntriesAndTranscriptsCount()
     {
         const QDate second(2025, 1, 2);
@@ -251,6 +296,9 @@ private Q_SLOTS:
         QTest::newRow("counted missing") << QByteArray(
             R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{}})")
                                          << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("seen messages cut short") << QByteArray(
+            R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{},"counted":{},"seen":{"2025-03-05":"AAAA"}})")
+                                                 << QStringList{u"2025-03-05"_qs};
     }
     void aDamagedHistoryKeepsWhatDecodesAndIsCopiedAside()
     {
