@@ -46,8 +46,8 @@ struct Figures {
 Figures measure(const QString& answer, bool expectThreads)
 {
     const auto check = JSONRepair::decodeReport(answer);
-    // The rescue finds the vision; the score came as text and is read only from a whole object.
-    if (!check || !check->vision || (expectThreads && !check->threads))
+    // The rescue finds the score (sent as text) and the vision; threads only in a whole object.
+    if (!check || !check->overallGemScore || !check->vision || (expectThreads && !check->threads))
         bench::fail(QStringLiteral("the repair did not read the benchmark answer"));
     const double kb = answer.toUtf8().size() / 1024.0;
     const int iterations = std::max(1, int(200.0 / kb));

@@ -25,6 +25,20 @@ QString graphemePrefix(const QString& text, qsizetype count)
     return seen < count ? text : text.left(position);
 }
 
+QString graphemePrefixInBytes(const QString& text, qsizetype bytes)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype taken = 0; // UTF-16 units of the prefix so far
+    qsizetype used = 0;
+    for (qsizetype next = finder.toNextBoundary(); next != -1; next = finder.toNextBoundary()) {
+        used += QStringView(text).sliced(taken, next - taken).toUtf8().size();
+        if (used > bytes)
+            break;
+        taken = next;
+    }
+    return text.left(taken);
+}
+
 QString cut(const QString& text, qsizetype count)
 {
     return graphemeCount(text) > count ? graphemePrefix(text, count) + QStringLiteral("…") : text;

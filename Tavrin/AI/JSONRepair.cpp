@@ -84,9 +84,36 @@ bool hasSubstance(const ReEntryReport& report)
         || report.dimensions;
 }
 
+// A value as the prompts show it to be filled in ("<1 sentence>", "<hex>"), never a value a
+// model wrote about the project.
+bool isPlaceholder(const QString& value)
+{
+    const QString text = value.trimmed();
+    return text.size() >= 2 && text.startsWith(u'<') && text.endsWith(u'>') && text.count(u'<') == 1
+        && text.count(u'>') == 1;
+}
+
+// An answer that repeats the prompt's template instead of filling it in holds no rating,
+// whatever it decodes to.
+bool echoesTemplate(const ReEntryReport& report)
+{
+    for (const std::optional<QString>* text :
+         {&report.aiNote, &report.aiSuggestion, &report.reEntryAction, &report.reEntryWhy, &report.reEntryEffort,
+          &report.vision, &report.accent}) {
+        if (*text && isPlaceholder(**text))
+            return true;
+    }
+    return false;
+}
+
+std::optional<ReEntryReport> filledIn(std::optional<ReEntryReport> report)
+{
+    return report && !echoesTemplate(*report) ? report : std::nullopt;
+}
+
 std::optional<ReEntryReport> withSubstance(std::optional<ReEntryReport> report)
 {
-    return report && hasSubstance(*report) ? report : std::nullopt;
+    return report && hasSubstance(*report) ? filledIn(std::move(report)) : std::nullopt;
 }
 
 enum class ScalarKind { Integer, Text };
@@ -102,7 +129,8 @@ QRegularExpression scalarPattern(const QString& key, ScalarKind kind)
 {
     // Possessive repetition: the same matches as the plain form, without backtracking over
     // long strings.
-    const QString value = kind == ScalarKind::Integer ? QStringLiteral("(-?\\d+)")
+    // An integer may come as text ("72"), as models send scores; the value is the last group.
+    const QString value = kind == ScalarKind::Integer ? QStringLiteral("(\"?)(-?\\d+)\\1")
                                                       : QStringLiteral("(\"(?:[^\"\\\\]++|\\\\.)*+\"|-?\\d+)");
     return QRegularExpression(QLatin1Char('"') + key + QStringLiteral("\":\\s*") + value);
 }
@@ -298,7 +326,7 @@ std::optional<ReEntryReport> decodeReport(const QString& text)
     }
     // A fenced block is taken as the answer even without substance.
     if (const auto block = extractJSON(text)) {
-        if (auto report = decodeNormalized(*block))
+        if (auto report = filledIn(decodeNormalized(*block)))
             return report;
     }
     return rescueScalars(text);
@@ -313,18 +341,20 @@ std::optional<ReEntryReport> rescueScalars(const QString& text)
             continue;
         if (const auto* integer = std::get_if<std::optional<qint64> ReEntryReport::*>(&field.member)) {
             bool ok = false;
-            const qint64 value = match.captured(1).toLongLong(&ok, 10);
+            const qint64 value = match.captured(match.lastCapturedIndex()).toLongLong(&ok, 10);
             if (ok)
                 report.*(*integer) = value;
         } else {
             report.*std::get<std::optional<QString> ReEntryReport::*>(field.member) = cleanedText(match.captured(1));
         }
     }
-    if (!report.overallGemScore && !report.vision)
+    // Without its score a cut-off document holds no rating; with placeholders it is the
+    // prompt's template, echoed.
+    if (!report.overallGemScore || echoesTemplate(report))
         return std::nullopt;
     qCWarning(lcAi).noquote()
         << QStringLiteral("JSONRepair: document corrupt — scalars rescued (score %1), deep fields partly lost")
-               .arg(report.overallGemScore.value_or(-1));
+               .arg(*report.overallGemScore);
     return report;
 }
 

@@ -91,11 +91,14 @@ std::optional<T> decode(const QString& text)
 // The analysis report of an answer: the whole text, then each balanced object (both only
 // when the report has substance: a score, vision, threads, architecture, roadmap or
 // dimensions), then the fenced block, each after normalisation; last the scalar rescue.
+// A report whose text fields hold the prompt's placeholders ("<1 sentence>") is an echo of
+// the template and never taken: absent when nothing else is found, so the answer is not readable.
 std::optional<ReEntryReport> decodeReport(const QString& text);
 
 // The thirteen scalar fields of a report read with patterns from a document that no longer
-// parses (typically one cut off mid-way). Absent unless the score or the vision is found;
-// a rescue is logged as a warning.
+// parses (typically one cut off mid-way); an integer is read also when it came as text ("72").
+// Absent unless the score is found, and absent when
+// a text field holds a placeholder; a rescue is logged as a warning.
 std::optional<ReEntryReport> rescueScalars(const QString& text);
 
 } // namespace tavrin::JSONRepair

@@ -145,10 +145,15 @@ QString cleanFileBase(const QString& base)
 
 QString freeFileName(const QString& folder, const QString& label, const QString& base)
 {
-    const QString stem = label + QStringLiteral(" - ") + base;
-    QString name = stem + QStringLiteral(".md");
+    const QString lead = label + QStringLiteral(" - ");
+    // File systems take 255 bytes for one name: the title gives way to the label and the number.
+    const auto named = [&](const QString& ending) -> QString {
+        const qsizetype room = fileNameBytes - lead.toUtf8().size() - ending.toUtf8().size();
+        return lead + trimmedOf(text::graphemePrefixInBytes(base, room), QStringLiteral(" ")) + ending;
+    };
+    QString name = named(QStringLiteral(".md"));
     for (int number = 2; QFileInfo::exists(folder + u'/' + name); ++number)
-        name = stem + QStringLiteral(" (") + QString::number(number) + QStringLiteral(").md");
+        name = named(QStringLiteral(" (") + QString::number(number) + QStringLiteral(").md"));
     return name;
 }
 

@@ -24,7 +24,8 @@ namespace tavrin::VaultExport {
 
 // An untitled callout waits this long for its title before it is filed under its raw text.
 inline constexpr std::chrono::seconds titleWait{600};
-inline constexpr qsizetype fileNameLimit = 80;
+inline constexpr qsizetype fileNameLimit = 80; // grapheme clusters of the title
+inline constexpr qsizetype fileNameBytes = 255; // of the whole name, label and number included
 
 // Where callouts come from on the phone side: "iphone", "watch", "share", "siri".
 const QSet<QString>& phoneSources();
@@ -41,7 +42,8 @@ VaultWriter::ZurufNote noteContent(const Find& find, const ObsidianVault::Index&
 // The title made fit for a file name: no path, link or tag characters, at most 80 characters,
 // "Callout" when nothing is left.
 QString cleanFileBase(const QString& base);
-// "Idee - Title.md", or "Idee - Title (2).md" and upwards while that name is taken in `folder`.
+// "Idee - Title.md", or "Idee - Title (2).md" and upwards while that name is taken in `folder`;
+// the title is cut at whole characters where the name would pass 255 bytes.
 QString freeFileName(const QString& folder, const QString& label, const QString& base);
 
 struct Run {

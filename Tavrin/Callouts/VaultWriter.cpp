@@ -43,12 +43,18 @@ bool present(const std::optional<QString>& text)
     return text && !text->isEmpty();
 }
 
+// Whether a line ends at `at`: the end of the text, or a line feed with or without a carriage
+// return before it (notes saved on another system).
+bool endsLine(const QString& text, qsizetype at)
+{
+    return at == text.size() || text[at] == u'\n' || QStringView(text).sliced(at).startsWith(u"\r\n");
+}
+
 // The first occurrence of `line` standing as a whole line, from `from` on; -1 when none.
 qsizetype findWholeLine(const QString& text, const QString& line, qsizetype from = 0)
 {
     for (qsizetype at = text.indexOf(line, from); at >= 0; at = text.indexOf(line, at + 1)) {
-        const qsizetype after = at + line.size();
-        if ((at == 0 || text[at - 1] == u'\n') && (after == text.size() || text[after] == u'\n'))
+        if ((at == 0 || text[at - 1] == u'\n') && endsLine(text, at + line.size()))
             return at;
     }
     return -1;
@@ -208,16 +214,19 @@ QString block(const Stand& stand)
 
 QString apply(const QString& block, const QString& note)
 {
+    // The block takes the note's line breaks, so that an editor keeps seeing one kind.
+    const QString eol = note.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString lines = QString(block).replace(u'\n', eol);
     const qsizetype begin = findWholeLine(note, beginMarker);
     if (begin < 0)
-        return note + (note.endsWith(u'\n') ? QString() : QStringLiteral("\n")) + u'\n' + block + u'\n';
+        return note + (note.endsWith(u'\n') ? QString() : eol) + eol + lines + eol;
     const qsizetype end = note.indexOf(endMarker, begin + beginMarker.size());
     if (end < 0)
         return note;
     qsizetype start = begin;
-    if (QStringView(note).left(begin).endsWith(QString(standHeading + u'\n')))
-        start -= standHeading.size() + 1;
-    return note.left(start) + block + note.mid(end + endMarker.size());
+    if (QStringView(note).left(begin).endsWith(QString(standHeading + eol)))
+        start -= standHeading.size() + eol.size();
+    return note.left(start) + lines + note.mid(end + endMarker.size());
 }
 
 QStringList handover(const QString& state, qsizetype maxLines)

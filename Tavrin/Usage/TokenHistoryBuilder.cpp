@@ -39,7 +39,8 @@ Builder::Cutoffs Builder::cutoffs(const QDateTime& now, const QTimeZone& zone)
     const QDate dayCutoff = today.addDays(-daysKept);
     const QDate countedCutoff = today.addDays(-2);
     return Cutoffs{yearStart, dayCutoff.isValid() ? key(dayCutoff.startOfDay(zone), zone) : key(yearStart, zone),
-                   countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone)};
+                   countedCutoff.isValid() ? key(countedCutoff.startOfDay(zone), zone) : key(now, zone),
+                   key(yearStart, zone)};
 }
 
 Rollup& Builder::load()
@@ -49,9 +50,14 @@ Rollup& Builder::load()
     const auto bytes = files::readAll(m_file);
     DecodedRollup decoded = bytes ? decodeRollup(*bytes) : DecodedRollup{};
     if (decoded.damaged) {
+        // Without every offset and counted message, reading on would add what was read before
+        // once more: the transcripts are read again from their start instead, and the days only
+        // the file still knows are kept.
         m_fileDamaged = true;
+        m_filedDays = std::move(decoded.rollup.days);
+        decoded.rollup = Rollup{};
         qCWarning(lcUsage).noquote()
-            << QStringLiteral("Token history %1 did not decode whole; what decoded is kept").arg(m_file);
+            << QStringLiteral("Token history %1 did not decode whole; rebuilding it from the transcripts").arg(m_file);
     }
     m_rollup = std::move(decoded.rollup);
     return *m_rollup;
@@ -63,9 +69,8 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
     Rollup& rollup = load();
     const Cutoffs cut = cutoffs(now, zone);
     bool changed = false;
-    const std::vector<transcripts::File> files =
-        transcripts::list(m_root, cut.yearStart).value_or(std::vector<transcripts::File>{});
-    const std::vector<transcripts::File> changedFiles = resized(rollup, files);
+    const transcripts::Found found = transcripts::list(m_root, cut.yearStart).value_or(transcripts::Found{});
+    const std::vector<transcripts::File> changedFiles = resized(rollup, found.files);
     std::size_t sinceSave = 0;
     for (std::size_t from = 0; from < changedFiles.size(); from += filesPerSave) {
         const std::span<const transcripts::File> batch(changedFiles.begin() + qsizetype(from),
@@ -79,14 +84,19 @@ Rollup Builder::update(const QDateTime& now, const QTimeZone& zone)
                 rollup.add(entry, zone);
             rollup.offsets.insert(batch[n].path, quint64(*read[n].offset));
             changed = true;
-            if (++sinceSave == filesPerSave) {
-                save(rollup.pruned(cut.day, cut.counted));
+            // A rebuild is saved whole only: half of it would read as a history to continue.
+            if (++sinceSave == filesPerSave && !m_filedDays) {
+                save(rollup.pruned(cut.day, cut.counted, cut.seen));
                 sinceSave = 0;
             }
         }
     }
-    changed = forgetGone(rollup, files) || changed;
-    rollup.prune(cut.day, cut.counted);
+    if (m_filedDays) {
+        rollup.keepLargerDays(*m_filedDays);
+        m_filedDays.reset();
+    }
+    changed = forgetGone(rollup, found) || changed;
+    rollup.prune(cut.day, cut.counted, cut.seen);
     if (changed || m_fileDamaged || !QFileInfo::exists(m_file))
         save(rollup);
     return rollup;
@@ -103,13 +113,15 @@ std::vector<transcripts::File> Builder::resized(const Rollup& rollup, const std:
     return changed;
 }
 
-bool Builder::forgetGone(Rollup& rollup, const std::vector<transcripts::File>& files)
+bool Builder::forgetGone(Rollup& rollup, const transcripts::Found& found)
 {
     QSet<QString> present;
-    present.reserve(qsizetype(files.size()));
-    for (const transcripts::File& file : files)
+    present.reserve(qsizetype(found.files.size()));
+    for (const transcripts::File& file : found.files)
         present.insert(file.path);
-    return rollup.offsets.removeIf([&](const auto& item) { return !present.contains(item.key()); }) > 0;
+    return rollup.offsets.removeIf([&](const auto& item) {
+        return !present.contains(item.key()) && !found.mayStillHold(item.key());
+    }) > 0;
 }
 
 std::vector<Builder::NewLines> Builder::readBatch(const Rollup& rollup, std::span<const transcripts::File> batch,

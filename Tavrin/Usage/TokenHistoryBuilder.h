@@ -23,7 +23,8 @@ public:
     static QString defaultFile();
 
     // The history after reading what is new; never fails: a file that cannot be read is
-    // passed over, a history file that cannot be decoded is kept aside before it is replaced.
+    // passed over, a history file that cannot be decoded is kept aside before it is replaced,
+    // and the history is then read again from the transcripts.
     Rollup update(const QDateTime& now, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 private:
@@ -33,14 +34,16 @@ private:
         QDateTime yearStart;
         QString day; // days before it are dropped
         QString counted; // counted messages before it are dropped
+        QString seen; // seen messages before it are dropped: nothing older is added again
     };
     static Cutoffs cutoffs(const QDateTime& now, const QTimeZone& zone);
 
     Rollup& load();
     // The transcripts that grew or shrank since their stored offset.
     static std::vector<transcripts::File> resized(const Rollup& rollup, const std::vector<transcripts::File>& files);
-    // Drops the offsets of transcripts no longer there; whether there were any.
-    static bool forgetGone(Rollup& rollup, const std::vector<transcripts::File>& files);
+    // Drops the offsets of transcripts no longer there (not of those the walk could not look
+    // at); whether there were any.
+    static bool forgetGone(Rollup& rollup, const transcripts::Found& found);
     // What is new in each transcript of `batch`, in its order; read on the I/O pool.
     struct NewLines {
         std::vector<ClaudeUsage::Entry> entries;
@@ -55,6 +58,8 @@ private:
     std::mutex m_mutex;
     std::optional<Rollup> m_rollup;
     bool m_fileDamaged = false; // the file on disk did not decode whole: keep it aside first
+    // While the history is rebuilt after damage: the days the damaged file held.
+    std::optional<std::map<QString, Day>> m_filedDays;
 };
 
 } // namespace tavrin::ClaudeTokenHistory

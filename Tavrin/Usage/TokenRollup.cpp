@@ -2,9 +2,12 @@
 
 #include "Tavrin/Usage/TranscriptLine.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrin::ClaudeTokenHistory {
@@ -14,6 +17,46 @@ namespace {
 const QString daysKey = QStringLiteral("days");
 const QString offsetsKey = QStringLiteral("offsets");
 const QString countedKey = QStringLiteral("counted");
+const QString seenKey = QStringLiteral("seen");
+
+// The seen messages by day: "day": Base64 of the sorted hashes, eight bytes each, little-endian.
+std::map<QString, QByteArray> seenByDay(const QHash<quint64, QString>& seen)
+{
+    std::map<QString, std::vector<quint64>> days;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        days[it.value()].push_back(it.key());
+    std::map<QString, QByteArray> packed;
+    for (auto& [day, hashes] : days) {
+        std::sort(hashes.begin(), hashes.end());
+        QByteArray bytes(qsizetype(hashes.size() * sizeof(quint64)), Qt::Uninitialized);
+        for (std::size_t n = 0; n < hashes.size(); ++n)
+            qToLittleEndian(hashes[n], bytes.data() + n * sizeof(quint64));
+        packed.emplace(day, bytes.toBase64());
+    }
+    return packed;
+}
+
+// Decodes "seen" into `seen`; false when it is there but not whole.
+bool decodeSeen(const QJsonValue& value, QHash<quint64, QString>& seen)
+{
+    if (value.isUndefined()) // written before messages were remembered for the year
+        return true;
+    if (!value.isObject())
+        return false;
+    bool whole = true;
+    const QJsonObject days = value.toObject();
+    for (auto it = days.begin(); it != days.end(); ++it) {
+        const auto decoded = QByteArray::fromBase64Encoding(it.value().toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!it.value().isString() || !decoded || decoded.decoded.size() % qsizetype(sizeof(quint64)) != 0) {
+            whole = false;
+            continue;
+        }
+        for (qsizetype at = 0; at < decoded.decoded.size(); at += qsizetype(sizeof(quint64)))
+            seen.insert(qFromLittleEndian<quint64>(decoded.decoded.constData() + at), it.key());
+    }
+    return whole;
+}
 
 // The file is written by hand rather than through QJsonObject: a year of days with their
 // folders is thousands of small objects, and the history is saved after every change.
@@ -134,24 +177,36 @@ QString key(const QDateTime& time, const QTimeZone& zone)
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
+quint64 messageHash(const ClaudeUsage::Entry& entry)
+{
+    const QByteArray digest = QCryptographicHash::hash((entry.id + u'\n' + entry.request).toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return qFromLittleEndian<quint64>(digest.constData());
+}
+
 void Rollup::add(const ClaudeUsage::Entry& entry, const QTimeZone& zone)
 {
     const QString day = key(entry.at, zone);
     const QString project = entry.cwd.value_or(QString());
     const QString family = ClaudeUsage::family(entry.model);
+    const quint64 message = messageHash(entry);
     const auto earlier = counted.constFind(entry.id);
+    // Counted before its details were dropped: what it added stays, once.
+    if (earlier == counted.cend() && seen.contains(message))
+        return;
     if (earlier != counted.cend()) {
         Day& earlierDay = days[earlier->day];
         earlierDay.projects[earlier->cwd] -= earlier->tally;
         earlierDay.models[earlier->model] -= earlier->tally;
     }
-    Day& target = days[day];
-    target.projects[project] += entry.tally;
-    target.models[family] += entry.tally;
+    const auto target = days.try_emplace(day).first;
+    target->second.projects[project] += entry.tally;
+    target->second.models[family] += entry.tally;
     counted.insert(entry.id, Counted{day, project, family, entry.tally});
+    seen.insert(message, target->first); // shares the day's key text
 }
 
-Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff) const
+Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff) const
 {
     // Built anew rather than copied and thinned: during a first pass `counted` holds every
     // message of the year, and only three days of it stay.
@@ -162,13 +217,31 @@ Rollup Rollup::pruned(const QString& dayCutoff, const QString& countedCutoff) co
         if (it->day >= countedCutoff)
             kept.counted.insert(it.key(), it.value());
     }
+    kept.seen = seen;
+    kept.seen.removeIf([&](const auto& item) { return item.value() < seenCutoff; });
     return kept;
 }
 
-void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff)
+void Rollup::prune(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff)
 {
     days.erase(days.begin(), days.lower_bound(dayCutoff));
     counted.removeIf([&](const auto& item) { return item.value().day < countedCutoff; });
+    seen.removeIf([&](const auto& item) { return item.value() < seenCutoff; });
+}
+
+void Rollup::keepLargerDays(const std::map<QString, Day>& kept)
+{
+    const auto total = [](const Day& day) {
+        qint64 sum = 0;
+        for (const auto& [model, tally] : day.models)
+            sum += tally.counted() + tally.cacheRead;
+        return sum;
+    };
+    for (const auto& [dayKey, day] : kept) {
+        const auto rebuilt = days.find(dayKey);
+        if (rebuilt == days.end() || total(rebuilt->second) < total(day))
+            days.insert_or_assign(dayKey, day);
+    }
 }
 
 QByteArray Rollup::toJson() const
@@ -196,6 +269,10 @@ QByteArray Rollup::toJson() const
         appendTally(into, counted.tally);
         into += '}';
     });
+    out += ",\"seen\":";
+    appendObject(out, seenByDay(seen), [](QByteArray& into, const QByteArray& hashes) {
+        into += '"' + hashes + '"'; // Base64 needs no escaping
+    });
     out += '}';
     return out;
 }
@@ -211,7 +288,8 @@ DecodedRollup decodeRollup(const QByteArray& data)
     const bool days = decodeEach(file.value(daysKey), decodeDay, decoded.rollup.days);
     const bool offsets = decodeEach(file.value(offsetsKey), decodeOffset, decoded.rollup.offsets);
     const bool counted = decodeEach(file.value(countedKey), decodeCounted, decoded.rollup.counted);
-    decoded.damaged = !days || !offsets || !counted;
+    const bool seen = decodeSeen(file.value(seenKey), decoded.rollup.seen);
+    decoded.damaged = !days || !offsets || !counted || !seen;
     return decoded;
 }
 

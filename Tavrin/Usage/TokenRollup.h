@@ -38,14 +38,22 @@ struct Rollup {
     std::map<QString, Day> days;
     QHash<QString, quint64> offsets; // absolute transcript path → bytes consumed
     QHash<QString, Counted> counted; // message id → contribution, for the last three days only
+    // Every message counted this year: a compact hash of its message and request ids → the day
+    // it was counted under. A resumed session writes the earlier session's lines again, long
+    // after `counted` forgot them; they count once whatever their age.
+    QHash<quint64, QString> seen;
 
     // Adds one message; one already counted is first taken back, also when its day, folder
     // or model changed since.
     void add(const ClaudeUsage::Entry& entry, const QTimeZone& zone);
-    // Without the days before `dayCutoff` and the counted messages before `countedCutoff`.
-    Rollup pruned(const QString& dayCutoff, const QString& countedCutoff) const;
+    // Without the days before `dayCutoff`, the counted messages before `countedCutoff` and the
+    // seen messages before `seenCutoff`.
+    Rollup pruned(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff) const;
     // The same in place, for a rollup that holds little to drop.
-    void prune(const QString& dayCutoff, const QString& countedCutoff);
+    void prune(const QString& dayCutoff, const QString& countedCutoff, const QString& seenCutoff);
+    // After a rebuild from the transcripts: each day of `kept` (a damaged file's) stays where the
+    // transcripts gave less for it, since theirs may have been deleted since.
+    void keepLargerDays(const std::map<QString, Day>& kept);
 
     bool operator==(const Rollup&) const = default;
 
@@ -59,5 +67,8 @@ struct DecodedRollup {
     bool damaged = false;
 };
 DecodedRollup decodeRollup(const QByteArray& data);
+
+// What `seen` keeps of a message: its ids, hashed to 64 bits.
+quint64 messageHash(const ClaudeUsage::Entry& entry);
 
 } // namespace tavrin::ClaudeTokenHistory

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <string_view>
 
@@ -46,40 +48,49 @@ qint64 msecsOf(const struct timespec& time)
 
 constexpr std::size_t walkersAtOnce = 4;
 
-// Adds the transcript `name` in the open folder `fd` to `files` when it is a regular file (or a
+// Adds the transcript `name` in the open folder `fd` to `found` when it is a regular file (or a
 // link to one) changed at or after `sinceMsecs`.
-void addTranscript(int fd, const char* name, bool isLink, const QString& path, qint64 sinceMsecs,
-                   std::vector<File>& files)
+void addTranscript(int fd, const char* name, bool isLink, const QString& path, qint64 sinceMsecs, Found& found)
 {
     struct stat info {};
-    if (::fstatat(fd, name, &info, isLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(fd, name, &info, isLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) // there, but unreadable: not the same as gone
+            found.unlisted.push_back(path);
         return;
+    }
     if (!S_ISREG(info.st_mode) || msecsOf(info.st_mtim) < sinceMsecs)
         return;
-    files.push_back(
+    found.files.push_back(
         File{path, qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(msecsOf(info.st_mtim), QTimeZone::utc())});
 }
 
-// What one folder holds: its transcripts, and the sub-folders still to walk.
-struct Listing {
-    std::vector<File> files;
-    std::vector<std::pair<int, QString>> folders; // open descriptor, path
-};
+enum class Opened { Yes, Gone, Unreadable };
 
-// Lists the open folder `fd` (closed here). A plain POSIX walk: the entry type comes with the
-// listing, so only transcripts are stat-ed, and their modification times come straight from
-// stat in UTC, where QFileInfo converted each one to local time. A pass with nothing new is
-// mostly this walk.
-Listing listFolder(int fd, const QString& path, qint64 sinceMsecs)
+// Lists the folder `path` into `found` and gives its sub-folders, still to walk. A plain POSIX
+// walk: the entry type comes with the listing, so only transcripts are stat-ed, and their
+// modification times come straight from stat in UTC, where QFileInfo converted each one to
+// local time. A pass with nothing new is mostly this walk. The folder's descriptor is closed
+// before the sub-folders are entered, so a deep or wide tree never holds more than one.
+Opened listFolder(const QString& path, bool followLink, qint64 sinceMsecs, Found& found, QStringList& folders)
 {
-    Listing listing;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return errno == ENOENT ? Opened::Gone : Opened::Unreadable;
     DIR* folder = ::fdopendir(fd);
     if (!folder) {
         ::close(fd);
-        return listing;
+        return Opened::Unreadable;
     }
     const int at = ::dirfd(folder);
-    while (const dirent* entry = ::readdir(folder)) {
+    bool whole = true;
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry) {
+            whole = errno == 0;
+            break;
+        }
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
@@ -90,27 +101,33 @@ Listing listFolder(int fd, const QString& path, qint64 sinceMsecs)
                 continue;
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
         }
+        const QString child = path + u'/' + QFile::decodeName(entry->d_name);
         // Symbolic links count for the file they name, but a linked folder is not entered.
-        if (type == DT_DIR) {
-            const int sub = ::openat(at, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            if (sub >= 0)
-                listing.folders.emplace_back(sub, path + u'/' + QFile::decodeName(entry->d_name));
-        } else if (name.ends_with(".jsonl") && (type == DT_REG || type == DT_LNK)) {
-            addTranscript(at, entry->d_name, type == DT_LNK, path + u'/' + QFile::decodeName(entry->d_name), sinceMsecs,
-                          listing.files);
-        }
+        if (type == DT_DIR)
+            folders << child;
+        else if (name.ends_with(".jsonl") && (type == DT_REG || type == DT_LNK))
+            addTranscript(at, entry->d_name, type == DT_LNK, child, sinceMsecs, found);
     }
     ::closedir(folder);
-    return listing;
+    if (!whole)
+        found.unlisted.push_back(path);
+    return Opened::Yes;
 }
 
-// Adds the transcripts below the open folder `fd` (closed here) to `files`, depth first.
-void walk(int fd, const QString& path, qint64 sinceMsecs, std::vector<File>& files)
+// Adds the transcripts below the folder `path` to `found`, depth first.
+void walk(const QString& path, qint64 sinceMsecs, Found& found)
 {
-    Listing listing = listFolder(fd, path, sinceMsecs);
-    std::move(listing.files.begin(), listing.files.end(), std::back_inserter(files));
-    for (auto& [sub, subPath] : listing.folders)
-        walk(sub, subPath, sinceMsecs, files);
+    QStringList folders;
+    if (listFolder(path, false, sinceMsecs, found, folders) == Opened::Unreadable)
+        found.unlisted.push_back(path);
+    for (const QString& folder : std::as_const(folders))
+        walk(folder, sinceMsecs, found);
+}
+
+void append(Found& into, Found&& from)
+{
+    std::move(from.files.begin(), from.files.end(), std::back_inserter(into.files));
+    std::move(from.unlisted.begin(), from.unlisted.end(), std::back_inserter(into.unlisted));
 }
 
 } // namespace
@@ -123,28 +140,40 @@ QString defaultRoot()
     return locations::homeDir() + QStringLiteral("/.claude/projects");
 }
 
-std::optional<std::vector<File>> list(const QString& root, const QDateTime& since)
+bool Found::mayStillHold(const QString& path) const
 {
-    const int top = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0)
-        return std::nullopt;
+    return std::any_of(unlisted.begin(), unlisted.end(), [&](const QString& place) {
+        return path.startsWith(place) && (path.size() == place.size() || path.at(place.size()) == u'/');
+    });
+}
+
+std::optional<Found> list(const QString& root, const QDateTime& since)
+{
     const qint64 sinceMsecs = since.toMSecsSinceEpoch();
-    Listing listing = listFolder(top, root, sinceMsecs);
+    Found found;
+    QStringList folders;
+    switch (listFolder(root, true, sinceMsecs, found, folders)) {
+    case Opened::Gone:
+        return std::nullopt;
+    case Opened::Unreadable:
+        return Found{{}, {root}};
+    case Opened::Yes:
+        break;
+    }
     // One folder per project: they are walked side by side, and their files joined in the
     // order of the listing, so the result does not depend on which walker ends first.
-    std::vector<std::function<std::vector<File>()>> jobs;
-    jobs.reserve(listing.folders.size());
-    for (const auto& folder : listing.folders) {
-        jobs.push_back([sub = folder.first, subPath = folder.second, sinceMsecs] {
-            std::vector<File> found;
-            walk(sub, subPath, sinceMsecs, found);
-            return found;
+    std::vector<std::function<Found()>> jobs;
+    jobs.reserve(std::size_t(folders.size()));
+    for (const QString& folder : std::as_const(folders)) {
+        jobs.push_back([folder, sinceMsecs] {
+            Found below;
+            walk(folder, sinceMsecs, below);
+            return below;
         });
     }
-    std::vector<File> files = std::move(listing.files);
-    for (std::vector<File>& found : concurrently(std::move(jobs), walkersAtOnce))
-        std::move(found.begin(), found.end(), std::back_inserter(files));
-    return files;
+    for (Found& below : concurrently(std::move(jobs), walkersAtOnce))
+        append(found, std::move(below));
+    return found;
 }
 
 qint64 resumeAt(qint64 stored, qint64 size)

@@ -26,10 +26,23 @@ struct File {
 // empty, else ~/.claude/projects.
 QString defaultRoot();
 
+// What a walk found: the transcripts, and the places it could not look into.
+struct Found {
+    std::vector<File> files;
+    // Folders that are there but could not be listed whole (out of descriptors, no access), and
+    // transcripts whose attributes could not be read: what lies there is unknown, not gone.
+    std::vector<QString> unlisted;
+
+    // Whether a transcript the walk did not find may still be there, so that its offset must
+    // stay: forgetting it would count the file again from its first byte.
+    bool mayStillHold(const QString& path) const;
+};
+
 // Every "jsonl" file below `root` at any depth, hidden ones included, whose modification time
-// is at or after `since`. Absent when `root` cannot be listed at all. Blocking: the folders
-// below `root` are walked side by side on the I/O pool, so never call it on the GUI thread.
-std::optional<std::vector<File>> list(const QString& root, const QDateTime& since);
+// is at or after `since`. Absent when `root` does not exist. Blocking: the folders below
+// `root` are walked side by side on the I/O pool, so never call it on the GUI thread. Each
+// walker holds one folder open at a time, however many folders there are.
+std::optional<Found> list(const QString& root, const QDateTime& since);
 
 // What a pass over one file consumed.
 struct Consumed {

@@ -55,11 +55,15 @@ std::optional<Entry> parseLine(QByteArrayView line)
         return std::nullopt;
     const QJsonValue cwd = object->value(QLatin1StringView("cwd"));
     const QJsonObject usage = usageValue.toObject();
-    return Entry{id.toString(), *at, model, cwd.isString() ? std::optional(cwd.toString()) : std::nullopt,
+    return Entry{id.toString(),
+                 *at,
+                 model,
+                 cwd.isString() ? std::optional(cwd.toString()) : std::nullopt,
                  Tally{counter(usage, QLatin1StringView("input_tokens")),
                        counter(usage, QLatin1StringView("output_tokens")),
                        counter(usage, QLatin1StringView("cache_creation_input_tokens")),
-                       counter(usage, QLatin1StringView("cache_read_input_tokens"))}};
+                       counter(usage, QLatin1StringView("cache_read_input_tokens"))},
+                 object->value(QLatin1StringView("requestId")).toString()};
 }
 
 QString family(const QString& model)

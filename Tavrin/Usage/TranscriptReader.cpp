@@ -21,11 +21,11 @@ std::vector<Entry> Reader::read(const QDateTime& now, const QTimeZone& zone)
     const std::lock_guard lock(m_mutex);
     const QDateTime cutoff = recentCutoff(now, zone);
     m_entries.removeIf([&](const auto& item) { return item.value().at < cutoff; });
-    const auto files = transcripts::list(m_root, cutoff);
-    if (!files)
+    const auto found = transcripts::list(m_root, cutoff);
+    if (!found)
         return {};
     QSet<QString> seen;
-    for (const transcripts::File& file : *files) {
+    for (const transcripts::File& file : found->files) {
         seen.insert(file.path);
         const auto offset = transcripts::readNewEntries(
             file, m_offsets.value(file.path, 0), cutoff,
@@ -33,7 +33,8 @@ std::vector<Entry> Reader::read(const QDateTime& now, const QTimeZone& zone)
         if (offset)
             m_offsets.insert(file.path, *offset);
     }
-    m_offsets.removeIf([&](const auto& item) { return !seen.contains(item.key()); });
+    m_offsets.removeIf(
+        [&](const auto& item) { return !seen.contains(item.key()) && !found->mayStillHold(item.key()); });
     return std::vector<Entry>(m_entries.cbegin(), m_entries.cend());
 }
 

@@ -17,6 +17,7 @@ struct Entry {
     QString model; // as written; "?" when the line names none
     std::optional<QString> cwd;
     Tally tally;
+    QString request; // the API request id, empty when the line names none
     bool operator==(const Entry&) const = default;
 };
 

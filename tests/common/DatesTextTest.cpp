@@ -83,6 +83,28 @@ private Q_SLOTS:
         // Cut to the prefix's length, a text keeps its end only when nothing was left off.
         QCOMPARE(text::cut(text, prefixLength), prefixLength >= count ? text : prefix + QString::fromUtf8("…"));
     }
+
+    // Limits in bytes (file names) cut at whole characters too.
+    void graphemesInBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("fits") << "hello" << 5 << "hello";
+        QTest::newRow("ascii cut") << "hello" << 3 << "hel";
+        QTest::newRow("emoji with modifier, 8 bytes")
+            << QString::fromUtf8("👍🏽👍🏽") << 15 << QString::fromUtf8("👍🏽");
+        QTest::newRow("not even one") << QString::fromUtf8("👍🏽") << 7 << "";
+        QTest::newRow("accent kept with its letter") << QString::fromUtf8("ae\u0301") << 3 << "a";
+        QTest::newRow("nothing allowed") << "ab" << 0 << "";
+    }
+    void graphemesInBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QFETCH(QString, prefix);
+        QCOMPARE(text::graphemePrefixInBytes(text, bytes), prefix);
+    }
 };
 
 TAVRIN_TEST(DatesTextTest)

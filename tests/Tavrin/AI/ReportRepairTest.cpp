@@ -1,4 +1,5 @@
 #include "Tavrin/AI/JSONRepair.h"
+#include "Tavrin/Config/DefaultAnalysisTemplate.h"
 #include "tests/support/AppLog.h"
 #include "tests/support/QtMessagesToLog.h"
 #include "tests/support/TestEnv.h"
@@ -47,15 +48,32 @@ private Q_SLOTS:
             << "line one\nline two";
         QTest::newRow("score as text") << "{\"overall_gem_score\": \"72\"}" << true << 72 << QString();
         QTest::newRow("score with plus sign") << "{\"overall_gem_score\": \"+8\"}" << true << 8 << QString();
-        // The object fails strictly; only the vision can be rescued.
+        // The object fails strictly, and without a score there is no rating to rescue.
         QTest::newRow("score with decimals stays text")
-            << "{\"overall_gem_score\": \"7.5\", \"vision\": \"kept\"}" << true << -1 << "kept";
+            << "{\"overall_gem_score\": \"7.5\", \"vision\": \"kept\"}" << false << -1 << QString();
         QTest::newRow("second object has substance")
             << "Note: {\"ai_note\": \"only a note\"} and then {\"overall_gem_score\": 70}" << true << 70 << QString();
         QTest::newRow("braces inside strings") << "x {\"vision\": \"uses } and { freely\", \"overall_gem_score\": 3} y"
                                                << true << 3 << "uses } and { freely";
         QTest::newRow("cut-off document rescued") << cutOff << true << 64 << "A \"calm\" cockpit\nfor projects";
-        QTest::newRow("cut-off with vision only") << "{\"vision\": \"half\", \"threads\": [" << true << -1 << "half";
+        QTest::newRow("cut-off with the score as text")
+            << "{\"overall_gem_score\": \"72\", \"vision\": \"v\", \"threads\": [" << true << 72 << "v";
+        QTest::newRow("cut-off with vision only")
+            << "{\"vision\": \"half\", \"threads\": [" << false << -1 << QString();
+        // Models that repeat the prompt's template instead of filling it in.
+        QTest::newRow("the quick template echoed")
+            << R"({"overall_gem_score":<0-100>,"recency":<0-100>,"ai_note":"<one motivating sentence in English>","re_entry_action":"<the ONE action>","vision":"<1 sentence>","accent":"<hex>"})"
+            << false << -1 << QString();
+        QTest::newRow("the deep template echoed") << defaultAnalysisTemplate() << false << -1 << QString();
+        QTest::newRow("numbers filled in, texts left as placeholders")
+            << "{\"overall_gem_score\": 70, \"vision\": \"<1 sentence>\"}" << false << -1 << QString();
+        QTest::newRow("fenced placeholders")
+            << "```json\n{\"ai_note\": \"<one motivating sentence>\"}\n```" << false << -1 << QString();
+        QTest::newRow("cut off with a placeholder")
+            << "{\"overall_gem_score\": 40, \"re_entry_action\": \"<the ONE action>\", \"threads\": [" << false << -1
+            << QString();
+        QTest::newRow("angle brackets inside a real value")
+            << "{\"overall_gem_score\": 70, \"vision\": \"<b>bold</b> maps\"}" << true << 70 << "<b>bold</b> maps";
         QTest::newRow("cut-off without score or vision")
             << "{\"ai_note\": \"x\", \"threads\": [" << false << -1 << QString();
         QTest::newRow("close before open") << "} nothing useful {" << false << -1 << QString();
@@ -102,8 +120,8 @@ private Q_SLOTS:
         QVERIFY(!report->threads);
         QVERIFY(test::appLogText().contains(
             "WARN tavrin.ai: JSONRepair: document corrupt — scalars rescued (score 64), deep fields partly lost"));
-        JSONRepair::rescueScalars("{\"vision\": \"v\"");
-        QVERIFY(test::appLogText().contains("scalars rescued (score -1)"));
+        QVERIFY(!JSONRepair::rescueScalars("{\"vision\": \"v\""));
+        QVERIFY(!test::appLogText().contains("scalars rescued (score -1)"));
     }
 
     void rescueOfNumbersInTextFields()
@@ -111,7 +129,7 @@ private Q_SLOTS:
         const auto report = JSONRepair::rescueScalars("{\"overall_gem_score\": 99999999999999999999, \"accent\": 5");
         QVERIFY(!report); // the score does not fit: neither score nor vision
         const auto withVision = JSONRepair::rescueScalars(
-            "{\"vision\": \"v\", \"accent\": -5, \"ai_note\" : \"spaced\"");
+            "{\"overall_gem_score\": 3, \"vision\": \"v\", \"accent\": -5, \"ai_note\" : \"spaced\"");
         QVERIFY(withVision);
         QCOMPARE(withVision->accent, std::optional<QString>("-5"));
         QVERIFY(!withVision->aiNote); // the colon must follow the key's quote directly

@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/VaultExport.h"
 #include "Tavrin/Callouts/ObsidianVault.h"
+#include "common/Text.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -59,6 +60,37 @@ private Q_SLOTS:
         QFETCH(QString, base);
         QFETCH(QString, name);
         QCOMPARE(VaultExport::cleanFileBase(base), name);
+    }
+
+    void fileNamesFitTheFileSystem_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("short") << u"Plan"_qs << u"Idee"_qs;
+        QTest::newRow("80 emoji") << QString(u"😀"_qs).repeated(80) << u"Idee"_qs;
+        QTest::newRow("80 families, each one character")
+            << QString(u"👨‍👩‍👧"_qs).repeated(80) << u"Quelle"_qs;
+        QTest::newRow("80 accented letters") << QString(80, QChar(0xE9)) << u"Gedanke"_qs;
+    }
+    void fileNamesFitTheFileSystem()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, label);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString base = VaultExport::cleanFileBase(title);
+        const QString lead = label + u" - "_qs;
+        for (const QString& ending : {u".md"_qs, u" (2).md"_qs}) {
+            const QString name = VaultExport::freeFileName(folder.path(), label, base);
+            QVERIFY2(name.toUtf8().size() <= 255, qPrintable(name));
+            QVERIFY(name.startsWith(lead) && name.endsWith(ending));
+            // Cut at whole characters, and only as far as the bytes need.
+            const QString kept = name.sliced(lead.size()).chopped(ending.size());
+            QCOMPARE(kept, text::graphemePrefix(base, text::graphemeCount(kept)));
+            QVERIFY(kept == base || (lead + kept + ending).toUtf8().size() > 255 - 18);
+            QFile note(folder.filePath(name));
+            QVERIFY2(note.open(QIODevice::WriteOnly | QIODevice::NewOnly), qPrintable(note.errorString()));
+        }
     }
 
     void choosesTheDueCallouts()

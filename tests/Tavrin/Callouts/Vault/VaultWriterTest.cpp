@@ -159,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("missing end marker")
             << u"Top\n"_qs + writerBegin + u"\nx\n"_qs << u"Top\n"_qs + writerBegin + u"\nx\n"_qs;
         QTest::newRow("only the first block") << old + u"\n"_qs + old << u"B\n"_qs + old;
+        const QString oldCrlf = u"## Stand aus Brummholt\r\n"_qs + writerBegin + u"\r\nold\r\n"_qs + writerEnd;
+        QTest::newRow("saved with CRLF, no block yet") << u"Text\r\n"_qs << u"Text\r\n\r\nB\r\n"_qs;
+        QTest::newRow("saved with CRLF, replaces with its heading")
+            << u"Top\r\n"_qs + oldCrlf + u"\r\nBottom\r\n"_qs << u"Top\r\nB\r\nBottom\r\n"_qs;
+        QTest::newRow("saved with CRLF, block at the end") << u"Top\r\n"_qs + oldCrlf << u"Top\r\nB"_qs;
         QTest::newRow("edited marker appends") << u"<!-- brummholt:stand:begin -->\n"_qs + writerEnd
                                                << u"<!-- brummholt:stand:begin -->\n"_qs + writerEnd + u"\n\nB\n"_qs;
         Q_UNUSED(b);
@@ -170,11 +175,19 @@ private Q_SLOTS:
         QCOMPARE(VaultWriter::apply(u"B"_qs, note), expected);
     }
 
+    void applyingTwiceIsApplyingOnce_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("LF") << u"# App\nPfad: /w/app\n"_qs;
+        QTest::newRow("CRLF") << u"# App\r\nPfad: /w/app\r\n"_qs;
+    }
     void applyingTwiceIsApplyingOnce()
     {
+        QFETCH(QString, note);
         const QString block = VaultWriter::block(Stand{u"Stop"_qs, {}, {}, 1, {}, u"2026-12-15"_qs});
-        const QString once = VaultWriter::apply(block, u"# App\nPfad: /w/app\n"_qs);
+        const QString once = VaultWriter::apply(block, note);
         QCOMPARE(VaultWriter::apply(block, once), once);
+        QCOMPARE(once.count(u"\r\n"_qs), note.contains(u'\r') ? once.count(u'\n') : 0);
     }
 
     void readsTheHandover_data()

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace tavrin;
 using namespace tavrin::ClaudeTokenHistory;
 using ClaudeUsage::Entry;
@@ -34,6 +38,40 @@ Tally projectTally(const Rollup& rollup, const QDate& day, const QString& folder
     const auto tally = found->second.projects.find(folder);
     return tally == found->second.projects.end() ? Tally{} : tally->second;
 }
+
+// Output tokens of the whole history, or of one day.
+qint64 outputOf(const Rollup& rollup, const std::optional<QDate>& only = std::nullopt)
+{
+    qint64 sum = 0;
+    for (const auto& [day, usage] : rollup.days) {
+        if (only && day != key(QDateTime(*only, QTime(12, 0), test::berlin()), test::berlin()))
+            continue;
+        for (const auto& [model, tally] : usage.models)
+            sum += tally.output;
+    }
+    return sum;
+}
+
+// Leaves this process `headroom` free file descriptors until it ends, as a busy application
+// has when its other files, sockets and pipes are open.
+class DescriptorLimit final {
+public:
+    explicit DescriptorLimit(int headroom)
+    {
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &m_saved) == 0);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(lowestFree + headroom);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    Q_DISABLE_COPY_MOVE(DescriptorLimit)
+
+private:
+    rlimit m_saved{};
+};
 
 QStringList asideCopies(const QString& historyFile)
 {
@@ -91,9 +129,11 @@ private Q_SLOTS:
         const Rollup rollup = update();
         QCOMPARE(rollup, Rollup{});
         const QJsonObject file = QJsonDocument::fromJson(test::readFile(historyFile())).object();
-        QCOMPARE(
-            file,
-            (QJsonObject{{u"days"_qs, QJsonObject()}, {u"offsets"_qs, QJsonObject()}, {u"counted"_qs, QJsonObject()}}));
+        QCOMPARE(file,
+                 (QJsonObject{{u"days"_qs, QJsonObject()},
+                              {u"offsets"_qs, QJsonObject()},
+                              {u"counted"_qs, QJsonObject()},
+                              {u"seen"_qs, QJsonObject()}}));
     }
 
     void aSecondBuilderContinuesAtTheSavedOffsets()
@@ -167,6 +207,49 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(historyFile()).lastModified() != marked);
     }
 
+    // A resumed session starts its new transcript with the earlier session's lines, ids and all.
+    void aResumedSessionCountsEachMessageOnce_data()
+    {
+        QTest::addColumn<int>("daysAgo");
+        QTest::newRow("yesterday") << 1;
+        QTest::newRow("five days ago") << 5;
+        QTest::newRow("forty days ago") << 40;
+    }
+    void aResumedSessionCountsEachMessageOnce()
+    {
+        QFETCH(int, daysAgo);
+        const QDate earlier = historyDay.addDays(-daysAgo);
+        QByteArray session;
+        for (int n = 1; n <= 3; ++n) {
+            test::AssistantLine line = historyLine(u"msg_%1"_qs.arg(n), earlier, 1000 * n);
+            line.request = u"req_%1"_qs.arg(n);
+            session += line.bytes();
+        }
+        test::appendTo(transcript(u"p/first.jsonl"_qs), session);
+        update();
+        test::AssistantLine today = historyLine(u"msg_new"_qs, historyDay, 5);
+        today.request = u"req_new"_qs;
+        test::appendTo(transcript(u"p/resumed.jsonl"_qs), session + today.bytes());
+        const Rollup resumed = update(); // a builder started afresh, as after a restart
+        QCOMPARE(outputOf(resumed, earlier), 6000);
+        QCOMPARE(outputOf(resumed, historyDay), 5);
+        QVERIFY(QFile::remove(historyFile())); // a rebuild from the transcripts agrees
+        QCOMPARE(update().days, resumed.days);
+    }
+
+    void seenMessagesStayForTheYearOnly()
+    {
+        Rollup old;
+        const QDateTime now(QDate(2025, 1, 2), QTime(9, 0), test::berlin());
+        old.add(Entry{u"lastYear"_qs, now.addDays(-3), u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        old.add(Entry{u"thisYear"_qs, now, u"opus"_qs, u"/w/a"_qs, {1, 0, 0, 0}}, test::berlin());
+        test::writeFile(historyFile(), old.toJson());
+        const Rollup rollup = update(now);
+        QCOMPARE(rollup.seen.size(), 1);
+        QCOMPARE(rollup.seen.value(messageHash(Entry{u"thisYear"_qs, now, {}, {}, {}})), u"2025-01-02"_qs);
+        QCOMPARE(rollup.days.size(), size_t(2)); // the days themselves stay for 400 days
+    }
+
     void onlyThisYearsEntriesAndTranscriptsCount()
     {
         const QDate second(2025, 1, 2);
@@ -213,6 +296,9 @@ private Q_SLOTS:
         QTest::newRow("counted missing") << QByteArray(
             R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{}})")
                                          << QStringList{u"2025-03-05"_qs};
+        QTest::newRow("seen messages cut short") << QByteArray(
+            R"({"days":{"2025-03-05":{"projects":{},"models":{}}},"offsets":{},"counted":{},"seen":{"2025-03-05":"AAAA"}})")
+                                                 << QStringList{u"2025-03-05"_qs};
     }
     void aDamagedHistoryKeepsWhatDecodesAndIsCopiedAside()
     {
@@ -229,6 +315,92 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(QFileInfo(historyFile()).dir().filePath(copies.front())), damage);
         QCOMPARE(decodeRollup(test::readFile(historyFile())).rollup, rollup);
         QVERIFY(!decodeRollup(test::readFile(historyFile())).damaged);
+    }
+
+    // One transcript in each of 300 project folders, as a long-time user has them.
+    void manyFoldersCountOnceWhateverDescriptorsAreLeft_data()
+    {
+        QTest::addColumn<int>("headroom");
+        QTest::addColumn<bool>("lowFirst"); // the first pass already runs short of descriptors
+        QTest::newRow("none left: the root cannot be opened") << 0 << false;
+        QTest::newRow("one left") << 1 << false;
+        QTest::newRow("sixteen left") << 16 << false;
+        QTest::newRow("sixteen left from the first pass") << 16 << true;
+    }
+    void manyFoldersCountOnceWhateverDescriptorsAreLeft()
+    {
+        QFETCH(int, headroom);
+        QFETCH(bool, lowFirst);
+        constexpr int folders = 300;
+        qint64 truth = 0;
+        for (int n = 1; n <= folders; ++n) {
+            test::appendTo(transcript(u"-w-p%1/s.jsonl"_qs.arg(n)),
+                           historyLine(u"m%1"_qs.arg(n), historyDay, n).bytes());
+            truth += n;
+        }
+        Builder builder(root(), historyFile());
+        const auto pass = [&](bool low) {
+            std::optional<DescriptorLimit> limit;
+            if (low)
+                limit.emplace(headroom);
+            return builder.update(historyNow(), test::berlin());
+        };
+        Rollup rollup = pass(lowFirst);
+        if (lowFirst) // the walk needs a few descriptors, not one per folder
+            QCOMPARE(rollup.offsets.size(), qsizetype(folders));
+        rollup = pass(true);
+        // Folders the walk could not open keep their offsets: what was read stays read.
+        QCOMPARE(rollup.offsets.size(), qsizetype(folders));
+        QCOMPARE(outputOf(rollup), truth);
+        rollup = pass(false);
+        QCOMPARE(rollup.offsets.size(), qsizetype(folders));
+        QCOMPARE(outputOf(rollup), truth);
+    }
+
+    void aDamagedHistoryIsRebuiltWithoutCountingTwice_data()
+    {
+        QTest::addColumn<QString>("member"); // of the saved file
+        QTest::addColumn<QJsonValue>("damage"); // undefined: the member is removed
+        QTest::newRow("offsets missing") << u"offsets"_qs << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("an offset below zero") << u"offsets"_qs << QJsonValue(-1);
+        QTest::newRow("counted missing") << u"counted"_qs << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("a counted message without its tally") << u"counted"_qs << QJsonValue(u"today"_qs);
+    }
+    void aDamagedHistoryIsRebuiltWithoutCountingTwice()
+    {
+        QFETCH(QString, member);
+        QFETCH(QJsonValue, damage);
+        const QDate older = historyDay.addDays(-10);
+        const QDate onlyInTheFile = historyDay.addDays(-40); // its transcript was deleted since
+        const test::AssistantLine today = historyLine(u"today"_qs, historyDay, 5);
+        test::appendTo(transcript(u"p/old.jsonl"_qs), historyLine(u"old"_qs, older, 7).bytes());
+        test::appendTo(transcript(u"p/new.jsonl"_qs), today.bytes());
+        test::appendTo(transcript(u"q/gone.jsonl"_qs), historyLine(u"gone"_qs, onlyInTheFile, 11).bytes());
+        update();
+        QVERIFY(QFile::remove(transcript(u"q/gone.jsonl"_qs)));
+        update();
+
+        QJsonObject file = QJsonDocument::fromJson(test::readFile(historyFile())).object();
+        if (damage.isUndefined()) {
+            file.remove(member);
+        } else {
+            QJsonObject damaged = file.value(member).toObject();
+            damaged.insert(member == u"offsets" ? transcript(u"p/old.jsonl"_qs) : u"today"_qs, damage);
+            file.insert(member, damaged);
+        }
+        test::writeFile(historyFile(), QJsonDocument(file).toJson(QJsonDocument::Compact));
+        // Claude Code writes a message again as it streams: the repeat replaces, never adds.
+        test::appendTo(transcript(u"p/new.jsonl"_qs), today.bytes());
+
+        Builder builder(root(), historyFile());
+        for (int run = 0; run < 2; ++run) {
+            const Rollup rollup = builder.update(historyNow(), test::berlin());
+            QCOMPARE(outputOf(rollup, older), 7);
+            QCOMPARE(outputOf(rollup, historyDay), 5);
+            QCOMPARE(outputOf(rollup, onlyInTheFile), 11);
+        }
+        QVERIFY(!decodeRollup(test::readFile(historyFile())).damaged);
+        QCOMPARE(asideCopies(historyFile()).size(), 1);
     }
 
     void aHealthyHistoryRoundTrips()

@@ -22,6 +22,7 @@ struct AssistantLine {
     QString cwd = QStringLiteral("/home/me/alpha");
     qint64 cacheWrite = 0;
     qint64 cacheRead = 0;
+    QString request; // the request id; none written when empty
 
     QByteArray bytes() const
     {
@@ -38,6 +39,8 @@ struct AssistantLine {
                          {QStringLiteral("message"), message}};
         if (!cwd.isEmpty())
             line.insert(QStringLiteral("cwd"), cwd);
+        if (!request.isEmpty())
+            line.insert(QStringLiteral("requestId"), request);
         return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     }
 };
