@@ -2,6 +2,7 @@
 
 #include "common/ProcessRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,38 @@ QByteArray run(const QString& program, const QStringList& args, const QString& w
     const QString message = program + u' ' + args.join(u' ') + QStringLiteral(" failed: ") + failure;
     QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     return {};
+}
+
+QString failureUnprivileged(const char* testClass, const char* function)
+{
+    const QString nobody = QStringLiteral("65534");
+    ProcessRequest request;
+    request.program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (request.program.isEmpty())
+        return QStringLiteral("setpriv is missing: run scripts/install-deps");
+    request.arguments = {u"--reuid="_qs + nobody,
+                         u"--regid="_qs + nobody,
+                         u"--clear-groups"_qs,
+                         u"--pdeathsig=KILL"_qs,
+                         u"--"_qs,
+                         QCoreApplication::applicationFilePath(),
+                         QString::fromUtf8(testClass),
+                         QString::fromUtf8(function)};
+    request.folder = QDir::tempPath(); // the child makes its own HOME there
+    request.timeout = std::chrono::seconds(60);
+    request.decoding = ProcessRequest::Decoding::lenient;
+    try {
+        const ProcessResult result = ProcessRunner::run(request);
+        const QString output = result.output + result.errorOutput;
+        // The function must have run and passed, not merely been absent.
+        const QString passed = u"PASS   : "_qs + QString::fromUtf8(testClass) + u"::"_qs + QString::fromUtf8(function)
+            + u"()"_qs;
+        if (result.succeeded() && output.contains(passed))
+            return {};
+        return u"the unprivileged run failed:\n"_qs + output;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 } // namespace tavrin::test

@@ -6,6 +6,7 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QtTest>
 
@@ -127,12 +128,19 @@ private Q_SLOTS:
         QCOMPARE(font.weight() == QFont::Bold, bold);
     }
 
+    // What the reader sees: a narrow and a wide letter take the same room. Qt's fixed-pitch flag
+    // is no guide, as it calls some monospaced families (Noto Sans Mono) proportional.
     void monospacedIsFixedPitch()
     {
         QLabel label;
         label.setFont(Typography::font(TextStyle::headline, true, 1.0));
-        QVERIFY(QFontInfo(label.font()).fixedPitch());
+        const QFontMetricsF metrics(label.font());
+        QVERIFY(metrics.horizontalAdvance(u'i') > 0);
+        QCOMPARE(metrics.horizontalAdvance(u"iiii"_qs), metrics.horizontalAdvance(u"WWWW"_qs));
         QCOMPARE(label.font().weight(), QFont::Bold);
+        // The standard design is proportional, so the comparison above can tell the two apart.
+        const QFontMetricsF standard(Typography::font(TextStyle::headline, false, 1.0));
+        QVERIFY(standard.horizontalAdvance(u"iiii"_qs) < standard.horizontalAdvance(u"WWWW"_qs));
     }
 
     void theScaleFlowsFromTheWindowRootDown()

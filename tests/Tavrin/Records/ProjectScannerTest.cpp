@@ -457,8 +457,12 @@ private Q_SLOTS:
 
     void aReadOnlyRecordIsSaidToBeOne()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes a read-only file all the same");
+        // Root writes a read-only file all the same: as root, the case runs as an unprivileged user.
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("ProjectScannerTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
         QTemporaryDir folder;
         const Project project = projectAt(folder.path());
         const QString record = ProjectScanner::recordPath(project.path);
