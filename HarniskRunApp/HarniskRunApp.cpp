@@ -19,13 +19,6 @@ namespace tavrin::runapp {
 
 namespace {
 
-// Written once, by the first configuration on the GUI thread, before other threads use the kit.
-std::unique_ptr<HarniskRunApp>& sharedSlot()
-{
-    static std::unique_ptr<HarniskRunApp> kit;
-    return kit;
-}
-
 std::shared_ptr<ErrorFileLogger> makeFileLogger(const HarniskRunAppConfig& config)
 {
     if (!config.logToFile)
@@ -44,6 +37,12 @@ std::shared_ptr<BugReportService> makeBugReportService(const HarniskRunAppConfig
 }
 
 } // namespace
+
+std::unique_ptr<HarniskRunApp>& HarniskRunApp::sharedSlot()
+{
+    static std::unique_ptr<HarniskRunApp> kit;
+    return kit;
+}
 
 HarniskRunApp& HarniskRunApp::configure(const HarniskRunAppConfig& config, ErrorCallback onError)
 {
@@ -117,11 +116,6 @@ DebugServer* HarniskRunApp::debugServer() const
 void HarniskRunApp::installDebugServer(DebugServer* server)
 {
     m_debugServer = server;
-}
-
-void HarniskRunApp::resetForTests()
-{
-    sharedSlot().reset();
 }
 
 // On the event loop, once configure() has returned: the service's first drain, then the crash

@@ -69,15 +69,18 @@ public:
     DebugServer* debugServer() const;
     void installDebugServer(DebugServer* server);
 
-    // Tests only: forgets the configured kit, so that one test process can configure another.
-    // The crash handlers stay installed.
-    static void resetForTests();
-
     ~HarniskRunApp();
     HarniskRunApp(const HarniskRunApp&) = delete;
     HarniskRunApp& operator=(const HarniskRunApp&) = delete;
 
 private:
+    // The tests' support forgets the configured kit, so that one test process can configure another.
+    friend struct HarniskRunAppTestAccess;
+
+    // The configured kit, written once by the first configuration on the GUI thread, before other
+    // threads use the kit.
+    static std::unique_ptr<HarniskRunApp>& sharedSlot();
+
     HarniskRunApp(HarniskRunAppConfig config, std::shared_ptr<ErrorBucket> bucket,
                   std::unique_ptr<ErrorObserver> observer, std::shared_ptr<ErrorConsoleLogger> consoleLogger,
                   std::shared_ptr<ErrorFileLogger> fileLogger, std::shared_ptr<BugReportService> bugReportService,

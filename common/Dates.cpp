@@ -59,9 +59,11 @@ int digitsAt(const QString& text, qsizetype from, qsizetype count)
     return value;
 }
 
+} // namespace
+
 // The form this program writes, "2025-03-01T14:05:09Z", read without the expression: the
 // stored files hold thousands of these. Absent for every other form.
-std::optional<std::optional<QDateTime>> parseWritten(const QString& text)
+std::optional<std::optional<QDateTime>> parseWrittenIso8601(const QString& text)
 {
     if (text.size() != 20 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':'
         || text.at(16) != u':' || text.at(19) != u'Z')
@@ -77,12 +79,15 @@ std::optional<std::optional<QDateTime>> parseWritten(const QString& text)
     return std::optional(QDateTime(date, time, QTimeZone::utc()));
 }
 
-} // namespace
-
 std::optional<QDateTime> parseIso8601(const QString& text)
 {
-    if (const auto written = parseWritten(text))
+    if (const auto written = parseWrittenIso8601(text))
         return *written;
+    return parseIso8601ByExpression(text);
+}
+
+std::optional<QDateTime> parseIso8601ByExpression(const QString& text)
+{
     // Strict shape: date, "T", time, optional fraction, then "Z" or ±hh:mm.
     static const QRegularExpression shape(
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));

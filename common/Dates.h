@@ -17,6 +17,11 @@ QDateTime referenceDate();
 QString toIso8601(const QDateTime& date);
 // Accepts whole and fractional seconds, with "Z" or a numeric offset; absent otherwise.
 std::optional<QDateTime> parseIso8601(const QString& text);
+// The two readers behind it, which must agree wherever the first answers: the form this program
+// writes, read by hand (absent for every other form; an empty date for an impossible day or
+// time), and every form, read by a regular expression.
+std::optional<std::optional<QDateTime>> parseWrittenIso8601(const QString& text);
+std::optional<QDateTime> parseIso8601ByExpression(const QString& text);
 
 double toReferenceSeconds(const QDateTime& date);
 QDateTime fromReferenceSeconds(double seconds);

@@ -7,6 +7,7 @@
 #include "HarniskRunApp/KitFiles.h"
 #include "HarniskRunApp/RunAppLog.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -51,7 +52,7 @@ class CrashFileTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { test::startWithoutKit(); }
-    void cleanup() { HarniskRunApp::resetForTests(); }
+    void cleanup() { HarniskRunAppTestAccess::reset(); }
 
     void timesAreWrittenInUtc_data()
     {

@@ -3,6 +3,7 @@
 #include "HarniskRunApp/Bridge/DebugServer.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 #include "tests/support/TestRegistry.h"
 
 #include "common/Json.h"
@@ -45,8 +46,8 @@ struct Spies {
 class ErrorObserverTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HarniskRunApp::resetForTests(); }
-    void cleanup() { HarniskRunApp::resetForTests(); }
+    void init() { HarniskRunAppTestAccess::reset(); }
+    void cleanup() { HarniskRunAppTestAccess::reset(); }
 
     void errorsOfOneTurnShareOneRefresh()
     {

@@ -7,6 +7,7 @@
 #include "HarniskRunApp/KitFiles.h"
 #include "tests/HarniskRunApp/Bridge/FakeProviders.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -56,7 +57,7 @@ class HarniskRunAppTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { test::startWithoutKit(); }
-    void cleanup() { HarniskRunApp::resetForTests(); }
+    void cleanup() { HarniskRunAppTestAccess::reset(); }
 
     void aSecondConfigurationChangesNothing()
     {

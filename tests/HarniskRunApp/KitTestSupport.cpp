@@ -3,6 +3,7 @@
 #include "HarniskRunApp/ErrorBucket.h"
 #include "HarniskRunApp/HarniskRunApp.h"
 #include "HarniskRunApp/KitFiles.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 
 #include <QDir>
 #include <QTimeZone>
@@ -106,7 +107,7 @@ void clearKitFolder()
 
 void startWithoutKit()
 {
-    runapp::HarniskRunApp::resetForTests();
+    runapp::HarniskRunAppTestAccess::reset();
     clearKitFolder();
 }
 

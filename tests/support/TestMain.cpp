@@ -1,6 +1,7 @@
 // Shared main of every test executable: a fresh temporary HOME with XDG folders inside,
 // then one registered test class (argv[1]) or all of them.
 
+#include "common/IoThreadPool.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -82,5 +83,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no test class named %s\n", only ? only : "(any)");
         return 1;
     }
-    return failures == 0 ? 0 : 1;
+    // The test classes are gone: coroutines still awaiting a pool job get their results, see
+    // their objects gone and end, instead of staying suspended (which LeakSanitizer reports).
+    return tavrin::endAfterIoPool(failures == 0 ? 0 : 1, 10000);
 }

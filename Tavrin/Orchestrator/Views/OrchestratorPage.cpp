@@ -97,7 +97,7 @@ QWidget* OrchestratorPage::conversationSection()
     auto* section = new QWidget;
     QBoxLayout* layout = stack(QBoxLayout::TopToBottom, section, 14);
     auto* turns = new QWidget;
-    m_turns = static_cast<QVBoxLayout*>(stack(QBoxLayout::TopToBottom, turns, 14));
+    m_turns = stack(QBoxLayout::TopToBottom, turns, 14);
     layout->addWidget(turns);
 
     m_suggestions = new QWidget;

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QPushButton;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace tavrin {
 
@@ -39,7 +39,7 @@ private:
 
     WibbeltStore& m_store;
     OrchestratorStore& m_orchestrator;
-    QVBoxLayout* m_turns = nullptr;
+    QBoxLayout* m_turns = nullptr;
     QWidget* m_suggestions = nullptr;
     GrowingTextField* m_question = nullptr;
     QPushButton* m_ask = nullptr;

@@ -4,6 +4,7 @@
 #include "HarniskRunApp/Views/ErrorOverlay.h"
 #include "HarniskRunApp/Views/FriendlyErrorScreen.h"
 #include "HarniskRunApp/Views/ReleaseErrorScreen.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -38,8 +39,8 @@ ReportedError failure(const QString& message)
 class ErrorBoundaryTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HarniskRunApp::resetForTests(); }
-    void cleanup() { HarniskRunApp::resetForTests(); }
+    void init() { HarniskRunAppTestAccess::reset(); }
+    void cleanup() { HarniskRunAppTestAccess::reset(); }
 
     void withoutAKitTheViewShowsAlone()
     {

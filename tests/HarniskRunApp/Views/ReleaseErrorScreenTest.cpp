@@ -4,6 +4,7 @@
 #include "HarniskRunApp/Views/FriendlyErrorScreen.h"
 #include "HarniskRunApp/Views/IllustratedErrorScreen.h"
 #include "HarniskRunApp/Views/MinimalErrorScreen.h"
+#include "tests/support/HarniskRunAppTestAccess.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -47,8 +48,8 @@ QStringList visibleTexts(const QWidget& screen)
 class ReleaseErrorScreenTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { HarniskRunApp::resetForTests(); }
-    void cleanup() { HarniskRunApp::resetForTests(); }
+    void init() { HarniskRunAppTestAccess::reset(); }
+    void cleanup() { HarniskRunAppTestAccess::reset(); }
 
     void theConfigurationChoosesTheScreen_data()
     {

@@ -319,13 +319,15 @@ private Q_SLOTS:
 
     void prewarmRunsInTheBackground()
     {
+        // The warm-up answers only once one other run has ended; the test notes that end itself,
+        // after prewarm() returned, so a caller held until the answer would never get there.
         FakeTool jcode("jcode");
-        jcode.setRules({QJsonObject{{"sleep", 2}, {"text", "warm"}}});
-        QElapsedTimer clock;
-        clock.start();
+        jcode.setRules({QJsonObject{{"after", 1}, {"text", "warm"}}});
         JcodeBridge(jcode.executable()).prewarm("deepseek-chat");
-        QVERIFY2(clock.elapsed() < 1000, "the warm-up blocked its caller");
-        QTRY_COMPARE_WITH_TIMEOUT(jcode.calls().size(), qsizetype(1), 10000);
+        const QString ended = jcode.folder() + "/ended";
+        test::writeFile(ended, "ended\n");
+        QTRY_COMPARE_WITH_TIMEOUT(test::readFile(ended), QByteArray("ended\nended\n"), 10000);
+        QCOMPARE(jcode.calls().size(), qsizetype(1));
         const QJsonValue call = jcode.calls().first();
         QCOMPARE(call["prompt"].toString(), QString("warm"));
         QCOMPARE(call["provider"].toString(), QString("deepseek"));

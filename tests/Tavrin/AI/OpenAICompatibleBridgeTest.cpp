@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkInterface>
 #include <QtTest>
 
 #include <thread>
@@ -28,16 +27,6 @@ QByteArray chatBody(const QJsonObject& message)
 QString local(const HttpStub& stub, const QString& host = "127.0.0.1")
 {
     return QString("http://%1:%2/v1").arg(host).arg(stub.port());
-}
-
-// An address of this machine that is not a loopback address: plain http to it must not
-// carry the key, and the request never leaves the machine.
-QString nonLoopbackAddress()
-{
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return address.toString();
-    return {};
 }
 
 } // namespace
@@ -416,10 +405,11 @@ private Q_SLOTS:
 
     void keyStaysHomeForPlainHttpToAnotherAddress()
     {
-        const QString address = nonLoopbackAddress();
-        if (address.isEmpty())
-            QSKIP("this machine has no address besides loopback");
-        HttpStub stub{QHostAddress(address)};
+        // The unspecified address is no loopback address, yet every machine has it: the stub listens
+        // on all of this machine's addresses, and Linux connects 0.0.0.0 to this machine, so the
+        // request never leaves it.
+        const QString address = u"0.0.0.0"_qs;
+        HttpStub stub{QHostAddress(QHostAddress::AnyIPv4)};
         stub.route("/v1/models", {200, R"({"data":[{"id":"m"}]})"});
         const Bridge bridge(local(stub, address), QString("sk-secret"), "", 15);
         QVERIFY(!bridge.sendsKey());

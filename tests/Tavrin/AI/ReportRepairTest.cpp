@@ -137,14 +137,12 @@ private Q_SLOTS:
 
     void largeStringsStayLinear()
     {
-        // A long string cut off inside an escape-rich value must not make the rescue backtrack.
+        // A long string cut off inside an escape-rich value must not make the rescue backtrack
+        // (the linear_passes benchmark times it against a tenth of the length).
         const QString answer = "{\"overall_gem_score\": 10, \"vision\": \"" + QString("ab\\\"c ").repeated(200000);
-        QElapsedTimer timer;
-        timer.start();
         const auto report = JSONRepair::decodeReport(answer);
         QVERIFY(report);
         QCOMPARE(report->overallGemScore, std::optional<qint64>(10));
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     }
 };
 

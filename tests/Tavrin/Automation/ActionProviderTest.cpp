@@ -237,11 +237,11 @@ private Q_SLOTS:
         QFETCH(Parameters, parameters);
         QFETCH(bool, opened);
         QFETCH(QString, message);
-        // The editor's launcher, first on the search path, notes the folder it was given.
+        // The editor's launcher, first on the search path, notes each folder it was given.
         const QString bin = test::homeDir() + u"/editor-bin"_qs;
         const QString noted = test::homeDir() + u"/editor-args"_qs;
         QFile::remove(noted);
-        test::writeFile(bin + u"/code"_qs, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + noted.toUtf8() + "\"\n");
+        test::writeFile(bin + u"/code"_qs, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + noted.toUtf8() + "\"\n");
         QFile(bin + u"/code"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.toUtf8() + ':' + path);
@@ -252,12 +252,13 @@ private Q_SLOTS:
         const ActionResult result = QCoro::waitFor(m_actions->execute(u"openEditor"_qs, parameters));
         QCOMPARE(result.success, opened);
         QCOMPARE(result.message, message);
-        if (opened) {
-            QTRY_COMPARE(test::readFile(noted), atlas.path.toUtf8());
-        } else {
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(noted));
+        if (!opened) {
+            // Opening a known project afterwards is the event to wait for: the launcher then
+            // holds that one folder and nothing from the refused call before it.
+            const Parameters known{{u"project"_qs, u"atlas"_qs}};
+            QVERIFY(QCoro::waitFor(m_actions->execute(u"openEditor"_qs, known)).success);
         }
+        QTRY_COMPARE(test::readFile(noted), atlas.path.toUtf8() + '\n');
     }
 
     // The capture shortcut's action stores a text once; capturing it again brings it back up.

@@ -1,6 +1,6 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
-#include "Tavrin/Platform/MemoryKeychain.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
+#include "tests/support/MemoryKeychain.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -14,6 +14,7 @@
 #include <sys/prctl.h>
 
 using namespace tavrin;
+using test::MemoryKeychain;
 
 namespace {
 

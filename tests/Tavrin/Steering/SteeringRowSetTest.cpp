@@ -42,8 +42,11 @@ struct Portfolio {
     }
     FolderCache& named(const QString& name)
     {
-        return *std::find_if(folders.begin(), folders.end(),
-                             [&](const FolderCache& row) { return row.displayName == name; });
+        const auto found = std::find_if(folders.begin(), folders.end(),
+                                        [&](const FolderCache& row) { return row.displayName == name; });
+        if (found == folders.end())
+            qFatal("the portfolio has no row named %s", qPrintable(name));
+        return *found;
     }
 };
 
@@ -114,11 +117,12 @@ private Q_SLOTS:
         Portfolio p(limit);
         SteeringRowSet rows(p.folders, p.inputs, rowSetNow);
         const std::vector<SteeringItem> before = rows.items();
+        const QUuid id = p.named(row).id; // before the edit, which may rename the row
         apply(edit, p.named(row));
         const SteeringRowSet fresh(p.folders, p.inputs, rowSetNow);
         QVERIFY(before != fresh.items());
 
-        const auto positions = rows.update(p.folders, {p.named(row).id});
+        const auto positions = rows.update(p.folders, {id});
         QCOMPARE(positions.has_value(), redone);
         if (!redone)
             return;

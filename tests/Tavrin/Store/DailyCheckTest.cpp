@@ -13,10 +13,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The passes written out, so that a step dropped from (or moved in) the check fails the test.
+const QStringList firstPass{u"startMemoryPressureWatch"_qs, u"startLoadWatch"_qs,        u"startZurufCloudSync"_qs,
+                            u"refreshDiskMapIfStale"_qs,    u"scheduleDiskCheck"_qs,     u"maybeNudge"_qs,
+                            u"notifyDueTodos"_qs,           u"refreshGitHubInventory"_qs};
+const QStringList hourlyPass{u"refreshClaudeActivity"_qs, u"refreshGitHubInventory"_qs, u"refreshDiskMapIfStale"_qs,
+                             u"scheduleDiskCheck"_qs,     u"runMaintenanceTick"_qs,     u"maybeNudge"_qs,
+                             u"notifyDueFinds"_qs,        u"notifyDueTodos"_qs};
+
 // Fills every hook point with a step that notes its name (and waits `slow` for "maybeNudge").
 void recordSteps(DailyCheck& check, std::shared_ptr<QStringList> ran, std::chrono::milliseconds slow = 0ms)
 {
-    QStringList all = DailyCheck::firstPassSteps() + DailyCheck::hourlyPassSteps();
+    QStringList all = firstPass + hourlyPass;
     all.removeDuplicates();
     for (const QString& name : all) {
         check.setStep(name, [ran, name, slow]() -> QCoro::Task<> {
@@ -32,6 +40,9 @@ void recordSteps(DailyCheck& check, std::shared_ptr<QStringList> ran, std::chron
 class DailyCheckTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A step the check does not know is a hook that never runs.
+    void init() { QTest::failOnWarning(QRegularExpression(u"has no step"_qs)); }
+
     void theFirstPassStartsTheWatchesAndLaterPassesRefresh()
     {
         DailyCheck check(30ms, 40ms);
@@ -41,7 +52,7 @@ private Q_SLOTS:
         check.schedule();
         QVERIFY(ran->isEmpty()); // nothing before the first delay
         QTRY_VERIFY_WITH_TIMEOUT(passes.size() >= 2, 5000);
-        const QStringList expected = DailyCheck::firstPassSteps() + DailyCheck::hourlyPassSteps();
+        const QStringList expected = firstPass + hourlyPass;
         QCOMPARE(ran->mid(0, expected.size()), expected);
     }
 
@@ -59,7 +70,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(passes.size(), 1, 5000);
         QTest::qWait(150); // the first loop's wait has ended by now as well
         QCOMPARE(passes.size(), 1);
-        QCOMPARE(*ran, DailyCheck::firstPassSteps());
+        QCOMPARE(*ran, firstPass);
         QCOMPARE(syncs, 2);
         // The check goes in the middle of its 10 s wait: under LeakSanitizer (the asan preset)
         // a wait that left a coroutine suspended shows as a leak at the end of the process.

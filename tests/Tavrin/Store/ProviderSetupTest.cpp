@@ -7,32 +7,53 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/AI/SubscriptionProvider.h"
-#include "Tavrin/Platform/MemoryKeychain.h"
 #include "Tavrin/Store/ProviderSetup.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/MemoryKeychain.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 using namespace tavrin;
+using test::MemoryKeychain;
 using test::StoreFixture;
 
 namespace {
 
-// A keychain that answers reads only after a while, as one showing an unlock prompt would.
+// A keychain that answers a read only when the test lets it, as one showing an unlock prompt
+// would; it notes the thread that asked.
 class ProviderSetupSlowKeychain final : public MemoryKeychain {
 public:
-    static constexpr int delayMs = 1500;
-
     KeychainLookup read(const KeychainItem& item) override
     {
-        QThread::msleep(delayMs);
+        m_askedOn = QThread::currentThread();
+        {
+            std::unique_lock lock(m_gate);
+            // Bounded, so that a read on the GUI thread fails the test instead of hanging it.
+            m_opened.wait_for(lock, std::chrono::seconds(10), [this] { return m_open; });
+        }
         return MemoryKeychain::read(item);
     }
+    void open()
+    {
+        std::lock_guard lock(m_gate);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    QThread* askedOn() const { return m_askedOn; }
+
+private:
+    std::atomic<QThread*> m_askedOn = nullptr;
+    std::mutex m_gate;
+    std::condition_variable m_opened;
+    bool m_open = false;
 };
 
 // A tool folder holding exactly `tools` (name = fixture under tests/fixtures/bin), the only
@@ -311,12 +332,11 @@ private Q_SLOTS:
             config.openAIModel = QStringLiteral("m");
         });
 
-        QElapsedTimer clock;
-        clock.start();
         QCoro::Task<> pending = providerSetup::setupProvider(&store);
-        QVERIFY2(clock.elapsed() < ProviderSetupSlowKeychain::delayMs / 2,
-                 qPrintable(QString::number(clock.elapsed())));
+        slow->open(); // only now: a read on this thread would have waited for it in vain
         fixture.await(std::move(pending));
+        QVERIFY(slow->askedOn());
+        QVERIFY(slow->askedOn() != QThread::currentThread());
 
         const auto endpoint = std::dynamic_pointer_cast<OpenAICompatibleBridge>(store.aiProvider());
         QVERIFY(endpoint);

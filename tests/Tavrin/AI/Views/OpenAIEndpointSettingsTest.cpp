@@ -3,8 +3,8 @@
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Platform/MemoryKeychain.h"
 #include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/MemoryKeychain.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::MemoryKeychain;
 
 namespace {
 

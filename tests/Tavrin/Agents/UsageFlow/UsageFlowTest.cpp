@@ -4,7 +4,7 @@
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 #include <QtTest>
 
@@ -18,6 +18,15 @@ namespace {
 QDateTime usageFlowNow()
 {
     return QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+}
+
+// The program's clock runs in a zone where it is about noon: its today then holds the last
+// hours whenever the test runs, midnight included.
+QString zoneAtNoon(const QDateTime& now)
+{
+    const int ahead = 12 - now.toUTC().time().hour(); // hours ahead of UTC, -11 to 12
+    // POSIX counts the offset westward: "NOON-5" is five hours ahead of UTC.
+    return u"NOON"_qs + (ahead >= 0 ? u'-' : u'+') + QString::number(std::abs(ahead));
 }
 
 void recordUsageLimits(double fiveHour, const QDateTime& now)
@@ -95,13 +104,12 @@ private Q_SLOTS:
 
     void tokenPageCountsTheTranscripts()
     {
-        RunningApp& app = m_flow->prepare(RunningApp::Options{.repositories = {u"atlas"_qs}});
-        const QString atlas = app.projectPath(u"atlas"_qs);
         const QDateTime now = usageFlowNow();
+        RunningApp& app = m_flow->prepare(
+            RunningApp::Options{.repositories = {u"atlas"_qs}, .environment = {{u"TZ"_qs, zoneAtNoon(now)}}});
+        const QString atlas = app.projectPath(u"atlas"_qs);
         const QString transcript = test::homeDir() + u"/.claude/projects/-atlas/session.jsonl"_qs;
-        // Ten minutes ago, but never before midnight: the page counts today's tokens.
-        const QDateTime written = std::max(now.addSecs(-600), QDateTime(now.date(), QTime(0, 0)));
-        const QString stamp = written.toUTC().toString(Qt::ISODateWithMs);
+        const QString stamp = now.addSecs(-600).toUTC().toString(Qt::ISODateWithMs); // today, in its zone
         test::appendTo(transcript,
                        test::AssistantLine{u"m1"_qs, stamp, 1200, 300, u"claude-sonnet-4-5"_qs, atlas, 500}.bytes());
         test::appendTo(transcript, test::AssistantLine{u"m2"_qs, stamp, 800, 200, u"claude-opus-4"_qs, atlas}.bytes());

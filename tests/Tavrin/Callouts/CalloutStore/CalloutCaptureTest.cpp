@@ -49,6 +49,16 @@ struct CapturingStore {
                 statusLines << fixture.store().state().statusMessage;
         });
     }
+
+    // A later capture that the AI files in the Inbox: once its line shows, whatever the AI was
+    // asked before it has been asked (the fake answers in order), so what did not happen by then
+    // never will.
+    void captureAfterwards()
+    {
+        ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Later\", \"type\": \"idee\"}"_qs);
+        QVERIFY(callouts->captureZuruf(draftOf(u"a later thought"_qs)));
+        QTRY_VERIFY(statusLines.contains(u"✨ Later → Inbox"_qs));
+    }
 };
 
 } // namespace
@@ -143,15 +153,19 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         CapturingStore store;
         store.callouts->addArea(u"Money"_qs);
+        const bool answered = lines.size() == 3;
         store.ai->answerText(FakeAIProvider::Operation::Complete, answer);
-        store.ai->answerText(FakeAIProvider::Operation::Complete, u"Until five."_qs);
+        if (answered)
+            store.ai->answerText(FakeAIProvider::Operation::Complete, u"Until five."_qs);
         store.statusLines.clear();
         const std::optional<QUuid> id = store.callouts->captureZuruf(draftOf(u"call the bank"_qs));
         QVERIFY(id);
         QTRY_COMPARE(store.statusLines, lines);
-        QTest::qWait(50);
-        QCOMPARE(store.statusLines, lines);
-        QCOMPARE(store.database->lookup(*id).find->answer.has_value(), lines.size() == 3);
+        store.captureAfterwards();
+        const QStringList withLater = lines + QStringList{lines.first(), u"✨ Later → Inbox"_qs};
+        QCOMPARE(store.statusLines, withLater);
+        QCOMPARE(store.ai->calls().size(), size_t(answered ? 3 : 2));
+        QCOMPARE(store.database->lookup(*id).find->answer.has_value(), answered);
     }
 
     void theAIKnowsTheProjectsByTheirVocabulary()
@@ -195,27 +209,27 @@ private Q_SLOTS:
 
     void aRefusedStoreIsReportedAndNotEnriched()
     {
-        StoreFixture fixture;
-        const QString path = QDir(fixture.root()).filePath(u"finds.db"_qs);
-        auto database = std::make_shared<FindStore>(path);
-        fixture.store().installCallouts(database, [] { return captureNow; });
-        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
-        fixture.await(callouts.actions().loadFinds()); // makes the table
-        const auto other = sqlite::Connection::open(path, sqlite::Connection::Access::ExistingOnly);
+        CapturingStore store;
+        store.fixture.await(store.callouts->actions().loadFinds()); // makes the table
+        const auto other = sqlite::Connection::open(QDir(store.fixture.root()).filePath(u"finds.db"_qs),
+                                                    sqlite::Connection::Access::ExistingOnly);
         QVERIFY(
             other->exec(u"CREATE TRIGGER refuse BEFORE INSERT ON finds BEGIN SELECT RAISE(ABORT, 'full'); END;"_qs));
-        auto ai = std::make_shared<FakeAIProvider>();
-        fixture.store().setAIProvider(ai);
         bool stored = true;
-        fixture.await([&]() -> QCoro::Task<> {
-            QCoro::Task<bool> storing = callouts.storeZurufNow(*callouts.prepareZuruf(draftOf(u"lost words"_qs)), true);
+        store.fixture.await([&]() -> QCoro::Task<> {
+            QCoro::Task<bool> storing = store.callouts->storeZurufNow(
+                *store.callouts->prepareZuruf(draftOf(u"lost words"_qs)), true);
             stored = co_await storing;
         }());
         QVERIFY(!stored);
-        QVERIFY(fixture.store().state().statusMessage.startsWith(u"⚠️ Not captured"_qs));
-        QTest::qWait(100);
-        QVERIFY(ai->calls().empty());
-        QVERIFY(fixture.store().state().cachedFinds.empty());
+        QVERIFY(store.fixture.store().state().statusMessage.startsWith(u"⚠️ Not captured"_qs));
+        QVERIFY(store.fixture.store().state().cachedFinds.empty());
+        // Once the database takes callouts again, the next one is the AI's first.
+        QVERIFY(other->exec(u"DROP TRIGGER refuse;"_qs));
+        store.captureAfterwards();
+        QCOMPARE(store.ai->calls().size(), size_t(1));
+        QVERIFY(!store.ai->calls().front().input.contains(u"lost words"_qs));
+        QCOMPARE(store.fixture.store().state().cachedFinds.size(), size_t(1));
     }
 };
 

@@ -64,12 +64,18 @@ struct LifeCycleStore {
     }
 };
 
-// A load that reads its snapshot at once and hands it back only when released.
-CalloutActions::Reader heldReader(std::shared_ptr<std::atomic<bool>> released)
+// A load that reads its snapshot at once, says it has, and hands it back only when released.
+struct HeldLoad {
+    std::atomic<bool> taken = false;
+    std::atomic<bool> released = false;
+};
+
+CalloutActions::Reader heldReader(std::shared_ptr<HeldLoad> held)
 {
-    return [released](FindStore& finds) {
+    return [held](FindStore& finds) {
         std::vector<Find> snapshot = finds.all();
-        while (!*released)
+        held->taken = true;
+        while (!held->released)
             std::this_thread::sleep_for(5ms);
         return snapshot;
     };
@@ -97,16 +103,16 @@ private Q_SLOTS:
     {
         LifeCycleStore callouts;
         callouts.add(QStringLiteral("first thought"));
-        auto released = std::make_shared<std::atomic<bool>>(false);
-        callouts.actions().setReader(heldReader(released));
+        auto held = std::make_shared<HeldLoad>();
+        callouts.actions().setReader(heldReader(held));
         bool olderDone = false;
         QCoro::Task<> older = loadInto(callouts.actions(), olderDone);
-        QTest::qWait(50); // the older load has taken its snapshot
+        QTRY_VERIFY(held->taken); // the older snapshot lacks what follows
         callouts.actions().setReader([](FindStore& finds) { return finds.all(); });
         const Find later = callouts.add(QStringLiteral("second thought"));
         callouts.fixture.await(callouts.actions().loadFinds());
         QCOMPARE(callouts.store().state().cachedFinds.size(), size_t(2));
-        *released = true;
+        held->released = true;
         QTRY_VERIFY(olderDone);
         QCOMPARE(callouts.store().state().cachedFinds.size(), size_t(2));
         QVERIFY(callouts.shown(later.id));
@@ -117,13 +123,13 @@ private Q_SLOTS:
         LifeCycleStore callouts;
         const Find find = callouts.add(QStringLiteral("a thought"));
         callouts.fixture.await(callouts.actions().loadFinds());
-        auto released = std::make_shared<std::atomic<bool>>(false);
-        callouts.actions().setReader(heldReader(released));
+        auto held = std::make_shared<HeldLoad>();
+        callouts.actions().setReader(heldReader(held));
         bool olderDone = false;
         QCoro::Task<> older = loadInto(callouts.actions(), olderDone);
-        QTest::qWait(50);
+        QTRY_VERIFY(held->taken); // the older snapshot lacks what follows
         callouts.fixture.await(callouts.actions().markFindDone(find.id));
-        *released = true;
+        held->released = true;
         QTRY_VERIFY(olderDone);
         QCOMPARE(callouts.shown(find.id)->status, Find::Status::Used);
     }

@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -118,6 +119,28 @@ private Q_SLOTS:
         QCOMPARE(todos.todoSheet()->todo.due, std::optional(sliceAt("2026-12-15 00:00")));
         goals.requestNewTodo(std::nullopt);
         QCOMPARE(todos.todoSheet()->todo.due, std::nullopt);
+    }
+
+    // Without a calendar of its own the slice follows the system's: a new zone, seen by the day
+    // watch, moves where a new to-do's default due day begins.
+    void aNewZoneMovesTheDefaultDueDay()
+    {
+        test::StoreFixture fixture;
+        const QDateTime now = sliceAt("2026-12-09 09:00");
+        LocalCalendar system = test::calendarIn("Europe/Berlin");
+        DayWatch& watch = fixture.store().attachOnce<DayWatch>();
+        watch.setClock([now] { return now; });
+        watch.setCalendar([&system] { return system; });
+        TodoStore& todos = fixture.store().attach<TodoStore>();
+        todos.setClock([now] { return now; });
+        for (const char* zone : {"Asia/Tokyo", "America/New_York"}) {
+            system = test::calendarIn(zone);
+            watch.check();
+            todos.newTodo(QStringLiteral("Call"), std::nullopt, std::nullopt, std::nullopt);
+            QVERIFY(todos.todoSheet());
+            const QDateTime tomorrow(now.toTimeZone(system.zone).date().addDays(1), QTime(0, 0), system.zone);
+            QCOMPARE(todos.todoSheet()->todo.due, std::optional(tomorrow));
+        }
     }
 
     void savingAppendsOrReplacesInPlaceAndFeedsTheCalendar()

@@ -188,6 +188,7 @@ private Q_SLOTS:
         full.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
         full.project = QStringLiteral("/w/app");
         full.mail = QStringLiteral("work:42");
+        full.note = QStringLiteral("Ask Dana first");
         Todo bare = todoDue(QStringLiteral("Bare"), std::nullopt);
         RecordListFile file(path);
         QVERIFY(file.save(std::vector<Todo>{full, bare}));
@@ -201,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("\"project\" : \"\\/w\\/app\"")));
         QVERIFY(text.indexOf(QStringLiteral("\"createdAt\"")) < text.indexOf(QStringLiteral("\"due\"")));
         QVERIFY(!text.contains(QStringLiteral("null")));
-        QCOMPARE(text.count(QStringLiteral("\"note\"")), 0);
+        QVERIFY(text.contains(QStringLiteral("\"note\" : \"Ask Dana first\"")));
+        QCOMPARE(text.count(QStringLiteral("\"note\"")), 1); // the bare one has none
 
         RecordListFile::Report report;
         const std::vector<Todo> read = file.load<Todo>(report);
@@ -210,7 +212,7 @@ private Q_SLOTS:
         full.due = QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15), Qt::UTC);
         QCOMPARE(read[0], full);
         QCOMPARE(read[1].text, QStringLiteral("Bare"));
-        QVERIFY(!read[1].due && !read[1].project);
+        QVERIFY(!read[1].due && !read[1].project && !read[1].note);
     }
 
     void readingTakesNullAsAbsentAndEitherCaseOfIds()

@@ -4,10 +4,10 @@
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Platform/MemoryKeychain.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "tests/support/CapturedMessages.h"
+#include "tests/support/MemoryKeychain.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 
@@ -20,6 +20,7 @@
 #include <QtTest>
 
 using namespace tavrin;
+using test::MemoryKeychain;
 using test::StoreFixture;
 
 namespace {
