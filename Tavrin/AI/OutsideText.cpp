@@ -36,6 +36,10 @@ QString calloutOrigin(const QString& source)
         return QStringLiteral("shared from another app on the phone");
     if (source == u"github-issue")
         return QStringLiteral("from a GitHub issue");
+    if (source == u"claude")
+        return QStringLiteral("written by a Claude Code session");
+    if (source == u"codex")
+        return QStringLiteral("written by a Codex session");
     return QStringLiteral("from ") + (source.isEmpty() ? QStringLiteral("an unknown source") : source);
 }
 

@@ -39,6 +39,7 @@ private Q_SLOTS:
         QTest::newRow("mail") << u"mail"_qs << u"from a mail"_qs;
         QTest::newRow("share sheet") << u"share"_qs << u"shared from another app on the phone"_qs;
         QTest::newRow("issue") << u"github-issue"_qs << u"from a GitHub issue"_qs;
+        QTest::newRow("a coding agent") << u"codex"_qs << u"written by a Codex session"_qs;
         QTest::newRow("unknown") << u"agent"_qs << u"from agent"_qs;
     }
     void namesWhereACalloutsWordsCameFrom()

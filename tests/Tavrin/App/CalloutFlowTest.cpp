@@ -67,13 +67,14 @@ bool showsInside(RunningApp& app, const QString& ancestor, const test::NodeMatch
 }
 
 // The fake Claude Code answers the clean-up of a callout with `enrichment` and a question or
-// task with the flow's answer; every other prompt as usual.
+// task (Fenno's own words or a text he captured) with the flow's answer; every other prompt as
+// usual.
 void scriptFakeAI(RunningApp& app, const QJsonObject& enrichment)
 {
     const QJsonArray rules{
         QJsonObject{{u"stdinHas"_qs, u"cleans up thoughts from on the go"_qs},
                     {u"result"_qs, QString::fromUtf8(QJsonDocument(enrichment).toJson(QJsonDocument::Compact))}},
-        QJsonObject{{u"stdinHas"_qs, u"asked a question or gave a small task"_qs}, {u"result"_qs, flowAnswer}}};
+        QJsonObject{{u"stdinHas"_qs, u"a question or"_qs}, {u"result"_qs, flowAnswer}}};
     test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
 }
 
