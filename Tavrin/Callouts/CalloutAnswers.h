@@ -33,8 +33,13 @@ public:
 
     // An unplaced task, and a provider that searches the web.
     static bool answerUsesWeb(const Find& find, const AIProvider* provider);
-    static QString answerPrompt(const QString& said, const QString& scope, const QString& context);
-    static QString searchPrompt(const QString& said);
+    // The prompts; the project state and any words Fenno did not say himself (a copied text,
+    // a mail) come in as outside text, never as his request.
+    static QString answerPrompt(const Find& find, const QString& scope, const QString& context);
+    static QString searchPrompt(const Find& find);
+    // What the callout asks, as a prompt opens with it: `ownLead` and the words when they are
+    // Fenno's own, else `capturedLead` and the words fenced as outside text.
+    static QString request(const Find& find, const QString& ownLead, const QString& capturedLead);
     // The words the user said: the clean text when there is one, else the raw capture.
     static QString said(const Find& find);
     // The project's state for the prompt: STATE.md (first 5,000 characters), the gathered

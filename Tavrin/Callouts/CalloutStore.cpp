@@ -172,6 +172,18 @@ QCoro::Task<bool> CalloutStore::storeZurufNow(Find find, bool enrich)
     co_return stored;
 }
 
+QCoro::Task<std::optional<QUuid>> CalloutStore::storeOrBringBackUp(Find find)
+{
+    if (std::optional<Find> known = actions().sameWords(find.rawValue)) {
+        const QUuid id = known->id;
+        QCoro::Task<bool> raising = actions().bringBackUp(std::move(*known));
+        co_return co_await raising ? std::optional(id) : std::nullopt;
+    }
+    const QUuid id = find.id;
+    QCoro::Task<bool> storing = storeZurufNow(std::move(find), true);
+    co_return co_await storing ? std::optional(id) : std::nullopt;
+}
+
 QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QString> linkContent)
 {
     QPointer self(this);

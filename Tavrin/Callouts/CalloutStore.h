@@ -79,6 +79,10 @@ public:
     // Stores a prepared callout and puts it into the list; with `enrich` its enrichment then
     // runs on by itself. False (and a warning on the status line) when the database refused it.
     QCoro::Task<bool> storeZurufNow(Find find, bool enrich);
+    // A prepared callout the user typed: stored (and enriched) as storeZurufNow does, unless a
+    // listed callout holds the same words, which is brought back up instead, as a capture from
+    // the clipboard does. The id of the callout holding the words; absent when not stored.
+    QCoro::Task<std::optional<QUuid>> storeOrBringBackUp(Find find);
     // Prepares, stores and enriches in the background; the new callout's id at once.
     std::optional<QUuid> captureZuruf(const CalloutDraft& draft);
     // Reads a stored callout's link again and enriches it anew; nothing when it is not listed.

@@ -1,5 +1,6 @@
 #include "Tavrin/Orchestrator/OrchestratorRuns.h"
 
+#include "Tavrin/AI/OutsideText.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "common/Text.h"
 
@@ -54,7 +55,8 @@ QString persona()
 
 QString questionPrompt(const QString& context, const QString& question)
 {
-    return QStringLiteral("<<<CONTEXT\n") + context + QStringLiteral("\nCONTEXT>>>\n\nFenno: ") + question;
+    return outsideText::fenced(QStringLiteral("the sessions as their transcripts and files show them"), context)
+        + QStringLiteral("\n\nFenno: ") + question;
 }
 
 ClaudeCodeCLI::Request questionRequest(const QString& context, const QString& question, const QString& model,

@@ -287,6 +287,29 @@ QCoro::Task<bool> CalloutActions::storeNew(Find find)
     co_return bool(self);
 }
 
+std::optional<Find> CalloutActions::sameWords(const QString& text) const
+{
+    const QString wanted = calloutDedupe::key(text);
+    const std::vector<Find>& listed = m_store.state().cachedFinds;
+    const auto known = std::find_if(listed.begin(), listed.end(),
+                                    [&wanted](const Find& find) { return calloutDedupe::key(find) == wanted; });
+    return known != listed.end() ? std::optional(*known) : std::nullopt;
+}
+
+QCoro::Task<bool> CalloutActions::bringBackUp(Find find)
+{
+    QPointer self(this);
+    QCoro::Task<bool> raising = mutate(find.id, [](Find& raised) {
+        if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
+            raised.status = Find::Status::Reviewed;
+        raised.reviewAt.reset();
+    });
+    const bool raised = co_await raising;
+    if (raised && self)
+        m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ") + displayTitle(find));
+    co_return raised&& self;
+}
+
 QCoro::Task<> CalloutActions::enrichStored(Find find)
 {
     QPointer self(this);

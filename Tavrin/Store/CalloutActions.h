@@ -82,6 +82,12 @@ public:
 
     // Inserts a new callout and puts it into the list; a refused insert is on the status line.
     QCoro::Task<bool> storeNew(Find find);
+    // The listed callout that already holds these words, by the test of the clean-up on load,
+    // so that every way of capturing stores a text once.
+    std::optional<Find> sameWords(const QString& text) const;
+    // Brings a callout captured again back up: reopened when it was used or archived, its
+    // reminder dropped, "📌 Already captured — brought back up: …" on the status line.
+    QCoro::Task<bool> bringBackUp(Find find);
     // The enrichment of a stored callout, merged into it as it is when the AI has answered.
     QCoro::Task<> enrichStored(Find find);
     // Reads a link callout's link anew (its page and, for a video, what is said in it), which

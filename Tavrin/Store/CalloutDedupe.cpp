@@ -30,13 +30,29 @@ QString key(const QString& rawValue)
 
 Find mergedInto(Find survivor, const Find& copy)
 {
+    // The place is one decision: a project or area comes with who made it.
     if (!survivor.project && !survivor.area && (copy.project || copy.area)) {
         survivor.project = copy.project;
         survivor.area = copy.area;
         survivor.assignedBy = copy.assignedBy;
     }
-    if (!survivor.answer && copy.answer)
-        survivor.answer = copy.answer;
+    const auto fill = [](auto& mine, const auto& theirs) {
+        if (!mine && theirs)
+            mine = theirs;
+    };
+    fill(survivor.type, copy.type);
+    fill(survivor.title, copy.title);
+    fill(survivor.text, copy.text);
+    fill(survivor.summary, copy.summary);
+    fill(survivor.whatFor, copy.whatFor);
+    fill(survivor.answer, copy.answer);
+    fill(survivor.place, copy.place);
+    fill(survivor.photoPath, copy.photoPath);
+    fill(survivor.takenBy, copy.takenBy);
+    fill(survivor.reviewAt, copy.reviewAt);
+    fill(survivor.embedding, copy.embedding);
+    if (survivor.related.empty())
+        survivor.related = copy.related;
     if (!survivor.isClosed() && copy.isClosed())
         survivor.status = copy.status;
     return survivor;

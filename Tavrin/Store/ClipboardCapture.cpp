@@ -1,12 +1,9 @@
 #include "Tavrin/Store/ClipboardCapture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/CalloutDedupe.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
-
-#include <algorithm>
 
 namespace tavrin {
 
@@ -33,32 +30,13 @@ QCoro::Task<> ClipboardCapture::capture(QString clipboardText)
         m_store.setStatusMessage(QStringLiteral("📋 Clipboard empty — nothing to capture"));
         co_return;
     }
-    // The same test as the clean-up on load, so that a text is never stored twice.
-    const QString wanted = calloutDedupe::key(text);
-    const std::vector<Find>& cached = m_store.state().cachedFinds;
-    const auto known = std::find_if(cached.begin(), cached.end(),
-                                    [&wanted](const Find& find) { return calloutDedupe::key(find) == wanted; });
-    Find callout = known != cached.end() ? *known : newCallout(text, m_clock());
-    if (known != cached.end()) {
-        QCoro::Task<> raising = bringBackUp(std::move(callout));
+    if (std::optional<Find> known = m_callouts.sameWords(text)) {
+        QCoro::Task<bool> raising = m_callouts.bringBackUp(std::move(*known));
         co_await raising;
     } else {
-        QCoro::Task<> capturing = captureNew(std::move(callout));
+        QCoro::Task<> capturing = captureNew(newCallout(text, m_clock()));
         co_await capturing;
     }
-}
-
-QCoro::Task<> ClipboardCapture::bringBackUp(Find find)
-{
-    QPointer self(this);
-    QCoro::Task<bool> raising = m_callouts.mutate(find.id, [](Find& raised) {
-        if (raised.status == Find::Status::Used || raised.status == Find::Status::Archived)
-            raised.status = Find::Status::Reviewed;
-        raised.reviewAt.reset();
-    });
-    if (co_await raising && self)
-        m_store.setStatusMessage(QStringLiteral("📌 Already captured — brought back up: ")
-                                 + CalloutActions::displayTitle(find));
 }
 
 QCoro::Task<> ClipboardCapture::captureNew(Find find)

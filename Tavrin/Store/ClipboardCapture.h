@@ -35,7 +35,6 @@ public:
     QCoro::Task<> capture(QString clipboardText);
 
 private:
-    QCoro::Task<> bringBackUp(Find find);
     QCoro::Task<> captureNew(Find find);
 
     WibbeltStore& m_store;

@@ -27,11 +27,10 @@ bool hasWords(const QString& typed)
 
 QCoro::Task<> storeTyped(QPointer<InboxList> inbox, CalloutStore& callouts, Find find, QString typed)
 {
-    const QString route = CalloutText::route(find.id);
-    QCoro::Task<bool> storing = callouts.storeZurufNow(std::move(find), true);
-    const bool stored = co_await storing;
+    QCoro::Task<std::optional<QUuid>> storing = callouts.storeOrBringBackUp(std::move(find));
+    const std::optional<QUuid> stored = co_await storing;
     if (inbox)
-        inbox->captureEnded(typed, route, stored);
+        inbox->captureEnded(typed, stored ? CalloutText::route(*stored) : QString(), stored.has_value());
 }
 
 } // namespace

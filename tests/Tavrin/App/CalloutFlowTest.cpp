@@ -67,13 +67,14 @@ bool showsInside(RunningApp& app, const QString& ancestor, const test::NodeMatch
 }
 
 // The fake Claude Code answers the clean-up of a callout with `enrichment` and a question or
-// task with the flow's answer; every other prompt as usual.
+// task (Fenno's own words or a text he captured) with the flow's answer; every other prompt as
+// usual.
 void scriptFakeAI(RunningApp& app, const QJsonObject& enrichment)
 {
     const QJsonArray rules{
         QJsonObject{{u"stdinHas"_qs, u"cleans up thoughts from on the go"_qs},
                     {u"result"_qs, QString::fromUtf8(QJsonDocument(enrichment).toJson(QJsonDocument::Compact))}},
-        QJsonObject{{u"stdinHas"_qs, u"asked a question or gave a small task"_qs}, {u"result"_qs, flowAnswer}}};
+        QJsonObject{{u"stdinHas"_qs, u"a question or"_qs}, {u"result"_qs, flowAnswer}}};
     test::writeFile(app.claudeScript() + u"/rules.json"_qs, QJsonDocument(rules).toJson());
 }
 
@@ -175,6 +176,37 @@ private Q_SLOTS:
     }
 
     void cleanup() { m_flow->reset(); }
+
+    // Copied and captured, then the same words typed into the Inbox field: still one callout,
+    // brought back up and selected, as a second copy from the clipboard would be.
+    void typedWordsAlreadyCopiedBringTheirCalloutBackUp()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"market"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        scriptFakeAI(app, {{u"title"_qs, u"Old paths"_qs}, {u"type"_qs, u"idee"_qs}, {u"related"_qs, QJsonArray()}});
+        QVERIFY2(app.start(), qPrintable(m_flow->error()));
+        const QString said = u"Idea for market: a map of the old paths"_qs;
+        QVERIFY2(m_flow->holdClipboard(said), "no program holds the clipboard");
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+shift+m"_qs}));
+        QVERIFY2(app.waitForState(u"zuruf.lastTitle"_qs, test::valueIs(u"Old paths"_qs), 60000),
+                 qPrintable(app.lastState(u"status"_qs)));
+        const QString id = app.lastState(u"zuruf.lastId"_qs);
+
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"eingang"_qs}}).success);
+        const auto field = app.waitForNode(namedNode(u"inboxDraft"_qs));
+        QVERIFY2(field, "no capture field in the Inbox");
+        QVERIFY(app.click(*field));
+        QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"20"_qs, said}));
+        QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"Return"_qs}));
+        QVERIFY2(app.waitForState(
+                     u"status"_qs,
+                     [](const QString& line) { return line.startsWith(u"📌 Already captured — brought back up: "_qs); }),
+                 qPrintable(app.lastState(u"status"_qs)));
+        QVERIFY2(app.waitForState(u"main.selection"_qs, test::valueIs(u"find:"_qs + id)),
+                 qPrintable(app.lastState(u"main.selection"_qs)));
+        QCOMPARE(app.lastState(u"zuruf.lastId"_qs), id);
+    }
 
     void eachCaptureIsRoutedListedAnsweredAndFiled_data()
     {

@@ -120,6 +120,42 @@ private Q_SLOTS:
         QCOMPARE(letters(outcome.mergedIds), QStringLiteral("b"));
     }
 
+    // Copied from the clipboard and assigned, then typed into the Inbox field, where the
+    // routing placed and typed it: the older copy stays and learns all the typed one knew.
+    void theSurvivorTakesEveryFieldItLacks()
+    {
+        Find copied = callout('a', QStringLiteral("Idea for atlas: paths"), 2, QStringLiteral("Old paths"));
+        copied.source = QStringLiteral("clipboard");
+        copied.project = QStringLiteral("/w/notes-site");
+        copied.assignedBy = Find::Assignment::Du;
+        Find typed = callout('b', QStringLiteral("Idea for atlas: paths"), 0, QStringLiteral("Paths map"));
+        typed.project = QStringLiteral("/w/atlas");
+        typed.assignedBy = Find::Assignment::Name;
+        typed.type = ZurufType::Idee;
+        typed.text = QStringLiteral("A map of the old paths.");
+        typed.summary = QStringLiteral("Mapping idea");
+        typed.whatFor = QStringLiteral("the atlas tour");
+        typed.answer = QStringLiteral("Start with the north.");
+        typed.place = Find::Place{52.5, 13.4, QStringLiteral("Berlin")};
+        typed.photoPath = QStringLiteral("/photos/p.jpg");
+        typed.takenBy = QStringLiteral("agent");
+        typed.reviewAt = today.addDays(3);
+        typed.embedding = std::vector<float>{0.5f};
+        typed.related = {Find::Related{QStringLiteral("/w/atlas"), QStringLiteral("same area")}};
+
+        const auto outcome = calloutDedupe::dedupe({typed, copied});
+        QCOMPARE(letters(outcome.kept), QStringLiteral("a"));
+        Find expected = typed;
+        expected.id = copied.id;
+        expected.capturedAt = copied.capturedAt;
+        expected.source = copied.source;
+        expected.title = copied.title;
+        expected.project = copied.project; // the user's own assignment stays
+        expected.assignedBy = copied.assignedBy;
+        QCOMPARE(outcome.kept.front(), expected);
+        QCOMPARE(letters(outcome.mergedIds), QStringLiteral("a"));
+    }
+
     void theSurvivorKeepsWhatItHas()
     {
         Find copy = callout('a', QStringLiteral("x"), 0);

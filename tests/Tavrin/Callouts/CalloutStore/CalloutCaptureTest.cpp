@@ -207,6 +207,36 @@ private Q_SLOTS:
         QCOMPARE(store.statusLines.last(), u"✨ Read again → Inbox"_qs);
     }
 
+    // Copied once, assigned, then typed again in the Inbox field: one callout, brought back up.
+    void typedWordsAlreadyCapturedBringTheirCalloutBackUp()
+    {
+        CapturingStore store;
+        Find copied = *store.callouts->prepareZuruf(draftOf(u"Idea for atlas: a map of the old paths"_qs));
+        copied.source = u"clipboard"_qs;
+        copied.project = u"/w/notes-site"_qs;
+        copied.assignedBy = Find::Assignment::Du;
+        copied.status = Find::Status::Archived;
+        store.database->insert(copied);
+        store.fixture.await(store.callouts->actions().loadFinds());
+
+        CalloutDraft typed = draftOf(u"  Idea for atlas: a map of the old paths\n"_qs);
+        typed.source = u"mac"_qs;
+        std::optional<QUuid> holding;
+        store.fixture.await([&]() -> QCoro::Task<> {
+            QCoro::Task<std::optional<QUuid>> storing = store.callouts->storeOrBringBackUp(
+                *store.callouts->prepareZuruf(typed));
+            holding = co_await storing;
+        }());
+        QCOMPARE(holding, std::optional(copied.id));
+        const std::vector<Find> stored = store.database->all();
+        QCOMPARE(stored.size(), size_t(1));
+        QCOMPARE(stored.front().status, Find::Status::Reviewed);
+        QCOMPARE(stored.front().project, std::optional(u"/w/notes-site"_qs));
+        QCOMPARE(store.fixture.store().state().statusMessage.section(u':', 0, 0),
+                 u"📌 Already captured — brought back up"_qs);
+        QVERIFY(store.ai->calls().empty());
+    }
+
     void aRefusedStoreIsReportedAndNotEnriched()
     {
         CapturingStore store;

@@ -1,4 +1,5 @@
 #include "Tavrin/Orchestrator/OrchestratorRuns.h"
+#include "Tavrin/AI/OutsideText.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -92,7 +93,9 @@ private Q_SLOTS:
     {
         const ClaudeCodeCLI::Request request = OrchestratorRuns::questionRequest(
             u"Sessions (0):"_qs, u"What needs me?"_qs, u"sonnet"_qs, u"conv-1"_qs, u"/c/mcp.json"_qs);
-        QCOMPARE(request.prompt, u"<<<CONTEXT\nSessions (0):\nCONTEXT>>>\n\nFenno: What needs me?"_qs);
+        QCOMPARE(request.prompt,
+                 outsideText::fenced(u"the sessions as their transcripts and files show them"_qs, u"Sessions (0):"_qs)
+                     + u"\n\nFenno: What needs me?"_qs);
         QCOMPARE(request.timeoutSeconds, 240);
         QVERIFY(request.persist);
         const QStringList args = ClaudeCodeCLI::arguments(request);

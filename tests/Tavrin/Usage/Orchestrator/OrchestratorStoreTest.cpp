@@ -153,9 +153,10 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(config)); // removed after the run
         // The orchestrator's own session, and any other in its folder, is left out of the context.
         const QString prompt = call.value(u"stdin"_qs).toString();
+        QVERIFY(prompt.startsWith(u"<<<OUTSIDE TEXT — the sessions as their transcripts and files show them. "_qs));
         QVERIFY(
-            prompt.startsWith(u"<<<CONTEXT\nSessions on this computer right now (1):\n- atlas · busy · /w/atlas\n"_qs));
-        QVERIFY(prompt.endsWith(u"CONTEXT>>>\n\nFenno: What needs me?"_qs));
+            prompt.contains(u"own request.\nSessions on this computer right now (1):\n- atlas · busy · /w/atlas\n"_qs));
+        QVERIFY(prompt.endsWith(u"\nOUTSIDE TEXT>>>\n\nFenno: What needs me?"_qs));
         QVERIFY(!args.contains(u"--resume"_qs));
     }
 
