@@ -162,8 +162,9 @@ void WibbeltApp::buildStore()
                     + QStringLiteral(" and may change files there. You are asked once per project."))
                 == QMessageBox::Yes;
         });
-    // Each showing of the window starts the checks the features registered.
+    // The features attach their slices as they register, after those attached above.
     const MainRegistry& registry = mainRegistry(*m_store);
+    // Each showing of the window starts the checks the features registered.
     registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());
     MainWindow::use(registry);
     MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
@@ -180,6 +181,7 @@ QCoro::Task<> WibbeltApp::startStore()
     m_storeStarted = true;
     // The resonance groups of the last run, by project path, once the projects are known.
     m_store->slice<ResonanceStore>().loadResonanceCache();
+    MainWindow::registry().runStartSteps();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();

@@ -1,7 +1,7 @@
 // The orchestrator's and the running sessions' actions of WibbeltActionProvider.
 
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"

@@ -2,11 +2,11 @@
 
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

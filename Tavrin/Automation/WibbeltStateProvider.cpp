@@ -1,9 +1,7 @@
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 
-#include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
-#include "Tavrin/Automation/SnapshotText.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -16,6 +14,7 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
@@ -137,35 +136,6 @@ void tokenUse(Snapshot& s, const StoreState& state)
                                                                         : text::absent;
 }
 
-// A prompt counts as linked when its command link points at its SKILL.md and its skill link at
-// its folder.
-qint64 linkedPrompts(const PromptLibraryStore& prompts)
-{
-    const PromptLibrary& library = prompts.promptLibrary();
-    qint64 linked = 0;
-    for (const PromptLibrary::Prompt& prompt : prompts.prompts()) {
-        const QString root = library.root + u'/' + prompt.name;
-        if (PromptLibrary::linkState(library.claudeLink(prompt.name), root + u"/SKILL.md"_qs)
-                == PromptLibrary::LinkState::linked
-            && PromptLibrary::linkState(library.home + u"/.agents/skills/"_qs + prompt.name, root)
-                == PromptLibrary::LinkState::linked)
-            ++linked;
-    }
-    return linked;
-}
-
-void prompts(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* prompts = store.findSlice<PromptLibraryStore>();
-    if (!prompts)
-        return;
-    QStringList names;
-    for (const PromptLibrary::Prompt& prompt : prompts->prompts())
-        names << prompt.name;
-    s[u"prompts.names"_qs] = names.join(u',');
-    s[u"prompts.linked"_qs] = text::number(linkedPrompts(*prompts));
-}
-
 void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime& now)
 {
     const Rows& rows = steering.steeringItems();
@@ -284,7 +254,7 @@ void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
         peeks.cbegin(), peeks.cend(), [](const SessionPeek& peek) { return peek.lastAnswer.has_value(); })));
 }
 
-void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
+void mainWindow(Snapshot& s, WibbeltStore& store, const MainRegistry& registry, const QDateTime& now)
 {
     const StoreState& state = store.state();
     s[u"main.list"_qs] = mainLists::rawValue(state.mainList);
@@ -292,7 +262,7 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"main.search"_qs] = state.mainSearch;
     s[u"main.tab"_qs] = ProjectTabName::caseName(state.mainTab);
     // The rows the feature that registered the list counts; −1 for a list it does not count.
-    s[u"main.rows"_qs] = text::number(qint64(MainWindow::registry().rowCount(state.mainList, now)));
+    s[u"main.rows"_qs] = text::number(qint64(registry.rowCount(state.mainList, now)));
 }
 
 // From the checks the last "trashCheck" kept.
@@ -407,13 +377,13 @@ QCoro::Task<QMap<QString, QString>> WibbeltStateProvider::captureState()
 
 QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
 {
+    const MainRegistry& registry = m_registry ? *m_registry : MainWindow::registry();
     Snapshot s;
     portfolioBasics(s, m_store);
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
     agentLimits(s, m_store, now);
     tokenUse(s, m_store.state());
-    prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     trashChecks(s, m_store);
@@ -421,7 +391,7 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     if (steering)
         steeringCounts(s, *steering, now);
     orchestrator(s, m_store);
-    mainWindow(s, m_store, now);
+    mainWindow(s, m_store, registry, now);
     goalKeys(s, m_store, now);
     todoKeys(s, m_store, now);
     doorman(s, m_store);
@@ -429,6 +399,8 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     costs(s, m_store);
     paraBook(s, m_store);
     calloutKeys(s, m_store);
+    for (const auto& reader : registry.snapshotReaders())
+        reader(s, now);
     // Last, so that an item named like a fixed steering key replaces it.
     if (steering)
         steeringItemLines(s, *steering);
