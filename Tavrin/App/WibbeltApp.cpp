@@ -24,7 +24,6 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Platform/WakeListener.h"
 #include "Tavrin/Projects/CostRadarStore.h"
@@ -138,7 +137,6 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<FocusStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
-    m_store->attachOnce<OrchestratorStore>();
     // The phone's project facts name each project's open goal.
     m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
         const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());

@@ -83,11 +83,6 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
-    // The orchestrator and the running agent sessions.
-    QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
-    QCoro::Task<ActionResult> sessionSend(Parameters parameters);
-    // Writes the orchestrator's folder as a use of it would; its path, or why it could not.
-    ActionResult orchestratorPrepare(const Parameters&);
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 

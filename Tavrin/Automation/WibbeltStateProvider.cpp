@@ -17,8 +17,6 @@
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Orchestrator/Orchestrator.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -229,18 +227,6 @@ void doorman(Snapshot& s, const WibbeltStore& store)
     s[u"sessions.projects"_qs] = groups.join(u',');
 }
 
-void orchestrator(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* orchestrator = store.findSlice<OrchestratorStore>();
-    const std::vector<OrchestratorTurn> turns = orchestrator ? orchestrator->orchestratorTurns()
-                                                             : std::vector<OrchestratorTurn>();
-    s[u"orchestrator.turns"_qs] = QString::number(turns.size());
-    s[u"orchestrator.failed"_qs] = !turns.empty() && turns.back().failed ? u"yes"_qs : u"no"_qs;
-    s[u"orchestrator.running"_qs] = Orchestrator::running(store.state().claudeSessions, Orchestrator::folder())
-        ? u"yes"_qs
-        : u"no"_qs;
-}
-
 // The running Claude Code sessions, those waiting ten minutes or more, and the peeks with an answer.
 void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
 {
@@ -390,7 +376,6 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     const auto* steering = m_store.findSlice<SteeringStore>();
     if (steering)
         steeringCounts(s, *steering, now);
-    orchestrator(s, m_store);
     mainWindow(s, m_store, registry, now);
     goalKeys(s, m_store, now);
     todoKeys(s, m_store, now);
