@@ -20,7 +20,8 @@ namespace {
 
 using FilePicture = QMap<QString, QByteArray>;
 
-// Every file below HOME by its path, with a hash of its bytes; the program's log and caches
+// Every file below HOME by its path, with a hash of its bytes; the program's log and caches,
+// and what the fake tools record of their calls (the program's own background work calls them),
 // are left out, since they are no stored data.
 FilePicture storedFiles()
 {
@@ -29,7 +30,10 @@ FilePicture storedFiles()
     QDirIterator files(home.path(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = home.relativeFilePath(files.next());
-        if (path.startsWith(u".local/state/"_qs) || path.startsWith(u".cache/"_qs))
+        // SQLite's shared-memory index changes with every read of the database; the data it
+        // indexes is in the database and its write-ahead log.
+        if (path.startsWith(u".local/state/"_qs) || path.startsWith(u".cache/"_qs) || path.startsWith(u"fake-"_qs)
+            || path.endsWith(u"-shm"_qs))
             continue;
         QFile file(home.filePath(path));
         picture.insert(path,
@@ -105,7 +109,13 @@ private Q_SLOTS:
         QCOMPARE(result.message, refusal);
         // The snapshot answers after anything the action could have queued.
         QVERIFY(!app.snapshot().isEmpty());
-        QCOMPARE(storedFiles(), before);
+        const FilePicture after = storedFiles();
+        QStringList changed;
+        for (const QString& path : before.keys() + after.keys()) {
+            if (before.value(path) != after.value(path) && !changed.contains(path))
+                changed << path;
+        }
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u", "_qs)));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }
 
