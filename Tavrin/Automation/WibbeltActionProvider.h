@@ -71,10 +71,7 @@ private:
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
     ActionResult reportError(const Parameters& parameters);
 
-    // Steering, the Trash, resonances and the doorman.
-    ActionResult steeringAccept(const Parameters& parameters);
-    ActionResult steeringDecide(const Parameters& parameters);
-    ActionResult steeringUndo(const Parameters& parameters);
+    // Archiving, the Trash, resonances and the doorman.
     ActionResult steeringArchive(const Parameters&);
     QCoro::Task<ActionResult> trashCheck(Parameters);
     QCoro::Task<ActionResult> steeringTrash(Parameters);

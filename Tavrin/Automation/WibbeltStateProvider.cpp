@@ -18,7 +18,6 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
@@ -37,16 +36,7 @@ namespace {
 
 using Snapshot = QMap<QString, QString>;
 using Rows = std::vector<SteeringItem>;
-using Confidence = SteeringEngine::Confidence;
 namespace text = SnapshotText;
-
-QString names(const Rows& rows, const QString& separator)
-{
-    QStringList out;
-    for (const SteeringItem& row : rows)
-        out << row.name;
-    return out.join(separator);
-}
 
 void portfolioBasics(Snapshot& s, const WibbeltStore& store)
 {
@@ -134,25 +124,6 @@ void tokenUse(Snapshot& s, const StoreState& state)
                                                                         : text::absent;
 }
 
-void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime& now)
-{
-    const Rows& rows = steering.steeringItems();
-    for (const Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich, Confidence::Offen})
-        s[u"steering.pending."_qs + SteeringEngine::confidenceLabel(confidence).toLower()] = text::number(
-            qint64(SteeringSlices::pending(confidence, rows, now).size()));
-    s[u"steering.builds"_qs] = text::number(steering.steeringBuilds());
-    const auto decided = std::count_if(
-        rows.begin(), rows.end(), [&](const SteeringItem& row) { return row.legacyDecided || row.hasDecision(now); });
-    s[u"steering.decided"_qs] = text::number(qint64(decided));
-    s[u"steering.active"_qs] = text::number(qint64(SteeringSlices::active(rows, now).size()));
-    s[u"steering.readyToArchive"_qs] = text::number(qint64(SteeringSlices::readyToArchive(rows).size()));
-    s[u"steering.today"_qs] = names(SteeringSlices::dailyQueue(rows, 3, now), u","_qs);
-    Rows inProgress;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(inProgress),
-                 [&](const SteeringItem& row) { return row.inProgress(now); });
-    s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
-}
-
 QString goalTexts(const std::vector<Goal>& goals)
 {
     QStringList texts;
@@ -186,18 +157,6 @@ void todoKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
         return;
     s[u"todos.open"_qs] = text::number(qint64(Todos::open(todos->todos()).size()));
     s[u"todos.due"_qs] = text::number(qint64(Todos::due(todos->todos(), now, todos->calendar()).size()));
-}
-
-void steeringItemLines(Snapshot& s, const SteeringStore& steering)
-{
-    for (const SteeringItem& row : steering.steeringItems()) {
-        const SteeringEngine::Proposal& proposal = row.proposal;
-        s[u"steering."_qs + row.name] = u"proposal="_qs + enumToString(proposal.verdict) + u" conf="_qs
-            + SteeringEngine::confidenceLabel(proposal.confidence) + u" rule="_qs + proposal.rule + u" into="_qs
-            + text::text(proposal.mergeInto) + u" decision="_qs
-            + (row.decision ? enumToString(row.decision->verdict) : text::absent) + u" why="_qs
-            + proposal.reasons.join(u" · "_qs);
-    }
 }
 
 void doorman(Snapshot& s, const WibbeltStore& store)
@@ -373,9 +332,6 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     trashChecks(s, m_store);
-    const auto* steering = m_store.findSlice<SteeringStore>();
-    if (steering)
-        steeringCounts(s, *steering, now);
     mainWindow(s, m_store, registry, now);
     goalKeys(s, m_store, now);
     todoKeys(s, m_store, now);
@@ -386,9 +342,6 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     calloutKeys(s, m_store);
     for (const auto& reader : registry.snapshotReaders())
         reader(s, now);
-    // Last, so that an item named like a fixed steering key replaces it.
-    if (steering)
-        steeringItemLines(s, *steering);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/FocusActions.h"
+#include "Tavrin/Steering/SteeringActions.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
@@ -116,10 +117,13 @@ void registerSteeringViews(MainRegistry& registry)
             co_await steering->refreshClaudeActivity();
     });
 
-    // In Progress and Focus through the automation bridge.
+    // Decisions, In Progress and Focus through the automation bridge.
     registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime& now) {
+        SteeringActions::writeKeys(snapshot, store, now);
         FocusActions::writeKeys(snapshot, store, now);
     });
+    for (auto& [name, action] : SteeringActions::all(store))
+        registry.addAction(name, std::move(action));
     for (auto& [name, action] : FocusActions::all(store))
         registry.addAction(name, std::move(action));
 }

@@ -3,6 +3,7 @@
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -70,13 +71,17 @@ private Q_SLOTS:
         m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
         m_store = std::make_unique<WibbeltStore>(*m_ledger);
         m_store->attach<TrashStore>();
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+        // Steering's decisions come from its registration, as in the application.
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        registerSteeringViews(*m_registry);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
     }
     void cleanup()
     {
         // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
         QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
+        m_registry.reset();
         m_store.reset();
         m_ledger.reset();
     }
@@ -316,6 +321,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<WibbeltStore> m_store;
+    std::unique_ptr<MainRegistry> m_registry;
     std::unique_ptr<WibbeltActionProvider> m_actions;
 };
 
