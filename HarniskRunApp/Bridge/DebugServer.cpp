@@ -245,11 +245,13 @@ QCoro::Task<QJsonObject> DebugServer::answerOf(BridgeRequest request)
     co_return answer;
 }
 
+// Names what really listens: the local socket. The configured port is not opened by anyone
+// (the server speaks on the socket only), so it is left out rather than invite a connection.
 QJsonObject DebugServer::info() const
 {
     return {{QStringLiteral("answer"), QStringLiteral("info")},
             {QStringLiteral("service"), m_serviceName},
-            {QStringLiteral("port"), m_port},
+            {QStringLiteral("socket"), m_listener ? m_listener->fullServerName() : QString()},
             {QStringLiteral("started"), dates::toIso8601(m_startTime)}};
 }
 

@@ -24,7 +24,6 @@
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Platform/WakeListener.h"
 #include "Tavrin/Projects/CostRadarStore.h"
@@ -138,7 +137,6 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<FocusStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
-    m_store->attachOnce<OrchestratorStore>();
     // The phone's project facts name each project's open goal.
     m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
         const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
@@ -162,8 +160,9 @@ void WibbeltApp::buildStore()
                     + QStringLiteral(" and may change files there. You are asked once per project."))
                 == QMessageBox::Yes;
         });
-    // Each showing of the window starts the checks the features registered.
+    // The features attach their slices as they register, after those attached above.
     const MainRegistry& registry = mainRegistry(*m_store);
+    // Each showing of the window starts the checks the features registered.
     registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());
     MainWindow::use(registry);
     MainWindow::setOnShow([store = m_store] { store->slice<MainWindowStore>().refreshMainWindow(); });
@@ -180,6 +179,7 @@ QCoro::Task<> WibbeltApp::startStore()
     m_storeStarted = true;
     // The resonance groups of the last run, by project path, once the projects are known.
     m_store->slice<ResonanceStore>().loadResonanceCache();
+    MainWindow::registry().runStartSteps();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));
     Q_EMIT storeStarted();

@@ -8,6 +8,7 @@
 #include "Tavrin/Automation/WibbeltScreenshotProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Automation/WidgetTopologyProvider.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCoreApplication>
@@ -121,12 +122,7 @@ WibbeltStore& store()
 
 std::optional<FolderCache> findProject(const WibbeltStore& store, const QString& name)
 {
-    for (const FolderCache& folder : store.state().cachedFolders) {
-        if (folder.displayName.normalized(QString::NormalizationForm_C)
-            == name.normalized(QString::NormalizationForm_C))
-            return folder;
-    }
-    return std::nullopt;
+    return ActionParameters::findProject(store, name);
 }
 
 std::optional<FolderCache> project(const QString& name)

@@ -1,6 +1,6 @@
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 

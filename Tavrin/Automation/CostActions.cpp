@@ -2,7 +2,7 @@
 
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
-#include "Tavrin/Automation/ActionParameters.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

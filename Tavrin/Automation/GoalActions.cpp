@@ -2,9 +2,9 @@
 // reached and extending it, through the goal store's own actions.
 
 #include "Tavrin/Goals/GoalActions.h"
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

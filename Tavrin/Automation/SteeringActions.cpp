@@ -1,12 +1,12 @@
-// The steering, Trash, resonance and doorman actions of WibbeltActionProvider.
+// The archiving, Trash, resonance and doorman actions of WibbeltActionProvider.
 
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -16,19 +16,6 @@
 namespace tavrin {
 
 namespace {
-
-using Verdict = PortfolioDecision::Verdict;
-using Confidence = SteeringEngine::Confidence;
-
-// The confidence whose label, lower-cased, equals the lower-cased text.
-std::optional<Confidence> confidenceOf(const QString& text)
-{
-    for (const Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich, Confidence::Offen}) {
-        if (SteeringEngine::confidenceLabel(confidence).toLower() == text.toLower())
-            return confidence;
-    }
-    return std::nullopt;
-}
 
 std::optional<Doorman::Match> openMatch(const DoormanStore& doorman, const std::optional<QUuid>& project)
 {
@@ -42,52 +29,6 @@ std::optional<Doorman::Match> openMatch(const DoormanStore& doorman, const std::
 }
 
 } // namespace
-
-ActionResult WibbeltActionProvider::steeringAccept(const Parameters& parameters)
-{
-    Confidence confidence = Confidence::Klar;
-    if (const auto given = ActionParameters::text(parameters, u"confidence"_qs)) {
-        const auto parsed = confidenceOf(*given);
-        if (!parsed)
-            return ActionResult::failed(u"unknown confidence"_qs);
-        confidence = *parsed;
-    }
-    SteeringStore& steering = m_store.slice<SteeringStore>();
-    std::vector<SteeringItem> pending = SteeringSlices::pending(confidence, steering.steeringItems(), steering.now());
-    const auto verdictText = ActionParameters::text(parameters, u"verdict"_qs);
-    if (const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt)
-        std::erase_if(pending, [&](const SteeringItem& item) { return item.proposal.verdict != *verdict; });
-    std::vector<SteeringItem> accepted;
-    for (const ProposalStack& stack : SteeringSlices::stacks(pending, steering.now()))
-        accepted.insert(accepted.end(), stack.items.begin(), stack.items.end());
-    const qsizetype count = qsizetype(accepted.size());
-    steering.acceptProposals(std::move(accepted)); // runs on by itself
-    return ActionResult::ok(u"accepting "_qs + QString::number(count) + u" proposals"_qs);
-}
-
-ActionResult WibbeltActionProvider::steeringDecide(const Parameters& parameters)
-{
-    const std::optional<QUuid> id = projectOf(parameters);
-    if (!id)
-        return ActionResult::failed(u"project not found"_qs);
-    const auto verdictText = ActionParameters::text(parameters, u"verdict"_qs);
-    const auto verdict = verdictText ? enumFromString<Verdict>(*verdictText) : std::nullopt;
-    if (!verdict)
-        return ActionResult::failed(u"verdict must be weiter|park|stopp|merge"_qs);
-    m_store.slice<SteeringStore>().decide(*id, *verdict, ActionParameters::text(parameters, u"into"_qs), std::nullopt,
-                                          PortfolioDecision::Source::User); // runs on by itself
-    return ActionResult::ok(u"decided "_qs + enumToString(*verdict));
-}
-
-ActionResult WibbeltActionProvider::steeringUndo(const Parameters& parameters)
-{
-    const std::optional<QUuid> id = projectOf(parameters);
-    if (!id)
-        return ActionResult::failed(u"project not found"_qs);
-    if (!m_store.slice<SteeringStore>().undoDecision(*id))
-        return ActionResult::failed(u"no decision to undo"_qs);
-    return ActionResult::ok(u"undone"_qs);
-}
 
 ActionResult WibbeltActionProvider::steeringArchive(const Parameters&)
 {

@@ -1,10 +1,10 @@
 // The to-dos' actions of WibbeltActionProvider: adding and ticking a to-do (test bundle only)
 // and opening the editor for a new one, through the to-do store's own operations.
 
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

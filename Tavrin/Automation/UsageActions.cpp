@@ -3,7 +3,7 @@
 
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
-#include "Tavrin/Automation/ActionParameters.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"

@@ -1,7 +1,7 @@
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

@@ -4,10 +4,12 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Analyses/DeepBatch.h"
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/TestBundle.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -19,80 +21,106 @@ const QString projectNotFound = QStringLiteral("project not found");
 
 } // namespace
 
-WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store) : m_store(store)
+WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegistry* registry)
+    : m_store(store), m_registry(registry)
 {
     using Self = WibbeltActionProvider;
+    constexpr ActionClass reads = ActionClass::reads;
+    constexpr ActionClass changesData = ActionClass::changesData;
+    constexpr ActionClass destructive = ActionClass::destructive;
     m_entries = {
-        {u"triage"_qs, {&Self::triage}},
-        {u"deepAnalyze"_qs, {&Self::deepAnalyze}},
-        {u"deepBatch"_qs, {&Self::deepBatch}},
-        {u"fullAnalysis"_qs, {&Self::fullAnalysis}},
-        {u"retire"_qs, {&Self::retire}},
-        {u"reactivate"_qs, {&Self::reactivate}},
-        {u"openEditor"_qs, {&Self::openEditor}},
-        {u"potential"_qs, {&Self::potential}},
-        {u"demand"_qs, {&Self::demand}},
-        {u"implementation"_qs, {&Self::implementation}},
-        {u"setupCheck"_qs, {&Self::setupCheck}},
-        {u"marketing"_qs, {&Self::marketing}},
-        {u"archiveProject"_qs, {&Self::archiveProject, true}},
-        {u"resonanceVerdict"_qs, {&Self::resonanceVerdict}},
-        {u"steeringAccept"_qs, {&Self::steeringAccept, true}},
-        {u"steeringDecide"_qs, {&Self::steeringDecide}},
-        {u"steeringUndo"_qs, {&Self::steeringUndo}},
-        {u"steeringArchive"_qs, {&Self::steeringArchive, true}},
-        {u"trashCheck"_qs, {&Self::trashCheck}},
-        {u"steeringTrash"_qs, {&Self::steeringTrash, true}},
-        {u"tickRows"_qs, {&Self::tickRows}},
-        {u"askDelete"_qs, {&Self::askDelete}},
-        {u"captureCallout"_qs, {&Self::captureCallout}},
-        {u"reloadCaches"_qs, {&Self::reloadCaches}},
-        {u"reportError"_qs, {&Self::reportError, true}},
-        {u"doormanCheck"_qs, {&Self::doormanCheck}},
-        {u"doormanMerge"_qs, {&Self::doormanMerge, true}},
-        {u"doormanDismiss"_qs, {&Self::doormanDismiss, true}},
-        {u"costScan"_qs, {&Self::costScan}},
-        {u"vaultSync"_qs, {&Self::vaultSync}},
-        {u"orchestratorAsk"_qs, {&Self::orchestratorAsk}},
-        {u"sessionSend"_qs, {&Self::sessionSend, true}},
-        {u"sessionsScan"_qs, {&Self::sessionsScan}},
-        {u"orchestratorPrepare"_qs, {&Self::orchestratorPrepare}},
-        {u"toolCheck"_qs, {&Self::toolCheck}},
-        {u"costSet"_qs, {&Self::costSet, true}},
-        {u"savedResetAdd"_qs, {&Self::savedResetAdd}},
-        {u"savedResetUsed"_qs, {&Self::savedResetUsed}},
-        {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh}},
-        {u"vocabBuild"_qs, {&Self::vocabBuild, true}},
-        {u"zurufCapture"_qs, {&Self::zurufCapture, true}},
-        {u"zurufAssign"_qs, {&Self::zurufAssign, true}},
-        {u"zurufVoiceMemo"_qs, {&Self::zurufVoiceMemo, true}},
-        {u"goalSheet"_qs, {&Self::goalSheet}},
-        {u"goalSet"_qs, {&Self::goalSet}},
-        {u"goalReached"_qs, {&Self::goalReached}},
-        {u"goalExtend"_qs, {&Self::goalExtend}},
-        {u"todoAdd"_qs, {&Self::todoAdd, true}},
-        {u"todoDone"_qs, {&Self::todoDone, true}},
-        {u"todoSheet"_qs, {&Self::todoSheet}},
+        {u"triage"_qs, {&Self::triage, reads}},
+        {u"deepAnalyze"_qs, {&Self::deepAnalyze, reads}},
+        {u"deepBatch"_qs, {&Self::deepBatch, reads}},
+        {u"fullAnalysis"_qs, {&Self::fullAnalysis, reads}},
+        {u"retire"_qs, {&Self::retire, changesData}},
+        {u"reactivate"_qs, {&Self::reactivate, changesData}},
+        {u"openEditor"_qs, {&Self::openEditor, reads}},
+        {u"potential"_qs, {&Self::potential, reads}},
+        {u"demand"_qs, {&Self::demand, reads}},
+        {u"implementation"_qs, {&Self::implementation, reads}},
+        {u"setupCheck"_qs, {&Self::setupCheck, reads}},
+        {u"marketing"_qs, {&Self::marketing, reads}},
+        {u"archiveProject"_qs, {&Self::archiveProject, destructive}},
+        {u"resonanceVerdict"_qs, {&Self::resonanceVerdict, changesData}},
+        {u"steeringArchive"_qs, {&Self::steeringArchive, destructive}},
+        {u"trashCheck"_qs, {&Self::trashCheck, reads}},
+        {u"steeringTrash"_qs, {&Self::steeringTrash, destructive}},
+        {u"tickRows"_qs, {&Self::tickRows, reads}},
+        {u"askDelete"_qs, {&Self::askDelete, reads}},
+        {u"captureCallout"_qs, {&Self::captureCallout, changesData}},
+        {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
+        {u"reportError"_qs, {&Self::reportError, changesData}},
+        {u"doormanCheck"_qs, {&Self::doormanCheck, reads}},
+        {u"doormanMerge"_qs, {&Self::doormanMerge, changesData}},
+        {u"doormanDismiss"_qs, {&Self::doormanDismiss, changesData}},
+        {u"costScan"_qs, {&Self::costScan, reads}},
+        {u"vaultSync"_qs, {&Self::vaultSync, changesData}},
+        {u"sessionsScan"_qs, {&Self::sessionsScan, reads}},
+        {u"toolCheck"_qs, {&Self::toolCheck, reads}},
+        {u"costSet"_qs, {&Self::costSet, changesData}},
+        {u"savedResetAdd"_qs, {&Self::savedResetAdd, changesData}},
+        {u"savedResetUsed"_qs, {&Self::savedResetUsed, changesData}},
+        {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh, reads}},
+        {u"vocabBuild"_qs, {&Self::vocabBuild, changesData}},
+        {u"zurufCapture"_qs, {&Self::zurufCapture, changesData}},
+        {u"zurufAssign"_qs, {&Self::zurufAssign, changesData}},
+        {u"zurufVoiceMemo"_qs, {&Self::zurufVoiceMemo, changesData}},
+        {u"goalSheet"_qs, {&Self::goalSheet, reads}},
+        {u"goalSet"_qs, {&Self::goalSet, changesData}},
+        {u"goalReached"_qs, {&Self::goalReached, changesData}},
+        {u"goalExtend"_qs, {&Self::goalExtend, changesData}},
+        {u"todoAdd"_qs, {&Self::todoAdd, changesData}},
+        {u"todoDone"_qs, {&Self::todoDone, changesData}},
+        {u"todoSheet"_qs, {&Self::todoSheet, reads}},
     };
+}
+
+const MainRegistry& WibbeltActionProvider::registry() const
+{
+    return m_registry ? *m_registry : MainWindow::registry();
+}
+
+QMap<QString, ActionClass> WibbeltActionProvider::actionClasses() const
+{
+    QMap<QString, ActionClass> classes;
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend(); ++entry)
+        classes.insert(entry.key(), entry->actionClass);
+    for (const auto& [name, action] : registry().actions())
+        classes.insert(name, action.actionClass);
+    return classes;
+}
+
+QString WibbeltActionProvider::refusal(const QString& action) const
+{
+    const auto& registered = registry().actions();
+    const auto feature = registered.find(action);
+    if (feature != registered.end() && !feature->second.refusal.isEmpty())
+        return feature->second.refusal;
+    return TestBundle::refusal(action);
 }
 
 QStringList WibbeltActionProvider::availableActions() const
 {
-    return {u"triage"_qs,           u"deepAnalyze"_qs,    u"fullAnalysis"_qs,   u"retire"_qs,
-            u"reactivate"_qs,       u"openEditor"_qs,     u"potential"_qs,      u"demand"_qs,
-            u"implementation"_qs,   u"setupCheck"_qs,     u"marketing"_qs,      u"archiveProject"_qs,
-            u"resonanceVerdict"_qs, u"steeringAccept"_qs, u"steeringDecide"_qs, u"steeringUndo"_qs,
-            u"steeringArchive"_qs};
+    return actionClasses().keys();
 }
 
 QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QString, QString> parameters)
 {
+    // The guard comes before any parameter is read.
+    const auto& registered = registry().actions();
+    if (const auto feature = registered.find(action); feature != registered.end()) {
+        const BridgeAction& run = feature->second;
+        if (run.guarded() && !TestBundle::isTestBundle())
+            co_return ActionResult::failed(refusal(action));
+        QCoro::Task<ActionResult> answer = run.run(std::move(parameters));
+        co_return co_await answer;
+    }
     const auto found = m_entries.constFind(action);
     if (found == m_entries.cend())
         co_return ActionResult::failed(u"unknown action: "_qs + action);
-    // The guard comes before any parameter is read.
-    if (found->guarded && !TestBundle::isTestBundle())
-        co_return ActionResult::failed(TestBundle::refusal(action));
+    if (found->actionClass != ActionClass::reads && !TestBundle::isTestBundle())
+        co_return ActionResult::failed(refusal(action));
     if (const auto* immediate = std::get_if<Immediate>(&found->run))
         co_return (this->**immediate)(parameters);
     QCoro::Task<ActionResult> awaited = (this->*std::get<Awaited>(found->run))(std::move(parameters));
@@ -101,10 +129,7 @@ QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QS
 
 std::optional<FolderCache> WibbeltActionProvider::recordOf(const Parameters& parameters) const
 {
-    const auto name = parameters.constFind(u"project"_qs);
-    if (name == parameters.cend())
-        return std::nullopt;
-    return AutomationBridge::findProject(m_store, *name);
+    return ActionParameters::project(m_store, parameters);
 }
 
 std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const

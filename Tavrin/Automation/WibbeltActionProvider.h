@@ -1,11 +1,13 @@
 #pragma once
 
 // Named actions that drive the application's features without the user interface, for test
-// harnesses: analyses, retiring, steering decisions and their undo, archiving and the Trash,
-// resonance verdicts, the doorman's look-alike matches, capturing a callout. Destructive ones run only in the test
-// bundle (TestBundle). Every failure is an answer with success false; nothing is thrown.
+// harnesses: the actions the features registered (MainRegistry::addAction) and those still
+// listed here. Each has its class (ActionClass); those that change stored data or destroy
+// something run only in the test bundle (TestBundle). Every failure is an answer with success
+// false; nothing is thrown.
 
 #include "HarniskRunApp/Bridge/ActionProvider.h"
+#include "Tavrin/MainWindow/BridgeAction.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,6 +17,7 @@
 namespace tavrin {
 
 class AnalysisStore;
+class MainRegistry;
 class WibbeltStore;
 struct FolderCache;
 
@@ -22,18 +25,26 @@ class WibbeltActionProvider final : public ActionProvider {
 public:
     using Parameters = QMap<QString, QString>;
 
-    explicit WibbeltActionProvider(WibbeltStore& store);
+    // The features' actions come from `registry`; without one, from the main window's
+    // (MainWindow::registry()) at each call.
+    explicit WibbeltActionProvider(WibbeltStore& store, const MainRegistry* registry = nullptr);
 
     QCoro::Task<ActionResult> execute(QString action, QMap<QString, QString> parameters) override;
+    // Every action, registered or listed here, by name.
     QStringList availableActions() const override;
+    // The class of every action by name: the one table the test-bundle rule reads.
+    QMap<QString, ActionClass> actionClasses() const;
+    // What a guarded action answers outside the test bundle.
+    QString refusal(const QString& action) const;
 
 private:
     using Immediate = ActionResult (WibbeltActionProvider::*)(const Parameters&);
     using Awaited = QCoro::Task<ActionResult> (WibbeltActionProvider::*)(Parameters);
     struct Entry {
         std::variant<Immediate, Awaited> run;
-        bool guarded = false;
+        ActionClass actionClass = ActionClass::reads;
     };
+    const MainRegistry& registry() const;
 
     // Analyses and the project's own state.
     ActionResult triage(const Parameters&);
@@ -60,10 +71,7 @@ private:
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
     ActionResult reportError(const Parameters& parameters);
 
-    // Steering, the Trash, resonances and the doorman.
-    ActionResult steeringAccept(const Parameters& parameters);
-    ActionResult steeringDecide(const Parameters& parameters);
-    ActionResult steeringUndo(const Parameters& parameters);
+    // Archiving, the Trash, resonances and the doorman.
     ActionResult steeringArchive(const Parameters&);
     QCoro::Task<ActionResult> trashCheck(Parameters);
     QCoro::Task<ActionResult> steeringTrash(Parameters);
@@ -72,11 +80,6 @@ private:
     ActionResult doormanMerge(const Parameters& parameters);
     ActionResult doormanDismiss(const Parameters& parameters);
 
-    // The orchestrator and the running agent sessions.
-    QCoro::Task<ActionResult> orchestratorAsk(Parameters parameters);
-    QCoro::Task<ActionResult> sessionSend(Parameters parameters);
-    // Writes the orchestrator's folder as a use of it would; its path, or why it could not.
-    ActionResult orchestratorPrepare(const Parameters&);
     // Looks for every command-line tool; "git=2.39.5 gh=missing …".
     QCoro::Task<ActionResult> toolCheck(Parameters);
 
@@ -120,6 +123,7 @@ private:
     QSet<QUuid> projectsNamed(const QString& names, QStringList* unknown = nullptr) const;
 
     WibbeltStore& m_store;
+    const MainRegistry* m_registry;
     QHash<QString, Entry> m_entries;
 };
 

@@ -1,14 +1,15 @@
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
 
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/PanelBackdrop.h"
 #include "Tavrin/Automation/ProjectTabName.h"
 #include "Tavrin/Automation/WindowList.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>
@@ -101,6 +102,12 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
         MainWindow::show(MainList::Arbeit, std::nullopt);
         return done(u"opened activity"_qs);
     }
+    if (route == QStringLiteral("goals")) {
+        MainWindow::showGoals();
+        return done(u"opened goals calendar"_qs);
+    }
+    if (route == QStringLiteral("dashboard"))
+        return openDashboard(parameters);
     if (route == QStringLiteral("calibration")) {
         MainWindow::showTool(MainTool::Calibrate);
         return done(u"opened calibration"_qs);
@@ -120,6 +127,20 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
     if (route == QStringLiteral("resonanzCluster"))
         return openResonanceCluster(parameters);
     return {false, u"unknown route: "_qs + route};
+}
+
+// The dashboard went; its cost view is the Costs list, on the project `costs` names.
+NavigationResult WibbeltNavigationProvider::openDashboard(const Parameters& parameters)
+{
+    const std::optional<QString> name = ActionParameters::text(parameters, u"costs"_qs);
+    const std::optional<FolderCache> project = name ? AutomationBridge::findProject(m_store, *name) : std::nullopt;
+    const CostRadarStore* costs = m_store.findSlice<CostRadarStore>();
+    if (project && costs) {
+        costs->showCosts(project->path);
+        return done(u"opened dashboard on costs"_qs);
+    }
+    MainWindow::show();
+    return done(u"opened main window (dashboard is gone)"_qs);
 }
 
 NavigationResult WibbeltNavigationProvider::openTable(const Parameters& parameters)

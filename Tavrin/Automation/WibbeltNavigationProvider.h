@@ -19,6 +19,7 @@ public:
 
 private:
     NavigationResult navigateNow(const QString& route, const QMap<QString, QString>& parameters);
+    NavigationResult openDashboard(const QMap<QString, QString>& parameters);
     NavigationResult openTable(const QMap<QString, QString>& parameters);
     NavigationResult openSteering(const QMap<QString, QString>& parameters);
     NavigationResult openMain(const QMap<QString, QString>& parameters);

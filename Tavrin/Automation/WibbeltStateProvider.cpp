@@ -1,9 +1,7 @@
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 
-#include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
-#include "Tavrin/Automation/SnapshotText.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PlatformText.h"
@@ -16,12 +14,10 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Orchestrator/Orchestrator.h"
-#include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/LimitWarnings.h"
 #include "Tavrin/Store/LimitWatch.h"
@@ -40,16 +36,7 @@ namespace {
 
 using Snapshot = QMap<QString, QString>;
 using Rows = std::vector<SteeringItem>;
-using Confidence = SteeringEngine::Confidence;
 namespace text = SnapshotText;
-
-QString names(const Rows& rows, const QString& separator)
-{
-    QStringList out;
-    for (const SteeringItem& row : rows)
-        out << row.name;
-    return out.join(separator);
-}
 
 void portfolioBasics(Snapshot& s, const WibbeltStore& store)
 {
@@ -137,54 +124,6 @@ void tokenUse(Snapshot& s, const StoreState& state)
                                                                         : text::absent;
 }
 
-// A prompt counts as linked when its command link points at its SKILL.md and its skill link at
-// its folder.
-qint64 linkedPrompts(const PromptLibraryStore& prompts)
-{
-    const PromptLibrary& library = prompts.promptLibrary();
-    qint64 linked = 0;
-    for (const PromptLibrary::Prompt& prompt : prompts.prompts()) {
-        const QString root = library.root + u'/' + prompt.name;
-        if (PromptLibrary::linkState(library.claudeLink(prompt.name), root + u"/SKILL.md"_qs)
-                == PromptLibrary::LinkState::linked
-            && PromptLibrary::linkState(library.home + u"/.agents/skills/"_qs + prompt.name, root)
-                == PromptLibrary::LinkState::linked)
-            ++linked;
-    }
-    return linked;
-}
-
-void prompts(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* prompts = store.findSlice<PromptLibraryStore>();
-    if (!prompts)
-        return;
-    QStringList names;
-    for (const PromptLibrary::Prompt& prompt : prompts->prompts())
-        names << prompt.name;
-    s[u"prompts.names"_qs] = names.join(u',');
-    s[u"prompts.linked"_qs] = text::number(linkedPrompts(*prompts));
-}
-
-void steeringCounts(Snapshot& s, const SteeringStore& steering, const QDateTime& now)
-{
-    const Rows& rows = steering.steeringItems();
-    for (const Confidence confidence : {Confidence::Klar, Confidence::Wahrscheinlich, Confidence::Offen})
-        s[u"steering.pending."_qs + SteeringEngine::confidenceLabel(confidence).toLower()] = text::number(
-            qint64(SteeringSlices::pending(confidence, rows, now).size()));
-    s[u"steering.builds"_qs] = text::number(steering.steeringBuilds());
-    const auto decided = std::count_if(
-        rows.begin(), rows.end(), [&](const SteeringItem& row) { return row.legacyDecided || row.hasDecision(now); });
-    s[u"steering.decided"_qs] = text::number(qint64(decided));
-    s[u"steering.active"_qs] = text::number(qint64(SteeringSlices::active(rows, now).size()));
-    s[u"steering.readyToArchive"_qs] = text::number(qint64(SteeringSlices::readyToArchive(rows).size()));
-    s[u"steering.today"_qs] = names(SteeringSlices::dailyQueue(rows, 3, now), u","_qs);
-    Rows inProgress;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(inProgress),
-                 [&](const SteeringItem& row) { return row.inProgress(now); });
-    s[u"inProgress.names"_qs] = names(inProgress, u","_qs);
-}
-
 QString goalTexts(const std::vector<Goal>& goals)
 {
     QStringList texts;
@@ -220,18 +159,6 @@ void todoKeys(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
     s[u"todos.due"_qs] = text::number(qint64(Todos::due(todos->todos(), now, todos->calendar()).size()));
 }
 
-void steeringItemLines(Snapshot& s, const SteeringStore& steering)
-{
-    for (const SteeringItem& row : steering.steeringItems()) {
-        const SteeringEngine::Proposal& proposal = row.proposal;
-        s[u"steering."_qs + row.name] = u"proposal="_qs + enumToString(proposal.verdict) + u" conf="_qs
-            + SteeringEngine::confidenceLabel(proposal.confidence) + u" rule="_qs + proposal.rule + u" into="_qs
-            + text::text(proposal.mergeInto) + u" decision="_qs
-            + (row.decision ? enumToString(row.decision->verdict) : text::absent) + u" why="_qs
-            + proposal.reasons.join(u" · "_qs);
-    }
-}
-
 void doorman(Snapshot& s, const WibbeltStore& store)
 {
     const auto* doorman = store.findSlice<DoormanStore>();
@@ -259,18 +186,6 @@ void doorman(Snapshot& s, const WibbeltStore& store)
     s[u"sessions.projects"_qs] = groups.join(u',');
 }
 
-void orchestrator(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* orchestrator = store.findSlice<OrchestratorStore>();
-    const std::vector<OrchestratorTurn> turns = orchestrator ? orchestrator->orchestratorTurns()
-                                                             : std::vector<OrchestratorTurn>();
-    s[u"orchestrator.turns"_qs] = QString::number(turns.size());
-    s[u"orchestrator.failed"_qs] = !turns.empty() && turns.back().failed ? u"yes"_qs : u"no"_qs;
-    s[u"orchestrator.running"_qs] = Orchestrator::running(store.state().claudeSessions, Orchestrator::folder())
-        ? u"yes"_qs
-        : u"no"_qs;
-}
-
 // The running Claude Code sessions, those waiting ten minutes or more, and the peeks with an answer.
 void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
 {
@@ -284,7 +199,7 @@ void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
         peeks.cbegin(), peeks.cend(), [](const SessionPeek& peek) { return peek.lastAnswer.has_value(); })));
 }
 
-void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
+void mainWindow(Snapshot& s, WibbeltStore& store, const MainRegistry& registry, const QDateTime& now)
 {
     const StoreState& state = store.state();
     s[u"main.list"_qs] = mainLists::rawValue(state.mainList);
@@ -292,7 +207,7 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"main.search"_qs] = state.mainSearch;
     s[u"main.tab"_qs] = ProjectTabName::caseName(state.mainTab);
     // The rows the feature that registered the list counts; −1 for a list it does not count.
-    s[u"main.rows"_qs] = text::number(qint64(MainWindow::registry().rowCount(state.mainList, now)));
+    s[u"main.rows"_qs] = text::number(qint64(registry.rowCount(state.mainList, now)));
 }
 
 // From the checks the last "trashCheck" kept.
@@ -407,21 +322,17 @@ QCoro::Task<QMap<QString, QString>> WibbeltStateProvider::captureState()
 
 QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
 {
+    const MainRegistry& registry = m_registry ? *m_registry : MainWindow::registry();
     Snapshot s;
     portfolioBasics(s, m_store);
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
     agentLimits(s, m_store, now);
     tokenUse(s, m_store.state());
-    prompts(s, m_store);
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     trashChecks(s, m_store);
-    const auto* steering = m_store.findSlice<SteeringStore>();
-    if (steering)
-        steeringCounts(s, *steering, now);
-    orchestrator(s, m_store);
-    mainWindow(s, m_store, now);
+    mainWindow(s, m_store, registry, now);
     goalKeys(s, m_store, now);
     todoKeys(s, m_store, now);
     doorman(s, m_store);
@@ -429,9 +340,8 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     costs(s, m_store);
     paraBook(s, m_store);
     calloutKeys(s, m_store);
-    // Last, so that an item named like a fixed steering key replaces it.
-    if (steering)
-        steeringItemLines(s, *steering);
+    for (const auto& reader : registry.snapshotReaders())
+        reader(s, now);
     return s;
 }
 

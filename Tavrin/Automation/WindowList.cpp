@@ -1,6 +1,6 @@
 #include "Tavrin/Automation/WindowList.h"
 
-#include "Tavrin/Automation/SnapshotText.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 
+#include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/Views/CalibrationView.h"
 #include "Tavrin/Analyses/Views/CommandPage.h"
@@ -37,6 +38,11 @@ void registerAnalysesViews(MainRegistry& registry)
                       .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
                       .toolsMenu = true,
                       .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
+
+    registry.addSnapshotKeys(
+        [&store](QMap<QString, QString>& snapshot, const QDateTime&) { PromptActions::writeKeys(snapshot, store); });
+    for (auto& [name, action] : PromptActions::all(store))
+        registry.addAction(name, std::move(action));
 }
 
 } // namespace tavrin

@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/ParaViews.h"
 #include "Tavrin/Callouts/Views/VaultViews.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -46,6 +47,33 @@ void registerCalloutPage(MainRegistry& registry)
     });
 }
 
+// "areaAdd": a new PARA area by `name`, and the cached projects `projects` names (display
+// names separated by ",") filed under it; unknown names are passed over.
+ActionResult addArea(WibbeltStore& store, const BridgeAction::Parameters& parameters)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    const std::optional<QString> name = ActionParameters::text(parameters, QStringLiteral("name"));
+    const std::optional<QUuid> area = callouts && name ? callouts->addArea(*name) : std::nullopt;
+    if (!area)
+        return ActionResult::failed(QStringLiteral("name missing or taken"));
+    const QString projects = parameters.value(QStringLiteral("projects"));
+    for (const QString& piece : projects.split(u',', Qt::SkipEmptyParts)) {
+        if (const auto project = ActionParameters::findProject(store, piece.trimmed()))
+            callouts->setProject(project->path, *area, true);
+    }
+    return ActionResult::ok(QStringLiteral("area added"));
+}
+
+void registerCalloutActions(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    // The PARA book is the user's own filing.
+    registry.addAction(
+        QStringLiteral("areaAdd"),
+        BridgeAction::now(ActionClass::changesData,
+                          [&store](const BridgeAction::Parameters& parameters) { return addArea(store, parameters); }));
+}
+
 } // namespace
 
 // One call per list or page family, so that further callout lists and pages stand beside these.
@@ -55,6 +83,7 @@ void registerCalloutViews(MainRegistry& registry)
     registerVaultViews(registry);
     registerInbox(registry);
     registerCalloutPage(registry);
+    registerCalloutActions(registry);
 }
 
 } // namespace tavrin

@@ -2,11 +2,33 @@
 
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
+#include "Tavrin/Lifecycle/Views/TrashSheet.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
+
+namespace {
+
+// "trashSheet": the Trash sheet over the projects that may go, on the main window. It moves
+// nothing until the user confirms there.
+ActionResult openTrashSheet(WibbeltStore& store)
+{
+    TrashStore* trash = store.findSlice<TrashStore>();
+    if (!trash)
+        return ActionResult::failed(QStringLiteral("the Trash is not there"));
+    MainWindow::show();
+    auto* sheet = new TrashSheet(*trash, TrashItem::readyToTrash(trash->items()), MainWindow::window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return ActionResult::ok(QStringLiteral("trash sheet open"));
+}
+
+} // namespace
 
 void registerLifecycleViews(MainRegistry& registry)
 {
@@ -23,6 +45,8 @@ void registerLifecycleViews(MainRegistry& registry)
                           return page;
                       }});
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
+    registry.addAction(QStringLiteral("trashSheet"),
+                       BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
 }
 
 std::function<void()> refreshStaleInventory(WibbeltStore& store)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tavrin {
 
 namespace {
@@ -182,6 +184,54 @@ void MainRegistry::connectRefreshSteps(MainWindowStore& window) const
 {
     for (const auto& [name, step] : m_steps)
         window.setRefreshStep(name, step);
+}
+
+void MainRegistry::addDailyCheckStep(const QString& name, DailyCheck::Step step)
+{
+    m_store.dailyCheck().setStep(name, std::move(step));
+}
+
+void MainRegistry::addSettingsPane(SettingsSection section, std::function<QWidget*()> factory)
+{
+    insertOnce(m_settingsPanes, section, std::move(factory), QStringLiteral("Settings pane ") + enumToString(section));
+}
+
+void MainRegistry::addSection(CompositePage page, CompositeSection section)
+{
+    std::vector<CompositeSection>& sections = m_sections[page];
+    const auto place = std::upper_bound(sections.begin(), sections.end(), section.order,
+                                        [](int order, const CompositeSection& other) { return order < other.order; });
+    sections.insert(place, std::move(section));
+}
+
+void MainRegistry::addAction(const QString& name, BridgeAction action)
+{
+    insertOnce(m_actions, name, std::move(action), QStringLiteral("Action ") + name);
+}
+
+void MainRegistry::runStartSteps() const
+{
+    for (const auto& step : m_startSteps)
+        step();
+}
+
+QWidget* MainRegistry::makeSettingsPane(SettingsSection section) const
+{
+    const auto found = m_settingsPanes.find(section);
+    return found == m_settingsPanes.end() ? nullptr : found->second();
+}
+
+std::vector<QWidget*> MainRegistry::makeSections(CompositePage page, const QString& parameter) const
+{
+    std::vector<QWidget*> widgets;
+    const auto found = m_sections.find(page);
+    if (found == m_sections.end())
+        return widgets;
+    for (const CompositeSection& section : found->second) {
+        if (QWidget* widget = section.make(parameter))
+            widgets.push_back(widget);
+    }
+    return widgets;
 }
 
 } // namespace tavrin

@@ -1,21 +1,29 @@
 #pragma once
 
-// What the main window shows of the features, told by the features themselves. Each feature's
-// Views/ folder has one register function (Tavrin/Steering/Views/SteeringViews.cpp:
-// registerSteeringViews) that adds its lists (widget, sidebar row, badge and live subtitle,
-// row count, header actions and the signals after which they read differently), its pages and
-// tool pages, its toolbar entries and its refresh steps; the application calls them all in one
-// place (Tavrin/App/MainFeatures.cpp). The window reads this registry alone: a list, page or
-// tool nobody registered shows no badge, the catalogue's subtitle and the empty state.
+// Everything a feature adds to the application, told by the feature itself. Each feature's
+// Views/ folder has one register function (Tavrin/Orchestrator/Views/OrchestratorViews.cpp:
+// registerOrchestratorViews) that attaches its store slice and adds its lists (widget, sidebar
+// row, badge and live subtitle, row count, header actions and the signals after which they read
+// differently), its pages and tool pages, its settings panes, the sections it adds to the
+// composite pages, its toolbar entries, its refresh, start-up and daily-check steps, and its
+// automation snapshot keys and actions; the application calls them all in one place
+// (Tavrin/App/MainFeatures.cpp). The window, the settings and the automation bridge read this
+// registry alone: a list, page or tool nobody registered shows no badge, the catalogue's
+// subtitle and the empty state.
 
+#include "Tavrin/MainWindow/BridgeAction.h"
+#include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/ListText.h"
 #include "Tavrin/MainWindow/ListWatch.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/RouteKind.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/Views/HeaderAction.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/MainList.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -30,8 +38,6 @@
 class QWidget;
 
 namespace tavrin {
-
-class WibbeltStore;
 
 // The grey line with a symbol a list shows when it has nothing to list.
 struct ListEmptyLine {
@@ -82,8 +88,19 @@ struct ToolbarEntry {
     std::function<void()> run;
 };
 
+// A part a feature adds to a composite page; the page shows the sections in ascending order.
+struct CompositeSection {
+    int order = 0;
+    // A new widget without parent for the page's parameter (a project's id as text); nullptr
+    // when the feature has nothing to show there.
+    std::function<QWidget*(const QString& parameter)> make;
+};
+
 class MainRegistry final {
 public:
+    // Writes a feature's keys into the automation snapshot, read at `now`.
+    using SnapshotReader = std::function<void(QMap<QString, QString>& snapshot, const QDateTime& now)>;
+
     // A page for the route's parameter, or nullptr when the parameter names nothing (a stale
     // id, an unknown section): the column then shows its empty state.
     using PageFactory = std::function<QWidget*(const QString& parameter)>;
@@ -118,6 +135,27 @@ public:
     // Asks for it; false while no feature answers.
     bool askNewGoalForProject(const QUuid& project) const;
 
+    // The feature's store slice, attached at once (a second registration finds it attached).
+    // Slices go in the order registered and are destroyed in the reverse order.
+    template <class Slice, class... Args>
+    Slice& attachSlice(Args&&... args)
+    {
+        return m_store.attachOnce<Slice>(std::forward<Args>(args)...);
+    }
+    // Work run once when the store's start-up has ended, in the order registered.
+    void addStartStep(std::function<void()> step) { m_startSteps.push_back(std::move(step)); }
+    // Fills a hook point of the store's periodic pass (DailyCheck::firstPassSteps() and
+    // hourlyPassSteps()).
+    void addDailyCheckStep(const QString& name, DailyCheck::Step step);
+    // The pane of a settings section; a section nobody registered shows its "not there yet" pane.
+    void addSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
+    // A section of a composite page (the project page, Today, This Computer).
+    void addSection(CompositePage page, CompositeSection section);
+    // The keys a feature adds to the automation snapshot.
+    void addSnapshotKeys(SnapshotReader reader) { m_snapshotReaders.push_back(std::move(reader)); }
+    // An action of the automation bridge; names are unique across the features.
+    void addAction(const QString& name, BridgeAction action);
+
     // The entry of a list; nullptr when nobody registered it.
     const MainListEntry* list(MainList list) const;
     // Every registered list, in catalogue order.
@@ -146,6 +184,15 @@ public:
 
     // Hands the refresh steps to the window's store slice.
     void connectRefreshSteps(MainWindowStore& window) const;
+    void runStartSteps() const;
+    bool hasSettingsPane(SettingsSection section) const { return m_settingsPanes.contains(section); }
+    // A new pane without parent, or nullptr when nobody registered the section.
+    QWidget* makeSettingsPane(SettingsSection section) const;
+    // New widgets for the sections of the page, in order; those with nothing to show are left out.
+    std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter) const;
+    const std::vector<SnapshotReader>& snapshotReaders() const { return m_snapshotReaders; }
+    // Every registered action by name.
+    const std::map<QString, BridgeAction>& actions() const { return m_actions; }
 
 private:
     WibbeltStore& m_store;
@@ -157,6 +204,11 @@ private:
     std::vector<ToolbarEntry> m_toolbar;
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
     std::function<void(const QUuid&)> m_newGoalForProject;
+    std::vector<std::function<void()>> m_startSteps;
+    std::map<SettingsSection, std::function<QWidget*()>> m_settingsPanes;
+    std::map<CompositePage, std::vector<CompositeSection>> m_sections;
+    std::vector<SnapshotReader> m_snapshotReaders;
+    std::map<QString, BridgeAction> m_actions;
 };
 
 } // namespace tavrin

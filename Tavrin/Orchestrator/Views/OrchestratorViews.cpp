@@ -1,6 +1,7 @@
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Orchestrator/OrchestratorActions.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorPage.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -10,9 +11,15 @@ namespace tavrin {
 void registerOrchestratorViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    registry.addPage(RouteKind::Orchestrator, [&store](const QString&) -> QWidget* {
-        return new OrchestratorPage(store, store.slice<OrchestratorStore>());
+    OrchestratorStore& orchestrator = registry.attachSlice<OrchestratorStore>();
+    registry.addPage(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
+        return new OrchestratorPage(store, orchestrator);
     });
+    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
+        OrchestratorActions::writeKeys(snapshot, store);
+    });
+    for (auto& [name, action] : OrchestratorActions::all(store))
+        registry.addAction(name, std::move(action));
 }
 
 } // namespace tavrin

@@ -4,7 +4,8 @@ namespace tavrin {
 
 class MainRegistry;
 
-// The orchestrator's page, for the route "orchestrator".
+// The orchestrator, whole: its store slice, its page (the route "orchestrator"), and its
+// automation actions and snapshot keys.
 void registerOrchestratorViews(MainRegistry& registry);
 
 } // namespace tavrin

@@ -36,30 +36,19 @@ FoldersPane::Services vaultServices(WibbeltStore& store)
     return services;
 }
 
-// The pane of a section.
-QWidget* pane(WibbeltStore& store, SettingsSection section)
+// The panes of the settings that belong to no one feature; a feature registers its own pane
+// beside its other parts.
+void registerGenericPanes(MainRegistry& registry)
 {
-    switch (section) {
-    case SettingsSection::Allgemein:
-        return new GeneralPane(store);
-    case SettingsSection::Folder:
-        return new FoldersPane(store, vaultServices(store));
-    case SettingsSection::Provider:
-        return new ProviderPane(store);
-    case SettingsSection::Github:
-        return new GitHubPane(store);
-    case SettingsSection::Benachrichtigungen:
-        return new NotificationsPane(store);
-    case SettingsSection::RovivoDienst:
-        return new RovivoPane(store);
-    case SettingsSection::Mail:
-    case SettingsSection::Trmnl:
-    case SettingsSection::N3:
-        return new NotYetPane(section);
-    case SettingsSection::Werkzeuge:
-        return new ToolsPane;
-    }
-    return nullptr; // a value outside the enumeration
+    WibbeltStore& store = registry.store();
+    registry.addSettingsPane(SettingsSection::Allgemein, [&store] { return new GeneralPane(store); });
+    registry.addSettingsPane(SettingsSection::Folder,
+                             [&store] { return new FoldersPane(store, vaultServices(store)); });
+    registry.addSettingsPane(SettingsSection::Provider, [&store] { return new ProviderPane(store); });
+    registry.addSettingsPane(SettingsSection::Github, [&store] { return new GitHubPane(store); });
+    registry.addSettingsPane(SettingsSection::Benachrichtigungen, [&store] { return new NotificationsPane(store); });
+    registry.addSettingsPane(SettingsSection::RovivoDienst, [&store] { return new RovivoPane(store); });
+    registry.addSettingsPane(SettingsSection::Werkzeuge, [] { return new ToolsPane; });
 }
 
 } // namespace
@@ -67,14 +56,20 @@ QWidget* pane(WibbeltStore& store, SettingsSection section)
 void registerSettingsViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registerGenericPanes(registry);
     MainListEntry list;
     list.widget = [&store]() -> QWidget* { return new SettingsList(store); };
     list.rowCount = [](const QDateTime&) { return qsizetype(settingsPanes::all.size()); };
     registry.addList(MainList::Einstellungen, std::move(list));
     // The route's text must name a section exactly; anything else shows no settings page.
-    registry.addPage(RouteKind::Settings, [&store](const QString& parameter) -> QWidget* {
+    // A section whose feature is still to come shows that it is not there yet.
+    registry.addPage(RouteKind::Settings, [&registry](const QString& parameter) -> QWidget* {
         const std::optional<SettingsSection> section = settingsPanes::fromRawValue(parameter);
-        return section ? pane(store, *section) : nullptr;
+        if (!section)
+            return nullptr;
+        if (QWidget* pane = registry.makeSettingsPane(*section))
+            return pane;
+        return new NotYetPane(*section);
     });
     // Reached from the status bar's link while a scan runs; no menu entry of its own.
     registry.addTool(MainTool::Scan,

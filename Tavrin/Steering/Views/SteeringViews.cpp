@@ -3,6 +3,8 @@
 #include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Steering/FocusActions.h"
+#include "Tavrin/Steering/SteeringActions.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
@@ -114,6 +116,16 @@ void registerSteeringViews(MainRegistry& registry)
         if (SteeringStore* steering = store.findSlice<SteeringStore>())
             co_await steering->refreshClaudeActivity();
     });
+
+    // Decisions, In Progress and Focus through the automation bridge.
+    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime& now) {
+        SteeringActions::writeKeys(snapshot, store, now);
+        FocusActions::writeKeys(snapshot, store, now);
+    });
+    for (auto& [name, action] : SteeringActions::all(store))
+        registry.addAction(name, std::move(action));
+    for (auto& [name, action] : FocusActions::all(store))
+        registry.addAction(name, std::move(action));
 }
 
 } // namespace tavrin

@@ -151,7 +151,9 @@ private Q_SLOTS:
         QVERIFY(line);
         const QJsonObject info = QJsonDocument::fromJson(*line).object();
         QCOMPARE(info.value(QStringLiteral("service")).toString(), QStringLiteral("Tavrin"));
-        QCOMPARE(info.value(QStringLiteral("port")).toInt(), 9333);
+        // What listens is the socket; no port is named, since none is opened.
+        QCOMPARE(info.value(QStringLiteral("socket")).toString(), path());
+        QVERIFY(!info.contains(QStringLiteral("port")));
         QCOMPARE(info.value(QStringLiteral("id")).toInt(), 5);
         QVERIFY(info.value(QStringLiteral("started")).toString().endsWith(u'Z'));
     }

@@ -111,10 +111,11 @@ private Q_SLOTS:
 
     // A click on a row of the Undecided list selects its project, and a click on the row's Park
     // button decides that project alone; the program lives on after both. The decision survives
-    // a restart, and undoing it does too.
+    // a restart, and undoing it does too (undoing through the bridge changes stored data: the
+    // test bundle).
     void decideAndUndoByClickingARow()
     {
-        startApp({u"atlas"_qs, u"beacon"_qs});
+        startApp({u"atlas"_qs, u"beacon"_qs}, u"Tavrin-rovivotest"_qs);
         QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
         QVERIFY(app().waitForState(u"main.list"_qs, test::valueIs(u"unentschieden"_qs)));
         const auto row = app().waitForNode(listRow(u"atlas"_qs));
@@ -227,7 +228,7 @@ private Q_SLOTS:
     // brings the stored one back up. Copies an earlier build left are cleaned up at launch.
     void captureTheSameCalloutInTwoSessions()
     {
-        startApp({u"atlas"_qs});
+        startApp({u"atlas"_qs}, u"Tavrin-rovivotest"_qs); // capturing stores a callout
         const QString text = u"https://example.org/a-tool-worth-trying"_qs;
         const ActionResult first = app().action(u"captureCallout"_qs, {{u"text"_qs, text}});
         QVERIFY2(first.success, qPrintable(first.message));
@@ -464,7 +465,7 @@ private Q_SLOTS:
         startApp({u"atlas"_qs});
         const std::vector<ClientCase> cases{
             {{u"snapshot"_qs}, 0, u"\"project.atlas\": \"score=-"_qs},
-            {{u"action"_qs, u"retire"_qs, u"project=nowhere"_qs}, 1, u"\"message\": \"project not found\""_qs},
+            {{u"action"_qs, u"deepAnalyze"_qs, u"project=nowhere"_qs}, 1, u"\"message\": \"project not found\""_qs},
             {{u"explore"_qs, u"max=2"_qs, u"target=main"_qs}, 0, u"\"answer\": \"explore\""_qs},
             {{u"explore"_qs, u"max=two"_qs}, 2, QString()},
         };
@@ -489,10 +490,10 @@ private:
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
     }
 
-    // The callout database of the program's bundle.
+    // The callout database of the test bundle.
     static QString calloutDatabase()
     {
-        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".dev"_qs);
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".rovivotest"_qs);
         const QString url = FindStore::defaultURL();
         locations::setBundleIdentifier(std::nullopt);
         return url;

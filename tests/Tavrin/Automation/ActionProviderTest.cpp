@@ -1,7 +1,9 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -69,13 +71,17 @@ private Q_SLOTS:
         m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
         m_store = std::make_unique<WibbeltStore>(*m_ledger);
         m_store->attach<TrashStore>();
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+        // Steering's decisions come from its registration, as in the application.
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        registerSteeringViews(*m_registry);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
     }
     void cleanup()
     {
         // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
         QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
+        m_registry.reset();
         m_store.reset();
         m_ledger.reset();
     }
@@ -164,26 +170,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<Parameters>("parameters");
+        QTest::addColumn<bool>("inTestBundle");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a name in another case") << "Triage" << Parameters{} << "unknown action: Triage";
+        QTest::newRow("a name in another case") << "Triage" << Parameters{} << false << "unknown action: Triage";
         QTest::newRow("retire an unknown project")
-            << "retire" << Parameters{{u"project"_qs, u"nowhere"_qs}} << "project not found";
+            << "retire" << Parameters{{u"project"_qs, u"nowhere"_qs}} << true << "project not found";
         QTest::newRow("a verdict that is no raw name")
-            << "steeringDecide" << Parameters{{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"Park"_qs}}
+            << "steeringDecide" << Parameters{{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"Park"_qs}} << true
             << "verdict must be weiter|park|stopp|merge";
+        QTest::newRow("a decision outside the test bundle")
+            << "steeringDecide" << Parameters{{u"project"_qs, u"atlas"_qs}, {u"verdict"_qs, u"park"_qs}} << false
+            << "steeringDecide runs only in the rovivotest bundle";
         QTest::newRow("guarded, with an unknown project")
-            << "archiveProject" << Parameters{{u"project"_qs, u"nowhere"_qs}}
+            << "archiveProject" << Parameters{{u"project"_qs, u"nowhere"_qs}} << false
             << "archiveProject runs only in the rovivotest bundle";
         QTest::newRow("guarded, the Trash")
-            << "steeringTrash" << Parameters{} << "steeringTrash runs only in the rovivotest bundle";
+            << "steeringTrash" << Parameters{} << false << "steeringTrash runs only in the rovivotest bundle";
     }
     void refusals()
     {
         QFETCH(QString, action);
         QFETCH(Parameters, parameters);
+        QFETCH(bool, inTestBundle);
         QFETCH(QString, message);
         const FolderCache atlas = project(u"atlas"_qs, Verdict::Stopp);
         m_store->setCachedFolders(std::vector<FolderCache>{atlas});
+        std::optional<InTestBundle> bundle;
+        if (inTestBundle)
+            bundle.emplace();
         const ActionResult result = QCoro::waitFor(m_actions->execute(action, parameters));
         QVERIFY(!result.success);
         QCOMPARE(result.message, message);
@@ -264,6 +278,7 @@ private Q_SLOTS:
     // The capture shortcut's action stores a text once; capturing it again brings it back up.
     void captureCalloutStoresATextOnce()
     {
+        const InTestBundle bundle; // a callout is stored data
         const auto finds = std::make_shared<FindStore>(QDir::home().filePath(u"callouts.db"_qs));
         m_store->installCallouts(finds, [] { return QDateTime::currentDateTimeUtc(); });
         const ActionResult missing = QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, {}));
@@ -280,19 +295,34 @@ private Q_SLOTS:
                  u"1"_qs);
     }
 
-    // The advertised actions of the features that are built, in the advertised order.
-    void theAdvertisedActions()
+    // Every action is advertised, those a feature registered among them, each once and in
+    // name order; a registered action runs under its class's guard.
+    void everyActionIsAdvertised()
     {
-        QCOMPARE(m_actions->availableActions(),
-                 (QStringList{u"triage"_qs, u"deepAnalyze"_qs, u"fullAnalysis"_qs, u"retire"_qs, u"reactivate"_qs,
-                              u"openEditor"_qs, u"potential"_qs, u"demand"_qs, u"implementation"_qs, u"setupCheck"_qs,
-                              u"marketing"_qs, u"archiveProject"_qs, u"resonanceVerdict"_qs, u"steeringAccept"_qs,
-                              u"steeringDecide"_qs, u"steeringUndo"_qs, u"steeringArchive"_qs}));
+        MainRegistry registry(*m_store);
+        registry.addAction(u"featureChange"_qs, BridgeAction::now(ActionClass::changesData, [](const Parameters&) {
+                               return ActionResult::ok(u"changed"_qs);
+                           }));
+        WibbeltActionProvider actions(*m_store, &registry);
+        const QStringList advertised = actions.availableActions();
+        QVERIFY(advertised.contains(u"deepBatch"_qs));
+        QVERIFY(advertised.contains(u"featureChange"_qs));
+        QCOMPARE(advertised, actions.actionClasses().keys());
+        QCOMPARE(actions.actionClasses().value(u"featureChange"_qs), ActionClass::changesData);
+        QStringList sorted = advertised;
+        sorted.sort();
+        QCOMPARE(advertised, sorted);
+
+        QCOMPARE(QCoro::waitFor(actions.execute(u"featureChange"_qs, {})).message,
+                 u"featureChange runs only in the rovivotest bundle"_qs);
+        const InTestBundle bundle;
+        QCOMPARE(QCoro::waitFor(actions.execute(u"featureChange"_qs, {})).message, u"changed"_qs);
     }
 
 private:
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<WibbeltStore> m_store;
+    std::unique_ptr<MainRegistry> m_registry;
     std::unique_ptr<WibbeltActionProvider> m_actions;
 };
 

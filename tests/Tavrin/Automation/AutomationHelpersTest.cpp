@@ -1,6 +1,6 @@
-#include "Tavrin/Automation/ActionParameters.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/WindowChoice.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestRegistry.h"

@@ -1,6 +1,5 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
-#include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestEnv.h"
@@ -60,27 +59,6 @@ private Q_SLOTS:
         QCOMPARE(snapshot.value(u"sessions.waiting"_qs), u"1"_qs);
         QCOMPARE(snapshot.value(u"sessions.peeks"_qs), u"1"_qs);
         qunsetenv("BRUMMHOLT_SESSIONS_DIR");
-    }
-
-    // The folder is written as a use of the orchestrator writes it, and the action names it;
-    // when it cannot be made, the action fails with the reason.
-    void orchestratorPrepare()
-    {
-        DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
-        WibbeltStore store(ledger);
-        WibbeltActionProvider actions(store);
-        const QString folder = Orchestrator::folder();
-
-        const ActionResult made = QCoro::waitFor(actions.execute(u"orchestratorPrepare"_qs, {}));
-        QVERIFY(made.success);
-        QCOMPARE(made.message, folder);
-        QCOMPARE(test::readFile(folder + u"/CLAUDE.md"_qs), Orchestrator::instructions().toUtf8());
-
-        QVERIFY(QDir(folder).removeRecursively());
-        test::writeFile(folder, "a file where the folder belongs");
-        const ActionResult refused = QCoro::waitFor(actions.execute(u"orchestratorPrepare"_qs, {}));
-        QVERIFY(!refused.success);
-        QVERIFY2(refused.message.contains(folder), qPrintable(refused.message));
     }
 };
 

@@ -4,11 +4,13 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Locations.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +23,9 @@ class VaultActionsTest : public QObject {
 private Q_SLOTS:
     void syncsTheVault()
     {
+        // Writing into the user's notes is test-bundle work.
+        locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".rovivotest"_qs);
+        const auto bundle = qScopeGuard([] { locations::setBundleIdentifier(std::nullopt); });
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         store.attach<CalloutStore>();

@@ -17,10 +17,11 @@ using test::RunningApp;
 
 namespace {
 
-// The bundle of the program the flows start ("Tavrin", a development build).
+// The bundle of the program the flows start: the test bundle, since goals are set through the
+// bridge.
 QString programBundle()
 {
-    return locations::developmentBundleIdentifier();
+    return locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest");
 }
 
 // The goals as the program wrote them, read with the program's own reader.
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void theServerReadsTheGoalsTheProgramWrites()
     {
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs;
         options.repositories = {u"atlas"_qs, u"beacon"_qs};
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();

@@ -94,7 +94,10 @@ private Q_SLOTS:
 
     void freeResetsAreNotedAndUsed()
     {
-        QVERIFY2(m_flow->start(QStringList{u"atlas"_qs}), qPrintable(m_flow->error()));
+        RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // noting a reset changes stored data
+        options.repositories = {u"atlas"_qs};
+        QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();
         QCOMPARE(app.lastState(u"resets.saved"_qs), QString());
         const ActionResult none = app.action(u"savedResetUsed"_qs);

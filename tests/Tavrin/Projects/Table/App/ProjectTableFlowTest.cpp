@@ -79,6 +79,7 @@ private Q_SLOTS:
     void searchSortAndSlice()
     {
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // the decision below changes stored data
         options.repositories = {u"atlas"_qs, u"beacon"_qs, u"comet-shop"_qs};
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();

@@ -1,4 +1,6 @@
-#include "Tavrin/Automation/ActionParameters.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
+
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QRegularExpression>
 
@@ -51,6 +53,22 @@ std::optional<QUuid> uuid(const std::optional<QString>& text)
     if (!text || !form.match(*text).hasMatch())
         return std::nullopt;
     return QUuid::fromString(*text);
+}
+
+std::optional<FolderCache> findProject(const WibbeltStore& store, const QString& name)
+{
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
+    for (const FolderCache& folder : store.state().cachedFolders) {
+        if (folder.displayName.normalized(QString::NormalizationForm_C) == wanted)
+            return folder;
+    }
+    return std::nullopt;
+}
+
+std::optional<FolderCache> project(const WibbeltStore& store, const QMap<QString, QString>& parameters)
+{
+    const auto name = parameters.constFind(QStringLiteral("project"));
+    return name == parameters.cend() ? std::nullopt : findProject(store, *name);
 }
 
 } // namespace tavrin::ActionParameters

@@ -1,4 +1,4 @@
-#include "Tavrin/Automation/SnapshotText.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
 
 #include "common/Dates.h"
 

@@ -1,13 +1,20 @@
 #pragma once
 
 // How routes and actions read their text parameters: whole numbers, decimals, the two kinds of
-// flag and UUIDs. Anything that does not read counts as missing, so the caller's default applies.
+// flag, UUIDs and projects by name. Anything that does not read counts as missing, so the
+// caller's default applies.
+
+#include "Tavrin/Store/FolderCache.h"
 
 #include <QMap>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+
+namespace tavrin {
+class WibbeltStore;
+}
 
 namespace tavrin::ActionParameters {
 
@@ -23,5 +30,10 @@ bool flagOne(const std::optional<QString>& text);
 bool flagOn(const std::optional<QString>& text);
 // A UUID in its standard 36-character form.
 std::optional<QUuid> uuid(const std::optional<QString>& text);
+// The first known project with exactly this display name (case-sensitive, no trimming; both
+// sides compared in the composed form).
+std::optional<FolderCache> findProject(const WibbeltStore& store, const QString& name);
+// The project the "project" parameter names.
+std::optional<FolderCache> project(const WibbeltStore& store, const QMap<QString, QString>& parameters);
 
 } // namespace tavrin::ActionParameters
