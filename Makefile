@@ -1,5 +1,6 @@
 # Front door: `make run` sets up, builds and starts the tray application; `make test` sets up,
-# builds and runs every test; `make bench` runs the benchmarks;
+# builds and runs every test; `make bench` runs every benchmark and fails when one failed or
+# could not run its peer;
 # `make test-sanitizers` runs the tests under the sanitizers; `make fuzz` builds the libFuzzer
 # targets with clang in build-fuzz/ and runs each for 60 s.
 # The build types are the presets of CMakePresets.json: dev (or ci, warnings as errors) in
@@ -31,7 +32,9 @@ test: build
 bench: deps
 	@cmake --preset release $(CMAKE_FLAGS) > /dev/null
 	@cmake --build --preset release -j $(JOBS) --target benches
-	@for b in build-release/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; echo "== $$(basename $$b)"; $$b || exit 1; done
+	@status=0; for b in build-release/bench/bench_*; do [ -f $$b ] && [ -x $$b ] || continue; \
+	  echo "== $$(basename $$b)"; $$b || { echo "== $$(basename $$b) FAILED (status $$?)"; status=1; }; \
+	done; exit $$status
 
 # The whole suite under AddressSanitizer and UBSan, then under ThreadSanitizer.
 test-sanitizers: deps

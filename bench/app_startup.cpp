@@ -1,8 +1,8 @@
 // Start-up of the tray application with 1,000 projects in its watch folder, on a virtual X
 // display with a real system tray (Xvfb and trayer, as the tray tests use them): from launch
 // until its icon is embedded in the tray, and until the store has read every project's record
-// into its cache; against jq decoding the same records. The display, the tray, a private
-// session bus and every started program are ended on every path.
+// into its cache; the records against jq decoding the same records (the icon has no peer). The display, the tray, a
+// private session bus and every started program are ended on every path.
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "bench/support/BenchSupport.h"
@@ -240,10 +240,12 @@ int main(int argc, char** argv)
     if (peerSum.trimmed().toLongLong() != expected)
         bench::fail(
             QStringLiteral("jq gem sum %1, expected %2").arg(QString::fromUtf8(peerSum.trimmed())).arg(expected));
-    bench::report(QStringLiteral("app_startup (1,000 projects) to the icon in the tray"), best.trayIconShown, peer,
-                  QStringLiteral("jq summing the gem scores of the same records"), QStringLiteral("at most 2"));
+    // Only reading the records is work jq does too (its start counted, as the program's is); the
+    // icon in the tray has no peer, so it gets no ratio.
+    std::printf("app_startup (1,000 projects) to the icon in the tray: %.4f s (no peer; aim: under 1 s)\n",
+                best.trayIconShown);
     bench::report(QStringLiteral("app_startup (1,000 projects) to every record in the store"), best.storeReady, peer,
-                  QStringLiteral("jq summing the gem scores of the same records"),
+                  QStringLiteral("jq started, summing the gem scores of the same records"),
                   QStringLiteral("none; the records are read after the icon shows"));
     return 0;
 }

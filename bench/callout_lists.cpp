@@ -1,7 +1,8 @@
 // The callout lists over 20,000 callouts and 300 projects in twelve PARA areas: the Inbox,
 // resources, archive, every area's list and the PARA projects overview rebuilt from the
 // store's cached callouts (aim: under 50 ms). The peer: the sqlite3 shell selecting the same
-// Inbox, resource and archive rows from the same database file (no area lists or overview).
+// Inbox, resource and archive rows from the same database file, warm in the page cache (no area
+// lists or overview), its start and opening of the file taken off.
 // Then one callout's change (a snooze through the store) against a whole reload of the table:
 // the change reads its one row again, never the table.
 
@@ -136,7 +137,12 @@ int main(int argc, char** argv)
                        "SELECT id FROM finds WHERE NOT (%1) ORDER BY captured_at DESC;")
             .arg(open);
     QByteArray output;
-    const double peer = bench::timeShell(repeats, QStringLiteral("sqlite3 '%1' \"%2\"").arg(path, sql), &output);
+    // The system lists from memory in this process: the peer's start (sqlite3 opening the same file
+    // for an empty query) is taken off, and its file is in the page cache after a first run.
+    const QString peerCommand = QStringLiteral("sqlite3 '%1' \"%2\"").arg(path, sql);
+    bench::shellOutput(peerCommand);
+    const double peer = bench::timeShellWork(repeats, peerCommand, QStringLiteral("sqlite3 '%1' 'SELECT 1;'").arg(path),
+                                             &output);
     if (lineCount(output) != lists.inbox + lists.resources + lists.archived)
         bench::fail(QStringLiteral("peer listed %1 rows, the system %2")
                         .arg(lineCount(output))
@@ -144,7 +150,7 @@ int main(int argc, char** argv)
     std::printf("lists: Inbox %zu, resources %zu, archive %zu, in areas %zu, overview rows %zu\n", lists.inbox,
                 lists.resources, lists.archived, lists.inAreas, lists.overview);
     bench::report(QStringLiteral("callout lists (20,000 callouts, 300 projects)"), system, peer,
-                  QStringLiteral("sqlite3 selecting the Inbox, resource and archive rows"),
+                  QStringLiteral("sqlite3 selecting the Inbox, resource and archive rows, its start taken off"),
                   QStringLiteral("system under 0.05 s"));
 
     const int before = wholeReads->load();

@@ -132,12 +132,14 @@ int main(int argc, char** argv)
     const QString command = QStringLiteral("LC_ALL=C grep -c -i -w -F -f '") + writeLines(u"keys.txt"_qs, made.keys)
         + QStringLiteral("' '") + writeLines(u"callouts.txt"_qs, texts) + QStringLiteral("'");
     QByteArray counted;
-    const double peer = bench::timeShell(5, command, &counted);
+    // grep's start is taken off: the system's routing runs in this process.
+    const double peer = bench::timeShellWork(5, command, QStringLiteral("LC_ALL=C grep -c -F x /dev/null; true"),
+                                             &counted);
     if (counted.trimmed().toLongLong() != named)
         bench::fail(QStringLiteral("grep counted ") + QString::fromUtf8(counted.trimmed()) + QStringLiteral(", not ")
                     + QString::number(named));
-    bench::report(QStringLiteral("routing 10,000 callouts"), system, peer, QStringLiteral("grep -w -F"),
-                  QStringLiteral("under 1 s in total"));
+    bench::report(QStringLiteral("routing 10,000 callouts"), system, peer,
+                  QStringLiteral("grep -w -F, its start taken off"), QStringLiteral("under 1 s in total"));
 
     // The same rule with every candidate's keys derived again for each callout.
     const std::vector<ZurufRouter::Candidate> names = CalloutRouter::zurufCandidates(made.projects, made.book);
@@ -149,8 +151,9 @@ int main(int argc, char** argv)
                 ZurufRouter::matchProject(text, words, true);
         }
     });
-    std::printf("keys derived per callout: %.2f s for 100 callouts, %.1f s projected for 10,000\n", literal,
-                literal * 100);
+    // Measured on the first 100 only, to keep the run short; no figure for 10,000 is made up from it.
+    std::printf("keys derived per callout: %.2f s for the first 100 callouts (the store: %.3f s for all 10,000)\n",
+                literal, system);
     std::printf("system under 1 s: %s\n", system < 1.0 ? "yes" : "NO");
     return 0;
 }

@@ -1,8 +1,9 @@
 // The main window of the assembled application over 1,000 and 5,000 projects, with All
 // Projects open: the GUI-thread time of a status-line change, of one project's decision landing
 // in the store, and of a full refresh of every row (badges, lists and detail), each until the
-// event loop is idle again. The peer is what a plain widget list does on every change: a
-// QStandardItemModel in a QListView, emptied and filled afresh with the same rows. Reading the
+// event loop is idle again. The peer does the same three things to plain widgets: a QLabel's
+// text changed, one row's text changed in a QStandardItemModel shown by a QListView, and the
+// model emptied and filled afresh with the same rows. Reading the
 // records from disk is left out on both sides (the store reads them on a worker). A git scan of
 // 1,000 real repositories through the store, with the window open, prints the longest stall of
 // the GUI thread, measured by a 1 ms timer.
@@ -34,9 +35,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListView>
 #include <QProcess>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -159,25 +162,47 @@ QStringList peerRows(WibbeltStore& store)
     return rows;
 }
 
-double peerRefill(const QStringList& rows)
+// The peer's three figures in milliseconds, each the same work as the system's: a status label's
+// text changed, one row's text changed in place, every row filled afresh.
+struct PeerTimes {
+    double status = 0;
+    double oneRow = 0;
+    double refill = 1e9;
+};
+
+PeerTimes peerTimes(const QStringList& rows)
 {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* status = new QLabel(QStringLiteral("Status"));
+    auto* view = new QListView;
     QStandardItemModel model;
-    QListView view;
-    view.setModel(&model);
-    view.resize(460, 800);
-    view.show();
+    view->setModel(&model);
+    layout->addWidget(view);
+    layout->addWidget(status);
+    window.resize(460, 800);
+    window.show();
+    for (const QString& row : rows)
+        model.appendRow(new QStandardItem(row));
     settle();
-    double best = 1e9;
+    PeerTimes times;
+    for (int i = 0; i < statusChanges; ++i)
+        times.status += millisecondsOf([&] { status->setText(QStringLiteral("Status %1").arg(i)); });
+    times.status /= statusChanges;
+    for (int i = 0; i < decisions; ++i)
+        times.oneRow += millisecondsOf(
+            [&] { model.item(1 + 3 * i)->setText(rows.at(1 + 3 * i) + QStringLiteral(" ·")); });
+    times.oneRow /= decisions;
     for (int run = 0; run < refreshes; ++run) {
-        best = std::min(best, millisecondsOf([&] {
-                            model.clear();
-                            for (const QString& row : rows)
-                                model.appendRow(new QStandardItem(row));
-                        }));
+        times.refill = std::min(times.refill, millisecondsOf([&] {
+                                    model.clear();
+                                    for (const QString& row : rows)
+                                        model.appendRow(new QStandardItem(row));
+                                }));
     }
     if (model.rowCount() != rows.size())
         fail(QStringLiteral("the peer shows %1 of %2 rows").arg(model.rowCount()).arg(rows.size()));
-    return best;
+    return times;
 }
 
 // One size: prints "SIZE status decision refresh peer" in milliseconds.
@@ -233,8 +258,9 @@ int measureSize(int projects)
     if (steering.steeringItems().size() != std::size_t(projects))
         fail(QStringLiteral("after the refresh the steering rows are %1").arg(steering.steeringItems().size()));
 
-    const double peer = peerRefill(peerRows(store));
-    std::printf("SIZE %d %.4f %.4f %.4f %.4f\n", projects, status, decision, refresh, peer);
+    const PeerTimes peer = peerTimes(peerRows(store));
+    std::printf("SIZE %d %.4f %.4f %.4f %.4f %.4f %.4f\n", projects, status, decision, refresh, peer.status,
+                peer.oneRow, peer.refill);
     MainWindow::release();
     app.reset();
     return endAfterIoPool(0, 10000);
@@ -291,29 +317,33 @@ int main(int argc, char** argv)
 
     bench::header(QStringLiteral(
         "main window with All Projects open: GUI-thread time until idle after a status-line change, one "
-        "decision landing and a full refresh, against a QStandardItemModel in a QListView filled afresh with "
-        "the same rows (records are read from disk untimed on both sides); a git scan of 1,000 repositories "
+        "decision landing and a full refresh, against a QLabel's text changed, one row of a QStandardItemModel in a "
+        "QListView changed, and the model filled afresh with the same rows (records are read from disk untimed on both "
+        "sides); a git scan of 1,000 repositories "
         "through the store with the window open, longest GUI stall"));
     const struct {
         const char* name;
         double aim;
-    } measures[] = {{"status-line change", 1}, {"one decision", 5}, {"full refresh", 30}};
+        const char* peer;
+    } measures[] = {{"status-line change", 1, "a QLabel's text changed"},
+                    {"one decision", 5, "one QStandardItem's text changed in a QListView"},
+                    {"full refresh", 30, "QStandardItemModel refilled"}};
     std::vector<QStringList> sizes;
     for (int projects : {1000, 5000})
         sizes.push_back(runChild({QStringLiteral("--size"), QString::number(projects)}, "SIZE"));
     for (std::size_t m = 0; m < std::size(measures); ++m) {
         for (std::size_t s = 0; s < sizes.size(); ++s) {
             const double system = sizes[s].at(int(m) + 1).toDouble() / 1000;
-            const double peer = sizes[s].at(4).toDouble() / 1000;
+            const double peer = sizes[s].at(int(m) + 4).toDouble() / 1000;
             bench::report(
                 QStringLiteral("%1 at %2 projects").arg(QString::fromUtf8(measures[m].name)).arg(s == 0 ? 1000 : 5000),
-                system, peer, QStringLiteral("QStandardItemModel refilled"),
+                system, peer, QString::fromUtf8(measures[m].peer),
                 s == 0 ? QStringLiteral("under %1 ms").arg(measures[m].aim) : QStringLiteral("growth"));
         }
         std::printf("  growth 1,000 → 5,000: %.2f×\n",
                     sizes[1].at(int(m) + 1).toDouble() / std::max(1e-9, sizes[0].at(int(m) + 1).toDouble()));
     }
-    std::printf("  peer growth 1,000 → 5,000: %.2f×\n", sizes[1].at(4).toDouble() / sizes[0].at(4).toDouble());
+    std::printf("  peer refill growth 1,000 → 5,000: %.2f×\n", sizes[1].at(6).toDouble() / sizes[0].at(6).toDouble());
     const QStringList scan = runChild({QStringLiteral("--scan"), QStringLiteral("1000")}, "SCAN");
     std::printf("git scan of %s repositories with the window open: longest GUI stall %s ms (aim: under 50 ms)\n",
                 qPrintable(scan.at(0)), qPrintable(scan.at(1)));

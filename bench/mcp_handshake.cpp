@@ -44,10 +44,8 @@ int main(int argc, char** argv)
     bench::isolateHome(bench::scratchDir());
     QCoreApplication app(argc, argv);
     const QString node = QStandardPaths::findExecutable("node");
-    if (node.isEmpty()) {
-        std::fprintf(stderr, "node is missing: run scripts/install-deps\n");
-        return 1;
-    }
+    if (node.isEmpty())
+        bench::peerMissing(QStringLiteral("node is missing: run scripts/install-deps"));
     const QString folder = bench::scratchDir();
     const QString reference = bench::mcpClientPackages() + "/@modelcontextprotocol/server-filesystem/dist/index.js";
     bench::header(

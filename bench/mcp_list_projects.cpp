@@ -104,7 +104,8 @@ int main(int argc, char** argv)
         "list_projects: the server reads and decodes every record (side by side on the machine's cores), orders "
         "the projects and renders a markdown listing inside a JSON-RPC answer over a pipe; jq reads the files one "
         "after another and prints one tab-separated row per file, unordered, with no server, protocol or "
-        "rendering. Best of 7 each"));
+        "rendering; jq's start (over an empty input) is taken off its time, as the server's is not counted. Best of 7 "
+        "each"));
     QStringList perProject;
     for (const int count : {100, 500, 2000}) {
         // Without a limit the listing stops at 50 rows; jq prints them all.
@@ -129,11 +130,12 @@ int main(int argc, char** argv)
                 "p*/.wibbelt")
                 .arg(root);
         QByteArray peerOutput;
-        const double peer = bench::timeShell(7, peerCommand, &peerOutput);
+        // The server is running before its timing starts: jq's own start is taken off its time.
+        const double peer = bench::timeShellWork(7, peerCommand, QStringLiteral("jq -r . /dev/null"), &peerOutput);
         if (!printsEveryProject(QString::fromUtf8(peerOutput), root, count))
             bench::fail(QStringLiteral("jq did not print one row for each of the %1 projects").arg(count));
         bench::report(QString("list_projects (%1 projects)").arg(count), system, peer,
-                      "jq over the same .wibbelt files", "at most 0.5 at 2,000");
+                      "jq over the same .wibbelt files, its start taken off", "at most 0.5 at 2,000");
         perProject << QString("%1 ms at %2").arg(system * 1e3 / count, 0, 'f', 4).arg(count);
     }
     // A linear listing keeps its time per project as the portfolio grows.

@@ -2,7 +2,9 @@
 // the reader takes), as the store reads them on the I/O pool when the Sessions list is shown.
 // Two kinds of tail: sessions that finished their turn (every tool use answered, so the whole
 // tail is walked for an open one) and sessions that wait on a tool (the walk stops early).
-// There is no peer: the aim is a fixed time for all 20 together.
+// The peer reads the same tails with a plain line scan: every line parsed whole by Qt's JSON
+// reader, the tool uses and their results matched by id. Both name the same pending tool and the
+// same recent tools; the aim is also a fixed time for all 20 together.
 
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "Tavrin/Usage/SessionPeekReader.h"
@@ -15,6 +17,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstdio>
 
 using namespace tavrin;
@@ -111,6 +116,53 @@ std::vector<ClaudeSession> sessionsIn(const QString& root, bool waiting)
     return sessions;
 }
 
+// What the plain scan finds in one transcript's tail: the last tool use without a result, as
+// its label, and the names of the last five tool uses.
+struct Scanned {
+    std::optional<QString> pending;
+    QStringList recentTools;
+};
+
+Scanned plainScan(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        bench::fail(QStringLiteral("cannot read ") + path);
+    const qint64 size = file.size();
+    if (size > SessionPeekReader::tailBytes)
+        file.seek(size - SessionPeekReader::tailBytes);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (size > SessionPeekReader::tailBytes && !lines.isEmpty())
+        lines.removeFirst(); // cut in the middle
+    QStringList uses; // ids in order
+    QHash<QString, QString> names;
+    QHash<QString, QString> labels;
+    QSet<QString> answered;
+    for (const QByteArray& text : lines) {
+        const QJsonObject record = QJsonDocument::fromJson(text).object();
+        for (const QJsonValue& value : record.value(u"message"_qs).toObject().value(u"content"_qs).toArray()) {
+            const QJsonObject block = value.toObject();
+            const QString type = block.value(u"type"_qs).toString();
+            if (type == u"tool_use"_qs) {
+                const QString id = block.value(u"id"_qs).toString();
+                uses << id;
+                names.insert(id, block.value(u"name"_qs).toString());
+                labels.insert(id, SessionPeekReader::label(names.value(id), block.value(u"input"_qs).toObject()));
+            } else if (type == u"tool_result"_qs) {
+                answered.insert(block.value(u"tool_use_id"_qs).toString());
+            }
+        }
+    }
+    Scanned scanned;
+    for (auto id = uses.crbegin(); id != uses.crend() && !scanned.pending; ++id) {
+        if (!answered.contains(*id))
+            scanned.pending = labels.value(*id);
+    }
+    for (const QString& id : uses.mid(std::max<qsizetype>(0, uses.size() - 5)))
+        scanned.recentTools << names.value(id);
+    return scanned;
+}
+
 void measure(const QString& name, const std::vector<ClaudeSession>& sessions, const QString& root)
 {
     QHash<QString, SessionPeek> peeks;
@@ -124,9 +176,24 @@ void measure(const QString& name, const std::vector<ClaudeSession>& sessions, co
         for (const ClaudeSession& session : sessions)
             SessionPeekReader::peek(session.cwd, session.sessionId, root);
     });
-    std::printf("%s: %d peeks side by side %.1f ms (aim: under 100 ms), one after another %.1f ms; pending: %s\n",
-                qPrintable(name), sessionCount, together * 1000, oneByOne * 1000,
-                qPrintable(first.pending.value_or(QStringLiteral("none"))));
+    const auto pathOf = [&root](const ClaudeSession& session) -> QString {
+        return root + u'/' + ClaudeActivity::encodedDirName(session.cwd) + u'/' + session.sessionId + u".jsonl"_qs;
+    };
+    Scanned scanned;
+    const double peer = bench::timeBest(3, [&] {
+        for (const ClaudeSession& session : sessions)
+            scanned = plainScan(pathOf(session));
+    });
+    const SessionPeek& last = peeks.value(sessions.back().id());
+    if (scanned.pending != last.pending || scanned.recentTools != last.recentTools)
+        bench::fail(name
+                    + QStringLiteral(": the peek names %1 pending and %2, the plain scan %3 and %4")
+                          .arg(last.pending.value_or(u"nothing"_qs), last.recentTools.join(u", "_qs),
+                               scanned.pending.value_or(u"nothing"_qs), scanned.recentTools.join(u", "_qs)));
+    bench::report(name + QStringLiteral(", one after another"), oneByOne, peer,
+                  QStringLiteral("a plain line scan of the same tails, one after another"), QStringLiteral("below 1"));
+    std::printf("%s: %d peeks side by side %.1f ms (aim: under 100 ms); pending: %s\n", qPrintable(name), sessionCount,
+                together * 1000, qPrintable(first.pending.value_or(QStringLiteral("none"))));
 }
 
 } // namespace

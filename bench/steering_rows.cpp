@@ -1,7 +1,8 @@
 // The steering rows and every slice of them over 1,000 projects with decisions, resonance
 // clusters, agent sessions and a GitHub inventory: a full rebuild, and a read while nothing
-// changed. The peers: the same rows built by a straightforward builder that looks every
-// repository, name and cluster member up by a linear scan, and a read that rebuilds each time.
+// changed. The peer of the rebuild: the same rows built by a straightforward builder that looks
+// every repository, name and cluster member up by a linear scan. The read has no peer: it is
+// set against this system rebuilding on every read, which shows what keeping the rows saves.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/NameFamilies.h"
@@ -269,7 +270,8 @@ int main(int argc, char** argv)
     if (!kept || !sameProposals(*kept, rebuiltRows))
         bench::fail(QStringLiteral("the kept rows differ from rebuilt ones"));
     bench::report(QStringLiteral("steering_rows read (%1 reads, generation unchanged)").arg(reads), cached, rebuilt,
-                  QStringLiteral("a rebuild on every read"), QStringLiteral("at most 0.1 ms per read"));
+                  QStringLiteral("no peer: this system rebuilding on every read, what the kept rows save"),
+                  QStringLiteral("at most 0.1 ms per read"));
     std::printf("rebuild: %.3f ms (straightforward: %.3f ms); read: %.6f ms (rebuilding: %.3f ms)\n", rebuild * 1000,
                 plain * 1000, cached * 1000 / reads, rebuilt * 1000 / reads);
     return 0;

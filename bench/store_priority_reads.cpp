@@ -1,6 +1,7 @@
 // Reading the store's ranked project list 10,000 times at 1,000 cached projects, with the
-// configuration changed every 1,000 reads (so the list is rebuilt ten times), against
-// building the list anew on every read as an uncached store would, with the same changes.
+// configuration changed every 1,000 reads (so the list is rebuilt ten times). No peer: it is set
+// against this system building the list anew on every read with the same changes, which shows
+// what keeping the list saves.
 // Both sides sum the top priority of every read, and the sums must agree.
 
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -94,7 +95,8 @@ int main(int argc, char** argv)
         || store.prioritizedProjects().size() != size_t(projects))
         bench::fail(QStringLiteral("the kept list differs from a fresh one"));
     bench::report(QStringLiteral("store_priority_reads (%1 reads, %2 projects)").arg(reads).arg(projects), system, peer,
-                  QStringLiteral("the list built on every read"), QStringLiteral("at most 1 ms per read"));
+                  QStringLiteral("no peer: this system building the list on every read, what keeping it saves"),
+                  QStringLiteral("at most 1 ms per read"));
     std::printf("per read: %.4f ms kept, %.4f ms built each time; a read that rebuilds: %.4f ms on average\n",
                 system * 1000 / reads, peer * 1000 / reads, rebuildingReads * 1000 / rebuilds);
     return 0;

@@ -1,7 +1,8 @@
 // The to-dos' side of Today and the to-do list over 2,000 to-dos and 500 goals: the due to-dos,
 // the overdue goals and the to-do list's bucket groups, rebuilt as on every change; and the
-// to-do file of 2,000 entries written and read back. The peers: the same lists filtered
-// without ordering first, and the file through Qt's JSON document without the per-entry checks.
+// to-do file of 2,000 entries written and read back. The peers: the same lists filtered (the due
+// ones) and bucketed (the groups) before ordering, and the file written and parsed through Qt's
+// JSON document without sorted keys, the atomic replace or the per-entry checks.
 
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/RecordListFile.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -61,35 +63,66 @@ std::vector<Todo> filteringDue(const std::vector<Todo>& todos)
     return due;
 }
 
+// The to-do list's groups by putting each open to-do in its bucket first and ordering each
+// bucket on its own.
+std::vector<Todos::Group> bucketingFirst(const std::vector<Todo>& todos)
+{
+    std::array<std::vector<Todo>, allTodoBuckets.size()> buckets;
+    for (const Todo& todo : todos) {
+        if (todo.open())
+            buckets[size_t(Todos::bucket(todo, now, calendar))].push_back(todo);
+    }
+    std::vector<Todos::Group> groups;
+    for (const TodoBucket bucket : allTodoBuckets) {
+        std::vector<Todo>& members = buckets[size_t(bucket)];
+        if (members.empty())
+            continue;
+        std::stable_sort(members.begin(), members.end(), [](const Todo& a, const Todo& b) {
+            if (a.due.has_value() != b.due.has_value())
+                return a.due.has_value();
+            if (a.due && *a.due != *b.due)
+                return *a.due < *b.due;
+            return a.createdAt < b.createdAt;
+        });
+        groups.push_back({bucket, std::move(members)});
+    }
+    return groups;
+}
+
 void rebuilds_(const std::vector<Todo>& todos, const std::vector<Goal>& goals)
 {
     std::vector<Todo> due;
+    std::vector<Todos::Group> groups;
     const double system = bench::timeBest(repeats, [&] {
         for (int run = 0; run < rebuilds; ++run) {
             due = Todos::due(todos, now, calendar);
             const std::vector<Goal> overdue = Goals::overdue(goals, now, calendar);
-            const std::vector<Todos::Group> groups = Todos::grouped(todos, now, calendar);
+            groups = Todos::grouped(todos, now, calendar);
             if (overdue.empty() || groups.empty())
                 bench::fail(QStringLiteral("nothing to show"));
         }
     });
     std::vector<Todo> filtered;
+    std::vector<Todos::Group> bucketed;
     const double peer = bench::timeBest(repeats, [&] {
         for (int run = 0; run < rebuilds; ++run) {
             filtered = filteringDue(todos);
             const std::vector<Goal> overdue = Goals::overdue(goals, now, calendar);
-            if (overdue.empty())
+            bucketed = bucketingFirst(todos);
+            if (overdue.empty() || bucketed.empty())
                 bench::fail(QStringLiteral("nothing to show"));
         }
     });
     if (due != filtered)
         bench::fail(QStringLiteral("the two due lists disagree"));
+    if (groups != bucketed)
+        bench::fail(QStringLiteral("the two to-do lists disagree"));
     bench::report(QStringLiteral("today_todos rebuild (%1 to-dos, %2 goals, %3 due)")
                       .arg(todoCount)
                       .arg(goalCount)
                       .arg(due.size()),
                   system / rebuilds, peer / rebuilds,
-                  QStringLiteral("the due to-dos alone, filtered before ordering (no to-do list groups)"),
+                  QStringLiteral("the due to-dos filtered and the groups bucketed before ordering"),
                   QStringLiteral("under 10 ms per rebuild"));
     std::printf("rebuild: %.3f ms (peer: %.3f ms)\n", system * 1000 / rebuilds, peer * 1000 / rebuilds);
 }
@@ -111,17 +144,27 @@ void fileRoundTrip(const std::vector<Todo>& todos)
     });
     if (read != todos)
         bench::fail(QStringLiteral("the to-do file read back differently"));
-    const double plain = bench::timeBest(repeats, [&] {
+    const QString plainPath = bench::scratchDir() + QStringLiteral("/todos-plain.json");
+    const double plainWrite = bench::timeBest(repeats, [&] {
+        QJsonArray array;
+        for (const Todo& todo : todos)
+            array.append(todo.toJson());
+        QFile out(plainPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(array).toJson()) < 0)
+            bench::fail(QStringLiteral("the plain writer failed"));
+    });
+    const double plainRead = bench::timeBest(repeats, [&] {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly) || QJsonDocument::fromJson(in.readAll()).array().size() != todoCount)
             bench::fail(QStringLiteral("the plain reader failed"));
     });
-    bench::report(QStringLiteral("todos_file write (%1 entries)").arg(todoCount), written, plain,
-                  QStringLiteral("a plain JSON parse of the same file"), QStringLiteral("under 20 ms"));
-    bench::report(QStringLiteral("todos_file read (%1 entries)").arg(todoCount), loaded, plain,
-                  QStringLiteral("a plain JSON parse of the same file"), QStringLiteral("under 20 ms"));
-    std::printf("file: write %.3f ms, read %.3f ms (plain parse %.3f ms)\n", written * 1000, loaded * 1000,
-                plain * 1000);
+    bench::report(QStringLiteral("todos_file write (%1 entries)").arg(todoCount), written, plainWrite,
+                  QStringLiteral("the same entries written by Qt's JSON document, no sorted keys, no atomic replace"),
+                  QStringLiteral("under 20 ms"));
+    bench::report(QStringLiteral("todos_file read (%1 entries)").arg(todoCount), loaded, plainRead,
+                  QStringLiteral("a plain JSON parse of the same file, no to-dos made"), QStringLiteral("under 20 ms"));
+    std::printf("file: write %.3f ms, read %.3f ms (plain write %.3f ms, plain parse %.3f ms)\n", written * 1000,
+                loaded * 1000, plainWrite * 1000, plainRead * 1000);
 }
 
 } // namespace

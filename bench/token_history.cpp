@@ -286,8 +286,7 @@ int main(int argc, char** argv)
                       .arg(fileCount));
     const auto ccusage = installCcusage();
     if (!ccusage) {
-        std::printf("SKIPPED: ccusage could not be installed with npm (no npm, no node or no registry)\n");
-        return 0;
+        bench::peerMissing(QStringLiteral("ccusage could not be installed with npm (no npm, no node or no registry)"));
     }
     std::printf("peer: ccusage %s\n", qPrintable(ccusage->version));
     const QString scratch = bench::scratchDir();
@@ -308,13 +307,16 @@ int main(int argc, char** argv)
         ClaudeTokenHistory::Builder builder(root, historyFile);
         first = builder.update(now, QTimeZone::utc());
     });
+    // Node's start and ccusage's loading, over a folder with no transcripts, are taken off.
+    const QString empty = scratch + QStringLiteral("/empty");
+    QDir().mkpath(empty + QStringLiteral("/.claude/projects"));
+    const QString ccusageDaily = QStringLiteral(
+        "cd '%1' && TZ=UTC CLAUDE_CONFIG_DIR='%2/.claude' '%3' daily --json --offline");
     QByteArray peerOutput;
-    const double peer = bench::timeShell(
-        1,
-        QStringLiteral("cd '%1' && TZ=UTC CLAUDE_CONFIG_DIR='%2/.claude' '%3' daily --json --offline")
-            .arg(scratch, scratch, ccusage->program),
-        &peerOutput);
-    bench::report(QStringLiteral("first pass"), system, peer, QStringLiteral("ccusage daily --json"),
+    const double peer = bench::timeShellWork(1, ccusageDaily.arg(scratch, scratch, ccusage->program),
+                                             ccusageDaily.arg(empty, empty, ccusage->program), &peerOutput);
+    bench::report(QStringLiteral("first pass"), system, peer,
+                  QStringLiteral("ccusage daily --json, Node's start and its loading taken off"),
                   QStringLiteral("at most 0.2"));
     compare(dailyTotals(first), ccusageTotals(peerOutput), truth);
 
@@ -332,8 +334,9 @@ int main(int argc, char** argv)
         const double taken = bench::timeBest(1, [&] { second = running.update(now, QTimeZone::utc()); });
         again = round == 0 ? taken : std::min(again, taken);
     }
+    // No peer reads only what is new: the figure is against this system's own first pass.
     bench::report(QStringLiteral("second pass after appending 1 MB"), again, system,
-                  QStringLiteral("this system's first pass"), QStringLiteral("at most 0.01"));
+                  QStringLiteral("no peer: this system's own first pass"), QStringLiteral("at most 0.01"));
     if (dailyTotals(second) != truth.lastLine)
         bench::fail(QStringLiteral("the second pass differs from what the generator wrote"));
     std::printf("second pass: daily totals match what the generator wrote\n");

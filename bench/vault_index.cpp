@@ -80,10 +80,15 @@ int main()
     QByteArray listed;
     double system = std::numeric_limits<double>::max();
     double peer = std::numeric_limits<double>::max();
+    // The peer starts two programs (and wc) where the system starts none: their starts, over an
+    // empty folder, are taken off.
+    const QString empty = QDir(bench::scratchDir()).filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const QString idleCommand = QString(peerCommand).replace(root, empty);
     bench::timeShell(1, peerCommand, &listed); // both sides read from the page cache
     for (int round = 0; round < rounds; ++round) {
         system = std::min(system, bench::timeBest(1, [&] { index = ObsidianVault::scan(root); }));
-        peer = std::min(peer, bench::timeShell(1, peerCommand, &listed));
+        peer = std::min(peer, bench::timeShellWork(1, peerCommand, idleCommand, &listed));
     }
     const QList<QByteArray> counts = listed.trimmed().split('\n');
     if (index.noteCount != notes || counts.value(0).trimmed().toInt() != notes
@@ -92,6 +97,7 @@ int main()
                         .arg(index.noteCount)
                         .arg(QString::fromUtf8(counts.value(0))));
     bench::report(QStringLiteral("vault_index (5,000 notes, 200 MB)"), system, peer,
-                  QStringLiteral("rg --files, then rg -c for the markers"), QStringLiteral("ratio <= 1.00"));
+                  QStringLiteral("rg --files, then rg -c for the markers, their starts taken off"),
+                  QStringLiteral("ratio <= 1.00"));
     return 0;
 }

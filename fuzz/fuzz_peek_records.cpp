@@ -1,6 +1,6 @@
 // Transcript lines through the session peek's skimmer: it validates a line as JSON by hand, so
-// both of its details accept exactly the same lines, and every line Qt's JSON reader takes as an
-// object it takes too, with the same type, time stamp and side-chain mark.
+// both of its details accept exactly the same lines, and what it takes Qt's JSON reader reads
+// alike.
 
 #include "Tavrin/Usage/PeekRecord.h"
 
@@ -30,16 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<PeekRecord> ids = PeekRecord::read(line, PeekRecord::Detail::toolIds);
     if (full.has_value() != ids.has_value())
         std::abort();
-    // Qt's reader, on valid UTF-8 only: the skimmer reads invalid UTF-8 inside strings as U+FFFD.
-    if (!QString::fromUtf8(line).contains(QChar::ReplacementCharacter) && !line.contains('\0')) {
+    // Every line the skimmer takes, Qt's JSON reader takes as an object too, with the same type,
+    // time stamp and side-chain mark; on valid UTF-8 only (the skimmer reads invalid UTF-8 inside
+    // strings as U+FFFD). Qt takes more than JSON allows (raw control characters, unknown escapes),
+    // so the other way round is no rule.
+    if (full && !QString::fromUtf8(line).contains(QChar::ReplacementCharacter)) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
-        if (error.error == QJsonParseError::NoError && document.isObject()) {
-            const QJsonObject object = document.object();
-            if (!full || full->type != textMember(object, "type") || full->timestamp != textMember(object, "timestamp")
-                || full->sidechain != (object.value(QLatin1StringView("isSidechain")) == QJsonValue(true)))
-                std::abort();
-        }
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            std::abort();
+        const QJsonObject object = document.object();
+        if (full->type != textMember(object, "type") || full->timestamp != textMember(object, "timestamp")
+            || full->sidechain != (object.value(QLatin1StringView("isSidechain")) == QJsonValue(true)))
+            std::abort();
     }
     return 0;
 }

@@ -23,6 +23,18 @@ const QString* knownWord(QByteArrayView word)
     return nullptr;
 }
 
+// The value of a hex digit, or -1.
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // A validating reader over one line that materialises only the strings it is asked for.
 class Skim final {
 public:
@@ -294,10 +306,14 @@ private:
     {
         if (m_end - m_at < 4)
             return false;
-        bool ok = false;
-        const ushort value = QByteArrayView(m_at, 4).toUShort(&ok, 16);
-        if (!ok)
-            return false;
+        // Exactly four hex digits: the number parser would also take blanks and a sign.
+        ushort value = 0;
+        for (const char* digit = m_at; digit != m_at + 4; ++digit) {
+            const int nibble = hexValue(*digit);
+            if (nibble < 0)
+                return false;
+            value = ushort(value << 4 | nibble);
+        }
         m_at += 4;
         unit = QChar(value);
         return true;

@@ -13,8 +13,10 @@ namespace {
 
 qint64 counter(const QJsonObject& usage, QLatin1StringView key)
 {
-    const QJsonValue value = usage.value(key);
-    return value.isDouble() ? qint64(value.toDouble()) : 0;
+    // A number no count can be (beyond qint64, or not finite) counts 0 like a text: converting it
+    // would be undefined.
+    const double count = usage.value(key).toDouble(0);
+    return count > -9.2e18 && count < 9.2e18 ? qint64(count) : 0;
 }
 
 std::optional<QJsonObject> parseObject(QByteArrayView line)

@@ -48,6 +48,13 @@ double timeShell(int repeats, const QString& command, QByteArray* output)
     });
 }
 
+double timeShellWork(int repeats, const QString& command, const QString& idle, QByteArray* output)
+{
+    const double whole = timeShell(repeats, command, output);
+    const double start = timeShell(repeats, idle);
+    return std::max(whole - start, 1e-6);
+}
+
 QByteArray shellOutput(const QString& command)
 {
     return succeeded(command).output;
@@ -57,6 +64,13 @@ void fail(const QString& message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
     earlyEnd::endNow(1);
+}
+
+void peerMissing(const QString& reason)
+{
+    std::printf("PEER MISSING: %s\n", qPrintable(reason));
+    std::fflush(stdout);
+    earlyEnd::endNow(peerMissingStatus);
 }
 
 void header(const QString& text)

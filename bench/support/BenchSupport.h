@@ -17,6 +17,11 @@ double timeBest(int repeats, const std::function<void()>& work);
 // that the peer's result is checked from the timed runs themselves.
 double timeShell(int repeats, const QString& command, QByteArray* output = nullptr);
 
+// The seconds of a peer's work alone: timeShell of `command` less timeShell of `idle`, the same
+// program started on an empty input (its start, the shell's included), so that a peer is not
+// charged the process start the system's side, working in this process, does not pay.
+double timeShellWork(int repeats, const QString& command, const QString& idle, QByteArray* output = nullptr);
+
 // The standard output of one `sh -c command`, run untimed to check the peer's result; fails
 // when the command fails.
 QByteArray shellOutput(const QString& command);
@@ -24,6 +29,14 @@ QByteArray shellOutput(const QString& command);
 // Prints `message`, ends every child the benchmark started, removes the scratch folder and
 // exits with status 1. Safe from any thread.
 [[noreturn]] void fail(const QString& message);
+
+// The exit status of a benchmark whose peer cannot run here: `make bench` runs the others and
+// then ends with an error.
+inline constexpr int peerMissingStatus = 3;
+
+// Prints "PEER MISSING: reason", ends what the benchmark started and exits with
+// peerMissingStatus: a benchmark without its peer has no ratio to show.
+[[noreturn]] void peerMissing(const QString& reason);
 
 // Prints the benchmark's header: what each side does, and where their work differs.
 void header(const QString& text);

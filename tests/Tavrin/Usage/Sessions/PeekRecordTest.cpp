@@ -24,6 +24,8 @@ private Q_SLOTS:
         QTest::newRow("an unfinished string") << QByteArray("{\"a\":\"b}") << false;
         QTest::newRow("an unknown escape") << QByteArray("{\"a\":\"\\x\"}") << false;
         QTest::newRow("a short unicode escape") << QByteArray("{\"a\":\"\\u12\"}") << false;
+        QTest::newRow("a unicode escape padded with blanks") << QByteArray("{\"a\":\"\\u00\t\t\"}") << false;
+        QTest::newRow("a unicode escape with a sign") << QByteArray("{\"a\":\"\\u+0ff\"}") << false;
         QTest::newRow("a raw line break in a string") << QByteArray("{\"a\":\"b\tc\"}") << false;
         QTest::newRow("a leading zero") << QByteArray("{\"a\":01}") << false;
         QTest::newRow("a bare minus") << QByteArray("{\"a\":-}") << false;

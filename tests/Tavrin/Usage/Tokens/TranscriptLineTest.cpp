@@ -61,6 +61,9 @@ private Q_SLOTS:
             R"({"type":"assistant","timestamp":"2025-03-07T11:00:00+01:00","message":{"id":"m","model":5,"usage":{"input_tokens":"7","output_tokens":8.9}}})")
                                                                           << whole << u"?"_qs << QString()
                                                                           << Tally{0, 8, 0, 0};
+        QTest::newRow("a counter beyond any count counts 0") << QByteArray(
+            R"({"type":"assistant","timestamp":"2025-03-07T10:00:00Z","message":{"id":"m","usage":{"input_tokens":1e25,"output_tokens":-1e300,"cache_creation_input_tokens":3}}})")
+                                                             << whole << u"?"_qs << QString() << Tally{0, 0, 3, 0};
         QTest::newRow("invalid UTF-8 elsewhere in the line")
             << QByteArray("{\"type\":\"assistant\",\"timestamp\":\"2025-03-07T10:00:00Z\",\"note\":\"\xff\xfe\","
                           "\"message\":{\"id\":\"m\",\"usage\":{\"output_tokens\":1}}}")
