@@ -59,10 +59,27 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp)
     return Result<QString>::success(target);
 }
 
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp)
+{
+    const auto bytes = readAll(path);
+    if (bytes) {
+        const QFileInfo file(path);
+        const QDir folder = file.absoluteDir();
+        const QStringList copies = folder.entryList({file.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files,
+                                                    QDir::Name);
+        for (const QString& name : copies) {
+            const QString copy = folder.filePath(name);
+            if (QFileInfo(copy).size() == bytes->size() && readAll(copy) == bytes)
+                return Result<QString>::success(copy);
+        }
+    }
+    return copyAside(path, stamp);
+}
+
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp)
 {
-    const auto copy = copyAside(path, stamp);
+    const auto copy = copyAsideOnce(path, stamp);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
         qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());

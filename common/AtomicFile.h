@@ -32,6 +32,11 @@ enum class AsideStamp { localTime, unixSeconds };
 // when there is nothing to copy or the copy cannot be made.
 Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime);
 
+// As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
+// is returned and no new one is made: a file that stays unreadable from start to start is
+// kept aside once, not once per start.
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime);
+
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a
 // failed write is a failure of the result. Both are logged.

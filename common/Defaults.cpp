@@ -6,6 +6,10 @@
 #include "common/Json.h"
 #include "common/Locations.h"
 
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
 namespace tavrin {
 
 Defaults Defaults::standard()
@@ -32,6 +36,44 @@ QJsonObject Defaults::all() const
     } catch (const json::DecodeError&) {
         return {};
     }
+}
+
+std::optional<QString> Defaults::readProblem() const
+{
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    const auto bytes = files::readAll(path);
+    if (!bytes)
+        return QStringLiteral("it cannot be opened");
+    if (bytes->trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        json::parseObject(*bytes);
+    } catch (const json::DecodeError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The domains the user chose to start afresh; any thread may write a domain.
+QMutex replaceableMutex;
+QSet<QString> replaceableDomains;
+
+bool mayReplace(const QString& domain)
+{
+    const QMutexLocker locker(&replaceableMutex);
+    return replaceableDomains.contains(domain);
+}
+
+} // namespace
+
+void Defaults::allowReplacing(const QString& domain)
+{
+    const QMutexLocker locker(&replaceableMutex);
+    replaceableDomains.insert(domain);
 }
 
 QJsonValue Defaults::value(const QString& key) const
@@ -64,6 +106,13 @@ bool Defaults::change(const std::function<void(QJsonObject&)>& edit)
                 << QStringLiteral("Defaults %1 unreadable (%2)").arg(path, QString::fromUtf8(error.what()));
             unreadable = true;
         }
+    }
+    // Settings that could not be read stay as they are until the user chooses to start afresh:
+    // a write of one key would leave a file holding only that key.
+    if (unreadable && !mayReplace(m_domain)) {
+        qCCritical(lcCommon).noquote()
+            << QStringLiteral("Defaults %1 unreadable: not written until replacing it is chosen").arg(path);
+        return false;
     }
     edit(object);
     const QByteArray data = json::prettySorted(object);

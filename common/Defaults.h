@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace tavrin {
 
@@ -23,13 +24,21 @@ public:
 
     // Undefined when the key is not set or the file cannot be read.
     QJsonValue value(const QString& key) const;
-    // False when the file could not be written. Throws GuardedWriteError, changing nothing,
-    // when the domain's lock cannot be taken or an unreadable file cannot be copied aside.
+    // False when the file could not be written, and while it cannot be read and the user has
+    // not chosen to replace it (allowReplacing): the settings in it are not written over. Throws
+    // GuardedWriteError, changing nothing, when the domain's lock cannot be taken or an
+    // unreadable file that may be replaced cannot be copied aside.
     bool setValue(const QString& key, const QJsonValue& value);
     bool remove(const QString& key);
 
     // Every key of the domain (empty when the file is missing or unreadable).
     QJsonObject all() const;
+    // Why the domain's file cannot be read: it is there and holds no JSON object. Absent when
+    // it is missing, empty or readable.
+    std::optional<QString> readProblem() const;
+    // The user chose to start this domain afresh: an unreadable file of it is copied aside and
+    // replaced by the next write. For the rest of the process.
+    static void allowReplacing(const QString& domain);
 
 private:
     bool change(const std::function<void(QJsonObject&)>& edit);

@@ -16,29 +16,37 @@ namespace {
 
 struct Row {
     QString text;
-    QDateTime due;
+    QDate due;
     QStringList projects;
     bool reached = false;
 };
 
-// Internet date-time with whole seconds; fractional seconds are not the goals file's form.
-QDateTime internetDate(const QJsonValue& value, const QString& key)
+const QRegularExpression& internetDateForm()
 {
     static const QRegularExpression form(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    return form;
+}
+
+// Internet date-time with whole seconds; fractional seconds are not the goals file's form.
+QDateTime internetDate(const QJsonValue& value, const QString& key)
+{
     const QString text = json::decode<QString>(value, key);
-    const auto parsed = form.match(text).hasMatch() ? dates::parseIso8601(text) : std::nullopt;
+    const auto parsed = internetDateForm().match(text).hasMatch() ? dates::parseIso8601(text) : std::nullopt;
     if (!parsed)
         throw json::DecodeError(key + QStringLiteral(": not an ISO 8601 date-time"));
     return *parsed;
 }
 
-Row decodeRow(const QJsonValue& value)
+Row decodeRow(const QJsonValue& value, const QTimeZone& zone)
 {
     const json::ObjectReader reader(value);
     Row row;
     row.text = reader.required<QString>(QStringLiteral("text"));
-    row.due = internetDate(reader.object().value(QStringLiteral("due")), QStringLiteral("due"));
+    const auto due = parseDue(reader.required<QString>(QStringLiteral("due")));
+    if (!due)
+        throw json::DecodeError(QStringLiteral("due: not a day or an ISO 8601 date-time"));
+    row.due = dueDay(*due, zone);
     for (const QString& project : reader.required<std::vector<QString>>(QStringLiteral("projects")))
         row.projects << project;
     if (reader.has(QStringLiteral("reachedAt"))) {
@@ -62,7 +70,35 @@ QString url(const QString& domain)
         + locations::supportFileNameForDomain(QStringLiteral("goals"), QStringLiteral(".json"), domain);
 }
 
-std::optional<std::pair<QString, QString>> nearestOpen(const QString& projectPath, const QString& goalsFile)
+std::optional<QDateTime> parseDue(const QString& text)
+{
+    static const QRegularExpression dayForm(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (dayForm.match(text).hasMatch()) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        return day.isValid() ? std::optional(QDateTime(day, QTime(0, 0), Qt::UTC)) : std::nullopt;
+    }
+    return internetDateForm().match(text).hasMatch() ? dates::parseIso8601(text) : std::nullopt;
+}
+
+QDate dueDay(const QDateTime& stored, const QTimeZone& zone)
+{
+    const QDateTime utc = stored.toUTC();
+    if (utc.time() == QTime(0, 0))
+        return utc.date();
+    const QDateTime local = stored.toTimeZone(zone);
+    if (local.time() == QTime(0, 0))
+        return local.date();
+    // A local midnight east of UTC lies late on the day before, west of it early on the day.
+    return utc.addSecs(12 * 3600 - 1).date();
+}
+
+QDateTime storedDue(QDate day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::UTC);
+}
+
+std::optional<std::pair<QString, QDate>> nearestOpen(const QString& projectPath, const QString& goalsFile,
+                                                     const QTimeZone& zone)
 {
     const auto bytes = files::readAll(goalsFile);
     if (!bytes)
@@ -72,10 +108,15 @@ std::optional<std::pair<QString, QString>> nearestOpen(const QString& projectPat
         const QJsonValue document = json::parseValue(*bytes);
         if (!document.isArray())
             return std::nullopt;
-        for (const QJsonValue& goal : document.toArray())
-            rows.push_back(decodeRow(goal));
+        for (const QJsonValue& goal : document.toArray()) {
+            try {
+                rows.push_back(decodeRow(goal, zone));
+            } catch (const json::DecodeError&) {
+                // One goal that does not decode costs only itself, as in the application.
+            }
+        }
     } catch (const json::DecodeError&) {
-        return std::nullopt; // one bad goal makes the whole file unreadable for the server
+        return std::nullopt;
     }
     const QString project = resolved(projectPath);
     const Row* pick = nullptr;
@@ -89,7 +130,7 @@ std::optional<std::pair<QString, QString>> nearestOpen(const QString& projectPat
     }
     if (!pick)
         return std::nullopt;
-    return std::make_pair(pick->text, dates::toIso8601(pick->due));
+    return std::make_pair(pick->text, pick->due);
 }
 
 } // namespace tavrin::GoalsFile

@@ -55,4 +55,9 @@ QString day(const std::optional<QString>& text, const QTimeZone& zone)
     return date ? formatDay(date->toTimeZone(zone)) : *text;
 }
 
+QString day(QDate date)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, dayPattern);
+}
+
 } // namespace tavrin::RorarodorDate

@@ -14,10 +14,15 @@
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/AtomicFile.h"
 #include "common/Dates.h"
+#include "common/Defaults.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -27,6 +32,15 @@ namespace {
 // ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on this desktop.
 constexpr quint32 captureKeyCode = 46;
 constexpr quint32 captureModifiers = 768;
+
+QString unreadableSettingsText(const QString& path, const QString& problem, const std::optional<QString>& copy)
+{
+    return QStringLiteral("Your settings in %1 could not be read (%2). ").arg(path, problem)
+        + (copy ? QStringLiteral("A copy of the file is kept at %1. ").arg(*copy)
+                : QStringLiteral("No copy of the file could be kept. "))
+        + QStringLiteral("Tavrin writes nothing over it until you choose: fix the file and start Tavrin again, or "
+                         "start with fresh settings.");
+}
 
 } // namespace
 
@@ -60,9 +74,12 @@ void AppDelegate::applicationDidFinishLaunching()
     // them; then the daily check, and the prompt library once it is built.
     m_app.store().scheduleDailyCheck();
 
+    // Settings that cannot be read are no first run: the folders are in the file, unread.
     // First run: without any watch folder (a disabled one counts) the main window opens on
     // Decide Today, which invites the user to pick one.
-    if (config.watchedFolders.empty())
+    if (const auto problem = Defaults::standard().readProblem())
+        askAboutUnreadableSettings(*problem);
+    else if (config.watchedFolders.empty())
         m_app.showFirstRun();
 
     // The resonance cache, the beta kit's service and live state ("developerLiveLink") and the
@@ -89,6 +106,36 @@ void AppDelegate::startAutomationBridge()
                                  return panel;
                              },
                              [this] { return m_app.isStoreStarted(); }});
+}
+
+void AppDelegate::askAboutUnreadableSettings(const QString& problem)
+{
+    const Defaults defaults = Defaults::standard();
+    const Result<QString> copy = files::copyAsideOnce(defaults.filePath());
+    const QString text = unreadableSettingsText(defaults.filePath(), problem,
+                                                copy ? std::optional(*copy) : std::nullopt);
+    qCCritical(lcApp).noquote() << text;
+    m_app.store().setStatusMessage(
+        QStringLiteral("⚠️ Settings could not be read — nothing is saved until you choose"));
+    MainWindow::show(MainList::Heute, std::nullopt);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings Could Not Be Read"), text,
+                                QMessageBox::NoButton);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QAbstractButton* fresh = box->addButton(QStringLiteral("Start with Fresh Settings"), QMessageBox::AcceptRole);
+    QAbstractButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
+    box->setEscapeButton(box->addButton(QStringLiteral("Keep the File for Now"), QMessageBox::RejectRole));
+    connect(box, &QMessageBox::buttonClicked, this,
+            [this, fresh, quit, domain = defaults.domain()](QAbstractButton* button) {
+                if (button == fresh) {
+                    Defaults::allowReplacing(domain);
+                    qCWarning(lcApp).noquote()
+                        << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
+                    m_app.showFirstRun();
+                } else if (button == quit) {
+                    QApplication::quit();
+                }
+            });
+    box->open();
 }
 
 void AppDelegate::registerCaptureHotKey()

@@ -33,6 +33,9 @@ private:
     void startTestDrive();
     // The automation bridge (WIBBELT_BRIDGE): the application's side of its providers.
     void startAutomationBridge();
+    // The settings file cannot be read: the window says so and where its copy is, and nothing
+    // is written over it until the user chooses to start afresh (or quits).
+    void askAboutUnreadableSettings(const QString& problem);
     // Runs `step` once the store's start-up has ended (at once when it has).
     void whenStoreStarted(std::function<void()> step);
 

@@ -5,6 +5,7 @@
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/LinkText.h"
+#include "Tavrin/Callouts/RoutingLog.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/Store/CalloutActions.h"
@@ -13,6 +14,7 @@
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace tavrin {
@@ -300,7 +302,16 @@ QCoro::Task<bool> CalloutStore::reopenZuruf(QUuid id)
 void CalloutStore::loadPara(const QString& path)
 {
     m_paraPath = path;
-    m_para = ParaBook::load(path, dates::now());
+    const ParaBook::Loaded loaded = ParaBook::read(path, dates::now());
+    m_para = loaded.book;
+    m_paraGuarded = loaded.guarded();
+    if (loaded.unreadable) {
+        const QString problem = QStringLiteral("⚠️ PARA book unreadable, ")
+            + (loaded.keptAs ? QStringLiteral("kept as ") + QFileInfo(*loaded.keptAs).fileName()
+                             : QStringLiteral("no copy kept, so it is not overwritten"));
+        m_store.setStatusMessage(problem);
+        qCWarning(lcRouting).noquote() << problem << "-" << path;
+    }
     ++m_bookGeneration;
     Q_EMIT paraChanged();
 }
@@ -325,6 +336,13 @@ bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
 
 bool CalloutStore::savePara()
 {
+    // An unreadable file is replaced only once a copy of it is kept.
+    if (m_paraGuarded && QFileInfo::exists(m_paraPath) && !ParaBook::keepAside(m_paraPath, dates::now())) {
+        m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: no copy of the unreadable ") + m_paraPath
+                                 + QStringLiteral(" could be kept"));
+        return false;
+    }
+    m_paraGuarded = false;
     // The change stays in memory; the next save that succeeds writes it too.
     if (m_para.save(m_paraPath))
         return true;

@@ -183,6 +183,8 @@ private:
     LinkReader m_links;
     std::unique_ptr<CalloutAnswers> m_answers;
     ParaBook m_para;
+    // The PARA file could not be read and no copy of it was kept: it is not replaced until one is.
+    bool m_paraGuarded = false;
     QString m_paraPath;
     // The router of the projects and book it was built from; rebuilt when either moved on.
     mutable std::optional<CalloutRouter> m_router;

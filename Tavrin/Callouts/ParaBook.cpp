@@ -8,6 +8,7 @@
 #include "common/Locations.h"
 #include "common/Uuid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,19 +91,45 @@ QString ParaBook::defaultPath()
 
 ParaBook ParaBook::load(const QString& path, const QDateTime& now)
 {
+    return read(path, now).book;
+}
+
+ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
+{
+    if (!QFileInfo::exists(path))
+        return Loaded{};
+    Loaded loaded;
+    if (const std::optional<QByteArray> bytes = files::readAll(path)) {
+        try {
+            loaded.book = fromJson(json::parseObject(*bytes));
+            return loaded;
+        } catch (const json::DecodeError&) {
+        }
+    }
+    // Kept aside, so that the next save, which replaces the file, loses nothing.
+    loaded.unreadable = true;
+    loaded.keptAs = keepAside(path, now);
+    return loaded;
+}
+
+std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime& now)
+{
     const std::optional<QByteArray> bytes = files::readAll(path);
     if (!bytes)
-        return {};
-    try {
-        return fromJson(json::parseObject(*bytes));
-    } catch (const json::DecodeError&) {
-        // Kept aside, silently, so that the next save, which replaces the file, loses nothing.
-        const QFileInfo info(path);
-        QFile::copy(path,
-                    info.dir().filePath(info.completeBaseName() + QStringLiteral(".broken-")
-                                        + QString::number(now.toSecsSinceEpoch()) + QStringLiteral(".json")));
-        return {};
-    }
+        return std::nullopt;
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QString stem = info.completeBaseName() + QStringLiteral(".broken-");
+    for (const QString& name : folder.entryList({stem + QStringLiteral("*.json")}, QDir::Files))
+        if (files::readAll(folder.filePath(name)) == bytes)
+            return folder.filePath(name);
+    const QString base = stem + QString::number(now.toSecsSinceEpoch());
+    QString target = folder.filePath(base + QStringLiteral(".json"));
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = folder.filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json"));
+    if (!QFile::copy(path, target))
+        return std::nullopt;
+    return target;
 }
 
 bool ParaBook::save(const QString& path) const

@@ -52,9 +52,16 @@ struct ParaBook {
 
     // para.json in the support folder, named for the bundle. Creates nothing.
     static QString defaultPath();
-    // Never fails: a missing file gives an empty book; one that does not decode is copied
-    // aside as "<stem>.broken-<seconds since 1970>.json" first and gives an empty book.
+    // What reading the file found (below).
+    struct Loaded;
+    // Never fails: a missing file gives an empty book; one that cannot be read or decoded is
+    // copied aside (keepAside) and gives an empty book.
+    static Loaded read(const QString& path, const QDateTime& now);
     static ParaBook load(const QString& path, const QDateTime& now);
+    // Copies the file to "<stem>.broken-<seconds since 1970>.json" beside it (a numbered
+    // suffix when that name is taken), or names an earlier copy that holds the same bytes;
+    // absent when no copy could be made.
+    static std::optional<QString> keepAside(const QString& path, const QDateTime& now);
     // Writes the whole book atomically; false when it could not be written.
     bool save(const QString& path) const;
 
@@ -71,6 +78,16 @@ struct ParaBook {
     const Area* areaOf(const QString& projectPath) const;
     Area* areaWithId(const QUuid& id);
     const Area* areaWithId(const QUuid& id) const;
+};
+
+// The book, and for a file that could not be read or decoded (the book is then empty) where it
+// was copied aside, or that no copy could be kept, in which case the file must not be replaced
+// until one is.
+struct ParaBook::Loaded {
+    ParaBook book;
+    bool unreadable = false;
+    std::optional<QString> keptAs;
+    bool guarded() const { return unreadable && !keptAs; }
 };
 
 } // namespace tavrin

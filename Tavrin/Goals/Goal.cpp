@@ -19,7 +19,7 @@ Goal Goal::fromJson(const QJsonValue& value)
     Goal goal;
     goal.id = uuids::required(reader, QStringLiteral("id"));
     goal.text = reader.required<QString>(QStringLiteral("text"));
-    goal.due = internetDate::required(reader, QStringLiteral("due"));
+    goal.due = internetDate::requiredDue(reader, QStringLiteral("due"));
     for (const QString& project : reader.required<std::vector<QString>>(QStringLiteral("projects")))
         goal.projects << project;
     goal.setAt = internetDate::required(reader, QStringLiteral("setAt"));

@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 
 #include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -46,8 +47,22 @@ GoalStore::GoalStore(WibbeltStore& store)
     // The watch has just read the system's calendar: a new day or zone is taken from it.
     DayWatch::follow(store, this, [this] {
         if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
-            m_calendar = watch->calendar();
+            takeCalendar(watch->calendar());
     });
+    // A goal typed into the file by hand shows at once and is not lost by the next change here.
+    m_file.watch([this] { loadGoals(); });
+}
+
+void GoalStore::takeCalendar(LocalCalendar calendar)
+{
+    DueDays::rebase(m_goals, m_calendar, calendar);
+    m_calendar = std::move(calendar);
+}
+
+void GoalStore::catchUp()
+{
+    if (m_file.changedSince())
+        loadGoals();
 }
 
 GoalStore::~GoalStore() = default;
@@ -69,16 +84,20 @@ std::optional<Goal> GoalStore::goal(const QUuid& id) const
 void GoalStore::loadGoals()
 {
     m_goals = m_file.load<Goal>();
+    DueDays::settle(m_goals, m_calendar);
     Q_EMIT goalsChanged();
 }
 
 bool GoalStore::persistGoals()
 {
-    return m_file.save(m_goals);
+    return m_file.save(DueDays::forFile(m_goals, m_calendar));
 }
 
 void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
 {
+    catchUp();
+    // A due is a day: kept as its start, as the file holds it.
+    goal.due = m_calendar.startOfDay(goal.due);
     const QString text = goal.text;
     const auto found = std::find_if(m_goals.begin(), m_goals.end(), [&](const Goal& g) { return g.id == goal.id; });
     if (found != m_goals.end())
@@ -92,25 +111,32 @@ void GoalStore::saveGoal(Goal goal, const std::optional<QString>& message)
 
 void GoalStore::goalReached(const Goal& goal)
 {
-    Goal reached = goal;
+    // A copy: `goal` may be an element of the list that reading the file again replaces.
+    const Goal shown = goal;
+    catchUp();
+    Goal reached = this->goal(shown.id).value_or(shown);
     reached.reachedAt = now();
-    saveGoal(std::move(reached), QStringLiteral("Goal reached: ") + goal.text);
+    saveGoal(std::move(reached), QStringLiteral("Goal reached: ") + shown.text);
 }
 
 void GoalStore::extendGoal(const Goal& goal, int days)
 {
-    const QDateTime base = std::max(m_calendar.startOfDay(now()), m_calendar.startOfDay(goal.due));
+    const Goal shown = goal;
+    catchUp();
+    Goal moved = this->goal(shown.id).value_or(shown);
+    const QDateTime base = std::max(m_calendar.startOfDay(now()), m_calendar.startOfDay(moved.due));
     const QDateTime due = m_calendar.addDays(base, days);
     if (!due.isValid())
         return;
-    Goal moved = goal;
     moved.due = due;
     saveGoal(std::move(moved), QStringLiteral("Goal moved to ") + GoalDates::mediumDay(due, m_calendar));
 }
 
 void GoalStore::deleteGoal(const Goal& goal)
 {
-    std::erase_if(m_goals, [&](const Goal& g) { return g.id == goal.id; });
+    const QUuid id = goal.id;
+    catchUp();
+    std::erase_if(m_goals, [&](const Goal& g) { return g.id == id; });
     Q_EMIT goalsChanged();
     if (persistGoals())
         m_store.setStatusMessage(QStringLiteral("Goal removed"));
@@ -134,6 +160,7 @@ void GoalStore::importProjectGoalsOnce()
             projectGoals.emplace_back(row.path, *row.data->goal);
     }
     m_goals = Goals::imported(projectGoals, now());
+    DueDays::settle(m_goals, m_calendar);
     if (m_goals.empty())
         return;
     Q_EMIT goalsChanged();

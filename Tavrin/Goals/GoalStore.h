@@ -2,8 +2,9 @@
 
 // The store's side of goals: the list the views read, the goal editor's pending request, and
 // the actions that are the only way the application changes goals. Each action rewrites the
-// whole goals file and says what it did on the store's status line. The file is read once at
-// start-up; the goals kept in project records are imported once after a full refresh.
+// whole goals file and says what it did on the store's status line. The file is read at
+// start-up, again whenever it changes on disk, and before an action writes it when it changed
+// since; the goals kept in project records are imported once after a full refresh.
 // GUI thread only; the file is small and written in place, atomically.
 
 #include "Tavrin/Goals/CalendarTodo.h"
@@ -48,7 +49,7 @@ public:
     // A calendar set here stays; else the system's is taken again at each change of day or zone.
     void setCalendar(LocalCalendar calendar)
     {
-        m_calendar = std::move(calendar);
+        takeCalendar(std::move(calendar));
         m_systemCalendar = false;
     }
 
@@ -58,6 +59,8 @@ public:
     std::optional<Goal> goal(const QUuid& id) const;
     // Reads the goals file into the list, reporting what of it could not be read.
     void loadGoals();
+    // What the last reading of the file could not read ("⚠️ Goals file: …"); absent when clean.
+    const std::optional<QString>& loadProblem() const { return m_file.problem(); }
 
     // Replaces the goal with the same id in place, or appends it; then "Goal saved: …" or
     // `message`.
@@ -96,6 +99,11 @@ Q_SIGNALS:
 private:
     // Writes the whole list; on failure shows "⚠️ Goals not saved (…)" and logs it.
     bool persistGoals();
+    // Reads the file again when someone changed it since, so that a change applies to what is
+    // there now and a goal added by hand is kept.
+    void catchUp();
+    // Each goal keeps its due day in the new calendar.
+    void takeCalendar(LocalCalendar calendar);
 
     WibbeltStore& m_store;
     StoredRecordList m_file;

@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/InternetDate.h"
 
 #include "common/Dates.h"
+#include "portfolio-library/GoalsFile.h"
 
 #include <QRegularExpression>
 
@@ -22,6 +23,22 @@ std::optional<QDateTime> optional(const json::ObjectReader& reader, const QStrin
     if (!reader.has(key))
         return std::nullopt;
     return required(reader, key);
+}
+
+QDateTime requiredDue(const json::ObjectReader& reader, const QString& key)
+{
+    const QString text = reader.required<QString>(key);
+    const auto parsed = GoalsFile::parseDue(text);
+    if (!parsed)
+        throw json::DecodeError(key + QStringLiteral(": not a day or an internet date-time: ") + text);
+    return *parsed;
+}
+
+std::optional<QDateTime> optionalDue(const json::ObjectReader& reader, const QString& key)
+{
+    if (!reader.has(key))
+        return std::nullopt;
+    return requiredDue(reader, key);
 }
 
 } // namespace tavrin::internetDate

@@ -16,5 +16,9 @@ namespace tavrin::internetDate {
 QDateTime required(const json::ObjectReader& reader, const QString& key);
 // Missing or null is absent; a text in another form throws json::DecodeError.
 std::optional<QDateTime> optional(const json::ObjectReader& reader, const QString& key);
+// A due: that form or a day alone ("2027-03-01", read as its midnight in UTC); the store
+// settles it on its calendar day (DueDays).
+QDateTime requiredDue(const json::ObjectReader& reader, const QString& key);
+std::optional<QDateTime> optionalDue(const json::ObjectReader& reader, const QString& key);
 
 } // namespace tavrin::internetDate

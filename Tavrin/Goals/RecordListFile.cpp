@@ -25,12 +25,22 @@ RecordListFile::RecordListFile(QString path) : m_path(std::move(path))
 {
 }
 
+bool RecordListFile::changedSince() const
+{
+    // A file gone is no change to take over: the list in memory writes it again.
+    if (!QFileInfo::exists(m_path))
+        return false;
+    return files::readAll(m_path) != m_known;
+}
+
 QJsonArray RecordListFile::readArray(Report& report)
 {
     m_guarded = false;
+    m_known.reset();
     if (!QFileInfo::exists(m_path))
         return {};
     const auto bytes = files::readAll(m_path);
+    m_known = bytes;
     if (!bytes) {
         report.unreadable = true;
         report.problems << QStringLiteral("cannot be read");
@@ -54,7 +64,7 @@ void RecordListFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
-    const auto copy = files::copyAside(m_path, files::AsideStamp::unixSeconds);
+    const auto copy = files::copyAsideOnce(m_path, files::AsideStamp::unixSeconds);
     if (copy) {
         report.keptAs = *copy;
         return;
@@ -67,8 +77,12 @@ Result<void> RecordListFile::write(const QByteArray& data)
 {
     if (m_guarded && !QFileInfo::exists(m_path))
         m_guarded = false; // nothing left to protect
-    if (!m_guarded)
-        return files::writeAtomically(m_path, data);
+    if (!m_guarded) {
+        const Result<void> written = files::writeAtomically(m_path, data);
+        if (written)
+            m_known = data;
+        return written;
+    }
     try {
         const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, files::AsideStamp::unixSeconds);
         if (!replaced)
@@ -77,6 +91,7 @@ Result<void> RecordListFile::write(const QByteArray& data)
         return Result<void>::failure(QString::fromUtf8(error.what()));
     }
     m_guarded = false;
+    m_known = data;
     return Result<void>::success();
 }
 

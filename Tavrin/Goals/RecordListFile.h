@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tavrin {
@@ -38,6 +39,10 @@ public:
     // True while the file on disk holds what the last load could not read and no copy of it
     // exists: every write is refused then, until a copy can be made.
     bool guarded() const { return m_guarded; }
+    // True when the file holds something else than what the last load read or the last save
+    // wrote: someone changed it by hand or another program wrote it. A file that is gone is
+    // no change (the next save writes it again).
+    bool changedSince() const;
 
     // Absent or empty file: no records and a clean report.
     template <typename Record>
@@ -73,6 +78,8 @@ private:
 
     QString m_path;
     bool m_guarded = false;
+    // The bytes last read or written; absent for a file that was not there.
+    std::optional<QByteArray> m_known;
 };
 
 } // namespace tavrin

@@ -3,11 +3,17 @@
 // The store's side of a record list file (the goals, the to-dos): loads and saves through
 // RecordListFile and tells the user what went wrong. What a load could not read shows as
 // "⚠️ <Noun> file: …", a failed write as "⚠️ <Noun> not saved (…)"; both go to the log too.
-// GUI thread only.
+// The user may edit the file by hand: the list notices a change on disk (watch, changedSince)
+// so that the store reads it again before its next write. GUI thread only.
 
 #include "Tavrin/Goals/RecordListFile.h"
 
+#include <QFileSystemWatcher>
 #include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include <vector>
 
@@ -23,6 +29,9 @@ public:
     StoredRecordList(WibbeltStore& store, QString path, QString noun, QString logName);
 
     const QString& path() const { return m_file.path(); }
+    // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for
+    // the list to keep showing; absent after a clean load.
+    const std::optional<QString>& problem() const { return m_problem; }
 
     template <typename Record>
     std::vector<Record> load()
@@ -33,6 +42,12 @@ public:
         return records;
     }
 
+    // True when someone else changed the file since this list last read or wrote it.
+    bool changedSince() const { return m_file.changedSince(); }
+    // Calls `changed` when the file changes on disk by another hand (an editor, another
+    // program), also when it is replaced or removed; this list's own writes do not call it.
+    void watch(std::function<void()> changed);
+
     // False when the file was not written; the list in memory is the caller's to keep.
     template <typename Record>
     bool save(const std::vector<Record>& records)
@@ -41,6 +56,8 @@ public:
     }
 
 private:
+    // Watches the folder and the file, as far as they exist now.
+    void keepWatching();
     void reportLoad(const RecordListFile::Report& report);
     bool reportSave(const Result<void>& written);
 
@@ -48,6 +65,8 @@ private:
     RecordListFile m_file;
     QString m_noun;
     QString m_logName;
+    std::optional<QString> m_problem;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };
 
 } // namespace tavrin

@@ -18,7 +18,7 @@ Todo Todo::fromJson(const QJsonValue& value)
     Todo todo;
     todo.id = uuids::required(reader, QStringLiteral("id"));
     todo.text = reader.required<QString>(QStringLiteral("text"));
-    todo.due = internetDate::optional(reader, QStringLiteral("due"));
+    todo.due = internetDate::optionalDue(reader, QStringLiteral("due"));
     todo.note = reader.optional<QString>(QStringLiteral("note"));
     todo.project = reader.optional<QString>(QStringLiteral("project"));
     todo.mail = reader.optional<QString>(QStringLiteral("mail"));

@@ -18,16 +18,29 @@ bool TodoDraft::canSave() const
     return !text.trimmed().isEmpty();
 }
 
-std::optional<Todo> TodoDraft::saved(const Todo& base, const LocalCalendar& calendar) const
+std::optional<Todo> TodoDraft::saved(const Todo& opened, const Todo& current, const LocalCalendar& calendar) const
 {
     if (!canSave())
         return std::nullopt;
-    Todo todo = base;
-    todo.text = text.trimmed();
-    todo.due = hasDate ? std::optional(calendar.startOfDay(due)) : std::nullopt;
+    // Compared day by day: the editor shows days, so an unchanged day is no change.
+    Todo before = opened;
+    if (before.due)
+        before.due = calendar.startOfDay(*before.due);
+    Todo edited = opened;
+    edited.text = text.trimmed();
+    edited.due = hasDate ? std::optional(calendar.startOfDay(due)) : std::nullopt;
     const QString trimmedNote = note.trimmed();
-    todo.note = trimmedNote.isEmpty() ? std::nullopt : std::optional(trimmedNote);
-    todo.project = project;
+    edited.note = trimmedNote.isEmpty() ? std::nullopt : std::optional(trimmedNote);
+    edited.project = project;
+    Todo todo = current;
+    if (edited.text != opened.text)
+        todo.text = edited.text;
+    if (edited.due != before.due)
+        todo.due = edited.due;
+    if (edited.note != opened.note)
+        todo.note = edited.note;
+    if (edited.project != opened.project)
+        todo.project = edited.project;
     return todo;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the to-do editor holds while the user writes: the text, whether and on which day the
-// to-do is due, its note and project. Filled from the to-do being edited; saving builds the
-// to-do from it, changing nothing else of the record (id, mail, creation, done state and
-// reminder mark go through as they came).
+// to-do is due, its note and project. Filled from the to-do being edited; saving applies only
+// the fields the user changed to the to-do as it stands by then, so that what changed
+// meanwhile (done, a reminder, a hand edit of the file) is kept.
 
 #include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/Todo.h"
@@ -29,9 +29,14 @@ struct TodoDraft {
 
     // False while the text is blank.
     bool canSave() const;
-    // `base` with the trimmed text, the start of the due day (or none), the trimmed note (none
-    // when blank) and the project; none while the text is blank.
-    std::optional<Todo> saved(const Todo& base, const LocalCalendar& calendar) const;
+    // `current` with each field the user changed from `opened` (the to-do the editor was filled
+    // from): the trimmed text, the start of the due day (or none), the trimmed note (none when
+    // blank), the project. None while the text is blank.
+    std::optional<Todo> saved(const Todo& opened, const Todo& current, const LocalCalendar& calendar) const;
+    std::optional<Todo> saved(const Todo& opened, const LocalCalendar& calendar) const
+    {
+        return saved(opened, opened, calendar);
+    }
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/TodoStore.h"
 
 #include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
@@ -61,8 +62,22 @@ TodoStore::TodoStore(WibbeltStore& store)
     // The watch has just read the system's calendar: a new day or zone is taken from it.
     DayWatch::follow(store, this, [this] {
         if (const DayWatch* watch = m_store.findSlice<DayWatch>(); watch && m_systemCalendar)
-            m_calendar = watch->calendar();
+            takeCalendar(watch->calendar());
     });
+    // A to-do typed into the file by hand shows at once and is not lost by the next change here.
+    m_file.watch([this] { loadTodos(); });
+}
+
+void TodoStore::takeCalendar(LocalCalendar calendar)
+{
+    DueDays::rebase(m_todos, m_calendar, calendar);
+    m_calendar = std::move(calendar);
+}
+
+void TodoStore::catchUp()
+{
+    if (m_file.changedSince())
+        loadTodos();
 }
 
 TodoStore::~TodoStore() = default;
@@ -101,6 +116,7 @@ std::optional<QString> TodoStore::projectName(const std::optional<QString>& path
 void TodoStore::loadTodos()
 {
     m_todos = m_file.load<Todo>();
+    DueDays::settle(m_todos, m_calendar);
     changed();
 }
 
@@ -113,7 +129,7 @@ void TodoStore::changed()
 
 bool TodoStore::persistTodos()
 {
-    return m_file.save(m_todos);
+    return m_file.save(DueDays::forFile(m_todos, m_calendar));
 }
 
 Todo TodoStore::freshTodo(const QString& text, const std::optional<QDateTime>& due) const
@@ -142,8 +158,19 @@ void TodoStore::newTodoFromCalendar(const std::optional<QDateTime>& due)
     setTodoSheet(TodoSheetRequest{QUuid::createUuid(), std::move(todo), true});
 }
 
+void TodoStore::saveDraft(Todo opened, const TodoDraft& draft)
+{
+    catchUp();
+    if (std::optional<Todo> saved = draft.saved(opened, todo(opened.id).value_or(opened), m_calendar))
+        saveTodo(std::move(*saved));
+}
+
 void TodoStore::saveTodo(Todo todo)
 {
+    catchUp();
+    // A due is a day: kept as its start, as the file holds it.
+    if (todo.due)
+        todo.due = m_calendar.startOfDay(*todo.due);
     const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == todo.id; });
     if (found != m_todos.end()) {
         if (found->due != todo.due)
@@ -156,8 +183,11 @@ void TodoStore::saveTodo(Todo todo)
     persistTodos();
 }
 
-void TodoStore::setTodoDone(const QUuid& id, bool done)
+void TodoStore::setTodoDone(const QUuid& todoId, bool done)
 {
+    // A copy: the id may belong to an element of the list that reading the file again replaces.
+    const QUuid id = todoId;
+    catchUp();
     const auto found = std::find_if(m_todos.begin(), m_todos.end(), [&](const Todo& t) { return t.id == id; });
     if (found == m_todos.end())
         return;
@@ -166,8 +196,10 @@ void TodoStore::setTodoDone(const QUuid& id, bool done)
     persistTodos();
 }
 
-void TodoStore::deleteTodo(const QUuid& id)
+void TodoStore::deleteTodo(const QUuid& todoId)
 {
+    const QUuid id = todoId;
+    catchUp();
     std::erase_if(m_todos, [&](const Todo& t) { return t.id == id; });
     changed();
     persistTodos();
@@ -175,6 +207,7 @@ void TodoStore::deleteTodo(const QUuid& id)
 
 void TodoStore::markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at)
 {
+    catchUp();
     for (Todo& todo : m_todos) {
         if (ids.contains(todo.id))
             todo.remindedAt = at;

@@ -4,11 +4,13 @@
 // operations that are the only way the application changes to-dos, and the reminder of due
 // to-dos that the daily check runs. Each change rewrites the whole to-do file; a failed write is
 // logged and shown on the status line, the list in memory stays and the next change writes it
-// all again. The file is read once at start-up. GUI thread only.
+// all again. The file is read at start-up, again whenever it changes on disk, and before a
+// change writes it when it changed since. GUI thread only.
 
 #include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/Goals/Todo.h"
+#include "Tavrin/Goals/TodoDraft.h"
 #include "Tavrin/Goals/TodoSheetRequest.h"
 
 #include <QCoro/QCoroTask>
@@ -48,7 +50,7 @@ public:
     // A calendar set here stays; else the system's is taken again at each change of day or zone.
     void setCalendar(LocalCalendar calendar)
     {
-        m_calendar = std::move(calendar);
+        takeCalendar(std::move(calendar));
         m_systemCalendar = false;
     }
     // Where reminders post; without one, a reminder counts as refused.
@@ -61,6 +63,8 @@ public:
     std::optional<QString> projectName(const std::optional<QString>& path) const;
     // Reads the to-do file into the list, reporting what of it could not be read.
     void loadTodos();
+    // What the last reading of the file could not read ("⚠️ To-dos file: …"); absent when clean.
+    const std::optional<QString>& loadProblem() const { return m_file.problem(); }
 
     // Asks for the editor with a new to-do, due then or else at the start of tomorrow; the
     // list changes only when the editor saves it.
@@ -72,9 +76,12 @@ public:
     // Replaces the to-do with the same id in place, or appends it. A changed due date clears
     // its reminder mark, so that it is reminded again when due.
     void saveTodo(Todo todo);
+    // The editor's save: the fields the user changed from `opened` go onto the to-do as it
+    // stands now (the file read again first when it changed on disk).
+    void saveDraft(Todo opened, const TodoDraft& draft);
     // Done renews the time also for a done to-do; an unknown id changes and writes nothing.
-    void setTodoDone(const QUuid& id, bool done);
-    void deleteTodo(const QUuid& id);
+    void setTodoDone(const QUuid& todoId, bool done);
+    void deleteTodo(const QUuid& todoId);
     // Posts one notification for the due to-dos not reminded yet and marks them; when posting
     // fails the marks are taken back, so that the next pass tries again.
     QCoro::Task<> notifyDueTodos();
@@ -93,6 +100,11 @@ Q_SIGNALS:
 
 private:
     void changed();
+    // Reads the file again when someone changed it since, so that a change applies to what is
+    // there now and a to-do added by hand is kept.
+    void catchUp();
+    // Each to-do keeps its due day in the new calendar.
+    void takeCalendar(LocalCalendar calendar);
     // A new to-do created now, due then or at the start of tomorrow.
     Todo freshTodo(const QString& text, const std::optional<QDateTime>& due) const;
     // Writes the whole list; on failure shows "⚠️ To-dos not saved (…)" and logs it.

@@ -121,4 +121,14 @@ QCoro::Task<std::optional<DeleteRun>> DeleteRun::gather(WibbeltStore& store, QUu
     co_return run;
 }
 
+DeletePlan DeleteRun::plan(bool forkTicked, bool volumesTicked) const
+{
+    DeletePlan plan{
+        id,     warning.remoteSlug,    fork.has_value(),
+        traces, warning.removesDocker, volumesTicked && warning.removesDocker && !warning.volumes.isEmpty()};
+    if (fork && forkTicked)
+        plan.remoteSlug = fork->slug;
+    return plan;
+}
+
 } // namespace tavrin

@@ -6,6 +6,7 @@
 // whether GitHub says it is the user's own (asked on a worker at the same time). One run at a
 // time: a second ask while one gathers is refused, as a second click on "Delete…" would be.
 
+#include "Tavrin/Lifecycle/DeletePlan.h"
 #include "Tavrin/Lifecycle/DeleteWarning.h"
 
 #include <QCoro/QCoroTask>
@@ -34,6 +35,10 @@ struct DeleteRun final {
     // outside its folder…", and clears it afterwards. `forkCheck` false never asks GitHub.
     static QCoro::Task<std::optional<DeleteRun>> gather(WibbeltStore& store, QUuid id, bool forkCheck = true);
     static bool gathering();
+
+    // What the confirmation promised, with the user's choices in its boxes: the own fork goes
+    // only while its box is ticked, volumes only when theirs is.
+    DeletePlan plan(bool forkTicked, bool volumesTicked) const;
 };
 
 } // namespace tavrin

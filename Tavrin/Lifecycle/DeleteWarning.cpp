@@ -85,6 +85,7 @@ DeleteWarning DeleteWarning::of(const Input& input)
     } else if (input.slug) {
         lines << QStringLiteral("The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be "
                                 "undone.");
+        warning.remoteSlug = input.slug;
     } else {
         // Without a GitHub repository nothing is deleted on GitHub, so the alert must not say so.
         lines << QStringLiteral("The folder goes to the Trash (recoverable).");
@@ -99,7 +100,8 @@ DeleteWarning DeleteWarning::of(const Input& input)
         lines << QStringLiteral("Careful, local only — afterwards only in the Trash, on no remote: ") + *localOnly
                 + QLatin1Char('.');
     lines << CloudTraceScanner::dialogLines(input.traces, 4);
-    const std::vector<DockerRefs> refs = dockerRefs(input.traces, fork || !input.notYours);
+    warning.removesDocker = fork || !input.notYours;
+    const std::vector<DockerRefs> refs = dockerRefs(input.traces, warning.removesDocker);
     if (std::any_of(refs.begin(), refs.end(), [](const DockerRefs& ref) { return !ref.containers.isEmpty(); }))
         lines << QStringLiteral("The Docker containers are removed too.");
     lines << QStringLiteral("The name is on the clipboard — type it or paste it (⌘V).");

@@ -25,6 +25,11 @@ struct DeleteWarning final {
     QStringList volumes;
     // Something outside the folder waits, so the dialog offers "Clear Up First".
     bool clearUpFirst = false;
+    // The repository the text says is deleted on GitHub without a box to tick; with an own
+    // fork that is `forkCheckbox`'s.
+    std::optional<QString> remoteSlug;
+    // The text offers the Docker leftovers for removal (the user's own project or fork).
+    bool removesDocker = false;
 
     struct Input {
         QString projectName;

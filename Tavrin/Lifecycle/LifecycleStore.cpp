@@ -174,8 +174,13 @@ LifecycleOutcome deleteConfirmed(const QString& path, const std::optional<QStrin
     if (!confirm)
         return ProjectLifecycle::deleteProject(path, githubUrl);
     const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
-    if (!remote.unconfirmed)
-        return ProjectLifecycle::deleteProject(path, remote.url);
+    if (!remote.unconfirmed) {
+        LifecycleOutcome outcome = ProjectLifecycle::deleteProject(path, remote.url);
+        if (outcome.ok && githubUrl && !remote.url)
+            outcome.message += separator + QStringLiteral("GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
+                + QStringLiteral(" stays: GitHub says it is a fork or not yours");
+        return outcome;
+    }
     // gh's own word (missing, signed out, no delete right) says more than an unanswered question.
     if (const auto blocker = ProjectLifecycle::githubDeleteBlocker())
         return {false, QStringLiteral("Nothing deleted: ") + *blocker, std::nullopt};
@@ -436,10 +441,9 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     co_await reload();
 }
 
-QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork,
-                                            std::optional<std::vector<CloudTrace>> traces, bool removeVolumes)
+QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
 {
-    const auto found = project(id);
+    const auto found = project(plan.id);
     if (!found)
         co_return;
     if (isWatchFolder(found->path)) {
@@ -447,16 +451,26 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
                                  + QStringLiteral(" is a watched folder — it can’t be deleted"));
         co_return;
     }
-    // A fork found by the dialog's lookup or listed by the inventory, or someone else's
-    // repository, stays on GitHub unless the user ticked that very fork for deletion.
-    const bool foreign = standing(id).notYours();
-    const bool notYours = isOwnFork || foreign;
-    const std::optional<QString> recordUrl = recordGithubUrl(id);
+    // The plan's repository goes only when it is this project's remote, and the project's own
+    // repository only when the inventory lists it neither as a fork nor as someone else's and
+    // GitHub confirms it below. What these checks leave out the status line says.
+    const std::optional<QString> recordUrl = recordGithubUrl(plan.id);
     const auto recordSlug = recordUrl ? RepoOwnership::repoSlug(*recordUrl) : std::nullopt;
-    const bool forkMatch = ownFork && recordSlug && recordSlug->toLower() == ownFork->slug.toLower();
-    const std::optional<QString> githubUrl = !notYours || forkMatch ? recordUrl : std::nullopt;
+    const bool foreign = standing(plan.id).notYours();
+    std::optional<QString> githubUrl;
+    QStringList leftOut;
+    if (plan.remoteSlug) {
+        if (!recordSlug || recordSlug->toLower() != plan.remoteSlug->toLower())
+            leftOut << QStringLiteral("GitHub repo ") + *plan.remoteSlug
+                    + QStringLiteral(" stays: it is not this project’s remote");
+        else if (!plan.ownFork && foreign)
+            leftOut << QStringLiteral("GitHub repo ") + *plan.remoteSlug
+                    + QStringLiteral(" stays: it is a fork or not yours");
+        else
+            githubUrl = recordUrl;
+    }
     // Someone else's containers are never touched; the user's own fork's are.
-    const bool mayRemoveDocker = forkMatch || !foreign || isOwnFork;
+    const bool removeDocker = plan.removeDocker && (plan.ownFork || !foreign);
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + found->name + QStringLiteral("…"));
 
     QPointer self(this);
@@ -465,14 +479,14 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
         LifecycleOutcome outcome;
         DockerSweep docker;
     };
-    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !forkMatch,
+    // An own fork was confirmed by GitHub when the confirmation opened; the project's own
+    // repository is asked about again now.
+    const std::function<Deletion()> remove = [path = found->path, githubUrl, confirm = !plan.ownFork,
                                               me = config.githubUsername, orgs = config.githubOrgs,
-                                              traces = std::move(traces), removeVolumes, mayRemoveDocker] {
-        // Scanned before anything moves: the Compose files are read from the folder.
-        std::vector<CloudTrace> found = traces ? *traces : CloudTraceScanner::projectTraces(path);
+                                              traces = std::move(plan.traces), volumes = plan.removeVolumes,
+                                              removeDocker] {
         Deletion deletion{deleteConfirmed(path, githubUrl, confirm, me, orgs), {}};
-        deletion.docker = deletion.outcome.ok && mayRemoveDocker ? sweepDocker(std::move(found), removeVolumes)
-                                                                 : DockerSweep{std::move(found), {}};
+        deletion.docker = deletion.outcome.ok && removeDocker ? sweepDocker(traces, volumes) : DockerSweep{traces, {}};
         return deletion;
     };
     const Deletion deletion = co_await runOnIoPool(remove);
@@ -483,14 +497,15 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
         m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name + QStringLiteral(": ") + outcome.message);
         log(QtCriticalMsg, QStringLiteral("delete ") + found->name + QStringLiteral(": ") + outcome.message);
     } else {
+        const QString message = (QStringList{outcome.message} + leftOut).join(separator);
         m_store.setStatusMessage(outcome.remoteDone == false
                                      ? QStringLiteral("⚠️ ") + found->name + QStringLiteral(" only half deleted — ")
-                                         + outcome.message
+                                         + message
                                      : QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
-                                         + (QStringList{outcome.message} + deletion.docker.notes).join(separator));
+                                         + (QStringList{message} + deletion.docker.notes).join(separator));
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
-        log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + outcome.message);
+        log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + message);
         if (!deletion.docker.left.empty())
             log(QtInfoMsg,
                 QStringLiteral("left outside ") + found->name + QStringLiteral(": ") + traceIds(deletion.docker.left));
@@ -498,30 +513,20 @@ QCoro::Task<> LifecycleStore::deleteProject(QUuid id, std::optional<OwnFork> own
     co_await reload();
 }
 
-QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork, bool removeVolumes)
+QCoro::Task<> LifecycleStore::cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork)
 {
     const auto found = project(id);
     if (!found || traces.empty())
-        co_return;
-    const bool mayRemoveDocker = isOwnFork || !standing(id).notYours();
-    DockerSweep sweep{traces, {}};
-    if (mayRemoveDocker && std::any_of(traces.begin(), traces.end(), &CloudTraceScanner::hasDockerWork)) {
-        m_store.setStatusMessage(QStringLiteral("Removing Docker leftovers of ") + found->name + QStringLiteral("…"));
-        QPointer self(this);
-        const std::function<DockerSweep()> job = [traces = std::move(traces), removeVolumes] {
-            return sweepDocker(traces, removeVolumes);
-        };
-        sweep = co_await runOnIoPool(job);
-        if (!self)
-            co_return;
-    }
-    QStringList parts = sweep.notes;
-    if (!sweep.left.empty())
-        parts << QStringLiteral("still to clear up: ") + traceIds(sweep.left);
-    m_store.setStatusMessage(
-        QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — ")
-        + (parts.isEmpty() ? QStringLiteral("nothing left outside its folder") : parts.join(separator)));
-    log(QtInfoMsg, QStringLiteral("clean up first ") + found->name + QStringLiteral(": ") + parts.join(separator));
+        return nothing();
+    // Nothing is removed here: the user clears each trace up where it lives, and Docker
+    // leftovers go only from the clean-up list, one trace at a time.
+    const bool foreign = !isOwnFork && standing(id).notYours();
+    m_store.setStatusMessage(QStringLiteral("🧹 ") + found->name + QStringLiteral(" stays — still to clear up: ")
+                             + traceIds(traces));
+    log(QtInfoMsg,
+        QStringLiteral("clean up first ") + found->name + (foreign ? QStringLiteral(" (not yours)") : QString())
+            + QStringLiteral(": ") + traceIds(traces));
+    return nothing();
 }
 
 QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> rows)

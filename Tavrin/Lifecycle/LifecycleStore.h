@@ -7,6 +7,7 @@
 // only once it succeeded, a failed one as "⚠️ … not saved".
 
 #include "Tavrin/Lifecycle/CloudTrace.h"
+#include "Tavrin/Lifecycle/DeletePlan.h"
 #include "Tavrin/Lifecycle/LifecycleState.h"
 #include "Tavrin/Lifecycle/OwnFork.h"
 #include "Tavrin/Lifecycle/RepoStanding.h"
@@ -58,17 +59,14 @@ public:
     // Retires the project and moves it into _Archive; only the user's own repository (no fork)
     // is archived on GitHub.
     QCoro::Task<> archiveProject(QUuid id);
-    // Moves the folder to the Trash and deletes the repository on GitHub when it is the user's
-    // own, or when `ownFork` names it (the user chose to delete the fork as well). Then, for the
-    // user's own project or fork, removes the Docker containers of `traces` (scanned first when
-    // absent) and, with `removeVolumes`, their volumes that belong to this folder alone.
-    QCoro::Task<> deleteProject(QUuid id, std::optional<OwnFork> ownFork, bool isOwnFork,
-                                std::optional<std::vector<CloudTrace>> traces = std::nullopt,
-                                bool removeVolumes = false);
-    // The project stays; what it left outside its folder is cleared up first: the Docker
-    // leftovers of the user's own project or fork are removed (volumes only with
-    // `removeVolumes`), and the status line names what the user still has to clear up.
-    QCoro::Task<> cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork, bool removeVolumes = false);
+    // Carries out what the delete confirmation promised: the folder goes to the Trash, the
+    // plan's repository on GitHub only while it is the project's remote, listed as no fork and
+    // (unless it is the user's confirmed own fork) confirmed by GitHub now as the user's own;
+    // the plan's Docker leftovers only for the user's own project or fork. Never more.
+    QCoro::Task<> deleteProject(DeletePlan plan);
+    // The project stays and nothing is removed: the status line and the log name what it holds
+    // outside its folder, for the user to clear up first.
+    QCoro::Task<> cleanUpFirst(QUuid id, std::vector<CloudTrace> traces, bool isOwnFork);
 
     // Moves each decided project's folder into _Archive beside it, one after the other, and
     // archives its GitHub repository only when the archive rule allows it (the user's own, no

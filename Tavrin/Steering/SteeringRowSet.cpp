@@ -164,7 +164,10 @@ SteeringItem buildRow(const FolderCache& row, const Tables& t, const SteeringInp
     const bool own = origin == RepoOrigin::OwnPersonal || origin == RepoOrigin::OwnOrg;
     const auto slug = url ? RepoOwnership::repoSlug(*url) : std::nullopt;
     const InventoryRepo* slugRepo = slug ? t.reposBySlug.value(slug->toLower()) : nullptr;
-    const InventoryRepo* matched = slugRepo ? slugRepo : t.reposByName.value(row.displayName.toLower());
+    // A repository on GitHub is only ever the one with its owner and name: another owner's
+    // repository of the same name says nothing about it. Only a project with no GitHub remote
+    // is matched by name.
+    const InventoryRepo* matched = slug ? slugRepo : t.reposByName.value(row.displayName.toLower());
     const auto scannedAt = data && data->scan && data->scan->git ? std::optional(data->scan->git->at) : std::nullopt;
 
     Signals s;

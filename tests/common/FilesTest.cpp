@@ -163,8 +163,14 @@ private Q_SLOTS:
         QVERIFY(domain.value("a").isUndefined());
         QCOMPARE(domain.value("b").toString(), QString("two"));
 
+        // Garbage is not written over until the user chooses to start afresh; then a copy is kept.
         test::writeFile(domain.filePath(), "garbage");
+        QVERIFY(domain.readProblem());
+        QVERIFY(!domain.setValue("c", true));
+        QCOMPARE(test::readFile(domain.filePath()), QByteArray("garbage"));
+        Defaults::allowReplacing(domain.domain());
         QVERIFY(domain.setValue("c", true));
+        QVERIFY(!domain.readProblem());
         const auto copies =
             QDir(QFileInfo(domain.filePath()).absolutePath()).entryList({"org.example.test.json.unreadable-*"});
         QCOMPARE(copies.size(), 1);
@@ -218,6 +224,7 @@ private Q_SLOTS:
     {
         Defaults domain(nameWithoutRoomForACopy());
         test::writeFile(domain.filePath(), "garbage");
+        Defaults::allowReplacing(domain.domain());
         QVERIFY_THROWS_EXCEPTION(GuardedWriteError, domain.setValue("c", true));
         QCOMPARE(test::readFile(domain.filePath()), QByteArray("garbage"));
         QVERIFY(logText().contains("no copy of it could be kept"));

@@ -24,29 +24,34 @@ private Q_SLOTS:
     void nearestOpen_data()
     {
         QTest::addColumn<QByteArray>("goals");
-        QTest::addColumn<QString>("expected"); // "text @ due" or "none"
+        QTest::addColumn<QString>("expected"); // "text @ due day" or "none"
         const QByteArray p = "\"projects\":[\"PROJECT\"]";
         QTest::newRow("earliest open") << QByteArray("[{\"text\":\"late\",\"due\":\"2025-07-01T00:00:00Z\"," + p
                                                      + "},"
                                                        "{\"text\":\"early\",\"due\":\"2025-06-01T00:00:00Z\","
                                                      + p + ",\"id\":\"x\"}]")
-                                       << "early @ 2025-06-01T00:00:00Z";
+                                       << "early @ 2025-06-01";
         QTest::newRow("reached goal skipped") << QByteArray(
             "[{\"text\":\"done\",\"due\":\"2025-01-01T00:00:00Z\",\"reachedAt\":\"2025-01-02T00:00:00Z\"," + p
             + "},"
               "{\"text\":\"open\",\"due\":\"2025-06-01T00:00:00Z\","
-            + p + ",\"reachedAt\":null}]") << "open @ 2025-06-01T00:00:00Z";
+            + p + ",\"reachedAt\":null}]") << "open @ 2025-06-01";
         QTest::newRow("tie keeps file order") << QByteArray("[{\"text\":\"first\",\"due\":\"2025-06-01T00:00:00Z\"," + p
                                                             + "},"
                                                               "{\"text\":\"second\",\"due\":\"2025-06-01T00:00:00Z\","
                                                             + p + "}]")
-                                              << "first @ 2025-06-01T00:00:00Z";
-        QTest::newRow("offset converted")
-            << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T10:00:00+02:00\"," + p + "}]")
-            << "t @ 2025-06-01T08:00:00Z";
-        QTest::newRow("one goal without due spoils the file")
+                                              << "first @ 2025-06-01";
+        // A local midnight written in Berlin names the same day read in New York.
+        QTest::newRow("Berlin midnight of an older file")
+            << QByteArray("[{\"text\":\"t\",\"due\":\"2025-05-31T22:00:00Z\"," + p + "}]") << "t @ 2025-06-01";
+        QTest::newRow("a day alone") << QByteArray("[{\"text\":\"t\",\"due\":\"2027-03-01\"," + p + "}]")
+                                     << "t @ 2027-03-01";
+        QTest::newRow("one goal without due costs only itself")
             << QByteArray("[{\"text\":\"a\",\"due\":\"2025-06-01T00:00:00Z\"," + p + "},{\"text\":\"b\"," + p + "}]")
-            << "none";
+            << "a @ 2025-06-01";
+        QTest::newRow("an unreadable goal before a readable one") << QByteArray(
+            "[{\"text\":\"a\",\"due\":\"soon\"," + p + "},{\"text\":\"b\",\"due\":\"2025-08-01\"," + p + "}]")
+                                                                  << "b @ 2025-08-01";
         QTest::newRow("fractional seconds refused")
             << QByteArray("[{\"text\":\"t\",\"due\":\"2025-06-01T00:00:00.5Z\"," + p + "}]") << "none";
         QTest::newRow("other project") << QByteArray(
@@ -65,8 +70,45 @@ private Q_SLOTS:
         QFile::link(project, dir.path() + "/link");
         const QString file = dir.path() + "/goals.json";
         test::writeFile(file, goals.replace("PROJECT", (dir.path() + "/link").toUtf8()));
-        const auto goal = GoalsFile::nearestOpen(project, file);
-        QCOMPARE(goal ? goal->first + " @ " + goal->second : QStringLiteral("none"), expected);
+        const auto goal = GoalsFile::nearestOpen(project, file, QTimeZone("America/New_York"));
+        QCOMPARE(goal ? goal->first + " @ " + goal->second.toString(Qt::ISODate) : QStringLiteral("none"), expected);
+    }
+
+    // The day a stored due names, read in any zone.
+    void dueDays_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("written day, read in New York") << "2027-03-05T00:00:00Z"
+                                                       << "America/New_York"
+                                                       << "2027-03-05";
+        QTest::newRow("written day, read in Tokyo") << "2027-03-05T00:00:00Z"
+                                                    << "Asia/Tokyo"
+                                                    << "2027-03-05";
+        QTest::newRow("Berlin midnight, read in Berlin") << "2027-03-04T23:00:00Z"
+                                                         << "Europe/Berlin"
+                                                         << "2027-03-05";
+        QTest::newRow("Berlin midnight, read in New York") << "2027-03-04T23:00:00Z"
+                                                           << "America/New_York"
+                                                           << "2027-03-05";
+        QTest::newRow("New York midnight, read in Berlin") << "2027-03-05T05:00:00Z"
+                                                           << "Europe/Berlin"
+                                                           << "2027-03-05";
+        QTest::newRow("a day alone") << "2027-03-05"
+                                     << "Pacific/Honolulu"
+                                     << "2027-03-05";
+    }
+    void dueDays()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, zone);
+        QFETCH(QString, day);
+        const auto parsed = GoalsFile::parseDue(stored);
+        QVERIFY(parsed);
+        QCOMPARE(GoalsFile::dueDay(*parsed, QTimeZone(zone.toUtf8())).toString(Qt::ISODate), day);
+        QCOMPARE(GoalsFile::dueDay(GoalsFile::storedDue(QDate::fromString(day, Qt::ISODate)), QTimeZone(zone.toUtf8())),
+                 QDate::fromString(day, Qt::ISODate));
     }
 
     void missingGoalsFile() { QVERIFY(!GoalsFile::nearestOpen("/p", test::homeDir() + "/nothing.json")); }

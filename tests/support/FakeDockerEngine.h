@@ -29,6 +29,10 @@ public:
     // Takes docker off the search path, as on a machine without it.
     void uninstall() const;
 
+    // The folder that holds the fake docker, for a program started with a search path of its own.
+    QString toolFolder() const { return m_tools; }
+    QString stateFolder() const { return m_folder; }
+
     QStringList containers() const;
     QStringList volumes() const;
     // Each call's arguments, in order.

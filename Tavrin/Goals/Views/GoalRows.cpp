@@ -31,13 +31,18 @@ ListRow listRow(const GoalStore& goals, const Goal& goal, const QDateTime& now)
 std::vector<ListRow> listLines(const GoalStore& goals, const QDateTime& now)
 {
     std::vector<ListRow> lines;
+    // What the file held and could not be read stays in sight above the list, not only on the
+    // status line, which the next message replaces.
+    if (const auto& problem = goals.loadProblem())
+        lines.push_back(ListRow::warningLine(*problem));
+    const std::size_t warnings = lines.size();
     for (const GoalSection& section : Goals::timeline(goals.goals(), now, goals.calendar())) {
         const QString title = goalBucketTitle(section.bucket);
         lines.push_back(ListRow::section(QStringLiteral("section:") + title, title));
         for (const GoalEntry& entry : section.entries)
             lines.push_back(listRow(goals, entry.goal, now));
     }
-    if (lines.empty())
+    if (lines.size() == warnings)
         lines.push_back(ListRow::emptyLine(QStringLiteral("No goal yet. What do you want to reach, and by when?"),
                                            QStringLiteral("flag")));
     lines.push_back(newGoalLine());

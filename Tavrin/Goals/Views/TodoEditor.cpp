@@ -219,10 +219,11 @@ void TodoEditor::chooseProject(const std::optional<QString>& path)
 
 void TodoEditor::save()
 {
-    const std::optional<Todo> todo = m_draft.saved(m_request.todo, m_todos.calendar());
-    if (!todo)
+    if (!m_draft.canSave())
         return; // a blank text: the sheet stays open
-    m_todos.saveTodo(*todo);
+    // Applied to the to-do as it stands now: a reminder or "done" set while the editor was
+    // open stays.
+    m_todos.saveDraft(m_request.todo, m_draft);
     releaseRequest();
     accept();
 }

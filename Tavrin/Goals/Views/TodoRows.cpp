@@ -55,13 +55,18 @@ std::vector<Todo> doneRows(const std::vector<Todo>& todos)
 std::vector<ListRow> listLines(const TodoStore& todos, const QDateTime& now, bool doneOpen)
 {
     std::vector<ListRow> lines;
+    // What the file held and could not be read stays in sight above the list, not only on the
+    // status line, which the next message replaces.
+    if (const auto& problem = todos.loadProblem())
+        lines.push_back(ListRow::warningLine(*problem));
+    const std::size_t warnings = lines.size();
     for (const Todos::Group& group : Todos::grouped(todos.todos(), now, todos.calendar())) {
         const QString title = todoBucketTitle(group.bucket);
         lines.push_back(ListRow::section(QStringLiteral("section:") + title, title));
         for (const Todo& todo : group.todos)
             lines.push_back(row(todos, todo, now));
     }
-    if (lines.empty())
+    if (lines.size() == warnings)
         lines.push_back(ListRow::emptyLine(
             QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
             QStringLiteral("checkmark.circle")));

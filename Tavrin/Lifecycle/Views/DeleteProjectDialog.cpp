@@ -43,8 +43,13 @@ DeleteProjectDialog::DeleteProjectDialog(LifecycleStore& lifecycle, DeleteRun ru
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(lifecycleViews::styledLabel(PlatformText::shown(warning.message), TextStyle::headline, this));
-    layout->addWidget(lifecycleViews::styledLabel(PlatformText::shown(warning.lines.join(QLatin1Char('\n'))),
-                                                  TextStyle::callout, this));
+    // One label per line, set close as one text: each line reads on its own (screen readers,
+    // the automation bridge's topology) whatever its length.
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    for (const QString& line : warning.lines)
+        lines->addWidget(lifecycleViews::styledLabel(PlatformText::shown(line), TextStyle::callout, this));
+    layout->addLayout(lines);
     m_name = new QLineEdit(this);
     m_name->setPlaceholderText(QStringLiteral("Project name to confirm"));
     m_name->setFixedWidth(280);
@@ -96,17 +101,14 @@ void DeleteProjectDialog::confirm()
     // A stale button state never deletes: the typed name is checked once more.
     if (!DeleteWarning::nameConfirmed(m_name->text(), m_run.name))
         return;
-    const bool withFork = m_forkBox && m_forkBox->isChecked();
-    const bool withVolumes = m_volumesBox && m_volumesBox->isChecked();
-    m_lifecycle.deleteProject(m_run.id, withFork ? m_run.fork : std::nullopt, m_run.fork.has_value(), m_run.traces,
-                              withVolumes);
+    m_lifecycle.deleteProject(
+        m_run.plan(m_forkBox && m_forkBox->isChecked(), m_volumesBox && m_volumesBox->isChecked()));
     accept();
 }
 
 void DeleteProjectDialog::clearUpFirst()
 {
-    const bool withVolumes = m_volumesBox && m_volumesBox->isChecked();
-    m_lifecycle.cleanUpFirst(m_run.id, m_run.traces, m_run.fork.has_value(), withVolumes);
+    m_lifecycle.cleanUpFirst(m_run.id, m_run.traces, m_run.fork.has_value());
     accept();
 }
 

@@ -32,10 +32,14 @@ RemoteDeleteDialog::RemoteDeleteDialog(LifecycleStore& lifecycle, GitHubRepo rep
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     m_delete = new QPushButton(QStringLiteral("Delete Permanently"), this);
     m_delete->setEnabled(false);
+    // Return in the name field answers the delete button, which stays off until the name is
+    // typed; Escape cancels. Never Cancel by default, which a typed name and Return would hit.
+    m_delete->setDefault(true);
     buttons->addWidget(m_delete);
     layout->addLayout(buttons);
     connect(m_name, &QLineEdit::textChanged, this,

@@ -1,5 +1,7 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/FakeDockerEngine.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -39,6 +41,48 @@ QJsonArray deleteFlowGitHub()
         BridgeFlowFixture::ghAnswer({"auth", "status"}, QString(), u"  ✓ Token scopes: repo, delete_repo\n"_qs),
         BridgeFlowFixture::ghAnswer({"repo", "delete"}, QString()),
     };
+}
+
+// One repository of an inventory listing, as gh prints it.
+QString deleteFlowNode(const QString& slug, bool fork)
+{
+    const QJsonObject none{{u"totalCount"_qs, 0}, {u"nodes"_qs, QJsonArray()}};
+    const QJsonObject node{{u"name"_qs, slug.section(u'/', 1)},
+                           {u"nameWithOwner"_qs, slug},
+                           {u"url"_qs, QString(u"https://github.com/"_qs + slug)},
+                           {u"isFork"_qs, fork},
+                           {u"pushedAt"_qs, u"2026-12-01T10:00:00Z"_qs},
+                           {u"pullRequests"_qs, none},
+                           {u"issues"_qs, none}};
+    return QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact)) + u'\n';
+}
+
+QJsonObject deleteFlowListing(const QString& owner, const QString& output, int exit = 0)
+{
+    QJsonObject rule = BridgeFlowFixture::ghAnswer({"api", "graphql", "--paginate", "-f", u"owner="_qs + owner}, output,
+                                                   exit ? u"HTTP 502"_qs : QString());
+    rule.insert(u"exit"_qs, exit);
+    return rule;
+}
+
+// What GitHub says of my-org/atlas when asked before a delete: the user's own repository, or
+// the organisation's fork of up/atlas with nothing ahead and no pull request open.
+QJsonArray deleteFlowFacts(bool fork)
+{
+    return {BridgeFlowFixture::ghAnswer({"api", "repos/my-org/atlas", "--jq"},
+                                        fork ? u"true\tmy-org\tup/atlas\tmain\tmain\n"_qs
+                                             : u"false\tmy-org\t\tmain\t\n"_qs),
+            BridgeFlowFixture::ghAnswer({"api", "repos/up/atlas/compare/main...my-org:main"}, u"0\n"_qs),
+            BridgeFlowFixture::ghAnswer({"pr", "list", "-R", "up/atlas"}, u"0\n"_qs),
+            BridgeFlowFixture::ghAnswer({"auth", "status"}, QString(), u"  ✓ Token scopes: repo, delete_repo\n"_qs),
+            BridgeFlowFixture::ghAnswer({"repo", "delete"}, QString())};
+}
+
+QJsonArray deleteFlowRules(QJsonArray listings, const QJsonArray& facts)
+{
+    for (const QJsonValue& rule : facts)
+        listings.append(rule);
+    return listings;
 }
 
 } // namespace
@@ -130,6 +174,123 @@ private Q_SLOTS:
             QCOMPARE(deletes, (QList<QStringList>{{"repo", "delete", "me/atlas", "--yes"}}));
         else
             QVERIFY2(deletes.isEmpty(), qPrintable(deletes.isEmpty() ? QString() : deletes.front().join(u' ')));
+        QVERIFY2(app.running(), qPrintable(app.exitInfo()));
+    }
+
+    // What the confirmation says is what the delete does, whatever GitHub's listing held when it
+    // opened: the user is me-user with the organisation my-org, the project atlas runs a Compose
+    // container; the fake gh and docker record what was deleted and removed.
+    void deleteDoesWhatTheConfirmationSays_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QJsonArray>("rules");
+        QTest::addColumn<QString>("loaded"); // the log line after which the listing has landed
+        QTest::addColumn<QString>("says"); // a line of the confirmation
+        QTest::addColumn<QStringList>("deleted"); // repositories deleted on GitHub
+        QTest::addColumn<bool>("saysDocker"); // "The Docker containers are removed too."
+        QTest::addColumn<bool>("dockerRemoved");
+        QTest::addColumn<QString>("logged"); // how the log tells the outcome
+        const QString goes =
+            u"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone."_qs;
+        const QString listed = u"GitHub inventory:"_qs;
+        const QString notes = deleteFlowNode(u"me-user/notes"_qs, false);
+        QTest::newRow("own") << "my-org/atlas"
+                             << deleteFlowRules(
+                                    {deleteFlowListing(u"me-user"_qs, notes),
+                                     deleteFlowListing(u"my-org"_qs, deleteFlowNode(u"my-org/atlas"_qs, false))},
+                                    deleteFlowFacts(false))
+                             << listed << goes << QStringList{"my-org/atlas"} << true << true
+                             << "deleted atlas: Folder in the Trash";
+        QTest::newRow("fork by owner") << "my-org/atlas"
+                                       << deleteFlowRules({deleteFlowListing(u"me-user"_qs, notes),
+                                                           deleteFlowListing(u"my-org"_qs,
+                                                                             deleteFlowNode(u"my-org/atlas"_qs, true))},
+                                                          deleteFlowFacts(true))
+                                       << listed << "Fork in your account: my-org/atlas" << QStringList{"my-org/atlas"}
+                                       << true << true << "deleted atlas: Folder in the Trash";
+        QTest::newRow("fork only by name")
+            << "my-org/atlas"
+            << deleteFlowRules({deleteFlowListing(u"me-user"_qs, deleteFlowNode(u"me-user/atlas"_qs, true)),
+                                deleteFlowListing(u"my-org"_qs, QString())},
+                               deleteFlowFacts(false))
+            << listed << goes << QStringList{"my-org/atlas"} << true << true << "deleted atlas: Folder in the Trash";
+        QTest::newRow("foreign")
+            << "someone/atlas" << deleteFlowRules({deleteFlowListing(u"me-user"_qs, notes)}, deleteFlowFacts(false))
+            << listed << "The folder goes to the Trash. The GitHub repo stays — it is not yours (Not yours / forked)."
+            << QStringList{} << false << false << "deleted atlas: Folder in the Trash";
+        QTest::newRow("org listing failed")
+            << "my-org/atlas"
+            << deleteFlowRules({deleteFlowListing(u"me-user"_qs, notes), deleteFlowListing(u"my-org"_qs, {}, 1)},
+                               deleteFlowFacts(true))
+            << listed << goes << QStringList{} << true << true
+            << "deleted atlas: Folder in the Trash · GitHub repo my-org/atlas stays: GitHub says it is a fork or not "
+               "yours";
+        QTest::newRow("gh fails") << "my-org/atlas" << QJsonArray() << "repo list failed for my-org" << goes
+                                  << QStringList{} << true << false << "delete atlas: Nothing deleted";
+    }
+    void deleteDoesWhatTheConfirmationSays()
+    {
+        QFETCH(QString, remote);
+        QFETCH(QJsonArray, rules);
+        QFETCH(QString, loaded);
+        QFETCH(QString, says);
+        QFETCH(QStringList, deleted);
+        QFETCH(bool, saysDocker);
+        QFETCH(bool, dockerRemoved);
+        QFETCH(QString, logged);
+        test::FakeDockerEngine docker;
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs, u"beacon"_qs};
+        options.configure = [](WibbeltConfig& config) {
+            config.githubUsername = u"me-user"_qs;
+            config.githubOrgs = {u"my-org"_qs};
+        };
+        options.environment.insert(u"FAKE_DOCKER_DIR"_qs, docker.stateFolder());
+        options.environment.insert(u"TAVRIN_TOOL_PATH"_qs,
+                                   docker.toolFolder() + u':' + test::homeDir() + u"/fake-tools:/usr/bin:/bin"_qs);
+        RunningApp& app = m_flow->prepare(options);
+        const QString atlas = app.projectPath(u"atlas"_qs);
+        test::GitRepo::existing(atlas).git(
+            {"remote", "add", "origin", u"https://github.com/"_qs + remote + u".git"_qs});
+        test::writeFile(atlas + u"/compose.yaml"_qs, "services: {}\n");
+        docker.addComposeContainer(u"atlas-web-1"_qs, u"atlas"_qs, atlas);
+        m_flow->scriptGh(rules);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+
+        // The table loads the inventory; the fast pass reads the remote into the record.
+        QVERIFY(app.navigate(u"list"_qs).success);
+        QTRY_VERIFY2_WITH_TIMEOUT(test::appLogText().contains(loaded), qPrintable(test::appLogText()), 20000);
+        QVERIFY(app.action(u"triage"_qs).success);
+        QVERIFY2(app.waitForState(u"project.atlas"_qs, test::valueHas(u"score=72 "_qs), 30000),
+                 qPrintable(app.lastState(u"project.atlas"_qs)));
+        QVERIFY(app.waitForState(u"scanning"_qs, test::valueIs(u"false"_qs)));
+
+        QVERIFY(app.action(u"askDelete"_qs, {{u"project"_qs, u"atlas"_qs}}).success);
+        const auto line = [](const QString& start) {
+            return [start](const UITopologyNode& node) {
+                return node.role == u"text"_qs && node.label && node.label->startsWith(start);
+            };
+        };
+        QVERIFY2(app.waitForNode(line(says), 20000), "the confirmation does not say it");
+        QCOMPARE(test::shows(app, line(u"The Docker containers are removed too."_qs)), saysDocker);
+        const auto field = app.waitForNode(test::labelled(u"field"_qs, u"Project name to confirm"_qs));
+        QVERIFY(field);
+        QVERIFY(app.click(*field));
+        QVERIFY(test::XvfbDisplay::xdotool({u"type"_qs, u"--delay"_qs, u"50"_qs, u"atlas"_qs}));
+        std::optional<UITopologyNode> button;
+        QTRY_VERIFY_WITH_TIMEOUT((button = app.waitForNode(test::labelled(u"button"_qs, u"Delete Permanently"_qs)))
+                                     && button->enabled,
+                                 10000);
+        QVERIFY(app.click(*button));
+
+        QTRY_VERIFY2_WITH_TIMEOUT(test::appLogText().contains(logged), qPrintable(test::appLogText().right(2000)),
+                                  30000);
+        QList<QStringList> expected;
+        for (const QString& slug : deleted)
+            expected << QStringList{"repo", "delete", slug, "--yes"};
+        QCOMPARE(m_flow->ghCalls({"repo", "delete"}), expected);
+        QCOMPARE(docker.containers().isEmpty(), dockerRemoved);
+        QCOMPARE(QFileInfo::exists(atlas), logged.contains(u"Nothing deleted"_qs));
         QVERIFY2(app.running(), qPrintable(app.exitInfo()));
     }
 

@@ -115,7 +115,7 @@ private Q_SLOTS:
         fixture.await(fixture.lifecycle->setOwnerIntent(unknown, "text"));
         fixture.await(fixture.lifecycle->toggleFrozen(unknown));
         fixture.await(fixture.lifecycle->archiveProject(unknown));
-        fixture.await(fixture.lifecycle->deleteProject(unknown, std::nullopt, false));
+        fixture.await(fixture.lifecycle->deleteProject(DeletePlan{unknown}));
         QCOMPARE(fixture.status(), before);
         QVERIFY(gh.calls().isEmpty());
         QVERIFY(QFileInfo::exists(fixture.path("p00")));
@@ -271,48 +271,57 @@ private Q_SLOTS:
             [&](WibbeltConfig& config) { config.watchedFolders.push_back(WatchFolder::create(path)); });
         fixture.await(fixture.lifecycle->archiveProject(fixture.project(0).id));
         QCOMPARE(fixture.status(), QString("⚠️ p00 is a watched folder — it can’t be archived"));
-        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, false));
+        fixture.await(fixture.lifecycle->deleteProject(DeletePlan{fixture.project(0).id}));
         QCOMPARE(fixture.status(), QString("⚠️ p00 is a watched folder — it can’t be deleted"));
         QVERIFY(QFileInfo::exists(path + "/README.md"));
         QVERIFY(!fixture.lifecycle->isWatchFolder(path + "/"));
     }
 
-    // Every combination that matters of whose repository it is, whether it is a fork (as the
-    // dialog's lookup, the inventory or GitHub now says) and whether the user ticked the fork.
+    // The store carries out the confirmation's plan and never more: the repository it names
+    // goes only while it is the project's remote, not listed as someone else's or a fork, and
+    // (unless it is the user's confirmed own fork) confirmed by GitHub now; a plan without it
+    // leaves even the user's own repository alone.
     void deleteHandsOnOnlyWhatIsTheUsers_data()
     {
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("facts"); // what GitHub says of the repository now; empty: no answer
-        QTest::addColumn<QString>("ticked"); // the own fork the user chose to delete as well
-        QTest::addColumn<bool>("isOwnFork"); // the dialog's lookup found an own fork
+        QTest::addColumn<QString>("planned"); // the repository the plan deletes; empty: none
+        QTest::addColumn<bool>("ownFork"); // the confirmation's lookup found an own fork
         QTest::addColumn<int>("deleteExit");
         QTest::addColumn<QString>("status");
         const QString deleted = "🗑 p00 deleted — Folder in the Trash";
-        QTest::newRow("own repository") << "git@github.com:me/p00.git" << ownFacts << "" << false << 0
+        QTest::newRow("own repository") << "git@github.com:me/p00.git" << ownFacts << "me/p00" << false << 0
                                         << deleted + " · GitHub repo me/p00 deleted";
+        QTest::newRow("own repository the plan keeps stays")
+            << "git@github.com:me/p00.git" << ownFacts << "" << false << 0 << deleted;
         QTest::newRow("own fork, not ticked, stays")
             << "https://github.com/me/p00" << forkFacts << "" << true << 0 << deleted;
         QTest::newRow("own fork, ticked") << "https://github.com/me/p00" << forkFacts << "me/p00" << true << 0
                                           << deleted + " · GitHub repo me/p00 deleted";
-        QTest::newRow("fork nobody had looked up stays")
-            << "https://github.com/me/p00" << forkFacts << "" << false << 0 << deleted;
+        QTest::newRow("fork GitHub finds now stays")
+            << "https://github.com/me/p00" << forkFacts << "me/p00" << false << 0
+            << deleted + " · GitHub repo me/p00 stays: GitHub says it is a fork or not yours";
         QTest::newRow("someone else's stays") << "https://github.com/other/p00"
                                               << ""
                                               << "" << false << 0 << deleted;
-        QTest::newRow("someone else's fork stays") << "https://github.com/other/p00"
-                                                   << "true\tother\tup/p00\tmain\tmain\n"
-                                                   << "" << false << 0 << deleted;
+        QTest::newRow("someone else's named by the plan stays")
+            << "https://github.com/other/p00"
+            << ""
+            << "other/p00" << false << 0 << deleted + " · GitHub repo other/p00 stays: it is a fork or not yours";
         QTest::newRow("matching own fork of someone else's")
             << "https://github.com/other/p00"
             << ""
             << "Other/P00" << true << 0 << deleted + " · GitHub repo other/p00 deleted";
+        QTest::newRow("a plan naming another repository")
+            << "git@github.com:me/p00.git" << ownFacts << "me/p01" << false << 0
+            << deleted + " · GitHub repo me/p01 stays: it is not this project’s remote";
         QTest::newRow("GitHub doesn't answer: nothing deleted")
             << "git@github.com:me/p00.git"
             << ""
-            << "" << false << 0
+            << "me/p00" << false << 0
             << "⚠️ p00: Nothing deleted: GitHub repo me/p00 — GitHub didn’t confirm it is yours and no fork";
         QTest::newRow("refused: only half deleted")
-            << "git@github.com:me/p00.git" << ownFacts << "" << false << 1
+            << "git@github.com:me/p00.git" << ownFacts << "me/p00" << false << 1
             << "⚠️ p00 only half deleted — Folder in the Trash · ⚠️ GitHub "
                "repo me/p00 still exists: HTTP 502";
     }
@@ -320,8 +329,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, remote);
         QFETCH(QString, facts);
-        QFETCH(QString, ticked);
-        QFETCH(bool, isOwnFork);
+        QFETCH(QString, planned);
+        QFETCH(bool, ownFork);
         QFETCH(int, deleteExit);
         QFETCH(QString, status);
         test::FakeGh gh;
@@ -331,57 +340,58 @@ private Q_SLOTS:
             gh.answer(factsQuery(*RepoOwnership::repoSlug(remote)), facts);
         Fixture fixture({remote});
         const qint64 deletedBefore = fixture.store().state().config.deletedProjects;
-        std::optional<OwnFork> fork;
-        if (!ticked.isEmpty())
-            fork = OwnFork{ticked, "up/p00", 0, 0};
-        fixture.await(fixture.lifecycle->deleteProject(fixture.project(0).id, fork, isOwnFork));
+        DeletePlan plan{fixture.project(0).id};
+        if (!planned.isEmpty())
+            plan.remoteSlug = planned;
+        plan.ownFork = ownFork;
+        fixture.await(fixture.lifecycle->deleteProject(plan));
         QCOMPARE(fixture.status(), status);
         const bool folderGone = !status.contains("Nothing deleted");
         QCOMPARE(QFileInfo::exists(fixture.path("p00")), !folderGone);
         QCOMPARE(QFileInfo::exists(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash/files/p00/README.md"),
                  folderGone);
         QCOMPARE(fixture.store().state().config.deletedProjects, deletedBefore + (folderGone ? 1 : 0));
-        const bool handedOn = status.contains("GitHub repo") && !status.contains("Nothing deleted");
+        const bool handedOn = status.contains("GitHub repo") && !status.contains("stays")
+            && !status.contains("Nothing deleted");
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).size(), handedOn ? 1 : 0);
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
 
-    // After the Trash move the delete removes the Docker leftovers of the user's own project or
-    // fork, volumes only when asked and only when no other folder shares them; someone else's
-    // containers stay. Traces the dialog gathered are used as they are, else they are scanned.
+    // After the Trash move the delete removes the Docker leftovers the plan names, volumes only
+    // when ticked and only when no other folder shares them; someone else's containers stay
+    // whatever the plan says, and a plan without them removes nothing.
     void deleteRemovesOnlyTheUsersDockerLeftovers_data()
     {
         QTest::addColumn<QString>("remote");
-        QTest::addColumn<bool>("isOwnFork");
+        QTest::addColumn<bool>("ownFork");
+        QTest::addColumn<bool>("removeDocker");
         QTest::addColumn<bool>("removeVolumes");
         QTest::addColumn<bool>("sharedFolder"); // another folder named p00 runs the same Compose project
-        QTest::addColumn<bool>("scanned"); // no traces handed in
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QString>("status");
         const QString deleted = "🗑 p00 deleted — Folder in the Trash";
         const QStringList everything{"p00-web-1", "p00_db"};
-        QTest::newRow("own, volumes kept") << "" << false << false << false << false << QStringList{"p00_db"}
+        QTest::newRow("own, volumes kept") << "" << false << true << false << false << QStringList{"p00_db"}
                                            << deleted + " · Docker: 1 container removed";
-        QTest::newRow("own, volumes too") << "" << false << true << false << false << QStringList{}
+        QTest::newRow("own, volumes too") << "" << false << true << true << false << QStringList{}
                                           << deleted + " · Docker: 1 container and 1 volume removed";
-        QTest::newRow("own, scanned by the delete") << "" << false << true << false << true << QStringList{}
-                                                    << deleted + " · Docker: 1 container and 1 volume removed";
+        QTest::newRow("own, the plan keeps them") << "" << false << false << true << false << everything << deleted;
         QTest::newRow("shared volumes stay")
-            << "" << false << true << true << false << QStringList{"p00-web-9", "p00_db"}
+            << "" << false << true << true << true << QStringList{"p00-web-9", "p00_db"}
             << deleted + " · Docker: 1 container removed";
         QTest::newRow("someone else's: nothing removed")
-            << "https://github.com/other/p00" << false << true << false << false << everything << deleted;
+            << "https://github.com/other/p00" << false << true << true << false << everything << deleted;
         QTest::newRow("own fork kept on GitHub")
-            << "https://github.com/me/p00" << true << true << false << false << QStringList{}
+            << "https://github.com/me/p00" << true << true << true << false << QStringList{}
             << deleted + " · Docker: 1 container and 1 volume removed";
     }
     void deleteRemovesOnlyTheUsersDockerLeftovers()
     {
         QFETCH(QString, remote);
-        QFETCH(bool, isOwnFork);
+        QFETCH(bool, ownFork);
+        QFETCH(bool, removeDocker);
         QFETCH(bool, removeVolumes);
         QFETCH(bool, sharedFolder);
-        QFETCH(bool, scanned);
         QFETCH(QStringList, left);
         QFETCH(QString, status);
         test::FakeGh gh;
@@ -393,30 +403,26 @@ private Q_SLOTS:
         if (sharedFolder)
             docker.addComposeContainer("p00-web-9", "p00", "/elsewhere/p00");
         docker.addVolume("p00_db", "com.docker.compose.project", "p00");
-        std::optional<std::vector<CloudTrace>> traces;
-        if (!scanned)
-            traces = CloudTraceScanner::dockerTraces(path);
+        const DeletePlan plan{fixture.project(0).id, std::nullopt, ownFork, CloudTraceScanner::dockerTraces(path),
+                              removeDocker,          removeVolumes};
 
-        fixture.await(
-            fixture.lifecycle->deleteProject(fixture.project(0).id, std::nullopt, isOwnFork, traces, removeVolumes));
+        fixture.await(fixture.lifecycle->deleteProject(plan));
         QCOMPARE(fixture.status(), status);
         QCOMPARE(docker.containers() + docker.volumes(), left);
         QVERIFY(!QFileInfo::exists(path));
         QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + "/Trash").removeRecursively();
     }
 
-    // Clearing up first keeps the project: the user's own Docker leftovers go (someone else's
-    // stay), the status names what the user still has to clear up elsewhere; without traces
-    // nothing happens.
+    // Clearing up first keeps the project and removes nothing, not even the user's own Docker
+    // leftovers: the status names what is still to clear up; without traces nothing happens.
     void cleanUpFirstKeepsTheProject_data()
     {
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("containers");
         QTest::newRow("own") << ""
-                             << "🧹 p00 stays — Docker: 1 container removed · still to clear up: "
-                                "Fly.io·p00-api, Docker·p00"
-                             << QStringList{};
+                             << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
+                             << QStringList{"p00-web-1"};
         QTest::newRow("someone else's") << "https://github.com/other/p00"
                                         << "🧹 p00 stays — still to clear up: Fly.io·p00-api, Docker·p00"
                                         << QStringList{"p00-web-1"};

@@ -41,6 +41,21 @@ QStringList openWork(const QString& slug)
             "-f",  QString("name=" + slug.section('/', 1))};
 }
 
+// The user "me" with one project p00 whose remote is github.com/me/p00, scanned and cached;
+// the watch folder.
+QString ownProjectOnGitHub(StoreFixture& stores)
+{
+    stores.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = "me"; });
+    const QString watch = stores.repositories("watch", {"p00"});
+    test::GitRepo repo = test::GitRepo::existing(watch + "/p00");
+    repo.pushToBareOrigin();
+    repo.git({"remote", "set-url", "origin", "https://github.com/me/p00"});
+    stores.watch(watch);
+    stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
+    stores.await(stores.store().refreshCache());
+    return watch;
+}
+
 const QString nothingOpen = R"({"pullRequests":{"totalCount":0,"nodes":[]},"issues":{"totalCount":0,"nodes":[]}})";
 
 } // namespace
@@ -182,6 +197,38 @@ private Q_SLOTS:
         QCOMPARE(stores.store().state().config.deletedProjects, deletedBefore + 2);
     }
 
+    // The run archives a repository on GitHub only when GitHub confirms now that it is the
+    // user's own and no fork; when GitHub cannot tell, the folder still goes to the Trash and
+    // the repository is left as it is.
+    void trashLeavesAnUnconfirmedRepositoryAlone_data()
+    {
+        QTest::addColumn<QString>("answer"); // GitHub's answer about the repository; empty: none
+        QTest::addColumn<int>("exit");
+        QTest::newRow("GitHub does not answer") << "" << 1;
+        QTest::newRow("an answer that cannot be read") << "not facts at all" << 0;
+        QTest::newRow("a fork of someone else's") << "true\tother\tup/p00\tmain\tmain\n" << 0;
+    }
+    void trashLeavesAnUnconfirmedRepositoryAlone()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exit);
+        test::FakeGh gh;
+        gh.answer(facts("me/p00"), answer, exit, "HTTP 502");
+        gh.answerPrefix(openWork("me/p00"), nothingOpen);
+        gh.answerPrefix({"repo", "archive"}, "");
+        StoreFixture stores;
+        const QString watch = ownProjectOnGitHub(stores);
+
+        TrashStore& trash = stores.store().attach<TrashStore>();
+        TrashBalance balance;
+        const QSet<QUuid> none;
+        stores.await([&]() -> QCoro::Task<> { balance = co_await trash.trash(trash.items(), none); }());
+        QCOMPARE(balance, (TrashBalance{{"p00"}, {}, {}, {}, {}}));
+        QVERIFY(gh.callsStartingWith({"repo", "archive"}).isEmpty());
+        QVERIFY(!QFileInfo::exists(watch + "/p00"));
+        QDir(trashFolder()).removeRecursively();
+    }
+
     void failedMoveLeavesEverythingAsItWas()
     {
         test::FakeGh gh;
@@ -189,14 +236,7 @@ private Q_SLOTS:
         gh.answerPrefix(openWork("me/p00"), nothingOpen);
         gh.answerPrefix({"repo", "archive"}, "");
         StoreFixture stores;
-        stores.store().changeConfig([](WibbeltConfig& config) { config.githubUsername = "me"; });
-        const QString watch = stores.repositories("watch", {"p00"});
-        test::GitRepo repo = test::GitRepo::existing(watch + "/p00");
-        repo.pushToBareOrigin();
-        repo.git({"remote", "set-url", "origin", "https://github.com/me/p00"});
-        stores.watch(watch);
-        stores.store().scanner()->scan(stores.store().state().discoveredProjects.front());
-        stores.await(stores.store().refreshCache());
+        const QString watch = ownProjectOnGitHub(stores);
         // A Trash that is a file, not a folder: nothing can be moved into it.
         test::writeFile(trashFolder(), "not a folder");
 

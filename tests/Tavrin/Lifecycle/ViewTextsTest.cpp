@@ -1,5 +1,5 @@
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
-#include "Tavrin/Lifecycle/DeleteWarning.h"
+#include "Tavrin/Lifecycle/DeleteRun.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "tests/support/StdMetaTypes.h"
@@ -156,6 +156,9 @@ private Q_SLOTS:
         QTest::addColumn<DeleteWarning::Input>("input");
         QTest::addColumn<QStringList>("firstLines");
         QTest::addColumn<QString>("button");
+        // The repository the plan deletes on GitHub with the fork box ticked and unticked.
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("unticked");
         const QString trash = "The folder goes to the Trash (recoverable).";
         const QString fork = "Fork in your account: me/tool — with the box below ticked it gets deleted on GitHub for "
                              "good, not recoverable. The original up/tool stays untouched.";
@@ -164,50 +167,60 @@ private Q_SLOTS:
             << QStringList{trash, fork,
                            "Careful: 3 commits on your fork’s main branch that up/tool does not have · 2 open pull "
                            "requests from this fork — this is lost with the fork."}
-            << "Delete — Fork with 3 Own Commits";
-        QTest::newRow("own fork, nothing at risk") << ownFork(0, 0) << QStringList{trash, fork} << "Delete Permanently";
+            << "Delete — Fork with 3 Own Commits" << QString("me/tool") << QString("");
+        QTest::newRow("own fork, nothing at risk")
+            << ownFork(0, 0) << QStringList{trash, fork} << "Delete Permanently" << QString("me/tool") << QString("");
         QTest::newRow("own fork, unreadable commits, one pull request")
             << ownFork(std::nullopt, 1)
             << QStringList{trash, fork,
                            "Careful: could not check whether your fork has commits that up/tool lacks · 1 open pull "
                            "request from this fork — this is lost with the fork."}
-            << "Delete — Fork with 1 Open PR";
+            << "Delete — Fork with 1 Open PR" << QString("me/tool") << QString("");
         QTest::newRow("own fork, nothing readable") << ownFork(std::nullopt, std::nullopt)
                                                     << QStringList{trash, fork,
                                                                    "Careful: could not check whether your fork has "
                                                                    "commits that up/tool lacks · could not check for "
                                                                    "open pull requests — this is lost with the fork."}
-                                                    << "Delete — Fork Unchecked";
+                                                    << "Delete — Fork Unchecked" << QString("me/tool") << QString("");
         QTest::newRow("someone else's fork")
             << DeleteWarning::Input{"Tool", ForkLookup::notOwn(), true, true, QString("other/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash. The GitHub repo stays — it is not yours (Fork).",
                            "GitHub: other/tool"}
-            << "Delete Permanently";
+            << "Delete Permanently" << QString("") << QString("");
         QTest::newRow("own repository")
             << DeleteWarning::Input{"Tool", std::nullopt, false, false, QString("me/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash, then the GitHub repo gets deleted — this cannot be undone.",
                            "GitHub: me/tool"}
-            << "Delete Permanently";
+            << "Delete Permanently" << QString("me/tool") << QString("me/tool");
         QTest::newRow("own project without a GitHub repository")
             << DeleteWarning::Input{"Tool", std::nullopt, false, false, std::nullopt, std::nullopt}
-            << QStringList{trash, "No GitHub remote — only the folder."} << "Delete Permanently";
+            << QStringList{trash, "No GitHub remote — only the folder."} << "Delete Permanently" << QString("")
+            << QString("");
         QTest::newRow("offline check")
             << DeleteWarning::Input{"Tool", ForkLookup::unknown(), true, true, QString("me/tool"), std::nullopt}
             << QStringList{"The folder goes to the Trash. Whether the GitHub repo is your fork could not be checked "
                            "just now (offline?) — it stays.",
                            "GitHub: me/tool"}
-            << "Delete Permanently";
+            << "Delete Permanently" << QString("") << QString("");
     }
     void deleteWarning()
     {
         QFETCH(DeleteWarning::Input, input);
         QFETCH(QStringList, firstLines);
         QFETCH(QString, button);
+        QFETCH(QString, ticked);
+        QFETCH(QString, unticked);
         const DeleteWarning warning = DeleteWarning::of(input);
         QCOMPARE(warning.message, QString("Delete “Tool” permanently?"));
         QCOMPARE(warning.lines.mid(0, firstLines.size()), firstLines);
         QCOMPARE(warning.lines.last(), QString("The name is on the clipboard — type it or paste it (⌘V)."));
         QCOMPARE(warning.deleteButton, button);
+        // What the text says goes on GitHub is what the plan deletes, and nothing else.
+        const std::optional<OwnFork> fork = input.lookup ? input.lookup->fork : std::nullopt;
+        const DeleteRun run{QUuid::createUuid(), input.projectName, warning, fork, {}};
+        QCOMPARE(run.plan(true, false).remoteSlug.value_or(QString()), ticked);
+        QCOMPARE(run.plan(false, false).remoteSlug.value_or(QString()), unticked);
+        QCOMPARE(run.plan(false, false).ownFork, fork.has_value());
     }
 
     // What the project holds outside its folder follows the project's own lines; Docker

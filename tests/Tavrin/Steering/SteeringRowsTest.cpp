@@ -124,11 +124,14 @@ private Q_SLOTS:
              true,
              rowsNow().addDays(-1),
              RepoOpenWork{3, 0, 0, 0}},
-            {QStringLiteral("lib"), QStringLiteral("octo/lib"), {}, false, false, rowsNow().addDays(-1), std::nullopt}};
+            {QStringLiteral("lib"), QStringLiteral("octo/lib"), {}, false, false, rowsNow().addDays(-1), std::nullopt},
+            {QStringLiteral("atlas"), QStringLiteral("fenno/atlas"), {}, false, true, rowsNow(), std::nullopt}};
         const auto rows = SteeringRows::build(
             {folder(QStringLiteral("tool"), scanned(40, 30, 50, QStringLiteral("git@github.com:fenno/tool.git"))),
              folder(QStringLiteral("Mirror"), scanned(40, 30, 50, QStringLiteral("https://gitlab.com/fenno/mirror"))),
-             folder(QStringLiteral("lib"), scanned(40, 30, 50, QStringLiteral("https://github.com/octo/lib")))},
+             folder(QStringLiteral("lib"), scanned(40, 30, 50, QStringLiteral("https://github.com/octo/lib"))),
+             folder(QStringLiteral("atlas"),
+                    scanned(40, 30, 50, QStringLiteral("https://github.com/fenno-org/atlas")))},
             inputs, rowsNow());
         // Own repository, slug differing in case: push days and open work come from it.
         QCOMPARE(rows[0].origin, RepoOrigin::OwnPersonal);
@@ -143,6 +146,9 @@ private Q_SLOTS:
         QCOMPARE(rows[2].origin, RepoOrigin::Foreign);
         QVERIFY(rows[2].proposal.rule.endsWith(QStringLiteral("+fremd")));
         QVERIFY(!rows[2].proposal.reasons.join(u' ').contains(QStringLiteral("GitHub push")));
+        // A GitHub remote is matched only by its owner and name: the user's fork of the same
+        // name in another account says nothing about it.
+        QVERIFY(!rows[3].isFork);
     }
 
     void futureDatesCountAsZeroDays()

@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(ParaBook::load(path, paraNow), sampleBook());
     }
 
+    // A copy of an unreadable book is always kept before a save replaces it: a name taken by
+    // an earlier copy gets a numbered one, and the same bytes are kept only once.
+    void anUnreadableBookIsNeverSavedOverWithoutACopy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"para-unbundled.json"_qs);
+        const QString taken = u"para-unbundled.broken-"_qs + QString::number(paraNow.toSecsSinceEpoch());
+        QVERIFY(QDir(dir.path()).mkdir(taken + u".json"_qs)); // the copy's name is in use
+        test::writeFile(path, "para");
+        const ParaBook::Loaded loaded = ParaBook::read(path, paraNow);
+        QVERIFY(loaded.unreadable);
+        QCOMPARE(loaded.keptAs, std::optional(dir.filePath(taken + u"-2.json"_qs)));
+        QVERIFY(!loaded.guarded());
+        QCOMPARE(test::readFile(*loaded.keptAs), QByteArray("para"));
+        // Read again at the next start: no second copy of the same bytes.
+        QCOMPARE(ParaBook::read(path, paraNow).keptAs, loaded.keptAs);
+        QVERIFY(sampleBook().save(path));
+        QCOMPARE(test::readFile(*loaded.keptAs), QByteArray("para"));
+    }
+
     void aMissingFileGivesAnEmptyBook()
     {
         QTemporaryDir dir;

@@ -2,6 +2,7 @@
 #include "Tavrin/Goals/Views/GoalRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -71,6 +72,22 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("No goal yet. What do you want to reach, and by when?"),
                               QStringLiteral("New Goal…")}));
         QVERIFY(!fixture.store().state().mainSelection);
+    }
+
+    // A goal the file held and could not read is named above the list, not only on the
+    // status line, which moves on.
+    void anUnreadableGoalIsSaidAboveTheList()
+    {
+        test::GoalViewsFixture fixture;
+        test::writeFile(GoalStore::goalsFilePath(), "[{\"text\":\"Bad\"}]");
+        fixture.goals().loadGoals();
+        fixture.store().setStatusMessage(QStringLiteral("Something else"));
+        GoalsList list(fixture.store(), fixture.goals());
+        const QStringList texts = list.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("⚠️ Goals file: 1 unreadable entry skipped, kept as ")),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], QStringLiteral("No goal yet. What do you want to reach, and by when?"));
     }
 
     // "New Goal…" stands below everything and asks for the editor with a new goal, afresh on

@@ -1,4 +1,5 @@
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,10 +46,13 @@ Goal storeGoal(const QString& text, const char* due)
     return goal;
 }
 
+// The file as the store reads it, each due on its day in the store's calendar.
 std::vector<Goal> goalsOnDisk()
 {
     RecordListFile::Report report;
-    return RecordListFile(GoalStore::goalsFilePath()).load<Goal>(report);
+    std::vector<Goal> goals = RecordListFile(GoalStore::goalsFilePath()).load<Goal>(report);
+    DueDays::settle(goals, storeCalendar);
+    return goals;
 }
 
 QStringList texts(const std::vector<Goal>& goals)
@@ -68,6 +75,21 @@ FolderCache cachedProject(const QString& name, std::optional<ProjectGoal> goal)
         row.data = data;
     }
     return row;
+}
+
+// A goal as someone types it into the file: its due a day alone.
+QJsonObject typedGoal(const QString& text, const QString& due)
+{
+    return {{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("due"), due},
+            {QStringLiteral("projects"), QJsonArray()},
+            {QStringLiteral("setAt"), QStringLiteral("2026-12-01T00:00:00Z")}};
+}
+
+QDate goalDay(const Goal& goal, const LocalCalendar& calendar)
+{
+    return calendar.dayOf(goal.due);
 }
 
 } // namespace
@@ -250,6 +272,62 @@ private Q_SLOTS:
             QCOMPARE(texts(goals.goals()), QStringList{QStringLiteral("New")});
         }
         QFile::remove(path);
+    }
+
+    // A goal typed into the file by hand shows as soon as the file changes, and a change made
+    // here before the list read it again applies to what the file holds: nothing is lost.
+    void handEditsOfTheFileAreKept()
+    {
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        goals.loadGoals();
+        goals.saveGoal(storeGoal(QStringLiteral("Ours"), "2026-12-20 00:00"));
+        const QString path = GoalStore::goalsFilePath();
+        QJsonArray onDisk = QJsonDocument::fromJson(test::readFile(path)).array();
+        onDisk.append(typedGoal(QStringLiteral("Typed"), QStringLiteral("2026-12-24")));
+        test::writeFile(path, QJsonDocument(onDisk).toJson());
+        QTRY_COMPARE(texts(goals.goals()), (QStringList{QStringLiteral("Ours"), QStringLiteral("Typed")}));
+        QCOMPARE(goalDay(goals.goals()[1], storeCalendar), QDate(2026, 12, 24));
+
+        onDisk.append(typedGoal(QStringLiteral("Typed too"), QStringLiteral("2026-12-26")));
+        test::writeFile(path, QJsonDocument(onDisk).toJson());
+        goals.saveGoal(storeGoal(QStringLiteral("Later"), "2026-12-30 00:00"));
+        QCOMPARE(texts(goalsOnDisk()),
+                 (QStringList{QStringLiteral("Ours"), QStringLiteral("Typed"), QStringLiteral("Typed too"),
+                              QStringLiteral("Later")}));
+        QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("Goal saved: Later"));
+    }
+
+    // A due day is a calendar day: set in Berlin, it is the same day read in New York, also
+    // from a file an earlier version wrote with Berlin's midnight, and when the zone changes
+    // while the goals are loaded.
+    void dueDaysStayOnTheirDayAcrossZones()
+    {
+        {
+            test::StoreFixture fixture;
+            GoalStore& goals = goalSlice(fixture);
+            goals.saveGoal(storeGoal(QStringLiteral("Friday"), "2027-03-05 00:00"));
+        }
+        QJsonArray onDisk = QJsonDocument::fromJson(test::readFile(GoalStore::goalsFilePath())).array();
+        // Written as the day, in the form every reader of the file reads.
+        QCOMPARE(onDisk.at(0).toObject().value(QStringLiteral("due")).toString(),
+                 QStringLiteral("2027-03-05T00:00:00Z"));
+        QJsonObject older = typedGoal(QStringLiteral("Older"), QStringLiteral("2027-03-04T23:00:00Z"));
+        onDisk.append(older);
+        test::writeFile(GoalStore::goalsFilePath(), QJsonDocument(onDisk).toJson());
+
+        const LocalCalendar newYork = test::calendarIn("America/New_York");
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        goals.setCalendar(newYork);
+        goals.loadGoals();
+        QCOMPARE(goals.goals().size(), std::size_t(2));
+        for (const Goal& goal : goals.goals())
+            QCOMPARE(goalDay(goal, newYork), QDate(2027, 3, 5));
+        const LocalCalendar tokyo = test::calendarIn("Asia/Tokyo");
+        goals.setCalendar(tokyo);
+        for (const Goal& goal : goals.goals())
+            QCOMPARE(goalDay(goal, tokyo), QDate(2027, 3, 5));
     }
 
     void projectNamesFallBackToTheFolderName()

@@ -47,9 +47,31 @@ private Q_SLOTS:
         QCOMPARE(saved.mail, todo.mail);
         QCOMPARE(saved.createdAt, todo.createdAt);
         QCOMPARE(saved.project, todo.project);
-        // The day is unchanged but stored as its start: the due moment moved, so remind again.
+        // The day is unchanged (a due is kept as its day's start), so the reminder mark stays.
         QCOMPARE(saved.due, std::optional(fixture.at("2026-12-12 00:00")));
+        QCOMPARE(saved.remindedAt, todo.remindedAt);
         QVERIFY(!fixture.todos().todoSheet());
+    }
+
+    // What changed while the editor was open (done, a new day from elsewhere) survives a save
+    // that changed other fields.
+    void savingKeepsWhatChangedMeanwhile()
+    {
+        test::TodoViewsFixture fixture;
+        const Todo todo = fixture.add(QStringLiteral("Old"), "2026-12-12 00:00", QStringLiteral("/w/atlas"));
+        fixture.todos().setTodoSheet(changing(todo));
+        TodoEditor editor(fixture.todos(), *fixture.todos().todoSheet());
+        fixture.todos().setTodoDone(todo.id, true);
+        Todo moved = *fixture.todos().todo(todo.id);
+        moved.due = fixture.at("2026-12-20 00:00");
+        fixture.todos().saveTodo(moved);
+        editor.textField()->setText(QStringLiteral("New text"));
+        editor.save();
+        const Todo saved = *fixture.todos().todo(todo.id);
+        QCOMPARE(saved.text, QStringLiteral("New text"));
+        QVERIFY(!saved.open());
+        QCOMPARE(saved.due, std::optional(fixture.at("2026-12-20 00:00")));
+        QCOMPARE(saved.project, todo.project);
     }
 
     void aBlankTextCannotBeSaved()

@@ -5,6 +5,7 @@
 #include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -62,6 +63,24 @@ private Q_SLOTS:
             (QStringList{QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."),
                          QStringLiteral("New To-Do…")}));
         QCOMPARE(TodoRows::firstRoute(fixture.todos(), fixture.now), std::nullopt);
+    }
+
+    // What the file held and could not be read stays above the list, as a warning line, while
+    // the status line goes on to other messages.
+    void anUnreadableEntryIsSaidAboveTheList()
+    {
+        test::TodoViewsFixture fixture;
+        test::writeFile(TodoStore::todosFilePath(), "[{\"text\":\"No id, no createdAt\"}]");
+        fixture.todos().loadTodos();
+        fixture.store().setStatusMessage(QStringLiteral("Something else"));
+        TodoList list(fixture.store(), fixture.todos());
+        const QStringList texts = list.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("⚠️ To-dos file: 1 unreadable entry skipped, kept as ")),
+                 qPrintable(texts[0]));
+        QCOMPARE(list.rows().rows().front().kind, ListRow::Kind::warning);
+        QCOMPARE(texts[1],
+                 QStringLiteral("Nothing to do. A to-do can come from a mail, a day in the calendar or here."));
     }
 
     void theDoneFoldHoldsTheTwentyLatestAndRemembersItsState()

@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -50,10 +54,13 @@ Todo sliceTodo(const QString& text, std::optional<QDateTime> due)
     return todo;
 }
 
+// The file as the store reads it, each due on its day in the store's calendar.
 std::vector<Todo> todosOnDisk()
 {
     RecordListFile::Report report;
-    return RecordListFile(TodoStore::todosFilePath()).load<Todo>(report);
+    std::vector<Todo> todos = RecordListFile(TodoStore::todosFilePath()).load<Todo>(report);
+    DueDays::settle(todos, sliceCalendar);
+    return todos;
 }
 
 QStringList sliceTexts(const std::vector<Todo>& todos)
@@ -258,6 +265,61 @@ private Q_SLOTS:
         QCOMPARE(
             test::readFile(QFileInfo(TodoStore::todosFilePath()).absolutePath() + QLatin1Char('/') + aside.front()),
             original);
+        // The list keeps saying it, and the next start, finding the same bad entry, keeps no
+        // second copy of the same bytes.
+        QCOMPARE(slice.todos.loadProblem(), std::optional(status));
+        TodoSlice next;
+        next.todos.loadTodos();
+        QCOMPARE(next.todos.loadProblem(), std::optional(status));
+        QCOMPARE(QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath())
+                     .entryList({QFileInfo(TodoStore::todosFilePath()).fileName() + QStringLiteral(".unreadable-*")}),
+                 aside);
+    }
+
+    // A due written as a day alone is read as that day.
+    void aDayAloneIsADue()
+    {
+        test::writeFile(TodoStore::todosFilePath(),
+                        "[{\"id\":\"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\"text\":\"Dated\","
+                        "\"createdAt\":\"2026-12-01T00:00:00Z\",\"due\":\"2027-03-01\"}]");
+        TodoSlice slice;
+        slice.todos.loadTodos();
+        QCOMPARE(slice.todos.loadProblem(), std::nullopt);
+        QCOMPARE(slice.todos.todos().size(), std::size_t(1));
+        QCOMPARE(slice.todos.todos().front().due, std::optional(sliceAt("2027-03-01 00:00")));
+    }
+
+    // A to-do due Friday in Berlin is due Friday after a restart in New York, not "Overdue, Thu".
+    void aDueDayStaysAcrossAZoneChange()
+    {
+        {
+            TodoSlice berlin;
+            berlin.todos.saveTodo(sliceTodo(QStringLiteral("Friday"), sliceAt("2026-12-11 00:00")));
+        }
+        const LocalCalendar newYork = test::calendarIn("America/New_York");
+        TodoSlice slice;
+        slice.todos.setCalendar(newYork);
+        slice.todos.loadTodos();
+        const QDateTime friday = test::localAt(newYork, "2026-12-11 09:00");
+        QCOMPARE(Todos::dueLabel(slice.todos.todos().front(), friday, newYork), QStringLiteral("Today"));
+        QCOMPARE(newYork.dayOf(*slice.todos.todos().front().due), QDate(2026, 12, 11));
+    }
+
+    // A to-do typed into the file by hand is not lost by the next change made here.
+    void aHandEditIsKeptByTheNextChange()
+    {
+        TodoSlice slice;
+        slice.todos.saveTodo(sliceTodo(QStringLiteral("Ours"), std::nullopt));
+        const QString path = TodoStore::todosFilePath();
+        QJsonArray onDisk = QJsonDocument::fromJson(test::readFile(path)).array();
+        onDisk.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B")},
+                                  {QStringLiteral("text"), QStringLiteral("Typed")},
+                                  {QStringLiteral("createdAt"), QStringLiteral("2026-12-01T00:00:00Z")}});
+        test::writeFile(path, QJsonDocument(onDisk).toJson());
+        slice.todos.setTodoDone(slice.todos.todos().front().id, true);
+        QCOMPARE(sliceTexts(todosOnDisk()), (QStringList{QStringLiteral("Ours"), QStringLiteral("Typed")}));
+        QVERIFY(!todosOnDisk().front().open());
+        QTRY_COMPARE(sliceTexts(slice.todos.todos()), (QStringList{QStringLiteral("Ours"), QStringLiteral("Typed")}));
     }
 
     void aFileThatIsNoListLoadsEmptyAndIsKeptAside()

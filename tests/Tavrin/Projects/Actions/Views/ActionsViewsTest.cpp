@@ -296,8 +296,13 @@ private Q_SLOTS:
             QVERIFY(!remove->deleteButton()->isEnabled());
         }
         QVERIFY(actionsViewsShot(*window, u"remote-delete-1440x900"_qs));
+        // Return before the name is typed deletes nothing and keeps the dialog open.
+        QTest::keyClick(remove->nameField(), Qt::Key_Return);
+        QVERIFY(remove->isVisible());
+        // Return after the name confirms, as in the local delete dialog.
         remove->nameField()->setText(u"Alpha"_qs);
-        QTest::mouseClick(remove->deleteButton(), Qt::LeftButton);
+        QTest::keyClick(remove->nameField(), Qt::Key_Return);
+        QVERIFY(!remove->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!gh.callsStartingWith({"repo", "delete"}).isEmpty(), 20000);
         QCOMPARE(gh.callsStartingWith({"repo", "delete"}).front(),
                  (QStringList{"repo", "delete", "owner/Alpha", "--yes"}));

@@ -173,9 +173,9 @@ private Q_SLOTS:
         dialog->reject();
     }
 
-    // "Clear Up First" removes the user's own Docker leftovers (the volumes as ticked) and keeps
-    // the project, which a later run shows without them; the delete moves the folder and then
-    // removes the same.
+    // "Clear Up First" keeps the project and removes nothing (the volumes box aside), so a later
+    // run shows the same traces; the delete moves the folder and then removes the Docker
+    // leftovers, the volumes as ticked.
     void clearUpFirstOrDelete_data()
     {
         QTest::addColumn<bool>("clearUp");
@@ -184,10 +184,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("left");
         QTest::newRow("clear up first, volumes too")
             << true << true
-            << "🧹 p00 stays — Docker: 1 container and 1 volume removed · still to clear up: "
-               "Supabase·abcdefghijklmnop, "
-               "Firebase·p00-prod, Cloudflare·p00-worker, Fly.io·p00-api, Stripe·STRIPE_SECRET_KEY"
-            << QStringList{};
+            << "🧹 p00 stays — still to clear up: Supabase·abcdefghijklmnop, Firebase·p00-prod, "
+               "Cloudflare·p00-worker, Fly.io·p00-api, Stripe·STRIPE_SECRET_KEY, Docker·p00"
+            << QStringList{"p00-web-1", "p00_db"};
         QTest::newRow("delete, volumes kept")
             << false << false << "🗑 p00 deleted — Folder in the Trash · Docker: 1 container removed"
             << QStringList{"p00_db"};
@@ -227,8 +226,8 @@ private Q_SLOTS:
         dialog = deleteFromRowMenu(portfolio, window);
         QVERIFY(dialog);
         const QString text = deleteTracesText(*dialog);
-        QVERIFY2(text.contains(u"• … and 1 more\nThe name is on the clipboard"_qs), qPrintable(text));
-        QVERIFY(!dialog->volumesBox());
+        QVERIFY2(text.contains(u"• … and 2 more\nThe Docker containers are removed too."_qs), qPrintable(text));
+        QVERIFY(dialog->volumesBox());
         dialog->reject();
     }
 
