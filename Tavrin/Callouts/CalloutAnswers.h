@@ -33,8 +33,9 @@ public:
 
     // An unplaced task, and a provider that searches the web.
     static bool answerUsesWeb(const Find& find, const AIProvider* provider);
-    static QString answerPrompt(const QString& said, const QString& scope, const QString& context);
-    static QString searchPrompt(const QString& said);
+    // `user`: the name the prompt calls the user by.
+    static QString answerPrompt(const QString& said, const QString& scope, const QString& context, const QString& user);
+    static QString searchPrompt(const QString& said, const QString& user);
     // The words the user said: the clean text when there is one, else the raw capture.
     static QString said(const Find& find);
     // The project's state for the prompt: STATE.md (first 5,000 characters), the gathered

@@ -74,7 +74,8 @@ private Q_SLOTS:
         const ActionResult made = QCoro::waitFor(actions.execute(u"orchestratorPrepare"_qs, {}));
         QVERIFY(made.success);
         QCOMPARE(made.message, folder);
-        QCOMPARE(test::readFile(folder + u"/CLAUDE.md"_qs), Orchestrator::instructions().toUtf8());
+        QCOMPARE(test::readFile(folder + u"/CLAUDE.md"_qs),
+                 Orchestrator::instructions(store.state().config.userNameOrAccount()).toUtf8());
 
         QVERIFY(QDir(folder).removeRecursively());
         test::writeFile(folder, "a file where the folder belongs");

@@ -128,6 +128,7 @@ private Q_SLOTS:
         writeSessionFile(u"atlas"_qs, u"/w/atlas"_qs, u"busy"_qs);
         writeSessionFile(u"stray"_qs, folder + u"/"_qs, u"idle"_qs);
         test::StoreFixture fixture;
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.userName = u"Ada"_qs; });
         OrchestratorStore orchestrator(fixture.store());
 
         fixture.await(orchestrator.askOrchestrator(u"  What needs me?\n"_qs));
@@ -155,7 +156,11 @@ private Q_SLOTS:
         const QString prompt = call.value(u"stdin"_qs).toString();
         QVERIFY(
             prompt.startsWith(u"<<<CONTEXT\nSessions on this computer right now (1):\n- atlas · busy · /w/atlas\n"_qs));
-        QVERIFY(prompt.endsWith(u"CONTEXT>>>\n\nFenno: What needs me?"_qs));
+        // The user is called by the name the settings hold, in the question and the instructions.
+        QVERIFY(prompt.endsWith(u"CONTEXT>>>\n\nAda: What needs me?"_qs));
+        const QString instructions = QString::fromUtf8(test::readFile(folder + u"/CLAUDE.md"_qs));
+        QVERIFY(instructions.contains(u"You watch Ada's other Claude Code sessions"_qs));
+        QVERIFY(!instructions.contains(u"Fenno"_qs));
         QVERIFY(!args.contains(u"--resume"_qs));
     }
 
