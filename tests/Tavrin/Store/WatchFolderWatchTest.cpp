@@ -23,7 +23,8 @@ private Q_SLOTS:
         off.enabled = false;
         WatchFolderWatch watch;
         watch.follow({WatchFolder::create(folder), off});
-        QCOMPARE(QSet<QString>(watch.watched().begin(), watch.watched().end()), (QSet<QString>{folder, root}));
+        const QStringList watched = watch.watched();
+        QCOMPARE(QSet<QString>(watched.begin(), watched.end()), (QSet<QString>{folder, root}));
         QSignalSpy changed(&watch, &WatchFolderWatch::changed);
 
         test::GitRepo repo(folder + u"/cloned"_qs);
