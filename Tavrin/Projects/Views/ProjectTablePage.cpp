@@ -11,7 +11,11 @@
 namespace tavrin {
 
 ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidget* parent)
-    : QWidget(parent), m_store(store), m_hints(std::move(hints)), m_request(store.state().mainTable)
+    : QWidget(parent),
+      m_store(store),
+      m_hints(std::move(hints)),
+      m_request(store.state().mainTable),
+      m_shown(MainRoute::parse(store.state().mainSelection).kind == RouteKind::Table)
 {
     setObjectName(QStringLiteral("projectTablePage"));
     auto* column = new QVBoxLayout(this);
@@ -21,10 +25,11 @@ ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidge
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (!aspects.testFlag(StoreAspect::Navigation))
             return;
-        if (MainRoute::parse(m_store.state().mainSelection).kind != RouteKind::Table)
+        const bool shown = MainRoute::parse(m_store.state().mainSelection).kind == RouteKind::Table;
+        if (m_shown && !shown)
             dropTicks();
-        else
-            follow();
+        m_shown = shown;
+        follow();
     });
 }
 

@@ -38,6 +38,8 @@ private:
     WibbeltStore& m_store;
     TableHints m_hints;
     MainTableRequest m_request;
+    // Whether the window's selection is the table: the ticks go when it stops being so.
+    bool m_shown;
     QPointer<ProjectListView> m_list;
 };
 
