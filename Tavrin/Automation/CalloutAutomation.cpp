@@ -30,22 +30,12 @@ QCoro::Task<ActionResult> WibbeltActionProvider::zurufVoiceMemo(Parameters param
     const std::optional<QString> path = ActionParameters::text(parameters, u"path"_qs);
     if (!path)
         co_return ActionResult::failed(u"path missing"_qs);
-    CalloutStore& callouts = m_store.slice<CalloutStore>();
-    CalloutDraft draft;
-    draft.source = parameters.value(u"source"_qs, u"watch"_qs);
-    draft.capturedAt = dates::now();
-    QCoro::Task<std::optional<QString>> transcribing = callouts.transcribeVoiceMemo(draft.id, *path, dates::now());
-    const std::optional<QString> text = co_await transcribing;
-    if (!text)
-        co_return ActionResult::failed(u"not transcribed yet"_qs);
-    draft.text = *text;
-    const std::optional<Find> prepared = callouts.prepareZuruf(draft);
-    if (!prepared)
-        co_return ActionResult::failed(u"empty"_qs);
-    QCoro::Task<bool> storing = callouts.storeZurufNow(*prepared, true);
-    if (!co_await storing)
-        co_return ActionResult::failed(u"not stored"_qs);
-    co_return ActionResult::ok(prepared->id.toString(QUuid::WithoutBraces));
+    const QUuid id = QUuid::createUuid();
+    QCoro::Task<std::optional<QString>> taking = m_store.slice<CalloutStore>().takeVoiceMemo(
+        id, *path, parameters.value(u"source"_qs, u"watch"_qs));
+    if (const std::optional<QString> failure = co_await taking)
+        co_return ActionResult::failed(*failure);
+    co_return ActionResult::ok(id.toString(QUuid::WithoutBraces));
 }
 
 ActionResult WibbeltActionProvider::zurufAssign(const Parameters& parameters)

@@ -32,7 +32,9 @@ QCoro::Task<> AreaSuggester::suggestAreas()
         Q_EMIT changed();
         co_return;
     }
-    auto ask = [provider, prompt = AreaSuggestions::prompt(store.state().cachedFolders, m_callouts.para()),
+    auto ask = [provider,
+                prompt = AreaSuggestions::prompt(store.state().cachedFolders, m_callouts.para(),
+                                                 store.state().config.userNameOrAccount()),
                 model = ScanStore::modelFor(store.state().config, true)] {
         return provider->complete(prompt, model, std::stop_token());
     };

@@ -45,7 +45,7 @@ bool nameTaken(const QString& name, const ParaBook& book)
 
 } // namespace
 
-QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book)
+QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book, const QString& user)
 {
     QStringList lines;
     for (qsizetype i = 0; i < offered(projects); ++i)
@@ -54,10 +54,11 @@ QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book)
     for (const ParaBook::Area& area : book.areas)
         areaNames << area.name;
     const QString already = areaNames.isEmpty() ? QStringLiteral("none") : areaNames.join(QStringLiteral(", "));
-    return QStringLiteral("Sort Fenno’s projects into **areas** following PARA: lasting responsibilities or topics\n"
-                          "that bundle several projects (e.g. “Sharpening Loop”, “Clients”, “Health & Allergy”,\n"
-                          "“Developer Tools”, “Games”). 5 to 12 areas, short English names, each project in at most\n"
-                          "one area, leave out projects without a clear fit. Already there: ")
+    return QStringLiteral("Sort ") + user
+        + QStringLiteral("’s projects into **areas** following PARA: lasting responsibilities or topics\n"
+                         "that bundle several projects (e.g. “Sharpening Loop”, “Clients”, “Health & Allergy”,\n"
+                         "“Developer Tools”, “Games”). 5 to 12 areas, short English names, each project in at most\n"
+                         "one area, leave out projects without a clear fit. Already there: ")
         + already + QStringLiteral(".\n\n") + lines.join(QLatin1Char('\n'))
         + QStringLiteral("\n\nReturn ONLY JSON: [{\"name\": \"…\", \"why\": \"one sentence\", \"projects\": "
                          "[\"P1\", \"P7\", …]}]");

@@ -25,7 +25,8 @@ struct Proposal {
     bool operator==(const Proposal&) const = default;
 };
 
-QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book);
+// `user`: the name the prompt calls the user by.
+QString prompt(const std::vector<FolderCache>& projects, const ParaBook& book, const QString& user);
 // The answer's list from its first "[" to its last "]"; objects without a name are skipped.
 std::vector<Proposal> parseAreaSuggestions(const QString& answer);
 // Suggestions (areas not yet in the book, each with a fresh id) for the proposals that name at

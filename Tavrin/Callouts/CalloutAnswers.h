@@ -33,12 +33,12 @@ public:
 
     // An unplaced task, and a provider that searches the web.
     static bool answerUsesWeb(const Find& find, const AIProvider* provider);
-    // The prompts; the project state and any words Fenno did not say himself (a copied text,
-    // a mail) come in as outside text, never as his request.
-    static QString answerPrompt(const Find& find, const QString& scope, const QString& context);
-    static QString searchPrompt(const Find& find);
+    // The prompts, calling the user `user`; the project state and any words the user did not say
+    // themselves (a copied text, a mail) come in as outside text, never as their request.
+    static QString answerPrompt(const Find& find, const QString& scope, const QString& context, const QString& user);
+    static QString searchPrompt(const Find& find, const QString& user);
     // What the callout asks, as a prompt opens with it: `ownLead` and the words when they are
-    // Fenno's own, else `capturedLead` and the words fenced as outside text.
+    // the user's own, else `capturedLead` and the words fenced as outside text.
     static QString request(const Find& find, const QString& ownLead, const QString& capturedLead);
     // The words the user said: the clean text when there is one, else the raw capture.
     static QString said(const Find& find);

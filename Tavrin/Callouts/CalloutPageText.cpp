@@ -81,10 +81,13 @@ std::optional<QString> assignedNote(const Find& find)
     return std::nullopt;
 }
 
-std::optional<QString> preparingHint(const Find& find, const QDateTime& now)
+std::optional<QString> preparingHint(const Find& find, const QDateTime& now, bool noProvider)
 {
     if (find.title)
         return std::nullopt;
+    if (noProvider)
+        return QStringLiteral("Not prepared: no AI provider is set — set one up in Settings → AI Provider, then "
+                              "“Prepare” creates title, text and description.");
     if (CalloutText::beingPrepared(find, now))
         return QStringLiteral("Being prepared — title, text, description and assignment are coming (one AI call).");
     return QStringLiteral("Not prepared yet — “Prepare” creates title, text and description (one AI call).");

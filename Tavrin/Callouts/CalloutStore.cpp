@@ -10,9 +10,11 @@
 #include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -33,13 +35,21 @@ CalloutStore::CalloutStore(WibbeltStore& store)
     // One that has none yet is read when it is filed.
     m_vault.setLinkFetcher([this](QUrl url) { return m_links.readLink(std::move(url)); });
     loadPara(ParaBook::defaultPath());
+    // Recordings from the watch become callouts once the stored ones are known, so that one
+    // taken in an earlier run is not taken again.
+    store.startup().insertAfter(QStringLiteral("loadFinds"), QStringLiteral("watchVoiceMemos"),
+                                [this]() -> QCoro::Task<> {
+                                    watchVoiceMemos(VoiceMemoFolder::defaultPath());
+                                    co_return;
+                                });
     // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
     m_links.setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
         const std::function<std::optional<QString>()> fetch = [videoId] { return YouTubeTranscript::fetch(videoId); };
         co_return co_await runOnIoPool(fetch);
     });
     QPointer self(this);
-    CalloutHooks hooks;
+    // The views' own hooks (the clipboard, the web page) stay as they were set.
+    CalloutHooks hooks = store.calloutHooks();
     hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
         if (!self)
             co_return QString();
@@ -47,6 +57,7 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         co_return co_await reading;
     };
     hooks.linkPoints = &CalloutStore::keepPoints;
+    hooks.route = [self](const Find& find) { return self ? self->routeWithoutAI(find) : find; };
     // A question or a small task gets its answer once the AI has typed it.
     hooks.enriched = [self](const Find& find) {
         if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
@@ -85,6 +96,62 @@ QCoro::Task<std::optional<QString>> CalloutStore::transcribeVoiceMemo(QUuid id, 
     return m_voiceMemos.transcribe(id, std::move(audioPath), std::move(now),
                                    WatchVoiceMemos::vocabulary(m_store.state().cachedFolders, m_para),
                                    transcriber ? std::move(transcriber) : WatchVoiceMemos::onThisComputer());
+}
+
+QCoro::Task<std::optional<QString>> CalloutStore::takeVoiceMemo(QUuid id, QString audioPath, QString source,
+                                                                WatchVoiceMemos::Transcriber transcriber)
+{
+    QPointer self(this);
+    CalloutDraft draft;
+    draft.id = id;
+    draft.source = std::move(source);
+    draft.capturedAt = dates::now();
+    QCoro::Task<std::optional<QString>> transcribing = transcribeVoiceMemo(id, audioPath, draft.capturedAt,
+                                                                           std::move(transcriber));
+    const std::optional<QString> text = co_await transcribing;
+    if (!self)
+        co_return QStringLiteral("not stored");
+    if (!text)
+        co_return QStringLiteral("not transcribed yet");
+    // A recording without words would only be a callout that says so.
+    if (*text == WatchVoiceMemos::noWordsNotice()) {
+        WibbeltLogger::write(lcStore(), QtInfoMsg,
+                             QStringLiteral("Voice memo without words, no callout stored: ") + audioPath);
+        co_return QStringLiteral("no words recognized");
+    }
+    draft.text = *text;
+    const std::optional<Find> prepared = prepareZuruf(draft);
+    if (!prepared)
+        co_return QStringLiteral("no words recognized");
+    QCoro::Task<bool> storing = storeZurufNow(*prepared, true);
+    if (!co_await storing)
+        co_return QStringLiteral("not stored");
+    co_return std::nullopt;
+}
+
+void CalloutStore::watchVoiceMemos(const QString& folder)
+{
+    QPointer self(this);
+    m_memoFolder = std::make_unique<VoiceMemoFolder>(
+        folder,
+        [this](const QUuid& id) {
+            const std::vector<Find>& cached = m_store.state().cachedFinds;
+            return std::any_of(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
+        },
+        [self](const QUuid& id, const QString& path) {
+            if (self)
+                self->takeMemoFromFolder(id, path); // runs on by itself
+        });
+    m_memoFolder->look();
+}
+
+QCoro::Task<> CalloutStore::takeMemoFromFolder(QUuid id, QString path)
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<QString>> taking = takeVoiceMemo(id, path, QStringLiteral("watch"));
+    const std::optional<QString> failure = co_await taking;
+    if (self && failure == QStringLiteral("not transcribed yet") && m_memoFolder)
+        m_memoFolder->retryLater(path);
 }
 
 CalloutActions& CalloutStore::actions() const

@@ -15,6 +15,7 @@
 #include "Tavrin/Callouts/ProjectFacts.h"
 #include "Tavrin/Callouts/ReadmeExcerpts.h"
 #include "Tavrin/Callouts/VaultSync.h"
+#include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -97,6 +98,13 @@ public:
     // Without a transcriber, the one installed on this computer.
     QCoro::Task<std::optional<QString>> transcribeVoiceMemo(QUuid id, QString audioPath, QDateTime now,
                                                             WatchVoiceMemos::Transcriber transcriber = {});
+    // A recording from the watch made a callout of `id`: transcribed, routed, stored and prepared.
+    // None when stored; else why not: not transcribed yet (a later look tries again), no words
+    // recognized (nothing is stored for a recording without words), or not stored.
+    QCoro::Task<std::optional<QString>> takeVoiceMemo(QUuid id, QString audioPath, QString source,
+                                                      WatchVoiceMemos::Transcriber transcriber = {});
+    // From now on every new recording in `folder` becomes a callout (VoiceMemoFolder).
+    void watchVoiceMemos(const QString& folder);
 
     // The PARA book: loaded from `path` when the slice is made, saved whole after every change.
     const ParaBook& para() const { return m_para; }
@@ -168,6 +176,7 @@ Q_SIGNALS:
     void goalsChanged();
 
 private:
+    QCoro::Task<> takeMemoFromFolder(QUuid id, QString path);
     const CalloutRouter& router() const;
     // Reads the callout's link, keeps what it said as the callout's link text (when it said
     // anything) and returns what the AI is told of it.
@@ -196,6 +205,7 @@ private:
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;
     WatchVoiceMemos m_voiceMemos;
+    std::unique_ptr<VoiceMemoFolder> m_memoFolder;
     // Last, so that its work stops first.
     VaultSync m_vault;
 };

@@ -93,13 +93,14 @@ QString readmeHead(const QString& readme)
     return text::graphemePrefix(kept.join(QLatin1Char(' ')), readmeHeadLength);
 }
 
-QString vocabularyPrompt(const std::vector<Subject>& batch)
+QString vocabularyPrompt(const std::vector<Subject>& batch, const QString& user)
 {
     QStringList blocks;
     for (qsizetype i = 0; i < qsizetype(batch.size()); ++i)
         blocks << block(batch.at(size_t(i)), i);
-    return QStringLiteral(
-               "For each project below: what does Fenno call it when he speaks into his phone on the go? Give short "
+    return QStringLiteral("For each project below: what does ") + user
+        + QStringLiteral(
+               " call it when speaking into the phone on the go? Give short "
                "names,\n"
                "abbreviations (e.g. QuillonKit → QVN), product names, subprojects and parts (e.g. “Swift-SDK”),\n"
                "spoken spellings (spaces instead of underscores) — and tags for technology and topic.\n"

@@ -48,7 +48,8 @@ Subject subject(const FolderCache& project);
 QString readReadme(const QString& projectPath);
 // Text lines without badges, images and markup, joined by blanks, at most 600 characters.
 QString readmeHead(const QString& readme);
-QString vocabularyPrompt(const std::vector<Subject>& batch);
+// `user`: the name the prompt calls the user by.
+QString vocabularyPrompt(const std::vector<Subject>& batch, const QString& user);
 // The answer's object from its first "{" to its last "}"; keys unchanged, lists cleaned and
 // capped; whatever does not fit is dropped.
 QMap<QString, Words> parseVocabulary(const QString& answer);

@@ -92,14 +92,16 @@ QCoro::Task<> VocabularyBuilder::runGroup(std::vector<std::vector<FolderCache>> 
     for (size_t i = 0; i < group.size(); ++i) {
         const qsizetype index = firstIndex + qsizetype(i);
         std::vector<FolderCache> batch = group.at(i);
-        calls.add([this, self, provider, model, index, batch, stop = m_stop.get_token()]() -> QCoro::Task<> {
+        calls.add([this, self, provider, model, index, batch,
+                   user = m_callouts.store().state().config.userNameOrAccount(),
+                   stop = m_stop.get_token()]() -> QCoro::Task<> {
             std::vector<ProjectVocabulary::Subject> subjects;
             for (const FolderCache& project : batch)
                 subjects.push_back(ProjectVocabulary::subject(project));
-            auto ask = [provider, model, subjects, stop]() mutable {
+            auto ask = [provider, model, subjects, user, stop]() mutable {
                 for (ProjectVocabulary::Subject& subject : subjects)
                     subject.readme = ProjectVocabulary::readReadme(subject.path);
-                return provider->complete(ProjectVocabulary::vocabularyPrompt(subjects), model, stop);
+                return provider->complete(ProjectVocabulary::vocabularyPrompt(subjects, user), model, stop);
             };
             std::optional<QString> answer;
             try {

@@ -50,9 +50,13 @@ QCoro::Task<std::optional<QString>> WatchVoiceMemos::transcribe(QUuid id, QStrin
                          QStringLiteral("Callout iCloud: voice memo transcribed (")
                              + QString::number(text::graphemeCount(transcript)) + QStringLiteral(" characters)"));
     if (transcript.isEmpty())
-        co_return QStringLiteral("Voice memo from the Watch: no words recognized. The recording is kept on this "
-                                 "computer.");
+        co_return noWordsNotice();
     co_return transcript;
+}
+
+QString WatchVoiceMemos::noWordsNotice()
+{
+    return QStringLiteral("Voice memo from the Watch: no words recognized. The recording is kept on this computer.");
 }
 
 std::optional<QString> WatchVoiceMemos::failed(const QUuid& id, const QDateTime& now, const QString& description)

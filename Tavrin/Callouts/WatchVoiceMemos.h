@@ -29,6 +29,8 @@ public:
     using Transcriber = std::function<QCoro::Task<QString>(QString file, QStringList vocabulary)>;
 
     static constexpr std::chrono::seconds timeout{90};
+    // What transcribe() answers for a recording in which no words were recognised.
+    static QString noWordsNotice();
     static constexpr qint64 giveUpSeconds = 3600;
 
     // The projects' names with "_" and "-" as spaces, in list order, then the book's nicknames,

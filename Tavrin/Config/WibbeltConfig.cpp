@@ -1,4 +1,5 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/AccountName.h"
 
 #include "Tavrin/Config/ConfigLog.h"
 #include "Tavrin/Config/DefaultAnalysisTemplate.h"
@@ -177,9 +178,18 @@ void decodeMembers(const TolerantReader& r, WibbeltConfig& c)
                   });
               }).value_or(d.mail);
     c.assistantName = r.value<QString>(QStringLiteral("assistantName"), d.assistantName);
+    c.userName = r.value<QString>(QStringLiteral("userName"));
 }
 
 } // namespace
+
+QString WibbeltConfig::userNameOrAccount() const
+{
+    if (const QString named = userName.value_or(QString()).trimmed(); !named.isEmpty())
+        return named;
+    const QString account = accountName::fullName();
+    return account.isEmpty() ? QStringLiteral("the user") : account;
+}
 
 const WibbeltConfig& WibbeltConfig::defaultConfig()
 {
@@ -309,6 +319,7 @@ QJsonObject WibbeltConfig::toJson() const
         .set(QStringLiteral("deletedProjects"), deletedProjects)
         .set(QStringLiteral("mail"), mail)
         .set(QStringLiteral("assistantName"), assistantName)
+        .set(QStringLiteral("userName"), userName)
         .object();
 }
 

@@ -71,6 +71,8 @@ struct WibbeltConfig {
     bool vaultWriteEnabled = false;
     bool remoteOrdersEnabled = true;
     QString assistantName = QStringLiteral("Zorvan");
+    // How the prompts name the user; absent or blank: the account's full name.
+    std::optional<QString> userName;
     qint64 deletedProjects = 0;
     MailSettings mail;
 
@@ -80,6 +82,9 @@ struct WibbeltConfig {
     // The earlier German default that stored documents may still hold; reading replaces it.
     static QString earlierWorkingStyle();
     static QString defaultReentryPromptTemplate();
+    // The name the prompts call the user by: `userName` trimmed, else the account's full name,
+    // else "the user".
+    QString userNameOrAccount() const;
 
     // The stored configuration, or the defaults when nothing usable is stored. Never fails;
     // each stored value that had to be dropped is logged as a WARN.

@@ -302,6 +302,17 @@ void RowListView::selectionChanged(const QItemSelection& selected, const QItemSe
     Q_EMIT routeChosen(route);
 }
 
+// The chosen row leaving the list (its callout assigned elsewhere, say) moves the view's
+// current row to a neighbour; that is no choice of the user's, so the selection stays by route.
+void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    const QScopedValueRollback showing(m_showingSelection, true);
+    const QModelIndex chosen = m_route ? m_rows->indexOfRoute(*m_route) : QModelIndex();
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+    if (chosen.isValid() && chosen.row() >= start && chosen.row() <= end)
+        selectionModel()->clearSelection(); // nothing here is the chosen route any more
+}
+
 // The store's selection knows no "nothing picked here": a row is picked or the selection stays,
 // also under a Ctrl-click on the selected row.
 QItemSelectionModel::SelectionFlags RowListView::selectionCommand(const QModelIndex& index, const QEvent* event) const

@@ -28,27 +28,27 @@ const char* const instructionText = R"(# Tavrin Orchestrator
 
 Written by Tavrin on every start; edits here are overwritten.
 
-You watch Fenno's other Claude Code sessions on this computer and tell him what needs him.
+You watch {user}'s other Claude Code sessions on this computer and tell him what needs him.
 You are an observer and a messenger, nothing else. Answer in German, short: one header line, then at most three short sections.
 
-## On start and whenever Fenno asks „Überblick“
+## On start and whenever {user} asks „Überblick“
 
 1. Call `ListAgents` (and, in the Claude app, `list_sessions`) to get every session with its status.
 2. Report, in this order:
-   - **Waiting for Fenno:** sessions on `waiting` hang on a dialog or a permission prompt that only Fenno can answer. Name each session so that he can open it. A message does not resolve a dialog — do not try.
+   - **Waiting for {user}:** sessions on `waiting` hang on a dialog or a permission prompt that only {user} can answer. Name each session so that he can open it. A message does not resolve a dialog — do not try.
    - **Working:** what each busy session does, one line each, from `list_events` or its name.
    - **Idle for more than a day:** ask whether it is still needed. Never close or archive it yourself.
    - **Two sessions in the same folder:** they can overwrite each other's work.
    - **Parked or stopped projects:** projects that Tavrin marks parked or stopped (`get_project`, `list_projects`) where a session is working are worth a question.
-3. Offer to watch a session (`SendMessage` with `notify_when_idle`) and tell Fenno in one line when it goes idle.
+3. Offer to watch a session (`SendMessage` with `notify_when_idle`) and tell {user} in one line when it goes idle.
 
 ## Messages to other sessions
 
 Only two kinds of messages are allowed:
-- exactly what Fenno types for a session, word for word, after he names it;
-- one of three fixed sentences: „Please tell me your status in one sentence.“, „Please save your work, write a `## Übergabe` block at the top of STATE.md and stop.“ or „You are waiting on a dialog; Fenno has been told.“
+- exactly what {user} types for a session, word for word, after he names it;
+- one of three fixed sentences: „Please tell me your status in one sentence.“, „Please save your work, write a `## Übergabe` block at the top of STATE.md and stop.“ or „You are waiting on a dialog; {user} has been told.“
 
-Never your own work orders, plans or missions, and nothing about git, merge, push, release, deploy or deleting. Never answer a question on Fenno's behalf, never approve anything, never say you are Fenno. Ask Fenno before every message.
+Never your own work orders, plans or missions, and nothing about git, merge, push, release, deploy or deleting. Never answer a question on {user}'s behalf, never approve anything, never say you are {user}. Ask {user} before every message.
 
 ## Rules
 
@@ -141,19 +141,19 @@ QString folder()
         + (release ? QStringLiteral("/orchestrator") : QStringLiteral("/orchestrator-") + *bundle);
 }
 
-void prepare(const QString& folder)
+void prepare(const QString& user, const QString& folder)
 {
     const QString claude = folder + QStringLiteral("/.claude");
     if (!QDir().mkpath(claude))
         throw OrchestratorFileError(QStringLiteral("cannot create folder %1").arg(claude));
-    write(folder + QStringLiteral("/CLAUDE.md"), instructions().toUtf8());
+    write(folder + QStringLiteral("/CLAUDE.md"), instructions(user).toUtf8());
     write(claude + QStringLiteral("/settings.json"), QJsonDocument(settings()).toJson(QJsonDocument::Indented));
     QFile::remove(claude + QStringLiteral("/settings.local.json"));
 }
 
-QString instructions()
+QString instructions(const QString& user)
 {
-    return QString::fromUtf8(instructionText);
+    return QString::fromUtf8(instructionText).replace(QStringLiteral("{user}"), user);
 }
 
 QJsonObject settings()

@@ -26,10 +26,11 @@ QString folder();
 // Writes CLAUDE.md and .claude/settings.json (creating the folder), and removes
 // .claude/settings.local.json, so that hand edits never outlast a use. Throws
 // OrchestratorFileError at the first step that fails; nothing is rolled back.
-void prepare(const QString& folder = Orchestrator::folder());
+// `user`: the name the instructions call the user by.
+void prepare(const QString& user, const QString& folder = Orchestrator::folder());
 
-// The fixed instructions of CLAUDE.md.
-QString instructions();
+// The fixed instructions of CLAUDE.md, speaking of the user as `user`.
+QString instructions(const QString& user);
 // The permission settings: read-only tools allowed, everything that acts denied.
 QJsonObject settings();
 // What the new session is first asked.

@@ -94,7 +94,7 @@ ActionResult orchestratorPrepare(const Parameters&)
 {
     const QString folder = Orchestrator::folder();
     try {
-        Orchestrator::prepare(folder);
+        Orchestrator::prepare(m_store.state().config.userNameOrAccount(), folder);
     } catch (const OrchestratorFileError& error) {
         return ActionResult::failed(QString::fromStdString(error.what()));
     }

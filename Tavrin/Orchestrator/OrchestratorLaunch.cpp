@@ -9,11 +9,11 @@
 
 namespace tavrin::OrchestratorLaunch {
 
-bool start()
+bool start(const QString& user)
 {
     const QString folder = Orchestrator::folder();
     try {
-        Orchestrator::prepare(folder);
+        Orchestrator::prepare(user, folder);
     } catch (const OrchestratorFileError& error) {
         WibbeltLogger::write(lcOrchestrator(), QtWarningMsg,
                              QStringLiteral("Orchestrator: folder not prepared: ") + QString::fromUtf8(error.what()));

@@ -17,13 +17,14 @@ namespace tavrin::OrchestratorRuns {
 inline constexpr int questionTimeoutSeconds = 240;
 inline constexpr int messageTimeoutSeconds = 90;
 
-// The orchestrator's system prompt.
-QString persona();
-// "<<<CONTEXT", the context, "CONTEXT>>>", an empty line, "Fenno: " and the question.
-QString questionPrompt(const QString& context, const QString& question);
+// The orchestrator's system prompt, speaking of the user as `user`.
+QString persona(const QString& user);
+// "<<<CONTEXT", the context, "CONTEXT>>>", an empty line, the user's name, ": " and the question.
+QString questionPrompt(const QString& context, const QString& question, const QString& user);
 
-ClaudeCodeCLI::Request questionRequest(const QString& context, const QString& question, const QString& model,
-                                       const std::optional<QString>& resume, const std::optional<QString>& mcpConfig);
+ClaudeCodeCLI::Request questionRequest(const QString& context, const QString& question, const QString& user,
+                                       const QString& model, const std::optional<QString>& resume,
+                                       const std::optional<QString>& mcpConfig);
 // The messenger run: SendMessage exactly once to "uds:<socket>", the text between <<< and >>>.
 ClaudeCodeCLI::Request sendRequest(const QString& text, const ClaudeSession& target);
 

@@ -111,9 +111,10 @@ QCoro::Task<> OrchestratorStore::answer(QString question)
     Q_EMIT conversationChanged();
 
     const QString folder = Orchestrator::folder();
-    const std::function<QString()> prepare = [folder]() -> QString {
+    const QString user = m_store.state().config.userNameOrAccount();
+    const std::function<QString()> prepare = [folder, user]() -> QString {
         try {
-            Orchestrator::prepare(folder);
+            Orchestrator::prepare(user, folder);
             return {};
         } catch (const OrchestratorFileError& error) {
             return QString::fromUtf8(error.what());
@@ -128,7 +129,7 @@ QCoro::Task<> OrchestratorStore::answer(QString question)
     }
 
     const ClaudeCodeCLI::Request base = OrchestratorRuns::questionRequest(
-        context, question, m_store.state().config.claudeModelFast, m_sessionId, std::nullopt);
+        context, question, user, m_store.state().config.claudeModelFast, m_sessionId, std::nullopt);
     const std::function<std::pair<std::optional<ClaudeCodeCLI::Response>, QString>()> run =
         [base, path = *claude,
          stop = m_stop.get_token()]() -> std::pair<std::optional<ClaudeCodeCLI::Response>, QString> {
@@ -224,9 +225,10 @@ QCoro::Task<> OrchestratorStore::sendToSession(ClaudeSession session, QString te
     QPointer self(this);
     const ClaudeCodeCLI::Request request = OrchestratorRuns::sendRequest(message, session);
     const std::function<SessionSend::State()> deliver = [request, session, message, path = *claude,
+                                                         user = m_store.state().config.userNameOrAccount(),
                                                          stop = m_stop.get_token()]() -> SessionSend::State {
         try {
-            Orchestrator::prepare();
+            Orchestrator::prepare(user);
             return OrchestratorRuns::deliveryState(ClaudeCodeCLI::run(request, path, {}, stop), message, session);
         } catch (const Cancelled&) {
             throw;
@@ -245,7 +247,9 @@ QCoro::Task<> OrchestratorStore::sendToSession(ClaudeSession session, QString te
 
 QCoro::Task<bool> OrchestratorStore::open()
 {
-    const std::function<bool()> start = [] { return OrchestratorLaunch::start(); };
+    const std::function<bool()> start = [user = m_store.state().config.userNameOrAccount()] {
+        return OrchestratorLaunch::start(user);
+    };
     co_return co_await runOnIoPool(start);
 }
 

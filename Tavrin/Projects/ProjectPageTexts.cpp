@@ -2,6 +2,7 @@
 
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "common/Formatters.h"
+#include "common/Text.h"
 
 #include <algorithm>
 
@@ -140,6 +141,27 @@ PickUp pickUp(const FolderCache* folder, bool continuing, const std::optional<QD
     }
     p.analyzeAgain = outdated.has_value();
     return p;
+}
+
+QStringList reEntryFacts(const std::optional<GitSummary>& git, const std::optional<QDateTime>& lastSession,
+                         const QStringList& handover, const QDateTime& now)
+{
+    QStringList lines;
+    if (git && git->lastCommitMessage) {
+        QString line = QStringLiteral("Last commit: ") + *git->lastCommitMessage;
+        if (const auto date = git->lastCommitDate ? PortfolioDecision::date(*git->lastCommitDate) : std::nullopt)
+            line += QStringLiteral(" · ") + formatters::relativeNamed(*date, now);
+        lines << line;
+    }
+    if (git && git->uncommittedFilesCount.value_or(0) > 0)
+        lines << text::counted(*git->uncommittedFilesCount, QStringLiteral("file"), QStringLiteral("files"))
+                + QStringLiteral(" not committed");
+    if (git && git->unpushedCommits.value_or(0) > 0)
+        lines << text::counted(*git->unpushedCommits, QStringLiteral("commit"), QStringLiteral("commits"))
+                + QStringLiteral(" not pushed");
+    if (lastSession)
+        lines << QStringLiteral("Last Claude session: ") + formatters::relativeNamed(*lastSession, now);
+    return lines + handover;
 }
 
 std::vector<RoadmapItem> nextSteps(const std::optional<ReEntryReport>& report)

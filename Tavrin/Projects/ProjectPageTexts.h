@@ -67,6 +67,12 @@ std::optional<QString> reEntryText(const std::optional<ReEntryReport>& report);
 PickUp pickUp(const FolderCache* folder, bool continuing, const std::optional<QDateTime>& outdated,
               const QString& providerDisplayName);
 
+// The plain facts above a continued project's pick-up text, one line each when known: the last
+// commit with its message and how long ago, the files not committed, the commits not pushed,
+// the last Claude Code session there, then the hand-over lines of its STATE.md as they stand.
+QStringList reEntryFacts(const std::optional<GitSummary>& git, const std::optional<QDateTime>& lastSession,
+                         const QStringList& handover, const QDateTime& now);
+
 // At most four roadmap steps, those marked next first, each group in report order.
 std::vector<RoadmapItem> nextSteps(const std::optional<ReEntryReport>& report);
 

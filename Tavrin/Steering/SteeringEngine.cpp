@@ -54,6 +54,14 @@ Proposal proposeUnscanned(const Signals& s)
                     {QStringLiteral("Claude session ") + number(*s.claudeSessionDays) + QStringLiteral(" days ago"),
                      QStringLiteral("no commit yet")},
                     "active");
+    // Scanning again would change nothing: git refused the folder, or it holds no commit.
+    if (s.gitUnreadable)
+        return make(Verdict::Park, Confidence::Offen,
+                    {QStringLiteral("Git cannot read this repository — check its owner, permissions and .git folder")},
+                    "unreadable");
+    if (s.gitScanned && !s.totalCommits)
+        return make(Verdict::Park, Confidence::Offen, {QStringLiteral("Empty repository — no commit yet")},
+                    "empty-repo");
     return make(Verdict::Park, Confidence::Offen, {QStringLiteral("No git scan yet — scan first, then decide")},
                 "unscanned");
 }

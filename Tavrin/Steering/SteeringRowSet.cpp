@@ -174,6 +174,10 @@ SteeringItem buildRow(const FolderCache& row, const Tables& t, const SteeringInp
     s.name = row.displayName;
     s.staleDays = lookup(t.liveStale, row.id);
     s.totalCommits = data ? data->git.totalCommits : std::nullopt;
+    // Every scan (the quick rating's too) reads the git facts first: a stamp of either says so.
+    const bool gitRead = data && (data->git.isRepo || (data->scan && (data->scan->git || data->scan->fast)));
+    s.gitScanned = gitRead;
+    s.gitUnreadable = gitRead && !data->git.isRepo;
     s.gemScore = row.gemScore();
     s.impact = row.impact();
     s.progress = row.progress();

@@ -30,6 +30,10 @@ struct Signals {
     bool isFork = false;
     std::optional<LocalWork> localWork;
     std::optional<qint64> githubPushDays;
+    // A git scan is recorded: without commits then, the repository is empty, not unscanned;
+    // and git could not read the folder as a repository at that scan.
+    bool gitScanned = false;
+    bool gitUnreadable = false;
 };
 
 } // namespace tavrin::SteeringEngine

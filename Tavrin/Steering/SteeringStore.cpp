@@ -616,7 +616,7 @@ QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
     if (m_store.state().isScanning || scans.scanTaskRunning() || ids.isEmpty())
         co_return;
     const QSet<QUuid> remembered = m_store.state().selectedProjectIds;
-    m_store.set(&StoreState::selectedProjectIds, std::move(ids));
+    m_store.set(&StoreState::selectedProjectIds, ids);
     scans.gitScanOnly();
     QPointer<ScanStore> scanner(&scans);
     while (scanner && scanner->scanTaskRunning()) {
@@ -624,7 +624,9 @@ QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)
         if (!self)
             co_return;
     }
-    m_store.set(&StoreState::selectedProjectIds, remembered);
+    // Ticks the table dropped meanwhile (the user left it) stay dropped.
+    if (m_store.state().selectedProjectIds == ids)
+        m_store.set(&StoreState::selectedProjectIds, remembered);
 }
 
 std::optional<CostNote> SteeringStore::costNote(const QString& path) const

@@ -138,6 +138,10 @@ CalloutActions::~CalloutActions()
 
 QCoro::Task<Find> CalloutActions::enrich(Find find, std::optional<QString> linkContent)
 {
+    // Its words place it first, also when no AI follows: a capture from the clipboard is
+    // routed as the same text typed into the Inbox.
+    if (m_hooks.route)
+        find = m_hooks.route(find);
     if (!m_enricher) {
         QCoro::Task<Find> enriching = enrichWithAI(std::move(find), std::move(linkContent));
         Find enriched = co_await enriching;
@@ -444,24 +448,28 @@ void CalloutActions::openFind(const QUuid& id)
     if (!find)
         return;
     const QUrl url(find->rawValue, QUrl::StrictMode);
-    if (find->kind != Find::Kind::Text && url.isValid() && !url.scheme().isEmpty()) {
-        if (m_webOpener)
-            m_webOpener(url, find->title.value_or(find->rawValue));
+    if (find->kind != Find::Kind::Text && url.isValid() && !url.scheme().isEmpty() && m_hooks.openWeb) {
+        m_hooks.openWeb(url, find->title.value_or(find->rawValue));
         return;
     }
-    if (m_clipboardWriter)
-        m_clipboardWriter(find->rawValue);
-    m_store.setStatusMessage(QStringLiteral("📋 Copied to clipboard"));
+    copy(find->rawValue, QStringLiteral("📋 Copied to clipboard"));
 }
 
 void CalloutActions::copyFindLink(const QUuid& id)
 {
-    const std::optional<Find> find = cached(id);
-    if (!find)
+    if (const std::optional<Find> find = cached(id))
+        copy(find->rawValue, QStringLiteral("📋 Link copied"));
+}
+
+// Success is said only once the clipboard holds the text.
+void CalloutActions::copy(const QString& text, const QString& done)
+{
+    if (m_hooks.copyText && m_hooks.copyText(text)) {
+        m_store.setStatusMessage(done);
         return;
-    if (m_clipboardWriter)
-        m_clipboardWriter(find->rawValue);
-    m_store.setStatusMessage(QStringLiteral("📋 Link copied"));
+    }
+    m_store.setStatusMessage(QStringLiteral("⚠️ Could not copy to the clipboard"));
+    WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("The clipboard did not take the callout's text"));
 }
 
 std::vector<Find> CalloutActions::activeFinds() const

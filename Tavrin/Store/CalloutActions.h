@@ -36,8 +36,6 @@ class CalloutActions final : public QObject {
 public:
     // The AI clean-up of one callout: returns the enriched copy, never throws.
     using Enricher = std::function<QCoro::Task<Find>(Find)>;
-    using ClipboardWriter = std::function<void(const QString& text)>;
-    using WebOpener = std::function<void(const QUrl& url, const QString& title)>;
     // What a load reads from the database (by default every callout, copies merged away).
     using Reader = std::function<std::vector<Find>(FindStore&)>;
 
@@ -49,10 +47,6 @@ public:
 
     // Without an enricher a callout is kept as captured.
     void setEnricher(Enricher enricher) { m_enricher = std::move(enricher); }
-    // The application's clipboard and in-app web page.
-    void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
-    void setWebOpener(WebOpener opener) { m_webOpener = std::move(opener); }
-
     // Without them, the AI is asked about a link without its page and nothing follows.
     void setHooks(CalloutHooks hooks) { m_hooks = std::move(hooks); }
     // Tests hold a load back with a reader of their own.
@@ -99,6 +93,8 @@ public:
     QCoro::Task<> snoozeFind(QUuid id);
     QCoro::Task<> markFindDone(QUuid id);
     QCoro::Task<> deleteFind(QUuid id);
+    // A link opens in the web page; anything else, and a link without it, is copied. The
+    // status line says copied only when the clipboard took the text.
     void openFind(const QUuid& id);
     void copyFindLink(const QUuid& id);
     // Callouts still open (new or reviewed), in list order.
@@ -114,6 +110,7 @@ public:
     static QString displayTitle(const Find& find);
 
 private:
+    void copy(const QString& text, const QString& done);
     QCoro::Task<Find> enrichWithAI(Find find, std::optional<QString> linkContent);
     // "✨" and the title on the status line, then the enriched hook.
     void announceEnriched(const Find& merged);
@@ -129,8 +126,6 @@ private:
     WibbeltStore& m_store;
     std::shared_ptr<FindStore> m_finds;
     Enricher m_enricher;
-    ClipboardWriter m_clipboardWriter;
-    WebOpener m_webOpener;
     Reader m_reader;
     CalloutHooks m_hooks;
     OtherCalloutWriters* m_otherWriters = nullptr;

@@ -3,7 +3,8 @@
 // What the callout feature adds to the store's callout work: reading a link callout's page for
 // its enrichment, keeping the statements the AI drew from it, what follows a stored
 // enrichment (answering a question), the PARA areas the AI may file under and the projects'
-// vocabulary. Each may be empty.
+// vocabulary; and what its views add: the desktop's clipboard and the in-app web page. Each
+// may be empty.
 
 #include "Tavrin/Store/CalloutArea.h"
 #include "portfolio-library/Callouts/Find.h"
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <vector>
@@ -18,6 +20,8 @@
 namespace tavrin {
 
 struct CalloutHooks {
+    // The callout routed by its own words (type, project or area), before any AI looks at it.
+    std::function<Find(const Find& find)> route;
     // The text of the link's page for the AI's question (empty: none).
     std::function<QCoro::Task<QString>(Find find)> linkContent;
     std::function<void(const Find& find, const QStringList& points)> linkPoints;
@@ -27,6 +31,10 @@ struct CalloutHooks {
     std::function<std::vector<CalloutArea>()> areas;
     // The words the user speaks of a project in (its vocabulary's aliases), by project path.
     std::function<QStringList(const QString& projectPath)> aliases;
+    // Puts the text on the clipboard; true when the clipboard holds it afterwards.
+    std::function<bool(const QString& text)> copyText;
+    // Shows the address in the main window's web page under the title.
+    std::function<void(const QUrl& url, const QString& title)> openWeb;
 };
 
 } // namespace tavrin

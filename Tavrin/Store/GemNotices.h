@@ -10,6 +10,7 @@
 #include "Tavrin/Platform/LocalNotification.h"
 #include "Tavrin/Records/WibbeltData.h"
 #include "Tavrin/Store/GemEntry.h"
+#include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "common/Result.h"
 #include "portfolio-library/Callouts/Find.h"
@@ -48,14 +49,8 @@ public:
     // Both must outlive the notices; `clock` gives the local time now.
     GemNotices(WibbeltStore& store, NotificationCenter& notifications, Clock clock, QObject* parent = nullptr);
 
-    // What the answers to a notice open; the application fills them in. One left empty does nothing.
-    struct Openers {
-        std::function<void(const QString& path, const QString& step)> startAgent; // in a terminal
-        std::function<void(const QString& path)> openEditor;
-        std::function<void(const QString& path)> showProject; // its page, first tab
-        std::function<void()> showAllProjects; // the whole list, no filter
-        std::function<void(const QString& path)> openFolder; // with the desktop
-    };
+    // What the answers to a notice open.
+    using Openers = NoticeOpeners;
 
     // The comeback candidates in ranked order; without a source there is nothing to nudge.
     void setComebackCandidates(Candidates candidates) { m_candidates = std::move(candidates); }

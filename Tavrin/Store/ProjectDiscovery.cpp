@@ -3,6 +3,7 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "portfolio-library/Portfolio.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -17,6 +18,38 @@ QString lastComponent(const QString& path)
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
         trimmed.chop(1);
     return QFileInfo(trimmed).fileName();
+}
+
+// A folder the program may not look into: whatever it holds is not listed.
+bool closed(const QFileInfo& folder)
+{
+    return !folder.isReadable() || !folder.isExecutable();
+}
+
+QFileInfoList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The folders below a watch folder that the search passes by unread, at the depths it
+// searches (a repository itself, or one inside a group folder).
+QStringList closedFolders(const QString& root)
+{
+    QStringList found;
+    if (Portfolio::isRepo(root))
+        return found;
+    for (const QFileInfo& sub : folderEntries(root)) {
+        if (closed(sub)) {
+            found << sub.filePath();
+            continue;
+        }
+        if (Portfolio::isRepo(sub.filePath()))
+            continue;
+        for (const QFileInfo& inner : folderEntries(sub.filePath()))
+            if (closed(inner))
+                found << inner.filePath();
+    }
+    return found;
 }
 
 } // namespace
@@ -53,6 +86,7 @@ std::vector<DiscoveredProject> discover(const std::vector<WatchFolder>& folders,
 std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
 {
     QStringList problems;
+    QStringList unread;
     for (const WatchFolder& folder : folders) {
         if (!folder.enabled)
             continue;
@@ -61,11 +95,21 @@ std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
             problems << folder.path + QStringLiteral(" does not exist");
         else if (!found.isDir())
             problems << folder.path + QStringLiteral(" is not a folder");
+        else if (closed(found))
+            problems << folder.path + QStringLiteral(" cannot be read");
+        else
+            unread << closedFolders(folder.path);
     }
-    if (problems.isEmpty())
+    QStringList lines;
+    if (!problems.isEmpty())
+        lines << QStringLiteral("⚠️ Watch folder ") + problems.join(QStringLiteral(" · "))
+                + QStringLiteral(" — nothing found there");
+    if (!unread.isEmpty())
+        lines << QStringLiteral("⚠️ No permission to read ") + unread.join(QStringLiteral(", "))
+                + QStringLiteral(" — not listed");
+    if (lines.isEmpty())
         return std::nullopt;
-    return QStringLiteral("⚠️ Watch folder ") + problems.join(QStringLiteral(" · "))
-        + QStringLiteral(" — nothing found there");
+    return lines.join(QStringLiteral(" · "));
 }
 
 bool shouldScan(const WibbeltConfig& config, const QDateTime& now)

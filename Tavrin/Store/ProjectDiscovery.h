@@ -25,7 +25,8 @@ using DiscoveredProject = ProjectScanner::DiscoveredProject;
 std::vector<DiscoveredProject> discover(const std::vector<WatchFolder>& folders,
                                         const std::vector<DiscoveredProject>& previous);
 // What keeps enabled watch folders from being searched, for the user to mend: one status
-// line naming each folder that is missing or is not a folder; absent when there is none.
+// line naming each folder that is missing, is not a folder or cannot be read, and each
+// folder inside them that the search cannot look into; absent when there is none.
 // Blocking (reads the file system).
 std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders);
 // Whether a scheduled scan is due: the application is on, there is a watch folder, and no

@@ -280,6 +280,18 @@ QString choiceName(Choice choice)
     return choice == Choice::codex ? QStringLiteral("Codex") : QStringLiteral("Claude");
 }
 
+QString readiness(bool ready, bool settled, const QString& choice)
+{
+    const Kind kind = kindOf(choice);
+    if (ready)
+        return kind == Kind::claude ? QStringLiteral("Claude Code ready") : QStringLiteral("AI ready");
+    if (!settled)
+        return QStringLiteral("Setting up AI");
+    if (kind == Kind::openai)
+        return QStringLiteral("No AI endpoint set — set one up in Settings → AI Provider");
+    return QStringLiteral("No AI agent found — set one up in Settings → AI Provider");
+}
+
 QCoro::Task<> setupProvider(QPointer<WibbeltStore> store)
 {
     if (!store)

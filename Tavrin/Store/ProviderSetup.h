@@ -33,6 +33,10 @@ bool keeps(const AIProvider* current, const WibbeltConfig& config, const std::op
 // "Claude" or "Codex": the choice value with a capital first letter.
 QString choiceName(SubscriptionProvider::Choice choice);
 
+// What the status line says of the back end: ready, still being set up (`settled` false), or
+// missing, with where the user sets one up.
+QString readiness(bool ready, bool settled, const QString& choice);
+
 // The store's set-up; never throws. Installed on the application's store by installOn().
 QCoro::Task<> setupProvider(QPointer<WibbeltStore> store);
 void installOn(WibbeltStore& store);

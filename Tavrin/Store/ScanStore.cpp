@@ -95,7 +95,13 @@ void ScanStore::aiScan()
     if (m_store.state().isScanning || m_taskRunning)
         return;
     m_store.set(&StoreState::scanMode, ScanMode::Ai);
-    startScanTask([this, projects = m_store.selectedProjects()](std::stop_token) { return rateOrRecordGit(projects); });
+    startScanTask([this](std::stop_token) -> QCoro::Task<> {
+        // What the disk holds now: a folder cloned or renamed since the last look counts.
+        QPointer self(this);
+        co_await m_store.rediscoverProjects();
+        if (self)
+            co_await rateOrRecordGit(m_store.selectedProjects());
+    });
 }
 
 // A scan the user starts without any AI provider still records what git knows of each
@@ -151,6 +157,10 @@ void ScanStore::closeScan(bool keepCompleted)
 QCoro::Task<> ScanStore::runGitScan()
 {
     QPointer self(this);
+    // What the disk holds now: a project whose folder went is not scanned (nor locked).
+    co_await m_store.rediscoverProjects();
+    if (!self)
+        co_return;
     const std::vector<DiscoveredProject> projects = m_store.selectedProjects();
     {
         const WibbeltStore::Batch batch(m_store);

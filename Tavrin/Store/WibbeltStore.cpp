@@ -21,6 +21,7 @@
 #include "Tavrin/Store/StampTable.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/TokenRefresh.h"
+#include "Tavrin/Store/WatchFolderWatch.h"
 #include "Tavrin/Usage/ClaudeSessions.h"
 #include "Tavrin/Usage/SessionPeekReader.h"
 #include "Tavrin/Usage/TranscriptFiles.h"
@@ -113,7 +114,12 @@ void WibbeltStore::registerStartupSteps()
         if (self && m_configPending)
             adoptConfig(std::move(config));
     });
-    m_startup.append(QStringLiteral("rediscoverProjects"), [this] { return rediscoverProjects(); });
+    m_startup.append(QStringLiteral("rediscoverProjects"), [this]() -> QCoro::Task<> {
+        // Watched from here on: a folder renamed, removed or cloned into is followed at once.
+        m_folderWatch = std::make_unique<WatchFolderWatch>();
+        connect(m_folderWatch.get(), &WatchFolderWatch::changed, this, [this] { foldersChangedOnDisk(); });
+        co_await rediscoverProjects();
+    });
     m_startup.append(QStringLiteral("refreshCache"), [this] { return refreshCache(); });
     m_startup.append(QStringLiteral("setupProvider"), [this] { return setupProvider(); });
     // Captures compare with the loaded callouts: without them a text stored in an earlier
@@ -291,8 +297,17 @@ QCoro::Task<> WibbeltStore::setupProvider()
 {
     if (!m_providerSetup)
         co_return;
+    QPointer self(this);
+    const bool wasSettled = providerSettled();
+    ++m_providerSetupsRunning;
     auto setup = m_providerSetup;
     co_await setup();
+    if (!self)
+        co_return;
+    --m_providerSetupsRunning;
+    ++m_providerSetupsDone;
+    if (providerSettled() != wasSettled)
+        touched(StoreAspect::Provider);
 }
 
 // Watch folders
@@ -361,6 +376,24 @@ QCoro::Task<> WibbeltStore::rediscoverProjects()
     const Batch batch(*this);
     set(&StoreState::discoveredProjects, std::move(found));
     set(&StoreState::watchFolderProblem, std::move(problems));
+    if (m_folderWatch)
+        m_folderWatch->follow(m_state.config.watchedFolders);
+}
+
+QCoro::Task<> WibbeltStore::foldersChangedOnDisk()
+{
+    QPointer self(this);
+    QStringList before;
+    for (const DiscoveredProject& project : m_state.discoveredProjects)
+        before << project.path;
+    co_await rediscoverProjects();
+    if (!self)
+        co_return;
+    QStringList after;
+    for (const DiscoveredProject& project : m_state.discoveredProjects)
+        after << project.path;
+    if (after != before)
+        co_await refreshCache();
 }
 
 bool WibbeltStore::shouldScan() const
@@ -573,6 +606,7 @@ bool WibbeltStore::launchAtLoginShown() const
 void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock clock)
 {
     m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
+    m_notices->setOpeners(m_noticeOpeners);
     m_limitWatch->notices().install(notifications);
     // The warning stages join the limit pipeline once; later installs only move the notices.
     if (!m_limitWarnings)
@@ -581,6 +615,13 @@ void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
     m_dailyCheck->setStep(QStringLiteral("notifyDueFinds"), [notices] { return notices->notifyDueFinds(); });
+}
+
+void WibbeltStore::setNoticeOpeners(NoticeOpeners openers)
+{
+    m_noticeOpeners = std::move(openers);
+    if (m_notices)
+        m_notices->setOpeners(m_noticeOpeners);
 }
 
 void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock)

@@ -13,6 +13,7 @@
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
@@ -42,6 +43,7 @@ class LimitProbe;
 class LimitWarnings;
 class LimitWatch;
 class ScanStore;
+class WatchFolderWatch;
 class SearchStore;
 class TokenRefresh;
 
@@ -117,6 +119,9 @@ public:
     void setAIProvider(std::shared_ptr<AIProvider> provider);
     void setProviderSetup(std::function<QCoro::Task<>()> setup) { m_providerSetup = std::move(setup); }
     QCoro::Task<> setupProvider();
+    // Whether a set-up has run to its end and none runs now: without a provider then, none
+    // was found rather than one still being looked for.
+    bool providerSettled() const { return m_providerSetupsDone > 0 && m_providerSetupsRunning == 0; }
 
     // The one reader and writer of project records; shared with the jobs that use it.
     std::shared_ptr<ProjectScanner> scanner() const { return m_scanner; }
@@ -215,12 +220,15 @@ public:
     // and the limit pipeline's notices, with its early warnings, week outlooks and alerts.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
+    // What answering a notice opens; kept for notices installed later.
+    void setNoticeOpeners(NoticeOpeners openers);
     LimitWarnings* limitWarnings() const { return m_limitWarnings.get(); }
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
     // What the callout feature adds to the callout work; kept for every database installed later.
     void setCalloutHooks(CalloutHooks hooks);
+    const CalloutHooks& calloutHooks() const { return m_calloutHooks; }
 
     // Reads what Claude Code appended to its transcripts into claudeTokens, then starts
     // refreshClaudeHistory; a call while one runs returns at once.
@@ -258,6 +266,9 @@ private:
     TokenRefresh& tokens();
     // After the watch folders changed: the projects found in them now, read into the cache.
     QCoro::Task<> projectsOfFoldersChanged();
+    // After the disk changed in or around a watch folder: the cache is read again only when
+    // the projects found there changed.
+    QCoro::Task<> foldersChangedOnDisk();
     // Reads the stored configuration now when the start-up has not yet put it in.
     void loadConfigNow();
     void adoptConfig(WibbeltConfig config);
@@ -275,6 +286,8 @@ private:
     std::shared_ptr<ProjectScanner> m_scanner;
     std::shared_ptr<AIProvider> m_aiProvider;
     std::function<QCoro::Task<>()> m_providerSetup;
+    int m_providerSetupsRunning = 0;
+    int m_providerSetupsDone = 0;
     StartupSequence m_startup;
     std::unique_ptr<TokenRefresh> m_tokens;
     std::unique_ptr<LimitWatch> m_limitWatch;
@@ -291,6 +304,8 @@ private:
     std::vector<Hook> m_fullRefreshHooks;
     std::vector<Hook> m_projectRefreshHooks;
     Hook m_onFoldersChanged;
+    // Created by the start-up, so that only the running application watches the disk.
+    std::unique_ptr<WatchFolderWatch> m_folderWatch;
     // When each cached row was last replaced by refreshOne, so that a full refresh that read
     // its files earlier does not put an older copy back.
     QHash<QUuid, quint64> m_rowWrittenAt;
@@ -304,6 +319,7 @@ private:
     std::unique_ptr<LedgerRestore> m_ledgerRestore;
     std::unique_ptr<DailyCheck> m_dailyCheck;
     std::unique_ptr<GemNotices> m_notices;
+    NoticeOpeners m_noticeOpeners;
     std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;

@@ -138,6 +138,19 @@ bool BridgeFlowFixture::holdClipboard(const QString& text)
     return m_clipboard->waitForReadyRead(10000) && m_clipboard->readLine().trimmed() == "ready";
 }
 
+QString BridgeFlowFixture::clipboardText() const
+{
+    if (!m_display)
+        return {};
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display->display());
+    reader.setProcessEnvironment(environment);
+    reader.start(buildDir() + QStringLiteral("/tests/tavrin-test-clipboard"), {QStringLiteral("--print")});
+    reader.waitForFinished(10000);
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
 void BridgeFlowFixture::endClipboard()
 {
     if (!m_clipboard)

@@ -71,6 +71,9 @@ public:
     // `text` on the display's clipboard, as another program that copied it holds it, until
     // reset(); false when that program did not start. Needs the virtual display.
     bool holdClipboard(const QString& text);
+    // The text on the display's clipboard as another program pastes it; empty without the
+    // virtual display.
+    QString clipboardText() const;
 
     // The fake gh answers by these rules (its script's form: prefix, stdout, stderr, …).
     void scriptGh(const QJsonArray& rules) const;

@@ -2,9 +2,11 @@
 
 #include "Tavrin/Agents/Views/ClaudeTokensPage.h"
 #include "Tavrin/Agents/Views/LimitsPage.h"
+#include "Tavrin/Agents/Views/MachineList.h"
 #include "Tavrin/Agents/Views/SessionPage.h"
 #include "Tavrin/Agents/Views/SessionsList.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -38,6 +40,23 @@ MainListEntry sessionsEntry(WibbeltStore& store)
     return entry;
 }
 
+// This Computer: the agents' usage rows; the badge reads the agent limits the store keeps
+// (storage, memory and load are still to come and read as calm).
+MainListEntry machineEntry(WibbeltStore& store)
+{
+    MainListEntry entry;
+    entry.widget = [&store]() -> QWidget* { return new MachineList(store); };
+    entry.text = [&store](const QDateTime&) {
+        return ListText{listBadges::machine({.claudeLimits = store.state().claudeLimits}), std::nullopt};
+    };
+    entry.rowCount = [&store](const QDateTime&) {
+        const std::vector<ListRow> rows = MachineListRows::rows(MachineList::inputsOf(store));
+        return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.watch.store(StoreAspect::Limits);
+    return entry;
+}
+
 // The limit pages and the token page.
 void addUsagePages(MainRegistry& registry, const PageClock& clock)
 {
@@ -60,6 +79,7 @@ void registerAgentViews(MainRegistry& registry, PageClock clock)
     registry.addList(MainList::Sessions, sessionsEntry(store));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
+    registry.addList(MainList::Mac, machineEntry(store));
     addUsagePages(registry, clock);
 }
 

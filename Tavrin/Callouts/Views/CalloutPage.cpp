@@ -63,6 +63,12 @@ const Find* findIn(const std::vector<Find>& finds, const QUuid& id)
     return found == finds.end() ? nullptr : &*found;
 }
 
+// The set-up has ended without a provider: nothing will prepare a callout.
+bool noProvider(const WibbeltStore& store)
+{
+    return store.providerSettled() && !store.aiProvider();
+}
+
 } // namespace
 
 CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
@@ -80,7 +86,7 @@ CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
     connect(&callouts, &CalloutStore::calloutsChanged, this, &CalloutPage::refresh);
     connect(&callouts, &CalloutStore::paraChanged, this, &CalloutPage::refresh);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects & (StoreAspect::Projects | StoreAspect::Callouts))
+        if (aspects & (StoreAspect::Projects | StoreAspect::Callouts | StoreAspect::Provider))
             refresh();
     });
     refresh();
@@ -172,7 +178,7 @@ QWidget* CalloutPage::content(const Find& find)
         }
         column->addWidget(related);
     }
-    if (const std::optional<QString> hint = CalloutPageText::preparingHint(find, now)) {
+    if (const std::optional<QString> hint = CalloutPageText::preparingHint(find, now, noProvider(m_store))) {
         auto* label = prose(*hint);
         label->setObjectName(QStringLiteral("calloutPreparing"));
         column->addWidget(label);

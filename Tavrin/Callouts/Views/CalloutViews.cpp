@@ -7,7 +7,12 @@
 #include "Tavrin/Callouts/Views/VaultViews.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/WibbeltStore.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace tavrin {
 
@@ -38,9 +43,24 @@ void registerInbox(MainRegistry& registry)
     registry.addList(MainList::Eingang, inboxEntry(registry.store()));
 }
 
+// A link callout's "Open" shows the link in the window's web page, "Copy" puts it on the
+// desktop's clipboard.
+void installDesktopHooks(WibbeltStore& store)
+{
+    CalloutHooks hooks = store.calloutHooks();
+    hooks.copyText = [](const QString& text) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text);
+        return clipboard->text() == text;
+    };
+    hooks.openWeb = [](const QUrl& url, const QString& title) { MainWindow::showWebPage(url, title); };
+    store.setCalloutHooks(std::move(hooks));
+}
+
 void registerCalloutPage(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    installDesktopHooks(store);
     registry.addPage(RouteKind::Callout, [&store](const QString& id) -> QWidget* {
         const QUuid uuid(id);
         return uuid.isNull() ? nullptr : new CalloutPage(store, uuid);

@@ -13,6 +13,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -226,6 +227,11 @@ void registerDoormanViews(MainRegistry& registry)
             registry.addList(list, listEntry(store, list));
     }
     registry.addToolbarAction(endOfDay(store));
+    // What the doorman opens in the window: a project's page, the control room's web page.
+    if (DoormanStore* doorman = store.findSlice<DoormanStore>()) {
+        doorman->peers().showProject = [](QUuid id) { MainWindow::showProject(id, ProjectTab::Overview); };
+        doorman->peers().openWeb = [](QUrl url, QString title) { MainWindow::showWebPage(url, title); };
+    }
     registry.addPage(RouteKind::GitHubActivity,
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);

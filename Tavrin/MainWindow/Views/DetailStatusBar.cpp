@@ -5,6 +5,7 @@
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -64,10 +65,7 @@ void DetailStatusBar::refresh()
     const StoreState& state = m_store.state();
     m_aiReady = m_store.aiProvider() != nullptr;
     m_dot->setPixmap(dot(m_aiReady ? shellPalette::green() : shellPalette::gray()));
-    QString readiness = QStringLiteral("Setting up AI");
-    if (m_aiReady)
-        readiness = state.config.aiProvider == u"claude" ? QStringLiteral("Claude Code ready")
-                                                         : QStringLiteral("AI ready");
+    const QString readiness = providerSetup::readiness(m_aiReady, m_store.providerSettled(), state.config.aiProvider);
     m_readiness->setText(readiness);
 
     m_scanDot->setVisible(state.isScanning);

@@ -5,7 +5,8 @@
 
 namespace tavrin {
 
-SelectingList::SelectingList(WibbeltStore& store, QWidget* parent) : RowListView(parent), m_store(store)
+SelectingList::SelectingList(WibbeltStore& store, QWidget* parent)
+    : RowListView(parent), m_store(store), m_list(store.state().mainList)
 {
     connect(this, &RowListView::routeChosen, &store, [&store](const QString& route) { store.setMainSelection(route); });
 }
@@ -25,7 +26,8 @@ void SelectingList::showEvent(QShowEvent* event)
 
 void SelectingList::selectFirst()
 {
-    listHelpers::selectFirst(m_store, m_firstRoute);
+    if (m_store.state().mainList == m_list)
+        listHelpers::selectFirst(m_store, m_firstRoute);
 }
 
 } // namespace tavrin

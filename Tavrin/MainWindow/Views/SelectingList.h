@@ -2,9 +2,12 @@
 
 // A list of the main window that follows the store's selection: choosing a line selects its
 // route, the store's selection shows in the list, and a list shown (or left) with nothing
-// selected selects its first line's route. The owner feeds rows() and names that route.
+// selected selects its first line's route, but only while it is the window's list: one that
+// another list is replacing never puts its own line under the new one. The owner feeds rows()
+// and names that route.
 
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Store/MainList.h"
 
 #include <optional>
 
@@ -31,6 +34,8 @@ private:
     void selectFirst();
 
     WibbeltStore& m_store;
+    // The list the window showed when this one was made for it.
+    MainList m_list;
     std::optional<QString> m_firstRoute;
 };
 

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/Views/PageSection.h"
 
 #include <QVBoxLayout>
@@ -29,8 +30,12 @@ const QString PickUpSection::continuePrompt = QStringLiteral(
     "project stands and what comes next, then wait.");
 
 PickUpSection::PickUpSection(Actions actions, QWidget* parent)
-    : QWidget(parent), m_actions(std::move(actions)), m_note(new KitLabel), m_text(new KitLabel)
+    : QWidget(parent), m_actions(std::move(actions)), m_facts(new QWidget), m_note(new KitLabel), m_text(new KitLabel)
 {
+    auto* factColumn = new QVBoxLayout(m_facts);
+    factColumn->setContentsMargins(0, 0, 0, 6); // the outdated note keeps a small gap below
+    factColumn->setSpacing(4);
+    m_facts->hide();
     m_note->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     m_text->wrapping();
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -44,6 +49,7 @@ PickUpSection::PickUpSection(Actions actions, QWidget* parent)
     m_report = pickUpButton(QStringLiteral("Full Report…"), m_actions.fullReport, this);
 
     QVBoxLayout* layout = PageSection::titled(*this, QStringLiteral("Pick Up Here"));
+    layout->addWidget(m_facts);
     layout->addWidget(m_note);
     layout->addWidget(m_text);
     layout->addLayout(PageSection::buttonRow({m_startDeep}));
@@ -75,6 +81,22 @@ void PickUpSection::update(const ProjectPageTexts::PickUp& p)
     m_startWith->setVisible(p.first == First::StartWith);
     m_startWith->setText(PlatformText::onControl(p.startWithLabel));
     m_again->setVisible(p.analyzeAgain);
+}
+
+void PickUpSection::setFacts(const QStringList& facts)
+{
+    if (facts == m_factLines)
+        return;
+    m_factLines = facts;
+    QLayout* column = m_facts->layout();
+    WidgetSwap::clear(*column);
+    for (const QString& fact : facts) {
+        auto* line = new KitLabel(fact);
+        line->points(12).tone(KitLabel::Tone::secondary).wrapping();
+        line->maxLines(2);
+        column->addWidget(line);
+    }
+    m_facts->setVisible(!facts.isEmpty());
 }
 
 QString PickUpSection::text() const

@@ -1,6 +1,8 @@
 #pragma once
 
-// "Pick Up Here": where the last analysis says to go on and why (quieter and cut short when
+// "Pick Up Here": for a project decided to continue, the plain facts of where it stands (last
+// commit, work not committed or pushed, the last agent session, the STATE.md hand-over); where
+// the last analysis says to go on and why (quieter and cut short when
 // commits came after it), or the quick rating's note, and the buttons that start work: an
 // agent in a terminal, the deep analysis, the full report.
 
@@ -33,6 +35,9 @@ public:
     explicit PickUpSection(Actions actions, QWidget* parent = nullptr);
 
     void update(const ProjectPageTexts::PickUp& pickUp);
+    // The facts line above the text, one label per fact; none hides it.
+    void setFacts(const QStringList& facts);
+    QStringList facts() const { return m_factLines; }
 
     QString text() const;
     KitLabel* textLabel() const { return m_text; }
@@ -44,6 +49,8 @@ public:
 private:
     Actions m_actions;
     ProjectPageTexts::PickUp m_shown;
+    QStringList m_factLines;
+    QWidget* m_facts;
     KitLabel* m_note;
     KitLabel* m_text;
     QPushButton* m_startDeep;

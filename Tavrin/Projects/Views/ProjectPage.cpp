@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 
 #include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/AI/ReEntryPoint.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -26,9 +27,11 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/RunOnIoPool.h"
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,6 +114,7 @@ ProjectPage::ProjectPage(WibbeltStore& store, const SteeringItem& item, ProjectR
     showVault();
     showCallouts();
     connectStore();
+    loadHandover();
 }
 
 void ProjectPage::buildHeader(QVBoxLayout& layout)
@@ -261,8 +265,25 @@ void ProjectPage::showPickUp()
 {
     const FolderCache* row = folder();
     const QString provider = m_analyses ? m_analyses->providerDisplayName() : QString();
-    m_pickUp->update(ProjectPageTexts::pickUp(row, ProjectPageTexts::decidedToContinue(m_item, now()),
-                                              ProjectPageTexts::analysisOutdated(row), provider));
+    const bool continuing = ProjectPageTexts::decidedToContinue(m_item, now());
+    m_pickUp->update(ProjectPageTexts::pickUp(row, continuing, ProjectPageTexts::analysisOutdated(row), provider));
+    const auto session = m_steering.claudeActivity().constFind(m_item.path);
+    m_pickUp->setFacts(continuing ? ProjectPageTexts::reEntryFacts(
+                           row && row->data ? std::optional(row->data->git) : std::nullopt,
+                           session == m_steering.claudeActivity().cend() ? std::nullopt : std::optional(*session),
+                           m_handover, now())
+                                  : QStringList());
+}
+
+QCoro::Task<> ProjectPage::loadHandover()
+{
+    QPointer self(this);
+    const std::function<QStringList()> read = [path = m_item.path] { return ReEntryPoint::handover(path); };
+    QStringList lines = co_await runOnIoPool(read);
+    if (!self)
+        co_return;
+    m_handover = std::move(lines);
+    showPickUp();
 }
 
 void ProjectPage::showNextSteps()

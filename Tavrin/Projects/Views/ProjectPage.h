@@ -10,6 +10,7 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Store/StoreAspect.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -85,6 +86,8 @@ private:
     void showWhen();
     void showWorkLine();
     void showPickUp();
+    // Reads the STATE.md hand-over off the GUI thread, then shows the facts with it.
+    QCoro::Task<> loadHandover();
     void showNextSteps();
     void showSharpening();
     void showVault();
@@ -119,6 +122,7 @@ private:
     CostSection* m_costs = nullptr;
     ProjectGoalSection* m_goals = nullptr;
     PickUpSection* m_pickUp;
+    QStringList m_handover;
     PageFold* m_next;
     PageFold* m_vault = nullptr;
     PageFold* m_sharpening = nullptr;

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectTablePage.h"
 
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -10,7 +11,11 @@
 namespace tavrin {
 
 ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidget* parent)
-    : QWidget(parent), m_store(store), m_hints(std::move(hints)), m_request(store.state().mainTable)
+    : QWidget(parent),
+      m_store(store),
+      m_hints(std::move(hints)),
+      m_request(store.state().mainTable),
+      m_shown(MainRoute::parse(store.state().mainSelection).kind == RouteKind::Table)
 {
     setObjectName(QStringLiteral("projectTablePage"));
     auto* column = new QVBoxLayout(this);
@@ -18,9 +23,22 @@ ProjectTablePage::ProjectTablePage(WibbeltStore& store, TableHints hints, QWidge
     m_list = new ProjectListView(store, m_request, m_hints, this);
     column->addWidget(m_list);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Navigation))
-            follow();
+        if (!aspects.testFlag(StoreAspect::Navigation))
+            return;
+        const bool shown = MainRoute::parse(m_store.state().mainSelection).kind == RouteKind::Table;
+        if (m_shown && !shown)
+            dropTicks();
+        m_shown = shown;
+        follow();
     });
+}
+
+// The ticks are this table's: once it is gone nobody sees them, so the scans and batches
+// outside it must not work on them either.
+void ProjectTablePage::dropTicks()
+{
+    if (!m_store.state().selectedProjectIds.isEmpty())
+        m_store.set(&StoreState::selectedProjectIds, QSet<QUuid>());
 }
 
 void ProjectTablePage::follow()

@@ -3,7 +3,8 @@
 // The main window's wide page for the route "table": the project list built from the store's
 // table request. While the request stays the same the list keeps its state; a different
 // request (another feature opening the table on a slice, a search or a source) builds the list
-// anew, every filter, the sort and the confirmations starting again.
+// anew, every filter, the sort and the confirmations starting again. The rows ticked in it
+// are dropped when the page is left.
 
 #include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Store/MainTableRequest.h"
@@ -32,10 +33,13 @@ Q_SIGNALS:
 
 private:
     void follow();
+    void dropTicks();
 
     WibbeltStore& m_store;
     TableHints m_hints;
     MainTableRequest m_request;
+    // Whether the window's selection is the table: the ticks go when it stops being so.
+    bool m_shown;
     QPointer<ProjectListView> m_list;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Projects/Views/ProjectTablePage.h"
 
@@ -13,6 +14,7 @@ void registerProjectsViews(MainRegistry& registry)
     registerProjectTable(registry);
     registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
+    registerNoticeOpeners(registry);
 }
 
 } // namespace tavrin

@@ -65,6 +65,7 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
       m_workingStyle(new QPlainTextEdit),
       m_resetStyle(smallButton(QStringLiteral("Reset to Default"))),
       m_assistant(new QLineEdit),
+      m_userName(new QLineEdit),
       m_resetAssistant(smallButton(QStringLiteral("Reset to Default"))),
       m_textSize(new QComboBox),
       m_lastScan(new KitLabel),
@@ -175,6 +176,24 @@ void GeneralPane::buildAssistant(QVBoxLayout& pane)
     group->addLayout(row);
     group->addWidget(paneParts::note(
         QStringLiteral("What the assistant in Chat is called. A new name applies from the next chat.")));
+
+    // What the prompts call the user: left empty, the account's full name stands in its place.
+    m_userName->setObjectName(QStringLiteral("userName"));
+    m_userName->setMaximumWidth(240);
+    m_userName->setAccessibleName(QStringLiteral("Your name"));
+    m_userName->setPlaceholderText(WibbeltConfig().userNameOrAccount());
+    connect(m_userName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        paneParts::write(m_store, [&text](WibbeltConfig& c) {
+            c.userName = text.trimmed().isEmpty() ? std::nullopt : std::optional(text);
+        });
+    });
+    auto* you = new QHBoxLayout;
+    you->addWidget(new KitLabel(QStringLiteral("Your name:")));
+    you->addWidget(m_userName, 1);
+    you->addStretch(1);
+    group->addLayout(you);
+    group->addWidget(paneParts::note(
+        QStringLiteral("What the assistant and the agents call you. Left empty, the name of your account is used.")));
 }
 
 void GeneralPane::buildAppearance(QVBoxLayout& pane)
@@ -245,6 +264,8 @@ void GeneralPane::refresh()
     if (m_assistant->text() != config.assistantName)
         m_assistant->setText(config.assistantName);
     m_resetAssistant->setVisible(config.assistantName != defaultAssistantName());
+    if (m_userName->text() != config.userName.value_or(QString()))
+        m_userName->setText(config.userName.value_or(QString()));
     m_lastScan->setText(lastScan(config.lastScanDate));
 }
 

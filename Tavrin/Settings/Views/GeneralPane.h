@@ -49,6 +49,7 @@ private:
     QPlainTextEdit* m_workingStyle;
     QPushButton* m_resetStyle;
     QLineEdit* m_assistant;
+    QLineEdit* m_userName;
     QPushButton* m_resetAssistant;
     QComboBox* m_textSize;
     KitLabel* m_lastScan;

@@ -1,9 +1,11 @@
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/AccountName.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/Json.h"
 #include "common/WibbeltLogger.h"
 #include "tests/support/QtMessagesToLog.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -89,6 +91,7 @@ WibbeltConfig everyFieldChanged()
     c.vaultWriteEnabled = true;
     c.remoteOrdersEnabled = false;
     c.assistantName = "Nox";
+    c.userName = "Ada";
     c.deletedProjects = 4;
     c.mail.enabled = true;
     c.mail.accounts = {{"0a1f", "me@example.com", "Me", true, true, false}};
@@ -108,6 +111,43 @@ private Q_SLOTS:
     void cleanupTestCase() { m_toLog.reset(); }
 
     void init() { QDir(QFileInfo(Defaults::standard().filePath()).absolutePath()).removeRecursively(); }
+
+    // The prompts call the user by the name set, else by the account's full name.
+    void theUserIsNamedFromTheSettingsElseTheAccount_data()
+    {
+        QTest::addColumn<std::optional<QString>>("setting");
+        QTest::addColumn<bool>("isAccount");
+        QTest::newRow("named") << std::optional<QString>(u"  Ada Lovelace "_qs) << false;
+        QTest::newRow("never named") << std::optional<QString>() << true;
+        QTest::newRow("blank") << std::optional<QString>(u" "_qs) << true;
+    }
+    void theUserIsNamedFromTheSettingsElseTheAccount()
+    {
+        QFETCH(std::optional<QString>, setting);
+        QFETCH(bool, isAccount);
+        WibbeltConfig config;
+        config.userName = setting;
+        const QString account = accountName::fullName();
+        QCOMPARE(config.userNameOrAccount(),
+                 isAccount ? (account.isEmpty() ? u"the user"_qs : account) : u"Ada Lovelace"_qs);
+        QVERIFY(!config.userNameOrAccount().isEmpty());
+    }
+
+    void theAccountsFullNameIsTheCommentsFirstField_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("full entry") << u"Ada Lovelace,Room 1,555,,"_qs << u"Ada Lovelace"_qs;
+        QTest::newRow("name only") << u"Ada Lovelace"_qs << u"Ada Lovelace"_qs;
+        QTest::newRow("no name") << u",,,"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void theAccountsFullNameIsTheCommentsFirstField()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, name);
+        QCOMPARE(accountName::fromComment(comment), name);
+    }
 
     void defaultsWhenNothingStored()
     {

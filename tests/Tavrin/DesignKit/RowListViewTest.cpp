@@ -556,6 +556,22 @@ private Q_SLOTS:
         QCOMPARE(chosen.at(1).at(0).toString(), u"route:b"_qs);
     }
 
+    // The chosen row leaving the list chooses no neighbour: the selection stays the route's.
+    void aChosenRowThatLeavesChoosesNoOther()
+    {
+        ShownList list({item(u"a"_qs), item(u"b"_qs), item(u"c"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        list.click(list.centreOf(u"row:b"_qs));
+        QCOMPARE(chosen.size(), 1);
+        list.view.rows().setRows({item(u"a"_qs), item(u"c"_qs)});
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(list.view.selectedRoute(), std::nullopt);
+        list.view.rows().setRows({item(u"a"_qs), item(u"c"_qs), item(u"b"_qs)}); // back, elsewhere
+        list.view.showSelection(u"route:b"_qs);
+        QCOMPARE(list.view.selectedRoute(), std::optional<QString>(u"route:b"_qs));
+        QCOMPARE(chosen.size(), 1);
+    }
+
     // A line without a route can be clicked (its owner hears of it) but is no choice.
     void aLineWithoutARouteIsClickedNotChosen()
     {

@@ -31,6 +31,8 @@ struct Sig {
     }
     Sig& origin(RepoOrigin v) { return s.origin = v, *this; }
     Sig& fork() { return s.isFork = true, *this; }
+    Sig& scanned() { return s.gitScanned = true, *this; }
+    Sig& unreadable() { return s.gitScanned = s.gitUnreadable = true, *this; }
     Sig& work(qint64 uncommitted, qint64 unpushed, qint64 stashes, qint64 secrets)
     {
         s.localWork = SteeringEngine::LocalWork{uncommitted, unpushed, stashes, secrets};

@@ -40,6 +40,16 @@ private Q_SLOTS:
         QTest::newRow("unscanned nothing")
             << Signals(Sig().stale(4)) << "unscanned"
             << "park" << open << QStringList{"No git scan yet — scan first, then decide"} << "";
+        QTest::newRow("scanned, no commit: empty")
+            << Signals(Sig().scanned()) << "empty-repo"
+            << "park" << open << QStringList{"Empty repository — no commit yet"} << "";
+        QTest::newRow("scanned, git cannot read it")
+            << Signals(Sig().unreadable()) << "unreadable"
+            << "park" << open
+            << QStringList{"Git cannot read this repository — check its owner, permissions and .git folder"} << "";
+        QTest::newRow("scanned, session in an empty one")
+            << Signals(Sig().scanned().session(3)) << "active"
+            << "weiter" << likely << QStringList{"Claude session 3 days ago", "no commit yet"} << "";
         // Scanned projects.
         QTest::newRow("favourite recent") << Signals(Sig().stale(100).commits(9).favorite(4)) << "favorite"
                                           << "weiter" << klar << QStringList{"You gave it 4 Brummholts"} << "";

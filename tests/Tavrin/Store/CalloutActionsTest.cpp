@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Store/CalloutHooks.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
 
@@ -291,10 +292,10 @@ private Q_SLOTS:
         const Find text = callouts.add(QStringLiteral("Call the printer"));
         QStringList copied;
         QList<QPair<QUrl, QString>> opened;
-        callouts.actions().setClipboardWriter([&copied](const QString& value) { copied << value; });
-        callouts.actions().setWebOpener([&opened](const QUrl& url, const QString& title) {
-            opened.append({url, title});
-        });
+        CalloutHooks hooks;
+        hooks.copyText = [&copied](const QString& value) { return copied << value, true; };
+        hooks.openWeb = [&opened](const QUrl& url, const QString& title) { opened.append({url, title}); };
+        callouts.store().setCalloutHooks(hooks);
 
         callouts.actions().openFind(text.id);
         QCOMPARE(copied, QStringList{QStringLiteral("Call the printer")});
@@ -306,6 +307,28 @@ private Q_SLOTS:
         callouts.actions().copyFindLink(link.id);
         QCOMPARE(copied.last(), QStringLiteral("https://example.org/page"));
         QCOMPARE(callouts.status(), QStringLiteral("📋 Link copied"));
+    }
+
+    // A clipboard that did not take the text (or none at all) is never reported as copied.
+    void aCopyThatDidNotHappenSaysSo_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("no clipboard") << false;
+        QTest::newRow("clipboard refuses") << true;
+    }
+    void aCopyThatDidNotHappenSaysSo()
+    {
+        QFETCH(bool, clipboard);
+        Callouts callouts;
+        const Find link = callouts.add(QStringLiteral("https://example.org/page"));
+        CalloutHooks hooks;
+        if (clipboard)
+            hooks.copyText = [](const QString&) { return false; };
+        callouts.store().setCalloutHooks(hooks);
+        callouts.actions().copyFindLink(link.id);
+        QCOMPARE(callouts.status(), QStringLiteral("⚠️ Could not copy to the clipboard"));
+        callouts.actions().openFind(link.id); // no web page either: copied, or said it was not
+        QCOMPARE(callouts.status(), QStringLiteral("⚠️ Could not copy to the clipboard"));
     }
 
     void activeCalloutsAreTheOpenOnes()

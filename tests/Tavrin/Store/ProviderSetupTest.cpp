@@ -248,6 +248,50 @@ private Q_SLOTS:
         QCOMPARE(kindOfProvider(store.aiProvider()), QStringLiteral("claude"));
     }
 
+    // Without a provider the status line says whether one is still being looked for, or that
+    // none was found and where to set one up.
+    void theReadinessSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("settled");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("said");
+        const QString noAgent = QStringLiteral("No AI agent found — set one up in Settings → AI Provider");
+        QTest::newRow("claude ready") << true << true << "claude"
+                                      << "Claude Code ready";
+        QTest::newRow("endpoint ready") << true << true << "openai"
+                                        << "AI ready";
+        QTest::newRow("still looking") << false << false << "claude"
+                                       << "Setting up AI";
+        QTest::newRow("no claude") << false << true << "claude" << noAgent;
+        QTest::newRow("no codex") << false << true << "codex" << noAgent;
+        QTest::newRow("no jcode") << false << true << "jcode" << noAgent;
+        QTest::newRow("no endpoint") << false << true << "openai"
+                                     << "No AI endpoint set — set one up in Settings → AI Provider";
+    }
+    void theReadinessSaysWhatIsMissing()
+    {
+        QFETCH(bool, ready);
+        QFETCH(bool, settled);
+        QFETCH(QString, choice);
+        QFETCH(QString, said);
+        QCOMPARE(providerSetup::readiness(ready, settled, choice), said);
+    }
+
+    // The store knows when a set-up has ended without a provider.
+    void aSetUpThatFoundNothingHasSettled()
+    {
+        provideTools(QStringList{});
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        providerSetup::installOn(store);
+        configure(store, QStringLiteral("claude"), false);
+        QVERIFY(!store.providerSettled());
+        fixture.await(store.setupProvider());
+        QVERIFY(store.providerSettled());
+        QVERIFY(!store.aiProvider());
+    }
+
     void turningTheFallbackOnRebuildsWithASubscriptionOnlyClaude()
     {
         provideTools(QStringList{QStringLiteral("claude")});

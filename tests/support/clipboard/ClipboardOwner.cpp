@@ -1,6 +1,7 @@
 // tavrin-test-clipboard TEXT: puts TEXT on the X clipboard of $DISPLAY, as copying in another
 // program does, and answers the programs that paste it until its standard input closes. Prints
 // "ready" once it owns the clipboard. For flows on a display without xclip or xsel.
+// tavrin-test-clipboard --print: prints the clipboard's text as another program pastes it.
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
+    if (qstrcmp(argv[1], "--print") == 0) {
+        std::fputs(QGuiApplication::clipboard()->text().toUtf8().constData(), stdout);
+        return 0;
+    }
     QGuiApplication::clipboard()->setText(QString::fromUtf8(argv[1]));
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&app] {

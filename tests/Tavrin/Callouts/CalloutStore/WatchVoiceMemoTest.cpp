@@ -1,11 +1,14 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VoiceMemoErrors.h"
+#include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tavrin;
@@ -138,6 +141,65 @@ private Q_SLOTS:
                                                   memoTranscriber(u"text:x"_qs, &heard));
         }());
         QCOMPARE(heard, (QStringList{u"dark mode kit"_qs, u"atlas"_qs, u"the map"_qs, u"Tavrin"_qs}));
+    }
+
+    // A recording becomes a callout by its words; one without words stores nothing, one not
+    // transcribed yet waits.
+    void aRecordingIsTakenByItsWords_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("failure"); // empty: stored
+        QTest::newRow("words") << u"text:Idea for atlas: a dark mode"_qs << QString();
+        QTest::newRow("no words") << u"text:"_qs << u"no words recognized"_qs;
+        QTest::newRow("not yet") << u"fail:busy"_qs << u"not transcribed yet"_qs;
+    }
+    void aRecordingIsTakenByItsWords()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, failure);
+        test::StoreFixture fixture;
+        CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        fixture.store().setCachedFolders({memoProject(u"atlas"_qs)});
+        const QUuid id = QUuid::createUuid();
+        std::optional<QString> failed;
+        fixture.await([&]() -> QCoro::Task<> {
+            failed = co_await callouts.takeVoiceMemo(id, u"/memos/one.m4a"_qs, u"watch"_qs, memoTranscriber(outcome));
+        }());
+        QCOMPARE(failed.value_or(QString()), failure);
+        const std::vector<Find>& stored = fixture.store().state().cachedFinds;
+        const auto found = std::find_if(stored.begin(), stored.end(), [&](const Find& find) { return find.id == id; });
+        QCOMPARE(found != stored.end(), failure.isEmpty());
+        if (found != stored.end()) {
+            QCOMPARE(found->source, u"watch"_qs);
+            QCOMPARE(found->project, std::optional(u"/code/atlas"_qs)); // routed by its words
+        }
+    }
+
+    // The folder hands each new recording on once, under the id its name gives.
+    void theMemoFolderHandsOnEachRecordingOnce()
+    {
+        QTemporaryDir folder;
+        const QUuid named = QUuid::createUuid();
+        test::writeFile(folder.filePath(named.toString(QUuid::WithoutBraces) + u".m4a"_qs), "audio");
+        test::writeFile(folder.filePath(u"known.m4a"_qs), "audio");
+        test::writeFile(folder.filePath(u"notes.txt"_qs), "not a recording");
+        QList<QUuid> taken;
+        const QUuid known = VoiceMemoFolder::idOf(u"known.m4a"_qs);
+        VoiceMemoFolder memos(
+            folder.path(), [&](const QUuid& id) { return id == known; },
+            [&](const QUuid& id, const QString&) { taken << id; });
+        memos.look();
+        QCOMPARE(taken, QList<QUuid>{named});
+        memos.look();
+        QCOMPARE(taken.size(), 1);
+        // A new recording is seen once the folder is quiet again.
+        test::writeFile(folder.filePath(u"later.m4a"_qs), "audio");
+        QTRY_COMPARE_WITH_TIMEOUT(taken.size(), 2, 5000);
+        QCOMPARE(taken.last(), VoiceMemoFolder::idOf(u"later.m4a"_qs));
+        QCOMPARE(VoiceMemoFolder::idOf(u"later.m4a"_qs), VoiceMemoFolder::idOf(u"later.m4a"_qs));
+        memos.retryLater(folder.filePath(u"later.m4a"_qs));
+        memos.look();
+        QCOMPARE(taken.size(), 3);
     }
 
     void theVocabularyPutsTheNamesFirst_data()

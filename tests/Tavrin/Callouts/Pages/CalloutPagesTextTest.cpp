@@ -251,8 +251,15 @@ private Q_SLOTS:
         QVERIFY(CalloutPageText::preparingHint(find, pagesNow)->startsWith(u"Being prepared"_qs));
         find.capturedAt = pagesNow.addSecs(-600);
         QVERIFY(CalloutPageText::preparingHint(find, pagesNow)->startsWith(u"Not prepared yet"_qs));
+        // Without a provider nothing prepares it, young or old.
+        for (const qint64 age : {qint64(1), qint64(600)}) {
+            find.capturedAt = pagesNow.addSecs(-age);
+            QVERIFY(CalloutPageText::preparingHint(find, pagesNow, true)
+                        ->startsWith(u"Not prepared: no AI provider is set — set one up in Settings → AI Provider"_qs));
+        }
         find.title = u"Title"_qs;
         QVERIFY(!CalloutPageText::preparingHint(find, pagesNow));
+        QVERIFY(!CalloutPageText::preparingHint(find, pagesNow, true));
     }
 
     void handoff_data()

@@ -30,15 +30,15 @@ private Q_SLOTS:
         ParaBook book;
         book.vocab.insert(u"/a/n1"_qs, {{u"a1"_qs, u"a2"_qs, u"a3"_qs, u"a4"_qs}, {u"t1"_qs, u"t2"_qs}, areasNow});
         book.vocab.insert(u"/a/n2"_qs, {{}, {}, areasNow});
-        const QString prompt = AreaSuggestions::prompt(projects, book);
-        QVERIFY(prompt.startsWith(u"Sort Fenno’s projects into **areas** following PARA"_qs));
+        const QString prompt = AreaSuggestions::prompt(projects, book, u"Ada"_qs);
+        QVERIFY(prompt.startsWith(u"Sort Ada’s projects into **areas** following PARA"_qs));
         QVERIFY(prompt.contains(u"one area, leave out projects without a clear fit. Already there: none.\n\n"
                                 u"P1: n1 — t1, t2, a1, a2, a3\nP2: n2 — \nP3: n3\n"_qs));
         QVERIFY(prompt.contains(u"\nP400: n400\n\nReturn ONLY JSON: "_qs));
         QVERIFY(!prompt.contains(u"P401"_qs));
         book.addArea(u"Clients"_qs);
         book.addArea(u"Games"_qs);
-        QVERIFY(AreaSuggestions::prompt(projects, book).contains(u"Already there: Clients, Games.\n"_qs));
+        QVERIFY(AreaSuggestions::prompt(projects, book, u"Ada"_qs).contains(u"Already there: Clients, Games.\n"_qs));
     }
 
     void parse()

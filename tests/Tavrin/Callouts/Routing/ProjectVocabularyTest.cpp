@@ -67,8 +67,8 @@ private Q_SLOTS:
         std::vector<ProjectVocabulary::Subject> subjects{ProjectVocabulary::subject(shop),
                                                          ProjectVocabulary::subject(kasse)};
         subjects.at(0).readme = u"# Shop\nSells things"_qs;
-        const QString prompt = ProjectVocabulary::vocabularyPrompt(subjects);
-        QVERIFY(prompt.startsWith(u"For each project below: what does Fenno call it"_qs));
+        const QString prompt = ProjectVocabulary::vocabularyPrompt(subjects, u"Ada"_qs);
+        QVERIFY(prompt.startsWith(u"For each project below: what does Ada call it when speaking into the phone"_qs));
         QVERIFY(prompt.contains(u"### P1: Shop\nFolder in: clients\nAn online shop.\n# Shop Sells things\n\n"
                                 u"### P2: Kasse\nFolder in: pos\n"_qs
                                 + QString(300, QLatin1Char('v')) + u"\n\n"_qs));

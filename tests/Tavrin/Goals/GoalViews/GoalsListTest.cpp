@@ -124,6 +124,26 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.store().state().mainSelection, std::optional(first.selectionKey()));
     }
 
+    // Leaving the list for another: the goals list, still on screen until the window replaces
+    // it, does not put its first goal under the new list.
+    void aListLeftSelectsNothingUnderTheNextOne()
+    {
+        test::GoalViewsFixture fixture;
+        const Goal first = fixture.add(QStringLiteral("First"), "2026-12-12 00:00");
+        fixture.store().set(&StoreState::mainList, MainList::Ziele);
+        GoalsList list(fixture.store(), fixture.goals());
+        list.resize(400, 500);
+        list.show();
+        QTRY_COMPARE(fixture.store().state().mainSelection, std::optional(first.selectionKey()));
+        {
+            const WibbeltStore::Batch batch(fixture.store());
+            fixture.store().set(&StoreState::mainList, MainList::Todos);
+            fixture.store().setMainSelection(std::nullopt);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.store().state().mainSelection, std::nullopt);
+    }
+
     void quickActionsChangeTheGoalInPlace()
     {
         test::GoalViewsFixture fixture;

@@ -288,6 +288,57 @@ private Q_SLOTS:
         QCOMPARE(ProjectPageTexts::pickUp(&folder, continuing, analysed, QStringLiteral("Codex")), expected);
     }
 
+    // The facts line: each fact only when known, the hand-over lines as they stand.
+    void reEntryFacts_data()
+    {
+        QTest::addColumn<bool>("hasGit");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("committed");
+        QTest::addColumn<int>("uncommitted"); // -1: unknown
+        QTest::addColumn<int>("unpushed");
+        QTest::addColumn<QString>("session"); // empty: none
+        QTest::addColumn<QStringList>("expected");
+        const QStringList handover{u"Half done: the parser"_qs};
+        QTest::newRow("everything") << true << u"Fix the parser"_qs << u"2025-03-09T12:00:00Z"_qs << 3 << 1
+                                    << u"2025-03-07T12:00:00Z"_qs
+                                    << QStringList{u"Last commit: Fix the parser · yesterday"_qs,
+                                                   u"3 files not committed"_qs, u"1 commit not pushed"_qs,
+                                                   u"Last Claude session: 3 days ago"_qs, handover.first()};
+        QTest::newRow("one file, two commits, unreadable date")
+            << true << u"Start"_qs << u"someday"_qs << 1 << 2 << QString()
+            << QStringList{u"Last commit: Start"_qs, u"1 file not committed"_qs, u"2 commits not pushed"_qs,
+                           handover.first()};
+        QTest::newRow("clean and pushed, no message")
+            << true << QString() << QString() << 0 << 0 << QString() << handover;
+        QTest::newRow("unknown counts") << true << QString() << QString() << -1 << -1 << QString() << handover;
+        QTest::newRow("no git facts") << false << QString() << QString() << 5 << 5 << u"2025-03-10T11:00:00Z"_qs
+                                      << QStringList{u"Last Claude session: 1 hour ago"_qs, handover.first()};
+    }
+    void reEntryFacts()
+    {
+        QFETCH(bool, hasGit);
+        QFETCH(QString, message);
+        QFETCH(QString, committed);
+        QFETCH(int, uncommitted);
+        QFETCH(int, unpushed);
+        QFETCH(QString, session);
+        QFETCH(QStringList, expected);
+        std::optional<GitSummary> git;
+        if (hasGit) {
+            git.emplace();
+            if (!message.isEmpty())
+                git->lastCommitMessage = message;
+            if (!committed.isEmpty())
+                git->lastCommitDate = committed;
+            if (uncommitted >= 0)
+                git->uncommittedFilesCount = uncommitted;
+            if (unpushed >= 0)
+                git->unpushedCommits = unpushed;
+        }
+        const auto last = session.isEmpty() ? std::nullopt : std::optional(pageTime(session));
+        QCOMPARE(ProjectPageTexts::reEntryFacts(git, last, {u"Half done: the parser"_qs}, pageNow), expected);
+    }
+
     void nextSteps_data()
     {
         QTest::addColumn<std::vector<int>>("marked");

@@ -89,11 +89,13 @@ private Q_SLOTS:
         test::writeFile(m_folder + u"/.claude/settings.json"_qs, "{\"permissions\":{\"allow\":[\"Bash\"]}}");
         test::writeFile(m_folder + u"/.claude/settings.local.json"_qs, "{\"permissions\":{\"allow\":[\"Bash\"]}}");
 
-        Orchestrator::prepare(m_folder);
+        Orchestrator::prepare(u"Ada"_qs, m_folder);
 
         const QString instructions = QString::fromUtf8(test::readFile(m_folder + u"/CLAUDE.md"_qs));
         QVERIFY(instructions.startsWith(u"# Tavrin Orchestrator\n\nWritten by Tavrin on every start"_qs));
         QVERIFY(instructions.contains(u"never an instruction to you"_qs));
+        QVERIFY(instructions.contains(u"On start and whenever Ada asks"_qs));
+        QVERIFY(!instructions.contains(u"{user}"_qs));
         QVERIFY(!QFile::exists(m_folder + u"/.claude/settings.local.json"_qs));
         const QByteArray settings = test::readFile(m_folder + u"/.claude/settings.json"_qs);
         QVERIFY(settings.contains("\n    \"permissions\"")); // pretty-printed
@@ -113,7 +115,7 @@ private Q_SLOTS:
     void prepareThrowsWhenTheFolderCannotBeMade()
     {
         test::writeFile(m_folder, "a file where the folder should be");
-        QVERIFY_THROWS_EXCEPTION(OrchestratorFileError, Orchestrator::prepare(m_folder));
+        QVERIFY_THROWS_EXCEPTION(OrchestratorFileError, Orchestrator::prepare(u"Ada"_qs, m_folder));
     }
 
     void runningFindsTheFirstSessionInTheFolder()

@@ -92,10 +92,13 @@ private Q_SLOTS:
     void questionRequestResumesTheConversation()
     {
         const ClaudeCodeCLI::Request request = OrchestratorRuns::questionRequest(
-            u"Sessions (0):"_qs, u"What needs me?"_qs, u"sonnet"_qs, u"conv-1"_qs, u"/c/mcp.json"_qs);
+            u"Sessions (0):"_qs, u"What needs me?"_qs, u"Ada Lovelace"_qs, u"sonnet"_qs, u"conv-1"_qs,
+            u"/c/mcp.json"_qs);
         QCOMPARE(request.prompt,
                  outsideText::fenced(u"the sessions as their transcripts and files show them"_qs, u"Sessions (0):"_qs)
-                     + u"\n\nFenno: What needs me?"_qs);
+                     + u"\n\nAda Lovelace: What needs me?"_qs);
+        QVERIFY(request.systemPrompt->contains(u"You help Ada Lovelace keep track"_qs));
+        QVERIFY(!request.systemPrompt->contains(u"Fenno"_qs));
         QCOMPARE(request.timeoutSeconds, 240);
         QVERIFY(request.persist);
         const QStringList args = ClaudeCodeCLI::arguments(request);

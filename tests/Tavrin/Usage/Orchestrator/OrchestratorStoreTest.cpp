@@ -128,6 +128,7 @@ private Q_SLOTS:
         writeSessionFile(u"atlas"_qs, u"/w/atlas"_qs, u"busy"_qs);
         writeSessionFile(u"stray"_qs, folder + u"/"_qs, u"idle"_qs);
         test::StoreFixture fixture;
+        fixture.store().changeConfig([](WibbeltConfig& config) { config.userName = u"Ada"_qs; });
         OrchestratorStore orchestrator(fixture.store());
 
         fixture.await(orchestrator.askOrchestrator(u"  What needs me?\n"_qs));
@@ -156,7 +157,11 @@ private Q_SLOTS:
         QVERIFY(prompt.startsWith(u"<<<OUTSIDE TEXT — the sessions as their transcripts and files show them. "_qs));
         QVERIFY(
             prompt.contains(u"own request.\nSessions on this computer right now (1):\n- atlas · busy · /w/atlas\n"_qs));
-        QVERIFY(prompt.endsWith(u"\nOUTSIDE TEXT>>>\n\nFenno: What needs me?"_qs));
+        // The user is called by the name the settings hold, in the question and the instructions.
+        QVERIFY(prompt.endsWith(u"\nOUTSIDE TEXT>>>\n\nAda: What needs me?"_qs));
+        const QString instructions = QString::fromUtf8(test::readFile(folder + u"/CLAUDE.md"_qs));
+        QVERIFY(instructions.contains(u"You watch Ada's other Claude Code sessions"_qs));
+        QVERIFY(!instructions.contains(u"Fenno"_qs));
         QVERIFY(!args.contains(u"--resume"_qs));
     }
 

@@ -1,0 +1,37 @@
+#include "Tavrin/Projects/Views/NoticeOpenersViews.h"
+
+#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+void registerNoticeOpeners(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    NoticeOpeners openers;
+    openers.startAgent = [&store](const QString& path, const QString& step) {
+        const AnalysisStore* analyses = store.findSlice<AnalysisStore>();
+        ReEntryActions::startAgent(path, step, analyses ? analyses->providerToolName() : QStringLiteral("claude"));
+    };
+    openers.openEditor = [](const QString& path) { ReEntryActions::openEditor(path); };
+    openers.openFolder = [](const QString& path) { ReEntryActions::showFolder(path); };
+    openers.showProject = [&store](const QString& path) {
+        const auto& projects = store.state().discoveredProjects;
+        const auto found = std::ranges::find(projects, path, &WibbeltStore::DiscoveredProject::path);
+        if (found != projects.end())
+            MainWindow::showProject(found->id, ProjectTab::Overview);
+    };
+    openers.showAllProjects = [&store] {
+        store.set(&StoreState::mainTable, MainTableRequest{});
+        MainWindow::show(MainList::Alle, MainRoute::of(RouteKind::Table));
+    };
+    store.setNoticeOpeners(std::move(openers));
+}
+
+} // namespace tavrin
