@@ -300,6 +300,15 @@ void MainWindowView::moveEvent(QMoveEvent* event)
     fitFrame();
 }
 
+// A window manager that places the window itself may not move it after framing it; it hands
+// the framed window the focus all the same.
+void MainWindowView::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        fitFrame();
+}
+
 // Once the window manager has framed the first window, the frame too goes inside the screen's
 // available area, so that no title bar pushes the status line below the screen's edge.
 void MainWindowView::fitFrame()
