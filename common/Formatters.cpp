@@ -97,4 +97,13 @@ QString tokenCount(qint64 count)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(double(count) / 1e6, 'f', 1) + u'M';
 }
 
+QString daysAgo(qint64 days)
+{
+    if (days <= 0)
+        return QStringLiteral("today");
+    if (days == 1)
+        return QStringLiteral("yesterday");
+    return QString::number(days) + QStringLiteral(" days ago");
+}
+
 } // namespace tavrin::formatters

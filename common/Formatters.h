@@ -29,4 +29,7 @@ QString resetLabel(const QDateTime& date, const QDateTime& now);
 // "1.0M", "1,234.6M" (millions with one digit, en_US marks whatever the user's locale).
 QString tokenCount(qint64 count);
 
+// Whole days back: "today" (0, or a day still to come), "yesterday", else "N days ago".
+QString daysAgo(qint64 days);
+
 } // namespace tavrin::formatters

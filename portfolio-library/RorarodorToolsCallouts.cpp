@@ -3,6 +3,7 @@
 #include "portfolio-library/RorarodorTools.h"
 
 #include "common/Dates.h"
+#include "common/PlatformWords.h"
 #include "common/Text.h"
 
 #include <QDir>
@@ -18,7 +19,8 @@ namespace {
 
 using ToolResult = RorarodorTools::Result;
 
-const QString noStore = QStringLiteral("No callout store — is Tavrin running on this Mac?");
+// Said in the words of the desktop the server runs on.
+const QString noStore = platformWords::shown(QStringLiteral("No callout store — is Tavrin running on this Mac?"));
 
 QString standardized(const QString& path)
 {

@@ -3,6 +3,8 @@
 
 #include "portfolio-library/RorarodorTools.h"
 
+#include "common/PlatformWords.h"
+
 namespace tavrin {
 
 namespace {
@@ -139,11 +141,11 @@ QJsonArray buildCatalogue()
              QStringLiteral("clarity"), QStringLiteral("audience"), QStringLiteral("value"), QStringLiteral("trust"),
              QStringLiteral("next_step"), QStringLiteral("insight")}),
         tool(QStringLiteral("zurufe"),
-             QStringLiteral(
+             platformWords::shown(QStringLiteral(
                  "Open callouts from Tavrin: thoughts the user spoke on the go via Watch, iPhone or at the Mac "
                  "(idea, problem, question, task, note, link) — prepared with title, text and description; "
                  "the original wording is kept. With `project`, that project’s callouts, without the ones "
-                 "still waiting in the Inbox to be assigned. Call it at the start of a session in the project."),
+                 "still waiting in the Inbox to be assigned. Call it at the start of a session in the project.")),
              {{QStringLiteral("project"),
                text(QStringLiteral("Folder name or absolute path. Leave out = Inbox (not assigned)."))}}),
         tool(QStringLiteral("zuruf_nehmen"),

@@ -124,8 +124,8 @@ RorarodorTools::Result RorarodorTools::listProjects(const QJsonObject& arguments
     const qint64 limit = std::max<qint64>(1, integer(arguments.value(QStringLiteral("limit"))).value_or(50));
     const qsizetype shown = qsizetype(std::min<qint64>(limit, total));
 
-    QString text = QStringLiteral("# Portfolio — ") + QString::number(total)
-        + (total == 1 ? QStringLiteral(" project") : QStringLiteral(" projects"));
+    QString text = QStringLiteral("# Portfolio — ")
+        + tavrin::text::counted(total, QStringLiteral("project"), QStringLiteral("projects"));
     if (!labels.isEmpty())
         text += QStringLiteral(" (") + labels.join(QStringLiteral(", ")) + QStringLiteral(")");
     text += QStringLiteral(

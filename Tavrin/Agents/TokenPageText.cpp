@@ -74,8 +74,14 @@ std::optional<QString> countedFrom(const PeriodSummary& period, const QDateTime&
     const QString start = ClaudeTokenHistory::key(ClaudeTokenHistory::periodStart(period.period, now, zone), zone);
     if (!(start < *period.firstDay))
         return std::nullopt;
-    return QStringLiteral("Counted from ") + dayLabel(*period.firstDay)
-        + QStringLiteral(" \u2014 Claude Code has already deleted older session logs.");
+    // Claude Code keeps its session logs for 30 days unless told otherwise: a history that
+    // begins within that span begins with the first session, and nothing was deleted before it.
+    constexpr int logRetentionDays = 30;
+    const QString kept = ClaudeTokenHistory::key(now.addDays(-logRetentionDays), zone);
+    const QString why = *period.firstDay > kept
+        ? QStringLiteral(" \u2014 the first day with a Claude Code session log.")
+        : QStringLiteral(" \u2014 Claude Code has already deleted older session logs.");
+    return QStringLiteral("Counted from ") + dayLabel(*period.firstDay) + why;
 }
 
 QString emptyText(Period period)

@@ -32,7 +32,8 @@ QString when(const std::optional<ClaudeUsage::Summary>& summary, const QDateTime
 // "Week: 18M · last 5 h 2.1M"; absent with neither summary.
 std::optional<QString> meta(const std::optional<ClaudeUsage::Summary>& summary,
                             const std::optional<PeriodSummary>& period);
-// "Counted from Dec 3, 2026 — …" when the period begins before the history does.
+// "Counted from Dec 3, 2026 — …" when the period begins before the history does: the history
+// began with the first session log, or Claude Code deleted the logs before it.
 std::optional<QString> countedFrom(const PeriodSummary& period, const QDateTime& now, const QTimeZone& zone);
 // What the page says when no project used tokens in the period.
 QString emptyText(Period period);

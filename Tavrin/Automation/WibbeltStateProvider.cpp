@@ -299,7 +299,8 @@ void calloutKeys(Snapshot& s, const WibbeltStore& store)
 
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
-    s[u"hotkey.label"_qs] = config.appHotKeyOn ? config.appHotKey.label : u"off"_qs;
+    // As the General pane shows it; the settings keep the Mac's symbols.
+    s[u"hotkey.label"_qs] = config.appHotKeyOn ? PlatformText::shown(config.appHotKey.label) : u"off"_qs;
     s[u"lifecycle.deleted"_qs] = text::number(config.deletedProjects);
 }
 

@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/ZurufRouter.h"
+#include "common/Text.h"
 
 #include <QSet>
 
@@ -24,7 +25,8 @@ std::vector<Find> openCallouts(const std::vector<Find>& finds, const ParaBook::A
 
 QString meta(const ParaBook::Area& area, qsizetype open)
 {
-    return QStringLiteral("%1 projects · %2 open callouts").arg(area.projectPaths.size()).arg(open);
+    return text::counted(area.projectPaths.size(), QStringLiteral("project"), QStringLiteral("projects"))
+        + QStringLiteral(" · ") + text::counted(open, QStringLiteral("open callout"), QStringLiteral("open callouts"));
 }
 
 std::vector<FolderCache> projectSuggestions(const std::vector<FolderCache>& folders, const ParaBook::Area& area,

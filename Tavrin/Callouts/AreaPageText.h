@@ -14,7 +14,7 @@ namespace tavrin::areaPage {
 // The area's callouts (placed in it or in one of its projects) that are not closed, in the
 // callouts' order.
 std::vector<Find> openCallouts(const std::vector<Find>& finds, const ParaBook::Area& area);
-// "3 projects · 0 open callouts" (plural for one as well).
+// "3 projects · 0 open callouts", "1 project · 1 open callout".
 QString meta(const ParaBook::Area& area, qsizetype open);
 // The known projects whose name contains the query, both squashed to letters and digits, that
 // the area does not hold yet: at most 8, in the projects' order; none for an empty query.

@@ -1,5 +1,7 @@
 #include "Tavrin/Callouts/ThoughtMap.h"
 
+#include "common/Text.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -66,10 +68,8 @@ QString summary(const std::vector<Pin>& pins)
     qsizetype thoughts = 0;
     for (const Pin& pin : pins)
         thoughts += qsizetype(pin.finds.size());
-    return QStringLiteral("%1 thoughts in %2 %3")
-        .arg(thoughts)
-        .arg(pins.size())
-        .arg(pins.size() == 1 ? QStringLiteral("place") : QStringLiteral("places"));
+    return text::counted(thoughts, QStringLiteral("thought"), QStringLiteral("thoughts")) + QStringLiteral(" in ")
+        + text::counted(qsizetype(pins.size()), QStringLiteral("place"), QStringLiteral("places"));
 }
 
 QString placeName(const Pin& pin)

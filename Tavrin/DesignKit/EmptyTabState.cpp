@@ -22,9 +22,12 @@ EmptyTabState::EmptyTabState(const QString& icon, const QString& title, const QS
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 24);
     layout->setSpacing(8);
+    // One block in the middle of whatever height it is given, never spread over it.
+    layout->addStretch(1);
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
     layout->addWidget(heading);
     layout->addWidget(description);
+    layout->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

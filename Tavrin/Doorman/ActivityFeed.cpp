@@ -1,6 +1,7 @@
 #include "Tavrin/Doorman/ActivityFeed.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "common/Formatters.h"
 
 #include <algorithm>
 
@@ -32,12 +33,7 @@ qint64 wholeDaysAgo(const QDateTime& date, const QDateTime& now)
 
 QString ageText(const QDateTime& date, const QDateTime& now)
 {
-    const qint64 days = wholeDaysAgo(date, now);
-    if (days <= 0)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    return QString::number(days) + QStringLiteral(" days ago");
+    return formatters::daysAgo(wholeDaysAgo(date, now));
 }
 
 std::vector<Entry> entries(const std::vector<Local>& local, const std::vector<Remote>& remote, qint64 days,

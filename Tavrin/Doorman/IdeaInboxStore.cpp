@@ -10,6 +10,7 @@
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
+#include "common/Text.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
@@ -25,7 +26,7 @@ constexpr qsizetype failureCharacters = 120;
 
 QString ideas(qint64 count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" new idea") : QStringLiteral(" new ideas"));
+    return text::counted(count, QStringLiteral("new idea"), QStringLiteral("new ideas"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tavrin/Goals/GoalStatus.h"
 
+#include "common/Text.h"
+
 namespace tavrin {
 
 QString GoalStatus::label() const
@@ -8,13 +10,13 @@ QString GoalStatus::label() const
     case Kind::Reached:
         return QStringLiteral("reached");
     case Kind::Overdue:
-        return days == 1 ? QStringLiteral("1 day overdue") : QStringLiteral("%1 days overdue").arg(days);
+        return text::counted(days, QStringLiteral("day"), QStringLiteral("days")) + QStringLiteral(" overdue");
     case Kind::Open:
         break;
     }
     if (days == 0)
         return QStringLiteral("due today");
-    return days == 1 ? QStringLiteral("1 day left") : QStringLiteral("%1 days left").arg(days);
+    return text::counted(days, QStringLiteral("day"), QStringLiteral("days")) + QStringLiteral(" left");
 }
 
 } // namespace tavrin

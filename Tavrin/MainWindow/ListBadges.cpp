@@ -1,5 +1,7 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 
+#include "common/Text.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -60,7 +62,7 @@ std::optional<SidebarHint> soonestGoal(const std::optional<GoalStatus>& goal)
     const qint64 days = goal->daysLeft;
     if (days <= 0)
         return SidebarHint{QStringLiteral("today"), false};
-    return SidebarHint{days == 1 ? QStringLiteral("1 day") : QString::number(days) + QStringLiteral(" days"), false};
+    return SidebarHint{text::counted(days, QStringLiteral("day"), QStringLiteral("days")), false};
 }
 
 std::optional<SidebarHint> todos(const Todos& todos)

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/CapabilityTreemap.h"
 
 #include "Tavrin/Projects/Squarify.h"
+#include "common/Text.h"
 
 #include <algorithm>
 
@@ -59,11 +60,10 @@ double tagPointSize(const QRectF& tile)
 QString helpText(const TagStat& stat)
 {
     // One pass over the pattern: a tag holding "%2" stays as it is.
-    return QStringLiteral("%1: %2 %3 in %4 %5")
-        .arg(stat.tag, QString::number(stat.count),
-             stat.count == 1 ? QStringLiteral("capability") : QStringLiteral("capabilities"),
-             QString::number(stat.projectCount),
-             stat.projectCount == 1 ? QStringLiteral("project") : QStringLiteral("projects"));
+    return stat.tag + QStringLiteral(": ")
+        + text::counted(stat.count, QStringLiteral("capability"), QStringLiteral("capabilities"))
+        + QStringLiteral(" in ")
+        + text::counted(stat.projectCount, QStringLiteral("project"), QStringLiteral("projects"));
 }
 
 } // namespace tavrin::CapabilityTreemap

@@ -2,13 +2,24 @@
 
 namespace tavrin::ListTexts {
 
-QString countLabel(qsizetype visibleLocal, SourceFilter source, qsizetype remoteOnly, qsizetype selected)
+namespace {
+
+QString ofAll(SliceCount count)
+{
+    if (count.shown >= count.all)
+        return QString::number(count.shown);
+    return QString::number(count.shown) + QStringLiteral(" of ") + QString::number(count.all);
+}
+
+} // namespace
+
+QString countLabel(SliceCount local, SourceFilter source, SliceCount remote, qsizetype selected)
 {
     QStringList parts;
     if (source != SourceFilter::Github)
-        parts << QString::number(visibleLocal) + QStringLiteral(" local");
-    if (source != SourceFilter::Local && remoteOnly > 0)
-        parts << QString::number(remoteOnly) + QStringLiteral(" GitHub");
+        parts << ofAll(local) + QStringLiteral(" local");
+    if (source != SourceFilter::Local && remote.all > 0)
+        parts << ofAll(remote) + QStringLiteral(" GitHub");
     if (selected > 0)
         parts << QString::number(selected) + QStringLiteral(" selected");
     return parts.join(QStringLiteral(" · "));

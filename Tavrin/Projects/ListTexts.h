@@ -12,9 +12,17 @@
 
 namespace tavrin::ListTexts {
 
-// "12 local · 3 GitHub · 2 selected": the GitHub part only outside Local and with GitHub-only
-// repositories, the selected part only with a selection; the empty parts dropped.
-QString countLabel(qsizetype visibleLocal, SourceFilter source, qsizetype remoteOnly, qsizetype selected);
+// How many rows of a kind the table shows, and how many there are: the number the sidebar reads
+// for the same projects.
+struct SliceCount {
+    qsizetype shown = 0;
+    qsizetype all = 0;
+};
+
+// "12 local · 3 GitHub · 2 selected", or "11 of 12 local · 2 of 3 GitHub" while filters hide some:
+// the GitHub part only outside Local and with GitHub-only repositories, the selected part only with
+// a selection; the empty parts dropped.
+QString countLabel(SliceCount local, SourceFilter source, SliceCount remote, qsizetype selected);
 // The Select button: every visible project already selected empties the selection, anything
 // else selects exactly the visible ones.
 QSet<QUuid> selectToggled(const std::vector<QUuid>& visible, const QSet<QUuid>& selected);

@@ -42,7 +42,7 @@ void reportSections(const ReEntryReport& report, bool hasDeep, bool analyzing, s
     else if (!hasDeep)
         out.push_back(deep(Kind::MaturityRadar, false, analyzing));
 
-    out.push_back(header(QStringLiteral("Technology"), QStringLiteral("CTO view")));
+    // No block stands under "Technology": its heading would head nothing, so it is left out.
     out.push_back(header(QStringLiteral("Where you left off"), QStringLiteral("Lead dev view")));
     out.push_back({Kind::GitStatus, {}, {}});
     out.push_back(deep(Kind::TimelineThreads, hasDeep, analyzing));
@@ -53,8 +53,12 @@ void reportSections(const ReEntryReport& report, bool hasDeep, bool analyzing, s
     if (hasDeep) {
         if (filled(report.architecture))
             out.push_back({Kind::ArchDiagram, {}, {}});
-        out.push_back(header(QStringLiteral("How it’s built"), QStringLiteral("Architect view")));
-        out.push_back({Kind::ArchStack, {}, {}});
+        // The building block only with something to show: cards without layers, stack or history
+        // would stand empty.
+        if (filled(report.architecture) || filled(report.stack) || filled(report.history)) {
+            out.push_back(header(QStringLiteral("How it’s built"), QStringLiteral("Architect view")));
+            out.push_back({Kind::ArchStack, {}, {}});
+        }
     } else {
         out.push_back(deep(Kind::ArchStack, false, analyzing));
     }

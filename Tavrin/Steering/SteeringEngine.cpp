@@ -1,5 +1,8 @@
 #include "Tavrin/Steering/SteeringEngine.h"
 
+#include "common/Formatters.h"
+#include "common/Text.h"
+
 #include <limits>
 
 namespace tavrin::SteeringEngine {
@@ -13,15 +16,6 @@ constexpr qint64 never = std::numeric_limits<qint64>::max();
 QString number(qint64 n)
 {
     return QString::number(n);
-}
-
-QString when(qint64 days)
-{
-    if (days == 0)
-        return QStringLiteral("today");
-    if (days == 1)
-        return QStringLiteral("yesterday");
-    return number(days) + QStringLiteral(" days ago");
 }
 
 Proposal make(Verdict verdict, Confidence confidence, QStringList reasons, const char* rule)
@@ -47,11 +41,12 @@ Proposal proposeUnscanned(const Signals& s)
         return make(Verdict::Weiter, Confidence::Klar, {favoriteText(*s.favorite)}, "favorite");
     if (s.githubPushDays && *s.githubPushDays <= 21)
         return make(Verdict::Weiter, Confidence::Wahrscheinlich,
-                    {QStringLiteral("GitHub push ") + when(*s.githubPushDays), QStringLiteral("no local scan yet")},
+                    {QStringLiteral("GitHub push ") + formatters::daysAgo(*s.githubPushDays),
+                     QStringLiteral("no local scan yet")},
                     "active-github");
     if (s.claudeSessionDays && *s.claudeSessionDays <= 21)
         return make(Verdict::Weiter, Confidence::Wahrscheinlich,
-                    {QStringLiteral("Claude session ") + number(*s.claudeSessionDays) + QStringLiteral(" days ago"),
+                    {QStringLiteral("Claude session ") + formatters::daysAgo(*s.claudeSessionDays),
                      QStringLiteral("no commit yet")},
                     "active");
     // Scanning again would change nothing: git refused the folder, or it holds no commit.
@@ -85,10 +80,11 @@ Derived derive(const Signals& s)
     const qint64 pushOrStale = s.githubPushDays.value_or(d.stale);
     d.quiet = std::min(d.stale, pushOrStale);
     d.idle = s.claudeSessionDays ? std::min(d.quiet, *s.claudeSessionDays) : d.quiet;
-    d.lastWork = d.idle == never ? QStringLiteral("never") : number(d.idle) + QStringLiteral(" days ago");
+    d.lastWork = d.idle == never ? QStringLiteral("never") : formatters::daysAgo(d.idle);
     if (s.githubPushDays && *s.githubPushDays < d.stale && d.idle == d.quiet)
-        d.githubNote = QStringLiteral("GitHub push ") + when(d.quiet) + QStringLiteral(", quiet locally for ")
-            + number(d.stale) + QStringLiteral(" days");
+        d.githubNote = QStringLiteral("GitHub push ") + formatters::daysAgo(d.quiet)
+            + QStringLiteral(", quiet locally for ")
+            + text::counted(d.stale, QStringLiteral("day"), QStringLiteral("days"));
     d.strongByImpact = s.impact && *s.impact >= 70;
     d.strong = d.strongByImpact || (s.gemScore && *s.gemScore >= 65);
     d.label = d.strongByImpact ? QStringLiteral("Impact ") + number(*s.impact)

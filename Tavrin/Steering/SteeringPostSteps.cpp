@@ -1,6 +1,7 @@
 #include "Tavrin/Steering/SteeringPostSteps.h"
 
 #include "Tavrin/Steering/SteeringEngine.h"
+#include "common/Formatters.h"
 
 #include <QHash>
 
@@ -55,8 +56,7 @@ Proposal capForeign(const Proposal& proposal, const Signals& signals)
         p.verdict = Verdict::Park;
         p.reasons = {QStringLiteral("Not your core work")};
         if (recentSession(signals))
-            p.reasons << QStringLiteral("your Claude session ") + QString::number(*signals.claudeSessionDays)
-                    + QStringLiteral(" days ago");
+            p.reasons << QStringLiteral("your Claude session ") + formatters::daysAgo(*signals.claudeSessionDays);
         break;
     case Verdict::Merge:
         weigh = false;

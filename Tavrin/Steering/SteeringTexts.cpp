@@ -1,5 +1,7 @@
 #include "Tavrin/Steering/SteeringTexts.h"
 
+#include "common/Text.h"
+
 #include <QLocale>
 #include <QTimeZone>
 
@@ -131,7 +133,8 @@ QString stoppedSubtitle(const SteeringItem& item, const std::optional<QString>& 
     if (item.decision && !item.decision->reason.isEmpty())
         parts << item.decision->reason;
     if (item.staleDays)
-        parts << QStringLiteral("quiet for ") + QString::number(*item.staleDays) + QStringLiteral(" days");
+        parts << QStringLiteral("quiet for ")
+                + text::counted(*item.staleDays, QStringLiteral("day"), QStringLiteral("days"));
     if (costHint)
         parts << costSaving(*costHint);
     return joined(parts);
@@ -170,6 +173,11 @@ std::optional<QString> limitWarning(qsizetype continuing, qint64 limit)
         return std::nullopt;
     return QString::number(over) + QStringLiteral(" over your limit of ") + QString::number(limit)
         + QStringLiteral(" — park what is not up right now.");
+}
+
+QString archiveTitle(qsizetype count)
+{
+    return QStringLiteral("Archive ") + text::counted(count, QStringLiteral("Project"), QStringLiteral("Projects"));
 }
 
 QString confidenceHeading(SteeringEngine::Confidence confidence, qsizetype count)
@@ -211,7 +219,8 @@ QString chipTooltip(SteeringFilter filter, qsizetype over, qint64 limit)
         return QStringLiteral("Your decisions (right-click: undo)");
     case SteeringFilter::Aktiv:
         if (over > 0)
-            return QString::number(over) + QStringLiteral(" projects over your limit of ") + QString::number(limit)
+            return text::counted(over, QStringLiteral("project"), QStringLiteral("projects"))
+                + QStringLiteral(" over your limit of ") + QString::number(limit)
                 + QStringLiteral(" on “Continue” — park the oldest");
         return QStringLiteral("Decided “Continue” — the limit is under Settings › General");
     case SteeringFilter::Archivieren:

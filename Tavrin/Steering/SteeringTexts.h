@@ -55,6 +55,8 @@ QString costLine(const CostNote& note);
 QString allProjectsSubtitle(const SteeringItem& item, const QDateTime& now);
 // "2 over your limit of 7 — park what is not up right now."; none at or below the limit.
 std::optional<QString> limitWarning(qsizetype continuing, qint64 limit);
+// The archive sheet's title: "Archive 3 Projects", "Archive 1 Project".
+QString archiveTitle(qsizetype count);
 // "Likely proposal · 4".
 QString confidenceHeading(SteeringEngine::Confidence confidence, qsizetype count);
 

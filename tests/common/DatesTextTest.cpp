@@ -1,4 +1,5 @@
 #include "common/Dates.h"
+#include "common/Formatters.h"
 #include "common/Text.h"
 #include "tests/support/TestRegistry.h"
 
@@ -104,6 +105,25 @@ private Q_SLOTS:
         QFETCH(int, bytes);
         QFETCH(QString, prefix);
         QCOMPARE(text::graphemePrefixInBytes(text, bytes), prefix);
+    }
+
+    void countsWithTheirNouns_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << text::counted(0, u"project"_qs, u"projects"_qs) << "0 projects";
+        QTest::newRow("one") << text::counted(1, u"project"_qs, u"projects"_qs) << "1 project";
+        QTest::newRow("two") << text::counted(2, u"Open PR"_qs, u"Open PRs"_qs) << "2 Open PRs";
+        QTest::newRow("a day to come") << formatters::daysAgo(-2) << "today";
+        QTest::newRow("today") << formatters::daysAgo(0) << "today";
+        QTest::newRow("yesterday") << formatters::daysAgo(1) << "yesterday";
+        QTest::newRow("two days") << formatters::daysAgo(2) << "2 days ago";
+    }
+    void countsWithTheirNouns()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
     }
 };
 

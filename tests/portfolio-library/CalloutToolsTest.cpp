@@ -347,9 +347,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QString>("text");
         QTest::newRow("list") << "zurufe"
-                              << "No callout store — is Tavrin running on this Mac?";
+                              << "No callout store — is Tavrin running on this computer?";
         QTest::newRow("create") << "zuruf_anlegen"
-                                << "No callout store — is Tavrin running on this Mac?";
+                                << "No callout store — is Tavrin running on this computer?";
         QTest::newRow("take") << "zuruf_nehmen"
                               << "id missing, or no callout store.";
         QTest::newRow("close") << "zuruf_erledigt"

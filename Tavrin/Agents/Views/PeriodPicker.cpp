@@ -1,6 +1,7 @@
 #include "Tavrin/Agents/Views/PeriodPicker.h"
 
 #include "Tavrin/Agents/TokenPageText.h"
+#include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 
 #include <QBoxLayout>
@@ -24,6 +25,7 @@ PeriodPicker::PeriodPicker(ClaudeTokenHistory::Period chosen, QWidget* parent)
         segment->setChecked(period == chosen);
         segment->setFont(bfont(segment, 12));
         segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        Segments::style(*segment);
         m_group->addButton(segment, int(period));
         row->addWidget(segment);
     }

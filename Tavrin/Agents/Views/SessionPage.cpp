@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -191,8 +192,9 @@ void SessionPage::showFacts(const ClaudeSession& session)
         const QString where = session.entrypoint == QLatin1String("claude-desktop")
             ? QStringLiteral("in the Claude app")
             : QStringLiteral("in its Terminal window");
-        waiting->addWidget(prose(QStringLiteral("Only you can answer it — open it ") + where
-                                 + QStringLiteral(". A message does not resolve a question or a permission prompt.")));
+        waiting->addWidget(prose(
+            PlatformText::shown(QStringLiteral("Only you can answer it — open it ") + where
+                                + QStringLiteral(". A message does not resolve a question or a permission prompt."))));
     }
 
     // Where it stands.

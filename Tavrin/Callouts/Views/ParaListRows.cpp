@@ -5,6 +5,8 @@
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "common/Formatters.h"
+#include "common/Text.h"
 
 #include <QHash>
 #include <QLocale>
@@ -247,12 +249,11 @@ std::vector<ListRow> projectRows(const ProjectsInputs& inputs)
         if (const Find* find = newestOpen.value(item.path))
             parts << titleOf(*find);
         if (parts.isEmpty() && item.staleDays)
-            parts << (*item.staleDays == 0 ? QStringLiteral("worked on today")
-                                           : QStringLiteral("worked on %1 days ago").arg(*item.staleDays));
+            parts << QStringLiteral("worked on ") + formatters::daysAgo(*item.staleDays);
         ListRow line = projectLine(item, parts.join(dot));
         const qsizetype open = projects.openZurufe.value(item.path, 0);
         if (open >= 1)
-            line.trailing = open == 1 ? QStringLiteral("1 callout") : QStringLiteral("%1 callouts").arg(open);
+            line.trailing = text::counted(open, QStringLiteral("callout"), QStringLiteral("callouts"));
         return line;
     };
     const auto lines = [&](const std::vector<SteeringItem>& items) {

@@ -31,9 +31,10 @@ ThoughtMapView::ThoughtMapView(WibbeltStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_stack(new QStackedLayout(this)),
+      // No phone sends places to this version yet: the page says what fills it and asks for no
+      // setting on a device.
       m_empty(new EmptyTabState(QStringLiteral("map"), QStringLiteral("No Thoughts on the Map Yet"),
-                                QStringLiteral("Callouts with a place show up here. On the iPhone: Settings › Always "
-                                               "send location, or tap Location when you record."))),
+                                QStringLiteral("Callouts with a place show up here."))),
       m_map(new QWidget),
       m_canvas(new ThoughtMapCanvas(m_map)),
       m_side(new QScrollArea(m_map))

@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -58,8 +59,9 @@ QWidget* VocabularyPage::toolbar()
     }
     if (const qsizetype missing = builder.projectsWithoutVocabulary(); missing >= 1)
         button(QStringLiteral("Add %1…").arg(missing), [this, &builder, missing] {
-            askToConfirm(this, vocabPage::missingTitle(missing), vocabPage::missingMessage(missing),
-                         QStringLiteral("Create"), false, [&builder] { builder.startVocabulary(); });
+            askToConfirm(this, vocabPage::missingTitle(missing),
+                         PlatformText::shown(vocabPage::missingMessage(missing)), QStringLiteral("Create"), false,
+                         [&builder] { builder.startVocabulary(); });
         });
     button(QStringLiteral("Recreate All…"), [this, &builder] {
         const qsizetype projects = qsizetype(m_callouts.store().state().cachedFolders.size());
@@ -117,12 +119,13 @@ void VocabularyPage::rebuild()
         layout->addWidget(progress);
     layout->addWidget(rowsBlock());
     const VocabularyBuilder& builder = m_callouts.vocabulary();
-    QWidget* page = new DetailPage(QStringLiteral("for assigning callouts and for speech recognition on the iPhone"),
-                                   QStringLiteral("Project Vocabulary"),
-                                   QStringLiteral("%1 of %2 projects")
-                                       .arg(builder.projectsWithVocabulary())
-                                       .arg(m_callouts.store().state().cachedFolders.size()),
-                                   content);
+    QWidget* page = new DetailPage(
+        PlatformText::shown(QStringLiteral("for assigning callouts and for speech recognition on the iPhone")),
+        QStringLiteral("Project Vocabulary"),
+        QStringLiteral("%1 of %2 projects")
+            .arg(builder.projectsWithVocabulary())
+            .arg(m_callouts.store().state().cachedFolders.size()),
+        content);
     m_query->show();
     pageBlocks::replace(*m_layout, m_page, page);
     if (focused)

@@ -44,8 +44,9 @@ GoalEditor::GoalEditor(GoalStore& goals, std::vector<SteeringItem> items, GoalSh
 {
     setObjectName(QStringLiteral("goalEditor"));
     setWindowTitle(m_request.goal ? QStringLiteral("Change Goal") : QStringLiteral("New Goal"));
+    // Its least height is what its layout needs: a fixed floor below that would let the window
+    // squeeze the month's grid over the rows below it and cut its last week.
     setFixedWidth(600);
-    setMinimumHeight(300);
     const QDateTime now = m_goals.now();
     if (m_request.goal) {
         m_projects = m_request.goal->projects;

@@ -207,6 +207,15 @@ void TodoEditor::fillProjectList()
 void TodoEditor::closeProjectPicker()
 {
     m_picker->hide();
+    // The sheet grew for the picker; without it, it takes its own height again, once every
+    // layout between the picker and the sheet has dropped it.
+    for (QWidget* holder = m_picker->parentWidget(); holder; holder = holder->parentWidget()) {
+        if (holder->layout())
+            holder->layout()->activate();
+        if (holder == this)
+            break;
+    }
+    adjustSize();
     m_text->setFocus();
 }
 

@@ -179,7 +179,7 @@ QWidget* TrashSheet::choiceView()
     if (!staying.empty()) {
         rows->addWidget(styledLabel(QStringLiteral("These stay"), TextStyle::caption, list, true));
         for (const TrashCheck& check : staying)
-            rows->addWidget(row(check.item.name, check.blocker.value_or(QString()), list));
+            rows->addWidget(row(check.item.name, PlatformText::shown(check.blocker.value_or(QString())), list));
     }
     rows->addStretch();
     scroll->setWidget(list);

@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/BerichtPageText.h"
@@ -21,7 +22,7 @@ namespace {
 // Every paragraph of these pages can be selected and copied.
 KitLabel* paragraph(const QString& text)
 {
-    KitLabel* label = prose(text);
+    KitLabel* label = prose(PlatformText::shown(text));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

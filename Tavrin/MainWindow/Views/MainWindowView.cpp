@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/MainWindow/FrameFit.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/ScreenName.h"
@@ -293,6 +294,39 @@ void MainWindowView::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
 }
 
+void MainWindowView::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fitFrame();
+}
+
+// A window manager that places the window itself may not move it after framing it; it hands
+// the framed window the focus all the same.
+void MainWindowView::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        fitFrame();
+}
+
+// Once the window manager has framed the first window, the frame too goes inside the screen's
+// available area, so that no title bar pushes the status line below the screen's edge.
+void MainWindowView::fitFrame()
+{
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (!m_fitFrame || !isVisible() || margins.isNull() || !screen())
+        return;
+    m_fitFrame = false;
+    const QRect placed = frameFit::fitted(frame, margins, screen()->availableGeometry(), minimumSize());
+    if (placed.size() != frame.size())
+        resize(placed.size().shrunkBy(margins));
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
 void MainWindowView::saveFrame() const
 {
     ViewState::store(frameKey(), QString::fromLatin1(saveGeometry().toBase64()));
@@ -312,8 +346,7 @@ void MainWindowView::restoreFrame()
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
-    if (!saved.isEmpty())
-        restoreGeometry(saved);
+    m_fitFrame = saved.isEmpty() || !restoreGeometry(saved);
 }
 
 } // namespace tavrin

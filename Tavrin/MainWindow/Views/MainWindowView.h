@@ -59,6 +59,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void storeChanged(StoreAspects aspects);
@@ -74,6 +76,7 @@ private:
     void placeColumns(int sidebar);
     void saveFrame() const;
     void restoreFrame();
+    void fitFrame();
 
     WibbeltStore& m_store;
     const MainRegistry& m_registry;
@@ -88,6 +91,8 @@ private:
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;
+    // The first placement waits for the window manager's frame: its size is known only then.
+    bool m_fitFrame = false;
 };
 
 } // namespace tavrin

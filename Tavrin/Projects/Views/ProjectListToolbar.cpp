@@ -5,10 +5,12 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/ListTexts.h"
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
+#include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -105,6 +107,7 @@ void ProjectListToolbar::addSource()
         segment->setText(enumToString(source));
         segment->setCheckable(true);
         segment->setAutoRaise(false);
+        Segments::style(*segment);
         m_sources->addButton(segment, int(source));
         segments->addWidget(segment);
     }
@@ -174,7 +177,7 @@ QToolButton* ProjectListToolbar::toolButton(const QString& symbol, const QString
     return button;
 }
 
-void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUuid>& visible)
+void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUuid>& visible, qsizetype remoteShown)
 {
     m_visible = visible;
     const StoreState& state = m_store.state();
@@ -216,7 +219,9 @@ void ProjectListToolbar::show(const ListFilters& filters, const std::vector<QUui
     m_status->setVisible(scanning);
     m_status->setText(
         m_status->fontMetrics().elidedText(state.statusMessage, Qt::ElideRight, m_status->maximumWidth()));
-    m_count->setText(ListTexts::countLabel(qsizetype(visible.size()), filters.source, remoteOnly, selected));
+    // The whole of each kind as the sidebar's All counts it, so the two never disagree.
+    const ListTexts::SliceCount local{qsizetype(visible.size()), qsizetype(SteeringLists::rowsOf(m_store).size())};
+    m_count->setText(ListTexts::countLabel(local, filters.source, {remoteShown, remoteOnly}, selected));
 }
 
 bool ProjectListToolbar::eventFilter(QObject* watched, QEvent* event)

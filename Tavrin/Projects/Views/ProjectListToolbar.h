@@ -31,9 +31,9 @@ class ProjectListToolbar final : public QWidget {
 public:
     explicit ProjectListToolbar(WibbeltStore& store, QWidget* parent = nullptr);
 
-    // Shows the filters and the visible local projects; reads the store's scan, selection and
-    // inventory.
-    void show(const ListFilters& filters, const std::vector<QUuid>& visible);
+    // Shows the filters, the visible local projects and how many GitHub-only rows the table
+    // shows; reads the store's scan, selection, inventory and the projects the sidebar counts.
+    void show(const ListFilters& filters, const std::vector<QUuid>& visible, qsizetype remoteShown);
     QLineEdit& searchField() const { return *m_search; }
     QString countText() const;
     // The Select button's rule applied to the visible projects.

@@ -24,6 +24,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavrin {
 
 ProjectListView::ProjectListView(WibbeltStore& store, const MainTableRequest& request, TableHints hints,
@@ -233,7 +235,9 @@ void ProjectListView::showBars(const std::vector<SteeringItem>& steering, const 
     visible.reserve(m_result.filtered.size());
     for (const PriorityProject& project : m_result.filtered)
         visible.push_back(project.id);
-    m_toolbar->show(m_filters, visible);
+    const auto remoteShown = std::count_if(m_result.rows.begin(), m_result.rows.end(),
+                                           [](const TableRow& row) { return row.repo() != nullptr; });
+    m_toolbar->show(m_filters, visible, qsizetype(remoteShown));
     const bool aiSearching = m_store.search().state().aiSearching;
     m_aiBar->setVisible(!m_filters.search.isEmpty() && !m_result.rows.empty());
     if (m_aiBar->isVisibleTo(this))

@@ -346,10 +346,14 @@ QWidget* ProjectReportPage::build(const ReportBlock& block)
     case Kind::ArchDiagram:
         return new ArchDiagramView(*report->architecture, report->edges.value_or(std::vector<ArchEdge>{}),
                                    Color::hex(ReportPlan::accentText(m_record)), m_content);
-    case Kind::ArchStack:
-        return grid(new ArchPanel(report->architecture.value_or(std::vector<ArchLayer>{}), m_content),
-                    new StackPanel(report->stack.value_or(std::vector<StackItem>{}),
-                                   report->history.value_or(std::vector<QString>{}), m_content));
+    case Kind::ArchStack: {
+        // Only the cards that have something to show.
+        const auto layers = report->architecture.value_or(std::vector<ArchLayer>{});
+        const auto stack = report->stack.value_or(std::vector<StackItem>{});
+        const auto history = report->history.value_or(std::vector<QString>{});
+        return grid(layers.empty() ? nullptr : new ArchPanel(layers, m_content),
+                    stack.empty() && history.empty() ? nullptr : new StackPanel(stack, history, m_content));
+    }
     case Kind::Roadmap:
         return new RoadmapPanel(report->roadmap.value_or(std::vector<RoadmapItem>{}), m_content);
     case Kind::PotentialCallToAction:
@@ -374,11 +378,15 @@ QWidget* ProjectReportPage::grid(QWidget* left, QWidget* right)
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(0, 10);
     grid->setColumnMinimumWidth(1, 10);
-    left->setParent(host);
-    right->setParent(host);
-    // Each card keeps its own height, as the cards of a lazy grid do.
-    grid->addWidget(left, 0, 0, Qt::AlignTop);
-    grid->addWidget(right, 0, 1, Qt::AlignTop);
+    // Each card keeps its own height, as the cards of a lazy grid do; a card left out leaves its
+    // column empty.
+    for (int column = 0; QWidget * card : {left, right}) {
+        if (card) {
+            card->setParent(host);
+            grid->addWidget(card, 0, column, Qt::AlignTop);
+        }
+        ++column;
+    }
     return host;
 }
 

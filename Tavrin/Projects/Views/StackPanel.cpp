@@ -48,11 +48,16 @@ void StackPanel::setContent(std::vector<StackItem> stack, std::vector<QString> h
 
 void StackPanel::fill()
 {
-    std::vector<QWidget*> rows{stackChips(m_stack, palette())};
-    auto* heading = new KitLabel(QStringLiteral("History"));
-    heading->style(TextStyle::headline);
-    heading->setContentsMargins(0, 16, 0, 0);
-    rows.push_back(heading);
+    // A part without entries is left out: no empty chip row, no "History" over nothing.
+    std::vector<QWidget*> rows;
+    if (!m_stack.empty())
+        rows.push_back(stackChips(m_stack, palette()));
+    if (!m_history.empty()) {
+        auto* heading = new KitLabel(QStringLiteral("History"));
+        heading->style(TextStyle::headline);
+        heading->setContentsMargins(0, m_stack.empty() ? 0 : 16, 0, 0);
+        rows.push_back(heading);
+    }
     for (const QString& entry : m_history) {
         auto* line = new KitLabel(entry);
         line->style(TextStyle::callout).tone(KitLabel::Tone::secondary).wrapping();

@@ -1,5 +1,6 @@
 #include "Tavrin/Settings/Views/FolderRowView.h"
 
+#include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
@@ -20,7 +21,8 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
       m_path(new MiddleCutLabel(row.path, TextStyle::caption)),
       m_count(new KitLabel),
       m_advisor(new QCheckBox(QStringLiteral("Advisor may send this folder’s rules and paths to the AI"))),
-      m_switch(new QCheckBox)
+      m_switch(new QCheckBox),
+      m_remove(new ActionIcon(QStringLiteral("minus"), QStringLiteral("Remove from Watched Folders"), false))
 {
     m_name->style(TextStyle::body, QFont::Medium).wrapping(); // a long folder name takes a second line
     Color::setTextColor(m_path, Color::secondary(m_path->palette()));
@@ -42,10 +44,13 @@ FolderRowView::FolderRowView(const watchedFolders::FolderRow& row, const QColor&
     layout->addWidget(m_symbol, 0, Qt::AlignVCenter);
     layout->addLayout(texts, 1);
     layout->addWidget(m_switch, 0, Qt::AlignVCenter);
+    // In sight, not only under the right mouse button or the Delete key.
+    layout->addWidget(m_remove, 0, Qt::AlignVCenter);
 
     // The store flips the stored flag; the switch's own new state is not what counts.
     connect(m_switch, &QCheckBox::toggled, this, [this] { Q_EMIT switchFlipped(m_row.id); });
     connect(m_advisor, &QCheckBox::toggled, this, [this](bool allowed) { Q_EMIT advisorChanged(m_row.id, allowed); });
+    connect(m_remove, &ActionIcon::clicked, this, [this] { Q_EMIT removeRequested(m_row.id); });
     display(row);
 }
 
@@ -64,6 +69,7 @@ void FolderRowView::display(const watchedFolders::FolderRow& row)
     paneParts::show(*m_advisor, row.advisorAllowed);
     paneParts::show(*m_switch, row.enabled);
     m_switch->setAccessibleName(QStringLiteral("Watch ") + row.name);
+    m_remove->setAccessibleName(QStringLiteral("Remove ") + row.name + QStringLiteral(" from Watched Folders"));
 }
 
 } // namespace tavrin

@@ -1,8 +1,8 @@
 #pragma once
 
 // One watched folder in the Watched Folders pane: its symbol, name and path, how many projects
-// were found in it, the clean-up adviser's permission and the folder's on/off switch. The row
-// only reports the user's changes; the pane writes them through the store.
+// were found in it, the clean-up adviser's permission, the folder's on/off switch and the button
+// that removes it. The row only reports the user's changes; the pane writes them through the store.
 
 #include "Tavrin/Settings/WatchedFolderRows.h"
 
@@ -13,6 +13,7 @@ class QCheckBox;
 
 namespace tavrin {
 
+class ActionIcon;
 class KitLabel;
 class MiddleCutLabel;
 class SymbolIcon;
@@ -32,6 +33,7 @@ public:
 Q_SIGNALS:
     void switchFlipped(const QUuid& folder);
     void advisorChanged(const QUuid& folder, bool allowed);
+    void removeRequested(const QUuid& folder);
 
 private:
     watchedFolders::FolderRow m_row;
@@ -42,6 +44,7 @@ private:
     KitLabel* m_count;
     QCheckBox* m_advisor; // its text beside it, wrapped in a narrow window
     QCheckBox* m_switch;
+    ActionIcon* m_remove;
 };
 
 } // namespace tavrin

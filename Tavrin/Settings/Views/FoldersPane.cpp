@@ -152,7 +152,7 @@ QWidget* FoldersPane::phoneBlock()
     QVBoxLayout* layout = block(host, 6);
     layout->addWidget(blockLabel(QStringLiteral("applewatch"), QStringLiteral("iPhone and Watch")));
     KitLabel* note = smallNote(TextStyle::caption2);
-    note->setText(watchedFolders::phoneNotThereYet());
+    note->setText(PlatformText::shown(watchedFolders::phoneNotThereYet()));
     layout->addWidget(note);
     return host;
 }
@@ -207,6 +207,7 @@ void FoldersPane::refreshFolders()
         connect(view, &FolderRowView::switchFlipped, this, [this](const QUuid& folder) {
             m_store.toggleFolder(folder); // runs on; the list follows the store
         });
+        connect(view, &FolderRowView::removeRequested, this, &FoldersPane::removeFolder);
         connect(view, &FolderRowView::advisorChanged, this, [this](const QUuid& folder, bool allowed) {
             paneParts::write(m_store,
                              [&](WibbeltConfig& config) { watchedFolders::setAdvisor(config, folder, allowed); });
@@ -269,6 +270,13 @@ void FoldersPane::removeSelected()
         positions << m_list->row(item);
     if (!positions.isEmpty())
         m_store.removeFolder(positions); // runs on
+}
+
+void FoldersPane::removeFolder(const QUuid& folder)
+{
+    for (int index = 0; index < m_list->count(); ++index)
+        if (m_list->item(index)->data(folderIdRole).toUuid() == folder)
+            m_store.removeFolder({qsizetype(index)}); // runs on
 }
 
 void FoldersPane::writeVault(bool on)

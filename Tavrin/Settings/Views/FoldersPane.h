@@ -55,6 +55,8 @@ private:
     void refreshVault();
     void addFolder();
     void removeSelected();
+    // Removes the folder of a row's own remove button.
+    void removeFolder(const QUuid& folder);
     void writeVault(bool on);
     void chooseVault();
     void resetVault();

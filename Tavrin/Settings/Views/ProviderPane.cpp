@@ -60,7 +60,7 @@ void providerPaneShow(QComboBox& picker, const std::vector<Choice>& choices, con
 // A grey caption whose back-ticked words appear in code style.
 KitLabel* providerPaneCodeNote(const QString& text)
 {
-    KitLabel* label = paneParts::note(text);
+    KitLabel* label = paneParts::note(PlatformText::shown(text));
     label->setTextFormat(Qt::MarkdownText);
     return label;
 }

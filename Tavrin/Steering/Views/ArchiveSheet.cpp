@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Steering/RepoOwnership.h"
+#include "Tavrin/Steering/SteeringTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +37,7 @@ ArchiveSheet::ArchiveSheet(std::vector<SteeringItem> items, Run run, QWidget* pa
     m_confirm = new QWidget;
     auto* confirm = new QVBoxLayout(m_confirm);
     confirm->setSpacing(12);
-    QLabel* title = label(QStringLiteral("Archive ") + QString::number(m_items.size()) + QStringLiteral(" Projects"),
-                          QStringLiteral("title"));
+    QLabel* title = label(SteeringTexts::archiveTitle(qsizetype(m_items.size())), QStringLiteral("title"));
     title->setFont(bfont(this, TextStyle::headline));
     confirm->addWidget(title);
     confirm->addWidget(label(QStringLiteral("The folders move to _Archive/ in the watch folder, the GitHub repos get "

@@ -101,6 +101,42 @@ private Q_SLOTS:
         tray.terminate();
         QVERIFY(tray.waitForFinished(10000));
     }
+
+    // On a 1440×900 screen under a window manager with a panel along the top, the first window
+    // fits with its frame into what the panel leaves: the sidebar's Settings row and the status
+    // line stay on the screen.
+    void theFirstWindowFitsWithItsFrameOnTheScreen()
+    {
+        constexpr int panelHeight = 24;
+        BridgeFlowFixture flow(BridgeFlowFixture::Screen::virtualDisplay, QSize(1440, 900));
+        QVERIFY(flow.ready());
+        QProcess windowManager;
+        QProcess panel;
+        QVERIFY2(startFramingDesktop(windowManager, panel, panelHeight),
+                 "openbox or trayer is missing: run scripts/install-deps");
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        QVERIFY2(flow.start(options), qPrintable(flow.error()));
+        RunningApp& tavrin = flow.app();
+        QVERIFY(tavrin.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
+        const QRect available(0, panelHeight, 1440, 900 - panelHeight);
+        // The window's own area holds the sidebar's Settings row at its lower left and the status
+        // line along its bottom; below the title bar the window manager draws, all of it is on the
+        // screen and clear of the panel. The window finds its place once it is framed.
+        QRect window;
+        // Not yet: under openbox the window keeps 1440×900 at the place the window manager picks.
+        QEXPECT_FAIL("", "the first window is not yet fitted with its frame under openbox", Abort);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (window = windowGeometry(u"^Tavrin$"_qs), available.contains(window)),
+            qPrintable(
+                u"window at %1,%2 %3x%4"_qs.arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())),
+            10000);
+        QVERIFY(window.top() > panelHeight); // the title bar above it is on the screen too
+        QTest::qWait(500); // let the window draw before the picture is taken
+        QVERIFY(save(grab(), u"MainWindow-first-1440x900-framed"_qs));
+        QVERIFY2(tavrin.stop(), qPrintable(tavrin.exitInfo()));
+    }
 };
 
 TAVRIN_TEST(MainWindowHostTest)

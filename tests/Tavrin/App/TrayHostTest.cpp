@@ -149,6 +149,31 @@ private Q_SLOTS:
         QVERIFY(windowMapped(u"^Tavrin panel$"_qs));
     }
 
+    // Without a tray, closing the panel's window leaves the program running, and launching it
+    // again brings its main window up: the user is never left without a way back in.
+    void withoutATrayASecondLaunchBringsTheWindowBack()
+    {
+        QProcess windowManager;
+        QVERIFY2(startWindowManager(windowManager), "openbox is missing: run scripts/install-deps");
+        QVERIFY2(m_flow->start(RunningApp::Options{}), qPrintable(m_flow->error()));
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin panel$"_qs), 10000);
+        QVERIFY(closeWindow(u"^Tavrin panel$"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin panel$"_qs), 10000);
+        QVERIFY(app().running());
+        QVERIFY(!windowMapped(u"^Tavrin$"_qs));
+
+        QProcess again;
+        QVERIFY(startProgram(again));
+        QVERIFY(again.waitForFinished(20000));
+        QCOMPARE(again.exitCode(), 0); // the running one took over
+        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
+        QVERIFY(showsMainWindow(app()));
+        QTest::qWait(500); // let the window draw before the picture is taken
+        QVERIFY(save(grab(), u"TrayPanel-closed-second-launch"_qs));
+        windowManager.terminate();
+        QVERIFY(windowManager.waitForFinished(10000));
+    }
+
 private:
     void startTrayAndApp(RunningApp::Options options = {})
     {

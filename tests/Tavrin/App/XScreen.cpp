@@ -56,6 +56,45 @@ bool startTray(QProcess& tray)
     return tray.waitForStarted();
 }
 
+bool startWindowManager(QProcess& windowManager)
+{
+    dieWithTheTest(windowManager);
+    windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
+    return windowManager.waitForStarted()
+        && QTest::qWaitFor(
+               [] {
+                   return output(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs}).contains(u"window id"_qs);
+               },
+               10000);
+}
+
+bool closeWindow(const QString& name)
+{
+    // The window manager's own close key, as a user closes a window.
+    const QString window = firstWindow(name);
+    return !window.isEmpty()
+        && XvfbDisplay::xdotool(
+            {u"windowactivate"_qs, u"--sync"_qs, window, u"key"_qs, u"--clearmodifiers"_qs, u"alt+F4"_qs});
+}
+
+bool startFramingDesktop(QProcess& windowManager, QProcess& panel, int panelHeight)
+{
+    if (!startWindowManager(windowManager))
+        return false;
+    dieWithTheTest(panel);
+    panel.start(u"trayer"_qs,
+                {u"--edge"_qs, u"top"_qs, u"--SetDockType"_qs, u"true"_qs, u"--SetPartialStrut"_qs, u"true"_qs,
+                 u"--widthtype"_qs, u"percent"_qs, u"--width"_qs, u"100"_qs, u"--height"_qs,
+                 QString::number(panelHeight)});
+    const QString workArea = u"= 0, "_qs + QString::number(panelHeight) + u", "_qs;
+    return panel.waitForStarted()
+        && QTest::qWaitFor(
+               [&workArea] {
+                   return output(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs}).contains(workArea);
+               },
+               10000);
+}
+
 bool startProgram(QProcess& program)
 {
     dieWithTheTest(program);

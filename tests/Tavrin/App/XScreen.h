@@ -16,6 +16,15 @@ namespace tavrin::test::xscreen {
 void dieWithTheTest(QProcess& process);
 // trayer, an XEmbed system tray, along the top right edge; false when it did not start.
 bool startTray(QProcess& tray);
+// openbox, a window manager that frames windows and closes one on Alt+F4; false when it did
+// not start.
+bool startWindowManager(QProcess& windowManager);
+// Closes the first window whose name matches as a user does, with the window manager's Alt+F4.
+bool closeWindow(const QString& name);
+// openbox, a window manager that frames windows and keeps a panel's room out of the available
+// area, with trayer as a panel along the whole top edge, `panelHeight` high; false when either
+// did not start or the available area did not come to leave the panel out.
+bool startFramingDesktop(QProcess& windowManager, QProcess& panel, int panelHeight);
 // The program of the build on the real X11 platform of DISPLAY; false when it did not start.
 bool startProgram(QProcess& program);
 // The geometry xdotool reports for the first window whose name matches; invalid when none.

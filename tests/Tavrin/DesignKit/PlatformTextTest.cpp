@@ -41,6 +41,24 @@ private Q_SLOTS:
         QTest::newRow("menu bar") << u"in your menu bar, so this window"_qs << u"in your tray, so this window"_qs;
         QTest::newRow("Menu Bar") << u"Menu Bar Panel"_qs << u"Tray Panel"_qs;
         // Only whole words; everything else word for word.
+        QTest::newRow("the phone") << u"shared from the iPhone or captured"_qs
+                                   << u"shared from the phone or captured"_qs;
+        QTest::newRow("phone and watch in a heading") << u"iPhone and Watch"_qs << u"Phone and watch"_qs;
+        QTest::newRow("phone and watch in a sentence")
+            << u"What iPhone and Watch started"_qs << u"What phone and watch started"_qs;
+        QTest::newRow("an iPhone or a Watch")
+            << u"takes nothing from an iPhone or a Watch, so"_qs << u"takes nothing from a phone or a watch, so"_qs;
+        QTest::newRow("from the Watch") << u"from the Watch"_qs << u"from the watch"_qs;
+        QTest::newRow("in Terminal") << u"run `claude` once in Terminal and sign in."_qs
+                                     << u"run `claude` once in a terminal and sign in."_qs;
+        QTest::newRow("Opens Terminal") << u"Opens Terminal with this step"_qs << u"Opens a terminal with this step"_qs;
+        QTest::newRow("its Terminal window")
+            << u"open it in its Terminal window."_qs << u"open it in its terminal window."_qs;
+        QTest::newRow("the system's packages")
+            << u"gh CLI not found (brew install gh)"_qs << u"gh CLI not found (apt install gh)"_qs;
+        // A watched folder and a terminal app of that name are no devices or tools of the Mac.
+        QTest::newRow("Watched Folders") << u"Watched Folders"_qs << u"Watched Folders"_qs;
+        QTest::newRow("Terminal alone") << u"Terminal"_qs << u"Terminal"_qs;
         QTest::newRow("This Machine") << u"This Machine"_qs << u"This Machine"_qs;
         QTest::newRow("Finders") << u"Finders keepers"_qs << u"Finders keepers"_qs;
         QTest::newRow("menu barrier") << u"menu barrier"_qs << u"menu barrier"_qs;

@@ -34,9 +34,15 @@ private Q_SLOTS:
         QTest::newRow("unscanned push yesterday")
             << Signals(Sig().push(1)) << "active-github"
             << "weiter" << likely << QStringList{"GitHub push yesterday", "no local scan yet"} << "";
-        QTest::newRow("unscanned session always in days")
+        QTest::newRow("unscanned session yesterday")
             << Signals(Sig().session(1).push(30)) << "active"
-            << "weiter" << likely << QStringList{"Claude session 1 days ago", "no commit yet"} << "";
+            << "weiter" << likely << QStringList{"Claude session yesterday", "no commit yet"} << "";
+        QTest::newRow("unscanned session today")
+            << Signals(Sig().session(0)) << "active"
+            << "weiter" << likely << QStringList{"Claude session today", "no commit yet"} << "";
+        QTest::newRow("unscanned session days ago")
+            << Signals(Sig().session(4)) << "active"
+            << "weiter" << likely << QStringList{"Claude session 4 days ago", "no commit yet"} << "";
         QTest::newRow("unscanned nothing")
             << Signals(Sig().stale(4)) << "unscanned"
             << "park" << open << QStringList{"No git scan yet — scan first, then decide"} << "";
@@ -67,6 +73,16 @@ private Q_SLOTS:
         QTest::newRow("active through session only")
             << Signals(Sig().stale(40).commits(30).session(5)) << "active"
             << "weiter" << likely << QStringList{"Last worked on 5 days ago", "Claude session, no commit yet"} << "";
+        QTest::newRow("worked on today") << Signals(Sig().stale(0).commits(30)) << "active"
+                                         << "weiter" << klar << QStringList{"Last worked on today"} << "";
+        QTest::newRow("worked on yesterday, pushed a day before")
+            << Signals(Sig().stale(2).commits(30).push(1)) << "active"
+            << "weiter" << klar
+            << QStringList{"Last worked on yesterday", "GitHub push yesterday, quiet locally for 2 days"} << "";
+        QTest::newRow("quiet locally for one day")
+            << Signals(Sig().stale(1).commits(30).push(0)) << "active"
+            << "weiter" << klar << QStringList{"Last worked on today", "GitHub push today, quiet locally for 1 day"}
+            << "";
         QTest::newRow("session newer than push: no github note")
             << Signals(Sig().stale(40).commits(30).push(10).session(3)) << "active"
             << "weiter" << klar << QStringList{"Last worked on 3 days ago"} << "";

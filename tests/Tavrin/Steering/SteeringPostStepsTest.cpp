@@ -51,6 +51,10 @@ private Q_SLOTS:
             << QStringList{"Not your core work", "your Claude session 5 days ago",
                            "Someone else’s repo — your decision"}
             << "recent+fremd";
+        QTest::newRow("foreign recent with a session yesterday")
+            << recent << Signals(Sig().stale(40).session(1).origin(RepoOrigin::Foreign)) << "park"
+            << QStringList{"Not your core work", "your Claude session yesterday", "Someone else’s repo — your decision"}
+            << "recent+fremd";
         QTest::newRow("foreign recent with local work")
             << recent << Signals(Sig().stale(40).session(30).work(2, 1, 0, 0).origin(RepoOrigin::Foreign)) << "park"
             << QStringList{"Not your core work", "1 unpushed commit", "2 changed files",

@@ -160,7 +160,7 @@ private Q_SLOTS:
             {folder(QStringLiteral("x"), scanned(-3, 9, std::nullopt, QStringLiteral("https://github.com/fenno/x")))},
             inputs, rowsNow());
         QCOMPARE(rows[0].staleDays, 0);
-        QCOMPARE(rows[0].proposal.reasons.first(), QStringLiteral("Last worked on 0 days ago"));
+        QCOMPARE(rows[0].proposal.reasons.first(), QStringLiteral("Last worked on today"));
     }
 
     void dueParksTurnIntoStopProposalsOnceActivityIsRead_data()

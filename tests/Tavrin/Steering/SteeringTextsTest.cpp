@@ -90,9 +90,23 @@ private Q_SLOTS:
                  QStringLiteral("Decided by you"));
         SteeringItem merged = Row(QStringLiteral("s")).decided(decision(Verdict::Merge)).stale(1);
         QCOMPARE(stoppedSubtitle(merged, QStringLiteral("Cloud services")),
-                 QStringLiteral("Merge → ? · Decided by you · quiet for 1 days · still holds cloud services"));
+                 QStringLiteral("Merge → ? · Decided by you · quiet for 1 day · still holds cloud services"));
         QCOMPARE(stoppedSubtitle(merged, QStringLiteral("12 €/month")),
-                 QStringLiteral("Merge → ? · Decided by you · quiet for 1 days · saves 12 €/month"));
+                 QStringLiteral("Merge → ? · Decided by you · quiet for 1 day · saves 12 €/month"));
+    }
+
+    void archiveTitles_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one") << 1 << "Archive 1 Project";
+        QTest::newRow("three") << 3 << "Archive 3 Projects";
+    }
+    void archiveTitles()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        QCOMPARE(archiveTitle(count), title);
     }
 
     void limitAndBar()

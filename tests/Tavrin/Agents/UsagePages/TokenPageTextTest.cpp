@@ -114,26 +114,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<std::optional<QString>>("firstDay");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("year before the history") << u"jahr"_qs << std::optional(u"2026-12-03"_qs) << true;
-        QTest::newRow("month before the history") << u"monat"_qs << std::optional(u"2026-12-03"_qs) << true;
-        QTest::newRow("week within it") << u"woche"_qs << std::optional(u"2026-12-03"_qs) << false;
-        QTest::newRow("today within it") << u"heute"_qs << std::optional(u"2026-12-03"_qs) << false;
-        QTest::newRow("history from the month's first day") << u"monat"_qs << std::optional(u"2026-12-01"_qs) << false;
-        QTest::newRow("empty history") << u"jahr"_qs << std::optional<QString>() << false;
+        QTest::addColumn<QString>("text");
+        const QString started = u" \u2014 the first day with a Claude Code session log."_qs;
+        const QString deleted = u" \u2014 Claude Code has already deleted older session logs."_qs;
+        // Two weeks back: Claude Code still keeps every log of that span, so the history starts there.
+        QTest::newRow("year before a history of two weeks")
+            << u"jahr"_qs << std::optional(u"2026-12-03"_qs) << u"Counted from Dec 3, 2026"_qs + started;
+        QTest::newRow("month before a history of two weeks")
+            << u"monat"_qs << std::optional(u"2026-12-03"_qs) << u"Counted from Dec 3, 2026"_qs + started;
+        QTest::newRow("history from the last kept day")
+            << u"jahr"_qs << std::optional(u"2026-11-18"_qs) << u"Counted from Nov 18, 2026"_qs + started;
+        // Beyond the 30 days Claude Code keeps: what came before was cleaned up.
+        QTest::newRow("history from a day cleaned up since")
+            << u"jahr"_qs << std::optional(u"2026-11-17"_qs) << u"Counted from Nov 17, 2026"_qs + deleted;
+        QTest::newRow("week within it") << u"woche"_qs << std::optional(u"2026-12-03"_qs) << QString();
+        QTest::newRow("today within it") << u"heute"_qs << std::optional(u"2026-12-03"_qs) << QString();
+        QTest::newRow("history from the month's first day")
+            << u"monat"_qs << std::optional(u"2026-12-01"_qs) << QString();
+        QTest::newRow("empty history") << u"jahr"_qs << std::optional<QString>() << QString();
     }
     void countedFrom()
     {
         QFETCH(QString, raw);
         QFETCH(std::optional<QString>, firstDay);
-        QFETCH(bool, shown);
+        QFETCH(QString, text);
         PeriodSummary summary;
         summary.period = TokenPageText::periodOf(raw);
         summary.firstDay = firstDay;
-        const std::optional<QString> text = TokenPageText::countedFrom(summary, tokensNow(), QTimeZone::utc());
-        QCOMPARE(text.has_value(), shown);
-        if (shown)
-            QCOMPARE(*text, u"Counted from Dec 3, 2026 \u2014 Claude Code has already deleted older session logs."_qs);
+        const std::optional<QString> shown = TokenPageText::countedFrom(summary, tokensNow(), QTimeZone::utc());
+        QCOMPARE(shown.value_or(QString()), text);
     }
 
     void dayLabel_data()

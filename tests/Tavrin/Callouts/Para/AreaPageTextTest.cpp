@@ -62,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(raws, (QStringList{u"in the area"_qs, u"project of the area, no area"_qs}));
         QCOMPARE(areaPage::meta(area, 2), u"2 projects · 2 open callouts"_qs);
         area.projectPaths = {u"/p/web"_qs};
-        QCOMPARE(areaPage::meta(area, 1), u"1 projects · 1 open callouts"_qs);
+        QCOMPARE(areaPage::meta(area, 1), u"1 project · 1 open callout"_qs);
     }
 
     void searchOffersProjects_data()

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(rawsOf(pins.at(0)), QStringList{u"north"_qs});
         QCOMPARE(thoughtMap::placeLabel(pins.at(0)), u"Pariser Platz"_qs);
         QCOMPARE(rawsOf(pins.at(1)), QStringList{u"south"_qs});
-        QCOMPARE(thoughtMap::summary({pins.at(0)}), u"1 thoughts in 1 place"_qs);
+        QCOMPARE(thoughtMap::summary({pins.at(0)}), u"1 thought in 1 place"_qs);
     }
 
     void equalCaptureTimesKeepTheirOrder()

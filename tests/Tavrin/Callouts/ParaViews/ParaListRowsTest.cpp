@@ -280,7 +280,7 @@ private Q_SLOTS:
              }});
         QCOMPARE(drawn(rows),
                  (QStringList{u"# Continuing · 2"_qs, u"Web | Area Shop · Goal: Launch | 1 callout"_qs,
-                              u"Quiet | worked on 1 days ago"_qs, u"# With open callouts"_qs,
+                              u"Quiet | worked on yesterday"_qs, u"# With open callouts"_qs,
                               u"Busy | Fix the login | 2 callouts"_qs, u"# Active, not decided yet"_qs,
                               u"Today | worked on today"_qs, u"~ Parked and stopped proj"_qs}));
         QCOMPARE(paraListRows::firstRoute(rows), rows.at(1).route);

@@ -10,6 +10,8 @@
 #include "Tavrin/Callouts/Views/ThoughtMapView.h"
 #include "Tavrin/Callouts/Views/VocabularyPage.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/EmptyTabState.h"
+#include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/CalloutActions.h"
@@ -327,6 +329,36 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!page.findChild<ConfirmSheet*>());
         QVERIFY(!views.callouts().vocabulary().vocabProgress());
+    }
+
+    // Without a place the page is one block in the middle, and it asks for no setting on a phone.
+    void thoughtMapWithoutPlacesIsOneBlock_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest window") << QSize(760, 640);
+        QTest::newRow("default window") << QSize(1100, 840);
+    }
+    void thoughtMapWithoutPlacesIsOneBlock()
+    {
+        QFETCH(QSize, size);
+        ViewsStore views;
+        ThoughtMapView map(views.store());
+        map.resize(size);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        const auto* empty = map.findChild<EmptyTabState*>();
+        QVERIFY(empty && empty->isVisibleTo(&map));
+        QList<KitLabel*> texts = empty->findChildren<KitLabel*>();
+        texts.removeIf([](const KitLabel* label) { return label->text().isEmpty(); });
+        QCOMPARE(texts.size(), 2);
+        const QRect heading = texts.at(0)->geometry();
+        const QRect description = texts.at(1)->geometry();
+        QVERIFY2(description.top() - heading.bottom() <= 16,
+                 qPrintable(QString::number(description.top() - heading.bottom()) + u" px apart"_qs));
+        // The block stands in the middle of the page's height.
+        const int middle = (heading.top() + description.bottom()) / 2;
+        QVERIFY2(std::abs(middle - empty->height() / 2) <= 40, qPrintable(QString::number(middle)));
+        QCOMPARE(texts.at(1)->text(), u"Callouts with a place show up here."_qs);
     }
 
     void thoughtMapPicksPlaces()

@@ -23,8 +23,10 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -173,6 +175,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(editor));
         QVERIFY2(test::screenChecks::cutLabels(*editor).isEmpty(),
                  qPrintable(test::screenChecks::cutLabels(*editor).join(u" | "_qs)));
+        // The month's grid stands whole above the projects' section: every week, the last too.
+        const auto placeIn = [editor](const QWidget& widget) {
+            return QRect(widget.mapTo(editor, QPoint(0, 0)), widget.size());
+        };
+        const QWidget* picker = editor->findChild<QWidget*>(u"goalMonthPicker"_qs);
+        QVERIFY(picker);
+        const QRect month = placeIn(*picker);
+        for (const QToolButton* day : picker->findChildren<QToolButton*>()) {
+            if (day->objectName().startsWith(u"day-"_qs) && day->isVisibleTo(editor))
+                QVERIFY2(month.contains(placeIn(*day)) && editor->rect().contains(placeIn(*day)),
+                         qPrintable(day->objectName() + u" cut"_qs));
+        }
+        const QLabel* projects = nullptr;
+        for (const QLabel* label : editor->findChildren<QLabel*>())
+            if (label->text() == u"Which projects does it touch? (optional)"_qs)
+                projects = label;
+        QVERIFY(projects);
+        QVERIFY2(month.bottom() < placeIn(*projects).top(),
+                 qPrintable(u"month to %1, projects from %2"_qs.arg(month.bottom()).arg(placeIn(*projects).top())));
         QTest::qWait(400);
         QVERIFY(test::xscreen::save(test::xscreen::grab().copy(editor->frameGeometry()), u"GoalEditor-"_qs + tag));
         editor->cancel();

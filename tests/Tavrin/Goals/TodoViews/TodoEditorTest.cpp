@@ -125,8 +125,12 @@ private Q_SLOTS:
         fixture.store().setCachedFolders({beta, atlas});
         const Todo todo = fixture.add(QStringLiteral("T"), nullptr, QStringLiteral("/gone/zeta"));
         TodoEditor editor(fixture.todos(), changing(todo));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const int closedHeight = editor.height();
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("zeta"));
         editor.openProjectPicker();
+        QTRY_VERIFY(editor.height() > closedHeight);
         QCOMPARE(editor.projectList()->count(), 3);
         QCOMPARE(editor.projectList()->item(0)->text(), QStringLiteral("No project"));
         QCOMPARE(editor.projectList()->item(1)->text(), QStringLiteral("Atlas"));
@@ -135,6 +139,8 @@ private Q_SLOTS:
         Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(1));
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("beta"));
         QVERIFY(editor.projectPicker()->isHidden());
+        // Without the picker the sheet is as high as before it opened.
+        QTRY_COMPARE(editor.height(), closedHeight);
         editor.openProjectPicker();
         Q_EMIT editor.projectList()->itemActivated(editor.projectList()->item(0));
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("None"));

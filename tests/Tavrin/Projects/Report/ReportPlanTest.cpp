@@ -49,7 +49,8 @@ QString planLine(const std::vector<ReportBlock>& blocks)
 }
 
 const QString planHeadline = u"[What it’s about] visionHealth"_qs;
-const QString planTechnology = u"[Technology] [Where you left off] git"_qs;
+// No block stands under "Technology": the heading is left out.
+const QString planTechnology = u"[Where you left off] git"_qs;
 
 // A full report with the deep lists taken away.
 void planWithoutDeep(std::optional<WibbeltData>& record)
@@ -138,6 +139,17 @@ private Q_SLOTS:
             << planHeadline + u" maturity "_qs + planTechnology
                 + u" timeline [Architecture] archRadar diagram [How it’s built] archStack [Implementation] implRadar "
                   "findings [What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
+        QTest::newRow("deep data without layers, stack or history: no building block")
+            << ProjectTab::Bericht << PlanEdit([](auto& r) {
+                   r->report->architecture.reset();
+                   r->report->stack.reset();
+                   r->report->history = std::vector<QString>{};
+                   r->report->setupCheck.reset();
+               })
+            << false
+            << planHeadline + u" maturity "_qs + planTechnology
+                + u" timeline [Architecture] archRadar [Implementation] implRadar findings "
+                  "[What’s next] next roadmap [Potential] idea problem [Business] business [Worth It?] demand"_qs;
         QTest::newRow("launch with a strategy") << ProjectTab::Launch << full << false << u"landing marketing"_qs;
         QTest::newRow("launch of a frozen project without strategy") << ProjectTab::Launch << PlanEdit([](auto& r) {
             r->frozen = true;

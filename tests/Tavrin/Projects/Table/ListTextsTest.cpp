@@ -14,26 +14,39 @@ private Q_SLOTS:
     void countLabel_data()
     {
         QTest::addColumn<int>("visible");
+        QTest::addColumn<int>("local");
         QTest::addColumn<int>("source");
+        QTest::addColumn<int>("remoteShown");
         QTest::addColumn<int>("remote");
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("all parts") << 5 << int(SourceFilter::All) << 2 << 1 << "5 local · 2 GitHub · 1 selected";
-        QTest::newRow("GitHub only, nothing there") << 0 << int(SourceFilter::Github) << 0 << 0 << "";
-        QTest::newRow("local never names GitHub") << 12 << int(SourceFilter::Local) << 3 << 0 << "12 local";
+        QTest::newRow("all parts") << 5 << 5 << int(SourceFilter::All) << 2 << 2 << 1
+                                   << "5 local · 2 GitHub · 1 selected";
+        QTest::newRow("GitHub only, nothing there") << 0 << 0 << int(SourceFilter::Github) << 0 << 0 << 0 << "";
+        QTest::newRow("local never names GitHub") << 12 << 12 << int(SourceFilter::Local) << 0 << 3 << 0 << "12 local";
         QTest::newRow("GitHub only with a selection")
-            << 4 << int(SourceFilter::Github) << 3 << 2 << "3 GitHub · 2 selected";
-        QTest::newRow("no grouping of thousands") << 1200 << int(SourceFilter::Local) << 0 << 0 << "1200 local";
+            << 4 << 4 << int(SourceFilter::Github) << 3 << 3 << 2 << "3 GitHub · 2 selected";
+        QTest::newRow("no grouping of thousands")
+            << 1200 << 1200 << int(SourceFilter::Local) << 0 << 0 << 0 << "1200 local";
+        // A retired project and an archived repository the filters hide: the sidebar's 20 and
+        // the 7 repositories stay in sight beside the rows shown.
+        QTest::newRow("hidden ones named")
+            << 19 << 20 << int(SourceFilter::All) << 6 << 7 << 0 << "19 of 20 local · 6 of 7 GitHub";
+        QTest::newRow("GitHub only, an archived one hidden")
+            << 19 << 20 << int(SourceFilter::Github) << 6 << 7 << 0 << "6 of 7 GitHub";
     }
 
     void countLabel()
     {
         QFETCH(int, visible);
+        QFETCH(int, local);
         QFETCH(int, source);
+        QFETCH(int, remoteShown);
         QFETCH(int, remote);
         QFETCH(int, selected);
         QFETCH(QString, expected);
-        QCOMPARE(ListTexts::countLabel(visible, SourceFilter(source), remote, selected), expected);
+        QCOMPARE(ListTexts::countLabel({visible, local}, SourceFilter(source), {remoteShown, remote}, selected),
+                 expected);
     }
 
     void selectToggled_data()

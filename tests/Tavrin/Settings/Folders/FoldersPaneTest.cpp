@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 
+#include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
+#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Settings/Views/FolderRowView.h"
 #include "Tavrin/Settings/Views/FoldersPane.h"
@@ -284,13 +286,14 @@ private Q_SLOTS:
 
     void deleteRemovesTheSelectedFolders_data()
     {
-        QTest::addColumn<bool>("byKey"); // else through the list's menu action
-        QTest::newRow("Delete key") << true;
-        QTest::newRow("menu action") << false;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Delete key") << u"key"_qs;
+        QTest::newRow("menu action") << u"menu"_qs;
+        QTest::newRow("the row's own button") << u"button"_qs;
     }
     void deleteRemovesTheSelectedFolders()
     {
-        QFETCH(bool, byKey);
+        QFETCH(QString, way);
         StoreFixture stores;
         WibbeltStore& store = stores.store();
         stores.watch(stores.repositories(u"dev"_qs, {u"alpha"_qs}));
@@ -301,11 +304,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
         auto* list = pane.findChild<QListWidget*>();
         QCOMPARE(list->count(), 2);
-        list->setCurrentRow(1);
-        list->setFocus();
-        if (byKey) {
+        if (way == u"button"_qs) {
+            // Seen on the row, without selecting it first.
+            QWidget* second = list->itemWidget(list->item(1));
+            auto* remove = second->findChild<ActionIcon*>();
+            QVERIFY(remove && remove->isVisibleTo(&pane));
+            QVERIFY(remove->geometry().right() < second->width());
+            QVERIFY(remove->accessibleName().startsWith(u"Remove "_qs));
+            QTest::mouseClick(remove, Qt::LeftButton);
+        } else if (way == u"key"_qs) {
+            list->setCurrentRow(1);
+            list->setFocus();
             QTest::keyClick(list, Qt::Key_Delete);
         } else {
+            list->setCurrentRow(1);
             QCOMPARE(list->actions().size(), 1);
             QCOMPARE(list->actions().front()->text(), u"Remove from Watched Folders"_qs);
             list->actions().front()->trigger();
@@ -407,8 +419,9 @@ private Q_SLOTS:
     {
         StoreFixture stores;
         FoldersPane pane(stores.store(), {});
-        QVERIFY(foldersPaneWidget<QLabel>(pane, u"iPhone and Watch"_qs));
-        QVERIFY(foldersPaneWidget<QLabel>(pane, watchedFolders::phoneNotThereYet()));
+        // In this desktop's words: a phone and a watch, not the Mac's devices.
+        QVERIFY(foldersPaneWidget<QLabel>(pane, u"Phone and watch"_qs));
+        QVERIFY(foldersPaneWidget<QLabel>(pane, PlatformText::shown(watchedFolders::phoneNotThereYet())));
         QVERIFY(!foldersPaneWidget<QCheckBox>(pane, u"Accept Verdicts and “Save and Pause” Remotely"_qs));
     }
 };

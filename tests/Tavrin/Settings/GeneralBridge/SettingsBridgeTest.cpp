@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("label");
-        QTest::newRow("on") << true << "⌥⌘K";
+        QTest::newRow("on") << true << "Ctrl+Alt+K";
         QTest::newRow("off") << false << "off";
     }
     void theShortcutKeyFollowsTheSwitch()

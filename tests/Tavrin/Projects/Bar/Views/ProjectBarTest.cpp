@@ -139,8 +139,8 @@ private Q_SLOTS:
         BarCalls made;
         const ProjectBar without(shell.fixture.store(), barItem(shell.full), made.actions(), {});
         QCOMPARE(barLabels(without),
-                 (QStringList{u"Open in Terminal"_qs, u"Open in Editor"_qs, PlatformText::shown(u"Show in Finder"_qs),
-                              u"Re-analyze everything"_qs}));
+                 (QStringList{PlatformText::shown(u"Open in Terminal"_qs), u"Open in Editor"_qs,
+                              PlatformText::shown(u"Show in Finder"_qs), u"Re-analyze everything"_qs}));
         const ProjectBar with(shell.fixture.store(), barItem(shell.full, u"git@github.com:acme/harbor.git"_qs),
                               made.actions(), {});
         QCOMPARE(barLabels(with).size(), 5);

@@ -75,8 +75,14 @@ private Q_SLOTS:
         QCOMPARE(shownTexts(threads), (QStringList{u"Open threads"_qs, u"What was unresolved when you left."_qs}));
         ArchPanel arch;
         QCOMPARE(shownTexts(arch), QStringList{u"Architecture"_qs});
+        // The report leaves the card out when both its lists are empty; a history alone has no
+        // empty chip row above it, a stack alone no "History" below it.
         StackPanel stack;
-        QCOMPARE(shownTexts(stack), (QStringList{u"Tech stack"_qs, u"History"_qs}));
+        QCOMPARE(shownTexts(stack), QStringList{u"Tech stack"_qs});
+        StackPanel historyOnly({}, {u"Began as a script"_qs});
+        QCOMPARE(shownTexts(historyOnly), (QStringList{u"Tech stack"_qs, u"History"_qs, u"Began as a script"_qs}));
+        StackPanel stackOnly({{u"C++"_qs, u"78 %"_qs}}, {});
+        QVERIFY(!shownTexts(stackOnly).contains(u"History"_qs));
         RoadmapPanel roadmap;
         QCOMPARE(shownTexts(roadmap), QStringList{});
     }

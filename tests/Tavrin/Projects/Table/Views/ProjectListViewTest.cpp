@@ -104,7 +104,8 @@ private Q_SLOTS:
         const QStringList decided = tableNames(page.list()->table());
         QCOMPARE(QSet<QString>(decided.begin(), decided.end()), QSet<QString>({u"beacon"_qs, u"dusk"_qs}));
         QVERIFY(!page.list()->table().tableModel().sort().has_value());
-        QCOMPARE(page.list()->toolbar().countText(), u"2 local"_qs);
+        // The decided slice shows two of the four projects the sidebar's All counts.
+        QCOMPARE(page.list()->toolbar().countText(), u"2 of 4 local"_qs);
         // The same request again keeps the list as it is.
         ProjectListView* rebuilt = page.list();
         scene.store().set(&StoreState::mainTable, request);
