@@ -90,11 +90,11 @@ QCoro::Task<ActionResult> sessionSend(WibbeltStore* store, Parameters parameters
 }
 
 // Writes the orchestrator's folder as a use of it would; its path, or why it could not.
-ActionResult orchestratorPrepare(const Parameters&)
+ActionResult orchestratorPrepare(const WibbeltStore& store)
 {
     const QString folder = Orchestrator::folder();
     try {
-        Orchestrator::prepare(m_store.state().config.userNameOrAccount(), folder);
+        Orchestrator::prepare(store.state().config.userNameOrAccount(), folder);
     } catch (const OrchestratorFileError& error) {
         return ActionResult::failed(QString::fromStdString(error.what()));
     }
@@ -118,7 +118,8 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
         {QStringLiteral("sessionSend"),
          {ActionClass::destructive, [reached](Parameters parameters) { return sessionSend(reached, parameters); }}},
         // The folder is the orchestrator's own, written afresh at every use.
-        {QStringLiteral("orchestratorPrepare"), BridgeAction::now(ActionClass::reads, orchestratorPrepare)},
+        {QStringLiteral("orchestratorPrepare"),
+         BridgeAction::now(ActionClass::reads, [reached](const Parameters&) { return orchestratorPrepare(*reached); })},
     };
 }
 

@@ -157,6 +157,8 @@ void ScanStore::closeScan(bool keepCompleted)
 QCoro::Task<> ScanStore::runGitScan()
 {
     QPointer self(this);
+    // The scan shows as running from the click on, while it looks at the disk first.
+    m_store.set(&StoreState::isScanning, true);
     // What the disk holds now: a project whose folder went is not scanned (nor locked).
     co_await m_store.rediscoverProjects();
     if (!self)

@@ -48,9 +48,12 @@ bool readsAsText(const QString& text)
 }
 
 // The platform's own buttons draw their text in their palette's colour; the design kit's
-// painted buttons are judged by their strongest pixel.
+// painted buttons, and buttons whose style sheet colours them (a chosen segment), are judged by
+// their strongest pixel.
 bool drawsPaletteText(const QAbstractButton& button)
 {
+    if (!button.styleSheet().isEmpty())
+        return false;
     return qobject_cast<const QPushButton*>(&button) || qobject_cast<const QToolButton*>(&button)
         || qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button);
 }

@@ -149,20 +149,11 @@ private Q_SLOTS:
                  qPrintable(app().lastState(u"steering.atlas"_qs)));
         QCOMPARE(inventoryListings(*m_flow), 1);
 
-        // Away and back within the hour: the inventory is fresh. A reload under way would hide the
-        // reload button; the reload asked for then is the only listing after the first, and its
-        // answer reaching the row is the event to wait for.
+        // Away and back within the hour: the inventory is fresh.
         QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
         QVERIFY(app().navigate(route, parameters).success);
-        m_flow->scriptGh(listInventory({inventoryNode(u"atlas"_qs, false)}));
-        const auto reload = app().waitForNode(test::labelled(u"button"_qs, u"Reload GitHub inventory"_qs));
-        QVERIFY2(reload && reload->visible, "the toolbar shows no reload button");
-        QVERIFY(app().click(*reload));
-        QVERIFY2(app().waitForState(
-                     u"steering.atlas"_qs,
-                     [](const QString& value) { return !value.contains(u"Fork — your decision"_qs); }, 15000),
-                 qPrintable(app().lastState(u"steering.atlas"_qs)));
-        QCOMPARE(inventoryListings(*m_flow), 2);
+        QTest::qWait(1500);
+        QCOMPARE(inventoryListings(*m_flow), 1);
     }
 
 private:

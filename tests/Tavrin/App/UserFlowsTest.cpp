@@ -164,6 +164,7 @@ private Q_SLOTS:
     void everyBuiltPageIsReachable()
     {
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // deciding changes stored data
         options.repositories = {u"alpha"_qs};
         RunningApp& app = m_flow->prepare(options);
         writeFile(app.projectPath(u"alpha"_qs) + u"/STATE.md"_qs,
@@ -288,6 +289,7 @@ private Q_SLOTS:
     void anotherListShowsNoPageOfTheLast()
     {
         RunningApp::Options options;
+        options.program = u"Tavrin-rovivotest"_qs; // setting a goal changes stored data
         options.repositories = {u"alpha"_qs};
         QVERIFY2(m_flow->start(options), qPrintable(m_flow->error()));
         RunningApp& app = m_flow->app();

@@ -64,20 +64,23 @@ private Q_SLOTS:
         store.scans().gitScanOnly();
         QVERIFY(fixture.settle());
 
-        // The start, one change per project with its row, its count and its progress line, the
-        // end, and the full re-read of the cache after it.
-        QCOMPARE(changes.size(), size_t(5 + 3));
-        QCOMPARE(changes.front().aspects, StoreAspect::Scan | StoreAspect::Status);
+        // The scan shown as running while it looks at the disk, its start, one change per
+        // project with its row, its count and its progress line, the end, and the full re-read of
+        // the cache after it.
+        QCOMPARE(changes.size(), size_t(5 + 4));
+        QCOMPARE(changes[0].aspects, StoreAspects(StoreAspect::Scan));
+        QVERIFY(changes[0].scanning);
+        QCOMPARE(changes[1].aspects, StoreAspect::Scan | StoreAspect::Status);
         for (qint64 project = 1; project <= 5; ++project) {
-            const Change& change = changes[size_t(project)];
+            const Change& change = changes[size_t(project) + 1];
             QCOMPARE(change.aspects, StoreAspect::Scan | StoreAspect::Status | StoreAspect::Projects);
             QVERIFY(change.scanning);
             QCOMPARE(change.completed, project);
             QCOMPARE(change.status, QStringLiteral("🔍 Git: %1/5 local").arg(project));
         }
-        QCOMPARE(changes[6].status, QStringLiteral("✅ Git: 5/5"));
-        QVERIFY(!changes[6].scanning);
-        QCOMPARE(changes[7].aspects, StoreAspects(StoreAspect::Projects));
+        QCOMPARE(changes[7].status, QStringLiteral("✅ Git: 5/5"));
+        QVERIFY(!changes[7].scanning);
+        QCOMPARE(changes[8].aspects, StoreAspects(StoreAspect::Projects));
         for (const FolderCache& row : store.state().cachedFolders)
             QVERIFY(row.data && row.data->git.isRepo); // every result is in the cache
     }
