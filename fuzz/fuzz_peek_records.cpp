@@ -33,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every line the skimmer takes, Qt's JSON reader takes as an object too, with the same type,
     // time stamp and side-chain mark; on valid UTF-8 only (the skimmer reads invalid UTF-8 inside
     // strings as U+FFFD). Qt takes more than JSON allows (raw control characters, unknown escapes),
-    // so the other way round is no rule.
+    // so the other way round is no rule. A number beyond a double's range (5E1111…) is JSON, but
+    // Qt refuses it; the skimmer never reads numbers' values, so such a line is no fault of it.
     if (full && !QString::fromUtf8(line).contains(QChar::ReplacementCharacter)) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+        if (error.error == QJsonParseError::IllegalNumber)
+            return 0;
         if (error.error != QJsonParseError::NoError || !document.isObject())
             std::abort();
         const QJsonObject object = document.object();
