@@ -56,7 +56,8 @@ QString CalloutAnswers::answerPrompt(const Find& find, const QString& scope, con
                                      const QString& user)
 {
     return QStringLiteral("You are Tavrin. ")
-        + request(find, QStringLiteral("On the go, ") + user + QStringLiteral(" asked a question or gave a small task:\n"),
+        + request(find,
+                  QStringLiteral("On the go, ") + user + QStringLiteral(" asked a question or gave a small task:\n"),
                   user + QStringLiteral(" captured a text that asks a question or names a small task:\n"))
         + QStringLiteral("\n\nProject state") + scope + QStringLiteral(":\n")
         + outsideText::fenced(QStringLiteral("the state as read from the files"), context)

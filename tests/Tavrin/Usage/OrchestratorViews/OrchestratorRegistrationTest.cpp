@@ -56,7 +56,7 @@ private Q_SLOTS:
         const ActionResult made = QCoro::waitFor(prepare.run({}));
         QVERIFY(made.success);
         QCOMPARE(made.message, folder);
-        QCOMPARE(test::readFile(folder + u"/CLAUDE.md"_qs), 
+        QCOMPARE(test::readFile(folder + u"/CLAUDE.md"_qs),
                  Orchestrator::instructions(fixture.store().state().config.userNameOrAccount()).toUtf8());
 
         QVERIFY(QDir(folder).removeRecursively());
