@@ -6,6 +6,7 @@
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Text.h"
 
 #include <QPointer>
@@ -68,9 +69,10 @@ QCoro::Task<ActionResult> WibbeltActionProvider::sessionSend(Parameters paramete
     QPointer<OrchestratorStore> orchestrator(m_store.findSlice<OrchestratorStore>());
     if (!orchestrator)
         co_return ActionResult::failed(sliceGone);
-    m_store.refreshClaudeSessions();
+    UsageStore& usage = m_store.slice<UsageStore>();
+    usage.refreshClaudeSessions();
     const std::optional<QString> to = ActionParameters::text(parameters, u"to"_qs);
-    const std::vector<ClaudeSession>& sessions = m_store.state().claudeSessions;
+    const std::vector<ClaudeSession>& sessions = usage.state().claudeSessions;
     const auto target = std::find_if(sessions.begin(), sessions.end(),
                                      [&to](const ClaudeSession& session) { return to && session.name == *to; });
     if (target == sessions.end())

@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
@@ -90,7 +91,8 @@ QString pluralS(qint64 count)
 
 } // namespace
 
-DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(store), m_peers(std::move(peers))
+DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
+    : m_store(store), m_usage(store.attachOnce<UsageStore>()), m_peers(std::move(peers))
 {
 }
 
@@ -261,7 +263,7 @@ QCoro::Task<> DoormanStore::refreshSessions()
         m_state.sessions = std::move(found);
         Q_EMIT sessionsChanged();
     }
-    m_store.refreshClaudeSessions();
+    m_usage.refreshClaudeSessions();
 }
 
 QStringList DoormanStore::sessionTools(const QString& path) const

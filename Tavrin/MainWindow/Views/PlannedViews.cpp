@@ -1,6 +1,5 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -26,8 +25,7 @@ void placeRows(Entries& entries)
         entries[list].section = section;
 }
 
-// What reads the store alone: the header actions of to-dos and mail, the
-// machine's badge.
+// What reads the store alone: the header actions of to-dos and mail.
 void addStoreReadings(Entries& entries, WibbeltStore& store)
 {
     // To-dos open the goals calendar.
@@ -47,14 +45,6 @@ void addStoreReadings(Entries& entries, WibbeltStore& store)
                                         MainRoute::of(RouteKind::Mail, QStringLiteral("new")))};
     };
     mail.watch.store(StoreAspect::Config);
-
-    // The machine's badge reads the agent limits the store keeps; storage, memory and load are
-    // still to come and read as calm.
-    MainListEntry& mac = entries[MainList::Mac];
-    mac.text = [&store](const QDateTime&) {
-        return ListText{listBadges::machine({.claudeLimits = store.state().claudeLimits}), std::nullopt};
-    };
-    mac.watch.store(StoreAspect::Limits);
 
     // To-dos are not kept yet: their list has nothing to list.
     entries[MainList::Todos].emptyLine = [](const QDateTime&) {
@@ -89,12 +79,6 @@ void registerPlannedViews(MainRegistry& registry)
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
     addTools(registry);
-
-    // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
-    // window: the machine's badge shows the limits.
-    WibbeltStore& store = registry.store();
-    registry.addRefreshStep(QStringLiteral("refreshClaudeLimitsAndTokens"),
-                            [&store] { return store.refreshClaudeLimitsAndTokens(); });
 }
 
 } // namespace tavrin

@@ -418,15 +418,14 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
     }
 
-    // The store's readings of the lists still to come: the machine's agent limit, the report
-    // list's rows, the calendar of goals and to-dos, mail's actions once mail has an account.
+    // The store's readings of the lists still to come: the report list's rows, the calendar of goals and to-dos, mail's
+    // actions once mail has an account.
     void plannedListsReadTheStore()
     {
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
         const MainRegistry& registry = fixture.registry();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QCOMPARE(registry.text(MainList::Mac, now).badge, std::optional(SidebarHint{u"calm"_qs, false}));
         store.changeConfig([](WibbeltConfig& config) {
             config.maintenance.enabled = false;
             config.maintenance.portfolioSummary = u"fine"_qs;
@@ -443,11 +442,6 @@ private Q_SLOTS:
             config.mail.accounts.push_back(MailSettings::Account{});
         });
         QTRY_COMPARE(column.actionLabels(), QStringList({u"Sort…"_qs, u"New Draft"_qs}));
-
-        store.set(&StoreState::claudeLimits,
-                  std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 97, now, now}}}));
-        QTRY_COMPARE(MainWindow::window()->texts().hint(MainList::Mac),
-                     std::optional(SidebarHint{u"Claude 97%"_qs, true}));
 
         MainWindow::show(MainList::Todos);
         QVERIFY(column.trigger(u"Calendar…"_qs));
