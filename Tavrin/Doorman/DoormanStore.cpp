@@ -3,6 +3,7 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
@@ -94,6 +95,9 @@ QString pluralS(qint64 count)
 DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
     : m_store(store), m_usage(store.attachOnce<UsageStore>()), m_peers(std::move(peers))
 {
+    // The minute tick samples the sessions on every second pass, window shown or not.
+    store.dailyCheck().minuteTick().addStep(
+        QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
 }
 
 DoormanStore::~DoormanStore()

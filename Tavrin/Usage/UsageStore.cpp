@@ -1,5 +1,6 @@
 #include "Tavrin/Usage/UsageStore.h"
 
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/ClaudeSessions.h"
 #include "Tavrin/Usage/LimitProbe.h"
@@ -32,6 +33,12 @@ UsageStore::UsageStore(WibbeltStore& store, QObject* parent)
     // The token reader and the history: the first pass over a year of transcripts is long,
     // and nothing else waits for it.
     store.startup().append(QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); });
+    // Window shown or not, the minute tick reads the limits (and so runs their pipeline of
+    // resets, samples, warnings, alerts and pauses), and on every fifth pass the token use.
+    MinuteTick& tick = store.dailyCheck().minuteTick();
+    tick.addStep(QStringLiteral("refreshClaudeLimits"), [this] { return refreshClaudeLimits(dates::now(), false); });
+    tick.addStep(
+        QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); }, 5, false);
 }
 
 UsageStore::~UsageStore() = default;
