@@ -170,21 +170,23 @@ function(tavrin_add_test_area)
   endforeach()
 endfunction()
 
-# tavrin_add_feature(Folder [WIDGETS] USES folders... LINKS targets... VIEW_LINKS targets...)
+# tavrin_add_feature(Folder [WIDGETS] USES folders... LINKS targets... VIEW_LINKS targets...
+#                    VIEW_USES folders...)
 # The library of one feature folder of Tavrin/, linked to the libraries of the folders it
 # uses. Two kinds of folder:
 # - an ordinary feature: tavrin_folder holds everything but Views/ and stays Qt Core (testable
 #   headless); when Views/ holds sources, they become a second library, tavrin_folder_views,
 #   a Qt Widgets library linked to tavrin_folder, the design kit and the views libraries of
 #   the used folders (and VIEW_LINKS). Views may include from Tavrin/DesignKit besides the row's
-#   folders.
+#   folders, and from the VIEW_USES folders, whose rows stand further down: only Views/ links
+#   them, so the feature's core stays above them.
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
 # Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
 # folder outside USES. A folder still to come is an empty library, so that its row can stand
 # before its code.
 function(tavrin_add_feature folder)
-  cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS;VIEW_USES" ${ARGN})
   string(TOLOWER "tavrin_${folder}" _target)
   set(_links tavrin_common QCoro6::Core ${ARG_LINKS})
   set(_view_links "")
@@ -211,11 +213,17 @@ function(tavrin_add_feature folder)
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
   tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "/Views/")
 
+  # The folders below are defined later: their views libraries are named when the build is
+  # generated.
+  foreach(_use ${ARG_VIEW_USES})
+    string(TOLOWER "tavrin_${_use}" _used)
+    list(APPEND _view_links ${_used} $<TARGET_NAME_IF_EXISTS:${_used}_views>)
+  endforeach()
   file(GLOB_RECURSE _views CONFIGURE_DEPENDS ${_dir}/Views/*.cpp)
   if(_views)
     tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
                          LINKS ${_target} tavrin_designkit ${_view_links} ${ARG_VIEW_LINKS})
-    tavrin_check_includes(${_target}_views ${folder}/Views "${folder};${ARG_USES};DesignKit" "")
+    tavrin_check_includes(${_target}_views ${folder}/Views "${folder};${ARG_USES};${ARG_VIEW_USES};DesignKit" "")
   endif()
 endfunction()
 

@@ -2,7 +2,7 @@
 
 #include "Tavrin/AI/AILog.h"
 #include "Tavrin/AI/ClaudeCodeCLI.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
 #include "common/ProcessRunner.h"

@@ -7,7 +7,7 @@
 // after it. Decided afresh for every request.
 
 #include "Tavrin/AI/AIProvider.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/EnumText.h"
 
 #include <QDateTime>

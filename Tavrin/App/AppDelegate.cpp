@@ -14,6 +14,7 @@
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
@@ -59,6 +60,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
     // The store's gem notices, nudges and reminders post through it.
     m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
+    // The limit pipeline's notices, early warnings, week outlooks and alerts too.
+    m_app.store().slice<UsageStore>().installNotifications(*m_notifications, [] { return dates::now(); });
     // The reminder of due to-dos posts through it too; a click on it opens the to-do list.
     if (TodoStore* todos = m_app.store().findSlice<TodoStore>()) {
         todos->installNotifications(*m_notifications);

@@ -1,6 +1,5 @@
 #include "Tavrin/App/MainFeatures.h"
 
-#include "Tavrin/Agents/Views/AgentViews.h"
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 #include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Doorman/Views/DoormanViews.h"
@@ -13,6 +12,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Settings/Views/SettingsViews.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/Usage/Views/UsageViews.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
 
 namespace tavrin {
@@ -27,7 +27,7 @@ void registerMainFeatures(MainRegistry& registry)
     registerDoormanViews(registry);
     registerGoalViews(registry);
     registerTodoViews(registry);
-    registerAgentViews(registry);
+    registerUsageViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerOrchestratorViews(registry);

@@ -30,6 +30,7 @@
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ WibbeltApp::~WibbeltApp()
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
+    m_store->attachOnce<UsageStore>(); // the agents' usage, which steering, the doorman and the orchestrator read
     m_store->attachOnce<SteeringStore>();
     m_store->attachOnce<LifecycleStore>();
     m_store->attachOnce<TrashStore>();

@@ -4,8 +4,9 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
 #include "Tavrin/MainWindow/ActionParameters.h"
-#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/LimitWatch.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Dates.h"
 
 namespace tavrin {
@@ -26,13 +27,13 @@ ActionResult WibbeltActionProvider::savedResetAdd(const Parameters& parameters)
     const double days =
         ActionParameters::decimal(ActionParameters::text(parameters, u"days"_qs)).value_or(defaultResetDays);
     const qint64 seconds = qint64(days * 86400);
-    m_store.limitWatch().freeResets().add(toolOf(parameters), dates::now().addSecs(seconds));
+    m_store.slice<UsageStore>().limitWatch().freeResets().add(toolOf(parameters), dates::now().addSecs(seconds));
     return ActionResult::ok(u"savedResetAdd"_qs);
 }
 
 ActionResult WibbeltActionProvider::savedResetUsed(const Parameters& parameters)
 {
-    FreeResets& free = m_store.limitWatch().freeResets();
+    FreeResets& free = m_store.slice<UsageStore>().limitWatch().freeResets();
     const std::vector<SavedReset> live = free.live(toolOf(parameters), dates::now());
     if (live.empty())
         return ActionResult::failed(u"no free reset"_qs);
@@ -42,7 +43,7 @@ ActionResult WibbeltActionProvider::savedResetUsed(const Parameters& parameters)
 
 ActionResult WibbeltActionProvider::claudeUsageRefresh(const Parameters&)
 {
-    m_store.refreshClaudeLimitsAndTokens(); // runs on by itself
+    m_store.slice<UsageStore>().refreshClaudeLimitsAndTokens(); // runs on by itself
     return ActionResult::ok(u"claude usage refresh started"_qs);
 }
 

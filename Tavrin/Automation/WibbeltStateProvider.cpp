@@ -19,9 +19,10 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Store/LimitWarnings.h"
-#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/LimitWarnings.h"
+#include "Tavrin/Usage/LimitWatch.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/WeekForecast.h"
 #include "common/Dates.h"
 
@@ -80,9 +81,9 @@ void maintenance(Snapshot& s, const MaintenanceConfig& config)
     s[u"maintenance.quarterlyAlerts"_qs] = text::number(qint64(config.quarterlyAlerts.size()));
 }
 
-void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
+void agentLimits(Snapshot& s, const UsageStore& usage, const QDateTime& now)
 {
-    const StoreState& state = store.state();
+    const UsageState& state = usage.state();
     auto percent = [&](ClaudeUsage::Window window) {
         const auto reading = state.claudeLimits ? state.claudeLimits->reading(window) : std::nullopt;
         return reading ? text::share(reading->percent) : text::absent;
@@ -93,11 +94,11 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"codex.limit"_qs] = worst ? text::share(worst->percent) + u' '
             + (worst->window == ClaudeUsage::Window::sevenDay ? u"seven_day"_qs : u"five_hour"_qs)
                                  : text::absent;
-    s[u"claude.tight"_qs] = text::truth(store.limitWatch().claudeLimitTight());
+    s[u"claude.tight"_qs] = text::truth(usage.limitWatch().claudeLimitTight());
 
     // The free resets still to use and the tools that were reset early since launch.
     QStringList saved;
-    for (const SavedReset& reset : store.limitWatch().freeResets().live(LimitWatch::claude, now))
+    for (const SavedReset& reset : usage.limitWatch().freeResets().live(LimitWatch::claude, now))
         saved << text::date(reset.expiresAt);
     s[u"resets.saved"_qs] = saved.join(u',');
     QStringList early;
@@ -106,7 +107,7 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
     s[u"resets.early"_qs] = early.join(u',');
 
     // How each week is likely to end, as the limit pages say it.
-    const LimitWarnings* warnings = store.limitWarnings();
+    const LimitWarnings* warnings = usage.limitWarnings();
     const bool pullsForward = warnings && warnings->claudeQuotaToSpare(now);
     s[u"claude.outlook"_qs] =
         ClaudeUsage::weekForecast(state.claudeLimits, LimitWatch::claude, pullsForward, now).value_or(text::absent);
@@ -115,7 +116,7 @@ void agentLimits(Snapshot& s, WibbeltStore& store, const QDateTime& now)
 }
 
 // Claude Code's counted tokens (cache reads left out) and today's busiest project.
-void tokenUse(Snapshot& s, const StoreState& state)
+void tokenUse(Snapshot& s, const UsageState& state)
 {
     const std::optional<ClaudeUsage::Summary>& summary = state.claudeTokens;
     s[u"claude.tokensToday"_qs] = summary ? text::number(summary->today.counted()) : text::absent;
@@ -187,14 +188,14 @@ void doorman(Snapshot& s, const WibbeltStore& store)
 }
 
 // The running Claude Code sessions, those waiting ten minutes or more, and the peeks with an answer.
-void agentSessions(Snapshot& s, const WibbeltStore& store, const QDateTime& now)
+void agentSessions(Snapshot& s, const UsageStore& usage, const QDateTime& now)
 {
     QStringList sessions;
-    for (const ClaudeSession& session : store.state().claudeSessions)
+    for (const ClaudeSession& session : usage.state().claudeSessions)
         sessions << session.name + u':' + ClaudeSession::statusText(session.status);
     s[u"sessions.list"_qs] = sessions.join(u" | "_qs);
-    s[u"sessions.waiting"_qs] = text::number(qint64(store.sessionsWaiting(10, now).size()));
-    const auto& peeks = store.state().sessionPeeks;
+    s[u"sessions.waiting"_qs] = text::number(qint64(usage.sessionsWaiting(10, now).size()));
+    const auto& peeks = usage.state().sessionPeeks;
     s[u"sessions.peeks"_qs] = text::number(qint64(std::count_if(
         peeks.cbegin(), peeks.cend(), [](const SessionPeek& peek) { return peek.lastAnswer.has_value(); })));
 }
@@ -328,8 +329,12 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     portfolioBasics(s, m_store);
     projectLines(s, m_store);
     maintenance(s, m_store.state().config.maintenance);
-    agentLimits(s, m_store, now);
-    tokenUse(s, m_store.state());
+    // The usage keys come with the usage slice.
+    const auto* usage = m_store.findSlice<UsageStore>();
+    if (usage) {
+        agentLimits(s, *usage, now);
+        tokenUse(s, usage->state());
+    }
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     trashChecks(s, m_store);
@@ -337,7 +342,8 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     goalKeys(s, m_store, now);
     todoKeys(s, m_store, now);
     doorman(s, m_store);
-    agentSessions(s, m_store, now);
+    if (usage)
+        agentSessions(s, *usage, now);
     costs(s, m_store);
     paraBook(s, m_store);
     calloutKeys(s, m_store);

@@ -10,6 +10,7 @@
 #include "Tavrin/Callouts/YouTubeTranscript.h"
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -79,6 +80,9 @@ CalloutStore::CalloutStore(WibbeltStore& store)
         if (aspects.testFlag(StoreAspect::Callouts))
             Q_EMIT calloutsChanged();
     });
+    // The minute tick reads the vault index on every fifth pass, window shown or not.
+    store.dailyCheck().minuteTick().addStep(
+        QStringLiteral("refreshVault"), [this] { return m_vault.refreshVault(); }, 5, false);
     connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
     connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
 }

@@ -5,6 +5,7 @@
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 
 #include <QSet>
 #include <QStringList>
@@ -120,7 +121,8 @@ Inputs Inputs::ofStore(const WibbeltStore& store)
     // The badge counts the sessions that have waited ten minutes or more.
     const SteeringStore* steering = store.findSlice<SteeringStore>();
     const QDateTime now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
-    inputs.sessionsWaiting = qsizetype(store.sessionsWaiting(10, now).size());
+    if (const UsageStore* usage = store.findSlice<UsageStore>())
+        inputs.sessionsWaiting = qsizetype(usage->sessionsWaiting(10, now).size());
     if (const GoalStore* goals = store.findSlice<GoalStore>())
         inputs.today = HeuteModel::withGoals(std::move(inputs.today), goals->goals(), SteeringLists::rowsOf(store), now,
                                              goals->calendar());

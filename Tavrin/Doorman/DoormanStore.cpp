@@ -3,7 +3,9 @@
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Steering/SteeringLists.h"
+#include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
 #include "common/GitRequest.h"
 #include "common/LaunchError.h"
@@ -90,8 +92,12 @@ QString pluralS(qint64 count)
 
 } // namespace
 
-DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers) : m_store(store), m_peers(std::move(peers))
+DoormanStore::DoormanStore(WibbeltStore& store, DoormanPeers peers)
+    : m_store(store), m_usage(store.attachOnce<UsageStore>()), m_peers(std::move(peers))
 {
+    // The minute tick samples the sessions on every second pass, window shown or not.
+    store.dailyCheck().minuteTick().addStep(
+        QStringLiteral("refreshSessions"), [this] { return refreshSessions(); }, 2);
 }
 
 DoormanStore::~DoormanStore()
@@ -261,7 +267,7 @@ QCoro::Task<> DoormanStore::refreshSessions()
         m_state.sessions = std::move(found);
         Q_EMIT sessionsChanged();
     }
-    m_store.refreshClaudeSessions();
+    m_usage.refreshClaudeSessions();
 }
 
 QStringList DoormanStore::sessionTools(const QString& path) const

@@ -19,6 +19,7 @@
 
 namespace tavrin {
 
+class UsageStore;
 class WibbeltStore;
 
 class DoormanStore final : public QObject {
@@ -97,6 +98,8 @@ private:
     void setStatus(const QString& message);
 
     WibbeltStore& m_store;
+    // The running sessions it reads are the usage slice's.
+    UsageStore& m_usage;
     DoormanPeers m_peers;
     DoormanState m_state;
     bool m_runningRefreshAgain = false;

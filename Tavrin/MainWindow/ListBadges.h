@@ -5,9 +5,9 @@
 // picks the one its list needs when it registers the list; the lists whose features are still
 // to come find theirs here.
 
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/MainWindow/MacLevel.h"
 #include "Tavrin/MainWindow/SidebarHint.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Text.h"
 
 #include <QPointer>
@@ -71,9 +72,10 @@ QCoro::Task<ActionResult> sessionSend(WibbeltStore* store, Parameters parameters
     QPointer<OrchestratorStore> orchestrator(store->findSlice<OrchestratorStore>());
     if (!orchestrator)
         co_return ActionResult::failed(sliceGone);
-    store->refreshClaudeSessions();
+    UsageStore& usage = store->slice<UsageStore>();
+    usage.refreshClaudeSessions();
     const std::optional<QString> to = ActionParameters::text(parameters, QStringLiteral("to"));
-    const std::vector<ClaudeSession>& sessions = store->state().claudeSessions;
+    const std::vector<ClaudeSession>& sessions = usage.state().claudeSessions;
     const auto target = std::find_if(sessions.begin(), sessions.end(),
                                      [&to](const ClaudeSession& session) { return to && session.name == *to; });
     if (target == sessions.end())
@@ -130,8 +132,9 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store)
                                                              : std::vector<OrchestratorTurn>();
     snapshot[QStringLiteral("orchestrator.turns")] = QString::number(turns.size());
     snapshot[QStringLiteral("orchestrator.failed")] = yesNo(!turns.empty() && turns.back().failed);
+    const auto* usage = store.findSlice<UsageStore>();
     snapshot[QStringLiteral("orchestrator.running")] = yesNo(
-        Orchestrator::running(store.state().claudeSessions, Orchestrator::folder()).has_value());
+        usage && Orchestrator::running(usage->state().claudeSessions, Orchestrator::folder()).has_value());
 }
 
 } // namespace tavrin::OrchestratorActions

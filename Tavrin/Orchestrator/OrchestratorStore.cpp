@@ -7,6 +7,7 @@
 #include "Tavrin/Orchestrator/OrchestratorLog.h"
 #include "Tavrin/Orchestrator/OrchestratorRuns.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -43,7 +44,7 @@ std::optional<QString> writeRunConfig(const QString& path)
 
 } // namespace
 
-OrchestratorStore::OrchestratorStore(WibbeltStore& store) : m_store(store)
+OrchestratorStore::OrchestratorStore(WibbeltStore& store) : m_store(store), m_usage(store.attachOnce<UsageStore>())
 {
 }
 
@@ -101,8 +102,8 @@ QCoro::Task<> OrchestratorStore::answer(QString question)
     }
     setBusy(true);
     QPointer self(this);
-    m_store.refreshClaudeSessions();
-    co_await m_store.refreshSessionPeeks();
+    m_usage.refreshClaudeSessions();
+    co_await m_usage.refreshSessionPeeks();
     if (!self)
         co_return;
     const QString context = contextOfOthers();
@@ -174,7 +175,7 @@ std::optional<QString> OrchestratorStore::projectOf(const ClaudeSession& session
 
 QString OrchestratorStore::contextOfOthers() const
 {
-    const std::vector<ClaudeSession>& sessions = m_store.state().claudeSessions;
+    const std::vector<ClaudeSession>& sessions = m_usage.state().claudeSessions;
     const QString folder = Orchestrator::folder();
     const std::optional<ClaudeSession> own = Orchestrator::running(sessions, folder);
     std::vector<ClaudeSession> others;
@@ -186,7 +187,7 @@ QString OrchestratorStore::contextOfOthers() const
         if (const std::optional<QString> project = projectOf(session))
             projects.insert(session.id(), *project);
     }
-    return Orchestrator::context(others, m_store.state().sessionPeeks, projects, dates::now());
+    return Orchestrator::context(others, m_usage.state().sessionPeeks, projects, dates::now());
 }
 
 std::optional<SessionSend> OrchestratorStore::sessionSend(const QString& key) const

@@ -19,6 +19,7 @@
 
 namespace tavrin {
 
+class UsageStore;
 class WibbeltStore;
 
 class OrchestratorStore final : public QObject {
@@ -62,6 +63,8 @@ private:
     void updateSend(const QString& key, SessionSend::State state);
 
     WibbeltStore& m_store;
+    // The running sessions and their peeks are the usage slice's.
+    UsageStore& m_usage;
     std::vector<OrchestratorTurn> m_turns;
     bool m_busy = false;
     std::optional<QString> m_sessionId;

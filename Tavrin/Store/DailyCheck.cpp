@@ -5,27 +5,7 @@
 
 #include <QPointer>
 
-#include <algorithm>
-
-#include <time.h>
-
 namespace tavrin {
-
-namespace {
-
-// The timers behind QTimer stand still while the machine is suspended; the boot-time clock
-// keeps counting, so a wait that spans a suspend ends soon after waking.
-constexpr std::chrono::milliseconds wakeStep = std::chrono::seconds(60);
-
-std::chrono::milliseconds bootClock()
-{
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return std::chrono::seconds(now.tv_sec)
-        + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(now.tv_nsec));
-}
-
-} // namespace
 
 const QStringList& DailyCheck::firstPassSteps()
 {
@@ -52,8 +32,13 @@ const QStringList& DailyCheck::hourlyPassSteps()
 DailyCheck::DailyCheck(std::chrono::milliseconds firstDelay, std::chrono::milliseconds period, QObject* parent)
     : QObject(parent), m_firstDelay(firstDelay), m_period(period)
 {
-    m_wake.setSingleShot(true);
-    connect(&m_wake, &QTimer::timeout, this, &DailyCheck::wake);
+    m_steps.insert(QStringLiteral("startLoadWatch"), [this]() -> QCoro::Task<> {
+        m_minuteTick.start();
+        co_return;
+    });
+    connect(&m_wait, &SuspendAwareWait::due, this, [this] {
+        runPass(m_generation, ++m_passes); // detached; it ends when its steps have run
+    });
 }
 
 void DailyCheck::setStep(const QString& name, Step step)
@@ -72,24 +57,7 @@ void DailyCheck::schedule()
     // A new generation cancels the running loop: a pass under way ends without a next wait.
     ++m_generation;
     m_passes = 0;
-    waitFor(m_firstDelay);
-}
-
-// Waits `duration` of time that counts a suspend, waking at least once a minute to look.
-void DailyCheck::waitFor(std::chrono::milliseconds duration)
-{
-    m_dueAt = bootClock() + duration;
-    m_wake.start(std::min(duration, wakeStep));
-}
-
-void DailyCheck::wake()
-{
-    const std::chrono::milliseconds left = m_dueAt - bootClock();
-    if (left > std::chrono::milliseconds(0)) {
-        m_wake.start(std::min(left, wakeStep));
-        return;
-    }
-    runPass(m_generation, ++m_passes); // detached; it ends when its steps have run
+    m_wait.start(m_firstDelay);
 }
 
 QCoro::Task<> DailyCheck::runPass(quint64 generation, int pass)
@@ -114,7 +82,7 @@ QCoro::Task<> DailyCheck::runPass(quint64 generation, int pass)
     }
     Q_EMIT passEnded(pass);
     if (self && !cancelled(generation))
-        waitFor(m_period);
+        m_wait.start(m_period);
 }
 
 } // namespace tavrin

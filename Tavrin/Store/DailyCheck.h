@@ -1,22 +1,24 @@
 #pragma once
 
-// The store's one periodic background pass. It does no work of its own: it wakes the watches,
+// The store's hourly background pass. It does no work of its own: it wakes the watches,
 // refreshes and reminders of the features in a fixed order, each of which decides for itself
 // whether anything is due. A first pass runs shortly after launch, then one pass after every
 // wait, counted from the end of the previous pass.
 //
 // The steps are named hook points that features fill in with setStep(); a step nobody filled
 // is passed over. Awaited steps run one after the other, so a slow one delays those behind it
-// and the next wait. The waits count time the machine spends suspended. Runs on the GUI thread.
-// Between passes it waits on a timer of its own, not in a sleeping coroutine: a wait under way
-// when the program ends then leaves nothing suspended behind.
+// and the next wait. The waits count time the machine spends suspended (SuspendAwareWait). Runs on
+// the GUI thread. Between passes it waits on a timer of its own, not in a sleeping coroutine: a
+// wait under way when the program ends then leaves nothing suspended behind.
+
+#include "Tavrin/Store/MinuteTick.h"
+#include "Tavrin/Store/SuspendAwareWait.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -46,6 +48,10 @@ public:
     // Run at the start of every schedule(), before the loop starts.
     void setLoginItemSync(Hook sync) { m_loginItemSync = std::move(sync); }
 
+    // The minute tick: the load watch's loop, which the first pass starts ("startLoadWatch");
+    // features add its steps.
+    MinuteTick& minuteTick() { return m_minuteTick; }
+
     // Syncs the login item, ends the running loop at its next check and starts a new one.
     // A pass already under way finishes all its steps first.
     void schedule();
@@ -56,8 +62,6 @@ Q_SIGNALS:
     void passEnded(int pass);
 
 private:
-    void waitFor(std::chrono::milliseconds duration);
-    void wake();
     QCoro::Task<> runPass(quint64 generation, int pass);
     bool cancelled(quint64 generation) const { return generation != m_generation; }
 
@@ -67,8 +71,8 @@ private:
     Hook m_loginItemSync;
     quint64 m_generation = 0;
     int m_passes = 0; // passes started in this loop
-    std::chrono::milliseconds m_dueAt{0}; // on the boot-time clock
-    QTimer m_wake;
+    SuspendAwareWait m_wait;
+    MinuteTick m_minuteTick;
 };
 
 } // namespace tavrin

@@ -15,11 +15,8 @@ enum class StoreAspect : unsigned {
     Status = 1u << 3, // the status line
     Ticks = 1u << 4, // the projects ticked for a scan
     Navigation = 1u << 5, // what the main window shows: list, selection, tab, table, search, focus
-    Limits = 1u << 6, // agent limits as last read
     Callouts = 1u << 7, // the cached callouts
     Provider = 1u << 8, // the AI back end
-    Tokens = 1u << 9, // Claude Code's token use and history
-    Sessions = 1u << 10, // the running Claude Code sessions and their peeks
 };
 Q_DECLARE_FLAGS(StoreAspects, StoreAspect)
 Q_DECLARE_OPERATORS_FOR_FLAGS(StoreAspects)

@@ -11,13 +11,6 @@
 #include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
-#include "Tavrin/Usage/ClaudeSession.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
-#include "Tavrin/Usage/LimitResets.h"
-#include "Tavrin/Usage/PauseSignal.h"
-#include "Tavrin/Usage/SessionPeek.h"
-#include "Tavrin/Usage/TokenRollup.h"
-#include "Tavrin/Usage/TokenSummary.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QHash>
@@ -26,7 +19,6 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -68,25 +60,6 @@ struct StoreState {
     // the tool. Another address is another page with a history of its own.
     std::optional<QUrl> mainWebURL;
     QString mainWebTitle;
-
-    // Agent limits as last read.
-    std::optional<ClaudeUsage::Limits> claudeLimits;
-    std::optional<ClaudeUsage::Limits> codexLimits;
-    // The save-and-pause signal last written for each agent (expired ones stay until replaced).
-    std::map<PauseSignal::Tool, PauseSignal> pauseSignals;
-    // The last early reset found per tool ("Claude", "Codex") since launch.
-    std::map<QString, LimitResets::Event> earlyResets;
-    // Claude Code's token use: today and the last five hours, and the day-by-day history;
-    // none before the first token refresh.
-    std::optional<ClaudeUsage::Summary> claudeTokens;
-    std::optional<ClaudeTokenHistory::Rollup> claudeTokenHistory;
-    // True while the history reads the transcripts: the first time, a year of them.
-    bool claudeHistoryBuilding = false;
-
-    // The Claude Code sessions running on this computer, waiting ones first, and the peek of
-    // each one's transcript by session key.
-    std::vector<ClaudeSession> claudeSessions;
-    QHash<QString, SessionPeek> sessionPeeks;
 
     // Callouts, loaded by the callout feature.
     std::vector<Find> cachedFinds;

@@ -8,9 +8,6 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
-#include "Tavrin/Store/LimitProbe.h"
-#include "Tavrin/Store/LimitWarnings.h"
-#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/OtherCalloutWriters.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
@@ -20,11 +17,7 @@
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/StampTable.h"
 #include "Tavrin/Store/StoreLog.h"
-#include "Tavrin/Store/TokenRefresh.h"
 #include "Tavrin/Store/WatchFolderWatch.h"
-#include "Tavrin/Usage/ClaudeSessions.h"
-#include "Tavrin/Usage/SessionPeekReader.h"
-#include "Tavrin/Usage/TranscriptFiles.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
@@ -47,8 +40,6 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     : QObject(parent),
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
-      m_limitWatch(std::make_unique<LimitWatch>(*this)),
-      m_limitProbe(std::make_unique<LimitProbe>(*this)),
       m_scans(std::make_unique<ScanStore>(*this)),
       m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
       m_dailyCheck(std::make_unique<DailyCheck>()),
@@ -59,8 +50,6 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
     addProjectRefreshHook([this] { m_search->rebuildSearchDocs(); });
     m_dailyCheck->setLoginItemSync([this] { syncLoginItemAtLaunch(); });
-    // A stale reading is worth a probe only while Claude Code sessions run.
-    m_limitProbe->setSessionsRunning([this] { return !m_state.claudeSessions.empty(); });
 }
 
 WibbeltStore::~WibbeltStore()
@@ -101,11 +90,6 @@ void WibbeltStore::registerStartupSteps()
 {
     // Features insert their own loads before "loadConfiguration": the configuration is the
     // last field assigned, as views expect every other saved state to be there by then.
-    // The save-and-pause signals still running from an earlier session.
-    m_startup.append(QStringLiteral("loadPauseSignals"), [this]() -> QCoro::Task<> {
-        m_limitWatch->pause().load(dates::now());
-        co_return;
-    });
     m_startup.append(QStringLiteral("loadConfiguration"), [this]() -> QCoro::Task<> {
         QPointer self(this);
         const std::function<WibbeltConfig()> load = [] { return WibbeltConfig::load(); };
@@ -125,9 +109,6 @@ void WibbeltStore::registerStartupSteps()
     // Captures compare with the loaded callouts: without them a text stored in an earlier
     // session would be stored again.
     m_startup.append(QStringLiteral("loadFinds"), [this] { return callouts().loadFinds(); });
-    // The token reader and the history: the first pass over a year of transcripts is long,
-    // and nothing else waits for it.
-    m_startup.append(QStringLiteral("refreshClaudeTokens"), [this] { return refreshClaudeTokens(dates::now()); });
 }
 
 QCoro::Task<> WibbeltStore::start()
@@ -196,15 +177,6 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.mainWebURL, StoreAspect::Navigation},
         {&s.mainWebTitle, StoreAspect::Navigation},
-        {&s.claudeLimits, StoreAspect::Limits},
-        {&s.codexLimits, StoreAspect::Limits},
-        {&s.pauseSignals, StoreAspect::Limits},
-        {&s.earlyResets, StoreAspect::Limits},
-        {&s.claudeTokens, StoreAspect::Tokens},
-        {&s.claudeTokenHistory, StoreAspect::Tokens},
-        {&s.claudeSessions, StoreAspect::Sessions},
-        {&s.sessionPeeks, StoreAspect::Sessions},
-        {&s.claudeHistoryBuilding, StoreAspect::Tokens},
         {&s.cachedFinds, StoreAspect::Callouts},
     };
     for (const auto& entry : table) {
@@ -607,10 +579,6 @@ void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock
 {
     m_notices = std::make_unique<GemNotices>(*this, notifications, clock);
     m_notices->setOpeners(m_noticeOpeners);
-    m_limitWatch->notices().install(notifications);
-    // The warning stages join the limit pipeline once; later installs only move the notices.
-    if (!m_limitWarnings)
-        m_limitWarnings = std::make_unique<LimitWarnings>(*this, std::move(clock));
     GemNotices* notices = m_notices.get();
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
@@ -631,81 +599,6 @@ void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock
     m_callouts->setHooks(m_calloutHooks);
     m_callouts->watchOtherWriters(OtherCalloutWriters::defaultInterval);
     m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
-}
-
-TokenRefresh& WibbeltStore::tokens()
-{
-    // Made on first use: the history file's name follows the bundle identifier, which the
-    // program sets after the store exists.
-    if (!m_tokens)
-        m_tokens = std::make_unique<TokenRefresh>(transcripts::defaultRoot(),
-                                                  ClaudeTokenHistory::Builder::defaultFile());
-    return *m_tokens;
-}
-
-QCoro::Task<> WibbeltStore::refreshClaudeTokens(QDateTime now)
-{
-    return tokens().refresh(this, std::move(now));
-}
-
-void WibbeltStore::refreshClaudeHistory(QDateTime now)
-{
-    tokens().refreshHistory(this, std::move(now));
-}
-
-QCoro::Task<> WibbeltStore::refreshClaudeLimits(QDateTime now, bool force)
-{
-    QPointer self(this);
-    co_await m_limitWatch->refresh(now, force);
-    if (self)
-        m_limitProbe->startAfterRefresh(now);
-}
-
-QCoro::Task<> WibbeltStore::refreshClaudeLimitsAndTokens()
-{
-    QPointer self(this);
-    co_await refreshClaudeLimits(dates::now(), true);
-    if (self)
-        co_await refreshClaudeTokens(dates::now());
-}
-
-void WibbeltStore::refreshClaudeSessions()
-{
-    set(&StoreState::claudeSessions, ClaudeSessions::load(ClaudeSessions::defaultDir()));
-}
-
-std::vector<ClaudeSession> WibbeltStore::sessionsWaiting(double minutes, const QDateTime& now) const
-{
-    return ClaudeSessions::waitingFor(m_state.claudeSessions, minutes, now);
-}
-
-QCoro::Task<> WibbeltStore::refreshSessionPeeks()
-{
-    QPointer self(this);
-    const std::function<QHash<QString, SessionPeek>()> reading = [sessions = m_state.claudeSessions,
-                                                                  root = SessionPeekReader::projectsRoot()] {
-        return SessionPeekReader::peekAll(sessions, root);
-    };
-    QHash<QString, SessionPeek> peeks = co_await runOnIoPool(reading);
-    if (self)
-        set(&StoreState::sessionPeeks, std::move(peeks));
-}
-
-QCoro::Task<> WibbeltStore::refreshSessionPeek(ClaudeSession session)
-{
-    QPointer self(this);
-    const std::function<std::optional<SessionPeek>()> reading = [session, root = SessionPeekReader::projectsRoot()] {
-        return SessionPeekReader::peek(session.cwd, session.sessionId, root);
-    };
-    std::optional<SessionPeek> peek = co_await runOnIoPool(reading);
-    if (!self)
-        co_return;
-    QHash<QString, SessionPeek> peeks = m_state.sessionPeeks;
-    if (peek)
-        peeks.insert(session.id(), std::move(*peek));
-    else
-        peeks.remove(session.id());
-    set(&StoreState::sessionPeeks, std::move(peeks));
 }
 
 void WibbeltStore::setCalloutHooks(CalloutHooks hooks)

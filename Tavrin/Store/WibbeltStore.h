@@ -39,13 +39,9 @@ class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
-class LimitProbe;
-class LimitWarnings;
-class LimitWatch;
 class ScanStore;
 class WatchFolderWatch;
 class SearchStore;
-class TokenRefresh;
 
 class WibbeltStore final : public QObject {
     Q_OBJECT
@@ -107,9 +103,8 @@ public:
     // was written since (or the generation is too old to tell).
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
-    // Start-up: the registered steps ("loadPauseSignals", "loadConfiguration", "rediscoverProjects",
-    // "refreshCache", "setupProvider", "loadFinds", "refreshClaudeTokens"), then whatever
-    // features added.
+    // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects", "refreshCache",
+    // "setupProvider", "loadFinds"), with whatever features added before and after them.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -216,43 +211,17 @@ public:
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
-    // scans' gem notices, the morning nudge and the callout review reminder of the daily check,
-    // and the limit pipeline's notices, with its early warnings, week outlooks and alerts.
+    // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
     // What answering a notice opens; kept for notices installed later.
     void setNoticeOpeners(NoticeOpeners openers);
-    LimitWarnings* limitWarnings() const { return m_limitWarnings.get(); }
     // The callout database; the default database is used until one is installed.
     void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
     CalloutActions& callouts();
     // What the callout feature adds to the callout work; kept for every database installed later.
     void setCalloutHooks(CalloutHooks hooks);
     const CalloutHooks& calloutHooks() const { return m_calloutHooks; }
-
-    // Reads what Claude Code appended to its transcripts into claudeTokens, then starts
-    // refreshClaudeHistory; a call while one runs returns at once.
-    QCoro::Task<> refreshClaudeTokens(QDateTime now);
-    // Starts bringing claudeTokenHistory up to date (claudeHistoryBuilding while it runs) and
-    // returns at once; a call while an update runs does nothing.
-    void refreshClaudeHistory(QDateTime now);
-    // Reads both agents' limits into claudeLimits and codexLimits and runs each tool's limit
-    // pipeline (LimitWatch); Codex is read at most every five minutes unless `force`.
-    QCoro::Task<> refreshClaudeLimits(QDateTime now, bool force);
-    // What a showing of the main window starts: the limits, forced, then the token use.
-    QCoro::Task<> refreshClaudeLimitsAndTokens();
-    LimitWatch& limitWatch() { return *m_limitWatch; }
-    // The probe a limit refresh starts when the Claude readings are stale.
-    LimitProbe& limitProbe() { return *m_limitProbe; }
-    // The running Claude Code sessions, read again from their session files (a small folder,
-    // read in place).
-    void refreshClaudeSessions();
-    // The sessions that have waited for the user at least `minutes` at `now`, in order.
-    std::vector<ClaudeSession> sessionsWaiting(double minutes, const QDateTime& now) const;
-    // Reads the transcript peeks of every running session, or of one, on the I/O pool; a
-    // session without a transcript has no peek.
-    QCoro::Task<> refreshSessionPeeks();
-    QCoro::Task<> refreshSessionPeek(ClaudeSession session);
 
     // The text the application read from the clipboard, captured as a callout.
     QCoro::Task<> captureFromClipboard(QString text);
@@ -263,7 +232,6 @@ Q_SIGNALS:
 
 private:
     void registerStartupSteps();
-    TokenRefresh& tokens();
     // After the watch folders changed: the projects found in them now, read into the cache.
     QCoro::Task<> projectsOfFoldersChanged();
     // After the disk changed in or around a watch folder: the cache is read again only when
@@ -289,9 +257,6 @@ private:
     int m_providerSetupsRunning = 0;
     int m_providerSetupsDone = 0;
     StartupSequence m_startup;
-    std::unique_ptr<TokenRefresh> m_tokens;
-    std::unique_ptr<LimitWatch> m_limitWatch;
-    std::unique_ptr<LimitProbe> m_limitProbe;
     // From start() until the configuration is read.
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
@@ -320,7 +285,6 @@ private:
     std::unique_ptr<DailyCheck> m_dailyCheck;
     std::unique_ptr<GemNotices> m_notices;
     NoticeOpeners m_noticeOpeners;
-    std::unique_ptr<LimitWarnings> m_limitWarnings;
     std::unique_ptr<CalloutActions> m_callouts;
     std::unique_ptr<ClipboardCapture> m_capture;
     CalloutHooks m_calloutHooks;

@@ -4,7 +4,7 @@
 // ~/.codex/sessions). These readers turn the newest such line into the same Limits value that
 // Claude Code's readings use. Nothing is written.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QString>

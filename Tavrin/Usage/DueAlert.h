@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 // 1970, rounded) and ":" with the kind. The reset hour changes with each window period, so each
 // period may bring each notice once.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Usage/DueAlert.h"
 #include "Tavrin/Usage/LimitNotice.h"
 #include "Tavrin/Usage/LimitOutlook.h"

@@ -5,8 +5,8 @@
 // free full reset the user noted (SavedReset) is recalled before it expires and when a limit is
 // tight. Pure: the store's limit pipeline decides when to ask.
 
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Config/SavedReset.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QMap>

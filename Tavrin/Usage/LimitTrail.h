@@ -4,7 +4,7 @@
 // readings are re-read about once a minute, so the same capture is seen many times; a trail
 // keeps one sample per capture and only the last two hours.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,7 +4,7 @@
 // below, on or ahead of an even pace, with a one-line reason. Pure; the store supplies the
 // five-hour window's forecast from its sample trail.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Tavrin/Usage/PauseSignal.h"
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Formatters.h"

@@ -4,7 +4,7 @@
 // snapshot show it: the outlook's message when the week runs out or leaves quota unused, else
 // the projected share at the reset. Pure.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 
 #include <QDateTime>
 #include <QString>

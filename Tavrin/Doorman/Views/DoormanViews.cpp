@@ -17,6 +17,7 @@
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 
 #include <QPointer>
 
@@ -95,7 +96,7 @@ void watchInputs(ListWatch& watch, MainList list)
             .storeValue(&StoreState::arbeitDays);
         break;
     case MainList::Sessions:
-        watch.slice(&DoormanStore::sessionsChanged).storeValue(&StoreState::claudeSessions);
+        watch.slice(&DoormanStore::sessionsChanged).slice(&UsageStore::sessionsChanged);
         break;
     case MainList::Feierabend:
         watch.slice(&DoormanStore::eveningChanged);

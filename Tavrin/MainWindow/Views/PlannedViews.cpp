@@ -79,12 +79,6 @@ void registerPlannedViews(MainRegistry& registry)
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
     addTools(registry);
-
-    // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
-    // window: the machine's badge shows the limits.
-    WibbeltStore& store = registry.store();
-    registry.addRefreshStep(QStringLiteral("refreshClaudeLimitsAndTokens"),
-                            [&store] { return store.refreshClaudeLimitsAndTokens(); });
 }
 
 } // namespace tavrin

@@ -13,6 +13,7 @@
 #include "Tavrin/Orchestrator/OrchestratorPageText.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -84,10 +85,7 @@ OrchestratorPage::OrchestratorPage(WibbeltStore& store, OrchestratorStore& orche
     stack(QBoxLayout::TopToBottom, this, 0)->addWidget(page);
 
     connect(&orchestrator, &OrchestratorStore::conversationChanged, this, &OrchestratorPage::showConversation);
-    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Sessions))
-            showSessions();
-    });
+    connect(&store.slice<UsageStore>(), &UsageStore::sessionsChanged, this, &OrchestratorPage::showSessions);
     showConversation();
     showSessions();
 }
@@ -168,8 +166,8 @@ void OrchestratorPage::showConversation()
 void OrchestratorPage::showSessions()
 {
     if (m_when)
-        m_when->setText(
-            PlatformText::shown(OrchestratorPageText::when(qsizetype(m_store.state().claudeSessions.size()))));
+        m_when->setText(PlatformText::shown(
+            OrchestratorPageText::when(qsizetype(m_store.slice<UsageStore>().state().claudeSessions.size()))));
 }
 
 void OrchestratorPage::updateControls()

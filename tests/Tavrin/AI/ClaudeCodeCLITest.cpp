@@ -1,7 +1,7 @@
 #include "AgentFixtures.h"
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/Cancelled.h"
 #include "common/LaunchError.h"
 #include "tests/support/TestEnv.h"

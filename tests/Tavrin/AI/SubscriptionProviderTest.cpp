@@ -2,11 +2,11 @@
 
 #include "Tavrin/AI/ClaudeBridge.h"
 #include "Tavrin/AI/ClaudeCodeCLI.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/AI/CodexCLI.h"
 #include "Tavrin/AI/SubscriptionLimit.h"
 #include "Tavrin/AI/SubscriptionProvider.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"
-#include "Tavrin/Usage/ClaudeUsage.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

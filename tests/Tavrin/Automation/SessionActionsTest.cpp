@@ -2,6 +2,7 @@
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
         writeBridgeSession(sessions.path(), u"docs"_qs, u"thinking"_qs, 1);
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
+        test::usageOf(store); // the sessions are the usage slice's
         WibbeltActionProvider actions(store);
 
         const ActionResult scanned = QCoro::waitFor(actions.execute(u"sessionsScan"_qs, {}));
@@ -51,8 +53,8 @@ private Q_SLOTS:
         QCOMPARE(scanned.message, u"3 sessions"_qs);
         SessionPeek answered;
         answered.lastAnswer = u"done"_qs;
-        store.set(&StoreState::sessionPeeks,
-                  QHash<QString, SessionPeek>{{u"api"_qs, answered}, {u"web"_qs, SessionPeek{}}});
+        test::usageOf(store).set(&UsageState::sessionPeeks,
+                                 QHash<QString, SessionPeek>{{u"api"_qs, answered}, {u"web"_qs, SessionPeek{}}});
 
         const QMap<QString, QString> snapshot = WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"sessions.list"_qs), u"api:waiting | web:waiting | docs:unknown"_qs);

@@ -83,12 +83,11 @@ private Q_SLOTS:
             ran << QStringLiteral("callouts");
             co_return;
         });
-        QCOMPARE(store.startup().names(),
-                 (QStringList{QStringLiteral("loadPauseSignals"), QStringLiteral("cleanupList"),
-                              QStringLiteral("loadConfiguration"), QStringLiteral("rediscoverProjects"),
-                              QStringLiteral("refreshCache"), QStringLiteral("broken"), QStringLiteral("setupProvider"),
-                              QStringLiteral("loadFinds"), QStringLiteral("refreshClaudeTokens"),
-                              QStringLiteral("callouts")}));
+        QCOMPARE(
+            store.startup().names(),
+            (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
+                         QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"), QStringLiteral("broken"),
+                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(
@@ -155,13 +154,6 @@ private Q_SLOTS:
         field("resonanceFocus", &StoreState::resonanceFocus, std::optional(QUuid::createUuid()),
               StoreAspect::Navigation);
         field("resonanzCluster", &StoreState::resonanzCluster, std::optional(1), StoreAspect::Navigation);
-        field("claudeLimits", &StoreState::claudeLimits, std::optional(ClaudeUsage::Limits{}), StoreAspect::Limits);
-        field("codexLimits", &StoreState::codexLimits, std::optional(ClaudeUsage::Limits{}), StoreAspect::Limits);
-        field("pauseSignals", &StoreState::pauseSignals,
-              std::map<PauseSignal::Tool, PauseSignal>{{PauseSignal::Tool::codex, PauseSignal{u"A"_qs}}},
-              StoreAspect::Limits);
-        field("earlyResets", &StoreState::earlyResets,
-              std::map<QString, LimitResets::Event>{{u"Claude"_qs, LimitResets::Event{}}}, StoreAspect::Limits);
         Find find;
         find.title = u"idea"_qs;
         field("cachedFinds", &StoreState::cachedFinds, std::vector<Find>{find}, StoreAspect::Callouts);

@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/Json.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

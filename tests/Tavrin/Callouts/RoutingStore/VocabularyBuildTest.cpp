@@ -2,6 +2,7 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -184,8 +185,9 @@ private Q_SLOTS:
             config.subscriptionFallback = false;
         });
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        core.set(&StoreState::claudeLimits,
-                 std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 93, now.addSecs(3600), now}}}));
+        test::usageOf(core).set(
+            &UsageState::claudeLimits,
+            std::optional(ClaudeUsage::Limits{{{ClaudeUsage::Window::fiveHour, 93, now.addSecs(3600), now}}}));
         store.build(false);
         QVERIFY(store.calls().empty());
         QCOMPARE(store.status(), u"Project vocabulary waits — Claude limit almost reached"_qs);

@@ -1,10 +1,11 @@
-#include "Tavrin/Store/LimitProbe.h"
+#include "Tavrin/Usage/LimitProbe.h"
 #include "Tavrin/AI/ClaudeCodeCLI.h"
 #include "Tavrin/AI/ClaudeLimitProbe.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestRegistry.h"
@@ -201,15 +202,16 @@ private Q_SLOTS:
         std::atomic<int> runs = 0;
         const QDateTime resetsAt = now.addSecs(3600);
         test::StoreFixture fixture;
-        LimitProbe probe(fixture.store(), [&runs, resetsAt](std::stop_token) {
+        LimitProbe probe(test::usageOf(fixture.store()), [&runs, resetsAt](std::stop_token) {
             ++runs;
             ClaudeUsage::record(QString::fromUtf8(probeEventLine(0.5, resetsAt)), QDateTime::currentDateTimeUtc());
         });
         probe.setSessionsRunning([sessions] { return sessions; });
         if (readingAge != -2) {
             const QDateTime captured = readingAge == -1 ? ClaudeUsage::distantPast() : now.addSecs(-readingAge);
-            fixture.store().set(&StoreState::claudeLimits,
-                                std::optional(ClaudeUsage::Limits{{{Window::fiveHour, 10, resetsAt, captured}}}));
+            test::usageOf(fixture.store())
+                .set(&UsageState::claudeLimits,
+                     std::optional(ClaudeUsage::Limits{{{Window::fiveHour, 10, resetsAt, captured}}}));
         }
 
         fixture.await(probe.probeClaudeLimitsIfStale(now));
@@ -217,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(runs.load(), probed ? 1 : 0);
         QCOMPARE(probe.probedAt().has_value(), probed);
         // After a probe the store holds what it wrote.
-        const auto& limits = fixture.store().state().claudeLimits;
+        const auto& limits = test::usageOf(fixture.store()).state().claudeLimits;
         const double percent = limits && limits->reading(Window::fiveHour) ? limits->reading(Window::fiveHour)->percent
                                                                            : -1;
         QCOMPARE(percent, probed ? 50.0 : (readingAge == -2 ? -1.0 : 10.0));
@@ -229,7 +231,8 @@ private Q_SLOTS:
         const QDateTime now = probeNow();
         std::atomic<int> runs = 0;
         test::StoreFixture fixture;
-        LimitProbe probe(fixture.store(), [&runs](std::stop_token) { ++runs; }); // writes nothing: a failure
+        LimitProbe probe(test::usageOf(fixture.store()),
+                         [&runs](std::stop_token) { ++runs; }); // writes nothing: a failure
         probe.setSessionsRunning([] { return true; });
 
         fixture.await(probe.probeClaudeLimitsIfStale(now));
@@ -246,7 +249,7 @@ private Q_SLOTS:
         std::atomic<int> runs = 0;
         std::atomic<bool> letGo = false;
         test::StoreFixture fixture;
-        LimitProbe probe(fixture.store(), [&runs, &letGo](std::stop_token stop) {
+        LimitProbe probe(test::usageOf(fixture.store()), [&runs, &letGo](std::stop_token stop) {
             ++runs;
             while (!letGo && !stop.stop_requested())
                 QThread::msleep(5);
@@ -283,17 +286,17 @@ private Q_SLOTS:
         claude.write(u"default.sleep"_qs, "1");
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.limitProbe().setSessionsRunning([] { return true; });
+        test::usageOf(store).limitProbe().setSessionsRunning([] { return true; });
 
         // No limits file: the readings are stale.
-        fixture.await(store.refreshClaudeLimits(probeNow(), true));
-        QVERIFY(store.limitProbe().running());
-        QVERIFY(!store.state().claudeLimits);
+        fixture.await(test::usageOf(store).refreshClaudeLimits(probeNow(), true));
+        QVERIFY(test::usageOf(store).limitProbe().running());
+        QVERIFY(!test::usageOf(store).state().claudeLimits);
 
-        QTRY_VERIFY_WITH_TIMEOUT(store.state().claudeLimits.has_value(), 15000);
-        QVERIFY(!store.limitProbe().running());
-        QVERIFY(store.state().claudeLimits->reading(Window::fiveHour));
-        QCOMPARE(store.state().claudeLimits->reading(Window::fiveHour)->percent, 42.0);
+        QTRY_VERIFY_WITH_TIMEOUT(test::usageOf(store).state().claudeLimits.has_value(), 15000);
+        QVERIFY(!test::usageOf(store).limitProbe().running());
+        QVERIFY(test::usageOf(store).state().claudeLimits->reading(Window::fiveHour));
+        QCOMPARE(test::usageOf(store).state().claudeLimits->reading(Window::fiveHour)->percent, 42.0);
         QCOMPARE(claude.calls().size(), 1);
         test::hideTools();
     }

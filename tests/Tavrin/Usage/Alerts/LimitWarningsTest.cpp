@@ -1,4 +1,4 @@
-#include "Tavrin/Store/LimitWarnings.h"
+#include "Tavrin/Usage/LimitWarnings.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -7,6 +7,7 @@
 #include "tests/Tavrin/Store/FakeNotificationCenter.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
@@ -31,16 +32,16 @@ class NoticeStore final {
 public:
     explicit NoticeStore(NotificationCenter& center, std::function<void(WibbeltConfig&)> configure = {})
     {
-        store().installNotifications(center, [] { return noticesNow().addSecs(5); });
+        test::usageOf(store()).installNotifications(center, [] { return noticesNow().addSecs(5); });
         if (configure)
             store().changeConfig(configure);
     }
     Q_DISABLE_COPY_MOVE(NoticeStore)
 
     WibbeltStore& store() { return m_fixture.store(); }
-    void refresh(const QDateTime& now) { m_fixture.await(store().refreshClaudeLimits(now, true)); }
+    void refresh(const QDateTime& now) { m_fixture.await(test::usageOf(store()).refreshClaudeLimits(now, true)); }
     QStringList sent() { return store().state().config.claudeLimitAlertsSent; }
-    const std::map<PauseSignal::Tool, PauseSignal>& pauses() { return store().state().pauseSignals; }
+    const std::map<PauseSignal::Tool, PauseSignal>& pauses() { return test::usageOf(store()).state().pauseSignals; }
 
 private:
     test::StoreFixture m_fixture;
@@ -289,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitles(true),
                  (QStringList{u"Claude quota going unused | "_qs + body + pulled,
                               u"Codex quota going unused | "_qs + body}));
-        QCOMPARE(notices.store().limitWarnings()->claudeQuotaToSpare(now), pulls);
+        QCOMPARE(test::usageOf(notices.store()).limitWarnings()->claudeQuotaToSpare(now), pulls);
         QCOMPARE(withKind(notices.sent(), u"spare"_qs),
                  (QStringList{ClaudeUsage::outlookKey(week, ClaudeUsage::Outlook::spare(68), u"Claude"_qs),
                               ClaudeUsage::outlookKey(week, ClaudeUsage::Outlook::spare(68), u"Codex"_qs)}));

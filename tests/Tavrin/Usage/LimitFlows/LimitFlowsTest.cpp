@@ -1,4 +1,4 @@
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "common/Dates.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/BridgeFlowFixture.h"

@@ -4,7 +4,7 @@
 // folder and a Codex session log line with its rate limits. Used by the store tests and the
 // flows on the real program.
 
-#include "Tavrin/Usage/ClaudeUsage.h"
+#include "Tavrin/AI/ClaudeUsage.h"
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>

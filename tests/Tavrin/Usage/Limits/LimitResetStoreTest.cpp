@@ -1,10 +1,11 @@
-#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/LimitWatch.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Store/FakeNotificationCenter.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -25,17 +26,17 @@ class ResetStore final {
 public:
     ResetStore()
     {
-        m_fixture.store().installNotifications(m_notifications, [] { return dates::now(); });
+        test::usageOf(m_fixture.store()).installNotifications(m_notifications, [] { return dates::now(); });
     }
     Q_DISABLE_COPY_MOVE(ResetStore)
 
     WibbeltStore& store() { return m_fixture.store(); }
-    LimitWatch& watch() { return m_fixture.store().limitWatch(); }
+    LimitWatch& watch() { return test::usageOf(m_fixture.store()).limitWatch(); }
     test::FakeNotificationCenter& notifications() { return m_notifications; }
 
     void read(const QDateTime& now)
     {
-        m_fixture.await(store().refreshClaudeLimits(now, true));
+        m_fixture.await(test::usageOf(store()).refreshClaudeLimits(now, true));
         QTRY_VERIFY(true); // lets the service's answers arrive
     }
     // The agent's file now holds these readings.
@@ -112,12 +113,12 @@ private Q_SLOTS:
         fixture.read(now.addSecs(60));
 
         const LimitResets::Event expected{now.addSecs(60), {{Window::fiveHour, 40, 5, reset.resetsAt}}};
-        QCOMPARE(store.state().earlyResets, (std::map<QString, LimitResets::Event>{{tool, expected}}));
+        QCOMPARE(test::usageOf(store).state().earlyResets, (std::map<QString, LimitResets::Event>{{tool, expected}}));
         QVERIFY(!QFile::exists(PauseSignal::filePath(pauseTool)));
-        QVERIFY(!store.state().pauseSignals.contains(pauseTool));
+        QVERIFY(!test::usageOf(store).state().pauseSignals.contains(pauseTool));
         // The other agent's limit was not lifted: its signal stays.
         QVERIFY(QFile::exists(PauseSignal::filePath(otherTool)));
-        QVERIFY(store.state().pauseSignals.contains(otherTool));
+        QVERIFY(test::usageOf(store).state().pauseSignals.contains(otherTool));
 
         const QString key = LimitResets::key(tool, expected.windows);
         QCOMPARE(store.state().config.claudeLimitAlertsSent, QStringList{key});
@@ -139,7 +140,7 @@ private Q_SLOTS:
         ResetStore fixture;
         fixture.record(LimitWatch::claude, {Window::fiveHour, 5, now.addSecs(3600), now.addSecs(-60)}, now);
         fixture.read(now);
-        QVERIFY(fixture.store().state().earlyResets.empty());
+        QVERIFY(test::usageOf(fixture.store()).state().earlyResets.empty());
         QVERIFY(fixture.notifications().posted().empty());
     }
 

@@ -1,7 +1,8 @@
-#include "Tavrin/Store/LimitWatch.h"
+#include "Tavrin/Usage/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QSignalSpy>
@@ -38,7 +39,7 @@ void writeCodex(double fiveHour, const QDateTime& now)
 
 double codexFiveHour(const WibbeltStore& store)
 {
-    const auto& limits = store.state().codexLimits;
+    const auto& limits = test::usageOf(store).state().codexLimits;
     const auto reading = limits ? limits->reading(Window::fiveHour) : std::nullopt;
     return reading ? reading->percent : -1;
 }
@@ -63,25 +64,22 @@ private Q_SLOTS:
         writeCodex(63, now);
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QSignalSpy changes(&store, &WibbeltStore::changed);
+        QSignalSpy changes(&test::usageOf(store), &UsageStore::limitsChanged);
 
-        fixture.await(store.refreshClaudeLimits(now, false));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now, false));
 
-        QVERIFY(store.state().claudeLimits);
-        QCOMPARE(store.state().claudeLimits->readings, claude);
+        QVERIFY(test::usageOf(store).state().claudeLimits);
+        QCOMPARE(test::usageOf(store).state().claudeLimits->readings, claude);
         QCOMPARE(codexFiveHour(store), 63.0);
-        QCOMPARE(store.state().codexLimits->reading(Window::sevenDay)->percent, 30.0);
-        bool limitsTouched = false;
-        for (const auto& change : changes)
-            limitsTouched = limitsTouched || change.at(0).value<StoreAspects>().testFlag(StoreAspect::Limits);
-        QVERIFY(limitsTouched);
-        QCOMPARE(store.limitWatch().codexReadAt().value_or(QDateTime()), now);
+        QCOMPARE(test::usageOf(store).state().codexLimits->reading(Window::sevenDay)->percent, 30.0);
+        QVERIFY(!changes.isEmpty());
+        QCOMPARE(test::usageOf(store).limitWatch().codexReadAt().value_or(QDateTime()), now);
 
         // Gone files: both read as none, not as the old values.
         cleanup();
-        fixture.await(store.refreshClaudeLimits(now.addSecs(600), false));
-        QVERIFY(!store.state().claudeLimits);
-        QVERIFY(!store.state().codexLimits);
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now.addSecs(600), false));
+        QVERIFY(!test::usageOf(store).state().claudeLimits);
+        QVERIFY(!test::usageOf(store).state().codexLimits);
     }
 
     void codexIsReadAtMostEveryFiveMinutesUnlessForced_data()
@@ -102,11 +100,11 @@ private Q_SLOTS:
         writeCodex(10, now);
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        fixture.await(store.refreshClaudeLimits(now, false));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now, false));
         QCOMPARE(codexFiveHour(store), 10.0);
 
         writeCodex(55, now);
-        fixture.await(store.refreshClaudeLimits(now.addSecs(later), force));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now.addSecs(later), force));
         QCOMPARE(codexFiveHour(store), expected);
     }
 
@@ -136,7 +134,7 @@ private Q_SLOTS:
         WibbeltStore& store = fixture.store();
         QStringList ran;
         for (const QString& name : {u"first"_qs, u"second"_qs})
-            store.limitWatch().addStage(
+            test::usageOf(store).limitWatch().addStage(
                 name, [&ran, name, now](ClaudeUsage::Limits limits, QString tool, QDateTime at) -> QCoro::Task<> {
                     ran << name + u' ' + tool + u' ' + QString::number(limits.reading(Window::fiveHour)->percent);
                     if (at != now)
@@ -144,13 +142,15 @@ private Q_SLOTS:
                     co_return;
                 });
 
-        fixture.await(store.refreshClaudeLimits(now, true));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now, true));
 
         QCOMPARE(ran, expected);
         // The watch's own stages run ahead of those added.
-        QCOMPARE(store.limitWatch().stageNames().mid(store.limitWatch().stageNames().size() - 2),
+        QCOMPARE(test::usageOf(store).limitWatch().stageNames().mid(
+                     test::usageOf(store).limitWatch().stageNames().size() - 2),
                  (QStringList{u"first"_qs, u"second"_qs}));
-        QCOMPARE(store.limitWatch().stageNames().mid(0, 2), (QStringList{u"checkLimitResets"_qs, u"recordSamples"_qs}));
+        QCOMPARE(test::usageOf(store).limitWatch().stageNames().mid(0, 2),
+                 (QStringList{u"checkLimitResets"_qs, u"recordSamples"_qs}));
     }
 
     void theSampleTrailKeepsOneSamplePerCapture()
@@ -160,18 +160,18 @@ private Q_SLOTS:
         writeClaude({first});
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        fixture.await(store.refreshClaudeLimits(now, false));
-        fixture.await(store.refreshClaudeLimits(now.addSecs(60), false)); // the same capture again
-        QCOMPARE(store.limitWatch().trail(first, LimitWatch::claude).size(), size_t(1));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now, false));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now.addSecs(60), false)); // the same capture again
+        QCOMPARE(test::usageOf(store).limitWatch().trail(first, LimitWatch::claude).size(), size_t(1));
 
         Reading second = first;
         second.percent = 26;
         second.capturedAt = now.addSecs(90);
         writeClaude({second});
-        fixture.await(store.refreshClaudeLimits(now.addSecs(120), false));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now.addSecs(120), false));
         const std::vector<ClaudeUsage::Sample> expected{{first.capturedAt, 20}, {second.capturedAt, 26}};
-        QCOMPARE(store.limitWatch().trail(second, LimitWatch::claude), expected);
-        QVERIFY(store.limitWatch().trail(second, LimitWatch::codex).empty());
+        QCOMPARE(test::usageOf(store).limitWatch().trail(second, LimitWatch::claude), expected);
+        QVERIFY(test::usageOf(store).limitWatch().trail(second, LimitWatch::codex).empty());
     }
 
     void thePaceUsesTheFiveHourTrail()
@@ -179,24 +179,25 @@ private Q_SLOTS:
         const QDateTime now = watchNow();
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QVERIFY(!store.limitWatch().pace(LimitWatch::claude, std::nullopt, now));
+        QVERIFY(!test::usageOf(store).limitWatch().pace(LimitWatch::claude, std::nullopt, now));
         // 50 % half an hour ago, 60 % now: full in about 120 minutes, then 98 %: in about 1.
         for (const auto& [ago, percent] : {std::pair{1800, 50.0}, std::pair{0, 60.0}}) {
             writeClaude({watchReading(Window::fiveHour, percent, now, ago), watchReading(Window::sevenDay, 50, now)});
-            fixture.await(store.refreshClaudeLimits(now, false));
+            fixture.await(test::usageOf(store).refreshClaudeLimits(now, false));
         }
-        const auto calm = store.limitWatch().pace(LimitWatch::claude, std::nullopt, now);
+        const auto calm = test::usageOf(store).limitWatch().pace(LimitWatch::claude, std::nullopt, now);
         QVERIFY(calm);
         QCOMPARE(calm->level, ClaudeUsage::PaceLevel::onTrack);
 
         writeClaude({watchReading(Window::fiveHour, 90, now, -600), watchReading(Window::sevenDay, 50, now)});
-        fixture.await(store.refreshClaudeLimits(now.addSecs(600), false));
-        const auto hurried = store.limitWatch().pace(LimitWatch::claude, std::nullopt, now.addSecs(600));
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now.addSecs(600), false));
+        const auto hurried = test::usageOf(store).limitWatch().pace(LimitWatch::claude, std::nullopt, now.addSecs(600));
         QVERIFY(hurried);
         QCOMPARE(hurried->text, u"5-hour window full in about 10 min"_qs);
         // Codex has no readings of its own.
-        QVERIFY(!store.limitWatch().pace(LimitWatch::codex, std::nullopt, now));
-        QVERIFY(store.limitWatch().pace(LimitWatch::codex, store.state().claudeLimits, now));
+        QVERIFY(!test::usageOf(store).limitWatch().pace(LimitWatch::codex, std::nullopt, now));
+        QVERIFY(
+            test::usageOf(store).limitWatch().pace(LimitWatch::codex, test::usageOf(store).state().claudeLimits, now));
     }
 
     void claudeLimitTight_data()
@@ -228,10 +229,11 @@ private Q_SLOTS:
             config.subscriptionFallback = fallback;
         });
         if (percent >= 0)
-            store.set(&StoreState::claudeLimits,
-                      std::optional(ClaudeUsage::Limits{{watchReading(Window::sevenDay, 10, watchNow()),
-                                                         watchReading(Window::fiveHour, percent, watchNow())}}));
-        QCOMPARE(store.limitWatch().claudeLimitTight(), tight);
+            test::usageOf(store).set(
+                &UsageState::claudeLimits,
+                std::optional(ClaudeUsage::Limits{{watchReading(Window::sevenDay, 10, watchNow()),
+                                                   watchReading(Window::fiveHour, percent, watchNow())}}));
+        QCOMPARE(test::usageOf(store).limitWatch().claudeLimitTight(), tight);
     }
 };
 

@@ -1,5 +1,5 @@
-#include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/LimitWatch.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Formatters.h"
@@ -7,6 +7,7 @@
 #include "tests/Tavrin/Store/FakeNotificationCenter.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -68,12 +69,12 @@ private Q_SLOTS:
                                                   {ClaudeUsage::Window::sevenDay, 70, weekReset, now}}));
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        fixture.await(store.refreshClaudeLimits(now, true));
-        SaveAndPause& pause = store.limitWatch().pause();
+        fixture.await(test::usageOf(store).refreshClaudeLimits(now, true));
+        SaveAndPause& pause = test::usageOf(store).limitWatch().pause();
         pause.setProjectPauses([](const QDateTime&) { return QSet<QString>{u"PROJECT-PAUSE"_qs}; });
 
         pause.send({Tool::claude, Tool::codex}, std::nullopt, std::nullopt, now);
-        const auto first = store.state().pauseSignals;
+        const auto first = test::usageOf(store).state().pauseSignals;
         QCOMPARE(first.size(), size_t(2));
         QCOMPARE(signalOnDisk(Tool::claude), std::optional(first.at(Tool::claude)));
         QCOMPARE(signalOnDisk(Tool::codex), std::optional(first.at(Tool::codex)));
@@ -89,39 +90,40 @@ private Q_SLOTS:
 
         // A second send for Claude replaces its file; the first Claude signal's marker goes.
         pause.send({Tool::claude}, 12, now.addSecs(3600), now.addSecs(60));
-        const PauseSignal second = store.state().pauseSignals.at(Tool::claude);
+        const PauseSignal second = test::usageOf(store).state().pauseSignals.at(Tool::claude);
         QVERIFY(second.id != first.at(Tool::claude).id);
         QVERIFY(second.text.contains(u"in about 10 minutes"_qs));
         QCOMPARE(signalOnDisk(Tool::claude), std::optional(second));
-        QCOMPARE(store.state().pauseSignals.at(Tool::codex), first.at(Tool::codex));
+        QCOMPARE(test::usageOf(store).state().pauseSignals.at(Tool::codex), first.at(Tool::codex));
         QCOMPARE(seenMarkers(), (QStringList{first.at(Tool::codex).id, u"PROJECT-PAUSE"_qs}));
 
         // Withdrawing all: no files, no records, only the project pause's marker.
         markSeen(second.id);
         pause.clear(now);
-        QVERIFY(store.state().pauseSignals.empty());
+        QVERIFY(test::usageOf(store).state().pauseSignals.empty());
         QVERIFY(!QFile::exists(PauseSignal::filePath(Tool::claude)));
         QVERIFY(!QFile::exists(PauseSignal::filePath(Tool::codex)));
         QCOMPARE(seenMarkers(), QStringList{u"PROJECT-PAUSE"_qs});
         pause.clear(now); // nothing left to withdraw: no error
-        QVERIFY(store.state().pauseSignals.empty());
+        QVERIFY(test::usageOf(store).state().pauseSignals.empty());
     }
 
     void aSignalThatCannotBeWrittenKeepsTheEarlierOne()
     {
         const QDateTime now = dates::now();
         test::StoreFixture fixture;
-        SaveAndPause& pause = fixture.store().limitWatch().pause();
+        SaveAndPause& pause = test::usageOf(fixture.store()).limitWatch().pause();
         pause.send({Tool::claude}, 30, std::nullopt, now);
-        const PauseSignal earlier = fixture.store().state().pauseSignals.at(Tool::claude);
+        const PauseSignal earlier = test::usageOf(fixture.store()).state().pauseSignals.at(Tool::claude);
         // A folder where the Claude file belongs: the write fails, Codex is still written.
         QVERIFY(QFile::remove(PauseSignal::filePath(Tool::claude)));
         QVERIFY(QDir().mkpath(PauseSignal::filePath(Tool::claude) + u"/x"_qs));
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(u"^Save and Pause \\(Claude Code\\): not written \\(.+\\)$"_qs));
         pause.send({Tool::claude, Tool::codex}, 5, std::nullopt, now);
-        QCOMPARE(fixture.store().state().pauseSignals.at(Tool::claude), earlier);
-        QCOMPARE(signalOnDisk(Tool::codex), std::optional(fixture.store().state().pauseSignals.at(Tool::codex)));
+        QCOMPARE(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::claude), earlier);
+        QCOMPARE(signalOnDisk(Tool::codex),
+                 std::optional(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::codex)));
     }
 
     void theStartUpKeepsTheSignalsThatStillRun()
@@ -132,8 +134,10 @@ private Q_SLOTS:
         const PauseSignal over = PauseSignal::make(Tool::claude, 20, std::nullopt, now.addSecs(-7300));
         QVERIFY(over.write(PauseSignal::filePath(Tool::claude)));
         test::StoreFixture fixture;
+        test::usageOf(fixture.store()); // the slice's start-up steps
         fixture.await(fixture.store().start());
-        QCOMPARE(fixture.store().state().pauseSignals, (std::map<Tool, PauseSignal>{{Tool::codex, running}}));
+        QCOMPARE(test::usageOf(fixture.store()).state().pauseSignals,
+                 (std::map<Tool, PauseSignal>{{Tool::codex, running}}));
         // The application never deletes an expired file itself.
         QVERIFY(QFile::exists(PauseSignal::filePath(Tool::claude)));
     }
@@ -145,7 +149,7 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
         test::FakeNotificationCenter notifications;
-        store.installNotifications(notifications, [] { return dates::now(); });
+        test::usageOf(store).installNotifications(notifications, [] { return dates::now(); });
         store.changeConfig([](WibbeltConfig& config) { config.pauseSignalOnForecast = true; });
         // 50 % half an hour ago, 70 % now: full in about 45 minutes, well before the reset.
         for (const auto& [ago, percent] : {std::pair{1800, 50.0}, std::pair{0, 70.0}}) {
@@ -154,9 +158,9 @@ private Q_SLOTS:
                 test::homeDir(),
                 test::codexLogLine({ClaudeUsage::Window::fiveHour, percent, now.addSecs(7200), captured},
                                    {ClaudeUsage::Window::sevenDay, 10, now.addDays(3), captured}));
-            fixture.await(store.refreshClaudeLimits(now, true));
+            fixture.await(test::usageOf(store).refreshClaudeLimits(now, true));
         }
-        const auto& recorded = store.state().pauseSignals;
+        const auto& recorded = test::usageOf(store).state().pauseSignals;
         QCOMPARE(recorded.size(), size_t(1));
         QVERIFY(recorded.contains(Tool::codex));
         QVERIFY(recorded.at(Tool::codex).text.contains(u"the Codex limit will be reached in about 45 minutes"_qs));
@@ -169,8 +173,9 @@ private Q_SLOTS:
     {
         test::writeFileAt(PauseSignal::filePath(Tool::claude), "{\"id\":");
         test::StoreFixture fixture;
+        test::usageOf(fixture.store()); // the slice's start-up steps
         fixture.await(fixture.store().start());
-        QVERIFY(fixture.store().state().pauseSignals.empty());
+        QVERIFY(test::usageOf(fixture.store()).state().pauseSignals.empty());
     }
 };
 

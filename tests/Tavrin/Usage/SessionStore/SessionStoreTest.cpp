@@ -2,6 +2,7 @@
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -27,15 +28,6 @@ void writeSession(const QString& folder, const QString& sessionId, qint32 pid, c
                              {u"status"_qs, status},
                              {u"statusUpdatedAt"_qs, double(statusMillis)}};
     test::writeFile(folder + u'/' + sessionId + u".json"_qs, QJsonDocument(object).toJson());
-}
-
-bool sessionsTouched(const QSignalSpy& changes)
-{
-    for (const auto& change : changes) {
-        if (change.at(0).value<StoreAspects>().testFlag(StoreAspect::Sessions))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -75,35 +67,35 @@ private Q_SLOTS:
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QSignalSpy changes(&store, &WibbeltStore::changed);
-        store.refreshClaudeSessions();
-        QVERIFY(sessionsTouched(changes));
-        const std::vector<ClaudeSession>& sessions = store.state().claudeSessions;
+        QSignalSpy changes(&test::usageOf(store), &UsageStore::sessionsChanged);
+        test::usageOf(store).refreshClaudeSessions();
+        QVERIFY(!changes.isEmpty());
+        const std::vector<ClaudeSession>& sessions = test::usageOf(store).state().claudeSessions;
         QCOMPARE(sessions.size(), size_t(2));
         QCOMPARE(sessions.front().id(), u"s-wait"_qs);
 
         const QDateTime at = QDateTime::currentDateTimeUtc();
-        QCOMPARE(store.sessionsWaiting(10, at).size(), size_t(1));
-        QCOMPARE(store.sessionsWaiting(30, at).size(), size_t(0));
+        QCOMPARE(test::usageOf(store).sessionsWaiting(10, at).size(), size_t(1));
+        QCOMPARE(test::usageOf(store).sessionsWaiting(30, at).size(), size_t(0));
 
         changes.clear();
-        fixture.await(store.refreshSessionPeeks());
-        QVERIFY(sessionsTouched(changes));
-        const QHash<QString, SessionPeek>& peeks = store.state().sessionPeeks;
+        fixture.await(test::usageOf(store).refreshSessionPeeks());
+        QVERIFY(!changes.isEmpty());
+        const QHash<QString, SessionPeek>& peeks = test::usageOf(store).state().sessionPeeks;
         QCOMPARE(peeks.keys(), QList<QString>{u"s-wait"_qs}); // the busy one has no transcript
         QCOMPARE(peeks.value(u"s-wait"_qs).pending, u"Bash: make deploy"_qs);
         QCOMPARE(peeks.value(u"s-wait"_qs).lastPrompt, u"Deploy?"_qs);
 
         // The same tail again changes nothing and tells nobody.
         changes.clear();
-        fixture.await(store.refreshSessionPeeks());
-        QVERIFY(!sessionsTouched(changes));
+        fixture.await(test::usageOf(store).refreshSessionPeeks());
+        QVERIFY(changes.isEmpty());
 
         // One session read again: its tool got its result.
         test::appendTo(m_transcripts->path() + u"/-w-beta/s-wait.jsonl"_qs,
                        record(u"user"_qs, QJsonArray{toolResult(u"t1"_qs)}));
-        fixture.await(store.refreshSessionPeek(sessions.front()));
-        QVERIFY(!store.state().sessionPeeks.value(u"s-wait"_qs).pending);
+        fixture.await(test::usageOf(store).refreshSessionPeek(sessions.front()));
+        QVERIFY(!test::usageOf(store).state().sessionPeeks.value(u"s-wait"_qs).pending);
     }
 
     // The transcripts are read on the I/O pool, never on the thread that runs the window.
@@ -119,14 +111,14 @@ private Q_SLOTS:
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        store.refreshClaudeSessions();
-        QCoro::Task<> reading = store.refreshSessionPeeks();
+        test::usageOf(store).refreshClaudeSessions();
+        QCoro::Task<> reading = test::usageOf(store).refreshSessionPeeks();
         QFile writer(pipe);
         QVERIFY(writer.open(QIODevice::WriteOnly)); // blocks until the pool's reader has opened it
         writer.write(userSays(u"from the pipe"_qs));
         writer.close();
         fixture.await(std::move(reading));
-        QCOMPARE(store.state().sessionPeeks.value(u"s-1"_qs).lastPrompt, u"from the pipe"_qs);
+        QCOMPARE(test::usageOf(store).state().sessionPeeks.value(u"s-1"_qs).lastPrompt, u"from the pipe"_qs);
     }
 };
 

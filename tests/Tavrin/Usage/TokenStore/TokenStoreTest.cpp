@@ -1,9 +1,10 @@
-#include "Tavrin/Store/TokenRefresh.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
+#include "Tavrin/Usage/TokenRefresh.h"
 #include "common/Dates.h"
 #include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
+#include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -87,24 +88,21 @@ private Q_SLOTS:
 
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QSignalSpy changes(&store, &WibbeltStore::changed);
+        QSignalSpy changes(&test::usageOf(store), &UsageStore::tokensChanged); // attached before the start-up
         fixture.await(store.start());
         // The history follows on its own after the start-up.
-        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
+        QTRY_VERIFY(!test::usageOf(store).state().claudeHistoryBuilding);
 
-        const auto& summary = store.state().claudeTokens;
+        const auto& summary = test::usageOf(store).state().claudeTokens;
         QVERIFY(summary);
         QCOMPARE(summary->today.output, 50);
         QCOMPARE(summary->byProject.size(), size_t(1));
         QCOMPARE(summary->byProject.front().name, u"atlas"_qs);
-        const auto& history = store.state().claudeTokenHistory;
+        const auto& history = test::usageOf(store).state().claudeTokenHistory;
         QVERIFY(history);
         QCOMPARE(history->offsets.keys(), QList<QString>{transcript});
-        QVERIFY(!store.state().claudeHistoryBuilding);
-        bool tokensTouched = false;
-        for (const auto& change : changes)
-            tokensTouched = tokensTouched || change.at(0).value<StoreAspects>().testFlag(StoreAspect::Tokens);
-        QVERIFY(tokensTouched);
+        QVERIFY(!test::usageOf(store).state().claudeHistoryBuilding);
+        QVERIFY(!changes.isEmpty());
         // Saved, so that the next start reads only what is new.
         const auto saved = ClaudeTokenHistory::decodeRollup(test::readFile(ClaudeTokenHistory::Builder::defaultFile()));
         QCOMPARE(saved.rollup, *history);
@@ -126,11 +124,11 @@ private Q_SLOTS:
         second.displayName = u"Atlas copy"_qs;
         store.setCachedFolders({first, second});
 
-        fixture.await(store.refreshClaudeTokens(dates::now()));
-        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
+        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        QTRY_VERIFY(!test::usageOf(store).state().claudeHistoryBuilding);
 
         QStringList names;
-        for (const auto& project : store.state().claudeTokens->byProject)
+        for (const auto& project : test::usageOf(store).state().claudeTokens->byProject)
             names << project.name;
         QCOMPARE(names, (QStringList{u"Atlas"_qs, u"ios"_qs}));
     }
@@ -146,17 +144,17 @@ private Q_SLOTS:
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
 
-        fixture.await(store.refreshClaudeTokens(dates::now()));
-        QCOMPARE(store.state().claudeTokens->today.output, 40);
-        QVERIFY(store.state().claudeHistoryBuilding);
+        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 40);
+        QVERIFY(test::usageOf(store).state().claudeHistoryBuilding);
         test::appendTo(transcript, lineNow(u"b"_qs, 2, u"/w/atlas"_qs));
-        fixture.await(store.refreshClaudeTokens(dates::now()));
-        QCOMPARE(store.state().claudeTokens->today.output, 42);
-        QVERIFY(!store.state().claudeTokenHistory);
+        fixture.await(test::usageOf(store).refreshClaudeTokens(dates::now()));
+        QCOMPARE(test::usageOf(store).state().claudeTokens->today.output, 42);
+        QVERIFY(!test::usageOf(store).state().claudeTokenHistory);
 
         held.release();
-        QTRY_VERIFY(!store.state().claudeHistoryBuilding);
-        const auto& history = store.state().claudeTokenHistory;
+        QTRY_VERIFY(!test::usageOf(store).state().claudeHistoryBuilding);
+        const auto& history = test::usageOf(store).state().claudeTokenHistory;
         QVERIFY(history);
         QCOMPARE(history->offsets.keys(), QList<QString>{transcript});
     }

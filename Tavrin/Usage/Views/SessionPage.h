@@ -1,0 +1,59 @@
+#pragma once
+
+// The page of one running Claude Code session ("ses:" routes): where it stands (status, project,
+// folder, last tools), what it waits on, its last request and answer from its transcript's
+// peek, and a section to send it a message word for word. It never answers for the session: a
+// question or a permission prompt is answered in the session's own window. Opening the page
+// reads the session's transcript again; "Read Again" does so on demand, and while a message to
+// the session is on record the page reads the session again every few seconds for a while
+// (ReplyWatch). A session that is no longer running shows that it has ended.
+
+#include "Tavrin/Store/StoreAspect.h"
+#include "Tavrin/Usage/ReplyWatch.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tavrin {
+
+class DetailPage;
+class OrchestratorStore;
+class SessionSendSection;
+class UsageStore;
+class WibbeltStore;
+struct ClaudeSession;
+
+class SessionPage final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SessionPage)
+
+public:
+    // `id` is the route without "ses:"; `watchInterval` spaces the passes that look for a reply.
+    SessionPage(WibbeltStore& store, QString id, QWidget* parent = nullptr,
+                std::chrono::milliseconds watchInterval = ReplyWatch::defaultInterval);
+
+    void refresh();
+
+private:
+    void storeChanged(StoreAspects aspects);
+    const ClaudeSession* session() const;
+    void showEnded();
+    // Builds the page's frame once; later calls change its texts in place.
+    void showFrame(const ClaudeSession& session);
+    void showFacts(const ClaudeSession& session);
+    void readAgain(const ClaudeSession& session);
+    void watchPass();
+
+    WibbeltStore& m_store;
+    UsageStore& m_usage;
+    OrchestratorStore* m_orchestrator;
+    QString m_id;
+    QVBoxLayout* m_layout;
+    DetailPage* m_detail = nullptr;
+    QVBoxLayout* m_facts = nullptr;
+    SessionSendSection* m_send = nullptr;
+    ReplyWatch m_watch;
+};
+
+} // namespace tavrin

@@ -1,0 +1,60 @@
+#include "Tavrin/Usage/Views/SessionsList.h"
+
+#include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Orchestrator/Orchestrator.h"
+#include "Tavrin/Orchestrator/OrchestratorStore.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageStore.h"
+
+namespace tavrin {
+
+SessionsList::SessionsList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
+{
+    setObjectName(QStringLiteral("sessionsList"));
+    if (SteeringStore* steering = store.findSlice<SteeringStore>())
+        connect(steering, &SteeringStore::rowsChanged, this, &SessionsList::refresh);
+    if (DoormanStore* doorman = store.findSlice<DoormanStore>())
+        connect(doorman, &DoormanStore::sessionsChanged, this, &SessionsList::refresh);
+    if (OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>())
+        connect(orchestrator, &OrchestratorStore::conversationChanged, this, &SessionsList::refresh);
+    connect(&store, &WibbeltStore::changed, this, &SessionsList::storeChanged);
+    connect(&store.slice<UsageStore>(), &UsageStore::sessionsChanged, this, &SessionsList::refresh);
+    refresh();
+}
+
+SessionsListRows::Inputs SessionsList::inputsOf(WibbeltStore& store)
+{
+    SessionsListRows::Inputs inputs;
+    const UsageState& usage = store.slice<UsageStore>().state();
+    inputs.sessions = usage.claudeSessions;
+    inputs.peeks = usage.sessionPeeks;
+    if (const std::optional<ClaudeSession> own = Orchestrator::running(inputs.sessions, Orchestrator::folder()))
+        inputs.orchestratorId = own->id();
+    const OrchestratorStore* orchestrator = store.findSlice<OrchestratorStore>();
+    inputs.orchestratorBusy = orchestrator && orchestrator->orchestratorBusy();
+    const DoormanStore* doorman = store.findSlice<DoormanStore>();
+    inputs.projectOf = [doorman](const ClaudeSession& session) {
+        return doorman ? doorman->sessionProject(session) : std::nullopt;
+    };
+    inputs.toolsOf = [doorman](const QString& path) { return doorman ? doorman->sessionTools(path) : QStringList(); };
+    const SteeringStore* steering = store.findSlice<SteeringStore>();
+    inputs.now = steering ? steering->now() : QDateTime::currentDateTimeUtc();
+    return inputs;
+}
+
+void SessionsList::refresh()
+{
+    rows().setRows(SessionsListRows::rows(inputsOf(m_store)));
+    showSelection(m_store.state().mainSelection);
+}
+
+void SessionsList::storeChanged(StoreAspects aspects)
+{
+    if (aspects & StoreAspect::Projects)
+        refresh();
+    else if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+}
+
+} // namespace tavrin

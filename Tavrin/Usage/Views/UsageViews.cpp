@@ -1,0 +1,92 @@
+#include "Tavrin/Usage/Views/UsageViews.h"
+
+#include "Tavrin/Doorman/Views/DoormanViews.h"
+#include "Tavrin/MainWindow/ListBadges.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/LimitWatch.h"
+#include "Tavrin/Usage/UsageStore.h"
+#include "Tavrin/Usage/Views/ClaudeTokensPage.h"
+#include "Tavrin/Usage/Views/LimitsPage.h"
+#include "Tavrin/Usage/Views/MachineList.h"
+#include "Tavrin/Usage/Views/SessionPage.h"
+#include "Tavrin/Usage/Views/SessionsList.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tavrin {
+
+namespace {
+
+// Each showing reads the session folder, then every session's transcript peek off the GUI thread.
+QCoro::Task<> loadSessions(QPointer<UsageStore> usage)
+{
+    usage->refreshClaudeSessions();
+    QCoro::Task<> peeks = usage->refreshSessionPeeks();
+    co_await peeks;
+}
+
+MainListEntry sessionsEntry(WibbeltStore& store)
+{
+    MainListEntry entry = doormanListEntry(store, MainList::Sessions);
+    entry.emptyLine = {}; // the list says so itself
+    entry.widget = [&store]() -> QWidget* { return new SessionsList(store); };
+    entry.rowCount = [&store](const QDateTime&) {
+        const std::vector<ListRow> rows = SessionsListRows::rows(SessionsList::inputsOf(store));
+        return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.shown = [&store] { loadSessions(&store.slice<UsageStore>()); };
+    return entry;
+}
+
+// The limit pages and the token page.
+void addUsagePages(MainRegistry& registry, const PageClock& clock)
+{
+    WibbeltStore& store = registry.store();
+    registry.addPage(RouteKind::ClaudeLimits, [&store, clock](const QString&) -> QWidget* {
+        return new LimitsPage(store, LimitWatch::claude, clock);
+    });
+    registry.addPage(RouteKind::CodexLimits, [&store, clock](const QString&) -> QWidget* {
+        return new LimitsPage(store, LimitWatch::codex, clock);
+    });
+    registry.addPage(RouteKind::ClaudeTokens,
+                     [&store, clock](const QString&) -> QWidget* { return new ClaudeTokensPage(store, clock); });
+}
+
+// This Computer: the agents' usage rows; the badge reads the agent limits (storage, memory and
+// load are still to come and read as calm).
+MainListEntry machineEntry(WibbeltStore& store, UsageStore& usage)
+{
+    MainListEntry entry;
+    entry.widget = [&store]() -> QWidget* { return new MachineList(store); };
+    entry.rowCount = [&store](const QDateTime&) {
+        const std::vector<ListRow> rows = MachineListRows::rows(MachineList::inputsOf(store));
+        return qsizetype(std::count_if(rows.begin(), rows.end(), [](const ListRow& row) { return row.selectable(); }));
+    };
+    entry.text = [&usage](const QDateTime&) {
+        return ListText{listBadges::machine({.claudeLimits = usage.state().claudeLimits}), std::nullopt};
+    };
+    entry.watch.slice(&UsageStore::limitsChanged);
+    return entry;
+}
+
+} // namespace
+
+void registerUsageViews(MainRegistry& registry, PageClock clock)
+{
+    WibbeltStore& store = registry.store();
+    UsageStore& usage = store.attachOnce<UsageStore>(); // the feature's slice, once
+    registry.addList(MainList::Sessions, sessionsEntry(store));
+    registry.addPage(RouteKind::Session,
+                     [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });
+    registry.addList(MainList::Mac, machineEntry(store, usage));
+    addUsagePages(registry, clock);
+    // The agents' limits (forced) and Claude Code's token use, read anew at each showing of the
+    // window.
+    registry.addRefreshStep(QStringLiteral("refreshClaudeLimitsAndTokens"),
+                            [&usage] { return usage.refreshClaudeLimitsAndTokens(); });
+}
+
+} // namespace tavrin

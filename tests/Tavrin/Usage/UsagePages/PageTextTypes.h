@@ -1,0 +1,16 @@
+#pragma once
+
+// The value types the page text tables carry, declared once for the whole area.
+
+#include "Tavrin/AI/ClaudeUsage.h"
+#include "Tavrin/Usage/LineText.h"
+
+#include <QMetaType>
+
+#include <optional>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<tavrin::LineText>)
+Q_DECLARE_METATYPE(std::vector<tavrin::LineText>)
+Q_DECLARE_METATYPE(std::optional<tavrin::ClaudeUsage::Limits>)
