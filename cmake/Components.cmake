@@ -181,8 +181,8 @@ endfunction()
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
 # Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
-# folder outside USES. A folder still to come is an empty library, so that its row can stand
-# before its code.
+# folder outside USES, and when USES names a folder that no source includes. A folder still to
+# come is an empty library, so that its row can stand before its code.
 function(tavrin_add_feature folder)
   cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS" ${ARGN})
   string(TOLOWER "tavrin_${folder}" _target)
@@ -205,47 +205,48 @@ function(tavrin_add_feature folder)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   if(ARG_WIDGETS)
     tavrin_add_component(${_target} WIDGETS DIR ${_dir} EXCLUDE "/main\\.cpp$" LINKS ${_links} ${_view_links})
-    tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "")
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
     return()
   endif()
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
-  tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "/Views/")
 
   file(GLOB_RECURSE _views CONFIGURE_DEPENDS ${_dir}/Views/*.cpp)
   if(_views)
     tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
                          LINKS ${_target} tavrin_designkit ${_view_links} ${ARG_VIEW_LINKS})
-    tavrin_check_includes(${_target}_views ${folder}/Views "${folder};${ARG_USES};DesignKit" "")
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target} ${_target}_views)
+  else()
+    tavrin_check_includes(${folder} "${ARG_USES}" ${_target})
   endif()
 endfunction()
 
-# tavrin_check_includes(target label allowed-folders exclude-regex)
-# The build step that refuses an include from a folder outside `allowed`.
-function(tavrin_check_includes target label allowed exclude)
-  string(REPLACE "/" "_" _name "${label}")
-  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${label})
+# tavrin_check_includes(folder uses targets...)
+# The build step, before the folder's libraries, that refuses an include from a folder outside
+# the row's `uses` (views may include the design kit besides) and a folder in `uses` that no
+# source of the folder includes (cmake/CheckIncludes.cmake).
+function(tavrin_check_includes folder uses)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
-  if(exclude)
-    list(FILTER _sources EXCLUDE REGEX "${exclude}")
-  endif()
+  # A folder still to come has nothing to check yet.
   if(NOT _sources)
     return()
   endif()
-  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.txt)
+  string(TOLOWER "tavrin_${folder}" _name)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.txt)
   string(REPLACE ";" "\n" _lines "${_sources}")
   file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
-  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.stamp)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.stamp)
   add_custom_command(OUTPUT ${_stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${label} "-DALLOWED=${allowed}" -DSOURCES=${_list}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-    COMMENT "Checking the includes of Tavrin/${label}"
+    COMMENT "Checking the includes of Tavrin/${folder}"
     VERBATIM)
-  add_custom_target(${target}_include_check DEPENDS ${_stamp})
-  if(TARGET ${target})
-    get_target_property(_type ${target} TYPE)
+  add_custom_target(${_name}_include_check DEPENDS ${_stamp})
+  foreach(_target ${ARGN})
+    get_target_property(_type ${_target} TYPE)
     if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-      add_dependencies(${target} ${target}_include_check)
+      add_dependencies(${_target} ${_name}_include_check)
     endif()
-  endif()
+  endforeach()
 endfunction()
