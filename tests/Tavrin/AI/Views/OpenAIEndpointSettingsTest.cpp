@@ -4,7 +4,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Platform/MemoryKeychain.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
 

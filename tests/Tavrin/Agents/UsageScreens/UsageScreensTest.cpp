@@ -8,12 +8,12 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/LimitWatch.h"
 #include "Tavrin/Usage/TokenPeriod.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -7,9 +7,9 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

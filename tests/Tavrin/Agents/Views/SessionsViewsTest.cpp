@@ -2,8 +2,8 @@
 #include "Tavrin/Agents/Views/SessionsListRows.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Quotation.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QTimeZone>
 #include <QtTest>

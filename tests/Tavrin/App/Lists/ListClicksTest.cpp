@@ -10,12 +10,12 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QScrollBar>
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "Tavrin/Callouts/VoiceMemoErrors.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -2,9 +2,9 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "common/Dates.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QScopeGuard>
