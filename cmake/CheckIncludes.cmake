@@ -1,11 +1,21 @@
 cmake_minimum_required(VERSION 3.25)
-# cmake -DFOLDER=AI -DALLOWED="AI;Records;..." -DSOURCES=list.txt -DSTAMP=file -P CheckIncludes.cmake
+# cmake -DFOLDER=Goals -DUSES="Steering;Records;..." -DVIEW_USES="..." -DSOURCES=list.txt -DSTAMP=file
+#       -P CheckIncludes.cmake
 # Fails when a source of Tavrin/FOLDER includes from a feature folder (or the portfolio
-# library) that FOLDER's row in Tavrin/CMakeLists.txt does not name.
+# library) that FOLDER's row in Tavrin/CMakeLists.txt does not name (a view may include from
+# the design kit and the row's view-only folders besides), and when the row names a folder
+# that no source includes: the rows
+# are the application's dependency graph, and a dependency that is not there keeps features
+# apart that need not be.
 
 file(STRINGS ${SOURCES} _sources)
 set(_faults "")
+set(_included "")
 foreach(_source ${_sources})
+  set(_allowed ${FOLDER} ${USES})
+  if(_source MATCHES "/Views/")
+    list(APPEND _allowed DesignKit ${VIEW_USES})
+  endif()
   file(STRINGS ${_source} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(Tavrin/[^/\"]+|portfolio-library)/")
   foreach(_include ${_includes})
     if(_include MATCHES "\"portfolio-library/")
@@ -13,14 +23,19 @@ foreach(_source ${_sources})
     else()
       string(REGEX REPLACE ".*\"Tavrin/([^/\"]+)/.*" "\\1" _used "${_include}")
     endif()
-    if(NOT _used IN_LIST ALLOWED)
+    list(APPEND _included ${_used})
+    if(NOT _used IN_LIST _allowed)
       string(STRIP "${_include}" _include)
-      string(APPEND _faults "  ${_source}: ${_include}\n")
+      string(APPEND _faults "  ${_source}: ${_include} (the row does not name ${_used})\n")
     endif()
   endforeach()
 endforeach()
+foreach(_use ${USES} ${VIEW_USES})
+  if(NOT _use IN_LIST _included)
+    string(APPEND _faults "  the row names ${_use}, which no source of Tavrin/${FOLDER} includes\n")
+  endif()
+endforeach()
 if(_faults)
-  message(FATAL_ERROR "Tavrin/${FOLDER} includes from folders its row in Tavrin/CMakeLists.txt "
-                      "does not name:\n${_faults}")
+  message(FATAL_ERROR "Tavrin/${FOLDER} does not match its row in Tavrin/CMakeLists.txt:\n${_faults}")
 endif()
 file(TOUCH ${STAMP})

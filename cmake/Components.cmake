@@ -1,5 +1,5 @@
 # One library target per component (and per feature folder of Tavrin/); one test executable
-# per test area; one precompiled header shared by the libraries and one by the tests.
+# per feature area; one precompiled header shared by the libraries and one by the tests.
 
 # The headers most sources include, precompiled once per build and reused by every target
 # whose compile definitions match. Kept narrow: a wide header costs every source to load it.
@@ -14,14 +14,15 @@ set(TAVRIN_PCH_HEADERS
 # automoc stamp so that the next build scans again.
 function(tavrin_rerun_automoc_on_new_sources target sources)
   string(SHA1 _hash "${sources}")
-  set(_record ${CMAKE_CURRENT_BINARY_DIR}/${target}.sources.sha1)
+  get_target_property(_binary ${target} BINARY_DIR)
+  set(_record ${_binary}/${target}.sources.sha1)
   if(EXISTS ${_record})
     file(READ ${_record} _previous)
   else()
     set(_previous "")
   endif()
   if(NOT _previous STREQUAL _hash)
-    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(REMOVE ${_binary}/${target}_autogen/timestamp)
     file(WRITE ${_record} ${_hash})
   endif()
 endfunction()
@@ -38,7 +39,8 @@ function(tavrin_plain_moc_compilation target sources)
       return()
     endif()
   endforeach()
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+  get_target_property(_binary ${target} BINARY_DIR)
+  set_source_files_properties(${_binary}/${target}_autogen/mocs_compilation.cpp
                               TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
@@ -113,60 +115,101 @@ function(tavrin_add_component name)
   tavrin_unity(${name})
 endfunction()
 
-# tavrin_add_test_area([GUI] [XVFB] LINKS targets...)
-# Called from tests/<area>/CMakeLists.txt: builds that folder's .cpp files into one
-# executable and registers one CTest entry per test class (every TAVRIN_TEST(Class) line).
-# XVFB (with GUI): the executable starts an X display of its own (Xvfb) before its application
-# and shows its windows there as real X11 windows, for tests that click like a user (xdotool).
+# tavrin_add_test_area([GUI] [XVFB] LINKS targets... [DEPENDS targets...] [DEFINITIONS defs...])
+# Called from a CMakeLists.txt below tests/: the .cpp files of that folder (and of its subfolders
+# without a CMakeLists.txt of their own) join the one test executable of their feature area,
+# tests/<component> or tests/Tavrin/<feature>, named test_<area>; each test class (every
+# TAVRIN_TEST(Class) line) is one CTest entry, <folder>.<Class>, so that the classes run in
+# parallel and a failing one is named.
+# GUI: the folder's tests make widgets, and its classes run in a QApplication (offscreen).
+# XVFB (with GUI): its classes start an X display of their own (Xvfb) before the application
+# and show their windows there as real X11 windows, for tests that click like a user (xdotool).
+# LINKS: what the folder's tests need; DEPENDS: programs they start; DEFINITIONS: compile
+# definitions, which hold for the whole executable.
 # Tests find the source and build folders through the environment, so that no absolute path
 # reaches a compile command and a second checkout hits the compiler cache.
 function(tavrin_add_test_area)
-  cmake_parse_arguments(ARG "GUI;XVFB" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "" "LINKS;DEPENDS;DEFINITIONS" ${ARGN})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
-  file(RELATIVE_PATH _area ${PROJECT_SOURCE_DIR}/tests ${_dir})
-  string(REPLACE "/" "_" _area ${_area})
-  string(REPLACE "-" "_" _area ${_area})
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/tests ${_dir})
+  string(REPLACE "/" ";" _parts ${_folder})
+  list(GET _parts 0 _area)
+  list(LENGTH _parts _depth)
+  if(_area STREQUAL "Tavrin" AND _depth GREATER 1)
+    list(GET _parts 1 _feature)
+    set(_area Tavrin/${_feature})
+  endif()
+  string(REGEX REPLACE "[/-]" "_" _exe "test_${_area}")
+  string(REGEX REPLACE "[/-]" "_" _label "${_folder}")
+  if(NOT TARGET ${_exe})
+    add_executable(${_exe})
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/${_area})
+    target_link_libraries(${_exe} PRIVATE tavrin_test_support)
+    set_property(GLOBAL APPEND PROPERTY TAVRIN_TEST_EXECUTABLES ${_exe})
+  endif()
+
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
-  # A subfolder with a CMakeLists.txt of its own is an area of its own.
+  # A subfolder with a CMakeLists.txt of its own says what its tests need itself.
   file(GLOB_RECURSE _nested CONFIGURE_DEPENDS ${_dir}/*/CMakeLists.txt)
   foreach(_sub ${_nested})
     get_filename_component(_subdir ${_sub} DIRECTORY)
     list(FILTER _sources EXCLUDE REGEX "^${_subdir}/")
   endforeach()
-  set(_exe test_${_area})
-  add_executable(${_exe} ${_sources})
-  tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
-  tavrin_plain_moc_compilation(${_exe} "${_sources}")
-  target_link_libraries(${_exe} PRIVATE tavrin_test_support ${ARG_LINKS})
-  # The shared main comes precompiled in its three variants (tests/CMakeLists.txt).
-  if(ARG_GUI)
-    target_link_libraries(${_exe} PRIVATE Qt6::Widgets)
-    if(ARG_XVFB)
-      target_link_libraries(${_exe} PRIVATE tavrin_test_main_xvfb)
-    else()
-      target_link_libraries(${_exe} PRIVATE tavrin_test_main_gui)
-    endif()
-    # Widgets change the Qt definitions (Qt Test's own header reads them): GUI areas share
-    # a header of their own.
-    tavrin_use_pch(${_exe} tavrin_test_gui_pch)
-  else()
-    target_link_libraries(${_exe} PRIVATE tavrin_test_main)
-    tavrin_use_pch(${_exe} tavrin_test_pch)
+  target_sources(${_exe} PRIVATE ${_sources})
+  set_property(TARGET ${_exe} APPEND PROPERTY TAVRIN_TEST_SOURCES ${_sources})
+  target_link_libraries(${_exe} PRIVATE ${ARG_LINKS})
+  if(ARG_DEPENDS)
+    add_dependencies(${_exe} ${ARG_DEPENDS})
   endif()
-  # Test files are batched like the libraries: file-local helpers therefore need names that
-  # no other file of the same area uses.
-  tavrin_unity(${_exe})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${_exe} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+
+  # How the shared main starts a class of this folder (support/TestMain.cpp).
+  set(_application core)
+  if(ARG_GUI)
+    set_property(TARGET ${_exe} PROPERTY TAVRIN_TEST_GUI ON)
+    set(_application gui)
+    if(ARG_XVFB)
+      set(_application xvfb)
+    endif()
+  endif()
   set(_env
     "QT_QPA_PLATFORM=offscreen"
+    "TAVRIN_TEST_APPLICATION=${_application}"
     "TAVRIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "TAVRIN_BUILD_DIR=${PROJECT_BINARY_DIR}")
   foreach(_file ${_sources})
     file(STRINGS ${_file} _lines REGEX "^TAVRIN_TEST\\([A-Za-z0-9_]+\\)")
     foreach(_line ${_lines})
       string(REGEX REPLACE "^TAVRIN_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" _class "${_line}")
-      add_test(NAME ${_area}.${_class} COMMAND ${_exe} ${_class})
-      set_tests_properties(${_area}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
+      add_test(NAME ${_label}.${_class} COMMAND ${_exe} ${_class})
+      set_tests_properties(${_label}.${_class} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 300)
     endforeach()
+  endforeach()
+endfunction()
+
+# Called once every test folder is read: the main, precompiled header and unity batches of each
+# test executable, which depend on whether any of its folders makes widgets.
+function(tavrin_finish_test_areas)
+  get_property(_executables GLOBAL PROPERTY TAVRIN_TEST_EXECUTABLES)
+  foreach(_exe ${_executables})
+    get_target_property(_sources ${_exe} TAVRIN_TEST_SOURCES)
+    tavrin_rerun_automoc_on_new_sources(${_exe} "${_sources}")
+    tavrin_plain_moc_compilation(${_exe} "${_sources}")
+    get_target_property(_gui ${_exe} TAVRIN_TEST_GUI)
+    if(_gui)
+      # Widgets change the Qt definitions (Qt Test's own header reads them): executables with
+      # widgets share a header of their own.
+      target_link_libraries(${_exe} PRIVATE Qt6::Widgets tavrin_test_main_gui)
+      tavrin_use_pch(${_exe} tavrin_test_gui_pch)
+    else()
+      target_link_libraries(${_exe} PRIVATE tavrin_test_main)
+      tavrin_use_pch(${_exe} tavrin_test_pch)
+    endif()
+    # Test files are batched like the libraries: file-local helpers therefore need names that
+    # no other file of the same executable uses.
+    tavrin_unity(${_exe})
   endforeach()
 endfunction()
 
@@ -183,8 +226,8 @@ endfunction()
 # - WIDGETS: the whole folder is one Qt Widgets library (the design kit, the application).
 # Widgets libraries share the widgets header.
 # A build step fails when a source includes "Tavrin/X/..." or "portfolio-library/..." from a
-# folder outside USES. A folder still to come is an empty library, so that its row can stand
-# before its code.
+# folder outside USES, and when USES names a folder that no source includes. A folder still to
+# come is an empty library, so that its row can stand before its code.
 function(tavrin_add_feature folder)
   cmake_parse_arguments(ARG "WIDGETS" "" "USES;LINKS;VIEW_LINKS;VIEW_USES" ${ARGN})
   string(TOLOWER "tavrin_${folder}" _target)
@@ -207,11 +250,10 @@ function(tavrin_add_feature folder)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   if(ARG_WIDGETS)
     tavrin_add_component(${_target} WIDGETS DIR ${_dir} EXCLUDE "/main\\.cpp$" LINKS ${_links} ${_view_links})
-    tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "")
+    tavrin_check_includes(${folder} "${ARG_USES}" "" ${_target})
     return()
   endif()
   tavrin_add_component(${_target} DIR ${_dir} EXCLUDE "/Views/|/main\\.cpp$" LINKS ${_links})
-  tavrin_check_includes(${_target} ${folder} "${folder};${ARG_USES}" "/Views/")
 
   # The folders below are defined later: their views libraries are named when the build is
   # generated.
@@ -223,37 +265,39 @@ function(tavrin_add_feature folder)
   if(_views)
     tavrin_add_component(${_target}_views WIDGETS DIR ${_dir}/Views
                          LINKS ${_target} tavrin_designkit ${_view_links} ${ARG_VIEW_LINKS})
-    tavrin_check_includes(${_target}_views ${folder}/Views "${folder};${ARG_USES};${ARG_VIEW_USES};DesignKit" "")
+    tavrin_check_includes(${folder} "${ARG_USES}" "${ARG_VIEW_USES}" ${_target} ${_target}_views)
+  else()
+    tavrin_check_includes(${folder} "${ARG_USES}" "" ${_target})
   endif()
 endfunction()
 
-# tavrin_check_includes(target label allowed-folders exclude-regex)
-# The build step that refuses an include from a folder outside `allowed`.
-function(tavrin_check_includes target label allowed exclude)
-  string(REPLACE "/" "_" _name "${label}")
-  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${label})
+# tavrin_check_includes(folder uses view-uses targets...)
+# The build step, before the folder's libraries, that refuses an include from a folder outside
+# the row's `uses` (views may include the design kit and the `view-uses` besides) and a folder
+# in either list that no source of the folder includes (cmake/CheckIncludes.cmake).
+function(tavrin_check_includes folder uses view_uses)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
-  if(exclude)
-    list(FILTER _sources EXCLUDE REGEX "${exclude}")
-  endif()
+  # A folder still to come has nothing to check yet.
   if(NOT _sources)
     return()
   endif()
-  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.txt)
+  string(TOLOWER "tavrin_${folder}" _name)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.txt)
   string(REPLACE ";" "\n" _lines "${_sources}")
   file(CONFIGURE OUTPUT ${_list} CONTENT "${_lines}\n")
-  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.include-check.stamp)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${_name}.include-check.stamp)
   add_custom_command(OUTPUT ${_stamp}
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${label} "-DALLOWED=${allowed}" -DSOURCES=${_list}
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} "-DUSES=${uses}" "-DVIEW_USES=${view_uses}" -DSOURCES=${_list}
             -DSTAMP=${_stamp} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${_sources} ${_list} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-    COMMENT "Checking the includes of Tavrin/${label}"
+    COMMENT "Checking the includes of Tavrin/${folder}"
     VERBATIM)
-  add_custom_target(${target}_include_check DEPENDS ${_stamp})
-  if(TARGET ${target})
-    get_target_property(_type ${target} TYPE)
+  add_custom_target(${_name}_include_check DEPENDS ${_stamp})
+  foreach(_target ${ARGN})
+    get_target_property(_type ${_target} TYPE)
     if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-      add_dependencies(${target} ${target}_include_check)
+      add_dependencies(${_target} ${_name}_include_check)
     endif()
-  endif()
+  endforeach()
 endfunction()

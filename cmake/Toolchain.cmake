@@ -16,6 +16,9 @@ find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
+# A program loads only the shared libraries it calls: a test executable that links a feature
+# whose views use the web engine does not load the web engine in each of its test processes.
+add_link_options(LINKER:--as-needed)
 
 # "Dev" is what `make test` and `make run` build: cheap to compile, asserts (assert and
 # Q_ASSERT) on, no debug info. Qt defines QT_NO_DEBUG for every configuration but Debug.

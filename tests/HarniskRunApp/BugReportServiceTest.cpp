@@ -3,7 +3,7 @@
 #include "HarniskRunApp/ErrorBucket.h"
 #include "HarniskRunApp/KitFiles.h"
 #include "tests/HarniskRunApp/KitTestSupport.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -8,9 +8,9 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/Locations.h"
-#include "tests/portfolio-library/PortfolioFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/portfolio/PortfolioFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

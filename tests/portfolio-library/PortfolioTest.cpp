@@ -2,9 +2,9 @@
 
 #include "common/Defaults.h"
 #include "common/Locations.h"
-#include "tests/portfolio-library/PortfolioFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/portfolio/PortfolioFixture.h"
 
 #include <QDir>
 #include <QJsonArray>

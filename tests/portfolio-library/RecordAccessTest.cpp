@@ -3,9 +3,9 @@
 
 #include "common/FileLock.h"
 #include "common/Json.h"
-#include "tests/portfolio-library/PortfolioFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/portfolio/PortfolioFixture.h"
 
 #include <QDir>
 #include <QJsonArray>

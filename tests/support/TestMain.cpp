@@ -1,5 +1,9 @@
 // Shared main of every test executable: a fresh temporary HOME with XDG folders inside,
 // then one registered test class (argv[1]) or all of them.
+// An executable with widgets holds the classes of several folders; the folder's kind comes in
+// TAVRIN_TEST_APPLICATION (set by CTest): "core" runs the class in a QCoreApplication, "gui"
+// in a QApplication, "xvfb" in a QApplication whose windows are real X11 windows on an X
+// display of the process's own. Unset, a QApplication on the platform of the environment.
 
 #include "common/IoThreadPool.h"
 #include "tests/support/TestRegistry.h"
@@ -9,16 +13,13 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #ifdef TAVRIN_TEST_GUI
-#include <QApplication>
-using TestApplication = QApplication;
-#ifdef TAVRIN_TEST_XVFB
 #include "tests/support/XvfbDisplay.h"
-#endif
-#else
-#include <QCoreApplication>
-using TestApplication = QCoreApplication;
+
+#include <QApplication>
 #endif
 
 namespace {
@@ -53,17 +54,24 @@ int main(int argc, char** argv)
         return 1;
     }
     isolateHome(home.path());
-#ifdef TAVRIN_TEST_XVFB
-    // The windows of this area are real X11 windows on a display of its own, so that clicks
+#ifdef TAVRIN_TEST_GUI
+    const QByteArray application = qgetenv("TAVRIN_TEST_APPLICATION");
+    // The windows of an Xvfb class are real X11 windows on a display of its own, so that clicks
     // sent to the display (xdotool) reach them as a user's would.
-    tavrin::test::XvfbDisplay display(QSize(1600, 1000));
-    if (!display.running()) {
-        std::fprintf(stderr, "Xvfb did not start: run scripts/install-deps\n");
-        return 1;
+    std::optional<tavrin::test::XvfbDisplay> display;
+    if (application == "xvfb") {
+        display.emplace(QSize(1600, 1000));
+        if (!display->running()) {
+            std::fprintf(stderr, "Xvfb did not start: run scripts/install-deps\n");
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "xcb");
     }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const std::unique_ptr<QCoreApplication> app = application == "core" ? std::make_unique<QCoreApplication>(argc, argv)
+                                                                        : std::make_unique<QApplication>(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
 #endif
-    TestApplication app(argc, argv);
 
     const char* only = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
     QStringList qtArgs{QString::fromUtf8(argv[0])};

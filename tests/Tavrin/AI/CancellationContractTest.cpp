@@ -11,8 +11,8 @@
 #include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

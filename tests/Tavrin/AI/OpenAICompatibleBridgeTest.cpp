@@ -2,7 +2,7 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "common/Cancelled.h"
 #include "common/Json.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/AI/EvaluationPrompts.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

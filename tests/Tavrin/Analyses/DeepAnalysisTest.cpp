@@ -1,5 +1,5 @@
-#include "AnalysisFixture.h"
-#include "StatusLog.h"
+#include "tests/support/analysis/AnalysisFixture.h"
+#include "tests/support/store/StatusLog.h"
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "tests/support/QtMessagesToLog.h"

@@ -1,6 +1,6 @@
-#include "AnalysisFixture.h"
-#include "ConcurrencyMeter.h"
-#include "StatusLog.h"
+#include "tests/support/analysis/AnalysisFixture.h"
+#include "tests/support/store/ConcurrencyMeter.h"
+#include "tests/support/store/StatusLog.h"
 
 #include "Tavrin/Analyses/DeepBatch.h"
 #include "Tavrin/Records/Report/ReEntryReport.h"

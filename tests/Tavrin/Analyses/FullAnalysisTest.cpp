@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "tests/support/TestRegistry.h"

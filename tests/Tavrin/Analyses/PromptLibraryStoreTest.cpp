@@ -1,7 +1,7 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include "XScreen.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QImage>
 #include <QJsonDocument>

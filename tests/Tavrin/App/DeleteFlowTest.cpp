@@ -7,7 +7,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include "XScreen.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

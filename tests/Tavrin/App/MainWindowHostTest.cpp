@@ -2,7 +2,7 @@
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include "XScreen.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QProcess>
 #include <QtTest>

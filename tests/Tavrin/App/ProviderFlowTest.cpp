@@ -2,14 +2,14 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/SecretServiceKeychain.h"
 #include "common/Json.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/BridgeFlowFixture.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include "XScreen.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

@@ -17,15 +17,15 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageView.h"
 #include "common/Json.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
 #include "tests/support/GitRepo.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 
-#include "ScreenChecks.h"
-#include "XScreen.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>

@@ -2,9 +2,9 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
 

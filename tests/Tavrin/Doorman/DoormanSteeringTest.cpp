@@ -1,6 +1,6 @@
-#include "StoreFixture.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/support/GitRepo.h"

@@ -1,5 +1,5 @@
 #include "Tavrin/Doorman/DoormanStore.h"
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "common/Defaults.h"

@@ -1,6 +1,6 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
-#include "StoreFixture.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
 #include "common/IoThreadPool.h"

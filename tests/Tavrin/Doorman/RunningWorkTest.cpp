@@ -1,5 +1,5 @@
-#include "StoreFixture.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "common/Cancelled.h"
 #include "tests/support/GitRepo.h"

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Lifecycle/ResonanceCache.h"
 #include "Tavrin/Lifecycle/ResonanceEngine.h"

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <vector>
 
 namespace tavrin::test {
 
@@ -107,3 +108,4 @@ inline QStringList names(const std::vector<SteeringItem>& rows)
 } // namespace tavrin::test
 
 Q_DECLARE_METATYPE(tavrin::SteeringItem)
+Q_DECLARE_METATYPE(std::vector<tavrin::SteeringItem>)

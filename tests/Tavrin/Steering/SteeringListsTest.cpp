@@ -12,8 +12,6 @@ using Verdict = PortfolioDecision::Verdict;
 using Hint = std::optional<SidebarHint>;
 using Rows = std::vector<SteeringItem>;
 
-Q_DECLARE_METATYPE(Rows)
-
 namespace {
 
 // Noon local time, after the fixture rows' due review dates.

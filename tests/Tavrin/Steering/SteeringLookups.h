@@ -3,7 +3,7 @@
 // Finding a project's steering row by name, and the decision its record holds on disk.
 
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 namespace tavrin::test {
 

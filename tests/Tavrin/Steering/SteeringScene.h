@@ -7,7 +7,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 

@@ -2,9 +2,9 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Usage/ClaudeActivity.h"
 #include "tests/Tavrin/Steering/SteeringLookups.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutHooks.h"

@@ -1,4 +1,5 @@
-#include "StoreFixture.h"
+#include "tests/support/CalloutMetaTypes.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/CalloutEnrichment.h"
@@ -14,7 +15,6 @@ using namespace tavrin;
 using test::FakeAIProvider;
 
 Q_DECLARE_METATYPE(std::optional<Find::Assignment>)
-Q_DECLARE_METATYPE(std::optional<ZurufType>)
 using test::StoreFixture;
 
 namespace {

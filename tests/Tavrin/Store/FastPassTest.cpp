@@ -1,6 +1,6 @@
-#include "ConcurrencyMeter.h"
-#include "StatusLog.h"
-#include "StoreFixture.h"
+#include "tests/support/store/ConcurrencyMeter.h"
+#include "tests/support/store/StatusLog.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Json.h"

@@ -1,5 +1,5 @@
-#include "FakeNotificationCenter.h"
-#include "StoreFixture.h"
+#include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/ScanStore.h"

@@ -1,8 +1,8 @@
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "common/Locations.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
 

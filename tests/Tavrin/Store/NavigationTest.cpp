@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/MainList.h"
 #include "Tavrin/Store/MainTableRequest.h"

@@ -1,5 +1,5 @@
 #include "Tavrin/Store/ProjectOrderings.h"
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/PriorityList.h"
 #include "tests/support/TestRegistry.h"

@@ -1,5 +1,5 @@
-#include "StatusLog.h"
-#include "StoreFixture.h"
+#include "tests/support/store/StatusLog.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/AI/ACPBridge.h"
 #include "Tavrin/AI/ClaudeBridge.h"

@@ -1,5 +1,5 @@
-#include "StatusLog.h"
-#include "StoreFixture.h"
+#include "tests/support/store/StatusLog.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/SearchStore.h"
 #include "tests/support/FakeAIProvider.h"

@@ -1,5 +1,5 @@
-#include "ConcurrencyMeter.h"
-#include "StoreFixture.h"
+#include "tests/support/store/ConcurrencyMeter.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Store/ScanStore.h"
 #include "common/Json.h"

@@ -53,11 +53,6 @@ Find fullFind()
     return find;
 }
 
-QString upper(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 } // namespace
 
 class FindStoreTest : public QObject {
@@ -81,7 +76,7 @@ private Q_SLOTS:
         find.embedding = std::vector<float>{};
         QVERIFY(store.insert(find));
         test::RawDatabase raw(path);
-        QCOMPARE(raw.value("SELECT id FROM finds;"), upper(find.id));
+        QCOMPARE(raw.value("SELECT id FROM finds;"), test::storedId(find.id));
         QCOMPARE(raw.value("SELECT related IS NULL FROM finds;"), QStringLiteral("1"));
         QCOMPARE(raw.value("SELECT typeof(embedding) || length(embedding) FROM finds;"), QStringLiteral("blob0"));
         const Find read = store.all().front();

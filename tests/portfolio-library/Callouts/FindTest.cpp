@@ -1,12 +1,11 @@
 #include "portfolio-library/Callouts/Find.h"
+#include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
 
 namespace {
 

@@ -5,11 +5,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 namespace tavrin::test {
+
+// An id as the callout file stores it: upper case, without braces.
+inline QString storedId(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
 
 class RawDatabase {
 public:

@@ -3,7 +3,7 @@
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/MemoryKeychain.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"

@@ -2,10 +2,10 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/Views/PairCard.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QMessageBox>
 #include <QPushButton>

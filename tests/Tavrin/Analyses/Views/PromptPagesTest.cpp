@@ -5,10 +5,10 @@
 #include "Tavrin/Analyses/Views/PromptsList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

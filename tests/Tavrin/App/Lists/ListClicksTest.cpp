@@ -10,12 +10,12 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -25,7 +25,7 @@ using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
-struct Project {
+struct SteeredProject {
     QString name;
     std::optional<Verdict> verdict;
     int reviewInDays = 0; // parks only: negative is due
@@ -33,28 +33,28 @@ struct Project {
 
 // Every steering list gets rows: two continuing (over a limit of one), a due and a resting
 // park, two stopped, and enough undecided ones to scroll the list of all projects.
-std::vector<Project> portfolio()
+std::vector<SteeredProject> steeredPortfolio()
 {
-    std::vector<Project> projects{{u"atlas"_qs, Verdict::Weiter},
-                                  {u"beacon"_qs, Verdict::Weiter},
-                                  {u"cinder-parked"_qs, Verdict::Park, -10},
-                                  {u"dune-resting"_qs, Verdict::Park, 60},
-                                  {u"ember-stopped"_qs, Verdict::Stopp},
-                                  {u"fjord-stopped"_qs, Verdict::Stopp},
-                                  {u"harbour-signal-dashboard"_qs, std::nullopt}};
+    std::vector<SteeredProject> projects{{u"atlas"_qs, Verdict::Weiter},
+                                         {u"beacon"_qs, Verdict::Weiter},
+                                         {u"cinder-parked"_qs, Verdict::Park, -10},
+                                         {u"dune-resting"_qs, Verdict::Park, 60},
+                                         {u"ember-stopped"_qs, Verdict::Stopp},
+                                         {u"fjord-stopped"_qs, Verdict::Stopp},
+                                         {u"harbour-signal-dashboard"_qs, std::nullopt}};
     for (int at = 0; at < 24; ++at)
         projects.push_back({u"kestrel-%1"_qs.arg(at, 2, 10, QChar(u'0')), std::nullopt});
     return projects;
 }
 
 // Real repositories with their records, in a watch folder the configuration names.
-void writePortfolio()
+void writeSteeredPortfolio()
 {
     const QString folder = test::homeDir() + u"/dev"_qs;
     DecisionLedgerStore ledger(test::homeDir() + u"/fixture-ledger.json"_qs);
     const ProjectScanner scanner(ledger);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const Project& project : portfolio()) {
+    for (const SteeredProject& project : steeredPortfolio()) {
         const test::GitRepo repo(folder + u'/' + project.name);
         repo.commit(u"README.md"_qs, "# " + project.name.toUtf8() + '\n', u"Start"_qs);
         WibbeltData record = ProjectScanner::newRecord(repo.path());
@@ -96,10 +96,10 @@ private Q_SLOTS:
     {
         test::PrivateSessionBus::start();
         test::hideTools();
-        writePortfolio();
+        writeSteeredPortfolio();
         m_app = std::make_unique<WibbeltApp>();
         QTRY_VERIFY_WITH_TIMEOUT(m_app->isStoreStarted(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(steering().steeringItems().size(), portfolio().size(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(steering().steeringItems().size(), steeredPortfolio().size(), 20000);
         PromptLibraryStore& prompts = m_app->store().slice<PromptLibraryStore>();
         for (const char* name : {"review", "waterfall"})
             QVERIFY(!QCoro::waitFor(prompts.savePrompt(

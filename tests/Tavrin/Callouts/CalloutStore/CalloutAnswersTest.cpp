@@ -3,10 +3,11 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QtTest>
@@ -14,8 +15,6 @@
 using namespace tavrin;
 using test::FakeAIProvider;
 using test::StoreFixture;
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
 
 namespace {
 

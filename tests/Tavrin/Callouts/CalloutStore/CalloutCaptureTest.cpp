@@ -4,9 +4,9 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QtTest>

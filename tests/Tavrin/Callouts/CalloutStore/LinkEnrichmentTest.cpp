@@ -3,10 +3,10 @@
 #include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "Tavrin/Callouts/VoiceMemoFolder.h"
 #include "Tavrin/Callouts/WatchVoiceMemos.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

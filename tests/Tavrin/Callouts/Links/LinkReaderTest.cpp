@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>

@@ -1,11 +1,10 @@
 #include "Tavrin/Callouts/CalloutLists.h"
+#include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Tavrin/Callouts/VoiceMemo.h"
 #include "Tavrin/Callouts/VoiceMemoErrors.h"
 #include "common/ToolLocator.h"
-#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

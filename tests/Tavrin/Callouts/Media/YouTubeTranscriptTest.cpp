@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/YouTubeTranscript.h"
-#include "tests/Tavrin/Callouts/Media/MediaMetaTypes.h"
 #include "tests/support/FakeTool.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

@@ -7,10 +7,10 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

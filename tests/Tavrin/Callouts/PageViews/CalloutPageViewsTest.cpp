@@ -15,10 +15,10 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QFile>

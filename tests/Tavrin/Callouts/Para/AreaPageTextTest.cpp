@@ -1,12 +1,11 @@
 #include "Tavrin/Callouts/AreaPageText.h"
 #include "Tavrin/Callouts/VocabPageText.h"
+#include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
 
 using namespace tavrin;
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
 
 namespace {
 

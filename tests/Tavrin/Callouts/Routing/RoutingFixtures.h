@@ -4,6 +4,7 @@
 
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
+#include "tests/support/CalloutMetaTypes.h"
 
 #include <QMetaType>
 #include <QString>
@@ -31,5 +32,3 @@ inline Find textCallout(const QString& raw)
 }
 
 } // namespace tavrin::test
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)

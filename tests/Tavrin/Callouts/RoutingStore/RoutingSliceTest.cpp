@@ -2,10 +2,10 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

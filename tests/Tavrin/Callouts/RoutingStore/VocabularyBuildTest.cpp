@@ -1,11 +1,11 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QJsonArray>

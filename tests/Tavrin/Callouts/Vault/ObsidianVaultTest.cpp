@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/ObsidianVault.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -10,8 +11,6 @@
 
 using namespace tavrin;
 using ObsidianVault::Note;
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

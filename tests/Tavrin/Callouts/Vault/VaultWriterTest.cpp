@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/VaultWriter.h"
+#include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>
@@ -6,8 +7,6 @@
 using namespace tavrin;
 using VaultWriter::Stand;
 using VaultWriter::ZurufNote;
-
-Q_DECLARE_METATYPE(std::optional<tavrin::ZurufType>)
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "Tavrin/Callouts/LinkText.h"
 #include "Tavrin/Callouts/VaultExportRecord.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -14,8 +14,8 @@
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "common/Defaults.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/DoormanRow.h"
 #include "Tavrin/Doorman/Views/FunnelBarView.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "tests/support/FindButton.h"
 #include "tests/support/Screenshot.h"

@@ -9,7 +9,6 @@ using test::Row;
 using Verdict = PortfolioDecision::Verdict;
 using Confidence = SteeringEngine::Confidence;
 
-Q_DECLARE_METATYPE(std::vector<tavrin::SteeringItem>)
 Q_DECLARE_METATYPE(std::optional<tavrin::MainTableRequest>)
 
 namespace {

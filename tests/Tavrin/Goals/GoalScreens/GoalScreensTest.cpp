@@ -14,11 +14,11 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>

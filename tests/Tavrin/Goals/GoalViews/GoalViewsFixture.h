@@ -6,7 +6,7 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "tests/Tavrin/Goals/Goals/FixedDayWatch.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -10,12 +10,12 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>

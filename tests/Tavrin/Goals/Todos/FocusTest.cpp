@@ -4,8 +4,8 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -5,10 +5,10 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
-#include "tests/Tavrin/Store/FakeNotificationCenter.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

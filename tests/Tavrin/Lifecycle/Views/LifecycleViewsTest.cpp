@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/GemBadge.h"

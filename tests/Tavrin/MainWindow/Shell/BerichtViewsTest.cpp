@@ -1,4 +1,3 @@
-#include "ShellFixture.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/MainWindow/Views/BerichtList.h"
@@ -8,6 +7,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/PlatformText.h"

@@ -3,8 +3,8 @@
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QLabel>
 #include <QPointer>

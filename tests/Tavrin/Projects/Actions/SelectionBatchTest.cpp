@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include "Tavrin/Projects/RowActions.h"
 #include "Tavrin/Projects/RowPayload.h"

@@ -2,10 +2,10 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/LandingCheck.h"
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

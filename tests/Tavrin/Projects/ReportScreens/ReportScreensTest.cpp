@@ -6,12 +6,12 @@
 #include "Tavrin/Projects/Views/ProjectReportPage.h"
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QDir>
 #include <QScrollArea>

@@ -6,7 +6,7 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 

@@ -23,9 +23,9 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "tests/Tavrin/Projects/Report/CockpitReport.h"
 #include "tests/Tavrin/Projects/ReportViews/ReportStore.h"
-#include "tests/Tavrin/Store/StatusLog.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StatusLog.h"
 
 #include <QDialog>
 #include <QFile>

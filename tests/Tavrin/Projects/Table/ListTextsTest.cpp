@@ -6,7 +6,7 @@
 
 using namespace tavrin;
 using namespace tavrin::test;
-using Kind = ListTexts::EmptyState::Kind;
+using EmptyKind = ListTexts::EmptyState::Kind;
 
 class ListTextsTest : public QObject {
     Q_OBJECT
@@ -100,20 +100,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("askable");
         const int none = int(SteeringFilter::None);
         QTest::newRow("a search wins even without a watch folder")
-            << "shop" << none << int(SourceFilter::Local) << false << false << int(Kind::Search) << "Nothing for “shop”"
-            << true;
+            << "shop" << none << int(SourceFilter::Local) << false << false << int(EmptyKind::Search)
+            << "Nothing for “shop”" << true;
         QTest::newRow("the AI found nothing either: no second call")
-            << "shop" << none << int(SourceFilter::Local) << true << true << int(Kind::Search) << "Nothing for “shop”"
-            << false;
+            << "shop" << none << int(SourceFilter::Local) << true << true << int(EmptyKind::Search)
+            << "Nothing for “shop”" << false;
         QTest::newRow("no watch folder") << "" << none << int(SourceFilter::Local) << false << false
-                                         << int(Kind::ChooseFolder) << "" << false;
-        QTest::newRow("GitHub only without repositories") << "" << none << int(SourceFilter::Github) << true << false
-                                                          << int(Kind::GitHubOnly) << "No GitHub-only repos" << false;
+                                         << int(EmptyKind::ChooseFolder) << "" << false;
+        QTest::newRow("GitHub only without repositories")
+            << "" << none << int(SourceFilter::Github) << true << false << int(EmptyKind::GitHubOnly)
+            << "No GitHub-only repos" << false;
         QTest::newRow("GitHub only in a slice names the slice")
-            << "" << int(SteeringFilter::Klar) << int(SourceFilter::Github) << true << false << int(Kind::Slice)
+            << "" << int(SteeringFilter::Klar) << int(SourceFilter::Github) << true << false << int(EmptyKind::Slice)
             << "Nothing clear left" << false;
         QTest::newRow("archive slice") << "" << int(SteeringFilter::Archivieren) << int(SourceFilter::Local) << true
-                                       << false << int(Kind::Slice) << "Nothing to archive" << false;
+                                       << false << int(EmptyKind::Slice) << "Nothing to archive" << false;
     }
 
     void emptyState()

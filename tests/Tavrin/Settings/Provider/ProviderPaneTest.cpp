@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"

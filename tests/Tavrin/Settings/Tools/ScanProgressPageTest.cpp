@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"

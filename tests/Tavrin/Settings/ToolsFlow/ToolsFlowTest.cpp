@@ -1,7 +1,7 @@
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QProcess>
 #include <QRegularExpression>

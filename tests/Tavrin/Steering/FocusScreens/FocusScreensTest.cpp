@@ -8,10 +8,10 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "common/Defaults.h"
-#include "tests/Tavrin/App/XScreen.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QToolTip>
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QLabel>
 #include <QPushButton>

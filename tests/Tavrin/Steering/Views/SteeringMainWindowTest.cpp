@@ -11,8 +11,8 @@
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "common/Defaults.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -3,12 +3,12 @@
 #include "Tavrin/AI/ClaudeLimitProbe.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeTool.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

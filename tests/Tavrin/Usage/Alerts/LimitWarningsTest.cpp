@@ -4,13 +4,13 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/LimitAlerts.h"
 #include "tests/Tavrin/Platform/NotificationStandIn.h"
-#include "tests/Tavrin/Store/FakeNotificationCenter.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "Tavrin/Usage/LimitWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>

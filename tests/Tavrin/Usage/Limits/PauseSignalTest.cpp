@@ -1,6 +1,7 @@
 #include "Tavrin/Usage/PauseSignal.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

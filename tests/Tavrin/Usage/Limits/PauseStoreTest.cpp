@@ -4,11 +4,11 @@
 #include "common/Dates.h"
 #include "common/Formatters.h"
 #include "common/Locations.h"
-#include "tests/Tavrin/Store/FakeNotificationCenter.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeNotificationCenter.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QtTest>
 

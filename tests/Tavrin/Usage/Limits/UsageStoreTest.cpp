@@ -1,7 +1,7 @@
 #include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Store/StoreAspect.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>

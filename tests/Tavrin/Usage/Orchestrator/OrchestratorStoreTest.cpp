@@ -2,8 +2,8 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QJsonArray>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/App/XScreen.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QDirIterator>
 #include <QJsonArray>

@@ -5,9 +5,9 @@
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -2,9 +2,9 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorStore.h"
 #include "Tavrin/Orchestrator/Views/OrchestratorViews.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

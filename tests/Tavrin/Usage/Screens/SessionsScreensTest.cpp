@@ -12,13 +12,13 @@
 #include "Tavrin/Usage/Views/SessionsList.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/App/ScreenChecks.h"
-#include "tests/Tavrin/App/XScreen.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -2,10 +2,10 @@
 #include "Tavrin/Usage/TokenHistoryBuilder.h"
 #include "Tavrin/Usage/TokenRefresh.h"
 #include "common/Dates.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/Tavrin/Usage/Tokens/TranscriptFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
 #include <QScopeGuard>

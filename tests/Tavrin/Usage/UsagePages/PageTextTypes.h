@@ -4,6 +4,7 @@
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/Usage/LineText.h"
+#include "Tavrin/Usage/TokenSummary.h"
 
 #include <QMetaType>
 
@@ -14,3 +15,4 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<tavrin::LineText>)
 Q_DECLARE_METATYPE(std::vector<tavrin::LineText>)
 Q_DECLARE_METATYPE(std::optional<tavrin::ClaudeUsage::Limits>)
+Q_DECLARE_METATYPE(std::optional<tavrin::ClaudeUsage::Summary>)

@@ -35,7 +35,6 @@ using PeriodValue = std::optional<PeriodSummary>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(TokenSummaryValue)
 Q_DECLARE_METATYPE(PeriodValue)
 
 class TokenPageTextTest : public QObject {

@@ -1,11 +1,12 @@
 #include "Tavrin/Usage/Views/MachineList.h"
+#include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "Tavrin/Usage/UsageStore.h"
 #include "Tavrin/Usage/Views/MachineListRows.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
-#include "Tavrin/Usage/UsageStore.h"
-#include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "common/Formatters.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
+#include "tests/Tavrin/Usage/UsagePages/PageTextTypes.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QtTest>
 
@@ -35,9 +36,6 @@ QStringList described(const std::vector<ListRow>& rows)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<ClaudeUsage::Limits>)
-Q_DECLARE_METATYPE(std::optional<ClaudeUsage::Summary>)
 
 // The This Computer list's lines of the agents' usage, and the list as the window shows it.
 class MachineListTest final : public QObject {

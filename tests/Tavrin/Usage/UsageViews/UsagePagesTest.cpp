@@ -15,11 +15,11 @@
 #include "Tavrin/Usage/Views/ProjectTokenRow.h"
 #include "Tavrin/Usage/Views/ResetsSection.h"
 #include "Tavrin/Usage/Views/UsageViews.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/Limits/LimitFiles.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>

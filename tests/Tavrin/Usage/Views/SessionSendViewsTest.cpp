@@ -7,10 +7,10 @@
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
 #include "tests/Tavrin/AI/AgentFixtures.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/Sessions/PeekLines.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

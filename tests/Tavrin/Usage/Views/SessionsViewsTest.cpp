@@ -2,9 +2,9 @@
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsListRows.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QTimeZone>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageViews.h"
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

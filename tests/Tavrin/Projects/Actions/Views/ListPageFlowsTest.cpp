@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include "Tavrin/Lifecycle/GitHubInventory.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 #include "tests/support/TestEnv.h"

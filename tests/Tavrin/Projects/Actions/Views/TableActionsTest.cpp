@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Projects/RowActions.h"
 #include "Tavrin/Projects/RowPayload.h"

@@ -11,10 +11,10 @@
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "tests/Tavrin/MainWindow/Shell/ShellFixture.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/Tavrin/Projects/Page/PageFixtures.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include <QDir>
 

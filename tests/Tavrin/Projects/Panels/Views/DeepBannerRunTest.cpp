@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include "Tavrin/AI/ClaudeBridge.h"
 #include "Tavrin/Projects/DeepAnalysisTexts.h"

@@ -8,9 +8,9 @@
 #include "Tavrin/Projects/Views/ProjectTableView.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "tests/Tavrin/Steering/SteeringScene.h"
-#include "tests/Tavrin/Store/StoreFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "XScreen.h"
+#include "tests/support/screen/XScreen.h"
 
 #include "tests/support/HelperServer.h"
 #include "tests/support/TestEnv.h"

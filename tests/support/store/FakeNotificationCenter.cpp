@@ -1,4 +1,4 @@
-#include "FakeNotificationCenter.h"
+#include "tests/support/store/FakeNotificationCenter.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "AnalysisFixture.h"
+#include "tests/support/analysis/AnalysisFixture.h"
 
 #include "common/WibbeltLogger.h"
 #include "tests/support/TestEnv.h"

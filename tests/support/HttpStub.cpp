@@ -1,4 +1,4 @@
-#include "tests/Tavrin/AI/support/HttpStub.h"
+#include "tests/support/HttpStub.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

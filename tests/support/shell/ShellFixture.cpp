@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/support/shell/ShellFixture.h"
 
 #include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"

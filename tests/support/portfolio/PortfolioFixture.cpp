@@ -1,4 +1,4 @@
-#include "tests/portfolio-library/PortfolioFixture.h"
+#include "tests/support/portfolio/PortfolioFixture.h"
 
 #include "common/Json.h"
 #include "tests/support/GitRepo.h"

@@ -1,4 +1,4 @@
-#include "StatusLog.h"
+#include "tests/support/store/StatusLog.h"
 
 namespace tavrin::test {
 

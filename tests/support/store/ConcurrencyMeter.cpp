@@ -1,4 +1,4 @@
-#include "ConcurrencyMeter.h"
+#include "tests/support/store/ConcurrencyMeter.h"
 
 #include "Tavrin/Records/Report/Capability.h"
 #include "Tavrin/Records/Report/DemandVerdict.h"

@@ -1,4 +1,4 @@
-#include "ScreenChecks.h"
+#include "tests/support/screen/ScreenChecks.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"

@@ -3,7 +3,7 @@
 // A store with the analyses attached, real repositories "p00", "p01", … in a watch folder and
 // the fake AI back end installed, with helpers to wait for the analyses and read what they left.
 
-#include "StoreFixture.h"
+#include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "tests/support/FakeAIProvider.h"
