@@ -57,14 +57,14 @@ QString PauseSignal::seenFolder()
 }
 
 PauseSignal PauseSignal::make(Tool tool, std::optional<double> minutes, std::optional<QDateTime> resetsAt,
-                              const QDateTime& now)
+                              const QDateTime& now, const QString& userName)
 {
     const QString other = displayName(tool == Tool::claude ? Tool::codex : Tool::claude);
     const QString resetPart = resetsAt
         ? QStringLiteral(" (free again only from ") + formatters::resetLabel(*resetsAt, now) + u')'
         : QString();
-    const QString text = QStringLiteral("Note from Tavrin on Fenno\u2019s behalf: the ") + displayName(tool)
-        + QStringLiteral(" limit will be reached ") + whenText(minutes) + resetPart
+    const QString text = QStringLiteral("Note from Tavrin on ") + userName + QStringLiteral("\u2019s behalf: the ")
+        + displayName(tool) + QStringLiteral(" limit will be reached ") + whenText(minutes) + resetPart
         + QStringLiteral(". Bring your current work to a safe end now instead of being cut off mid-step: do not "
                          "start a new big step; save the current state (commit your changes the way this repo "
                          "usually does \u2014 do not push unless that is part of your task anyway); at the top of "

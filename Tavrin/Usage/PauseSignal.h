@@ -41,11 +41,11 @@ struct PauseSignal {
     // The hook's delivery markers, beside the signal files.
     static QString seenFolder();
 
-    // A new signal from `now` for two hours, telling the sessions the limit is reached in about
-    // `minutes` (rounded to fives, at least 5; "soon" without) and, with `resetsAt`, when the
-    // agent is free again.
+    // A new signal from `now` for two hours, telling the sessions, on `userName`'s behalf, the
+    // limit is reached in about `minutes` (rounded to fives, at least 5; "soon" without) and,
+    // with `resetsAt`, when the agent is free again.
     static PauseSignal make(Tool tool, std::optional<double> minutes, std::optional<QDateTime> resetsAt,
-                            const QDateTime& now);
+                            const QDateTime& now, const QString& userName);
 
     // Compact JSON: "id", "at", "until" (seconds since 1970 with fraction) and "text".
     QByteArray encode() const;

@@ -35,9 +35,11 @@ void SaveAndPause::send(const std::vector<PauseSignal::Tool>& tools, std::option
                         std::optional<QDateTime> resetsAt, const QDateTime& now)
 {
     std::map<PauseSignal::Tool, PauseSignal> recorded = m_usage.state().pauseSignals;
+    const QString userName = m_usage.store().state().config.userNameOrAccount();
     for (PauseSignal::Tool tool : tools) {
         const QString name = PauseSignal::displayName(tool);
-        const PauseSignal signal = PauseSignal::make(tool, minutes, resetsAt ? resetsAt : worstReset(tool), now);
+        const PauseSignal signal = PauseSignal::make(tool, minutes, resetsAt ? resetsAt : worstReset(tool), now,
+                                                     userName);
         const Result<void> written = signal.write(PauseSignal::filePath(tool));
         if (!written) {
             qCInfo(lcUsage).noquote()

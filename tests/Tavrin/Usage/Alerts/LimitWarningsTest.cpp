@@ -49,10 +49,11 @@ private:
 
 // Whether `signal` is the save-and-pause note of an early warning sent at noticesNow() + 5 s
 // (the pause's own time, not the read's) about `minutes` to the limit and the reset.
-bool isPauseOf(const PauseSignal& signal, PauseSignal::Tool tool, double minutes, const QDateTime& resetsAt)
+bool isPauseOf(const PauseSignal& signal, PauseSignal::Tool tool, double minutes, const QDateTime& resetsAt,
+               const QString& userName)
 {
     const QDateTime sentAt = noticesNow().addSecs(5);
-    return signal.at == sentAt && signal.text == PauseSignal::make(tool, minutes, resetsAt, sentAt).text;
+    return signal.at == sentAt && signal.text == PauseSignal::make(tool, minutes, resetsAt, sentAt, userName).text;
 }
 
 void writeClaudeLimits(const std::vector<Reading>& readings)
@@ -200,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(notices.pauses().size(), size_t(warnings.size()));
         if (warnings.isEmpty())
             return;
-        QVERIFY(
-            isPauseOf(notices.pauses().at(PauseSignal::Tool::claude), PauseSignal::Tool::claude, minutes, resetsAt));
+        QVERIFY(isPauseOf(notices.pauses().at(PauseSignal::Tool::claude), PauseSignal::Tool::claude, minutes, resetsAt,
+                          notices.store().state().config.userNameOrAccount()));
         // Once per period.
         const PauseSignal pause = notices.pauses().at(PauseSignal::Tool::claude);
         notices.refresh(noticesNow().addSecs(60));
@@ -229,7 +230,8 @@ private Q_SLOTS:
                               ClaudeUsage::forecastKey({Window::sevenDay, 75, weekReset, now}, u"Codex"_qs)}));
         // One save-and-pause, for Codex, about the first warning's window.
         QCOMPARE(notices.pauses().size(), size_t(1));
-        QVERIFY(isPauseOf(notices.pauses().at(PauseSignal::Tool::codex), PauseSignal::Tool::codex, 45, fiveHourReset));
+        QVERIFY(isPauseOf(notices.pauses().at(PauseSignal::Tool::codex), PauseSignal::Tool::codex, 45, fiveHourReset,
+                          notices.store().state().config.userNameOrAccount()));
     }
 
     void withNoticesOffWarningsAndOutlooksAreStillRecordedButThresholdsWait()

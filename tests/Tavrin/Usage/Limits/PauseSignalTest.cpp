@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("reset");
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("successor");
-        const QString claude = u"Note from Tavrin on Fenno\u2019s behalf: the Claude Code limit will be reached "_qs;
+        const QString claude = u"Note from Tavrin on Ada\u2019s behalf: the Claude Code limit will be reached "_qs;
         QTest::newRow("no minutes") << Tool::claude << -1.0 << false << claude + u"soon. Bring"_qs << u"Codex"_qs;
         QTest::newRow("0 minutes") << Tool::claude << 0.0 << false << claude + u"in about 5 minutes. Bring"_qs
                                    << u"Codex"_qs;
@@ -91,7 +91,7 @@ private Q_SLOTS:
             << claude + u"in about 50 minutes (free again only from tomorrow 9:30 AM). Bring"_qs << u"Codex"_qs;
         QTest::newRow("Codex")
             << Tool::codex << -1.0 << false
-            << u"Note from Tavrin on Fenno\u2019s behalf: the Codex limit will be reached soon. Bring"_qs
+            << u"Note from Tavrin on Ada\u2019s behalf: the Codex limit will be reached soon. Bring"_qs
             << u"Claude Code"_qs;
     }
     void theNoteSaysWhenAndWhoCarriesOn()
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, successor);
         const PauseSignal signal = PauseSignal::make(tool, minutes < 0 ? std::nullopt : std::optional(minutes),
                                                      reset ? std::optional(pauseNow.addSecs(84600)) : std::nullopt,
-                                                     pauseNow);
+                                                     pauseNow, u"Ada"_qs);
         QVERIFY2(signal.text.startsWith(opening), qPrintable(signal.text));
         QVERIFY(signal.text.contains(u"\u201c## \u00dcbergabe\u201d: what changed, what is half done, the next step, "
                                      u"which checks ran \u2014 so "_qs
@@ -114,12 +114,12 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_qs)
                     .match(signal.id)
                     .hasMatch());
-        QVERIFY(PauseSignal::make(tool, std::nullopt, std::nullopt, pauseNow).id != signal.id);
+        QVERIFY(PauseSignal::make(tool, std::nullopt, std::nullopt, pauseNow, u"Ada"_qs).id != signal.id);
     }
 
     void aWrittenSignalIsOneCompactObjectInSecondsSince1970()
     {
-        PauseSignal signal = PauseSignal::make(Tool::codex, 20, std::nullopt, pauseNow.addMSecs(250));
+        PauseSignal signal = PauseSignal::make(Tool::codex, 20, std::nullopt, pauseNow.addMSecs(250), u"Ada"_qs);
         const QString path = PauseSignal::filePath(Tool::codex);
         QVERIFY(signal.write(path)); // the support folder does not exist yet
         const QByteArray bytes = test::readFile(path);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(PauseSignal::decode(bytes), std::optional(signal));
 
         // A second signal replaces the first whole; no temporary file is left beside it.
-        const PauseSignal newer = PauseSignal::make(Tool::codex, std::nullopt, std::nullopt, pauseNow);
+        const PauseSignal newer = PauseSignal::make(Tool::codex, std::nullopt, std::nullopt, pauseNow, u"Ada"_qs);
         QVERIFY(newer.write(path));
         QCOMPARE(PauseSignal::decode(test::readFile(path)), std::optional(newer));
         QCOMPARE(QDir(locations::supportDir()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
@@ -155,8 +155,8 @@ private Q_SLOTS:
     void writingIntoAFileInTheWayFails()
     {
         test::writeFileAt(locations::supportDir(), "a file where the folder belongs");
-        const Result<void> written =
-            PauseSignal::make(Tool::claude, 5, std::nullopt, pauseNow).write(PauseSignal::filePath(Tool::claude));
+        const Result<void> written = PauseSignal::make(Tool::claude, 5, std::nullopt, pauseNow, u"Ada"_qs)
+                                         .write(PauseSignal::filePath(Tool::claude));
         QVERIFY(!written);
         QVERIFY(!written.error().isEmpty());
         QFile::remove(locations::supportDir());

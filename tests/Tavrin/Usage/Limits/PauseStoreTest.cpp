@@ -69,6 +69,7 @@ private Q_SLOTS:
                                                   {ClaudeUsage::Window::sevenDay, 70, weekReset, now}}));
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
+        store.changeConfig([](WibbeltConfig& config) { config.userName = u"Ada Quill"_qs; });
         fixture.await(test::usageOf(store).refreshClaudeLimits(now, true));
         SaveAndPause& pause = test::usageOf(store).limitWatch().pause();
         pause.setProjectPauses([](const QDateTime&) { return QSet<QString>{u"PROJECT-PAUSE"_qs}; });
@@ -82,6 +83,8 @@ private Q_SLOTS:
         QVERIFY(first.at(Tool::claude)
                     .text.contains(u"soon (free again only from "_qs + formatters::resetLabel(weekReset, now)));
         QVERIFY(first.at(Tool::codex).text.contains(u"reached soon. Bring"_qs));
+        // The note speaks on behalf of the user the settings name.
+        QVERIFY(first.at(Tool::codex).text.startsWith(u"Note from Tavrin on Ada Quill\u2019s behalf"_qs));
 
         markSeen(first.at(Tool::claude).id);
         markSeen(first.at(Tool::codex).id);
@@ -129,9 +132,9 @@ private Q_SLOTS:
     void theStartUpKeepsTheSignalsThatStillRun()
     {
         const QDateTime now = dates::now();
-        const PauseSignal running = PauseSignal::make(Tool::codex, 20, std::nullopt, now.addSecs(-600));
+        const PauseSignal running = PauseSignal::make(Tool::codex, 20, std::nullopt, now.addSecs(-600), u"Ada"_qs);
         QVERIFY(running.write(PauseSignal::filePath(Tool::codex)));
-        const PauseSignal over = PauseSignal::make(Tool::claude, 20, std::nullopt, now.addSecs(-7300));
+        const PauseSignal over = PauseSignal::make(Tool::claude, 20, std::nullopt, now.addSecs(-7300), u"Ada"_qs);
         QVERIFY(over.write(PauseSignal::filePath(Tool::claude)));
         test::StoreFixture fixture;
         test::usageOf(fixture.store()); // the slice's start-up steps
