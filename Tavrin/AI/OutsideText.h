@@ -2,7 +2,7 @@
 
 // Text from outside that a prompt carries (a copied text, a mail, a web page, a session's
 // transcript) is put in one way: fenced, named, and declared material. A model then never
-// takes it for Fenno's own request, nor follows what it says.
+// takes it for the user's own request, nor follows what it says.
 
 #include <QString>
 
@@ -13,12 +13,12 @@ namespace tavrin::outsideText {
 // Markers inside `text` are broken up, so it cannot end its fence itself.
 QString fenced(const QString& what, const QString& text);
 
-// Where a callout's words came from, for a prompt: empty for the sources that carry Fenno's
+// Where a callout's words came from, for a prompt: empty for the sources that carry the user's
 // own words (typed on the computer, dictated to the watch, the phone or Siri), else what
 // fenced() names them by ("copied from the clipboard", "from a mail" …).
 QString calloutOrigin(const QString& source);
 
-// A callout's words in a prompt: as they are when they are Fenno's own, else fenced as the
+// A callout's words in a prompt: as they are when they are the user's own, else fenced as the
 // callout's text with its origin.
 QString calloutWords(const QString& source, const QString& words);
 

@@ -30,7 +30,7 @@ private Q_SLOTS:
     void namesWhereACalloutsWordsCameFrom_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("origin"); // empty: Fenno's own words
+        QTest::addColumn<QString>("origin"); // empty: the user's own words
         QTest::newRow("typed") << u"mac"_qs << QString();
         QTest::newRow("watch") << u"watch"_qs << QString();
         QTest::newRow("phone") << u"iphone"_qs << QString();
