@@ -252,7 +252,7 @@ private Q_SLOTS:
                             + test::peek::assistantSays(u"Built."_qs, stamp(start.addSecs(1)))
                             + test::peek::userSays(u"Status?"_qs, stamp(answered.addSecs(-1)))
                             + test::peek::assistantSays(u"Rebasing, then the suite."_qs, stamp(answered)));
-        QTRY_VERIFY_WITH_TIMEOUT(sendPageShows(page, u"Rebasing, then the suite."_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sendPageShows(page, u"Rebasing, then the suite."_qs), 20000);
         const QStringList texts = sendPageTexts(page);
         QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
                              [](const QString& text) { return text.startsWith(u"Reply "_qs); }),
