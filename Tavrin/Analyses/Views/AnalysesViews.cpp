@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 
+#include "Tavrin/Analyses/AnalysisActions.h"
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/Views/CalibrationView.h"
@@ -39,10 +40,8 @@ void registerAnalysesViews(MainRegistry& registry)
                       .toolsMenu = true,
                       .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
 
-    registry.addSnapshotKeys(
-        [&store](QMap<QString, QString>& snapshot, const QDateTime&) { PromptActions::writeKeys(snapshot, store); });
-    for (auto& [name, action] : PromptActions::all(store))
-        registry.addAction(name, std::move(action));
+    registry.addBridge(promptActions);
+    registry.addBridge(analysisActions);
 }
 
 } // namespace tavrin

@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -47,6 +48,7 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
     registry.addAction(QStringLiteral("trashSheet"),
                        BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
+    registry.addBridge(lifecycleActions);
 }
 
 std::function<void()> refreshStaleInventory(WibbeltStore& store)

@@ -1,6 +1,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
@@ -15,6 +16,7 @@ void registerProjectsViews(MainRegistry& registry)
     registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
     registerNoticeOpeners(registry);
+    registry.addBridge(costActions);
 }
 
 } // namespace tavrin
