@@ -34,6 +34,11 @@ ActionResult openTrashSheet(WibbeltStore& store)
 void registerLifecycleViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registry.attachSlice<LifecycleStore>();
+    registry.attachSlice<TrashStore>();
+    ResonanceStore& resonances = registry.attachSlice<ResonanceStore>();
+    // The resonance groups of the last run, by project path, once the projects are known.
+    registry.addStartStep([&resonances] { resonances.loadResonanceCache(); });
     // Opens on the group the store names, when it names one. Opening it groups the projects
     // once when they were never grouped; the page follows the computation.
     registry.addTool(MainTool::Resonanz,

@@ -2,6 +2,7 @@
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostActions.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
@@ -11,6 +12,7 @@ namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
+    registry.attachSlice<CostRadarStore>();
     // Each page of the folder adds its route here.
     registerProjectTable(registry);
     registerCostViews(registry);
