@@ -52,8 +52,6 @@ qint64 linkedPrompts(const PromptLibraryStore& prompts)
     return linked;
 }
 
-} // namespace
-
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -62,7 +60,7 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
              {ActionClass::changesData, [reached](Parameters parameters) { return promptSave(reached, parameters); }}}};
 }
 
-void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store)
+void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime&)
 {
     const auto* prompts = store.findSlice<PromptLibraryStore>();
     if (!prompts)
@@ -74,4 +72,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store)
     snapshot[QStringLiteral("prompts.linked")] = SnapshotText::number(linkedPrompts(*prompts));
 }
 
+} // namespace
+
 } // namespace tavrin::PromptActions
+
+namespace tavrin {
+
+const BridgeFeature promptActions{&PromptActions::all, &PromptActions::writeKeys};
+
+} // namespace tavrin

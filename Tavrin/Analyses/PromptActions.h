@@ -5,21 +5,8 @@
 
 #include "Tavrin/MainWindow/BridgeAction.h"
 
-#include <QMap>
-#include <QString>
-
-#include <map>
-
 namespace tavrin {
 
-class WibbeltStore;
-
-namespace PromptActions {
-
-// Every action by name, each with its class.
-std::map<QString, BridgeAction> all(WibbeltStore& store);
-void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store);
-
-} // namespace PromptActions
+extern const BridgeFeature promptActions;
 
 } // namespace tavrin

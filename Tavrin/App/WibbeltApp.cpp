@@ -2,9 +2,6 @@
 #include "Tavrin/App/AppLog.h"
 #include "Tavrin/App/MainFeatures.h"
 
-#include "Tavrin/Analyses/AnalysisStore.h"
-#include "Tavrin/Analyses/CalibrationStore.h"
-#include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
@@ -18,15 +15,11 @@
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/TodoStore.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/Lifecycle/ResonanceStore.h"
-#include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Platform/WakeListener.h"
-#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -34,7 +27,6 @@
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -130,9 +122,6 @@ void WibbeltApp::buildStore()
     m_store = &WibbeltStore::shared();
     m_store->attachOnce<UsageStore>(); // the agents' usage, which steering, the doorman and the orchestrator read
     m_store->attachOnce<SteeringStore>();
-    m_store->attachOnce<LifecycleStore>();
-    m_store->attachOnce<TrashStore>();
-    m_store->attachOnce<ResonanceStore>();
     attachTheDayWatch(*m_store); // before the goals and to-dos, whose calendar follows it
     m_store->attachOnce<GoalStore>();
     m_store->attachOnce<TodoStore>();
@@ -148,20 +137,6 @@ void WibbeltApp::buildStore()
     QObject::connect(&m_store->slice<GoalStore>(), &GoalStore::goalsChanged, &m_store->slice<CalloutStore>(),
                      &CalloutStore::goalsChanged);
     connectTheVault(*m_store);
-    m_store->attachOnce<PromptLibraryStore>(PromptLibrary::standard());
-    m_store->attachOnce<CalibrationStore>();
-    m_store->attachOnce<CostRadarStore>();
-    // Until the project page asks in its own sheet, a plain question stands before the first
-    // agent run that may install and build inside a project.
-    m_store->attachOnce<AnalysisStore>().setSetupConfirmation(
-        [](AnalysisStore::DiscoveredProject project) -> QCoro::Task<bool> {
-            co_return QMessageBox::question(
-                nullptr, QStringLiteral("Setup check"),
-                QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
-                    + QStringLiteral("”?\n\nIt works in ") + project.path
-                    + QStringLiteral(" and may change files there. You are asked once per project."))
-                == QMessageBox::Yes;
-        });
     // The features attach their slices as they register, after those attached above.
     const MainRegistry& registry = mainRegistry(*m_store);
     // Each showing of the window starts the checks the features registered.
@@ -179,8 +154,6 @@ QCoro::Task<> WibbeltApp::startStore()
     if (!self)
         co_return;
     m_storeStarted = true;
-    // The resonance groups of the last run, by project path, once the projects are known.
-    m_store->slice<ResonanceStore>().loadResonanceCache();
     MainWindow::registry().runStartSteps();
     WibbeltLogger::write(lcApp(), QtInfoMsg,
                          QStringLiteral("Store ready: %1 projects").arg(m_store->state().cachedFolders.size()));

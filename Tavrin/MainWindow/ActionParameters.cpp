@@ -71,4 +71,22 @@ std::optional<FolderCache> project(const WibbeltStore& store, const QMap<QString
     return name == parameters.cend() ? std::nullopt : findProject(store, *name);
 }
 
+std::optional<QUuid> projectId(const WibbeltStore& store, const QMap<QString, QString>& parameters)
+{
+    const std::optional<FolderCache> found = project(store, parameters);
+    return found ? std::optional(found->id) : std::nullopt;
+}
+
+QSet<QUuid> projectsNamed(const WibbeltStore& store, const QString& names, QStringList* unknown)
+{
+    QSet<QUuid> ids;
+    for (const QString& name : names.split(u',', Qt::SkipEmptyParts)) {
+        if (const auto found = findProject(store, name))
+            ids.insert(found->id);
+        else if (unknown)
+            *unknown << name;
+    }
+    return ids;
+}
+
 } // namespace tavrin::ActionParameters

@@ -7,6 +7,7 @@
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -35,5 +36,9 @@ std::optional<QUuid> uuid(const std::optional<QString>& text);
 std::optional<FolderCache> findProject(const WibbeltStore& store, const QString& name);
 // The project the "project" parameter names.
 std::optional<FolderCache> project(const WibbeltStore& store, const QMap<QString, QString>& parameters);
+// Its id.
+std::optional<QUuid> projectId(const WibbeltStore& store, const QMap<QString, QString>& parameters);
+// The projects named in a comma-separated list; the names that find none go to `unknown`.
+QSet<QUuid> projectsNamed(const WibbeltStore& store, const QString& names, QStringList* unknown = nullptr);
 
 } // namespace tavrin::ActionParameters

@@ -12,8 +12,13 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+
+class QDateTime;
 
 namespace tavrin {
+
+class WibbeltStore;
 
 enum class ActionClass {
     // Reads, or refreshes what the program derives itself (scans, analyses, caches, a page
@@ -49,6 +54,17 @@ struct BridgeAction {
     static BridgeAction now(ActionClass actionClass, RunNow run, QString refusal = {});
     // Whether it runs only in the test bundle.
     bool guarded() const { return actionClass != ActionClass::reads; }
+};
+
+// What a feature adds to the automation bridge, in the one shape every feature declares it
+// (Tavrin/Orchestrator/OrchestratorActions.h: `extern const BridgeFeature orchestratorActions;`):
+// its actions by name, each with its class, and the keys it writes into the snapshot read at
+// `now`. Its registration hands it to MainRegistry::addBridge. Either part may be absent.
+struct BridgeFeature {
+    using Snapshot = QMap<QString, QString>;
+
+    std::map<QString, BridgeAction> (*actions)(WibbeltStore& store) = nullptr;
+    void (*writeKeys)(Snapshot& snapshot, const WibbeltStore& store, const QDateTime& now) = nullptr;
 };
 
 } // namespace tavrin

@@ -108,8 +108,6 @@ QString yesNo(bool value)
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-} // namespace
-
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -125,7 +123,7 @@ std::map<QString, BridgeAction> all(WibbeltStore& store)
     };
 }
 
-void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store)
+void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime&)
 {
     const auto* orchestrator = store.findSlice<OrchestratorStore>();
     const std::vector<OrchestratorTurn> turns = orchestrator ? orchestrator->orchestratorTurns()
@@ -137,4 +135,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store)
         usage && Orchestrator::running(usage->state().claudeSessions, Orchestrator::folder()).has_value());
 }
 
+} // namespace
+
 } // namespace tavrin::OrchestratorActions
+
+namespace tavrin {
+
+const BridgeFeature orchestratorActions{&OrchestratorActions::all, &OrchestratorActions::writeKeys};
+
+} // namespace tavrin

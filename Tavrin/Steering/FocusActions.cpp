@@ -38,8 +38,6 @@ ActionResult focusSet(WibbeltStore& store, const Parameters& parameters)
     return ActionResult::ok(QStringLiteral("focusSet"));
 }
 
-} // namespace
-
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -66,4 +64,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     snapshot[QStringLiteral("focus.names")] = names.join(u',');
 }
 
+} // namespace
+
 } // namespace tavrin::FocusActions
+
+namespace tavrin {
+
+const BridgeFeature focusActions{&FocusActions::all, &FocusActions::writeKeys};
+
+} // namespace tavrin

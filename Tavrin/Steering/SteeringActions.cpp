@@ -116,8 +116,6 @@ void itemLines(QMap<QString, QString>& s, const SteeringStore& steering)
     }
 }
 
-} // namespace
-
 std::map<QString, BridgeAction> all(WibbeltStore& store)
 {
     WibbeltStore* reached = &store;
@@ -141,4 +139,12 @@ void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, cons
     itemLines(snapshot, *steering);
 }
 
+} // namespace
+
 } // namespace tavrin::SteeringActions
+
+namespace tavrin {
+
+const BridgeFeature steeringActions{&SteeringActions::all, &SteeringActions::writeKeys};
+
+} // namespace tavrin

@@ -1,5 +1,8 @@
 #include "Tavrin/Analyses/Views/AnalysesViews.h"
 
+#include "Tavrin/Analyses/AnalysisActions.h"
+#include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Analyses/CalibrationStore.h"
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/Views/CalibrationView.h"
@@ -9,11 +12,32 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include <QMessageBox>
+
 namespace tavrin {
+
+namespace {
+
+// Until the project page asks in its own sheet, a plain question stands before the first agent
+// run that may install and build inside a project.
+QCoro::Task<bool> confirmSetup(AnalysisStore::DiscoveredProject project)
+{
+    co_return QMessageBox::question(
+        nullptr, QStringLiteral("Setup check"),
+        QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+            + QStringLiteral("”?\n\nIt works in ") + project.path
+            + QStringLiteral(" and may change files there. You are asked once per project."))
+        == QMessageBox::Yes;
+}
+
+} // namespace
 
 void registerAnalysesViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registry.attachSlice<PromptLibraryStore>(PromptLibrary::standard());
+    registry.attachSlice<CalibrationStore>();
+    registry.attachSlice<AnalysisStore>().setSetupConfirmation(confirmSetup);
 
     MainListEntry prompts{.section = SidebarSection::Tools};
     prompts.widget = [&store]() -> QWidget* { return new PromptsList(store); };
@@ -39,10 +63,8 @@ void registerAnalysesViews(MainRegistry& registry)
                       .toolsMenu = true,
                       .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
 
-    registry.addSnapshotKeys(
-        [&store](QMap<QString, QString>& snapshot, const QDateTime&) { PromptActions::writeKeys(snapshot, store); });
-    for (auto& [name, action] : PromptActions::all(store))
-        registry.addAction(name, std::move(action));
+    registry.addBridge(promptActions);
+    registry.addBridge(analysisActions);
 }
 
 } // namespace tavrin

@@ -4,6 +4,7 @@
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
+#include "Tavrin/Doorman/Views/DoormanActions.h"
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
@@ -42,7 +43,7 @@ HeaderAction checkAgain(std::function<void()> run)
     return {QStringLiteral("Check Again"), std::move(run)};
 }
 
-std::vector<HeaderAction> doormanActions(WibbeltStore& store, MainList list)
+std::vector<HeaderAction> doormanHeaderActions(WibbeltStore& store, MainList list)
 {
     DoormanStore* doorman = store.findSlice<DoormanStore>();
     if (!doorman)
@@ -155,7 +156,7 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
         return ListText{DoormanLists::badge(list, rows, inputs, now), DoormanLists::subtitle(list, rows, inputs, now)};
     };
     entry.headerActions = [&store, list] {
-        return list == MainList::Arbeit ? arbeitActions(store) : doormanActions(store, list);
+        return list == MainList::Arbeit ? arbeitActions(store) : doormanHeaderActions(store, list);
     };
     watchInputs(entry.watch, list);
     if (list == MainList::Arbeit) {
@@ -236,6 +237,7 @@ void registerDoormanViews(MainRegistry& registry)
     registry.addPage(RouteKind::GitHubActivity,
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
+    registry.addBridge(doormanActions);
 }
 
 } // namespace tavrin

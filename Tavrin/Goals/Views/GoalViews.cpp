@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 
 #include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
@@ -53,6 +54,8 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
 void registerGoalViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    // The bridge's actions answer for themselves while the slice is missing.
+    registry.addBridge(goalBridgeActions);
     GoalStore* found = store.findSlice<GoalStore>();
     if (!found)
         return; // an assembly without goals shows the empty states

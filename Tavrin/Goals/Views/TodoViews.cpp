@@ -1,6 +1,7 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 
 #include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/TodoList.h"
@@ -49,6 +50,8 @@ MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
 void registerTodoViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    // The bridge's actions answer for themselves while the slice is missing.
+    registry.addBridge(todoBridgeActions);
     TodoStore* found = store.findSlice<TodoStore>();
     if (!found)
         return; // an assembly without to-dos shows the empty states

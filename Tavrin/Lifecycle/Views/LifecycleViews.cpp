@@ -1,5 +1,6 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
@@ -33,6 +34,11 @@ ActionResult openTrashSheet(WibbeltStore& store)
 void registerLifecycleViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registry.attachSlice<LifecycleStore>();
+    registry.attachSlice<TrashStore>();
+    ResonanceStore& resonances = registry.attachSlice<ResonanceStore>();
+    // The resonance groups of the last run, by project path, once the projects are known.
+    registry.addStartStep([&resonances] { resonances.loadResonanceCache(); });
     // Opens on the group the store names, when it names one. Opening it groups the projects
     // once when they were never grouped; the page follows the computation.
     registry.addTool(MainTool::Resonanz,
@@ -47,6 +53,7 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
     registry.addAction(QStringLiteral("trashSheet"),
                        BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
+    registry.addBridge(lifecycleActions);
 }
 
 std::function<void()> refreshStaleInventory(WibbeltStore& store)

@@ -209,6 +209,20 @@ void MainRegistry::addAction(const QString& name, BridgeAction action)
     insertOnce(m_actions, name, std::move(action), QStringLiteral("Action ") + name);
 }
 
+void MainRegistry::addBridge(const BridgeFeature& feature)
+{
+    if (feature.actions) {
+        for (auto& [name, action] : feature.actions(m_store))
+            addAction(name, std::move(action));
+    }
+    if (feature.writeKeys) {
+        const WibbeltStore& store = m_store;
+        addSnapshotKeys([&store, write = feature.writeKeys](QMap<QString, QString>& snapshot, const QDateTime& now) {
+            write(snapshot, store, now);
+        });
+    }
+}
+
 void MainRegistry::runStartSteps() const
 {
     for (const auto& step : m_startSteps)

@@ -155,6 +155,8 @@ public:
     void addSnapshotKeys(SnapshotReader reader) { m_snapshotReaders.push_back(std::move(reader)); }
     // An action of the automation bridge; names are unique across the features.
     void addAction(const QString& name, BridgeAction action);
+    // A feature's actions and snapshot keys, working on store().
+    void addBridge(const BridgeFeature& feature);
 
     // The entry of a list; nullptr when nobody registered it.
     const MainListEntry* list(MainList list) const;

@@ -15,11 +15,7 @@ void registerOrchestratorViews(MainRegistry& registry)
     registry.addPage(RouteKind::Orchestrator, [&store, &orchestrator](const QString&) -> QWidget* {
         return new OrchestratorPage(store, orchestrator);
     });
-    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime&) {
-        OrchestratorActions::writeKeys(snapshot, store);
-    });
-    for (auto& [name, action] : OrchestratorActions::all(store))
-        registry.addAction(name, std::move(action));
+    registry.addBridge(orchestratorActions);
 }
 
 } // namespace tavrin

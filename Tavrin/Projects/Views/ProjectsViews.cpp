@@ -1,6 +1,8 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Projects/CostActions.h"
+#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
@@ -10,11 +12,13 @@ namespace tavrin {
 
 void registerProjectsViews(MainRegistry& registry)
 {
+    registry.attachSlice<CostRadarStore>();
     // Each page of the folder adds its route here.
     registerProjectTable(registry);
     registerCostViews(registry);
     ProjectRoute::registerRoute(registry);
     registerNoticeOpeners(registry);
+    registry.addBridge(costActions);
 }
 
 } // namespace tavrin

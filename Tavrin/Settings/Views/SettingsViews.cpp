@@ -3,6 +3,7 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/Settings/ToolCheckActions.h"
 #include "Tavrin/Settings/Views/FoldersPane.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/GitHubPane.h"
@@ -57,6 +58,7 @@ void registerSettingsViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
     registerGenericPanes(registry);
+    registry.addBridge(toolCheckActions);
     MainListEntry list;
     list.widget = [&store]() -> QWidget* { return new SettingsList(store); };
     list.rowCount = [](const QDateTime&) { return qsizetype(settingsPanes::all.size()); };

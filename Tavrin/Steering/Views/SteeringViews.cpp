@@ -118,14 +118,8 @@ void registerSteeringViews(MainRegistry& registry)
     });
 
     // Decisions, In Progress and Focus through the automation bridge.
-    registry.addSnapshotKeys([&store](QMap<QString, QString>& snapshot, const QDateTime& now) {
-        SteeringActions::writeKeys(snapshot, store, now);
-        FocusActions::writeKeys(snapshot, store, now);
-    });
-    for (auto& [name, action] : SteeringActions::all(store))
-        registry.addAction(name, std::move(action));
-    for (auto& [name, action] : FocusActions::all(store))
-        registry.addAction(name, std::move(action));
+    registry.addBridge(steeringActions);
+    registry.addBridge(focusActions);
 }
 
 } // namespace tavrin

@@ -1,8 +1,21 @@
 #include "Tavrin/App/MainFeatures.h"
+#include "Tavrin/Analyses/AnalysisActions.h"
+#include "Tavrin/Analyses/PromptActions.h"
+#include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Doorman/Views/DoormanActions.h"
+#include "Tavrin/Goals/GoalBridgeActions.h"
+#include "Tavrin/Goals/TodoBridgeActions.h"
+#include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Orchestrator/OrchestratorActions.h"
+#include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Settings/ToolCheckActions.h"
+#include "Tavrin/Steering/FocusActions.h"
+#include "Tavrin/Steering/SteeringActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageActions.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
@@ -82,6 +95,52 @@ private Q_SLOTS:
         QCOMPARE(pages, QStringList({u"karte"_qs, u"resonanz"_qs, u"calibrate"_qs, u"scan"_qs, u"web"_qs}));
         QCOMPARE(registry.toolbarActions().size(), size_t(1));
         QCOMPARE(registry.toolbarActions().front().title, u"End of Day"_qs);
+    }
+
+    // Each feature's part of the automation bridge is in the assembly as the feature declares
+    // it: every action with its class, advertised by the bridge, and every snapshot key with the
+    // value the feature writes.
+    void everyFeatureBridgeIsAssembled_data()
+    {
+        QTest::addColumn<int>("feature");
+        const QStringList names{u"analyses"_qs,   u"prompts"_qs,   u"doorman"_qs,      u"goals"_qs,
+                                u"to-dos"_qs,     u"lifecycle"_qs, u"orchestrator"_qs, u"costs"_qs,
+                                u"tool check"_qs, u"focus"_qs,     u"steering"_qs,     u"usage"_qs};
+        for (int index = 0; index < names.size(); ++index)
+            QTest::newRow(qPrintable(names[index])) << index;
+    }
+    void everyFeatureBridgeIsAssembled()
+    {
+        QFETCH(int, feature);
+        const BridgeFeature* const features[] = {&analysisActions,     &promptActions,     &doormanActions,
+                                                 &goalBridgeActions,   &todoBridgeActions, &lifecycleActions,
+                                                 &orchestratorActions, &costActions,       &toolCheckActions,
+                                                 &focusActions,        &steeringActions,   &usageActions};
+        const BridgeFeature& bridge = *features[feature];
+        Assembled assembled;
+        const WibbeltActionProvider provider(assembled.store, assembled.registry.get());
+        const QMap<QString, ActionClass> advertised = provider.actionClasses();
+        QVERIFY(bridge.actions || bridge.writeKeys);
+        if (bridge.actions) {
+            const std::map<QString, BridgeAction> actions = bridge.actions(assembled.store);
+            QVERIFY(!actions.empty());
+            for (const auto& [name, action] : actions) {
+                QVERIFY2(advertised.contains(name), qPrintable(name));
+                QCOMPARE(advertised.value(name), action.actionClass);
+            }
+        }
+        if (!bridge.writeKeys)
+            return;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QMap<QString, QString> own;
+        bridge.writeKeys(own, assembled.store, now);
+        QMap<QString, QString> snapshot;
+        for (const auto& reader : assembled.registry->snapshotReaders())
+            reader(snapshot, now);
+        for (auto key = own.cbegin(); key != own.cend(); ++key) {
+            QVERIFY2(snapshot.contains(key.key()), qPrintable(key.key()));
+            QCOMPARE(snapshot.value(key.key()), key.value());
+        }
     }
 
     // Every refresh step a feature fills is one of the window's hook points.

@@ -1,5 +1,7 @@
+#include "Tavrin/Analyses/AnalysisActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -71,9 +73,12 @@ private Q_SLOTS:
         m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
         m_store = std::make_unique<WibbeltStore>(*m_ledger);
         m_store->attach<TrashStore>();
-        // Steering's decisions come from its registration, as in the application.
+        // Steering's decisions come from its registration, as in the application; the Trash,
+        // retiring and the analyses from their features' bridges.
         m_registry = std::make_unique<MainRegistry>(*m_store);
         registerSteeringViews(*m_registry);
+        m_registry->addBridge(lifecycleActions);
+        m_registry->addBridge(analysisActions);
         m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
     }
     void cleanup()
@@ -106,7 +111,7 @@ private Q_SLOTS:
         QFETCH(std::vector<TrashCheck>, checks);
         QFETCH(QString, ready);
         QFETCH(QString, blocked);
-        const WibbeltStateProvider state(*m_store);
+        const WibbeltStateProvider state(*m_store, m_registry.get());
         // Before any check the keys are there, empty.
         QCOMPARE(state.capture(QDateTime::currentDateTimeUtc()).value(u"trash.ready"_qs, u"absent"_qs), QString());
         QSignalSpy changed(&m_store->slice<TrashStore>(), &TrashStore::lastTrashChecksChanged);
@@ -154,7 +159,8 @@ private Q_SLOTS:
         const ActionResult checked = QCoro::waitFor(m_actions->execute(u"trashCheck"_qs, {}));
         QVERIFY(checked.success);
         QCOMPARE(checked.message, u"0 ready"_qs);
-        const QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        const QMap<QString, QString> snapshot =
+            WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"trash.ready"_qs), QString());
         QCOMPARE(snapshot.value(u"trash.blocked"_qs), u"atlas: "_qs + gitSilent);
 
@@ -305,7 +311,7 @@ private Q_SLOTS:
                            }));
         WibbeltActionProvider actions(*m_store, &registry);
         const QStringList advertised = actions.availableActions();
-        QVERIFY(advertised.contains(u"deepBatch"_qs));
+        QVERIFY(advertised.contains(u"tickRows"_qs));
         QVERIFY(advertised.contains(u"featureChange"_qs));
         QCOMPARE(advertised, actions.actionClasses().keys());
         QCOMPARE(actions.actionClasses().value(u"featureChange"_qs), ActionClass::changesData);

@@ -1,5 +1,7 @@
+#include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/LedgerRestore.h"
@@ -21,9 +23,9 @@ namespace {
 using CostParameters = QMap<QString, QString>;
 
 // The snapshot's cost keys.
-QStringList costKeys(WibbeltStore& store)
+QStringList costKeys(WibbeltStore& store, const MainRegistry& registry)
 {
-    const CostParameters snapshot = WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc());
+    const CostParameters snapshot = WibbeltStateProvider(store, &registry).capture(QDateTime::currentDateTimeUtc());
     return {snapshot.value(u"costs.projects"_qs), snapshot.value(u"costs.known"_qs),
             snapshot.value(u"costs.unknown"_qs)};
 }
@@ -39,7 +41,10 @@ private Q_SLOTS:
     {
         m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
         m_store = std::make_unique<WibbeltStore>(*m_ledger);
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+        // The cost radar's actions and keys, as its feature registers them.
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        m_registry->addBridge(costActions);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
         WibbeltData stopped;
         PortfolioDecision decision;
         decision.verdict = PortfolioDecision::Verdict::Stopp;
@@ -64,17 +69,18 @@ private Q_SLOTS:
         locations::setBundleIdentifier(std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
+        m_registry.reset();
         m_store.reset();
         m_ledger.reset();
     }
 
     void scanAndSnapshot()
     {
-        QCOMPARE(costKeys(*m_store), (QStringList{"", "0.00", "0"}));
+        QCOMPARE(costKeys(*m_store, *m_registry), (QStringList{"", "0.00", "0"}));
         const ActionResult scanned = QCoro::waitFor(m_actions->execute(u"costScan"_qs, {}));
         QVERIFY(scanned.success);
         QCOMPARE(scanned.message, u"1 projects"_qs);
-        QCOMPARE(costKeys(*m_store), (QStringList{"atlas:Supabase·atlas+Domain·atlas.com", "1.00", "1"}));
+        QCOMPARE(costKeys(*m_store, *m_registry), (QStringList{"atlas:Supabase·atlas+Domain·atlas.com", "1.00", "1"}));
     }
 
     void costSet_data()
@@ -115,13 +121,14 @@ private Q_SLOTS:
         const ActionResult result = QCoro::waitFor(m_actions->execute(u"costSet"_qs, parameters));
         QCOMPARE(result.success, success);
         QCOMPARE(result.message, message);
-        QCOMPARE(costKeys(*m_store).at(1), known);
+        QCOMPARE(costKeys(*m_store, *m_registry).at(1), known);
     }
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<DecisionLedgerStore> m_ledger;
     std::unique_ptr<WibbeltStore> m_store;
+    std::unique_ptr<MainRegistry> m_registry;
     std::unique_ptr<WibbeltActionProvider> m_actions;
     FolderCache m_atlas;
     std::vector<SteeringItem> m_rows;

@@ -1,7 +1,9 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageActions.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -46,7 +48,9 @@ private Q_SLOTS:
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         test::usageOf(store); // the sessions are the usage slice's
-        WibbeltActionProvider actions(store);
+        MainRegistry registry(store);
+        registry.addBridge(usageActions);
+        WibbeltActionProvider actions(store, &registry);
 
         const ActionResult scanned = QCoro::waitFor(actions.execute(u"sessionsScan"_qs, {}));
         QVERIFY(scanned.success);
@@ -56,7 +60,8 @@ private Q_SLOTS:
         test::usageOf(store).set(&UsageState::sessionPeeks,
                                  QHash<QString, SessionPeek>{{u"api"_qs, answered}, {u"web"_qs, SessionPeek{}}});
 
-        const QMap<QString, QString> snapshot = WibbeltStateProvider(store).capture(QDateTime::currentDateTimeUtc());
+        const QMap<QString, QString> snapshot =
+            WibbeltStateProvider(store, &registry).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"sessions.list"_qs), u"api:waiting | web:waiting | docs:unknown"_qs);
         QCOMPARE(snapshot.value(u"sessions.waiting"_qs), u"1"_qs);
         QCOMPARE(snapshot.value(u"sessions.peeks"_qs), u"1"_qs);

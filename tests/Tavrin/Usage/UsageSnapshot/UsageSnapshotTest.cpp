@@ -1,6 +1,6 @@
-#include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "Tavrin/Usage/UsageActions.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
 #include "tests/support/TestRegistry.h"
 
@@ -22,7 +22,11 @@ private Q_SLOTS:
         WibbeltStore store(ledger);
         test::usageOf(store); // the usage keys come with the slice
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        auto snapshot = [&] { return WibbeltStateProvider(store).capture(now); };
+        auto snapshot = [&] {
+            QMap<QString, QString> keys;
+            usageActions.writeKeys(keys, store, now);
+            return keys;
+        };
         QMap<QString, QString> s = snapshot();
         QCOMPARE(s.value(u"claude.outlook"_qs), u"-"_qs);
         QCOMPARE(s.value(u"codex.outlook"_qs), u"-"_qs);

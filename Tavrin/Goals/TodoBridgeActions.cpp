@@ -1,0 +1,85 @@
+#include "Tavrin/Goals/TodoBridgeActions.h"
+
+#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/Goals/Todos.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
+#include "Tavrin/MainWindow/SnapshotText.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin::TodoBridgeActions {
+
+namespace {
+
+using Parameters = BridgeAction::Parameters;
+namespace text = SnapshotText;
+
+const QString noTodos = QStringLiteral("to-dos are not kept here");
+
+ActionResult todoAdd(TodoStore& todos, const Parameters& parameters)
+{
+    const std::optional<QString> text = ActionParameters::text(parameters, QStringLiteral("text"));
+    if (!text)
+        return ActionResult::failed(QStringLiteral("todoAdd needs the rovivotest bundle and text"));
+    const QDateTime now = todos.now();
+    Todo todo;
+    todo.text = *text;
+    if (const auto days = ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("days"))))
+        todo.due = todos.calendar().addDays(todos.calendar().startOfDay(now), *days);
+    todo.mail = ActionParameters::text(parameters, QStringLiteral("mail"));
+    todo.createdAt = now;
+    const QUuid id = todo.id;
+    todos.saveTodo(std::move(todo));
+    return ActionResult::ok(id.toString(QUuid::WithoutBraces));
+}
+
+ActionResult todoDone(TodoStore& todos, const Parameters& parameters)
+{
+    const std::optional<QUuid> id = ActionParameters::uuid(ActionParameters::text(parameters, QStringLiteral("id")));
+    if (!id)
+        return ActionResult::failed(QStringLiteral("todoDone needs the rovivotest bundle and id"));
+    // An id that names no to-do still answers with the open count.
+    if (todos.todo(*id))
+        todos.setTodoDone(*id, true);
+    return ActionResult::ok(QString::number(Todos::open(todos.todos()).size()) + QStringLiteral(" open"));
+}
+
+ActionResult todoSheet(TodoStore& todos, const Parameters& parameters)
+{
+    todos.newTodo(ActionParameters::text(parameters, QStringLiteral("text")).value_or(QString()));
+    return ActionResult::ok(QStringLiteral("shown"));
+}
+
+std::map<QString, BridgeAction> all(WibbeltStore& store)
+{
+    WibbeltStore* reached = &store;
+    auto now = [reached](ActionClass actionClass, ActionResult (*run)(TodoStore&, const Parameters&)) {
+        return BridgeAction::now(actionClass, [reached, run](const Parameters& parameters) {
+            TodoStore* todos = reached->findSlice<TodoStore>();
+            return todos ? run(*todos, parameters) : ActionResult::failed(noTodos);
+        });
+    };
+    // A to-do is the user's own text.
+    return {{QStringLiteral("todoAdd"), now(ActionClass::changesData, todoAdd)},
+            {QStringLiteral("todoDone"), now(ActionClass::changesData, todoDone)},
+            {QStringLiteral("todoSheet"), now(ActionClass::reads, todoSheet)}};
+}
+
+void writeKeys(QMap<QString, QString>& snapshot, const WibbeltStore& store, const QDateTime& now)
+{
+    const auto* todos = store.findSlice<TodoStore>();
+    if (!todos)
+        return;
+    snapshot[QStringLiteral("todos.open")] = text::number(qint64(Todos::open(todos->todos()).size()));
+    snapshot[QStringLiteral("todos.due")] = text::number(
+        qint64(Todos::due(todos->todos(), now, todos->calendar()).size()));
+}
+
+} // namespace
+
+} // namespace tavrin::TodoBridgeActions
+
+namespace tavrin {
+
+const BridgeFeature todoBridgeActions{&TodoBridgeActions::all, &TodoBridgeActions::writeKeys};
+
+} // namespace tavrin
