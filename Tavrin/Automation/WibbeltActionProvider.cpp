@@ -48,24 +48,18 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegi
         {u"steeringTrash"_qs, {&Self::steeringTrash, destructive}},
         {u"tickRows"_qs, {&Self::tickRows, reads}},
         {u"askDelete"_qs, {&Self::askDelete, reads}},
-        {u"captureCallout"_qs, {&Self::captureCallout, changesData}},
         {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
         {u"reportError"_qs, {&Self::reportError, changesData}},
         {u"doormanCheck"_qs, {&Self::doormanCheck, reads}},
         {u"doormanMerge"_qs, {&Self::doormanMerge, changesData}},
         {u"doormanDismiss"_qs, {&Self::doormanDismiss, changesData}},
         {u"costScan"_qs, {&Self::costScan, reads}},
-        {u"vaultSync"_qs, {&Self::vaultSync, changesData}},
         {u"sessionsScan"_qs, {&Self::sessionsScan, reads}},
         {u"toolCheck"_qs, {&Self::toolCheck, reads}},
         {u"costSet"_qs, {&Self::costSet, changesData}},
         {u"savedResetAdd"_qs, {&Self::savedResetAdd, changesData}},
         {u"savedResetUsed"_qs, {&Self::savedResetUsed, changesData}},
         {u"claudeUsageRefresh"_qs, {&Self::claudeUsageRefresh, reads}},
-        {u"vocabBuild"_qs, {&Self::vocabBuild, changesData}},
-        {u"zurufCapture"_qs, {&Self::zurufCapture, changesData}},
-        {u"zurufAssign"_qs, {&Self::zurufAssign, changesData}},
-        {u"zurufVoiceMemo"_qs, {&Self::zurufVoiceMemo, changesData}},
         {u"goalSheet"_qs, {&Self::goalSheet, reads}},
         {u"goalSet"_qs, {&Self::goalSet, changesData}},
         {u"goalReached"_qs, {&Self::goalReached, changesData}},
@@ -274,16 +268,6 @@ ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);
-}
-
-QCoro::Task<ActionResult> WibbeltActionProvider::captureCallout(Parameters parameters)
-{
-    const std::optional<QString> text = ActionParameters::text(parameters, u"text"_qs);
-    if (!text)
-        co_return ActionResult::failed(u"no text to capture"_qs);
-    QCoro::Task<> capturing = m_store.captureFromClipboard(*text);
-    co_await capturing;
-    co_return ActionResult::ok(m_store.state().statusMessage);
 }
 
 ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)
