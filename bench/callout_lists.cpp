@@ -6,9 +6,10 @@
 // Then one callout's change (a snooze through the store) against a whole reload of the table:
 // the change reads its one row again, never the table.
 
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutLists.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "bench/support/BenchSupport.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -106,14 +107,14 @@ int main(int argc, char** argv)
     }
     DecisionLedgerStore ledger(QDir(bench::scratchDir()).filePath(QStringLiteral("decisions.json")));
     WibbeltStore store(ledger);
-    store.installCallouts(database, [] { return benchNow; });
+    store.attachOnce<CalloutStore>().installCallouts(database, [] { return benchNow; });
     auto wholeReads = std::make_shared<std::atomic<int>>(0);
-    store.callouts().setReader([wholeReads](FindStore& finds) {
+    store.attachOnce<CalloutStore>().actions().setReader([wholeReads](FindStore& finds) {
         ++*wholeReads;
         return finds.all();
     });
-    QCoro::waitFor(store.callouts().loadFinds());
-    const std::vector<Find>& finds = store.state().cachedFinds;
+    QCoro::waitFor(store.attachOnce<CalloutStore>().actions().loadFinds());
+    const std::vector<Find>& finds = store.attachOnce<CalloutStore>().finds();
     if (finds.size() != size_t(callouts))
         bench::fail(QStringLiteral("loaded %1 callouts").arg(finds.size()));
     std::vector<SteeringItem> steering;
@@ -157,11 +158,12 @@ int main(int argc, char** argv)
     int change = 0;
     const double oneChange = bench::timeBest(repeats, [&] {
         const QUuid id = finds.at(size_t(100 + change++)).id;
-        QCoro::waitFor(store.callouts().snoozeFind(id));
+        QCoro::waitFor(store.attachOnce<CalloutStore>().actions().snoozeFind(id));
     });
     if (wholeReads->load() != before)
         bench::fail(QStringLiteral("a change of one callout read the whole table"));
-    const double wholeReload = bench::timeBest(repeats, [&] { QCoro::waitFor(store.callouts().loadFinds()); });
+    const double wholeReload = bench::timeBest(
+        repeats, [&] { QCoro::waitFor(store.attachOnce<CalloutStore>().actions().loadFinds()); });
     bench::report(QStringLiteral("one callout's change"), oneChange, wholeReload,
                   QStringLiteral("a whole reload of the table"), QStringLiteral("well under 1: no whole read"));
     return 0;

@@ -4,6 +4,7 @@
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
@@ -62,6 +63,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
     // The limit pipeline's notices, early warnings, week outlooks and alerts too.
     m_app.store().slice<UsageStore>().installNotifications(*m_notifications, [] { return dates::now(); });
+    // The callouts' review reminder too.
+    m_app.store().slice<CalloutStore>().installNotifications(*m_notifications, [] { return dates::now(); });
     // The reminder of due to-dos posts through it too; a click on it opens the to-do list.
     if (TodoStore* todos = m_app.store().findSlice<TodoStore>()) {
         todos->installNotifications(*m_notifications);
@@ -143,10 +146,11 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
 
 void AppDelegate::registerCaptureHotKey()
 {
-    // The shortcut hands the clipboard's text to the store's capture. A failure goes on without
+    // The shortcut hands the clipboard's text to the callouts' capture. A failure goes on without
     // a message.
     auto created = GlobalHotKey::create(captureKeyCode, captureModifiers, [this] {
-        m_app.store().captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+        m_app.store().slice<CalloutStore>().captureFromClipboard(
+            QGuiApplication::clipboard()->text()); // runs on by itself
     });
     m_captureHotKey = created ? created.value() : nullptr;
 }

@@ -26,14 +26,8 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegi
         {u"openEditor"_qs, {&Self::openEditor, reads}},
         {u"tickRows"_qs, {&Self::tickRows, reads}},
         {u"askDelete"_qs, {&Self::askDelete, reads}},
-        {u"captureCallout"_qs, {&Self::captureCallout, changesData}},
         {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
         {u"reportError"_qs, {&Self::reportError, changesData}},
-        {u"vaultSync"_qs, {&Self::vaultSync, changesData}},
-        {u"vocabBuild"_qs, {&Self::vocabBuild, changesData}},
-        {u"zurufCapture"_qs, {&Self::zurufCapture, changesData}},
-        {u"zurufAssign"_qs, {&Self::zurufAssign, changesData}},
-        {u"zurufVoiceMemo"_qs, {&Self::zurufVoiceMemo, changesData}},
     };
 }
 
@@ -119,16 +113,6 @@ ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
     const qsizetype count = ticked.size();
     m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
     return ActionResult::ok(QString::number(count) + u" ticked"_qs);
-}
-
-QCoro::Task<ActionResult> WibbeltActionProvider::captureCallout(Parameters parameters)
-{
-    const std::optional<QString> text = ActionParameters::text(parameters, u"text"_qs);
-    if (!text)
-        co_return ActionResult::failed(u"no text to capture"_qs);
-    QCoro::Task<> capturing = m_store.captureFromClipboard(*text);
-    co_await capturing;
-    co_return ActionResult::ok(m_store.state().statusMessage);
 }
 
 ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)

@@ -51,21 +51,8 @@ private:
     ActionResult tickRows(const Parameters& parameters);
     // Opens the delete confirmation of the named project, as the table row's "Delete…" does.
     ActionResult askDelete(const Parameters& parameters);
-    // The capture shortcut with `text` in place of the clipboard; ends when it is stored.
-    QCoro::Task<ActionResult> captureCallout(Parameters parameters);
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
     ActionResult reportError(const Parameters& parameters);
-
-    // The notes vault (VaultActions.cpp): re-reads it and writes back; the run's result line.
-    QCoro::Task<ActionResult> vaultSync(Parameters);
-
-    ActionResult vocabBuild(const Parameters& parameters);
-    // A callout from the test harness, and its filing under an area or a project.
-    ActionResult zurufCapture(const Parameters& parameters);
-    ActionResult zurufAssign(const Parameters& parameters);
-    // A recording on this computer handed in as the phone exchange hands in a watch memo:
-    // transcribed, then stored and enriched as a callout from the watch.
-    QCoro::Task<ActionResult> zurufVoiceMemo(Parameters parameters);
 
     // The cached project the "project" parameter names, and its id.
     std::optional<FolderCache> recordOf(const Parameters& parameters) const;

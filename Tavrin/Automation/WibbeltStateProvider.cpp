@@ -2,8 +2,6 @@
 
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
-#include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -32,7 +30,6 @@ void portfolioBasics(Snapshot& s, const WibbeltStore& store)
     s[u"projects"_qs] = text::number(qint64(state.cachedFolders.size()));
     s[u"scanning"_qs] = text::truth(state.isScanning);
     s[u"status"_qs] = state.shownStatus(); // as the status line shows it
-    s[u"callouts"_qs] = text::number(qint64(state.cachedFinds.size()));
 }
 
 void projectLines(Snapshot& s, const WibbeltStore& store)
@@ -74,55 +71,6 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const MainRegistry& registry, 
     s[u"main.rows"_qs] = text::number(qint64(registry.rowCount(state.mainList, now)));
 }
 
-// The PARA book: its areas by name, how many projects have vocabulary, and a running build's
-// progress as done/total ("-" while none runs).
-void paraBook(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* callouts = store.findSlice<CalloutStore>();
-    QStringList areas;
-    qint64 vocabulary = 0;
-    QString progress = u"-"_qs;
-    if (callouts) {
-        for (const ParaBook::Area& area : callouts->para().areas)
-            areas << area.name;
-        vocabulary = qint64(callouts->para().vocab.size());
-        if (const auto& running = callouts->vocabulary().vocabProgress())
-            progress = QString::number(running->done) + u'/' + QString::number(running->total);
-    }
-    s[u"para.areas"_qs] = areas.join(u',');
-    s[u"para.vocab"_qs] = text::number(vocabulary);
-    s[u"para.vocabProgress"_qs] = progress;
-}
-
-// The callout lists' sizes, and the latest callout (only when there is one). The exchange with
-// phone and watch is not part of this build: "zuruf.cloud" says "aus".
-void calloutKeys(Snapshot& s, const WibbeltStore& store)
-{
-    const auto* callouts = store.findSlice<CalloutStore>();
-    s[u"para.eingang"_qs] = text::number(callouts ? qint64(callouts->eingangZurufe().size()) : 0);
-    s[u"para.ressourcen"_qs] = text::number(callouts ? qint64(callouts->resourceFinds().size()) : 0);
-    s[u"para.archiv"_qs] = text::number(callouts ? qint64(callouts->archivedZurufe().size()) : 0);
-    s[u"zuruf.cloud"_qs] = u"aus"_qs;
-    const std::vector<Find>& finds = store.state().cachedFinds;
-    if (finds.empty())
-        return;
-    const Find& latest = finds.front();
-    s[u"zuruf.lastId"_qs] = latest.id.toString(QUuid::WithoutBraces).toUpper();
-    s[u"zuruf.lastTitle"_qs] = latest.title.value_or(latest.rawValue);
-    s[u"zuruf.lastType"_qs] = latest.type ? enumToString(*latest.type) : u"-"_qs;
-    // A known project by its name, else the area by its name.
-    std::optional<QString> place;
-    for (const FolderCache& row : store.state().cachedFolders) {
-        if (latest.project == row.path)
-            place = row.displayName;
-    }
-    if (!place && latest.area && callouts) {
-        if (const ParaBook::Area* area = callouts->para().areaWithId(*latest.area))
-            place = area->name;
-    }
-    s[u"zuruf.lastProject"_qs] = place.value_or(u"-"_qs);
-    s[u"zuruf.lastBy"_qs] = latest.assignedBy ? enumToString(*latest.assignedBy) : u"-"_qs;
-    s[u"zuruf.lastEnriched"_qs] = text::truth(latest.title.has_value());
 }
 
 void configuration(Snapshot& s, const WibbeltConfig& config)
@@ -158,8 +106,6 @@ QMap<QString, QString> WibbeltStateProvider::capture(const QDateTime& now) const
     configuration(s, m_store.state().config);
     watchedFolders(s, m_store.state().config);
     mainWindow(s, m_store, registry, now);
-    paraBook(s, m_store);
-    calloutKeys(s, m_store);
     for (const auto& reader : registry.snapshotReaders())
         reader(s, now);
     return s;

@@ -117,7 +117,7 @@ QCoro::Task<> CalloutAnswers::answerZuruf(QUuid id, bool force)
 {
     WibbeltStore& store = m_callouts.store();
     std::optional<Find> find;
-    for (const Find& cached : store.state().cachedFinds) {
+    for (const Find& cached : m_callouts.finds()) {
         if (cached.id == id) {
             find = cached;
             break;

@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/CalloutNames.h"
 
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 
 #include <QFileInfo>
 

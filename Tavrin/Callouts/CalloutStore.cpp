@@ -1,21 +1,24 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 
 #include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutAnswers.h"
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
+#include "Tavrin/Callouts/CalloutReminder.h"
+#include "Tavrin/Callouts/ClipboardCapture.h"
 #include "Tavrin/Callouts/LinkText.h"
+#include "Tavrin/Callouts/OtherCalloutWriters.h"
 #include "Tavrin/Callouts/RoutingLog.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Callouts/YouTubeTranscript.h"
-#include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
+#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -31,60 +34,68 @@ CalloutStore::CalloutStore(WibbeltStore& store)
 {
     // New and changed callouts reach the vault's inbox a little later, in one run per burst.
     connect(this, &CalloutStore::calloutsChanged, &m_vault, &VaultSync::scheduleVaultSync);
+    m_vault.setCallouts([this] { return m_finds; });
     // A link callout's note carries what was read of its link, as the enrichment kept it.
     m_vault.setPageReader([](const Find& find) { return LinkText::load(find.id); });
     // One that has none yet is read when it is filed.
     m_vault.setLinkFetcher([this](QUrl url) { return m_links.readLink(std::move(url)); });
     loadPara(ParaBook::defaultPath());
-    // Recordings from the watch become callouts once the stored ones are known, so that one
-    // taken in an earlier run is not taken again.
-    store.startup().insertAfter(QStringLiteral("loadFinds"), QStringLiteral("watchVoiceMemos"),
-                                [this]() -> QCoro::Task<> {
-                                    watchVoiceMemos(VoiceMemoFolder::defaultPath());
-                                    co_return;
-                                });
+    addStartupSteps();
     // What is said in a linked video comes from its subtitles, read by yt-dlp on a worker.
     m_links.setTranscriptFetch([](QString videoId) -> QCoro::Task<std::optional<QString>> {
         const std::function<std::optional<QString>()> fetch = [videoId] { return YouTubeTranscript::fetch(videoId); };
         co_return co_await runOnIoPool(fetch);
     });
+    installOwnHooks();
+    // The minute tick reads the vault index on every fifth pass, window shown or not.
+    store.dailyCheck().minuteTick().addStep(
+        QStringLiteral("refreshVault"), [this] { return m_vault.refreshVault(); }, 5, false);
+    connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
+    connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
+}
+
+void CalloutStore::addStartupSteps()
+{
+    // Captures compare with the loaded callouts: without them a text stored in an earlier
+    // session would be stored again.
+    m_store.startup().insertAfter(QStringLiteral("setupProvider"), QStringLiteral("loadFinds"),
+                                  [this] { return actions().loadFinds(); });
+    // Recordings from the watch become callouts once the stored ones are known, so that one
+    // taken in an earlier run is not taken again.
+    m_store.startup().insertAfter(QStringLiteral("loadFinds"), QStringLiteral("watchVoiceMemos"),
+                                  [this]() -> QCoro::Task<> {
+                                      watchVoiceMemos(VoiceMemoFolder::defaultPath());
+                                      co_return;
+                                  });
+}
+
+void CalloutStore::installOwnHooks()
+{
     QPointer self(this);
-    // The views' own hooks (the clipboard, the web page) stay as they were set.
-    CalloutHooks hooks = store.calloutHooks();
-    hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
+    m_hooks.linkContent = [self](Find find) -> QCoro::Task<QString> {
         if (!self)
             co_return QString();
         QCoro::Task<QString> reading = self->readLinkOf(std::move(find));
         co_return co_await reading;
     };
-    hooks.linkPoints = &CalloutStore::keepPoints;
-    hooks.route = [self](const Find& find) { return self ? self->routeWithoutAI(find) : find; };
+    m_hooks.linkPoints = &CalloutStore::keepPoints;
+    m_hooks.route = [self](const Find& find) { return self ? self->routeWithoutAI(find) : find; };
     // A question or a small task gets its answer once the AI has typed it.
-    hooks.enriched = [self](const Find& find) {
+    m_hooks.enriched = [self](const Find& find) {
         if (self && (find.type == ZurufType::Frage || find.type == ZurufType::Auftrag))
             self->answerZuruf(find.id, false); // runs on by itself
     };
     // The AI may file a callout under an area of the book as it is when it answers.
-    hooks.areas = [self] {
+    m_hooks.areas = [self] {
         std::vector<CalloutArea> areas;
         for (const ParaBook::Area& area : self ? self->m_para.areas : std::vector<ParaBook::Area>())
             areas.push_back({area.id, area.name});
         return areas;
     };
     // The AI then knows the projects by the words the user speaks of them in.
-    hooks.aliases = [self](const QString& path) {
+    m_hooks.aliases = [self](const QString& path) {
         return self ? self->m_para.vocab.value(path).aliases : QStringList();
     };
-    store.setCalloutHooks(std::move(hooks));
-    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Callouts))
-            Q_EMIT calloutsChanged();
-    });
-    // The minute tick reads the vault index on every fifth pass, window shown or not.
-    store.dailyCheck().minuteTick().addStep(
-        QStringLiteral("refreshVault"), [this] { return m_vault.refreshVault(); }, 5, false);
-    connect(m_vocabulary.get(), &VocabularyBuilder::changed, this, &CalloutStore::areaWorkChanged);
-    connect(m_areaSuggester.get(), &AreaSuggester::changed, this, &CalloutStore::areaWorkChanged);
 }
 
 CalloutStore::~CalloutStore() = default;
@@ -139,7 +150,7 @@ void CalloutStore::watchVoiceMemos(const QString& folder)
     m_memoFolder = std::make_unique<VoiceMemoFolder>(
         folder,
         [this](const QUuid& id) {
-            const std::vector<Find>& cached = m_store.state().cachedFinds;
+            const std::vector<Find>& cached = m_finds;
             return std::any_of(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
         },
         [self](const QUuid& id, const QString& path) {
@@ -158,29 +169,69 @@ QCoro::Task<> CalloutStore::takeMemoFromFolder(QUuid id, QString path)
         m_memoFolder->retryLater(path);
 }
 
-CalloutActions& CalloutStore::actions() const
+void CalloutStore::setFinds(std::vector<Find> finds)
 {
-    return m_store.callouts();
+    if (finds == m_finds)
+        return;
+    m_finds = std::move(finds);
+    Q_EMIT calloutsChanged();
+}
+
+CalloutActions& CalloutStore::actions()
+{
+    if (!m_actions)
+        installCallouts(std::make_shared<FindStore>(), [] { return dates::now(); });
+    return *m_actions;
+}
+
+void CalloutStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock)
+{
+    m_capture.reset();
+    m_actions = std::make_unique<CalloutActions>(*this, std::move(finds));
+    m_actions->setHooks(m_hooks);
+    m_actions->watchOtherWriters(OtherCalloutWriters::defaultInterval);
+    m_capture = std::make_unique<ClipboardCapture>(m_store, *m_actions, std::move(clock));
+}
+
+void CalloutStore::setHooks(CalloutHooks hooks)
+{
+    m_hooks = std::move(hooks);
+    if (m_actions)
+        m_actions->setHooks(m_hooks);
+}
+
+QCoro::Task<> CalloutStore::captureFromClipboard(QString text)
+{
+    actions(); // the default database unless one was installed
+    QCoro::Task<> capturing = m_capture->capture(std::move(text));
+    co_await capturing;
+}
+
+void CalloutStore::installNotifications(NotificationCenter& notifications, Clock clock)
+{
+    m_reminder = std::make_unique<CalloutReminder>(*this, notifications, std::move(clock));
+    m_store.dailyCheck().setStep(QStringLiteral("notifyDueFinds"),
+                                 [reminder = m_reminder.get()] { return reminder->notifyDueFinds(); });
 }
 
 std::vector<Find> CalloutStore::eingangZurufe() const
 {
-    return calloutLists::inbox(m_store.state().cachedFinds);
+    return calloutLists::inbox(m_finds);
 }
 
 std::vector<Find> CalloutStore::resourceFinds() const
 {
-    return calloutLists::resources(m_store.state().cachedFinds);
+    return calloutLists::resources(m_finds);
 }
 
 std::vector<Find> CalloutStore::archivedZurufe() const
 {
-    return calloutLists::archived(m_store.state().cachedFinds);
+    return calloutLists::archived(m_finds);
 }
 
 std::vector<Find> CalloutStore::zurufeForProject(const QString& path) const
 {
-    return calloutLists::forProject(m_store.state().cachedFinds, path);
+    return calloutLists::forProject(m_finds, path);
 }
 
 std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
@@ -190,14 +241,13 @@ std::vector<Find> CalloutStore::zurufeForArea(const QUuid& area) const
                                     [&area](const ParaBook::Area& candidate) { return candidate.id == area; });
     if (found != m_para.areas.end())
         projectPaths = QSet<QString>(found->projectPaths.begin(), found->projectPaths.end());
-    return calloutLists::forArea(m_store.state().cachedFinds, area, projectPaths);
+    return calloutLists::forArea(m_finds, area, projectPaths);
 }
 
 ParaProjects CalloutStore::paraProjectRows(const std::vector<SteeringItem>& steering,
                                            std::vector<SteeringItem> weiter) const
 {
-    return calloutLists::paraProjectRows(m_store.state().cachedFinds, steering, std::move(weiter),
-                                         QDateTime::currentDateTime());
+    return calloutLists::paraProjectRows(m_finds, steering, std::move(weiter), QDateTime::currentDateTime());
 }
 
 QCoro::Task<QString> CalloutStore::readLinkOf(Find find)
@@ -280,7 +330,7 @@ QCoro::Task<> CalloutStore::annotateInBackground(Find find, std::optional<QStrin
 
 QCoro::Task<> CalloutStore::rereadLink(QUuid id)
 {
-    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const std::vector<Find>& cached = m_finds;
     const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
     if (found == cached.end())
         co_return;
@@ -323,7 +373,7 @@ QCoro::Task<bool> CalloutStore::change(QUuid id, std::function<void(Find&)> edit
 QCoro::Task<bool> CalloutStore::assignZurufToProject(QUuid id, std::optional<QString> project)
 {
     // A later callout that names the project the same way then finds it without the AI.
-    const std::vector<Find>& cached = m_store.state().cachedFinds;
+    const std::vector<Find>& cached = m_finds;
     const auto found = std::find_if(cached.begin(), cached.end(), [&id](const Find& find) { return find.id == id; });
     if (project && found != cached.end())
         learnAlias(found->rawValue, *project);
@@ -451,7 +501,7 @@ QCoro::Task<> CalloutStore::deleteArea(QUuid id)
         std::erase_if(book.areas, [&id](const ParaBook::Area& area) { return area.id == id; });
     });
     std::vector<QUuid> placed;
-    for (const Find& find : m_store.state().cachedFinds) {
+    for (const Find& find : m_finds) {
         if (find.area == id)
             placed.push_back(find.id);
     }

@@ -1,13 +1,17 @@
 #pragma once
 
-// The callouts' slice of the store: the lists the callout pages show, read from the store's
-// cached callouts, and the edits of one callout, each a change through the callout actions
-// (store.callouts()) that runs after the changes called before it. A link callout's page is read
-// for its enrichment and kept as its link text (LinkText). Attached once by the application;
-// GUI thread only, the database is reached through the I/O pool.
+// The callouts' slice of the store: the loaded callouts and the lists the callout pages show
+// from them, the callout database with its engines (CalloutActions, the clipboard capture, the
+// watch on other writers), and the edits of one callout, each a change through the callout
+// actions that runs after the changes called before it. A link callout's page is read for its
+// enrichment and kept as its link text (LinkText). It adds its start-up steps ("loadFinds" after
+// the provider's set-up, then "watchVoiceMemos") and its daily-check and minute-tick steps.
+// Attached once by the application; GUI thread only, the database is reached through the I/O
+// pool.
 
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutFollowUp.h"
+#include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutRouter.h"
 #include "Tavrin/Callouts/LinkReader.h"
 #include "Tavrin/Callouts/ParaBook.h"
@@ -36,6 +40,10 @@ class AIProvider;
 class AreaSuggester;
 class CalloutActions;
 class CalloutAnswers;
+class CalloutReminder;
+class ClipboardCapture;
+class FindStore;
+class NotificationCenter;
 class VocabularyBuilder;
 class WibbeltStore;
 
@@ -47,9 +55,28 @@ public:
     explicit CalloutStore(WibbeltStore& store);
     ~CalloutStore() override;
 
+    using Clock = std::function<QDateTime()>;
+
     WibbeltStore& store() const { return m_store; }
-    // The operations on one callout, on the store's callout database.
-    CalloutActions& actions() const;
+    // The callouts as loaded, newest capture first. Writing a list equal to the current one
+    // signals nothing.
+    const std::vector<Find>& finds() const { return m_finds; }
+    void setFinds(std::vector<Find> finds);
+    // The operations on one callout, on the callout database; the default database is used
+    // until one is installed.
+    CalloutActions& actions();
+    void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
+    // What the views add to the callout work (the desktop's clipboard, the in-app web page);
+    // kept for every database installed later.
+    const CalloutHooks& hooks() const { return m_hooks; }
+    void setHooks(CalloutHooks hooks);
+    // The text the application read from the clipboard, captured as a callout.
+    QCoro::Task<> captureFromClipboard(QString text);
+    // Makes the review reminder of the daily check post through `notifications` (which must
+    // outlive the slice).
+    void installNotifications(NotificationCenter& notifications, Clock clock);
+    // The reminder, once installNotifications() has run.
+    CalloutReminder* reminder() const { return m_reminder.get(); }
     // The notes vault: its index, the write-back and its last result.
     VaultSync& vault() { return m_vault; }
     const VaultSync& vault() const { return m_vault; }
@@ -164,7 +191,7 @@ public:
     }
 
 Q_SIGNALS:
-    // The cached callouts changed.
+    // The loaded callouts changed: once per write that changed the list.
     void calloutsChanged();
     // The PARA book changed (areas, nicknames, vocabulary, snoozes).
     void paraChanged();
@@ -176,6 +203,9 @@ Q_SIGNALS:
     void goalsChanged();
 
 private:
+    void addStartupSteps();
+    // What the slice itself adds to the callout work: link reading, routing, answers, areas.
+    void installOwnHooks();
     QCoro::Task<> takeMemoFromFolder(QUuid id, QString path);
     const CalloutRouter& router() const;
     // Reads the callout's link, keeps what it said as the callout's link text (when it said
@@ -189,6 +219,8 @@ private:
     QCoro::Task<> annotateInBackground(Find find, std::optional<QString> linkContent = std::nullopt);
 
     WibbeltStore& m_store;
+    std::vector<Find> m_finds;
+    CalloutHooks m_hooks;
     LinkReader m_links;
     std::unique_ptr<CalloutAnswers> m_answers;
     ParaBook m_para;
@@ -206,6 +238,10 @@ private:
     std::unique_ptr<AreaSuggester> m_areaSuggester;
     WatchVoiceMemos m_voiceMemos;
     std::unique_ptr<VoiceMemoFolder> m_memoFolder;
+    // The engines use the list and the hooks above, so they go before them.
+    std::unique_ptr<CalloutActions> m_actions;
+    std::unique_ptr<ClipboardCapture> m_capture;
+    std::unique_ptr<CalloutReminder> m_reminder;
     // Last, so that its work stops first.
     VaultSync m_vault;
 };

@@ -24,7 +24,7 @@ struct InboxSections {
     // The first waiting callout's route, else the first assigned one's; none when both are empty.
     std::optional<QString> firstRoute;
 
-    // `finds` newest first (the store's cached callouts); `waiting` the store's Inbox.
+    // `finds` newest first (the callout slice's list); `waiting` its Inbox.
     static InboxSections from(const std::vector<Find>& finds, std::vector<Find> waiting);
 };
 

@@ -166,7 +166,8 @@ int exportZurufe(const Run& run, std::stop_token stop)
         if (stop.stop_requested())
             break; // what was filed is still recorded below
         const std::optional<LinkText> page = find.kind != Find::Kind::Text && run.page ? run.page(find) : std::nullopt;
-        const VaultWriter::ZurufNote note = noteContent(find, run.index, page);
+        VaultWriter::ZurufNote note = noteContent(find, run.index, page);
+        note.user = run.user;
         const QString name = freeFileName(folder, VaultWriter::noteLabel(find.type), cleanFileBase(note.title));
         const Result<QString> written = writeNew(folder, name, VaultWriter::note(note));
         if (!written) {

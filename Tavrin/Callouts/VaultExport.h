@@ -51,6 +51,8 @@ struct Run {
     ObsidianVault::Index index;
     std::vector<Find> finds;
     QDateTime now;
+    // The name the notes give the one who captured the callouts.
+    QString user;
     // The read link of a callout that is not plain text; absent when there is none.
     std::function<std::optional<LinkText>(const Find&)> page;
 };

@@ -86,7 +86,7 @@ QCoro::Task<> VaultSync::syncVault(QDateTime now)
     }
     const ObsidianVault::Index index = *m_vaultIndex;
     const StoreState& state = m_store.state();
-    auto write = [jobs = VaultStatus::jobs(state.cachedFolders, index, m_goalFinder, state.cachedFinds, now), now,
+    auto write = [jobs = VaultStatus::jobs(state.cachedFolders, index, m_goalFinder, listed(), now), now,
                   stop = m_stop.get_token()] { return VaultStatus::writeBlocks(jobs, now, stop); };
     int notes = 0;
     int callouts = 0;
@@ -118,7 +118,8 @@ QCoro::Task<int> VaultSync::exportZurufe(ObsidianVault::Index index, QDateTime n
     co_await reading;
     if (!self)
         co_return 0;
-    VaultExport::Run run{VaultExportRecord::path(), std::move(index), m_store.state().cachedFinds, now, m_pageReader};
+    VaultExport::Run run{VaultExportRecord::path(), std::move(index), listed(), now,
+                         m_store.state().config.userNameOrAccount(), m_pageReader};
     auto file = [run = std::move(run), stop = m_stop.get_token()] { return VaultExport::exportZurufe(run, stop); };
     int filed = 0;
     try {
@@ -136,7 +137,7 @@ QCoro::Task<> VaultSync::readUnreadLinks(ObsidianVault::Index index, QDateTime n
         co_return;
     QPointer self(this);
     const VaultExportRecord record = VaultExport::readRecord(VaultExportRecord::path(), now);
-    for (const Find& find : VaultExport::candidates(m_store.state().cachedFinds, record, index.zurufIds, now)) {
+    for (const Find& find : VaultExport::candidates(listed(), record, index.zurufIds, now)) {
         const QUrl url(find.rawValue, QUrl::StrictMode);
         if (find.kind == Find::Kind::Text || !url.isValid() || url.scheme().isEmpty() || m_pageReader(find))
             continue;
@@ -156,6 +157,11 @@ QCoro::Task<> VaultSync::refreshAndSyncVault()
     co_await refreshVault();
     if (self)
         co_await syncVault(QDateTime::currentDateTimeUtc());
+}
+
+std::vector<Find> VaultSync::listed() const
+{
+    return m_callouts ? m_callouts() : std::vector<Find>();
 }
 
 void VaultSync::scheduleVaultSync()

@@ -38,6 +38,8 @@ public:
     using PageReader = std::function<std::optional<LinkText>(const Find& find)>;
     // Reads a link now (GUI thread): for a link callout filed without a stored link text.
     using LinkFetcher = std::function<QCoro::Task<LinkReading>(QUrl url)>;
+    // The callouts as listed now (none until one is set).
+    using CalloutsReader = std::function<std::vector<Find>()>;
     // The open goal of a project folder, if any.
     using GoalFinder = std::function<std::optional<VaultStatus::OpenGoal>(const QString& path)>;
 
@@ -55,6 +57,7 @@ public:
     // A debounced run is waiting.
     bool vaultSyncPending() const { return m_vaultSyncTask.isActive(); }
 
+    void setCallouts(CalloutsReader reader) { m_callouts = std::move(reader); }
     void setPageReader(PageReader reader) { m_pageReader = std::move(reader); }
     void setLinkFetcher(LinkFetcher fetcher) { m_linkFetcher = std::move(fetcher); }
     void setGoalFinder(GoalFinder finder) { m_goalFinder = std::move(finder); }
@@ -74,12 +77,14 @@ Q_SIGNALS:
     void syncEnded();
 
 private:
+    std::vector<Find> listed() const;
     QCoro::Task<int> exportZurufe(ObsidianVault::Index index, QDateTime now);
     // Reads the links of the callouts due for filing that have no link text yet and keeps what
     // they said as their link text, so that their notes carry the page.
     QCoro::Task<> readUnreadLinks(ObsidianVault::Index index, QDateTime now);
 
     WibbeltStore& m_store;
+    CalloutsReader m_callouts;
     std::optional<ObsidianVault::Index> m_vaultIndex;
     std::optional<QString> m_vaultSyncSummary;
     QTimer m_vaultSyncTask;

@@ -82,7 +82,7 @@ QStringList detailLines(const ZurufNote& content)
     QStringList lines;
     if (content.projectNote)
         lines << QStringLiteral("- Project: [[10 Projekte/") + *content.projectNote + QStringLiteral("]] (")
-                + (content.assignedByUser ? QStringLiteral("assigned by Fenno")
+                + (content.assignedByUser ? QStringLiteral("assigned by ") + content.user
                                           : QStringLiteral("guessed by Brummholt"))
                 + u')';
     if (content.link)
@@ -141,7 +141,7 @@ QString note(const ZurufNote& content)
 {
     QStringList lines = headerLines(content);
     lines << QString()
-          << QStringLiteral("Callout from Fenno via ") + sourceLabel(content.source)
+          << QStringLiteral("Callout from ") + content.user + QStringLiteral(" via ") + sourceLabel(content.source)
             + QStringLiteral(", placed in the Inbox by Brummholt on ") + isoDay(content.capturedAt) + u'.';
     lines << QString() << QStringLiteral("## Verbatim") << QString();
     for (const QString& line : content.said.split(u'\n'))

@@ -23,6 +23,8 @@ struct ZurufNote {
     std::optional<QString> summary;
     QString source;
     QDateTime capturedAt;
+    // Who spoke or typed it: the configured user name (WibbeltConfig::userNameOrAccount).
+    QString user;
     // The title of the project's note, linked in "10 Projekte".
     std::optional<QString> projectNote;
     bool assignedByUser = false;

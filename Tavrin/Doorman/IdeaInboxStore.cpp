@@ -1,10 +1,11 @@
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutReminder.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/DoormanLog.h"
 #include "Tavrin/Doorman/IdeaInbox.h"
 #include "Tavrin/Lifecycle/GhCommand.h"
-#include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/Dates.h"
@@ -105,7 +106,8 @@ QCoro::Task<> IdeaInboxStore::sync()
         WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                              QStringLiteral("IdeaInbox: ") + QString::number(found.size() - trusted.size())
                                  + QStringLiteral(" issue(s) by people without a standing in the repository left out"));
-    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted, m_store.state().cachedFinds);
+    const std::vector<IdeaInbox::Issue> fresh = IdeaInbox::newIdeaIssues(trusted,
+                                                                         m_store.slice<CalloutStore>().finds());
     if (fresh.empty()) {
         m_store.setStatusMessage(QStringLiteral("📮 Idea inbox: nothing new"));
         co_return;
@@ -117,7 +119,7 @@ QCoro::Task<> IdeaInboxStore::sync()
         locals.emplace_back(row.displayName, row.data ? row.data->git.githubUrl : std::nullopt);
         paths.emplace_back(row.displayName, row.path);
     }
-    const std::shared_ptr<FindStore> finds = m_store.callouts().findStore();
+    const std::shared_ptr<FindStore> finds = m_store.slice<CalloutStore>().actions().findStore();
     qint64 stored = 0;
     for (const IdeaInbox::Issue& issue : fresh) {
         Find find = IdeaInbox::ideaFind(issue, locals, dates::now());
@@ -147,11 +149,11 @@ QCoro::Task<> IdeaInboxStore::sync()
             co_return;
     }
 
-    co_await m_store.callouts().loadFinds();
+    co_await m_store.slice<CalloutStore>().actions().loadFinds();
     if (!self)
         co_return;
-    if (GemNotices* notices = m_store.notices())
-        co_await notices->notifyDueFinds();
+    if (CalloutReminder* reminder = m_store.slice<CalloutStore>().reminder())
+        co_await reminder->notifyDueFinds();
     if (!self)
         co_return;
     const qint64 failed = qint64(fresh.size()) - stored;

@@ -22,7 +22,6 @@ namespace tavrin {
 
 namespace {
 
-constexpr qsizetype titleLength = 48;
 using DiscoveredProject = ProjectScanner::DiscoveredProject;
 
 const FolderCache* cachedFolder(const std::vector<FolderCache>& cache, const QString& path)
@@ -289,39 +288,6 @@ QCoro::Task<bool> GemNotices::judgedObsolete(PriorityProject pick, QDateTime now
     co_return true;
 }
 
-std::vector<Find> GemNotices::dueFinds() const
-{
-    const QDateTime now = m_clock();
-    std::vector<Find> due;
-    for (const Find& find : m_store.state().cachedFinds) {
-        if (find.isDue(now))
-            due.push_back(find);
-    }
-    return due;
-}
-
-QCoro::Task<> GemNotices::notifyDueFinds()
-{
-    const WibbeltConfig& config = m_store.state().config;
-    if (!config.findReviewNotificationsEnabled || dueFinds().empty())
-        co_return;
-    const QDateTime now = m_clock();
-    if (config.lastFindReviewDate && config.lastFindReviewDate->secsTo(now) < nudgeSpacingSeconds)
-        co_return;
-    const std::vector<Find> due = dueFinds();
-    QPointer self(this);
-    QCoro::Task<Result<quint32>> posting = post(findReviewNotice(qsizetype(due.size()), displayTitle(due.front())));
-    const Result<quint32> outcome = co_await posting;
-    if (!self)
-        co_return;
-    if (!outcome) {
-        WibbeltLogger::write(lcStore(), QtDebugMsg, QStringLiteral("Reminder skipped: ") + outcome.error());
-        co_return;
-    }
-    m_store.changeConfig([now](WibbeltConfig& edited) { edited.lastFindReviewDate = now; });
-    m_store.saveConfig();
-}
-
 void GemNotices::snoozeNudge(const QString& path)
 {
     const QDateTime until = m_clock().addSecs(snoozeSeconds);
@@ -358,27 +324,6 @@ LocalNotification GemNotices::nudgeNotice(const PriorityProject& pick, const QSt
     return {QStringLiteral("Tavrin has an idea 💡"),
             pick.name + QLatin1Char('\n') + body,
             {{nudgeStartKey, QStringLiteral("Start Today")}, {nudgeSkipKey, QStringLiteral("Not Today")}}};
-}
-
-LocalNotification GemNotices::findReviewNotice(qsizetype count, const QString& topTitle)
-{
-    const bool one = count == 1;
-    const QString subtitle = one ? topTitle : QStringLiteral("%1 finds are waiting").arg(count);
-    const QString body = one
-        ? QStringLiteral("You captured “") + topTitle + QStringLiteral("” — take another look?")
-        : QStringLiteral("Including “") + topTitle + QStringLiteral("” — time to go through your finds.");
-    return {QStringLiteral("🔖 Follow-up from Tavrin"), subtitle + QLatin1Char('\n') + body, {}};
-}
-
-QString GemNotices::displayTitle(const Find& find)
-{
-    QString title = find.title.value_or(find.rawValue);
-    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (text::graphemeCount(title) > titleLength)
-        title = text::graphemePrefix(title, titleLength) + QStringLiteral("…");
-    return title;
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #pragma once
 
-// The store speaking up on its own: gem notices after a fast rating pass, the morning nudge
-// towards a dormant project, and the reminder of callouts waiting for review. Each is rationed
+// The store speaking up on its own: gem notices after a fast rating pass and the morning nudge
+// towards a dormant project. Each is rationed
 // by dates in the configuration, and those dates move only after the notification service
 // accepted the notification, so a refused one is tried again on the next pass (a refused gem
 // notice is not repeated). Runs on the GUI thread.
@@ -13,7 +13,6 @@
 #include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "common/Result.h"
-#include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -58,9 +57,6 @@ public:
 
     QCoro::Task<> notifyGems(std::vector<GemEntry> gems);
     QCoro::Task<> maybeNudge();
-    QCoro::Task<> notifyDueFinds();
-    // Open callouts past their review date (or three days old without one), in list order.
-    std::vector<Find> dueFinds() const;
 
     // Answers to a nudge and a gem notice. The nudge's answers move the project's engagement:
     // one point up for starting or opening it, one down (and two weeks' quiet) for "Not Today".
@@ -76,9 +72,6 @@ public:
                                          const QString& effort);
     // The question whether the idea behind `pick` still holds; `record` may be absent.
     static QString relevancePrompt(const PriorityProject& pick, const std::optional<WibbeltData>& record);
-    static LocalNotification findReviewNotice(qsizetype count, const QString& topTitle);
-    // The callout's title, else its text, on one line and cut to 48 characters with "…".
-    static QString displayTitle(const Find& find);
     // The candidate to propose, or none: eligible, not snoozed at `now`, not the last one nudged
     // unless it is the only one.
     static std::optional<PriorityProject> pickNudge(const std::vector<PriorityProject>& candidates,

@@ -15,7 +15,6 @@ enum class StoreAspect : unsigned {
     Status = 1u << 3, // the status line
     Ticks = 1u << 4, // the projects ticked for a scan
     Navigation = 1u << 5, // what the main window shows: list, selection, tab, table, search, focus
-    Callouts = 1u << 7, // the cached callouts
     Provider = 1u << 8, // the AI back end
 };
 Q_DECLARE_FLAGS(StoreAspects, StoreAspect)

@@ -11,7 +11,6 @@
 #include "Tavrin/Store/MainTableRequest.h"
 #include "Tavrin/Store/ProjectTab.h"
 #include "Tavrin/Store/ScanMode.h"
-#include "portfolio-library/Callouts/Find.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,9 +59,6 @@ struct StoreState {
     // the tool. Another address is another page with a history of its own.
     std::optional<QUrl> mainWebURL;
     QString mainWebTitle;
-
-    // Callouts, loaded by the callout feature.
-    std::vector<Find> cachedFinds;
 
     // The status line as shown: a standing watch-folder problem first, then the latest message.
     QString shownStatus() const

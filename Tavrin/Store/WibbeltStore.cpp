@@ -3,12 +3,9 @@
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
-#include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/ClipboardCapture.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/GemNotices.h"
 #include "Tavrin/Store/LedgerRestore.h"
-#include "Tavrin/Store/OtherCalloutWriters.h"
 #include "Tavrin/Store/PriorityList.h"
 #include "Tavrin/Store/ProjectDiscovery.h"
 #include "Tavrin/Store/ProjectOrderings.h"
@@ -21,7 +18,6 @@
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
-#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QPointer>
 
@@ -106,9 +102,6 @@ void WibbeltStore::registerStartupSteps()
     });
     m_startup.append(QStringLiteral("refreshCache"), [this] { return refreshCache(); });
     m_startup.append(QStringLiteral("setupProvider"), [this] { return setupProvider(); });
-    // Captures compare with the loaded callouts: without them a text stored in an earlier
-    // session would be stored again.
-    m_startup.append(QStringLiteral("loadFinds"), [this] { return callouts().loadFinds(); });
 }
 
 QCoro::Task<> WibbeltStore::start()
@@ -177,7 +170,6 @@ StoreAspects WibbeltStore::aspectOf(const void* field) const
         {&s.resonanzCluster, StoreAspect::Navigation},
         {&s.mainWebURL, StoreAspect::Navigation},
         {&s.mainWebTitle, StoreAspect::Navigation},
-        {&s.cachedFinds, StoreAspect::Callouts},
     };
     for (const auto& entry : table) {
         if (entry.field == field)
@@ -582,7 +574,6 @@ void WibbeltStore::installNotifications(NotificationCenter& notifications, Clock
     GemNotices* notices = m_notices.get();
     m_scans->setGemNotifier([notices](std::vector<GemEntry> gems) { return notices->notifyGems(std::move(gems)); });
     m_dailyCheck->setStep(QStringLiteral("maybeNudge"), [notices] { return notices->maybeNudge(); });
-    m_dailyCheck->setStep(QStringLiteral("notifyDueFinds"), [notices] { return notices->notifyDueFinds(); });
 }
 
 void WibbeltStore::setNoticeOpeners(NoticeOpeners openers)
@@ -590,36 +581,6 @@ void WibbeltStore::setNoticeOpeners(NoticeOpeners openers)
     m_noticeOpeners = std::move(openers);
     if (m_notices)
         m_notices->setOpeners(m_noticeOpeners);
-}
-
-void WibbeltStore::installCallouts(std::shared_ptr<FindStore> finds, Clock clock)
-{
-    m_capture.reset();
-    m_callouts = std::make_unique<CalloutActions>(*this, std::move(finds));
-    m_callouts->setHooks(m_calloutHooks);
-    m_callouts->watchOtherWriters(OtherCalloutWriters::defaultInterval);
-    m_capture = std::make_unique<ClipboardCapture>(*this, *m_callouts, std::move(clock));
-}
-
-void WibbeltStore::setCalloutHooks(CalloutHooks hooks)
-{
-    m_calloutHooks = std::move(hooks);
-    if (m_callouts)
-        m_callouts->setHooks(m_calloutHooks);
-}
-
-CalloutActions& WibbeltStore::callouts()
-{
-    if (!m_callouts)
-        installCallouts(std::make_shared<FindStore>(), [] { return dates::now(); });
-    return *m_callouts;
-}
-
-QCoro::Task<> WibbeltStore::captureFromClipboard(QString text)
-{
-    callouts(); // the default database unless one was installed
-    QCoro::Task<> capturing = m_capture->capture(std::move(text));
-    co_await capturing;
 }
 
 } // namespace tavrin

@@ -12,7 +12,6 @@
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Store/CalloutHooks.h"
 #include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
 #include "Tavrin/Store/StartupSequence.h"
@@ -32,10 +31,7 @@
 namespace tavrin {
 
 class DecisionLedgerStore;
-class CalloutActions;
-class ClipboardCapture;
 class DailyCheck;
-class FindStore;
 class GemNotices;
 class NotificationCenter;
 class LedgerRestore;
@@ -104,7 +100,7 @@ public:
     std::optional<QSet<QUuid>> rowsReplacedSince(qint64 generation) const;
 
     // Start-up: the registered steps ("loadConfiguration", "rediscoverProjects", "refreshCache",
-    // "setupProvider", "loadFinds"), with whatever features added before and after them.
+    // "setupProvider"), with whatever features added before and after them.
     StartupSequence& startup() { return m_startup; }
     QCoro::Task<> start();
 
@@ -196,7 +192,7 @@ public:
     std::vector<DiscoveredProject> selectedProjects() const;
     void toggleSelection(const QUuid& id);
 
-    // The daily check, the notices it and the scans post, and the callouts.
+    // The daily check and the notices it and the scans post.
     using Clock = std::function<QDateTime()>;
     DailyCheck& dailyCheck() { return *m_dailyCheck; }
     // Starts (or restarts) the hourly background pass; the application calls it after launch.
@@ -211,20 +207,11 @@ public:
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
-    // scans' gem notices, the morning nudge and the callout review reminder of the daily check.
+    // scans' gem notices and the morning nudge of the daily check.
     void installNotifications(NotificationCenter& notifications, Clock clock);
     GemNotices* notices() const { return m_notices.get(); }
     // What answering a notice opens; kept for notices installed later.
     void setNoticeOpeners(NoticeOpeners openers);
-    // The callout database; the default database is used until one is installed.
-    void installCallouts(std::shared_ptr<FindStore> finds, Clock clock);
-    CalloutActions& callouts();
-    // What the callout feature adds to the callout work; kept for every database installed later.
-    void setCalloutHooks(CalloutHooks hooks);
-    const CalloutHooks& calloutHooks() const { return m_calloutHooks; }
-
-    // The text the application read from the clipboard, captured as a callout.
-    QCoro::Task<> captureFromClipboard(QString text);
 
 Q_SIGNALS:
     // Once per finished write that changed a value, naming the areas it touched.
@@ -285,9 +272,6 @@ private:
     std::unique_ptr<DailyCheck> m_dailyCheck;
     std::unique_ptr<GemNotices> m_notices;
     NoticeOpeners m_noticeOpeners;
-    std::unique_ptr<CalloutActions> m_callouts;
-    std::unique_ptr<ClipboardCapture> m_capture;
-    CalloutHooks m_calloutHooks;
     std::unique_ptr<SearchStore> m_search;
     struct AttachedSlice {
         const QMetaObject* type;

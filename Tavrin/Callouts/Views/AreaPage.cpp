@@ -142,7 +142,7 @@ void AreaPage::rebuild()
     QWidget* focused = m_query->hasFocus() ? m_query : m_rename->hasFocus() ? m_rename : nullptr;
     QWidget* page = nullptr;
     if (const ParaBook::Area* area = m_callouts.para().areaWithId(m_id)) {
-        const std::vector<Find> open = areaPage::openCallouts(m_callouts.store().state().cachedFinds, *area);
+        const std::vector<Find> open = areaPage::openCallouts(m_callouts.finds(), *area);
         auto* content = new QWidget;
         QVBoxLayout* layout = pageBlocks::column(content, 0);
         layout->setSpacing(22);

@@ -1,6 +1,7 @@
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 
 #include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutAnswers.h"
 #include "Tavrin/Callouts/CalloutPageText.h"
 #include "Tavrin/Callouts/CalloutStore.h"
@@ -20,7 +21,6 @@
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 
@@ -86,7 +86,7 @@ CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
     connect(&callouts, &CalloutStore::calloutsChanged, this, &CalloutPage::refresh);
     connect(&callouts, &CalloutStore::paraChanged, this, &CalloutPage::refresh);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects & (StoreAspect::Projects | StoreAspect::Callouts | StoreAspect::Provider))
+        if (aspects & (StoreAspect::Projects | StoreAspect::Provider))
             refresh();
     });
     refresh();
@@ -95,7 +95,7 @@ CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
 void CalloutPage::refresh()
 {
     WidgetSwap::clear(*m_layout);
-    const Find* find = findIn(m_store.state().cachedFinds, m_id);
+    const Find* find = findIn(m_store.slice<CalloutStore>().finds(), m_id);
     if (!find) {
         auto* gone = prose(QStringLiteral("Deleted."));
         gone->setObjectName(QStringLiteral("calloutDeleted"));
@@ -195,7 +195,7 @@ QWidget* CalloutPage::actions(const Find& find)
     row->setContentsMargins(0, 0, 0, 0);
     const QUuid id = find.id;
     CalloutStore& callouts = m_store.slice<CalloutStore>();
-    CalloutActions& store = m_store.callouts();
+    CalloutActions& store = callouts.actions();
     if (find.isResource()) {
         action(row, QStringLiteral("Open"), QStringLiteral("calloutOpen"), [&store, id] { store.openFind(id); });
         action(row, QStringLiteral("Copy"), QStringLiteral("calloutCopy"), [&store, id] { store.copyFindLink(id); });
@@ -316,7 +316,7 @@ void CalloutPage::deleteNow()
     m_confirmingDelete = false;
     // The detail column empties before the callout is removed.
     m_store.setMainSelection(std::nullopt);
-    m_store.callouts().deleteFind(m_id); // runs on by itself
+    m_store.slice<CalloutStore>().actions().deleteFind(m_id); // runs on by itself
 }
 
 } // namespace tavrin

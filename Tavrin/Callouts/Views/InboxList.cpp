@@ -111,7 +111,7 @@ void InboxList::captureEnded(const QString& typed, const QString& route, bool st
 void InboxList::refresh()
 {
     const CalloutStore& callouts = m_store.slice<CalloutStore>();
-    const InboxSections sections = InboxSections::from(m_store.state().cachedFinds, callouts.eingangZurufe());
+    const InboxSections sections = InboxSections::from(callouts.finds(), callouts.eingangZurufe());
     const auto placeOf = [&callouts](const Find& find) -> std::optional<QString> {
         if (find.project)
             return callouts.projectName(find.project);

@@ -41,7 +41,7 @@ void ParaList::refresh()
 
 void ParaList::storeChanged(StoreAspects aspects)
 {
-    if (aspects & (StoreAspect::Callouts | StoreAspect::Projects))
+    if (aspects & (StoreAspect::Projects))
         refresh();
     else if (aspects.testFlag(StoreAspect::Navigation))
         followSelection();

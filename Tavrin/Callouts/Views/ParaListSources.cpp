@@ -39,6 +39,13 @@ const ParaBook& bookOf(WibbeltStore& store)
     return callouts ? callouts->para() : empty;
 }
 
+const std::vector<Find>& findsOf(WibbeltStore& store)
+{
+    static const std::vector<Find> none;
+    const CalloutStore* callouts = store.findSlice<CalloutStore>();
+    return callouts ? callouts->finds() : none;
+}
+
 } // namespace
 
 std::vector<ListRow> areas(WibbeltStore& store)
@@ -50,7 +57,7 @@ std::vector<ListRow> areas(WibbeltStore& store)
     return paraListRows::areaRows({
         .para = callouts->para(),
         .folders = store.state().cachedFolders,
-        .finds = store.state().cachedFinds,
+        .finds = callouts->finds(),
         .projectsWithVocabulary = callouts->vocabulary().projectsWithVocabulary(),
         .suggestions = suggester.areaSuggestions(),
         .suggesting = suggester.areaSuggesting(),
@@ -111,7 +118,7 @@ std::vector<ListRow> projects(WibbeltStore& store)
         return goal ? std::optional(goal->text) : std::nullopt;
     };
     return paraListRows::projectRows(
-        {.projects = rows, .para = bookOf(store), .finds = store.state().cachedFinds, .openGoal = openGoal});
+        {.projects = rows, .para = bookOf(store), .finds = findsOf(store), .openGoal = openGoal});
 }
 
 qsizetype areaCount(WibbeltStore& store)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The PARA lists' lines as the store has them now (ParaListRows over the store's callouts,
+// The PARA lists' lines as the store has them now (ParaListRows over the callout slice's callouts,
 // book, known projects and steering rows), and the counts the sidebar shows.
 
 #include "Tavrin/Callouts/ParaProjects.h"

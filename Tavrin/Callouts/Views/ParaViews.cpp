@@ -41,7 +41,8 @@ MainListEntry paraEntry(WibbeltStore& store, const QString& name, Rows rows, Cou
             return ListText{number >= *least ? std::optional(SidebarHint{QString::number(number)}) : std::nullopt,
                             std::nullopt};
         };
-    entry.watch.store(StoreAspect::Callouts | StoreAspect::Projects)
+    entry.watch.store(StoreAspect::Projects)
+        .slice(&CalloutStore::calloutsChanged)
         .slice(&CalloutStore::paraChanged)
         .slice(&CalloutStore::areaWorkChanged)
         .slice(&SteeringStore::rowsChanged);
@@ -84,7 +85,8 @@ MainListEntry resourcesEntry(WibbeltStore& store)
                                     &paraListSources::resourceCount, 0);
     entry.headerActions = [&store] {
         return std::vector<HeaderAction>{{QStringLiteral("From Clipboard"), [&store] {
-                                              store.captureFromClipboard(QGuiApplication::clipboard()->text());
+                                              store.slice<CalloutStore>().captureFromClipboard(
+                                                  QGuiApplication::clipboard()->text()); // runs on by itself
                                           }}};
     };
     return entry;

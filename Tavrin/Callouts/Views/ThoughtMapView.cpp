@@ -1,5 +1,6 @@
 #include "Tavrin/Callouts/Views/ThoughtMapView.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/Views/MapSideRow.h"
 #include "Tavrin/Callouts/Views/ParaListRows.h"
@@ -55,16 +56,13 @@ ThoughtMapView::ThoughtMapView(WibbeltStore& store, QWidget* parent)
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_map);
     connect(m_canvas, &ThoughtMapCanvas::pinClicked, this, [this](const QString& id) { pick(id, false); });
-    connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Callouts))
-            refresh();
-    });
+    connect(&store.slice<CalloutStore>(), &CalloutStore::calloutsChanged, this, &ThoughtMapView::refresh);
     refresh();
 }
 
 void ThoughtMapView::refresh()
 {
-    m_pins = thoughtMap::pins(m_store.state().cachedFinds);
+    m_pins = thoughtMap::pins(m_store.slice<CalloutStore>().finds());
     m_stack->setCurrentWidget(m_pins.empty() ? m_empty : m_map);
     m_canvas->setPins(m_pins);
     rebuildSide();

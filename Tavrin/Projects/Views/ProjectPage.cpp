@@ -184,6 +184,8 @@ void ProjectPage::connectStore()
     connect(m_doorman, &DoormanStore::eveningChanged, this, &ProjectPage::showUnsaved);
     if (m_vault && m_parts.vault.watch)
         m_parts.vault.watch(this, [this] { showVault(); });
+    if (m_parts.callouts.watch)
+        m_parts.callouts.watch(this, [this] { showCallouts(); });
 }
 
 const FolderCache* ProjectPage::folder() const
@@ -229,8 +231,6 @@ void ProjectPage::storeChanged(StoreAspects aspects)
     } else if (aspects & (StoreAspect::Config | StoreAspect::Provider)) {
         showPickUp(); // the provider's name on the start button
     }
-    if (aspects & StoreAspect::Callouts)
-        showCallouts();
 }
 
 void ProjectPage::showDecision()

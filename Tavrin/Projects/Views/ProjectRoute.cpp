@@ -92,6 +92,12 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
         const CalloutStore* callouts = store.findSlice<CalloutStore>();
         return callouts && ProjectCalloutsSection::hasContent(*callouts, path);
     };
+    parts.callouts.watch = [&store](QObject* receiver, std::function<void()> changed) {
+        if (const CalloutStore* callouts = store.findSlice<CalloutStore>()) {
+            QObject::connect(callouts, &CalloutStore::calloutsChanged, receiver, changed);
+            QObject::connect(callouts, &CalloutStore::paraChanged, receiver, changed);
+        }
+    };
     parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
     parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     parts.bar = ProjectBarActions::application(store);

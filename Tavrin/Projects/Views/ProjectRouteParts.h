@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace tavrin {
@@ -26,10 +27,12 @@ struct ProjectRouteParts {
     std::function<QWidget*(const Rorarodor& loop)> sharpening;
     // The project's callouts, for the "Callouts" fold: a new view of them for a project path,
     // and whether there is anything to show (open callouts or a vocabulary); while empty the
-    // page has no such fold.
+    // page has no such fold. `watch` calls `changed` (for as long as `receiver` lives) when
+    // the callouts or what recognises them changed.
     struct Callouts {
         std::function<QWidget*(const QString& path)> section;
         std::function<bool(const QString& path)> present;
+        std::function<void(QObject* receiver, std::function<void()> changed)> watch;
     } callouts;
     // A new page for one of the project's other tabs (report, README …); nullptr while none.
     std::function<QWidget*(QUuid id, ProjectTab tab)> tabPage;

@@ -1,5 +1,5 @@
+#include "Tavrin/Callouts/ClipboardCapture.h"
 #include "Tavrin/Records/ProjectScanner.h"
-#include "Tavrin/Store/ClipboardCapture.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "common/Locations.h"
 #include "portfolio-library/Callouts/FindStore.h"

@@ -247,6 +247,7 @@ private Q_SLOTS:
         options.configure = [vault](WibbeltConfig& config) {
             config.vaultPath = vault;
             config.vaultWriteEnabled = true;
+            config.userName = u"Mara"_qs; // the notes name the configured user
         };
         RunningApp& app = m_flow->prepare(options);
         const QString projectNote = vault + u"/10 Projekte/Market.md"_qs;
@@ -367,7 +368,7 @@ private Q_SLOTS:
                          u"quelle: Brummholt-Zuruf ("_qs + source + u")\n"_qs, u"# "_qs + title + u'\n',
                          u"## Verbatim\n\n> "_qs + said + u'\n',
                          u"- Project: [[10 Projekte/Market]] ("_qs
-                             + (by == u"du"_qs ? u"assigned by Fenno"_qs : u"guessed by Brummholt"_qs) + u')'})
+                             + (by == u"du"_qs ? u"assigned by Mara"_qs : u"guessed by Brummholt"_qs) + u')'})
             QVERIFY2(filed.contains(part), qPrintable(part + u"\nnot in\n"_qs + filed));
         QVERIFY2(app.stop(), qPrintable(app.exitInfo()));
     }

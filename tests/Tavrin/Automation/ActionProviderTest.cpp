@@ -2,6 +2,8 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
@@ -286,19 +288,23 @@ private Q_SLOTS:
     {
         const InTestBundle bundle; // a callout is stored data
         const auto finds = std::make_shared<FindStore>(QDir::home().filePath(u"callouts.db"_qs));
-        m_store->installCallouts(finds, [] { return QDateTime::currentDateTimeUtc(); });
-        const ActionResult missing = QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, {}));
+        m_store->attachOnce<CalloutStore>().installCallouts(finds, [] { return QDateTime::currentDateTimeUtc(); });
+        MainRegistry registry(*m_store);
+        registerCalloutViews(registry);
+        WibbeltActionProvider actions(*m_store, &registry);
+        const ActionResult missing = QCoro::waitFor(actions.execute(u"captureCallout"_qs, {}));
         QVERIFY(!missing.success);
         QCOMPARE(missing.message, u"no text to capture"_qs);
 
         const Parameters text{{u"text"_qs, u"Try the new linker"_qs}};
-        QVERIFY(QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, text)).success);
-        const ActionResult again = QCoro::waitFor(m_actions->execute(u"captureCallout"_qs, text));
+        QVERIFY(QCoro::waitFor(actions.execute(u"captureCallout"_qs, text)).success);
+        const ActionResult again = QCoro::waitFor(actions.execute(u"captureCallout"_qs, text));
         QVERIFY(again.success);
         QCOMPARE(again.message, u"📌 Already captured — brought back up: Try the new linker"_qs);
         QCOMPARE(finds->all().size(), size_t(1));
-        QCOMPARE(WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc()).value(u"callouts"_qs),
-                 u"1"_qs);
+        QCOMPARE(
+            WibbeltStateProvider(*m_store, &registry).capture(QDateTime::currentDateTimeUtc()).value(u"callouts"_qs),
+            u"1"_qs);
     }
 
     // Every action is advertised, those a feature registered among them, each once and in

@@ -1,8 +1,10 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
@@ -41,11 +43,14 @@ private Q_SLOTS:
         m_ledger = std::make_unique<DecisionLedgerStore>(m_dir->filePath(u"decisions.json"_qs));
         m_store = std::make_unique<WibbeltStore>(*m_ledger);
         m_database = std::make_shared<FindStore>(m_dir->filePath(u"finds.db"_qs));
-        m_store->installCallouts(m_database, [] { return QDateTime::currentDateTimeUtc(); });
-        m_store->setCachedFolders({automationRow(u"shop"_qs)});
         m_callouts = &m_store->attach<CalloutStore>();
+        m_callouts->installCallouts(m_database, [] { return QDateTime::currentDateTimeUtc(); });
+        m_store->setCachedFolders({automationRow(u"shop"_qs)});
         m_callouts->loadPara(m_dir->filePath(u"para.json"_qs));
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+        // The callouts' actions and keys come with their registration, as in the application.
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        registerCalloutViews(*m_registry);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
         locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".rovivotest"_qs);
     }
     void cleanup()
@@ -53,6 +58,7 @@ private Q_SLOTS:
         locations::setBundleIdentifier(std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
+        m_registry.reset();
         m_store.reset();
         m_ledger.reset();
     }
@@ -144,7 +150,8 @@ private Q_SLOTS:
 
     void theSnapshotNamesTheListsAndTheLatestCallout()
     {
-        QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QMap<QString, QString> snapshot =
+            WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.eingang"_qs), u"0"_qs);
         QVERIFY(!snapshot.contains(u"zuruf.lastId"_qs));
         const QUuid area = *m_callouts->addArea(u"Health"_qs);
@@ -168,8 +175,8 @@ private Q_SLOTS:
         closed.status = Find::Status::Used;
         for (const Find& find : {older, latest, closed})
             QVERIFY(m_database->insert(find));
-        QCoro::waitFor(m_store->callouts().loadFinds());
-        snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QCoro::waitFor(m_store->attachOnce<CalloutStore>().actions().loadFinds());
+        snapshot = WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.ressourcen"_qs), u"1"_qs);
         QCOMPARE(snapshot.value(u"para.archiv"_qs), u"1"_qs);
         QCOMPARE(snapshot.value(u"zuruf.lastId"_qs), latest.id.toString(QUuid::WithoutBraces).toUpper());
@@ -192,6 +199,7 @@ private:
     std::unique_ptr<WibbeltStore> m_store;
     std::shared_ptr<FindStore> m_database;
     CalloutStore* m_callouts = nullptr;
+    std::unique_ptr<MainRegistry> m_registry;
     std::unique_ptr<WibbeltActionProvider> m_actions;
 };
 

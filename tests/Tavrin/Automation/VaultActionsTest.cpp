@@ -1,6 +1,8 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/VaultExportRecord.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -29,7 +31,9 @@ private Q_SLOTS:
         DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
         WibbeltStore store(ledger);
         store.attach<CalloutStore>();
-        WibbeltActionProvider actions(store);
+        MainRegistry registry(store);
+        registerCalloutViews(registry);
+        WibbeltActionProvider actions(store, &registry);
         const ActionResult none = QCoro::waitFor(actions.execute(u"vaultSync"_qs, {}));
         QVERIFY(none.success);
         QCOMPARE(none.message, u"no vault or writing off"_qs);
@@ -43,7 +47,7 @@ private Q_SLOTS:
         callout.title = u"Call the harbour office"_qs;
         callout.rawValue = *callout.title;
         callout.capturedAt = QDateTime::currentDateTimeUtc().addSecs(-60);
-        store.set(&StoreState::cachedFinds, std::vector<Find>{callout});
+        store.attachOnce<CalloutStore>().setFinds(std::vector<Find>{callout});
         WibbeltConfig config = store.state().config;
         config.vaultPath = vault.path();
         config.vaultWriteEnabled = true;

@@ -1,7 +1,9 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/Views/CalloutViews.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/LedgerRestore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -46,7 +48,9 @@ private Q_SLOTS:
         m_store->setAIProvider(m_provider);
         m_callouts = &m_store->attach<CalloutStore>();
         m_callouts->loadPara(m_dir->filePath(u"para.json"_qs));
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store);
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        registerCalloutViews(*m_registry);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
         locations::setBundleIdentifier(locations::releaseBundleIdentifier() + u".rovivotest"_qs);
     }
     void cleanup()
@@ -55,6 +59,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_callouts->vocabulary().vocabBuilding());
         QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
         m_actions.reset();
+        m_registry.reset();
         m_store.reset();
         m_ledger.reset();
     }
@@ -111,7 +116,8 @@ private Q_SLOTS:
 
     void theSnapshotShowsTheBook()
     {
-        QMap<QString, QString> snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        QMap<QString, QString> snapshot =
+            WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.areas"_qs), QString());
         QCOMPARE(snapshot.value(u"para.vocab"_qs), u"0"_qs);
         QCOMPARE(snapshot.value(u"para.vocabProgress"_qs), u"-"_qs);
@@ -128,12 +134,12 @@ private Q_SLOTS:
                                u"{\"P1\": {\"aliases\": [\"laden\"], \"tags\": []}}"_qs);
         m_callouts->vocabulary().startVocabulary();
         QVERIFY(held.tryAcquire(1, 10000)); // the worker holds it, not this thread
-        snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        snapshot = WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.areas"_qs), u"Clients,Games"_qs);
         QCOMPARE(snapshot.value(u"para.vocabProgress"_qs), u"0/2"_qs);
         release.release();
         QTRY_VERIFY(!m_callouts->vocabulary().vocabBuilding());
-        snapshot = WibbeltStateProvider(*m_store).capture(QDateTime::currentDateTimeUtc());
+        snapshot = WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"para.vocab"_qs), u"1"_qs);
         QCOMPARE(snapshot.value(u"para.vocabProgress"_qs), u"-"_qs);
     }
@@ -149,6 +155,7 @@ private:
     std::unique_ptr<WibbeltStore> m_store;
     std::shared_ptr<FakeAIProvider> m_provider;
     CalloutStore* m_callouts = nullptr;
+    std::unique_ptr<MainRegistry> m_registry;
     std::unique_ptr<WibbeltActionProvider> m_actions;
 };
 

@@ -1,8 +1,9 @@
 #include "Tavrin/Doorman/IdeaInbox.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "common/IoThreadPool.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeGh.h"
@@ -64,7 +65,7 @@ struct InboxFixture {
     {
         notesPath = fixture.repositories(QStringLiteral("w"), {QStringLiteral("notes")}) + QStringLiteral("/notes");
         fixture.watch(QFileInfo(notesPath).path());
-        fixture.store().installCallouts(
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
             std::make_shared<FindStore>(database.isEmpty() ? QDir(fixture.root()).filePath(QStringLiteral("finds.db"))
                                                            : database),
             [] { return QDateTime::currentDateTimeUtc(); });
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(f.status(), status);
         QVERIFY(!f.inbox->syncing());
 
-        const std::vector<Find>& finds = f.fixture.store().state().cachedFinds;
+        const std::vector<Find>& finds = f.fixture.store().attachOnce<CalloutStore>().finds();
         QCOMPARE(int(finds.size()), trusted);
         QStringList expectedComments;
         for (const Find& find : finds) {

@@ -59,16 +59,6 @@ std::vector<GemEntry> fiveGems()
             {QStringLiteral("also-low"), 80, std::nullopt, QStringLiteral("/p/also-low")}};
 }
 
-Find callout(const QString& raw, const QDateTime& capturedAt, std::optional<QDateTime> reviewAt = std::nullopt)
-{
-    Find find;
-    find.id = QUuid::createUuid();
-    find.rawValue = raw;
-    find.capturedAt = capturedAt;
-    find.reviewAt = reviewAt;
-    return find;
-}
-
 } // namespace
 
 class GemNoticesTest final : public QObject {
@@ -360,79 +350,6 @@ private Q_SLOTS:
         QCOMPARE(saved.nudgeEngagement.value(QStringLiteral("/p/alpha")), qint64(-1));
         QCOMPARE(saved.nudgeSnoozedPaths.value(QStringLiteral("/p/alpha")), notices.now.addSecs(1209600));
         QCOMPARE(notices.store().state().statusMessage, QStringLiteral("👍 OK — not again for at least 2 weeks."));
-    }
-
-    void dueCalloutsFollowTheirReviewDate()
-    {
-        Notices notices;
-        const Find twoDaysOld = callout(QStringLiteral("two days"), notices.now.addDays(-2));
-        const Find reviewYesterday = callout(QStringLiteral("review yesterday"), notices.now.addSecs(-3600),
-                                             notices.now.addDays(-1));
-        const Find threeDaysOld = callout(QStringLiteral("three days"), notices.now.addSecs(-259200));
-        Find doneLongAgo = callout(QStringLiteral("done"), notices.now.addDays(-30));
-        doneLongAgo.status = Find::Status::Used;
-        notices.store().set(&StoreState::cachedFinds,
-                            std::vector{twoDaysOld, reviewYesterday, threeDaysOld, doneLongAgo});
-        QStringList due;
-        for (const Find& find : notices.notices().dueFinds())
-            due << find.rawValue;
-        QCOMPARE(due, (QStringList{QStringLiteral("review yesterday"), QStringLiteral("three days")}));
-    }
-
-    // Titles are cut after 48 characters as a reader counts them: an emoji or an accented
-    // letter at the cut is kept whole, never split into half a surrogate pair.
-    void displayTitlesCutWholeCharacters_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("shown");
-        const QString x47(47, QLatin1Char('x'));
-        const QString family = QStringLiteral("👨‍👩‍👧");
-        QTest::newRow("48 stays") << QString(48, QLatin1Char('x')) << QString(48, QLatin1Char('x'));
-        QTest::newRow("emoji at the cut") << x47 + QStringLiteral("🚀🚀") << x47 + QStringLiteral("🚀…");
-        QTest::newRow("emoji last stays") << x47 + QStringLiteral("🚀") << x47 + QStringLiteral("🚀");
-        QTest::newRow("joined emoji at the cut")
-            << x47 + family + QStringLiteral("y") << x47 + family + QStringLiteral("…");
-        QTest::newRow("combining accent") << x47 + QStringLiteral("e\u0301z") << x47 + QStringLiteral("e\u0301…");
-        QTest::newRow("line breaks become spaces") << QStringLiteral("a\r\nb\nc") << QStringLiteral("a b c");
-    }
-    void displayTitlesCutWholeCharacters()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, shown);
-        Find find;
-        find.rawValue = QStringLiteral("raw");
-        find.title = title;
-        QCOMPARE(GemNotices::displayTitle(find), shown);
-    }
-
-    void theReviewReminderNamesTheTopCallout()
-    {
-        Notices notices;
-        const QString longTitle = QStringLiteral("First line\n") + QString(50, QLatin1Char('x'));
-        Find top = callout(QStringLiteral("https://example.org/a"), notices.now.addDays(-5));
-        top.title = longTitle;
-        top.kind = Find::Kind::Url;
-        const Find other = callout(QStringLiteral("other"), notices.now.addDays(-4));
-        notices.store().set(&StoreState::cachedFinds, std::vector{top, other});
-        notices.fixture.await(notices.notices().notifyDueFinds());
-        QVERIFY(notices.center.posted().empty()); // the reminder is off by default
-        notices.configure([](WibbeltConfig& config) { config.findReviewNotificationsEnabled = true; });
-
-        notices.center.refuseNext(1);
-        notices.fixture.await(notices.notices().notifyDueFinds());
-        QCOMPARE(notices.config().lastFindReviewDate, std::nullopt);
-        notices.fixture.await(notices.notices().notifyDueFinds());
-        QCOMPARE(notices.center.posted().size(), size_t(1));
-        const QString shown = QStringLiteral("First line ") + QString(37, QLatin1Char('x')) + QStringLiteral("…");
-        QCOMPARE(notices.center.posted().front().body,
-                 QStringLiteral("2 finds are waiting\nIncluding “") + shown
-                     + QStringLiteral("” — time to go through your finds."));
-        QCOMPARE(notices.config().lastFindReviewDate, std::optional(notices.now));
-
-        // Within 20 h of the last one nothing more is posted.
-        notices.now = notices.now.addSecs(71999);
-        notices.fixture.await(notices.notices().notifyDueFinds());
-        QCOMPARE(notices.center.posted().size(), size_t(1));
     }
 };
 

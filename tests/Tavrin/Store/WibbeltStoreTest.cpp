@@ -83,11 +83,10 @@ private Q_SLOTS:
             ran << QStringLiteral("callouts");
             co_return;
         });
-        QCOMPARE(
-            store.startup().names(),
-            (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
-                         QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"), QStringLiteral("broken"),
-                         QStringLiteral("setupProvider"), QStringLiteral("loadFinds"), QStringLiteral("callouts")}));
+        QCOMPARE(store.startup().names(),
+                 (QStringList{QStringLiteral("cleanupList"), QStringLiteral("loadConfiguration"),
+                              QStringLiteral("rediscoverProjects"), QStringLiteral("refreshCache"),
+                              QStringLiteral("broken"), QStringLiteral("setupProvider"), QStringLiteral("callouts")}));
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  store.startup().append(QStringLiteral("callouts"), [] { return nothing(); }));
         QVERIFY_THROWS_EXCEPTION(
@@ -154,9 +153,6 @@ private Q_SLOTS:
         field("resonanceFocus", &StoreState::resonanceFocus, std::optional(QUuid::createUuid()),
               StoreAspect::Navigation);
         field("resonanzCluster", &StoreState::resonanzCluster, std::optional(1), StoreAspect::Navigation);
-        Find find;
-        find.title = u"idea"_qs;
-        field("cachedFinds", &StoreState::cachedFinds, std::vector<Find>{find}, StoreAspect::Callouts);
         // The cache and the back end are written through their own setters.
         QTest::newRow("cachedFolders") << Write([](WibbeltStore& store) { store.setCachedFolders({}); })
                                        << StoreAspects(StoreAspect::Projects) << true;

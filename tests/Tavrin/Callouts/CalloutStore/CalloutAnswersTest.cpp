@@ -1,6 +1,6 @@
 #include "Tavrin/Callouts/CalloutAnswers.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/CalloutMetaTypes.h"
@@ -28,7 +28,8 @@ struct AnsweringStore {
 
     AnsweringStore()
     {
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         callouts = &fixture.store().attachOnce<CalloutStore>();
         fixture.store().setAIProvider(ai);
     }
@@ -178,7 +179,8 @@ private Q_SLOTS:
         AnsweringStore store;
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Release\", \"type\": \"frage\"}"_qs);
         store.ai->answerText(FakeAIProvider::Operation::Complete, u"Friday, if the tests pass."_qs);
-        store.fixture.await(store.fixture.store().captureFromClipboard(u"when do we release?"_qs));
+        store.fixture.await(
+            store.fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"when do we release?"_qs));
         QTRY_COMPARE(store.database->all().front().answer, std::optional(u"Friday, if the tests pass."_qs));
         QCOMPARE(store.ai->calls().at(1).input.contains(u"when do we release?"_qs), true);
     }

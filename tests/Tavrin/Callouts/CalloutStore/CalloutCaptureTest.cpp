@@ -1,6 +1,6 @@
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutDraft.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -41,7 +41,7 @@ struct CapturingStore {
 
     CapturingStore()
     {
-        fixture.store().installCallouts(database, [] { return captureNow; });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database, [] { return captureNow; });
         callouts = &fixture.store().attachOnce<CalloutStore>();
         fixture.store().setAIProvider(ai);
         QObject::connect(&fixture.store(), &WibbeltStore::changed, &fixture.store(), [this](StoreAspects aspects) {
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(u"finds.db"_qs));
-        fixture.store().installCallouts(database, [] { return captureNow; });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database, [] { return captureNow; });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Bank call\", \"type\": \"auftrag\"}"_qs);
@@ -253,13 +253,13 @@ private Q_SLOTS:
         }());
         QVERIFY(!stored);
         QVERIFY(store.fixture.store().state().statusMessage.startsWith(u"⚠️ Not captured"_qs));
-        QVERIFY(store.fixture.store().state().cachedFinds.empty());
+        QVERIFY(store.fixture.store().attachOnce<CalloutStore>().finds().empty());
         // Once the database takes callouts again, the next one is the AI's first.
         QVERIFY(other->exec(u"DROP TRIGGER refuse;"_qs));
         store.captureAfterwards();
         QCOMPARE(store.ai->calls().size(), size_t(1));
         QVERIFY(!store.ai->calls().front().input.contains(u"lost words"_qs));
-        QCOMPARE(store.fixture.store().state().cachedFinds.size(), size_t(1));
+        QCOMPARE(store.fixture.store().attachOnce<CalloutStore>().finds().size(), size_t(1));
     }
 };
 

@@ -1,4 +1,5 @@
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -28,10 +29,10 @@ struct LifeCycleStore {
 
     LifeCycleStore()
     {
-        fixture.store().installCallouts(database, [this] { return now; });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database, [this] { return now; });
     }
     WibbeltStore& store() { return fixture.store(); }
-    CalloutActions& actions() { return store().callouts(); }
+    CalloutActions& actions() { return store().attachOnce<CalloutStore>().actions(); }
     QString status() { return store().state().statusMessage; }
     Find add(const QString& raw, int daysAgo = 1)
     {
@@ -46,7 +47,7 @@ struct LifeCycleStore {
     std::optional<Find> stored(const QUuid& id) { return database->lookup(id).find; }
     std::optional<Find> shown(const QUuid& id)
     {
-        for (const Find& find : store().state().cachedFinds) {
+        for (const Find& find : store().attachOnce<CalloutStore>().finds()) {
             if (find.id == id)
                 return find;
         }
@@ -111,10 +112,10 @@ private Q_SLOTS:
         callouts.actions().setReader([](FindStore& finds) { return finds.all(); });
         const Find later = callouts.add(QStringLiteral("second thought"));
         callouts.fixture.await(callouts.actions().loadFinds());
-        QCOMPARE(callouts.store().state().cachedFinds.size(), size_t(2));
+        QCOMPARE(callouts.store().attachOnce<CalloutStore>().finds().size(), size_t(2));
         held->released = true;
         QTRY_VERIFY(olderDone);
-        QCOMPARE(callouts.store().state().cachedFinds.size(), size_t(2));
+        QCOMPARE(callouts.store().attachOnce<CalloutStore>().finds().size(), size_t(2));
         QVERIFY(callouts.shown(later.id));
     }
 
@@ -148,7 +149,7 @@ private Q_SLOTS:
         callouts.fixture.await(callouts.actions().snoozeFind(find.id));
         QCOMPARE(wholeReads->load(), 0);
         QVERIFY(callouts.shown(find.id)->reviewAt.has_value());
-        QCOMPARE(callouts.store().state().cachedFinds.front().id, find.id); // still newest first
+        QCOMPARE(callouts.store().attachOnce<CalloutStore>().finds().front().id, find.id); // still newest first
     }
 
     void aChangeMadeByAnotherProgramIsKept()
@@ -192,7 +193,7 @@ private Q_SLOTS:
         const auto archive = [](Find& row) { row.status = Find::Status::Archived; };
         QCoro::Task<> first = mutateInto(callouts.actions(), find.id, archive, firstDone);
         QCoro::Task<> second = mutateInto(callouts.actions(), find.id, archive, secondDone);
-        callouts.store().installCallouts(
+        callouts.store().attachOnce<CalloutStore>().installCallouts(
             std::make_shared<FindStore>(QDir(callouts.fixture.root()).filePath(u"other.db"_qs)),
             [] { return QDateTime::currentDateTime(); });
         QTRY_VERIFY(secondDone);
@@ -240,10 +241,11 @@ private Q_SLOTS:
             ++enrichments;
             co_return find;
         });
-        callouts.fixture.await(callouts.store().captureFromClipboard(QStringLiteral("lost thought")));
+        callouts.fixture.await(
+            callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("lost thought")));
         QVERIFY2(callouts.status().startsWith(QStringLiteral("⚠️ Not captured")), qPrintable(callouts.status()));
         QCOMPARE(enrichments, 0);
-        QVERIFY(callouts.store().state().cachedFinds.empty());
+        QVERIFY(callouts.store().attachOnce<CalloutStore>().finds().empty());
     }
 
     void aCaptureEndsQuietlyWhenTheDatabaseIsReplaced()
@@ -258,13 +260,14 @@ private Q_SLOTS:
         });
         bool done = false;
         auto capture = [&]() -> QCoro::Task<> {
-            co_await callouts.store().captureFromClipboard(QStringLiteral("held thought"));
+            co_await callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("held thought"));
             done = true;
         };
         QCoro::Task<> running = capture();
         QTRY_COMPARE(callouts.status(), QStringLiteral("📌 Captured — analyzing…"));
         const auto replacement = std::make_shared<FindStore>(QDir(callouts.fixture.root()).filePath(u"other.db"_qs));
-        callouts.store().installCallouts(replacement, [] { return QDateTime::currentDateTime(); });
+        callouts.store().attachOnce<CalloutStore>().installCallouts(replacement,
+                                                                    [] { return QDateTime::currentDateTime(); });
         *released = true;
         QTRY_VERIFY(done);
         QVERIFY(replacement->all().empty());

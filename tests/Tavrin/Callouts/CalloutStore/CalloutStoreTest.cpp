@@ -1,5 +1,5 @@
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
@@ -20,10 +20,23 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
+        callouts.installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         QCOMPARE(&fixture.store().slice<CalloutStore>(), &callouts);
         QCOMPARE(callouts.actions().findStore(), database);
+    }
+
+    // The callouts are loaded once the provider is set up, before clipboard captures compare
+    // with them; the watch's recordings follow.
+    void theSliceAddsItsStartUpSteps()
+    {
+        StoreFixture fixture;
+        QVERIFY(!fixture.store().startup().names().contains(u"loadFinds"_qs));
+        fixture.store().attachOnce<CalloutStore>();
+        const QStringList names = fixture.store().startup().names();
+        const qsizetype provider = names.indexOf(u"setupProvider"_qs);
+        QVERIFY(provider >= 0);
+        QCOMPARE(names.mid(provider, 3), (QStringList{u"setupProvider"_qs, u"loadFinds"_qs, u"watchVoiceMemos"_qs}));
     }
 
     void aChangeOfTheCachedCalloutsIsSignalled()
@@ -36,7 +49,9 @@ private Q_SLOTS:
         Find find;
         find.id = QUuid::createUuid();
         find.rawValue = QStringLiteral("a thought");
-        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{find});
+        callouts.setFinds(std::vector<Find>{find});
+        QCOMPARE(changed.count(), 1);
+        callouts.setFinds(std::vector<Find>{find}); // the same list tells nothing
         QCOMPARE(changed.count(), 1);
     }
 
@@ -67,7 +82,8 @@ private Q_SLOTS:
         QFETCH(QString, edit);
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         Find find;
         find.id = QUuid::createUuid();
@@ -109,7 +125,8 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         const QUuid health = *callouts.addArea(u"Health"_qs);
         const QUuid work = *callouts.addArea(u"Work"_qs);

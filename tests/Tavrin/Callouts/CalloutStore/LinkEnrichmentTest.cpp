@@ -1,6 +1,6 @@
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/LinkText.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
@@ -39,7 +39,8 @@ private Q_SLOTS:
                                     0});
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         fixture.store().attachOnce<CalloutStore>();
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(
@@ -48,7 +49,7 @@ private Q_SLOTS:
         fixture.store().setAIProvider(ai);
         const QString link = u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path);
 
-        fixture.await(fixture.store().captureFromClipboard(link));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(link));
 
         const std::vector<FakeAIProvider::Call> calls = ai->calls();
         QCOMPARE(calls.size(), size_t(1));
@@ -72,12 +73,13 @@ private Q_SLOTS:
         test::HttpStub pages;
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            database, [] { return QDateTime(QDate(2026, 3, 10), QTime(12, 0)); });
         fixture.store().attachOnce<CalloutStore>();
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, u"{\"title\": \"Plain\"}"_qs);
         fixture.store().setAIProvider(ai);
-        fixture.await(fixture.store().captureFromClipboard(u"remember the milk"_qs));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"remember the milk"_qs));
         QVERIFY(pages.requests().isEmpty());
         QVERIFY(!LinkText::load(database->all().front().id));
     }

@@ -166,7 +166,7 @@ private Q_SLOTS:
             failed = co_await callouts.takeVoiceMemo(id, u"/memos/one.m4a"_qs, u"watch"_qs, memoTranscriber(outcome));
         }());
         QCOMPARE(failed.value_or(QString()), failure);
-        const std::vector<Find>& stored = fixture.store().state().cachedFinds;
+        const std::vector<Find>& stored = fixture.store().attachOnce<CalloutStore>().finds();
         const auto found = std::find_if(stored.begin(), stored.end(), [&](const Find& find) { return find.id == id; });
         QCOMPARE(found != stored.end(), failure.isEmpty());
         if (found != stored.end()) {

@@ -54,8 +54,9 @@ private Q_SLOTS:
         ShellFixture fixture(ShellFixture::Features::None);
         fixture.addProject(QUuid::createUuid(), u"shop-backend"_qs);
         const QString shopPath = fixture.store().state().cachedFolders.back().path;
-        fixture.store().installCallouts(std::make_shared<FindStore>(folder.filePath(u"finds.db"_qs)),
-                                        [] { return QDateTime::currentDateTimeUtc(); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(
+            std::make_shared<FindStore>(folder.filePath(u"finds.db"_qs)),
+            [] { return QDateTime::currentDateTimeUtc(); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         callouts.addArea(u"Health"_qs);
         registerCalloutViews(fixture.registry());
@@ -78,7 +79,7 @@ private Q_SLOTS:
         Find thought = screenFind(u"Maybe a quieter week"_qs, ZurufType::Gedanke, 90);
         for (const Find& find : {thought, task, question, fresh})
             callouts.storeZurufNow(find, false); // lands by itself
-        QTRY_COMPARE(fixture.store().state().cachedFinds.size(), size_t(4));
+        QTRY_COMPARE(fixture.store().attachOnce<CalloutStore>().finds().size(), size_t(4));
 
         MainWindow::show(MainList::Eingang, CalloutText::route(question.id));
         MainWindowView* window = MainWindow::window();

@@ -1,3 +1,4 @@
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/CalloutText.h"
 #include "Tavrin/Callouts/LinkText.h"
@@ -11,7 +12,6 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -44,9 +44,8 @@ struct CalloutViewsFixture {
 
     CalloutViewsFixture()
     {
-        fixture.store().installCallouts(std::make_shared<FindStore>(path),
-                                        [] { return QDateTime::currentDateTimeUtc(); });
         callouts = &fixture.store().attachOnce<CalloutStore>();
+        callouts->installCallouts(std::make_shared<FindStore>(path), [] { return QDateTime::currentDateTimeUtc(); });
         fixture.await(callouts->actions().loadFinds()); // makes the table
     }
 
@@ -93,6 +92,20 @@ Find sourced(const QString& raw, const QString& source)
     return find;
 }
 
+// Counts the widgets put into a page: every rebuild of the page puts in the same ones.
+class RebuildCounter final : public QObject {
+public:
+    int added = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            ++added;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 QStringList buttonTexts(const QWidget& widget)
 {
     QStringList texts;
@@ -109,6 +122,30 @@ class CalloutPageViewsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The slice alone tells of a changed callout, once: one edit rebuilds an open page once.
+    void oneEditRebuildsThePageOnce()
+    {
+        CalloutViewsFixture views;
+        const Find find = views.add(u"fix the till"_qs, ZurufType::Idee);
+        CalloutPage page(views.store(), find.id);
+        RebuildCounter counter;
+        page.installEventFilter(&counter);
+        page.refresh();
+        const int perRebuild = counter.added;
+        QVERIFY(perRebuild > 0);
+
+        counter.added = 0;
+        QSignalSpy changed(views.callouts, &CalloutStore::calloutsChanged);
+        bool saved = false;
+        views.fixture.await([&]() -> QCoro::Task<> {
+            QCoro::Task<bool> editing = views.callouts->setZurufType(find.id, ZurufType::Problem);
+            saved = co_await editing;
+        }());
+        QVERIFY(saved);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(counter.added, perRebuild);
+    }
+
     void aTypedThoughtIsStoredListedAndSelected()
     {
         CalloutViewsFixture views;
@@ -122,8 +159,8 @@ private Q_SLOTS:
         QVERIFY(capture->isEnabled());
         capture->click();
         QTRY_VERIFY(field->text().isEmpty());
-        QCOMPARE(views.store().state().cachedFinds.size(), size_t(1));
-        const Find& stored = views.store().state().cachedFinds.front();
+        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().size(), size_t(1));
+        const Find& stored = views.store().attachOnce<CalloutStore>().finds().front();
         QCOMPARE(stored.source, u"mac"_qs);
         QCOMPARE(stored.kind, Find::Kind::Text);
         QCOMPARE(views.store().state().mainSelection, std::optional(CalloutText::route(stored.id)));
@@ -142,7 +179,7 @@ private Q_SLOTS:
         QTRY_VERIFY(status->text().startsWith(u"⚠️"_qs));
         QCOMPARE(field->text(), u"Idea: a dark mode"_qs);
         QVERIFY(!views.store().state().mainSelection);
-        QVERIFY(views.store().state().cachedFinds.empty());
+        QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
     }
 
     void blankWordsCaptureNothing()
@@ -154,7 +191,7 @@ private Q_SLOTS:
         inbox.send();
         QTest::qWait(50);
         QVERIFY(field->text().isEmpty());
-        QVERIFY(views.store().state().cachedFinds.empty());
+        QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QVERIFY(!views.store().state().mainSelection);
         QVERIFY(inbox.texts().first().startsWith(u"Empty."_qs));
     }
@@ -182,10 +219,10 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(field, u"two"_qs);
         QCOMPARE(field->text(), u"one line\ntwo"_qs);
-        QVERIFY(views.store().state().cachedFinds.empty());
+        QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_COMPARE(views.store().state().cachedFinds.size(), size_t(1));
-        QCOMPARE(views.store().state().cachedFinds.front().rawValue, u"one line\ntwo"_qs);
+        QTRY_COMPARE(views.store().attachOnce<CalloutStore>().finds().size(), size_t(1));
+        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().front().rawValue, u"one line\ntwo"_qs);
         QTRY_VERIFY(field->text().isEmpty());
         QTRY_COMPARE(field->shownLines(), 1);
         QTRY_COMPARE(inbox.viewport()->geometry().top(), rowsTop);
@@ -202,7 +239,7 @@ private Q_SLOTS:
         capture->click();
         QTest::qWait(50);
         QVERIFY(field->text().isEmpty());
-        QVERIFY(views.store().state().cachedFinds.empty());
+        QVERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QVERIFY(!views.store().state().mainSelection);
     }
 
@@ -309,13 +346,13 @@ private Q_SLOTS:
         CalloutPage page(views.store(), find.id);
         page.findChild<QPushButton*>(u"calloutDelete"_qs)->click();
         QTest::qWait(50);
-        QCOMPARE(views.store().state().cachedFinds.size(), size_t(1)); // nothing gone yet
+        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().size(), size_t(1)); // nothing gone yet
         page.findChild<QPushButton*>(u"calloutDeleteKeep"_qs)->click();
         QVERIFY(page.findChild<QPushButton*>(u"calloutDelete"_qs));
         page.findChild<QPushButton*>(u"calloutDelete"_qs)->click();
         page.findChild<QPushButton*>(u"calloutDeleteConfirm"_qs)->click();
         QVERIFY(!views.store().state().mainSelection); // the column empties first
-        QTRY_VERIFY(views.store().state().cachedFinds.empty());
+        QTRY_VERIFY(views.store().attachOnce<CalloutStore>().finds().empty());
         QTRY_VERIFY(page.findChild<QWidget*>(u"calloutDeleted"_qs));
     }
 
@@ -350,8 +387,9 @@ private Q_SLOTS:
             [&]() -> QCoro::Task<> { co_await views.callouts->assignZurufToProject(find.id, u"/dev/shop"_qs); }());
         QTRY_VERIFY(buttonTexts(page).contains(u"Back to the Inbox"_qs));
         page.findChild<QPushButton*>(u"calloutBackToInbox"_qs)->click();
-        QTRY_VERIFY(!views.store().state().cachedFinds.front().project);
-        QCOMPARE(views.store().state().cachedFinds.front().assignedBy, std::optional(Find::Assignment::Du));
+        QTRY_VERIFY(!views.store().attachOnce<CalloutStore>().finds().front().project);
+        QCOMPARE(views.store().attachOnce<CalloutStore>().finds().front().assignedBy,
+                 std::optional(Find::Assignment::Du));
     }
 
     void thePickerAssignsToAnArea()
@@ -369,7 +407,7 @@ private Q_SLOTS:
                 button->click();
         }
         QVERIFY(done);
-        QTRY_COMPARE(views.store().state().cachedFinds.front().area, health);
+        QTRY_COMPARE(views.store().attachOnce<CalloutStore>().finds().front().area, health);
     }
 
     void aProjectsCalloutsFollowTheStore()

@@ -83,7 +83,7 @@ void fill(ShellFixture& fixture)
     finds.at(3).place = Find::Place{52.5165, 13.3779, u"Brandenburg Gate"_qs};
     finds.at(1).place = Find::Place{38.7223, -9.1393, std::nullopt};
     finds.at(2).place = Find::Place{40.7128, -74.0060, u"New York"_qs};
-    store.set(&StoreState::cachedFinds, std::move(finds));
+    store.attachOnce<CalloutStore>().setFinds(std::move(finds));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Tavrin/Callouts/AreaSuggester.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/AreaPage.h"
 #include "Tavrin/Callouts/Views/AreasHeader.h"
@@ -14,7 +15,6 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/Steering/SteeringStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/FakeAIProvider.h"
@@ -74,7 +74,7 @@ public:
     CalloutStore& callouts() { return *m_callouts; }
     FakeAIProvider& provider() { return *m_provider; }
     test::StoreFixture& fixture() { return m_fixture; }
-    void setFinds(std::vector<Find> finds) { store().set(&StoreState::cachedFinds, std::move(finds)); }
+    void setFinds(std::vector<Find> finds) { store().attachOnce<CalloutStore>().setFinds(std::move(finds)); }
 
 private:
     test::StoreFixture m_fixture;
@@ -82,7 +82,7 @@ private:
     CalloutStore* m_callouts = nullptr;
 };
 
-QStringList buttonTexts(const QWidget& widget)
+QStringList paraButtonTexts(const QWidget& widget)
 {
     QStringList texts;
     for (const QPushButton* button : widget.findChildren<QPushButton*>())
@@ -276,7 +276,8 @@ private Q_SLOTS:
         ViewsStore views;
         const QString path = QDir(views.fixture().root()).filePath(u"finds.db"_qs);
         auto database = std::make_shared<FindStore>(path);
-        views.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        views.store().attachOnce<CalloutStore>().installCallouts(database,
+                                                                 [] { return QDateTime::currentDateTimeUtc(); });
         const QUuid id = *views.callouts().addArea(u"Shop"_qs);
         const QUuid kept = *views.callouts().addArea(u"Garden"_qs);
         views.callouts().setProject(u"/p/till"_qs, id, true);
@@ -285,7 +286,7 @@ private Q_SLOTS:
         const Find elsewhere = viewsFind(u"another area"_qs, std::nullopt, kept);
         for (const Find& find : {onlyArea, withProject, elsewhere})
             database->insert(find);
-        views.fixture().await(views.store().callouts().loadFinds());
+        views.fixture().await(views.store().attachOnce<CalloutStore>().actions().loadFinds());
         views.fixture().await(views.callouts().deleteArea(id));
         QVERIFY(!views.callouts().para().areaWithId(id));
         QCOMPARE(database->lookup(onlyArea.id).find->area, std::nullopt);
@@ -307,7 +308,7 @@ private Q_SLOTS:
         });
         VocabularyPage page(views.callouts());
         QCOMPARE(page.findChildren<PageLine*>().size(), 3);
-        QCOMPARE(buttonTexts(page).filter(u"…"_qs), (QStringList{u"Add 2…"_qs, u"Recreate All…"_qs}));
+        QCOMPARE(paraButtonTexts(page).filter(u"…"_qs), (QStringList{u"Add 2…"_qs, u"Recreate All…"_qs}));
         page.queryField().setText(u"frontend"_qs);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(page.findChildren<PageLine*>().size(), 1);

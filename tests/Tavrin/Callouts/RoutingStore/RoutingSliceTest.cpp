@@ -161,12 +161,14 @@ private Q_SLOTS:
     {
         SliceStore slice;
         auto database = std::make_shared<FindStore>(QDir(slice.fixture().root()).filePath(u"finds.db"_qs));
-        slice.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        slice.store().attachOnce<CalloutStore>().installCallouts(database,
+                                                                 [] { return QDateTime::currentDateTimeUtc(); });
         const QUuid clients = *slice.callouts().addArea(u"Clients"_qs);
         slice.provider().answerText(FakeAIProvider::Operation::Complete,
                                     u"{\"title\": \"Invoice\", \"type\": \"auftrag\", \"project\": null, "
                                     u"\"area\": \"Clients\", \"related\": []}"_qs);
-        slice.fixture().await(slice.store().captureFromClipboard(u"send the invoice to Rolf"_qs));
+        slice.fixture().await(
+            slice.store().attachOnce<CalloutStore>().captureFromClipboard(u"send the invoice to Rolf"_qs));
         QVERIFY(slice.provider().calls().at(0).input.contains(u"\nAreas: Clients\n"_qs));
         QTRY_COMPARE(database->all().size(), size_t(1));
         QTRY_COMPARE(database->all().front().area, std::optional(clients));

@@ -1,5 +1,5 @@
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutStore.h"
-#include "Tavrin/Store/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Uuid.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -55,7 +55,8 @@ QCoro::Task<> editAll(CalloutStore& callouts, std::vector<Find> seeded, int& sav
         // Started without waiting: the changes queue up and run in turn while the agent works.
         QCoro::Task<bool> titled = callouts.editZuruf(seeded[i].id, u"App title %1"_qs.arg(i), ZurufType::Problem);
         QCoro::Task<bool> placed = callouts.assignZurufToProject(seeded[i].id, u"/p/app"_qs);
-        QCoro::Task<> captured = callouts.store().captureFromClipboard(u"app thought %1"_qs.arg(i));
+        QCoro::Task<> captured = callouts.store().attachOnce<CalloutStore>().captureFromClipboard(
+            u"app thought %1"_qs.arg(i));
         saved += int(co_await titled) + int(co_await placed);
         co_await captured;
     }
@@ -84,7 +85,8 @@ private Q_SLOTS:
         StoreFixture fixture;
         const QString path = QDir(fixture.root()).filePath(u"shared.db"_qs);
         auto database = std::make_shared<FindStore>(path);
-        fixture.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database,
+                                                                   [] { return QDateTime::currentDateTimeUtc(); });
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         std::vector<Find> seeded;
         for (int i = 0; i < sharedRounds; ++i) {
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(int(all.size()), 3 * sharedRounds);
         // The list the application shows agrees with the database once it is read again.
         fixture.await(callouts.actions().loadFinds());
-        QCOMPARE(int(fixture.store().state().cachedFinds.size()), 3 * sharedRounds);
+        QCOMPARE(int(fixture.store().attachOnce<CalloutStore>().finds().size()), 3 * sharedRounds);
     }
 
     // What an agent writes reaches the list by itself, without a restart; the program's own
@@ -140,16 +142,17 @@ private Q_SLOTS:
         StoreFixture fixture;
         const QString path = QDir(fixture.root()).filePath(u"shared.db"_qs);
         auto database = std::make_shared<FindStore>(path);
-        fixture.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database,
+                                                                   [] { return QDateTime::currentDateTimeUtc(); });
         int loads = 0;
-        fixture.store().callouts().setReader([&loads](FindStore& finds) {
+        fixture.store().attachOnce<CalloutStore>().actions().setReader([&loads](FindStore& finds) {
             ++loads;
             return finds.all();
         });
-        fixture.store().callouts().watchOtherWriters(std::chrono::milliseconds(50));
-        fixture.await(fixture.store().callouts().loadFinds());
-        QVERIFY(fixture.store().state().cachedFinds.empty());
-        fixture.await(fixture.store().captureFromClipboard(u"my own thought"_qs));
+        fixture.store().attachOnce<CalloutStore>().actions().watchOtherWriters(std::chrono::milliseconds(50));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().actions().loadFinds());
+        QVERIFY(fixture.store().attachOnce<CalloutStore>().finds().empty());
+        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(u"my own thought"_qs));
         QTest::qWait(300);
         QCOMPARE(loads, 1);
 
@@ -160,12 +163,12 @@ private Q_SLOTS:
         server.closeWriteChannel();
         QVERIFY(server.waitForFinished(30000));
         const auto shown = [&fixture] {
-            const std::vector<Find>& finds = fixture.store().state().cachedFinds;
+            const std::vector<Find>& finds = fixture.store().attachOnce<CalloutStore>().finds();
             return std::any_of(finds.begin(), finds.end(),
                                [](const Find& find) { return find.rawValue == u"an agent's thought"_qs; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
-        QCOMPARE(fixture.store().state().cachedFinds.size(), size_t(2));
+        QCOMPARE(fixture.store().attachOnce<CalloutStore>().finds().size(), size_t(2));
     }
 };
 

@@ -19,6 +19,7 @@ ZurufNote plainWriterNote()
     ZurufNote note;
     note.id = QUuid(u"6f1c2a3b-4d5e-4f60-8172-93a4b5c6d7e8"_qs);
     note.title = u"Buy a keyboard"_qs;
+    note.user = u"Mara"_qs; // the configured name, never a fixed one
     note.type = ZurufType::Idee;
     note.said = u"idee buy a keyboard"_qs;
     note.source = u"iphone"_qs;
@@ -31,7 +32,7 @@ QString plainWriterText(const QString& middle)
     return u"---\nart: Idee\nstatus: Erfasst\nkategorien: []\ntags: []\naliases: []\n"
            "zuruf_id: 6F1C2A3B-4D5E-4F60-8172-93A4B5C6D7E8\nquelle: Brummholt-Zuruf (iPhone)\n"
            "erfasst: 2025-03-04T21:05:09Z\n---\n# Buy a keyboard\n\n"
-           "Callout from Fenno via iPhone, placed in the Inbox by Brummholt on 2025-03-04.\n\n"
+           "Callout from Mara via iPhone, placed in the Inbox by Brummholt on 2025-03-04.\n\n"
            "## Verbatim\n\n> idee buy a keyboard\n"_qs
         + middle + u"\nCaptured on: 2025-03-04\n"_qs;
 }
@@ -100,7 +101,7 @@ private Q_SLOTS:
                               "- Project: [[10 Projekte/App]] (guessed by Brummholt)\n- Link: https://example.org\n"
                               "- Place: Berlin\n\nCaptured on: 2025-03-04\n"_qs));
         note.assignedByUser = true;
-        QVERIFY(VaultWriter::note(note).contains(u"(assigned by Fenno)"_qs));
+        QVERIFY(VaultWriter::note(note).contains(u"(assigned by Mara)"_qs));
     }
 
     void writesPageSections()

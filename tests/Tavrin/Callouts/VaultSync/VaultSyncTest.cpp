@@ -99,8 +99,8 @@ private Q_SLOTS:
         store.setCachedFolders({row});
         Find callout = syncCallout(u"Buy a keyboard"_qs, QDateTime::currentDateTimeUtc().addSecs(-60));
         callout.project = project;
-        store.set(&StoreState::cachedFinds, std::vector<Find>{callout});
         VaultSync sync(store);
+        sync.setCallouts([callout] { return std::vector<Find>{callout}; });
 
         configureVault(store, vault, false);
         fixture.await(sync.refreshAndSyncVault());
@@ -189,7 +189,7 @@ private Q_SLOTS:
         const Find link = syncLink(u"https://example.org/page"_qs);
         LinkText{link.rawValue, QDateTime::currentDateTimeUtc(), u"What the page says."_qs, {}, std::nullopt}.save(
             link.id);
-        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
+        fixture.store().attachOnce<CalloutStore>().setFinds(std::vector<Find>{link});
         fixture.await(callouts.vault().refreshAndSyncVault());
         const QString note = QString::fromUtf8(test::readFile(vault + u"/00 Eingang/Quelle - A page.md"_qs));
         QVERIFY2(note.contains(u"> What the page says."_qs), qPrintable(note));
@@ -218,7 +218,7 @@ private Q_SLOTS:
         const QString vault = fixture.root() + u"/vault"_qs;
         configureVault(fixture.store(), vault, true);
         const Find link = syncLink(u"http://127.0.0.1:%1"_qs.arg(pages.port()) + QString::fromLatin1(path));
-        fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{link});
+        fixture.store().attachOnce<CalloutStore>().setFinds(std::vector<Find>{link});
         fixture.await(callouts.vault().refreshAndSyncVault());
         QCOMPARE(pages.requests().size(), 1);
         const QString note = QString::fromUtf8(test::readFile(vault + u"/00 Eingang/Quelle - A page.md"_qs));
@@ -234,8 +234,8 @@ private Q_SLOTS:
         StoreFixture fixture;
         CalloutStore& callouts = fixture.store().attachOnce<CalloutStore>();
         QVERIFY(!callouts.vault().vaultSyncPending());
-        fixture.store().set(&StoreState::cachedFinds,
-                            std::vector<Find>{syncCallout(u"x"_qs, QDateTime::currentDateTimeUtc())});
+        fixture.store().attachOnce<CalloutStore>().setFinds(
+            std::vector<Find>{syncCallout(u"x"_qs, QDateTime::currentDateTimeUtc())});
         QVERIFY(callouts.vault().vaultSyncPending());
     }
 };

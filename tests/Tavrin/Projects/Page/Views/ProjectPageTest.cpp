@@ -294,17 +294,20 @@ private Q_SLOTS:
             asked = path;
             return present;
         };
+        // The page follows what the callouts tell through the part, never the store.
+        std::function<void()> calloutsChanged;
+        parts.callouts.watch = [&calloutsChanged](QObject*, std::function<void()> changed) {
+            calloutsChanged = std::move(changed);
+        };
         PageShell shell(parts);
         ProjectPage* page = openPage(shell.full);
         QVERIFY(page->calloutsFold());
         QVERIFY(!page->calloutsFold()->isVisibleTo(page));
         QCOMPARE(asked, shell.pathOf(shell.full));
         present = true;
-        Find find;
-        find.id = QUuid::createUuid();
-        find.project = asked;
-        shell.fixture.store().set(&StoreState::cachedFinds, std::vector<Find>{find});
-        QTRY_VERIFY(page->calloutsFold()->isVisibleTo(page));
+        QVERIFY(calloutsChanged);
+        calloutsChanged();
+        QVERIFY(page->calloutsFold()->isVisibleTo(page));
         page->calloutsFold()->section().toggle();
         QCOMPARE(qobject_cast<QLabel*>(page->calloutsFold()->content())->text(), asked);
     }

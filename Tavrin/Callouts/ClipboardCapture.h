@@ -4,7 +4,7 @@
 // text already captured is brought back up; a new one is stored at once, so a slow or failed
 // enrichment never loses it, and then enriched. The enrichment is merged into the callout as
 // it stands when the AI has answered, so that what the user changed meanwhile (a project
-// assigned in the inbox) is kept. Runs on the GUI thread. The store may replace its callout
+// assigned in the inbox) is kept. Runs on the GUI thread. The slice may replace its callout
 // database (and with it this object) while a capture waits: the capture then ends quietly.
 
 #include "portfolio-library/Callouts/Find.h"

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/CalloutEnrichment.h"
+#include "Tavrin/Callouts/CalloutEnrichment.h"
 
 #include "Tavrin/AI/OutsideText.h"
 #include "common/EnumText.h"

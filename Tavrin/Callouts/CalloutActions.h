@@ -5,11 +5,12 @@
 // again before they change a record and write only what they changed (FindStore::update), so
 // that a change another task or an agent wrote meanwhile is kept. Changes run one after the
 // other in call order; each reads its callout afresh and, once written, puts only that row back
-// into the list the views show (cachedFinds), so that one change never re-reads the whole table.
+// into the list the views show (CalloutStore::finds), so that one change never re-reads the
+// whole table.
 // A write the database refused is reported on the status line, never shown as done. Runs on the
 // GUI thread; the database is reached through the I/O pool.
 
-#include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Store/ChangeTurns.h"
 #include "portfolio-library/Callouts/Find.h"
 
@@ -25,6 +26,7 @@
 
 namespace tavrin {
 
+class CalloutStore;
 class FindStore;
 class OtherCalloutWriters;
 class WibbeltStore;
@@ -41,7 +43,8 @@ public:
 
     static constexpr qint64 snoozeSeconds = 604800;
 
-    CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent = nullptr);
+    // Keeps its list in `callouts`, which owns it.
+    CalloutActions(CalloutStore& callouts, std::shared_ptr<FindStore> finds, QObject* parent = nullptr);
     // Changes still waiting for their turn end unsaved.
     ~CalloutActions() override;
 
@@ -56,11 +59,11 @@ public:
     // From now on, the callouts are read again whenever another program (an agent through the
     // MCP server) changed the database, looked at every `interval` (OtherCalloutWriters).
     void watchOtherWriters(std::chrono::milliseconds interval);
-    // Reads every callout into cachedFinds, newest first; copies of one text are merged into
+    // Reads every callout into the slice's list, newest first; copies of one text are merged into
     // one callout and deleted from the database (calloutDedupe). A load that ends after a newer
     // load or row refresh began leaves the newer result in place.
     QCoro::Task<> loadFinds();
-    // Reads the one callout again and puts it into cachedFinds in its place (newest first),
+    // Reads the one callout again and puts it into the list in its place (newest first),
     // or takes it out when it is gone; a failed read leaves the list as it is.
     QCoro::Task<> reloadFind(QUuid id);
     // The change of one stored callout, in turn after the changes called before it: reads the
@@ -107,6 +110,7 @@ public:
     QCoro::Task<std::optional<Find>> storeEnrichment(Find before, Find enriched);
     // The merge behind storeEnrichment; pure.
     static Find annotate(Find current, const Find& before, const Find& enriched);
+    // The callout's title, else its text, on one line and cut to 48 characters with "…".
     static QString displayTitle(const Find& find);
 
 private:
@@ -118,12 +122,13 @@ private:
     std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;
     QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
-    // Puts a freshly read row (absent: gone) into cachedFinds.
+    // Puts a freshly read row (absent: gone) into the list.
     void placeRow(const QUuid& id, std::optional<Find> row);
     // The failure of a write, on the status line and in the log.
     void reportUnsaved(const Find& find, const QString& what);
 
     WibbeltStore& m_store;
+    CalloutStore& m_callouts;
     std::shared_ptr<FindStore> m_finds;
     Enricher m_enricher;
     Reader m_reader;

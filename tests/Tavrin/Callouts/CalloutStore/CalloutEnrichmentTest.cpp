@@ -1,8 +1,9 @@
 #include "tests/support/CalloutMetaTypes.h"
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/CalloutEnrichment.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutEnrichment.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/CapturedMessages.h"
 #include "tests/support/FakeAIProvider.h"
@@ -222,7 +223,8 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         auto database = std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db")));
-        fixture.store().installCallouts(database, [] { return QDateTime::currentDateTimeUtc(); });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database,
+                                                                   [] { return QDateTime::currentDateTimeUtc(); });
         fixture.store().setCachedFolders({cachedProject(QStringLiteral("importer"))});
         auto ai = std::make_shared<FakeAIProvider>();
         ai->answerText(FakeAIProvider::Operation::Complete, answer);
@@ -230,7 +232,8 @@ private Q_SLOTS:
         fixture.store().setAIProvider(ai);
 
         std::optional<test::CapturedMessages> messages(std::in_place);
-        fixture.await(fixture.store().captureFromClipboard(QStringLiteral("uh, try the new parser in the importer")));
+        fixture.await(fixture.store().attachOnce<CalloutStore>().captureFromClipboard(
+            QStringLiteral("uh, try the new parser in the importer")));
         // The title is the agent's answer: in the log at debug level only.
         QVERIFY(messages->atDebug(QStringLiteral("Parser idea")));
         QVERIFY(!messages->atInfoOrAbove(QStringLiteral("Parser idea")));
@@ -244,7 +247,8 @@ private Q_SLOTS:
         QCOMPARE(fixture.store().state().statusMessage, QStringLiteral("✨ Parser idea"));
 
         // A failed AI call keeps the callout new, with its embedding.
-        fixture.await(fixture.store().captureFromClipboard(QStringLiteral("second thought")));
+        fixture.await(
+            fixture.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral("second thought")));
         std::optional<Find> failed;
         for (const Find& find : database->all()) {
             if (find.rawValue == QStringLiteral("second thought"))

@@ -3,7 +3,7 @@
 // The AI's answer about one callout (title, clean text, summary, use, type, project or area,
 // related projects), how it is asked for and how it is applied to the callout. Pure.
 
-#include "Tavrin/Store/CalloutArea.h"
+#include "Tavrin/Callouts/CalloutArea.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "portfolio-library/Callouts/Find.h"
 

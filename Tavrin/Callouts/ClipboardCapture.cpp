@@ -1,6 +1,6 @@
-#include "Tavrin/Store/ClipboardCapture.h"
+#include "Tavrin/Callouts/ClipboardCapture.h"
 
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>

@@ -1,7 +1,8 @@
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Store/CalloutActions.h"
-#include "Tavrin/Store/CalloutHooks.h"
+#include "Tavrin/Callouts/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutHooks.h"
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "tests/support/TestRegistry.h"
 
@@ -47,15 +48,15 @@ struct Callouts {
 
     Callouts() : database(std::make_shared<FindStore>(QDir(fixture.root()).filePath(QStringLiteral("finds.db"))))
     {
-        fixture.store().installCallouts(database, [this] { return now; });
+        fixture.store().attachOnce<CalloutStore>().installCallouts(database, [this] { return now; });
     }
     WibbeltStore& store() { return fixture.store(); }
-    CalloutActions& actions() { return store().callouts(); }
+    CalloutActions& actions() { return store().attachOnce<CalloutStore>().actions(); }
     QString status() { return store().state().statusMessage; }
     // Runs a capture; `done` turns true when it has ended. Hold the task while it runs.
     QCoro::Task<> startCapture(QString text, bool& done)
     {
-        co_await store().captureFromClipboard(std::move(text));
+        co_await store().attachOnce<CalloutStore>().captureFromClipboard(std::move(text));
         done = true;
     }
     std::optional<Find> stored(const QUuid& id)
@@ -88,7 +89,8 @@ private Q_SLOTS:
     void anEmptyClipboardCapturesNothing()
     {
         Callouts callouts;
-        callouts.fixture.await(callouts.store().captureFromClipboard(QStringLiteral(" \n\t \n")));
+        callouts.fixture.await(
+            callouts.store().attachOnce<CalloutStore>().captureFromClipboard(QStringLiteral(" \n\t \n")));
         QCOMPARE(callouts.status(), QStringLiteral("📋 Clipboard empty — nothing to capture"));
         QVERIFY(callouts.database->all().empty());
     }
@@ -208,7 +210,8 @@ private Q_SLOTS:
     {
         Callouts callouts;
         Find archived = callouts.add(QStringLiteral("https://example.org/keep"), Find::Status::Archived);
-        callouts.fixture.await(callouts.store().captureFromClipboard(QStringLiteral("https://example.org/keep  ")));
+        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().captureFromClipboard(
+            QStringLiteral("https://example.org/keep  ")));
         QCOMPARE(callouts.database->all().size(), size_t(1));
         const Find raised = *callouts.stored(archived.id);
         QCOMPARE(raised.status, Find::Status::Reviewed);
@@ -220,7 +223,7 @@ private Q_SLOTS:
     {
         Callouts callouts;
         const QString sixty = QString(60, QLatin1Char('a'));
-        callouts.fixture.await(callouts.store().captureFromClipboard(sixty));
+        callouts.fixture.await(callouts.store().attachOnce<CalloutStore>().captureFromClipboard(sixty));
         QCOMPARE(callouts.status(), QStringLiteral("✨ ") + QString(48, QLatin1Char('a')) + QStringLiteral("…"));
         const Find stored = callouts.database->all().front();
         callouts.fixture.await(callouts.actions().markFindDone(stored.id));
@@ -295,7 +298,7 @@ private Q_SLOTS:
         CalloutHooks hooks;
         hooks.copyText = [&copied](const QString& value) { return copied << value, true; };
         hooks.openWeb = [&opened](const QUrl& url, const QString& title) { opened.append({url, title}); };
-        callouts.store().setCalloutHooks(hooks);
+        callouts.store().attachOnce<CalloutStore>().setHooks(hooks);
 
         callouts.actions().openFind(text.id);
         QCOMPARE(copied, QStringList{QStringLiteral("Call the printer")});
@@ -324,7 +327,7 @@ private Q_SLOTS:
         CalloutHooks hooks;
         if (clipboard)
             hooks.copyText = [](const QString&) { return false; };
-        callouts.store().setCalloutHooks(hooks);
+        callouts.store().attachOnce<CalloutStore>().setHooks(hooks);
         callouts.actions().copyFindLink(link.id);
         QCOMPARE(callouts.status(), QStringLiteral("⚠️ Could not copy to the clipboard"));
         callouts.actions().openFind(link.id); // no web page either: copied, or said it was not

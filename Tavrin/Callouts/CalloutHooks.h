@@ -1,12 +1,12 @@
 #pragma once
 
-// What the callout feature adds to the store's callout work: reading a link callout's page for
+// What the callout slice adds to its engine's work: reading a link callout's page for
 // its enrichment, keeping the statements the AI drew from it, what follows a stored
 // enrichment (answering a question), the PARA areas the AI may file under and the projects'
 // vocabulary; and what its views add: the desktop's clipboard and the in-app web page. Each
 // may be empty.
 
-#include "Tavrin/Store/CalloutArea.h"
+#include "Tavrin/Callouts/CalloutArea.h"
 #include "portfolio-library/Callouts/Find.h"
 
 #include <QCoro/QCoroTask>

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/CalloutDedupe.h"
+#include "Tavrin/Callouts/CalloutDedupe.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/CalloutDedupe.h"
+#include "Tavrin/Callouts/CalloutDedupe.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Store/OtherCalloutWriters.h"
+#include "Tavrin/Callouts/OtherCalloutWriters.h"
 
 #include "common/RunOnIoPool.h"
 #include "portfolio-library/Callouts/FindStore.h"

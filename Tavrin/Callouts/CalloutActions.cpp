@@ -1,16 +1,17 @@
-#include "Tavrin/Store/CalloutActions.h"
+#include "Tavrin/Callouts/CalloutActions.h"
 
 #include "Tavrin/AI/AIProvider.h"
 #include "Tavrin/AI/Embedder.h"
-#include "Tavrin/Store/CalloutDedupe.h"
-#include "Tavrin/Store/CalloutEnrichment.h"
-#include "Tavrin/Store/GemNotices.h"
-#include "Tavrin/Store/OtherCalloutWriters.h"
+#include "Tavrin/Callouts/CalloutDedupe.h"
+#include "Tavrin/Callouts/CalloutEnrichment.h"
+#include "Tavrin/Callouts/CalloutStore.h"
+#include "Tavrin/Callouts/OtherCalloutWriters.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
+#include "common/Text.h"
 #include "common/WibbeltLogger.h"
 #include "portfolio-library/Callouts/FindStore.h"
 
@@ -50,10 +51,17 @@ std::vector<Find> readWithoutCopies(FindStore& finds)
     return std::move(outcome.kept);
 }
 
+// A title in a status line or a notice is cut after this many characters.
+constexpr qsizetype titleLength = 48;
+
 } // namespace
 
-CalloutActions::CalloutActions(WibbeltStore& store, std::shared_ptr<FindStore> finds, QObject* parent)
-    : QObject(parent), m_store(store), m_finds(std::move(finds)), m_reader(&readWithoutCopies)
+CalloutActions::CalloutActions(CalloutStore& callouts, std::shared_ptr<FindStore> finds, QObject* parent)
+    : QObject(parent),
+      m_store(callouts.store()),
+      m_callouts(callouts),
+      m_finds(std::move(finds)),
+      m_reader(&readWithoutCopies)
 {
 }
 
@@ -67,12 +75,18 @@ void CalloutActions::watchOtherWriters(std::chrono::milliseconds interval)
 
 QString CalloutActions::displayTitle(const Find& find)
 {
-    return GemNotices::displayTitle(find);
+    QString title = find.title.value_or(find.rawValue);
+    title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    if (text::graphemeCount(title) > titleLength)
+        title = text::graphemePrefix(title, titleLength) + QStringLiteral("…");
+    return title;
 }
 
 std::optional<Find> CalloutActions::cached(const QUuid& id) const
 {
-    for (const Find& find : m_store.state().cachedFinds) {
+    for (const Find& find : m_callouts.finds()) {
         if (find.id == id)
             return find;
     }
@@ -89,7 +103,7 @@ QCoro::Task<> CalloutActions::loadFinds()
     if (!self || load < m_shown)
         co_return;
     m_shown = load;
-    m_store.set(&StoreState::cachedFinds, std::move(kept));
+    m_callouts.setFinds(std::move(kept));
 }
 
 QCoro::Task<> CalloutActions::reloadFind(QUuid id)
@@ -107,7 +121,7 @@ QCoro::Task<> CalloutActions::reloadFind(QUuid id)
 
 void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
 {
-    std::vector<Find> finds = m_store.state().cachedFinds;
+    std::vector<Find> finds = m_callouts.finds();
     const auto sameId = [&id](const Find& find) { return find.id == id; };
     const auto at = std::find_if(finds.begin(), finds.end(), sameId);
     if (at != finds.end() && row)
@@ -121,7 +135,7 @@ void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
         finds.insert(later, std::move(*row));
     } else
         return;
-    m_store.set(&StoreState::cachedFinds, std::move(finds));
+    m_callouts.setFinds(std::move(finds));
 }
 
 void CalloutActions::reportUnsaved(const Find& find, const QString& what)
@@ -294,7 +308,7 @@ QCoro::Task<bool> CalloutActions::storeNew(Find find)
 std::optional<Find> CalloutActions::sameWords(const QString& text) const
 {
     const QString wanted = calloutDedupe::key(text);
-    const std::vector<Find>& listed = m_store.state().cachedFinds;
+    const std::vector<Find>& listed = m_callouts.finds();
     const auto known = std::find_if(listed.begin(), listed.end(),
                                     [&wanted](const Find& find) { return calloutDedupe::key(find) == wanted; });
     return known != listed.end() ? std::optional(*known) : std::nullopt;
@@ -475,7 +489,7 @@ void CalloutActions::copy(const QString& text, const QString& done)
 std::vector<Find> CalloutActions::activeFinds() const
 {
     std::vector<Find> active;
-    for (const Find& find : m_store.state().cachedFinds) {
+    for (const Find& find : m_callouts.finds()) {
         if (find.status == Find::Status::New || find.status == Find::Status::Reviewed)
             active.push_back(find);
     }
