@@ -2,6 +2,7 @@
 
 #include "common/Cancelled.h"
 #include "common/EventLoopThread.h"
+#include "common/QuitStop.h"
 
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -111,7 +112,9 @@ Answer exchange(const QNetworkRequest& request, const std::optional<QByteArray>&
     const quint64 id = network.start(request, postBody, deadline, done);
     Outcome outcome;
     {
-        const std::stop_callback onStop(stop, [&network, id] { network.abort(id); });
+        const auto abort = [&network, id] { network.abort(id); };
+        const std::stop_callback onStop(stop, abort);
+        const std::stop_callback onQuit(quitStop::token(), abort);
         outcome = answered.get();
     }
     if (outcome.cancelled)

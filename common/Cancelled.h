@@ -1,6 +1,9 @@
 #pragma once
 
-// Thrown by a blocking call whose std::stop_token was triggered before or while it ran.
+// Thrown by a blocking call whose std::stop_token was triggered before or while it ran, or when
+// the application quits (common/QuitStop.h).
+
+#include "common/QuitStop.h"
 
 #include <stdexcept>
 #include <stop_token>
@@ -15,7 +18,7 @@ public:
 // For a blocking call about to start work that cannot be stopped half-way.
 inline void throwIfCancelled(const std::stop_token& stop)
 {
-    if (stop.stop_requested())
+    if (stop.stop_requested() || quitStop::requested())
         throw Cancelled();
 }
 

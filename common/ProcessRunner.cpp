@@ -2,6 +2,7 @@
 
 #include "common/Cancelled.h"
 #include "common/Pipe.h"
+#include "common/QuitStop.h"
 #include "common/SpawnedChild.h"
 
 #include <QStringDecoder>
@@ -84,24 +85,25 @@ bool hasInput(const ProcessRequest& request)
     return request.input && !request.input->isEmpty();
 }
 
-// Wakes the poll loop from the thread that requests the stop.
+// Wakes the poll loop from the thread that requests the stop, the caller's own or the
+// application's quit.
 class StopWake final {
 public:
     explicit StopWake(const std::stop_token& stop)
+        : m_pipe(Pipe::make()), m_quit(quitStop::token(), Raise{m_pipe.writeEnd.get()})
     {
-        if (stop.stop_possible()) {
-            m_pipe = Pipe::make();
-            m_callback.emplace(stop, Raise{m_pipe->writeEnd.get()});
-        }
+        if (stop.stop_possible())
+            m_callback.emplace(stop, Raise{m_pipe.writeEnd.get()});
     }
-    int fd() const { return m_pipe ? m_pipe->readEnd.get() : -1; }
+    int fd() const { return m_pipe.readEnd.get(); }
 
 private:
     struct Raise {
         int fd;
         void operator()() const { [[maybe_unused]] const auto written = ::write(fd, "x", 1); }
     };
-    std::optional<Pipe> m_pipe;
+    Pipe m_pipe;
+    std::stop_callback<Raise> m_quit;
     std::optional<std::stop_callback<Raise>> m_callback;
 };
 

@@ -19,6 +19,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
+#include "common/QuitStop.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,8 +99,11 @@ void AppDelegate::applicationDidFinishLaunching()
 }
 
 // Nothing to stop yet: the beta kit's service, the one thing stopped at quit, is not built.
+// The work under way ends with the program: agents' runs and requests stop now, so that the
+// pool's last jobs end well within its grace (main.cpp) and no child outlives the program.
 void AppDelegate::applicationWillTerminate()
 {
+    quitStop::request();
 }
 
 void AppDelegate::startAutomationBridge()

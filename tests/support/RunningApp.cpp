@@ -204,6 +204,11 @@ bool RunningApp::stop()
     return false;
 }
 
+bool RunningApp::waitForEnd(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
 QString RunningApp::exitInfo() const
 {
     if (running())

@@ -65,6 +65,9 @@ public:
     // Ends the program as the desktop would (SIGTERM) and waits for it; false when it had
     // crashed before or did not end.
     bool stop();
+    // Waits for the program to end by itself, as after a quit it was asked for; false when it
+    // still runs after `timeoutMs`.
+    bool waitForEnd(int timeoutMs);
     bool running() const { return m_process.state() == QProcess::Running; }
     const QString& error() const { return m_error; }
     // How the program ended: exit status or signal, and after a crash the run-time kit's record
