@@ -309,8 +309,8 @@ void MainWindowView::changeEvent(QEvent* event)
         fitFrame();
 }
 
-// Once the window manager has framed the first window, the frame too goes inside the screen's
-// available area, so that no title bar pushes the status line below the screen's edge.
+// Once the window manager has framed the window, the frame too goes inside the screen's available
+// area, so that no title bar pushes the status line below the screen's edge.
 void MainWindowView::fitFrame()
 {
     const QRect frame = frameGeometry();
@@ -333,7 +333,8 @@ void MainWindowView::saveFrame() const
 }
 
 // Centred on the screen and no larger than it, its left edge (the sidebar) on it; a saved frame
-// takes over.
+// takes over. Either is fitted once framed: a frame saved before a panel took room, or where the
+// window manager drew a thinner frame, would reach beyond the screen's edge.
 void MainWindowView::restoreFrame()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -346,7 +347,9 @@ void MainWindowView::restoreFrame()
         move(frame.topLeft());
     }
     const QByteArray saved = QByteArray::fromBase64(ViewState::value(frameKey()).toString().toLatin1());
-    m_fitFrame = saved.isEmpty() || !restoreGeometry(saved);
+    if (!saved.isEmpty())
+        restoreGeometry(saved);
+    m_fitFrame = true;
 }
 
 } // namespace tavrin

@@ -91,7 +91,8 @@ private:
     QPointer<QWidget> m_widePage;
     QString m_wideRoute;
     bool m_wideShown = false;
-    // The first placement waits for the window manager's frame: its size is known only then.
+    // The window's first placement on the screen waits for the window manager's frame: its size is
+    // known only then.
     bool m_fitFrame = false;
 };
 

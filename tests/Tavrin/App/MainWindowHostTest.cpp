@@ -102,40 +102,64 @@ private Q_SLOTS:
         QVERIFY(tray.waitForFinished(10000));
     }
 
-    // On a 1440×900 screen under a window manager with a panel along the top, the first window
-    // fits with its frame into what the panel leaves: the sidebar's Settings row and the status
-    // line stay on the screen.
-    void theFirstWindowFitsWithItsFrameOnTheScreen()
+    // On a 1440×900 screen under a window manager with a panel along the top, the window fits with
+    // its frame into what the panel leaves, so that the sidebar's Settings row and the status line
+    // stay on the screen: the first window, and one whose frame was saved as large as the screen
+    // before the panel came.
+    void theWindowFitsWithItsFrameOnTheScreen_data()
     {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("the first window") << false;
+        QTest::newRow("a frame saved before the panel came") << true;
+    }
+    void theWindowFitsWithItsFrameOnTheScreen()
+    {
+        QFETCH(bool, saved);
         constexpr int panelHeight = 24;
         BridgeFlowFixture flow(BridgeFlowFixture::Screen::virtualDisplay, QSize(1440, 900));
         QVERIFY(flow.ready());
         QProcess windowManager;
-        QProcess panel;
-        QVERIFY2(startFramingDesktop(windowManager, panel, panelHeight),
-                 "openbox or trayer is missing: run scripts/install-deps");
+        QVERIFY2(startWindowManager(windowManager), "openbox is missing: run scripts/install-deps");
         RunningApp::Options options;
         options.repositories = {u"atlas"_qs};
+        if (saved) {
+            QVERIFY2(flow.start(options), qPrintable(flow.error()));
+            QVERIFY(showsItsFrameWithin(flow.app(), QRect(0, 0, 1440, 900)));
+            // Closed by the user, the window keeps its frame for the next start.
+            QVERIFY(closeWindow(u"^Tavrin$"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(!windowMapped(u"^Tavrin$"_qs), 10000);
+            QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
+        }
+        QProcess panel;
+        QVERIFY2(startPanel(panel, panelHeight), "trayer is missing: run scripts/install-deps");
         QVERIFY2(flow.start(options), qPrintable(flow.error()));
-        RunningApp& tavrin = flow.app();
-        QVERIFY(tavrin.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
-        QTRY_VERIFY_WITH_TIMEOUT(windowMapped(u"^Tavrin$"_qs), 10000);
-        const QRect available(0, panelHeight, 1440, 900 - panelHeight);
-        // The window's own area holds the sidebar's Settings row at its lower left and the status
-        // line along its bottom; below the title bar the window manager draws, all of it is on the
-        // screen and clear of the panel. The window finds its place once it is framed.
-        QRect window;
-        // Not yet: under openbox the window keeps 1440×900 at the place the window manager picks.
-        QEXPECT_FAIL("", "the first window is not yet fitted with its frame under openbox", Abort);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (window = windowGeometry(u"^Tavrin$"_qs), available.contains(window)),
-            qPrintable(
-                u"window at %1,%2 %3x%4"_qs.arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())),
-            10000);
-        QVERIFY(window.top() > panelHeight); // the title bar above it is on the screen too
+        QVERIFY(showsItsFrameWithin(flow.app(), QRect(0, panelHeight, 1440, 900 - panelHeight)));
         QTest::qWait(500); // let the window draw before the picture is taken
-        QVERIFY(save(grab(), u"MainWindow-first-1440x900-framed"_qs));
-        QVERIFY2(tavrin.stop(), qPrintable(tavrin.exitInfo()));
+        QVERIFY(save(grab(), u"MainWindow-1440x900-framed-"_qs + (saved ? u"saved"_qs : u"first"_qs)));
+        QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
+    }
+
+private:
+    // Opens the main window and waits until, once framed, the whole of it stands in `available`:
+    // its title bar, its own area and the frame around both.
+    static bool showsItsFrameWithin(RunningApp& tavrin, const QRect& available)
+    {
+        if (!tavrin.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success)
+            return false;
+        QRect frame;
+        const bool fits = QTest::qWaitFor(
+            [&] {
+                frame = frameGeometry(u"^Tavrin$"_qs);
+                return windowMapped(u"^Tavrin$"_qs) && frame != windowGeometry(u"^Tavrin$"_qs)
+                    && available.contains(frame);
+            },
+            10000);
+        if (!fits)
+            qWarning().noquote() << u"framed window at %1,%2 %3x%4"_qs.arg(frame.x())
+                                        .arg(frame.y())
+                                        .arg(frame.width())
+                                        .arg(frame.height());
+        return fits;
     }
 };
 

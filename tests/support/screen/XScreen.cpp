@@ -77,10 +77,8 @@ bool closeWindow(const QString& name)
             {u"windowactivate"_qs, u"--sync"_qs, window, u"key"_qs, u"--clearmodifiers"_qs, u"alt+F4"_qs});
 }
 
-bool startFramingDesktop(QProcess& windowManager, QProcess& panel, int panelHeight)
+bool startPanel(QProcess& panel, int panelHeight)
 {
-    if (!startWindowManager(windowManager))
-        return false;
     dieWithTheTest(panel);
     panel.start(u"trayer"_qs,
                 {u"--edge"_qs, u"top"_qs, u"--SetDockType"_qs, u"true"_qs, u"--SetPartialStrut"_qs, u"true"_qs,
@@ -92,7 +90,7 @@ bool startFramingDesktop(QProcess& windowManager, QProcess& panel, int panelHeig
                [&workArea] {
                    return output(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs}).contains(workArea);
                },
-               10000);
+               20000);
 }
 
 bool startProgram(QProcess& program)
@@ -111,11 +109,24 @@ QRect windowGeometry(const QString& name)
     const QString window = firstWindow(name);
     if (window.isEmpty())
         return {};
+    // xwininfo's absolute position: xdotool's counts a window manager's frame offset twice.
     QHash<QString, int> values;
-    const QString shell = output(u"xdotool"_qs, {u"getwindowgeometry"_qs, u"--shell"_qs, window});
-    for (const QString& line : shell.split(u'\n'))
-        values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    return {values.value(u"X"_qs), values.value(u"Y"_qs), values.value(u"WIDTH"_qs), values.value(u"HEIGHT"_qs)};
+    for (const QString& line : output(u"xwininfo"_qs, {u"-id"_qs, window}).split(u'\n'))
+        values.insert(line.section(u':', 0, 0).trimmed(), line.section(u':', 1).trimmed().toInt());
+    return {values.value(u"Absolute upper-left X"_qs), values.value(u"Absolute upper-left Y"_qs),
+            values.value(u"Width"_qs), values.value(u"Height"_qs)};
+}
+
+QRect frameGeometry(const QString& name)
+{
+    const QRect inner = windowGeometry(name);
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 5": left, right, top, bottom.
+    const QStringList extents =
+        output(u"xprop"_qs, {u"-id"_qs, firstWindow(name), u"_NET_FRAME_EXTENTS"_qs}).section(u'=', 1).split(u',');
+    if (!inner.isValid() || extents.size() != 4)
+        return inner;
+    return inner.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                          extents[3].trimmed().toInt());
 }
 
 bool windowMapped(const QString& name)

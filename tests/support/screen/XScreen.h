@@ -21,14 +21,18 @@ bool startTray(QProcess& tray);
 bool startWindowManager(QProcess& windowManager);
 // Closes the first window whose name matches as a user does, with the window manager's Alt+F4.
 bool closeWindow(const QString& name);
-// openbox, a window manager that frames windows and keeps a panel's room out of the available
-// area, with trayer as a panel along the whole top edge, `panelHeight` high; false when either
-// did not start or the available area did not come to leave the panel out.
-bool startFramingDesktop(QProcess& windowManager, QProcess& panel, int panelHeight);
+// trayer as a panel along the whole top edge, `panelHeight` high, whose room a window manager
+// keeps out of the available area; false when it did not start or the available area did not
+// come to leave it out.
+bool startPanel(QProcess& panel, int panelHeight);
 // The program of the build on the real X11 platform of DISPLAY; false when it did not start.
 bool startProgram(QProcess& program);
-// The geometry xdotool reports for the first window whose name matches; invalid when none.
+// Where the first window whose name matches stands on the screen and its size, without the
+// frame a window manager draws around it; invalid when none.
 QRect windowGeometry(const QString& name);
+// The same with the frame the window manager says it draws around the window (its
+// _NET_FRAME_EXTENTS); the window alone when it says none.
+QRect frameGeometry(const QString& name);
 bool windowMapped(const QString& name);
 // Resizes the first window whose name matches through xdotool, as a user drags its corner, and
 // waits until it has that size; an empty text then, else what went wrong.
