@@ -71,8 +71,6 @@ void mainWindow(Snapshot& s, WibbeltStore& store, const MainRegistry& registry, 
     s[u"main.rows"_qs] = text::number(qint64(registry.rowCount(state.mainList, now)));
 }
 
-}
-
 void configuration(Snapshot& s, const WibbeltConfig& config)
 {
     // As the General pane shows it; the settings keep the Mac's symbols.
