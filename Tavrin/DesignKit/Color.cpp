@@ -31,6 +31,8 @@ double luminance(const QColor& color)
     return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
 }
 
+} // namespace
+
 QColor over(const QColor& ink, const QColor& background)
 {
     const double alpha = ink.alphaF();
@@ -38,8 +40,6 @@ QColor over(const QColor& ink, const QColor& background)
     return QColor(mix(ink.red(), background.red()), mix(ink.green(), background.green()),
                   mix(ink.blue(), background.blue()));
 }
-
-} // namespace
 
 double contrast(const QColor& ink, const QColor& background)
 {

@@ -34,6 +34,8 @@ QColor quaternaryFill(const QPalette& palette);
 // The colour at an opacity (0…1) times its own.
 QColor withOpacity(QColor color, double opacity);
 
+// The opaque colour `ink` makes, laid with its opacity over `background`: a tint as drawn.
+QColor over(const QColor& ink, const QColor& background);
 // The contrast ratio (1…21) of text in `ink`, laid with its opacity over `background`.
 double contrast(const QColor& ink, const QColor& background);
 // A colour for text on `background`: itself where it reads (a contrast of at least `minimum`),

@@ -8,10 +8,26 @@
 #include <QPainter>
 
 namespace tavrin {
+namespace {
+
+constexpr double tint = 0.12;
+
+// The score's colour where it reads on the badge's tint over a card or the window: the orange
+// of a high score is too light on a light one.
+QColor ink(int score, const QPalette& palette)
+{
+    const QColor color = GemBadge::scoreColor(score, palette);
+    QColor shown = color;
+    for (const QPalette::ColorRole behind : {QPalette::Base, QPalette::Window})
+        shown = Color::legible(shown, Color::over(Color::withOpacity(color, tint), palette.color(behind)));
+    return shown;
+}
+
+} // namespace
 
 GemBadge::GemBadge(int score, QWidget* parent) : QWidget(parent), m_score(score)
 {
-    const QColor color = scoreColor(score, palette());
+    const QColor color = ink(score, palette());
     auto* number = new KitLabel(QString::number(score));
     number->style(TextStyle::callout, QFont::Bold).color(color);
     auto* word = new KitLabel(QStringLiteral("Gem"));
@@ -42,7 +58,7 @@ QString GemBadge::accessibleText(int score)
 void GemBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Shapes::rounded(painter, QRectF(rect()), 6, Color::withOpacity(scoreColor(m_score, palette()), 0.12));
+    Shapes::rounded(painter, QRectF(rect()), 6, Color::withOpacity(scoreColor(m_score, palette()), tint));
 }
 
 } // namespace tavrin

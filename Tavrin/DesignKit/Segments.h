@@ -9,7 +9,8 @@ class QAbstractButton;
 
 namespace tavrin::Segments {
 
-// Gives `segment` the look, from its palette as it is now.
-void style(QAbstractButton& segment);
+// Gives `segment` the look, from its palette as it is now; `inset`: the room on either side of
+// its text, less where a row of segments shares a crowded bar.
+void style(QAbstractButton& segment, int inset = 10);
 
 } // namespace tavrin::Segments

@@ -96,10 +96,7 @@ QWidget* FunnelBarView::stage(const QString& label, const QColor& color, QLabel*
     digits.setStyleHint(QFont::Monospace);
     count->setFont(digits);
     // The count stands on the stage's tint: darkened or lightened where the colour alone reads poorly.
-    const QColor window = palette().color(QPalette::Window);
-    const QColor behind = QColor::fromRgbF(window.redF() * 0.9F + color.redF() * 0.1F,
-                                           window.greenF() * 0.9F + color.greenF() * 0.1F,
-                                           window.blueF() * 0.9F + color.blueF() * 0.1F);
+    const QColor behind = Color::over(tint, palette().color(QPalette::Window));
     QPalette countColor = count->palette();
     countColor.setColor(QPalette::WindowText, Color::legible(color, behind, 3.5));
     count->setPalette(countColor);

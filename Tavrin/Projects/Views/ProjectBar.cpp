@@ -4,6 +4,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
@@ -34,7 +35,7 @@ ProjectBar::ProjectBar(WibbeltStore& store, SteeringItem item, ProjectBarActions
     setObjectName(QStringLiteral("projectBar"));
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_row->setContentsMargins(16, 0, 16, 0);
+    m_row->setContentsMargins(8, 0, 8, 0);
     m_row->setSpacing(4);
     addTabs(m_row);
     m_row->addStretch(1);
@@ -62,6 +63,8 @@ void ProjectBar::addTabs(QHBoxLayout* row)
         segment->setAutoRaise(false);
         segment->setFont(bfont(this, 12.0));
         segment->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // Narrow insets: the picker and the buttons share the detail column's width.
+        Segments::style(*segment, 3);
         m_tabs->addButton(segment, int(tab));
         segments->addWidget(segment);
     }

@@ -77,7 +77,9 @@ void ProjectListToolbar::addSearch()
                         QLineEdit::LeadingPosition);
     // Qt's clear button shows exactly while there is text, spaces included.
     m_search->setClearButtonEnabled(true);
-    m_search->setMinimumWidth(190);
+    // Narrow enough that the source segments keep their width beside a long count at the
+    // window's smallest.
+    m_search->setMinimumWidth(160);
     m_search->setMaximumWidth(320);
     m_search->installEventFilter(this);
     layout()->addWidget(m_search);

@@ -2,18 +2,26 @@
 #include "Tavrin/Analyses/Views/CalibrationView.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
+#include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/Sidebar.h"
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
+#include "Tavrin/Projects/Views/ProjectListEmptyState.h"
+#include "Tavrin/Projects/Views/ProjectListToolbar.h"
+#include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Records/ProjectScanner.h"
+#include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/VerdictList.h"
+#include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/WebPage/Views/WebPageView.h"
 #include "common/Json.h"
@@ -28,15 +36,19 @@
 #include "tests/support/screen/XScreen.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCoro/QCoroTask>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -123,22 +135,31 @@ void writePortfolio()
                                    std::nullopt);
 }
 
-// Breeze Dark of Plasma and the dark Adwaita of GNOME's Qt theme, as far as the window uses them.
+// The themes the window is walked in: the platform's light one, a plain dark one, and Breeze Dark
+// of Plasma and the dark Adwaita of GNOME's Qt theme, as far as the window uses them.
+const QStringList lightAndDark{QString(), u"dark"_qs};
+const QStringList darkDesktops{u"breeze-dark"_qs, u"adwaita-dark"_qs};
+
 QPalette darkPalette(const QString& theme)
 {
-    const bool breeze = theme == u"breeze-dark";
-    const QColor window = breeze ? QColor(32, 35, 38) : QColor(53, 53, 53);
-    const QColor text = breeze ? QColor(252, 252, 252) : QColor(238, 238, 236);
-    const QColor base = breeze ? QColor(20, 22, 24) : QColor(45, 45, 45);
-    const QColor button = breeze ? QColor(41, 44, 48) : QColor(53, 53, 53);
-    QPalette palette(text, button, button.lighter(140), button.darker(140), button.darker(110), text, text, base,
-                     window);
-    palette.setColor(QPalette::Highlight, breeze ? QColor(61, 174, 233) : QColor(21, 83, 158));
-    palette.setColor(QPalette::HighlightedText, text);
-    palette.setColor(QPalette::Link, breeze ? QColor(29, 153, 243) : QColor(53, 132, 228));
-    palette.setColor(QPalette::PlaceholderText, breeze ? QColor(161, 169, 177) : QColor(145, 145, 144));
-    palette.setColor(QPalette::ToolTipBase, button);
-    palette.setColor(QPalette::ToolTipText, text);
+    struct Colors {
+        QColor window, text, base, button, highlight, link, placeholder;
+    };
+    const Colors colors = theme == u"breeze-dark"
+        ? Colors{{32, 35, 38},   {252, 252, 252}, {20, 22, 24},   {41, 44, 48},
+                 {61, 174, 233}, {29, 153, 243},  {161, 169, 177}}
+        : theme == u"adwaita-dark" ? Colors{{53, 53, 53},  {238, 238, 236}, {45, 45, 45},   {53, 53, 53},
+                                            {21, 83, 158}, {53, 132, 228},  {145, 145, 144}}
+                                   : Colors{{30, 30, 30},   {255, 255, 255}, {18, 18, 18},   {50, 50, 50},
+                                            {10, 132, 255}, {10, 132, 255},  {152, 152, 157}};
+    QPalette palette(colors.text, colors.button, colors.button.lighter(140), colors.button.darker(140),
+                     colors.button.darker(110), colors.text, colors.text, colors.base, colors.window);
+    palette.setColor(QPalette::Highlight, colors.highlight);
+    palette.setColor(QPalette::HighlightedText, colors.text);
+    palette.setColor(QPalette::Link, colors.link);
+    palette.setColor(QPalette::PlaceholderText, colors.placeholder);
+    palette.setColor(QPalette::ToolTipBase, colors.button);
+    palette.setColor(QPalette::ToolTipText, colors.text);
     return palette;
 }
 
@@ -239,9 +260,6 @@ QStringList pageFaults(const QScrollArea& detail)
     }
     for (const QString& text : screenChecks::cutLabels(*page))
         faults << u"label cut: "_qs + text;
-    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>())
-        if (button->isVisibleTo(page) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
-            faults << u"button squeezed: "_qs + button->text();
     return faults;
 }
 
@@ -264,6 +282,11 @@ QStringList layoutFaults(MainWindowView& window, bool atDefaultSize)
     for (const QToolButton* button : window.findChild<QToolBar*>()->findChildren<QToolButton*>())
         if (button->isVisibleTo(&window) && button->width() < button->sizeHint().width())
             faults << u"toolbar button squeezed: "_qs + button->text();
+    // The page with the bar above it and the status line below, or the full-width page.
+    const QWidget* right = window.isWide() ? window.widePage() : &window.detailColumn();
+    if (right && right->isVisible())
+        for (const QString& button : screenChecks::squeezedButtons(*right))
+            faults << u"button squeezed: "_qs + button;
     if (window.isWide())
         return faults;
     faults << pageFaults(*window.detailColumn().scrollArea());
@@ -293,11 +316,18 @@ QStringList macWords(const QWidget& window)
     return found;
 }
 
-// Goes to every screen at `size`, saves its picture and collects what a person would object to.
-QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix, bool contrast)
+// What a person would object to on the window as it stands now, drawn as `shot`.
+QStringList faultsShown(MainWindowView& window, const QImage& shot, QSize size)
 {
-    window.resize(size);
-    QTest::qWait(100);
+    QStringList found = layoutFaults(window, size == defaultSize);
+    found << macWords(window) << screenChecks::strayMnemonics(window)
+          << screenChecks::faintTexts(window, shot, readable) << screenChecks::unmarkedSegments(window, shot);
+    return found;
+}
+
+// Goes to every screen at `size`, saves its picture and collects what a person would object to.
+QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix)
+{
     QStringList faults;
     for (const Screen& screen : screens(store)) {
         show(store, window, screen);
@@ -309,22 +339,132 @@ QStringList tour(WibbeltStore& store, MainWindowView& window, QSize size, const 
         if (screen.route && screen.route->startsWith(u"settings:"_qs) && page
             && !xscreen::save(page->grab().toImage(), u"Pane-"_qs + screen.name + u'-' + sizeName(size) + suffix))
             faults << u"no picture of the whole "_qs + screen.name;
-        QStringList found = layoutFaults(window, size == defaultSize);
-        found << macWords(window) << screenChecks::strayMnemonics(window);
-        if (contrast)
-            found << screenChecks::faintTexts(window, shot, readable);
-        for (const QString& fault : std::as_const(found))
+        for (const QString& fault : faultsShown(window, shot, size))
             faults << screen.name + u" at "_qs + sizeName(size) + suffix + u": "_qs + fault;
     }
     return faults;
 }
 
+// The texts that come only after the user did something: the status line once a quick decision
+// on the Undecided list is saved, and the table's empty state once its search leaves no row.
+// The decision is undone again, so that every pass finds the same portfolio.
+QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size, const QString& suffix)
+{
+    QStringList faults;
+    const auto check = [&](const QString& name) {
+        const QImage shot = picture(window);
+        if (!xscreen::save(shot, u"Window-"_qs + name + u'-' + sizeName(size) + suffix))
+            faults << u"no picture of "_qs + name;
+        QStringList found = faultsShown(window, shot, size);
+        if (const auto* status = window.findChild<DetailStatusBar*>())
+            for (const QString& cut : screenChecks::cutLabels(*status))
+                found << u"status line cut: "_qs + cut;
+        for (const QString& fault : std::as_const(found))
+            faults << name + u" at "_qs + sizeName(size) + suffix + u": "_qs + fault;
+    };
+
+    show(store, window, {u"unentschieden"_qs, MainList::Unentschieden, std::nullopt});
+    SteeringStore& steering = store.slice<SteeringStore>();
+    const auto undecided = std::ranges::find_if(steering.steeringItems(),
+                                                [](const SteeringItem& item) { return item.name == u"fjord"_qs; });
+    auto* list = window.listColumn().findChild<VerdictList*>();
+    if (!list || undecided == steering.steeringItems().end())
+        return {u"no Undecided list with fjord on it"_qs};
+    const QUuid decided = undecided->id;
+    const QRect button = list->quickButtonRect(VerdictListRows::keyOf(decided), undecided->proposal.verdict);
+    if (button.isEmpty())
+        return {u"fjord shows no quick decision on the Undecided list"_qs};
+    store.set(&StoreState::statusMessage, QString());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button.center());
+    if (!QTest::qWaitFor([&] { return !store.state().statusMessage.isEmpty(); }, 10000))
+        return {u"no status line after a quick decision"_qs};
+    QTest::qWait(50);
+    check(u"after-quick-decision"_qs);
+    QCoro::waitFor(steering.undoDecisionTask(decided));
+
+    show(store, window, {u"table"_qs, MainList::Alle, u"table"_qs});
+    auto* table = window.findChild<ProjectListView*>();
+    if (!table)
+        return faults << u"no project table"_qs;
+    QLineEdit& search = table->toolbar().searchField();
+    search.setFocus();
+    QTest::keyClicks(&search, u"no such project"_qs);
+    if (!QTest::qWaitFor([&] { return table->emptyState().isVisible(); }, 10000))
+        return faults << u"no empty state once the search leaves no row"_qs;
+    QTest::qWait(50);
+    check(u"table-nothing-found"_qs);
+    search.clear();
+    return faults;
+}
+
+// Walks the window built afresh in each theme (none: the platform's), at the default and the
+// smallest size.
+QStringList walk(WibbeltApp& app, const QStringList& themes)
+{
+    WibbeltStore& store = app.store();
+    QStringList faults;
+    const QPalette platform = QApplication::palette();
+    for (const QString& theme : themes) {
+        MainWindow::release();
+        QApplication::setPalette(theme.isEmpty() ? platform : darkPalette(theme));
+        app.showMainWindow();
+        MainWindowView& window = *MainWindow::window();
+        const QString suffix = theme.isEmpty() ? QString() : u'-' + theme;
+        for (QSize size : {defaultSize, smallestSize}) {
+            window.resize(size);
+            QTest::qWait(100);
+            faults << tour(store, window, size, suffix) << afterActions(store, window, size, suffix);
+        }
+    }
+    QApplication::setPalette(platform);
+    return faults;
+}
+
+// The test starts itself again on a virtual display (its class, `function`), and walks the
+// window there in `themes`.
+void walkOnAVirtualDisplay(const char* testClass, const QStringList& themes)
+{
+    if (QGuiApplication::platformName() != u"xcb") {
+        XvfbDisplay display(QSize(1600, 1000));
+        QVERIFY(display.running());
+        QProcess walking;
+        xscreen::dieWithTheTest(walking);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+        walking.setProcessEnvironment(environment);
+        walking.setProcessChannelMode(QProcess::ForwardedChannels);
+        walking.start(QCoreApplication::applicationFilePath(),
+                      {QString::fromUtf8(testClass), QString::fromUtf8(QTest::currentTestFunction())});
+        QVERIFY(walking.waitForFinished(280000));
+        QCOMPARE(walking.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(walking.exitCode(), 0);
+        return;
+    }
+    PrivateSessionBus::start();
+    hideTools();
+    writePortfolio();
+    auto app = std::make_unique<WibbeltApp>();
+    QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);
+    WibbeltStore& store = app->store();
+    QCoro::waitFor(store.slice<ResonanceStore>().computeResonances());
+    HttpStub webServer;
+    serveTourWebPage(webServer, store);
+    QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
+
+    const QStringList faults = walk(*app, themes);
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u" faults, listed above"_qs));
+}
+
 } // namespace
 
 // The real window on a fixture portfolio, on a virtual X display, at the default and the
-// smallest size and in two dark themes: every list and every page that is built, each saved as
-// <build>/screenshots/Window-<screen>-<size>[-<theme>].png, and each settings pane whole as
-// Pane-<screen>-<size>[-<theme>].png. At every size no page may be wider than its column.
+// smallest size, in the platform's light theme and a dark one: every list and every page that is
+// built, each saved as <build>/screenshots/Window-<screen>-<size>[-<theme>].png, and each settings
+// pane whole as Pane-<screen>-<size>[-<theme>].png; then the texts that come after a quick
+// decision and after a search that finds nothing. No page may be wider than its column, no text
+// too faint to read, and the chosen segment of a segmented control is filled with the highlight.
 class WindowTourTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -339,61 +479,63 @@ private Q_SLOTS:
         faint->setPalette(black);
         auto* plain = new QLabel(u"the palette's text"_qs, &window);
         plain->move(0, 40);
-        window.resize(200, 80);
+        // Faint on purpose, or not on the screen: neither is judged.
+        auto* disabled = new QLabel(u"disabled black"_qs, &window);
+        disabled->setPalette(black);
+        disabled->setEnabled(false);
+        disabled->move(0, 60);
+        auto* beyond = new QLabel(u"scrolled past the edge"_qs, &window);
+        beyond->setPalette(black);
+        beyond->move(150, 80);
+        window.resize(200, 100);
         const QImage shot = window.grab().toImage();
         const QStringList found = screenChecks::faintTexts(window, shot, readable);
         QCOMPARE(found.size(), 1);
         QVERIFY2(found.first().startsWith(u"QLabel “black on dark”: 1."_qs), qPrintable(found.first()));
     }
 
-    void everyListAndPage()
+    // A segmented control whose chosen segment looks like the others is found; one in the design
+    // kit's look is not.
+    void theSegmentCheckFindsAnUnmarkedChoice()
     {
-        // The test starts itself again on a virtual display and walks the window there.
-        if (QGuiApplication::platformName() != u"xcb") {
-            XvfbDisplay display(QSize(1600, 1000));
-            QVERIFY(display.running());
-            QProcess walk;
-            xscreen::dieWithTheTest(walk);
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-            walk.setProcessEnvironment(environment);
-            walk.setProcessChannelMode(QProcess::ForwardedChannels);
-            walk.start(QCoreApplication::applicationFilePath(), {u"WindowTourTest"_qs, u"everyListAndPage"_qs});
-            QVERIFY(walk.waitForFinished(280000));
-            QCOMPARE(walk.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(walk.exitCode(), 0);
-            return;
+        QWidget window;
+        window.setPalette(darkPalette(u"adwaita-dark"_qs));
+        window.setAutoFillBackground(true);
+        auto* rows = new QVBoxLayout(&window);
+        for (const bool kit : {true, false}) {
+            auto* row = new QHBoxLayout;
+            auto* group = new QButtonGroup(&window);
+            for (const QString& text : {u"Overview"_qs, u"Report"_qs}) {
+                auto* segment = new QToolButton(&window);
+                segment->setText(text + (kit ? u" (kit)"_qs : QString()));
+                segment->setCheckable(true);
+                if (kit)
+                    Segments::style(*segment);
+                group->addButton(segment);
+                row->addWidget(segment);
+            }
+            group->buttons().first()->setChecked(true);
+            rows->addLayout(row);
         }
-        PrivateSessionBus::start();
-        hideTools();
-        writePortfolio();
-        auto app = std::make_unique<WibbeltApp>();
-        QTRY_VERIFY_WITH_TIMEOUT(app->isStoreStarted(), 30000);
-        WibbeltStore& store = app->store();
-        QCoro::waitFor(store.slice<ResonanceStore>().computeResonances());
-        HttpStub webServer;
-        serveTourWebPage(webServer, store);
-        QVERIFY(!store.slice<ResonanceStore>().state().resonanceClusters.empty());
-
-        QStringList faults;
-        app->showMainWindow();
-        for (QSize size : {defaultSize, smallestSize})
-            faults << tour(store, *MainWindow::window(), size, {}, false);
-        // A window built under a dark desktop theme.
-        const QPalette light = QApplication::palette();
-        for (const QString& theme : {u"breeze-dark"_qs, u"adwaita-dark"_qs}) {
-            MainWindow::release();
-            QApplication::setPalette(darkPalette(theme));
-            app->showMainWindow();
-            faults << tour(store, *MainWindow::window(), defaultSize, u'-' + theme, true);
-        }
-        QApplication::setPalette(light);
-        for (const QString& fault : std::as_const(faults))
-            qWarning().noquote() << fault;
-        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u" faults, listed above"_qs));
+        window.resize(300, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList found = screenChecks::unmarkedSegments(window, window.grab().toImage());
+        QVERIFY2(found.size() == 1, qPrintable(found.join(u'\n')));
+        QVERIFY2(found.first().startsWith(u"chosen segment “Overview”"_qs), qPrintable(found.join(u'\n')));
     }
+
+    void everyListAndPage() { walkOnAVirtualDisplay("WindowTourTest", lightAndDark); }
+};
+
+// The same walk in the dark themes of the two desktops.
+class WindowTourDarkDesktopsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyListAndPage() { walkOnAVirtualDisplay("WindowTourDarkDesktopsTest", darkDesktops); }
 };
 
 TAVRIN_TEST(WindowTourTest)
+TAVRIN_TEST(WindowTourDarkDesktopsTest)
 
 #include "WindowTourTest.moc"

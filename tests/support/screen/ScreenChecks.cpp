@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
@@ -39,6 +40,24 @@ QColor strongestInk(const QImage& area, const QColor& background)
 bool shownIn(const QWidget& widget, const QWidget& window)
 {
     return widget.isVisibleTo(&window) && widget.width() > 0 && widget.height() > 0;
+}
+
+// The widget's rectangle in `window` as far as its parents leave it on the screen: a widget
+// scrolled past a scroll area's edge is drawn in part or not at all.
+QRect unclipped(const QWidget& widget, const QWidget& window)
+{
+    QRect shown(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+        shown &= QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size());
+    return shown & window.rect();
+}
+
+// A text the picture shows whole and that is meant to be read: a disabled control is faint on
+// purpose, and one scrolled past an edge shows its neighbours' pixels where its text would be.
+bool judgedForContrast(const QWidget& widget, const QWidget& window)
+{
+    return shownIn(widget, window) && widget.isEnabled()
+        && unclipped(widget, window) == QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
 }
 
 // Words and figures; a separator such as "·" is no text to read.
@@ -82,6 +101,29 @@ QString textOf(const QWidget& widget)
     return widget.accessibleName();
 }
 
+// What `picture`, the window as drawn, shows where `widget` stands.
+QImage areaIn(const QImage& picture, const QWidget& widget, const QWidget& window)
+{
+    const double scale = picture.devicePixelRatio();
+    const QRect rect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    return picture.copy(QRect((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize()));
+}
+
+// The face of a button: its middle, not the margin and border around it.
+QColor faceOf(const QImage& area)
+{
+    return backgroundOf(area.copy(area.rect().adjusted(4, area.height() / 4, -4, -area.height() / 4)));
+}
+
+// Near enough to read as the same colour: a style's gradient or rounding moves a face by a few
+// steps at most.
+bool alike(const QColor& one, const QColor& other)
+{
+    return std::abs(one.red() - other.red()) + std::abs(one.green() - other.green())
+        + std::abs(one.blue() - other.blue())
+        <= 24;
+}
+
 } // namespace
 
 QColor backgroundOf(const QImage& area)
@@ -97,13 +139,9 @@ QColor backgroundOf(const QImage& area)
 QStringList faintTexts(const QWidget& window, const QImage& picture, double minimum)
 {
     QStringList faint;
-    const double scale = picture.devicePixelRatio();
-    const auto areaOf = [&](const QWidget& widget) {
-        const QRect rect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
-        return picture.copy(QRect((QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize()));
-    };
+    const auto areaOf = [&](const QWidget& widget) { return areaIn(picture, widget, window); };
     for (const QLabel* label : window.findChildren<QLabel*>()) {
-        if (!shownIn(*label, window) || !readsAsText(label->text()))
+        if (!judgedForContrast(*label, window) || !readsAsText(label->text()))
             continue;
         const QColor background = backgroundOf(areaOf(*label));
         const QColor ink = label->palette().color(label->foregroundRole());
@@ -111,18 +149,39 @@ QStringList faintTexts(const QWidget& window, const QImage& picture, double mini
             faint << describe(*label, label->text(), ratio, ink, background);
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!shownIn(*button, window) || !readsAsText(button->text()))
+        if (!judgedForContrast(*button, window) || !readsAsText(button->text()))
             continue;
         const QImage area = areaOf(*button);
-        // The middle of a button, where its face is, not the margin around it.
-        const QColor background = backgroundOf(
-            area.copy(area.rect().adjusted(4, area.height() / 4, -4, -area.height() / 4)));
+        const QColor background = faceOf(area);
         const QColor ink = drawsPaletteText(*button) ? button->palette().color(button->foregroundRole())
                                                      : strongestInk(area, background);
         if (const double ratio = Color::contrast(ink, background); ratio < minimum)
             faint << describe(*button, button->text(), ratio, ink, background);
     }
     return faint;
+}
+
+QStringList unmarkedSegments(const QWidget& window, const QImage& picture)
+{
+    QStringList unmarked;
+    for (const QButtonGroup* group : window.findChildren<QButtonGroup*>()) {
+        const QList<QAbstractButton*> segments = group->buttons();
+        const bool shown = std::all_of(segments.cbegin(), segments.cend(), [&](const QAbstractButton* segment) {
+            return judgedForContrast(*segment, window);
+        });
+        if (!group->exclusive() || segments.size() < 2 || !shown)
+            continue;
+        for (const QAbstractButton* segment : segments) {
+            // A style sheet's polish gives the segment the application's palette: the one its
+            // parent shows is the palette the control is drawn in.
+            const QColor highlight = segment->parentWidget()->palette().color(QPalette::Highlight);
+            const QColor face = faceOf(areaIn(picture, *segment, window));
+            if (alike(face, highlight) != segment->isChecked())
+                unmarked << (segment->isChecked() ? u"chosen"_qs : u"not chosen"_qs) + u" segment “"_qs
+                        + segment->text() + u"” on "_qs + face.name() + u", the highlight is "_qs + highlight.name();
+        }
+    }
+    return unmarked;
 }
 
 QStringList shownTexts(const QWidget& window)
@@ -171,6 +230,17 @@ QStringList cutLabels(const QWidget& page)
             cut << label->text();
     }
     return cut;
+}
+
+QStringList squeezedButtons(const QWidget& area)
+{
+    QStringList squeezed;
+    for (const QAbstractButton* button : area.findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(&area) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
+            squeezed << button->text() + u" ("_qs + QString::number(button->width()) + u" of "_qs
+                    + QString::number(button->sizeHint().width()) + u" px)"_qs;
+    }
+    return squeezed;
 }
 
 QStringList beyondWidth(const QWidget& page, int width)

@@ -15,9 +15,14 @@ namespace tavrin::test::screenChecks {
 QColor backgroundOf(const QImage& area);
 
 // The visible texts of `window` (labels and the platform's buttons by their palette's colour,
-// the design kit's painted buttons by their strongest pixel) whose contrast in `picture`, the window as drawn, is below
-// `minimum`, each described as "<class> “text”: <ratio> (<ink> on <background>)".
+// the design kit's painted buttons by their strongest pixel) whose contrast in `picture`, the
+// window as drawn, is below `minimum`, each described as "<class> “text”: <ratio> (<ink> on
+// <background>)". Disabled controls, faint on purpose, and widgets scrolled past an edge,
+// which the picture shows in part or not at all, are left out.
 QStringList faintTexts(const QWidget& window, const QImage& picture, double minimum);
+// The segmented controls of `window` (an exclusive group of buttons, all shown) that do not
+// fill their chosen segment, and only that one, with the palette's highlight in `picture`.
+QStringList unmarkedSegments(const QWidget& window, const QImage& picture);
 // Every text the window shows or tells: labels, buttons, tooltips, actions and menu entries.
 QStringList shownTexts(const QWidget& window);
 // Texts of buttons, actions and menus where a single "&" would vanish into a mnemonic.
@@ -26,6 +31,10 @@ QStringList strayMnemonics(const QWidget& window);
 // than its text, or a wrapping one lower than its text needs at its width. A label held to a
 // number of lines cuts its text on purpose.
 QStringList cutLabels(const QWidget& page);
+
+// The buttons of `area` narrower than their text needs, whose text the style cuts at both ends,
+// each as "text (<width> of <needed> px)".
+QStringList squeezedButtons(const QWidget& area);
 
 // The innermost visible widgets of `page` that reach beyond `width`, the room the page has, even
 // at the least width they take: what makes a person scroll sideways, each as

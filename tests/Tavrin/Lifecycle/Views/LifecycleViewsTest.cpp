@@ -4,6 +4,8 @@
 #include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/OwnForkCheck.h"
 #include "Tavrin/Lifecycle/ResonanceCache.h"
@@ -16,8 +18,11 @@
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+#include "tests/support/screen/XScreen.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 using namespace tavrin;
@@ -320,6 +327,58 @@ private Q_SLOTS:
         QVERIFY(!page.selectedId());
         QCOMPARE(stores.store().state().resonanceFocus, none);
         QVERIFY(resonance.state().resonanceClusters.empty());
+    }
+
+    // Whatever the delete button says, the dialog gives it the width its label needs, at every
+    // interface text size.
+    void theDeleteButtonShowsItsWholeLabel_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("ahead");
+        QTest::addColumn<std::optional<qint64>>("openPRs");
+        QTest::addColumn<QString>("label");
+        const std::optional<qint64> unknown;
+        QTest::newRow("own commits") << std::optional<qint64>(3) << std::optional<qint64>(2)
+                                     << "Delete — Fork with 3 Own Commits";
+        QTest::newRow("one open pull request")
+            << std::optional<qint64>(0) << std::optional<qint64>(1) << "Delete — Fork with 1 Open PR";
+        QTest::newRow("nothing at risk") << std::optional<qint64>(0) << std::optional<qint64>(0)
+                                         << "Delete Permanently";
+        QTest::newRow("not checked") << unknown << unknown << "Delete — Fork Unchecked";
+    }
+    void theDeleteButtonShowsItsWholeLabel()
+    {
+        QFETCH(std::optional<qint64>, ahead);
+        QFETCH(std::optional<qint64>, openPRs);
+        QFETCH(QString, label);
+        StoreFixture stores;
+        LifecycleStore& lifecycle = stores.store().attach<LifecycleStore>();
+        const ForkLookup lookup = ForkLookup::own({"me/p00", "up/p00", ahead, openPRs});
+        const DeleteWarning warning = DeleteWarning::of({"p00", lookup, false, true, QString("me/p00"), std::nullopt});
+        for (const BrummholtTextSize size : TextSize::all) {
+            QWidget window;
+            Typography::apply(&window, TextSize::scale(size));
+            window.show();
+            DeleteProjectDialog dialog(lifecycle, DeleteRun{QUuid::createUuid(), "p00", warning, lookup.fork, {}},
+                                       &window);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCOMPARE(dialog.deleteButton()->text(), label);
+            // The label as drawn, its last glyph included, stands clear of the button's frame.
+            QPushButton& button = *dialog.deleteButton();
+            QStyleOptionButton option;
+            option.initFrom(&button);
+            option.rect = button.rect();
+            const int room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+            const int inked = button.fontMetrics().boundingRect(button.text()).width();
+            QVERIFY2(inked + 4 <= room, qPrintable(u"%1 px of text in %2 px"_qs.arg(inked).arg(room)));
+            const QStringList squeezed = test::screenChecks::squeezedButtons(dialog);
+            QVERIFY2(squeezed.isEmpty(), qPrintable(TextSize::toString(size) + u": "_qs + squeezed.join(u", "_qs)));
+            // As the dialog stands, not resized to its size hint.
+            QVERIFY(test::xscreen::save(dialog.grab().toImage(),
+                                        u"delete-button-"_qs
+                                            + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') + u'-'
+                                            + TextSize::toString(size)));
+        }
     }
 
     // The user's own fork, three commits ahead: the warning names them, and gh deletes the fork

@@ -88,7 +88,8 @@ QStringList barCutOff(const ProjectBar& bar)
             cut << part->objectName() + u'/' + part->accessibleName();
         if (const auto* segment = qobject_cast<const QToolButton*>(part); segment && segment->isCheckable())
             if (segment->width() < segment->sizeHint().width())
-                cut << segment->text();
+                cut << segment->text() + u" ("_qs + QString::number(segment->width()) + u" of "_qs
+                        + QString::number(segment->sizeHint().width()) + u" px)"_qs;
     }
     return cut;
 }
