@@ -214,8 +214,10 @@ QString block(const Stand& stand)
 
 QString apply(const QString& block, const QString& note)
 {
-    // The block takes the note's line breaks, so that an editor keeps seeing one kind.
-    const QString eol = note.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    // The block takes the note's line breaks, so that an editor keeps seeing one kind. A note
+    // that ends in a carriage return takes CR LF too: the first line feed after it makes one.
+    const bool crlf = note.contains(u"\r\n") || note.endsWith(u'\r');
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const QString lines = QString(block).replace(u'\n', eol);
     const qsizetype begin = findWholeLine(note, beginMarker);
     if (begin < 0)

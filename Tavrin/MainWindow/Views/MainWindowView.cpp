@@ -1,4 +1,5 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
+#include "Tavrin/MainWindow/Views/QuitKey.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -184,6 +185,7 @@ void MainWindowView::addWindowKeys()
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     addActions({closeAction, quitAction});
+    new QuitKey(this); // the same key in a sheet or dialog over the window
 }
 
 void MainWindowView::refresh()

@@ -11,7 +11,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -336,13 +336,16 @@ private Q_SLOTS:
 
     void whichProbeIsBounded()
     {
+        // Waited for to its end, the slow shell would answer /bin/sh; the bounded probe answers
+        // nothing and has ended the shell by the time it returns.
         const QString shell = test::homeDir() + "/slow-shell";
-        test::writeFile(shell, "#!/bin/sh\nsleep 30\necho /bin/sh\n");
+        const QString shellId = test::homeDir() + "/slow-shell.pid";
+        test::writeFile(shell, "#!/bin/sh\necho $$ > " + shellId.toUtf8() + "\nsleep 30\necho /bin/sh\n");
         QFile::setPermissions(shell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(!JcodeBridge::runWhichJcode(shell, {}, std::chrono::seconds(1)));
-        QVERIFY(clock.elapsed() < 10000);
+        const QByteArray pid = test::readFile(shellId).trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY2(!QFileInfo::exists("/proc/" + QString::fromLatin1(pid)), pid.constData());
         const QString quick = test::homeDir() + "/quick-shell";
         test::writeFile(quick, "#!/bin/sh\necho /bin/sh\n");
         QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

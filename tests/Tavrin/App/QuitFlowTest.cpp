@@ -61,9 +61,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(app.claudeScript() + u"/count"_qs), 30000);
         QVERIFY(agentsRunning(app.claudeScript()) > 0);
 
-        // Without a window manager the keys go to the window under the pointer.
-        const int x = window->metadata.value(u"x"_qs).toInt() + window->metadata.value(u"w"_qs).toInt() / 2;
-        const int y = window->metadata.value(u"y"_qs).toInt() + window->metadata.value(u"h"_qs).toInt() / 2;
+        quitOver(app, *window);
+        if (QTest::currentTestFailed())
+            return;
+        // The agent it had started went with it.
+        QTRY_COMPARE_WITH_TIMEOUT(agentsRunning(app.claudeScript()), 0, 2000);
+    }
+
+    // A sheet over the main window blocks the window's own shortcut; the key quits all the same.
+    void ctrlQEndsTheProgramFromASheetOverTheWindow()
+    {
+        RunningApp::Options options;
+        options.repositories = {u"atlas"_qs};
+        RunningApp& app = m_flow->prepare(options);
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        QVERIFY(app.navigate(u"main"_qs, {{u"list"_qs, u"alle"_qs}}).success);
+        QVERIFY(app.action(u"goalSheet"_qs, {{u"project"_qs, u"atlas"_qs}}).success);
+        const auto sheet = app.waitForNode(
+            [](const UITopologyNode& node) { return node.label && *node.label == u"New Goal"_qs; });
+        QVERIFY2(sheet, "no goal sheet");
+        quitOver(app, *sheet);
+    }
+
+private:
+    // Ctrl+Q with the pointer over `node` (without a window manager the keys go to the window
+    // under the pointer); the program must have ended cleanly within 2 s.
+    static void quitOver(RunningApp& app, const UITopologyNode& node)
+    {
+        const int x = node.metadata.value(u"x"_qs).toInt() + node.metadata.value(u"w"_qs).toInt() / 2;
+        const int y = node.metadata.value(u"y"_qs).toInt() + node.metadata.value(u"h"_qs).toInt() / 2;
         QVERIFY(test::XvfbDisplay::xdotool({u"mousemove"_qs, QString::number(x), QString::number(y)}));
         QVERIFY(test::XvfbDisplay::xdotool({u"key"_qs, u"ctrl+q"_qs}));
         QElapsedTimer quitting;
@@ -71,11 +97,8 @@ private Q_SLOTS:
         QVERIFY2(app.waitForEnd(10000), "the program did not end within 10 s of Ctrl+Q");
         QVERIFY2(quitting.elapsed() < 2000, qPrintable(QString::number(quitting.elapsed()) + u" ms"_qs));
         QCOMPARE(app.exitInfo(), u"exit 0"_qs);
-        // The agent it had started went with it.
-        QTRY_COMPARE_WITH_TIMEOUT(agentsRunning(app.claudeScript()), 0, 2000);
     }
 
-private:
     std::unique_ptr<BridgeFlowFixture> m_flow;
 };
 

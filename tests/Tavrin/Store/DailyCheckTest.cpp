@@ -1,6 +1,7 @@
 #include "Tavrin/Store/DailyCheck.h"
 #include "tests/support/TestRegistry.h"
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -35,6 +36,13 @@ void recordSteps(DailyCheck& check, std::shared_ptr<QStringList> ran, std::chron
     }
 }
 
+// What a held step waits for.
+class DailyCheckGate final : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 } // namespace
 
 class DailyCheckTest final : public QObject {
@@ -63,13 +71,21 @@ private Q_SLOTS:
         recordSteps(check, ran);
         int syncs = 0;
         check.setLoginItemSync([&syncs] { ++syncs; });
-        QSignalSpy passes(&check, &DailyCheck::passEnded);
+        QElapsedTimer sinceAgain;
+        qint64 firstEnd = -1;
+        connect(&check, &DailyCheck::passEnded, this, [&] {
+            if (firstEnd < 0)
+                firstEnd = sinceAgain.elapsed();
+        });
         check.schedule();
         QTest::qWait(20);
         check.schedule();
-        QTRY_COMPARE_WITH_TIMEOUT(passes.size(), 1, 5000);
-        QTest::qWait(150); // the first loop's wait has ended by now as well
-        QCOMPARE(passes.size(), 1);
+        sinceAgain.start();
+        // A wait of the first loop left running would end 20 ms before the new loop's and run
+        // its pass first; the first pass to end must be the new loop's, a whole delay after it
+        // began (timers may fire a few per cent early).
+        QTRY_VERIFY_WITH_TIMEOUT(firstEnd >= 0, 5000);
+        QVERIFY2(firstEnd >= 55, qPrintable(QString::number(firstEnd)));
         QCOMPARE(*ran, firstPass);
         QCOMPARE(syncs, 2);
         // The check goes in the middle of its 10 s wait: under LeakSanitizer (the asan preset)
@@ -118,15 +134,25 @@ private Q_SLOTS:
 
     void theLoopEndsWithItsOwner()
     {
+        // The first step is held until the test opens the gate, so that the check goes while its
+        // pass waits; the pass's frame holds `alive` until it ends.
         auto check = std::make_unique<DailyCheck>(10ms, 20ms);
         auto ran = std::make_shared<QStringList>();
         recordSteps(*check, ran);
+        DailyCheckGate gate;
+        auto alive = std::make_shared<int>(0);
+        check->setStep(firstPass.first(), [&gate, alive, ran]() -> QCoro::Task<> {
+            ran->append(u"held"_qs);
+            co_await qCoro(&gate, &DailyCheckGate::opened);
+        });
         check->schedule();
-        QTRY_VERIFY_WITH_TIMEOUT(!ran->isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(*ran, QStringList{u"held"_qs}, 5000);
+        QVERIFY(alive.use_count() > 1);
         check.reset();
-        const qsizetype steps = ran->size();
-        QTest::qWait(100);
-        QCOMPARE(ran->size(), steps);
+        Q_EMIT gate.opened();
+        // The pass ends at its next look at the check instead of running the steps behind it.
+        QTRY_COMPARE_WITH_TIMEOUT(alive.use_count(), 1L, 5000);
+        QCOMPARE(*ran, QStringList{u"held"_qs});
     }
 };
 

@@ -180,6 +180,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("note");
         QTest::newRow("LF") << u"# App\nPfad: /w/app\n"_qs;
         QTest::newRow("CRLF") << u"# App\r\nPfad: /w/app\r\n"_qs;
+        QTest::newRow("CR, the last one alone") << u"# App\rPfad: /w/app\r"_qs;
     }
     void applyingTwiceIsApplyingOnce()
     {
