@@ -23,10 +23,8 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegi
     constexpr ActionClass reads = ActionClass::reads;
     constexpr ActionClass changesData = ActionClass::changesData;
     m_entries = {
-        {u"openEditor"_qs, {&Self::openEditor, reads}},
-        {u"tickRows"_qs, {&Self::tickRows, reads}},
-        {u"askDelete"_qs, {&Self::askDelete, reads}},
-        {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
+        {u"openEditor"_qs, {&Self::openEditor, reads}},         {u"tickRows"_qs, {&Self::tickRows, reads}},
+        {u"askDelete"_qs, {&Self::askDelete, reads}},           {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
         {u"reportError"_qs, {&Self::reportError, changesData}},
     };
 }

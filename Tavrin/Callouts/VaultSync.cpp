@@ -118,8 +118,12 @@ QCoro::Task<int> VaultSync::exportZurufe(ObsidianVault::Index index, QDateTime n
     co_await reading;
     if (!self)
         co_return 0;
-    VaultExport::Run run{VaultExportRecord::path(), std::move(index), listed(), now,
-                         m_store.state().config.userNameOrAccount(), m_pageReader};
+    VaultExport::Run run{VaultExportRecord::path(),
+                         std::move(index),
+                         listed(),
+                         now,
+                         m_store.state().config.userNameOrAccount(),
+                         m_pageReader};
     auto file = [run = std::move(run), stop = m_stop.get_token()] { return VaultExport::exportZurufe(run, stop); };
     int filed = 0;
     try {
