@@ -133,6 +133,10 @@ void writeKeys(Snapshot& snapshot, const WibbeltStore& store, const QDateTime&)
     snapshot[QStringLiteral("resonances")] = text::number(
         resonances ? qint64(resonances->state().resonanceClusters.size()) : 0);
     snapshot[QStringLiteral("lifecycle.deleted")] = text::number(store.state().config.deletedProjects);
+    const auto* lifecycle = store.findSlice<LifecycleStore>();
+    snapshot[QStringLiteral("github.inventoryRequests")] = text::number(
+        lifecycle ? qint64(lifecycle->inventoryRequests()) : 0);
+    snapshot[QStringLiteral("github.inventoryLoading")] = text::truth(lifecycle && lifecycle->state().inventoryLoading);
 }
 
 } // namespace

@@ -588,6 +588,7 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
 
 QCoro::Task<> LifecycleStore::refreshGitHubInventory(bool force)
 {
+    ++m_inventoryRequests;
     if (m_state.inventoryLoading)
         co_return;
     if (!force && m_state.inventoryDate && m_state.inventoryDate->secsTo(m_clock()) < inventoryMaxAgeSeconds)

@@ -73,7 +73,12 @@ public:
     // fork) and nothing waits there. Watch folders are never moved.
     QCoro::Task<ArchiveBalance> archive(std::vector<SteeringItem> rows);
 
+    // Reads the GitHub inventory again when `force` or when it is older than an hour; one read
+    // at a time.
     QCoro::Task<> refreshGitHubInventory(bool force);
+    // How often a refresh was asked for, passed over or not: what the automation snapshot shows,
+    // so a check can tell a fresh inventory left alone from a refresh not yet asked for.
+    int inventoryRequests() const { return m_inventoryRequests; }
     // Archives the repositories one after the other, leaving those where something is open.
     QCoro::Task<> archiveRemote(QStringList slugs);
     // Archives one repository without asking what is open.
@@ -108,6 +113,7 @@ private:
     LifecycleState m_state;
     Clock m_clock;
     std::stop_source m_stop;
+    int m_inventoryRequests = 0;
 };
 
 } // namespace tavrin

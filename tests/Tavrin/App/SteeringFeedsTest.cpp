@@ -149,10 +149,15 @@ private Q_SLOTS:
                  qPrintable(app().lastState(u"steering.atlas"_qs)));
         QCOMPARE(inventoryListings(*m_flow), 1);
 
-        // Away and back within the hour: the inventory is fresh.
+        // Away and back within the hour: the page asks again, and the inventory is fresh.
+        const qint64 asked = app().snapshot().value(u"github.inventoryRequests"_qs).toLongLong();
         QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"unentschieden"_qs}}).success);
         QVERIFY(app().navigate(route, parameters).success);
-        QTest::qWait(1500);
+        QVERIFY2(app().waitForState(u"github.inventoryRequests"_qs,
+                                    [asked](const QString& value) { return value.toLongLong() > asked; }),
+                 qPrintable(app().lastState(u"github.inventoryRequests"_qs)));
+        // A read it started would have listed the repositories before it ends.
+        QVERIFY(app().waitForState(u"github.inventoryLoading"_qs, test::valueIs(u"false"_qs)));
         QCOMPARE(inventoryListings(*m_flow), 1);
     }
 
