@@ -4,9 +4,9 @@
 // line opening its limit or token page. It follows the limit readings, the token count and
 // the selection.
 
-#include "Tavrin/Usage/Views/MachineListRows.h"
 #include "Tavrin/MainWindow/Views/SelectingList.h"
 #include "Tavrin/Store/StoreAspect.h"
+#include "Tavrin/Usage/Views/MachineListRows.h"
 
 namespace tavrin {
 

@@ -5,8 +5,8 @@
 // opening its page. Their titles turn at 80 % and 95 % of a limit. Pure, so that it is tested
 // as a table; the machine's own areas (load, storage, security, other machines) join later.
 
-#include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/AI/ClaudeUsage.h"
+#include "Tavrin/DesignKit/ListRow.h"
 #include "Tavrin/Usage/TokenSummary.h"
 
 #include <QDateTime>
