@@ -2,6 +2,7 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Usage/UsageOf.h"
+#include "tests/support/BlockingCall.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -203,13 +204,10 @@ private Q_SLOTS:
             store.provider().answerText(Operation::Complete, vocabAnswer(u"P1"_qs, u"x"_qs));
         VocabularyBuilder* builder = &store.builder();
         store.provider().setBeforeAnswer([builder](const FakeAIProvider::Call&) {
-            QMetaObject::invokeMethod(
-                builder,
-                [builder] {
-                    if (builder->vocabBuilding())
-                        builder->cancelVocabulary();
-                },
-                Qt::BlockingQueuedConnection);
+            test::callAndWait(builder, [builder] {
+                if (builder->vocabBuilding())
+                    builder->cancelVocabulary();
+            });
         });
         store.build(true);
         QCOMPARE(store.calls().size(), size_t(3));
@@ -228,8 +226,7 @@ private Q_SLOTS:
         VocabStore store(2);
         VocabularyBuilder* builder = &store.builder();
         store.provider().setBeforeAnswer([builder](const FakeAIProvider::Call&) {
-            QMetaObject::invokeMethod(
-                builder, [builder] { builder->cancelVocabulary(); }, Qt::BlockingQueuedConnection);
+            test::callAndWait(builder, [builder] { builder->cancelVocabulary(); });
         });
         store.builder().startVocabulary();
         store.builder().startVocabulary(); // one task at a time
