@@ -185,6 +185,10 @@ template <>
 struct DefaultCodec<QUuid> {
     using Type = UuidText;
 };
+template <typename V>
+struct DefaultCodec<QMap<QString, V>> {
+    using Type = MapOf<typename DefaultCodec<V>::Type>;
+};
 
 } // namespace codec
 } // namespace tavrin::json

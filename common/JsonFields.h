@@ -154,8 +154,8 @@ class FieldTable final {
 public:
     constexpr explicit FieldTable(Fields... fields) : m_fields(fields...)
     {
-        static_assert((std::is_same_v<typename Fields::Owner, Record> && ...),
-                      "json::fields: every field must belong to the record");
+        static_assert((std::is_base_of_v<typename Fields::Owner, Record> && ...),
+                      "json::fields: every field must belong to the record or a base of it");
     }
 
     // Throws DecodeError, its text naming the member, when the record does not decode.
@@ -167,9 +167,10 @@ public:
         return record;
     }
 
-    QJsonObject write(const Record& record) const
+    // `base` holds what the record's other parts wrote (a base record's members).
+    QJsonObject write(const Record& record, QJsonObject base = {}) const
     {
-        QJsonObject object;
+        QJsonObject object = std::move(base);
         std::apply([&](const auto&... field) { (keepOthers(field, record, object), ...); }, m_fields);
         std::apply([&](const auto&... field) { (writeOne(field, record, object), ...); }, m_fields);
         return object;
@@ -199,8 +200,11 @@ private:
     template <typename F>
     static void keepOthers(const F& field, const Record& record, QJsonObject& object)
     {
-        if constexpr (IsOthers<F>::value)
-            object = record.*field.member;
+        if constexpr (IsOthers<F>::value) {
+            const QJsonObject& kept = record.*field.member;
+            for (auto it = kept.begin(); it != kept.end(); ++it)
+                object.insert(it.key(), it.value());
+        }
     }
 
     template <typename F>
