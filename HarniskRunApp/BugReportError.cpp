@@ -1,40 +1,30 @@
 #include "HarniskRunApp/BugReportError.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin::runapp {
 
+namespace {
+
+constexpr auto bugReportErrorFields = json::fields<BugReportError>(
+    json::field(u"hash", &BugReportError::hash), json::field(u"message", &BugReportError::message),
+    json::field(u"type", &BugReportError::type), json::field(u"source", &BugReportError::source),
+    json::field(u"stackTrace", &BugReportError::stackTrace), json::field(u"diagnostics", &BugReportError::diagnostics),
+    json::field(u"count", &BugReportError::count),
+    json::field(u"firstSeen", &BugReportError::firstSeen, json::codec::isoDate),
+    json::field(u"lastSeen", &BugReportError::lastSeen, json::codec::isoDate),
+    json::field(u"recoveredFromPreviousSession", &BugReportError::recoveredFromPreviousSession));
+
+} // namespace
+
 BugReportError BugReportError::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    BugReportError error;
-    error.hash = reader.required<QString>(QStringLiteral("hash"));
-    error.message = reader.required<QString>(QStringLiteral("message"));
-    error.type = reader.required<QString>(QStringLiteral("type"));
-    error.source = reader.required<ErrorSource>(QStringLiteral("source"));
-    error.stackTrace = reader.required<QString>(QStringLiteral("stackTrace"));
-    error.diagnostics = reader.optional<QString>(QStringLiteral("diagnostics"));
-    error.count = reader.required<qint64>(QStringLiteral("count"));
-    error.firstSeen = reader.requiredIsoDate(QStringLiteral("firstSeen"));
-    error.lastSeen = reader.requiredIsoDate(QStringLiteral("lastSeen"));
-    error.recoveredFromPreviousSession = reader.required<bool>(QStringLiteral("recoveredFromPreviousSession"));
-    return error;
+    return bugReportErrorFields.read(value);
 }
 
 QJsonObject BugReportError::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("hash"), hash)
-        .set(QStringLiteral("message"), message)
-        .set(QStringLiteral("type"), type)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("stackTrace"), stackTrace)
-        .set(QStringLiteral("diagnostics"), diagnostics)
-        .set(QStringLiteral("count"), count)
-        .setIsoDate(QStringLiteral("firstSeen"), firstSeen)
-        .setIsoDate(QStringLiteral("lastSeen"), lastSeen)
-        .set(QStringLiteral("recoveredFromPreviousSession"), recoveredFromPreviousSession)
-        .object();
+    return bugReportErrorFields.write(*this);
 }
 
 } // namespace tavrin::runapp

@@ -1,36 +1,31 @@
 #include "HarniskRunApp/BugReportRuntimeStatus.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin::runapp {
 
+namespace {
+
+constexpr auto bugReportRuntimeStatusFields = json::fields<BugReportRuntimeStatus>(
+    json::field(u"enabled", &BugReportRuntimeStatus::enabled),
+    json::field(u"endpointConfigured", &BugReportRuntimeStatus::endpointConfigured),
+    json::field(u"telegramConfigured", &BugReportRuntimeStatus::telegramConfigured),
+    json::field(u"pendingCount", &BugReportRuntimeStatus::pendingCount),
+    json::field(u"recentCount", &BugReportRuntimeStatus::recentCount),
+    json::field(u"lastAttemptAt", &BugReportRuntimeStatus::lastAttemptAt, json::codec::isoDate),
+    json::field(u"lastSuccessAt", &BugReportRuntimeStatus::lastSuccessAt, json::codec::isoDate),
+    json::field(u"lastError", &BugReportRuntimeStatus::lastError));
+
+} // namespace
+
 BugReportRuntimeStatus BugReportRuntimeStatus::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    BugReportRuntimeStatus status;
-    status.enabled = reader.required<bool>(QStringLiteral("enabled"));
-    status.endpointConfigured = reader.required<bool>(QStringLiteral("endpointConfigured"));
-    status.telegramConfigured = reader.required<bool>(QStringLiteral("telegramConfigured"));
-    status.pendingCount = reader.required<qint64>(QStringLiteral("pendingCount"));
-    status.recentCount = reader.required<qint64>(QStringLiteral("recentCount"));
-    status.lastAttemptAt = reader.optionalIsoDate(QStringLiteral("lastAttemptAt"));
-    status.lastSuccessAt = reader.optionalIsoDate(QStringLiteral("lastSuccessAt"));
-    status.lastError = reader.optional<QString>(QStringLiteral("lastError"));
-    return status;
+    return bugReportRuntimeStatusFields.read(value);
 }
 
 QJsonObject BugReportRuntimeStatus::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("enabled"), enabled)
-        .set(QStringLiteral("endpointConfigured"), endpointConfigured)
-        .set(QStringLiteral("telegramConfigured"), telegramConfigured)
-        .set(QStringLiteral("pendingCount"), pendingCount)
-        .set(QStringLiteral("recentCount"), recentCount)
-        .setIsoDate(QStringLiteral("lastAttemptAt"), lastAttemptAt)
-        .setIsoDate(QStringLiteral("lastSuccessAt"), lastSuccessAt)
-        .set(QStringLiteral("lastError"), lastError)
-        .object();
+    return bugReportRuntimeStatusFields.write(*this);
 }
 
 } // namespace tavrin::runapp

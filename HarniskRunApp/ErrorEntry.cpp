@@ -1,6 +1,6 @@
 #include "HarniskRunApp/ErrorEntry.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "common/Text.h"
 #include "common/Uuid.h"
 
@@ -23,37 +23,26 @@ double ErrorEntry::span() const
     return double(firstSeen.msecsTo(lastSeen)) / 1000.0;
 }
 
+namespace {
+
+constexpr auto errorEntryFields = json::fields<ErrorEntry>(
+    json::field(u"id", &ErrorEntry::id), json::field(u"hash", &ErrorEntry::hash),
+    json::field(u"error", &ErrorEntry::error), json::field(u"errorType", &ErrorEntry::errorType),
+    json::field(u"stackTrace", &ErrorEntry::stackTrace), json::field(u"source", &ErrorEntry::source),
+    json::field(u"diagnostics", &ErrorEntry::diagnostics),
+    json::field(u"firstSeen", &ErrorEntry::firstSeen, json::codec::isoDate),
+    json::field(u"lastSeen", &ErrorEntry::lastSeen, json::codec::isoDate), json::field(u"count", &ErrorEntry::count));
+
+} // namespace
+
 ErrorEntry ErrorEntry::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    ErrorEntry entry;
-    entry.id = uuids::required(reader, QStringLiteral("id"));
-    entry.hash = reader.required<QString>(QStringLiteral("hash"));
-    entry.error = reader.required<QString>(QStringLiteral("error"));
-    entry.errorType = reader.required<QString>(QStringLiteral("errorType"));
-    entry.stackTrace = reader.required<QString>(QStringLiteral("stackTrace"));
-    entry.source = reader.required<ErrorSource>(QStringLiteral("source"));
-    entry.diagnostics = reader.optional<QString>(QStringLiteral("diagnostics"));
-    entry.firstSeen = reader.requiredIsoDate(QStringLiteral("firstSeen"));
-    entry.lastSeen = reader.requiredIsoDate(QStringLiteral("lastSeen"));
-    entry.count = reader.required<qint64>(QStringLiteral("count"));
-    return entry;
+    return errorEntryFields.read(value);
 }
 
 QJsonObject ErrorEntry::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuids::toText(id))
-        .set(QStringLiteral("hash"), hash)
-        .set(QStringLiteral("error"), error)
-        .set(QStringLiteral("errorType"), errorType)
-        .set(QStringLiteral("stackTrace"), stackTrace)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("diagnostics"), diagnostics)
-        .setIsoDate(QStringLiteral("firstSeen"), firstSeen)
-        .setIsoDate(QStringLiteral("lastSeen"), lastSeen)
-        .set(QStringLiteral("count"), count)
-        .object();
+    return errorEntryFields.write(*this);
 }
 
 } // namespace tavrin::runapp

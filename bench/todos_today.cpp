@@ -5,10 +5,10 @@
 // JSON document without sorted keys, the atomic replace or the per-entry checks.
 
 #include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Goals/RecordListFile.h"
 #include "Tavrin/Goals/Todos.h"
 #include "bench/support/BenchSupport.h"
 #include "bench/support/SampleGoals.h"
+#include "common/RecordFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -130,15 +130,15 @@ void rebuilds_(const std::vector<Todo>& todos, const std::vector<Goal>& goals)
 void fileRoundTrip(const std::vector<Todo>& todos)
 {
     const QString path = bench::scratchDir() + QStringLiteral("/todos.json");
-    RecordListFile file(path);
+    RecordFile file(path);
     const double written = bench::timeBest(repeats, [&] {
         if (!file.save(todos))
             bench::fail(QStringLiteral("the to-do file was not written"));
     });
     std::vector<Todo> read;
     const double loaded = bench::timeBest(repeats, [&] {
-        RecordListFile::Report report;
-        read = RecordListFile(path).load<Todo>(report);
+        RecordFile::Report report;
+        read = RecordFile(path).load<Todo>(report);
         if (!report.clean())
             bench::fail(QStringLiteral("the to-do file did not read back clean"));
     });

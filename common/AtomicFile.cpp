@@ -34,24 +34,38 @@ Result<void> writeAtomically(const QString& path, const QByteArray& data,
 
 namespace {
 
-QString stampText(AsideStamp stamp)
+// The copy's name without its number, and what follows the number.
+std::pair<QString, QString> asideName(const QString& path, AsideStamp stamp, const QDateTime& at)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (stamp == AsideStamp::unixSeconds)
-        return QString::number(now.toSecsSinceEpoch());
-    return now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString seconds = QString::number(at.toSecsSinceEpoch());
+    if (stamp == AsideStamp::brokenJson) {
+        const QFileInfo file(path);
+        return {file.dir().filePath(file.completeBaseName() + QStringLiteral(".broken-") + seconds),
+                QStringLiteral(".json")};
+    }
+    const QString text = stamp == AsideStamp::unixSeconds ? seconds : at.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return {path + QStringLiteral(".unreadable-") + text, QString()};
+}
+
+// What the names of earlier copies look like.
+QString asidePattern(const QFileInfo& file, AsideStamp stamp)
+{
+    if (stamp == AsideStamp::brokenJson)
+        return file.completeBaseName() + QStringLiteral(".broken-*.json");
+    return file.fileName() + QStringLiteral(".unreadable-*");
 }
 
 } // namespace
 
-Result<QString> copyAside(const QString& path, AsideStamp stamp)
+Result<QString> copyAside(const QString& path, AsideStamp stamp, const QDateTime& at)
 {
     if (!QFileInfo::exists(path))
         return Result<QString>::failure(QStringLiteral("%1 does not exist").arg(path));
-    const QString base = path + QStringLiteral(".unreadable-") + stampText(stamp);
-    QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = base + QLatin1Char('-') + QString::number(n);
+    const auto [base, suffix] = asideName(path, stamp, at);
+    QString target = base + suffix;
+    // A dangling link is a name in use too.
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = base + QLatin1Char('-') + QString::number(n) + suffix;
     QFile source(path);
     if (!source.copy(target))
         return Result<QString>::failure(
@@ -59,27 +73,27 @@ Result<QString> copyAside(const QString& path, AsideStamp stamp)
     return Result<QString>::success(target);
 }
 
-Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp)
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp, const QDateTime& at)
 {
     const auto bytes = readAll(path);
     if (bytes) {
         const QFileInfo file(path);
         const QDir folder = file.absoluteDir();
-        const QStringList copies = folder.entryList({file.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files,
-                                                    QDir::Name);
+        const QStringList copies = folder.entryList({asidePattern(file, stamp)}, QDir::Files, QDir::Name);
         for (const QString& name : copies) {
             const QString copy = folder.filePath(name);
             if (QFileInfo(copy).size() == bytes->size() && readAll(copy) == bytes)
                 return Result<QString>::success(copy);
         }
     }
-    return copyAside(path, stamp);
+    return copyAside(path, stamp, at);
 }
 
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
-                                  std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp)
+                                  std::optional<QFileDevice::Permissions> permissions, AsideStamp stamp,
+                                  const QDateTime& at)
 {
-    const auto copy = copyAsideOnce(path, stamp);
+    const auto copy = copyAsideOnce(path, stamp, at);
     if (!copy) {
         const auto refusal = GuardedWriteError::copyAsideFailed(path, copy.error());
         qCCritical(lcCommon).noquote() << QString::fromUtf8(refusal.what());

@@ -6,6 +6,7 @@
 #include "common/Result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -25,24 +26,30 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 // What follows "NAME.unreadable-" in the name of a copy aside: the local date and time
 // (yyyyMMdd-HHmmss), or the whole seconds since 1970, for files whose copies other programs
 // and people know by that name (the goals and to-do files).
-enum class AsideStamp { localTime, unixSeconds };
+// `brokenJson` names the copy of "STEM.json" "STEM.broken-" and the whole seconds since 1970
+// and ".json" instead, as the PARA book's copies are known.
+enum class AsideStamp { localTime, unixSeconds, brokenJson };
 
 // Copies `path` to "NAME.unreadable-" and the stamp beside it (a numbered suffix when that
 // name is taken, so no earlier copy is ever replaced) and returns the copy's path; a failure
 // when there is nothing to copy or the copy cannot be made.
-Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime);
+// `at` is the time the stamp names.
+Result<QString> copyAside(const QString& path, AsideStamp stamp = AsideStamp::localTime,
+                          const QDateTime& at = QDateTime::currentDateTime());
 
 // As copyAside, but when an earlier copy beside `path` already holds the same bytes, that copy
 // is returned and no new one is made: a file that stays unreadable from start to start is
 // kept aside once, not once per start.
-Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime);
+Result<QString> copyAsideOnce(const QString& path, AsideStamp stamp = AsideStamp::localTime,
+                              const QDateTime& at = QDateTime::currentDateTime());
 
 // Replaces the unreadable file at `path` with `data` once a copy of it is kept, and returns
 // the copy's path. Throws GuardedWriteError, writing nothing, when no copy can be kept; a
 // failed write is a failure of the result. Both are logged.
 Result<QString> replaceUnreadable(const QString& path, const QByteArray& data,
                                   std::optional<QFileDevice::Permissions> permissions = std::nullopt,
-                                  AsideStamp stamp = AsideStamp::localTime);
+                                  AsideStamp stamp = AsideStamp::localTime,
+                                  const QDateTime& at = QDateTime::currentDateTime());
 
 // The whole file, or absent when it is missing or cannot be read.
 std::optional<QByteArray> readAll(const QString& path);

@@ -113,6 +113,13 @@ std::optional<QDateTime> parseIso8601ByExpression(const QString& text)
     return QDateTime(date, time, QTimeZone(offsetSeconds)).toUTC();
 }
 
+std::optional<QDateTime> parseInternetDateTime(const QString& text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    return form.match(text).hasMatch() ? parseIso8601(text) : std::nullopt;
+}
+
 double toReferenceSeconds(const QDateTime& date)
 {
     return double(referenceDate().msecsTo(date)) / 1000.0;

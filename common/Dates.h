@@ -22,6 +22,9 @@ std::optional<QDateTime> parseIso8601(const QString& text);
 // time), and every form, read by a regular expression.
 std::optional<std::optional<QDateTime>> parseWrittenIso8601(const QString& text);
 std::optional<QDateTime> parseIso8601ByExpression(const QString& text);
+// Only whole seconds with "Z" or "±hh:mm" (RFC 3339's internet date-time without fraction): the
+// form the goals and to-do files hold, as the other programs reading them accept it.
+std::optional<QDateTime> parseInternetDateTime(const QString& text);
 
 double toReferenceSeconds(const QDateTime& date);
 QDateTime fromReferenceSeconds(double seconds);

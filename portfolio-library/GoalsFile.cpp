@@ -21,18 +21,11 @@ struct Row {
     bool reached = false;
 };
 
-const QRegularExpression& internetDateForm()
-{
-    static const QRegularExpression form(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
-    return form;
-}
-
 // Internet date-time with whole seconds; fractional seconds are not the goals file's form.
 QDateTime internetDate(const QJsonValue& value, const QString& key)
 {
     const QString text = json::decode<QString>(value, key);
-    const auto parsed = internetDateForm().match(text).hasMatch() ? dates::parseIso8601(text) : std::nullopt;
+    const auto parsed = dates::parseInternetDateTime(text);
     if (!parsed)
         throw json::DecodeError(key + QStringLiteral(": not an ISO 8601 date-time"));
     return *parsed;
@@ -77,7 +70,7 @@ std::optional<QDateTime> parseDue(const QString& text)
         const QDate day = QDate::fromString(text, Qt::ISODate);
         return day.isValid() ? std::optional(QDateTime(day, QTime(0, 0), Qt::UTC)) : std::nullopt;
     }
-    return internetDateForm().match(text).hasMatch() ? dates::parseIso8601(text) : std::nullopt;
+    return dates::parseInternetDateTime(text);
 }
 
 QDate dueDay(const QDateTime& stored, const QTimeZone& zone)

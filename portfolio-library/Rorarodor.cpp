@@ -1,6 +1,6 @@
 #include "portfolio-library/Rorarodor.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "portfolio-library/RorarodorDate.h"
 
 #include <QStringList>
@@ -9,24 +9,22 @@
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto rorarodorFields = json::fields<Rorarodor>(json::field(u"idea_id", &Rorarodor::ideaId),
+                                                         json::field(u"landing_url", &Rorarodor::landingUrl),
+                                                         json::field(u"rounds", &Rorarodor::rounds).orDefault());
+
+} // namespace
+
 Rorarodor Rorarodor::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    Rorarodor loop;
-    loop.ideaId = r.optional<QString>(QStringLiteral("idea_id"));
-    loop.landingUrl = r.optional<QString>(QStringLiteral("landing_url"));
-    loop.rounds =
-        r.optional<std::vector<RorarodorRound>>(QStringLiteral("rounds")).value_or(std::vector<RorarodorRound>{});
-    return loop;
+    return rorarodorFields.read(value);
 }
 
 QJsonObject Rorarodor::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("idea_id"), ideaId)
-        .set(QStringLiteral("landing_url"), landingUrl)
-        .set(QStringLiteral("rounds"), rounds)
-        .object();
+    return rorarodorFields.write(*this);
 }
 
 bool Rorarodor::upsert(RorarodorRound round)

@@ -1,6 +1,6 @@
 #include "portfolio-library/RorarodorRound.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "portfolio-library/RorarodorDate.h"
 
 namespace tavrin {
@@ -14,35 +14,32 @@ QString RorarodorRound::Source::label() const
     return rawValue;
 }
 
+namespace {
+
+// The source as its raw text.
+struct RoundSourceText {
+    using Value = RorarodorRound::Source;
+    Value read(const QJsonValue& json, const QString& path) const { return {json::decode<QString>(json, path)}; }
+    QJsonValue write(const Value& value) const { return value.rawValue; }
+};
+
+constexpr auto rorarodorRoundFields = json::fields<RorarodorRound>(
+    json::field(u"date", &RorarodorRound::date), json::field(u"round", &RorarodorRound::round),
+    json::field(u"source", &RorarodorRound::source, RoundSourceText{}),
+    json::field(u"check_id", &RorarodorRound::checkId), json::field(u"qvn_order", &RorarodorRound::qvnOrder),
+    json::field(u"url", &RorarodorRound::url), json::field(u"live", &RorarodorRound::live),
+    json::field(u"scores", &RorarodorRound::scores), json::field(u"insight", &RorarodorRound::insight));
+
+} // namespace
+
 RorarodorRound RorarodorRound::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    RorarodorRound round;
-    round.date = r.optional<QString>(QStringLiteral("date"));
-    round.round = r.optional<qint64>(QStringLiteral("round"));
-    round.source = {r.required<QString>(QStringLiteral("source"))};
-    round.checkId = r.optional<QString>(QStringLiteral("check_id"));
-    round.qvnOrder = r.optional<QString>(QStringLiteral("qvn_order"));
-    round.url = r.required<QString>(QStringLiteral("url"));
-    round.live = r.required<bool>(QStringLiteral("live"));
-    round.scores = r.required<RorarodorScores>(QStringLiteral("scores"));
-    round.insight = r.required<QString>(QStringLiteral("insight"));
-    return round;
+    return rorarodorRoundFields.read(value);
 }
 
 QJsonObject RorarodorRound::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("date"), date)
-        .set(QStringLiteral("round"), round)
-        .set(QStringLiteral("source"), source.rawValue)
-        .set(QStringLiteral("check_id"), checkId)
-        .set(QStringLiteral("qvn_order"), qvnOrder)
-        .set(QStringLiteral("url"), url)
-        .set(QStringLiteral("live"), live)
-        .set(QStringLiteral("scores"), scores)
-        .set(QStringLiteral("insight"), insight)
-        .object();
+    return rorarodorRoundFields.write(*this);
 }
 
 std::optional<QString> RorarodorRound::reference() const

@@ -1,7 +1,6 @@
 #include "HarniskRunApp/Bridge/ActionResult.h"
 
-#include "common/Json.h"
-#include "common/JsonMaps.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
@@ -15,21 +14,22 @@ ActionResult ActionResult::failed(QString message)
     return {false, std::move(message), {}};
 }
 
-QJsonObject ActionResult::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("success"), success)
-        .set(QStringLiteral("message"), message)
-        .set(QStringLiteral("output"), json::encodeMap(output))
-        .object();
-}
+namespace {
+
+constexpr auto actionResultFields = json::fields<ActionResult>(json::field(u"success", &ActionResult::success),
+                                                               json::field(u"message", &ActionResult::message),
+                                                               json::field(u"output", &ActionResult::output));
+
+} // namespace
 
 ActionResult ActionResult::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    const QString outputKey = QStringLiteral("output");
-    return {reader.required<bool>(QStringLiteral("success")), reader.required<QString>(QStringLiteral("message")),
-            json::decodeMap<QString>(reader.required<QJsonValue>(outputKey), outputKey)};
+    return actionResultFields.read(value);
+}
+
+QJsonObject ActionResult::toJson() const
+{
+    return actionResultFields.write(*this);
 }
 
 } // namespace tavrin

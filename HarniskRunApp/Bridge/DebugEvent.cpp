@@ -1,18 +1,24 @@
 #include "HarniskRunApp/Bridge/DebugEvent.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject DebugEvent::toJson() const
-{
-    return json::ObjectWriter().set(QStringLiteral("event"), event).set(QStringLiteral("entry"), entry).object();
-}
+namespace {
+
+constexpr auto debugEventFields = json::fields<DebugEvent>(json::field(u"event", &DebugEvent::event),
+                                                           json::field(u"entry", &DebugEvent::entry));
+
+} // namespace
 
 DebugEvent DebugEvent::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.required<QString>(QStringLiteral("event")), reader.required<QJsonObject>(QStringLiteral("entry"))};
+    return debugEventFields.read(value);
+}
+
+QJsonObject DebugEvent::toJson() const
+{
+    return debugEventFields.write(*this);
 }
 
 } // namespace tavrin

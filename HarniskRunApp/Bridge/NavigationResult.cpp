@@ -1,21 +1,24 @@
 #include "HarniskRunApp/Bridge/NavigationResult.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject NavigationResult::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("success"), success)
-        .set(QStringLiteral("message"), message)
-        .object();
-}
+namespace {
+
+constexpr auto navigationResultFields = json::fields<NavigationResult>(
+    json::field(u"success", &NavigationResult::success), json::field(u"message", &NavigationResult::message));
+
+} // namespace
 
 NavigationResult NavigationResult::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.required<bool>(QStringLiteral("success")), reader.required<QString>(QStringLiteral("message"))};
+    return navigationResultFields.read(value);
+}
+
+QJsonObject NavigationResult::toJson() const
+{
+    return navigationResultFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,22 +1,24 @@
 #include "HarniskRunApp/Bridge/UITopologyAction.h"
 
-#include "HarniskRunApp/Bridge/TopologyJson.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject UITopologyAction::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("type"), type)
-        .set(QStringLiteral("payload"), topologyJson::map(payload))
-        .object();
-}
+namespace {
+
+constexpr auto uITopologyActionFields = json::fields<UITopologyAction>(
+    json::field(u"type", &UITopologyAction::type), json::field(u"payload", &UITopologyAction::payload));
+
+} // namespace
 
 UITopologyAction UITopologyAction::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.required<QString>(QStringLiteral("type")),
-            topologyJson::requiredMap(reader, QStringLiteral("payload"))};
+    return uITopologyActionFields.read(value);
+}
+
+QJsonObject UITopologyAction::toJson() const
+{
+    return uITopologyActionFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,38 +1,29 @@
 #include "HarniskRunApp/Bridge/UITopologyAnnotation.h"
 
-#include "HarniskRunApp/Bridge/TopologyJson.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto uITopologyAnnotationFields = json::fields<UITopologyAnnotation>(
+    json::field(u"id", &UITopologyAnnotation::id), json::field(u"target_type", &UITopologyAnnotation::targetType),
+    json::field(u"target_id", &UITopologyAnnotation::targetID), json::field(u"source", &UITopologyAnnotation::source),
+    json::field(u"severity", &UITopologyAnnotation::severity),
+    json::field(u"confidence", &UITopologyAnnotation::confidence),
+    json::field(u"summary", &UITopologyAnnotation::summary), json::field(u"tags", &UITopologyAnnotation::tags),
+    json::field(u"metadata", &UITopologyAnnotation::metadata));
+
+} // namespace
+
 QJsonObject UITopologyAnnotation::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), id)
-        .set(QStringLiteral("target_type"), targetType)
-        .set(QStringLiteral("target_id"), targetID)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("severity"), severity)
-        .set(QStringLiteral("confidence"), confidence)
-        .set(QStringLiteral("summary"), summary)
-        .set(QStringLiteral("tags"), tags)
-        .set(QStringLiteral("metadata"), topologyJson::map(metadata))
-        .object();
+    return uITopologyAnnotationFields.write(*this);
 }
 
 UITopologyAnnotation UITopologyAnnotation::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    UITopologyAnnotation annotation;
-    annotation.id = reader.required<QString>(QStringLiteral("id"));
-    annotation.targetType = reader.required<QString>(QStringLiteral("target_type"));
-    annotation.targetID = reader.required<QString>(QStringLiteral("target_id"));
-    annotation.source = reader.required<QString>(QStringLiteral("source"));
-    annotation.severity = reader.optional<QString>(QStringLiteral("severity"));
-    annotation.confidence = reader.optional<double>(QStringLiteral("confidence"));
-    annotation.summary = reader.required<QString>(QStringLiteral("summary"));
-    annotation.tags = reader.required<std::vector<QString>>(QStringLiteral("tags"));
-    annotation.metadata = topologyJson::requiredMap(reader, QStringLiteral("metadata"));
-    return annotation;
+    return uITopologyAnnotationFields.read(value);
 }
 
 } // namespace tavrin

@@ -1,23 +1,25 @@
 #include "HarniskRunApp/Bridge/UITopologyCondition.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject UITopologyCondition::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("key"), key)
-        .set(QStringLiteral("operator"), conditionOperator)
-        .set(QStringLiteral("value"), value)
-        .object();
-}
+namespace {
+
+constexpr auto uITopologyConditionFields = json::fields<UITopologyCondition>(
+    json::field(u"key", &UITopologyCondition::key), json::field(u"operator", &UITopologyCondition::conditionOperator),
+    json::field(u"value", &UITopologyCondition::value));
+
+} // namespace
 
 UITopologyCondition UITopologyCondition::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.required<QString>(QStringLiteral("key")), reader.required<QString>(QStringLiteral("operator")),
-            reader.required<QString>(QStringLiteral("value"))};
+    return uITopologyConditionFields.read(value);
+}
+
+QJsonObject UITopologyCondition::toJson() const
+{
+    return uITopologyConditionFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,26 +1,27 @@
 #include "HarniskRunApp/Bridge/UITopologyCoverage.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject UITopologyCoverage::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("visited_nodes"), visitedNodes)
-        .set(QStringLiteral("visited_edges"), visitedEdges)
-        .set(QStringLiteral("critical_edges_total"), criticalEdgesTotal)
-        .set(QStringLiteral("critical_edges_validated"), criticalEdgesValidated)
-        .object();
-}
+namespace {
+
+constexpr auto uITopologyCoverageFields = json::fields<UITopologyCoverage>(
+    json::field(u"visited_nodes", &UITopologyCoverage::visitedNodes),
+    json::field(u"visited_edges", &UITopologyCoverage::visitedEdges),
+    json::field(u"critical_edges_total", &UITopologyCoverage::criticalEdgesTotal),
+    json::field(u"critical_edges_validated", &UITopologyCoverage::criticalEdgesValidated));
+
+} // namespace
 
 UITopologyCoverage UITopologyCoverage::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.required<qint64>(QStringLiteral("visited_nodes")),
-            reader.required<qint64>(QStringLiteral("visited_edges")),
-            reader.required<qint64>(QStringLiteral("critical_edges_total")),
-            reader.required<qint64>(QStringLiteral("critical_edges_validated"))};
+    return uITopologyCoverageFields.read(value);
+}
+
+QJsonObject UITopologyCoverage::toJson() const
+{
+    return uITopologyCoverageFields.write(*this);
 }
 
 } // namespace tavrin

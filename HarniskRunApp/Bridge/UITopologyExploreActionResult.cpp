@@ -1,28 +1,29 @@
 #include "HarniskRunApp/Bridge/UITopologyExploreActionResult.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject UITopologyExploreActionResult::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("action_id"), actionID)
-        .set(QStringLiteral("action_type"), actionType)
-        .set(QStringLiteral("route"), route)
-        .set(QStringLiteral("success"), success)
-        .set(QStringLiteral("message"), message)
-        .set(QStringLiteral("latency_ms"), latencyMS)
-        .object();
-}
+namespace {
+
+constexpr auto uITopologyExploreActionResultFields = json::fields<UITopologyExploreActionResult>(
+    json::field(u"action_id", &UITopologyExploreActionResult::actionID),
+    json::field(u"action_type", &UITopologyExploreActionResult::actionType),
+    json::field(u"route", &UITopologyExploreActionResult::route),
+    json::field(u"success", &UITopologyExploreActionResult::success),
+    json::field(u"message", &UITopologyExploreActionResult::message),
+    json::field(u"latency_ms", &UITopologyExploreActionResult::latencyMS));
+
+} // namespace
 
 UITopologyExploreActionResult UITopologyExploreActionResult::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {
-        reader.required<QString>(QStringLiteral("action_id")), reader.required<QString>(QStringLiteral("action_type")),
-        reader.optional<QString>(QStringLiteral("route")),     reader.required<bool>(QStringLiteral("success")),
-        reader.required<QString>(QStringLiteral("message")),   reader.required<qint64>(QStringLiteral("latency_ms"))};
+    return uITopologyExploreActionResultFields.read(value);
+}
+
+QJsonObject UITopologyExploreActionResult::toJson() const
+{
+    return uITopologyExploreActionResultFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,26 +1,27 @@
 #include "HarniskRunApp/Bridge/UITopologyExploreRequest.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
-QJsonObject UITopologyExploreRequest::toJson() const
-{
-    return json::ObjectWriter()
-        .set(QStringLiteral("max_actions"), maxActions)
-        .set(QStringLiteral("allow_actions"), allowActions)
-        .set(QStringLiteral("deny_actions"), denyActions)
-        .set(QStringLiteral("target_routes"), targetRoutes)
-        .object();
-}
+namespace {
+
+constexpr auto uITopologyExploreRequestFields = json::fields<UITopologyExploreRequest>(
+    json::field(u"max_actions", &UITopologyExploreRequest::maxActions),
+    json::field(u"allow_actions", &UITopologyExploreRequest::allowActions),
+    json::field(u"deny_actions", &UITopologyExploreRequest::denyActions),
+    json::field(u"target_routes", &UITopologyExploreRequest::targetRoutes));
+
+} // namespace
 
 UITopologyExploreRequest UITopologyExploreRequest::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {reader.optional<qint64>(QStringLiteral("max_actions")),
-            reader.required<std::vector<QString>>(QStringLiteral("allow_actions")),
-            reader.required<std::vector<QString>>(QStringLiteral("deny_actions")),
-            reader.required<std::vector<QString>>(QStringLiteral("target_routes"))};
+    return uITopologyExploreRequestFields.read(value);
+}
+
+QJsonObject UITopologyExploreRequest::toJson() const
+{
+    return uITopologyExploreRequestFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,38 +1,32 @@
 #include "HarniskRunApp/Bridge/UITopologyExploreStepResult.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto uITopologyExploreStepResultFields = json::fields<UITopologyExploreStepResult>(
+    json::field(u"success", &UITopologyExploreStepResult::success),
+    json::field(u"message", &UITopologyExploreStepResult::message),
+    json::field(u"actions_attempted", &UITopologyExploreStepResult::actionsAttempted),
+    json::field(u"actions_executed", &UITopologyExploreStepResult::actionsExecuted),
+    json::field(u"discovered_nodes", &UITopologyExploreStepResult::discoveredNodes),
+    json::field(u"discovered_edges", &UITopologyExploreStepResult::discoveredEdges),
+    json::field(u"coverage", &UITopologyExploreStepResult::coverage),
+    json::field(u"actions", &UITopologyExploreStepResult::actions),
+    json::field(u"snapshot", &UITopologyExploreStepResult::snapshot));
+
+} // namespace
+
 QJsonObject UITopologyExploreStepResult::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("success"), success)
-        .set(QStringLiteral("message"), message)
-        .set(QStringLiteral("actions_attempted"), actionsAttempted)
-        .set(QStringLiteral("actions_executed"), actionsExecuted)
-        .set(QStringLiteral("discovered_nodes"), discoveredNodes)
-        .set(QStringLiteral("discovered_edges"), discoveredEdges)
-        .set(QStringLiteral("coverage"), coverage)
-        .set(QStringLiteral("actions"), actions)
-        .set(QStringLiteral("snapshot"), snapshot)
-        .object();
+    return uITopologyExploreStepResultFields.write(*this);
 }
 
 UITopologyExploreStepResult UITopologyExploreStepResult::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    UITopologyExploreStepResult result;
-    result.success = reader.required<bool>(QStringLiteral("success"));
-    result.message = reader.required<QString>(QStringLiteral("message"));
-    result.actionsAttempted = reader.required<qint64>(QStringLiteral("actions_attempted"));
-    result.actionsExecuted = reader.required<qint64>(QStringLiteral("actions_executed"));
-    result.discoveredNodes = reader.required<qint64>(QStringLiteral("discovered_nodes"));
-    result.discoveredEdges = reader.required<qint64>(QStringLiteral("discovered_edges"));
-    result.coverage = reader.required<UITopologyCoverage>(QStringLiteral("coverage"));
-    result.actions = reader.required<std::vector<UITopologyExploreActionResult>>(QStringLiteral("actions"));
-    result.snapshot = reader.optional<UITopologySnapshot>(QStringLiteral("snapshot"));
-    return result;
+    return uITopologyExploreStepResultFields.read(value);
 }
 
 } // namespace tavrin

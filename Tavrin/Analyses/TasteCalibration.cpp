@@ -2,9 +2,9 @@
 
 #include "Tavrin/Analyses/AnalysesLog.h"
 #include "common/AtomicFile.h"
-#include "common/GuardedWriteError.h"
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 #include "common/Text.h"
 
 #include <QFileInfo>
@@ -52,23 +52,24 @@ QString anchorRow(const TasteCalibration::About& about)
         + text::graphemePrefix(about.line, anchorLineLength);
 }
 
+constexpr auto tasteComparisonFields = json::fields<TasteCalibration::Comparison>(
+    json::field(u"a", &TasteCalibration::Comparison::a), json::field(u"b", &TasteCalibration::Comparison::b),
+    json::field(u"winner", &TasteCalibration::Comparison::winner),
+    json::field(u"at", &TasteCalibration::Comparison::at, json::codec::isoDate));
+
+constexpr auto tasteCalibrationFields = json::fields<TasteCalibration>(
+    json::field(u"comparisons", &TasteCalibration::comparisons), json::field(u"anchors", &TasteCalibration::anchors));
+
 } // namespace
 
 TasteCalibration::Comparison TasteCalibration::Comparison::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<QString>(QStringLiteral("a")), r.required<QString>(QStringLiteral("b")),
-            r.required<QString>(QStringLiteral("winner")), r.requiredIsoDate(QStringLiteral("at"))};
+    return tasteComparisonFields.read(value);
 }
 
 QJsonObject TasteCalibration::Comparison::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("a"), a)
-        .set(QStringLiteral("b"), b)
-        .set(QStringLiteral("winner"), winner)
-        .setIsoDate(QStringLiteral("at"), at)
-        .object();
+    return tasteComparisonFields.write(*this);
 }
 
 std::optional<int> TasteCalibration::Agreement::percent() const
@@ -104,17 +105,12 @@ std::optional<QString> TasteCalibration::storedAnchors(const QString& path)
 
 Result<void> TasteCalibration::save(const QString& path) const
 {
-    const QByteArray data = json::prettySorted(toJson());
-    // An unreadable file is replaced only once a copy of it is kept; that helper logs its outcome.
-    if (QFileInfo::exists(path) && !load(path)) {
-        try {
-            const auto replaced = files::replaceUnreadable(path, data);
-            return replaced ? Result<void>::success() : Result<void>::failure(replaced.error());
-        } catch (const GuardedWriteError& refused) {
-            return Result<void>::failure(QString::fromUtf8(refused.what()));
-        }
-    }
-    const auto result = files::writeAtomically(path, data);
+    // An unreadable file is replaced only once a copy of it is kept.
+    RecordFile file(path, files::AsideStamp::localTime);
+    RecordFile::Report report;
+    const auto result = file.saveRecord<TasteCalibration>(json::prettySorted(toJson()), report, &fromJson);
+    if (report.unreadable)
+        qCWarning(lcAnalyses).noquote() << QStringLiteral("Taste calibration unreadable: %1").arg(report.summary());
     if (!result)
         qCCritical(lcAnalyses).noquote() << QStringLiteral("Taste calibration not saved: %1").arg(result.error());
     return result;
@@ -122,17 +118,12 @@ Result<void> TasteCalibration::save(const QString& path) const
 
 TasteCalibration TasteCalibration::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<std::vector<Comparison>>(QStringLiteral("comparisons")),
-            r.optional<QString>(QStringLiteral("anchors"))};
+    return tasteCalibrationFields.read(value);
 }
 
 QJsonObject TasteCalibration::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("comparisons"), comparisons)
-        .set(QStringLiteral("anchors"), anchors)
-        .object();
+    return tasteCalibrationFields.write(*this);
 }
 
 QMap<QString, double> TasteCalibration::ratings() const

@@ -2,86 +2,58 @@
 
 #include "Tavrin/Callouts/RoutingLog.h"
 #include "common/AtomicFile.h"
-#include "common/Dates.h"
-#include "common/Json.h"
-#include "common/JsonMaps.h"
+#include "common/JsonFields.h"
 #include "common/Locations.h"
-#include "common/Uuid.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "common/RecordFile.h"
 
 namespace tavrin {
 
 namespace {
 
-QStringList textList(const json::ObjectReader& reader, const QString& key)
-{
-    QStringList list;
-    for (const QString& text : reader.required<std::vector<QString>>(key))
-        list << text;
-    return list;
-}
+constexpr auto paraAreaFields = json::fields<ParaBook::Area>(
+    json::field(u"id", &ParaBook::Area::id), json::field(u"name", &ParaBook::Area::name),
+    json::field(u"projectPaths", &ParaBook::Area::projectPaths), json::field(u"note", &ParaBook::Area::note));
+
+constexpr auto paraVocabFields = json::fields<ParaBook::Vocab>(
+    json::field(u"aliases", &ParaBook::Vocab::aliases), json::field(u"tags", &ParaBook::Vocab::tags),
+    json::field(u"at", &ParaBook::Vocab::at, json::codec::referenceDate));
+
+// Each top-level key may be missing; every one is written, empty or not.
+constexpr auto paraBookFields = json::fields<ParaBook>(
+    json::field(u"areas", &ParaBook::areas).orDefault(), json::field(u"aliases", &ParaBook::aliases).orDefault(),
+    json::field(u"vocab", &ParaBook::vocab).orDefault(),
+    json::field(u"snoozed", &ParaBook::snoozed, json::codec::mapOf(json::codec::referenceDate)).orDefault());
 
 } // namespace
 
 ParaBook::Area ParaBook::Area::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {uuids::required(reader, QStringLiteral("id")), reader.required<QString>(QStringLiteral("name")),
-            textList(reader, QStringLiteral("projectPaths")), reader.optional<QString>(QStringLiteral("note"))};
+    return paraAreaFields.read(value);
 }
 
 QJsonObject ParaBook::Area::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuids::toText(id))
-        .set(QStringLiteral("name"), name)
-        .set(QStringLiteral("projectPaths"), std::vector<QString>(projectPaths.cbegin(), projectPaths.cend()))
-        .set(QStringLiteral("note"), note)
-        .object();
+    return paraAreaFields.write(*this);
 }
 
 ParaBook::Vocab ParaBook::Vocab::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    return {textList(reader, QStringLiteral("aliases")), textList(reader, QStringLiteral("tags")),
-            reader.requiredReferenceDate(QStringLiteral("at"))};
+    return paraVocabFields.read(value);
 }
 
 QJsonObject ParaBook::Vocab::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("aliases"), std::vector<QString>(aliases.cbegin(), aliases.cend()))
-        .set(QStringLiteral("tags"), std::vector<QString>(tags.cbegin(), tags.cend()))
-        .setReferenceDate(QStringLiteral("at"), at)
-        .object();
+    return paraVocabFields.write(*this);
 }
 
 ParaBook ParaBook::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    ParaBook book;
-    if (const auto areas = reader.optional<std::vector<Area>>(QStringLiteral("areas")))
-        book.areas = *areas;
-    if (reader.has(QStringLiteral("aliases")))
-        book.aliases = json::decodeMap<QString>(reader.object().value(QStringLiteral("aliases")), u"aliases"_qs);
-    if (reader.has(QStringLiteral("vocab")))
-        book.vocab = json::decodeMap<Vocab>(reader.object().value(QStringLiteral("vocab")), u"vocab"_qs);
-    if (reader.has(QStringLiteral("snoozed")))
-        book.snoozed = json::decodeReferenceDateMap(reader.object().value(QStringLiteral("snoozed")), u"snoozed"_qs);
-    return book;
+    return paraBookFields.read(value);
 }
 
 QJsonObject ParaBook::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("areas"), areas)
-        .set(QStringLiteral("aliases"), QJsonValue(json::encodeMap(aliases)))
-        .set(QStringLiteral("vocab"), QJsonValue(json::encodeMap(vocab)))
-        .set(QStringLiteral("snoozed"), QJsonValue(json::encodeReferenceDateMap(snoozed)))
-        .object();
+    return paraBookFields.write(*this);
 }
 
 QString ParaBook::defaultPath()
@@ -96,45 +68,26 @@ ParaBook ParaBook::load(const QString& path, const QDateTime& now)
 
 ParaBook::Loaded ParaBook::read(const QString& path, const QDateTime& now)
 {
-    if (!QFileInfo::exists(path))
-        return Loaded{};
+    // An unreadable file is kept aside, so that the next save, which replaces it, loses nothing.
+    RecordFile file(path, files::AsideStamp::brokenJson, [now] { return now; });
+    RecordFile::Report report;
     Loaded loaded;
-    if (const std::optional<QByteArray> bytes = files::readAll(path)) {
-        try {
-            loaded.book = fromJson(json::parseObject(*bytes));
-            return loaded;
-        } catch (const json::DecodeError&) {
-        }
-    }
-    // Kept aside, so that the next save, which replaces the file, loses nothing.
-    loaded.unreadable = true;
-    loaded.keptAs = keepAside(path, now);
+    loaded.book = file.loadRecord<ParaBook>(report, &fromJson).value_or(ParaBook());
+    loaded.unreadable = report.unreadable;
+    if (!report.keptAs.isEmpty())
+        loaded.keptAs = report.keptAs;
     return loaded;
 }
 
 std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime& now)
 {
-    const std::optional<QByteArray> bytes = files::readAll(path);
-    if (!bytes)
-        return std::nullopt;
-    const QFileInfo info(path);
-    const QDir folder = info.dir();
-    const QString stem = info.completeBaseName() + QStringLiteral(".broken-");
-    for (const QString& name : folder.entryList({stem + QStringLiteral("*.json")}, QDir::Files))
-        if (files::readAll(folder.filePath(name)) == bytes)
-            return folder.filePath(name);
-    const QString base = stem + QString::number(now.toSecsSinceEpoch());
-    QString target = folder.filePath(base + QStringLiteral(".json"));
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = folder.filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".json"));
-    if (!QFile::copy(path, target))
-        return std::nullopt;
-    return target;
+    const Result<QString> copy = files::copyAsideOnce(path, files::AsideStamp::brokenJson, now);
+    return copy ? std::optional(*copy) : std::nullopt;
 }
 
 bool ParaBook::save(const QString& path) const
 {
-    const Result<void> written = files::writeAtomically(path, json::compact(toJson()));
+    const Result<void> written = RecordFile(path).write(json::compact(toJson()));
     if (!written)
         qCWarning(lcRouting).noquote() << "PARA book not saved:" << path << "-" << written.error();
     return bool(written);

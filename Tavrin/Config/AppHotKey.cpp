@@ -1,6 +1,6 @@
 #include "Tavrin/Config/AppHotKey.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 #include <QHash>
 
@@ -55,20 +55,22 @@ std::optional<AppHotKey> AppHotKey::from(quint32 keyCode, quint32 modifiers, con
     return AppHotKey{keyCode, mask, label + name};
 }
 
+namespace {
+
+constexpr auto appHotKeyFields = json::fields<AppHotKey>(json::field(u"keyCode", &AppHotKey::keyCode),
+                                                         json::field(u"modifiers", &AppHotKey::modifiers),
+                                                         json::field(u"label", &AppHotKey::label));
+
+} // namespace
+
 AppHotKey AppHotKey::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<quint32>(QStringLiteral("keyCode")), r.required<quint32>(QStringLiteral("modifiers")),
-            r.required<QString>(QStringLiteral("label"))};
+    return appHotKeyFields.read(value);
 }
 
 QJsonObject AppHotKey::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("keyCode"), keyCode)
-        .set(QStringLiteral("modifiers"), modifiers)
-        .set(QStringLiteral("label"), label)
-        .object();
+    return appHotKeyFields.write(*this);
 }
 
 } // namespace tavrin

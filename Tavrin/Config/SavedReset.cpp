@@ -1,25 +1,27 @@
 #include "Tavrin/Config/SavedReset.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "common/Uuid.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto savedResetFields = json::fields<SavedReset>(
+    json::field(u"id", &SavedReset::id), json::field(u"tool", &SavedReset::tool),
+    json::field(u"expiresAt", &SavedReset::expiresAt, json::codec::referenceDate),
+    json::field(u"usedAt", &SavedReset::usedAt, json::codec::referenceDate));
+
+} // namespace
+
 SavedReset SavedReset::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {uuids::required(r, QStringLiteral("id")), r.required<QString>(QStringLiteral("tool")),
-            r.requiredReferenceDate(QStringLiteral("expiresAt")), r.optionalReferenceDate(QStringLiteral("usedAt"))};
+    return savedResetFields.read(value);
 }
 
 QJsonObject SavedReset::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuids::toText(id))
-        .set(QStringLiteral("tool"), tool)
-        .setReferenceDate(QStringLiteral("expiresAt"), expiresAt)
-        .setReferenceDate(QStringLiteral("usedAt"), usedAt)
-        .object();
+    return savedResetFields.write(*this);
 }
 
 } // namespace tavrin

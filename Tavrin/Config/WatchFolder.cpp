@@ -1,6 +1,6 @@
 #include "Tavrin/Config/WatchFolder.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "common/Uuid.h"
 
 #include <QHashFunctions>
@@ -12,27 +12,24 @@ WatchFolder WatchFolder::create(const QString& path)
     return {QUuid::createUuid(), path, true, std::nullopt, std::nullopt};
 }
 
+namespace {
+
+constexpr auto watchFolderFields = json::fields<WatchFolder>(
+    json::field(u"id", &WatchFolder::id), json::field(u"path", &WatchFolder::path),
+    json::field(u"enabled", &WatchFolder::enabled),
+    json::field(u"lastScanned", &WatchFolder::lastScanned, json::codec::referenceDate),
+    json::field(u"advisorOff", &WatchFolder::advisorOff));
+
+} // namespace
+
 WatchFolder WatchFolder::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    WatchFolder folder;
-    folder.id = uuids::required(r, QStringLiteral("id"));
-    folder.path = r.required<QString>(QStringLiteral("path"));
-    folder.enabled = r.required<bool>(QStringLiteral("enabled"));
-    folder.lastScanned = r.optionalReferenceDate(QStringLiteral("lastScanned"));
-    folder.advisorOff = r.optional<bool>(QStringLiteral("advisorOff"));
-    return folder;
+    return watchFolderFields.read(value);
 }
 
 QJsonObject WatchFolder::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuids::toText(id))
-        .set(QStringLiteral("path"), path)
-        .set(QStringLiteral("enabled"), enabled)
-        .setReferenceDate(QStringLiteral("lastScanned"), lastScanned)
-        .set(QStringLiteral("advisorOff"), advisorOff)
-        .object();
+    return watchFolderFields.write(*this);
 }
 
 size_t qHash(const WatchFolder& folder, size_t seed)

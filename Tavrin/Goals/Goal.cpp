@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Goal.h"
 
-#include "Tavrin/Goals/InternetDate.h"
-#include "common/Json.h"
+#include "Tavrin/Goals/DueDateCodec.h"
+#include "common/JsonFields.h"
 #include "common/Uuid.h"
 
 #include <QJsonArray>
@@ -13,30 +13,23 @@ QString Goal::selectionKey() const
     return QStringLiteral("goal:") + uuids::toText(id);
 }
 
+namespace {
+
+constexpr auto goalFields = json::fields<Goal>(
+    json::field(u"id", &Goal::id), json::field(u"text", &Goal::text), json::field(u"due", &Goal::due, DueDateCodec{}),
+    json::field(u"projects", &Goal::projects), json::field(u"setAt", &Goal::setAt, json::codec::internetDate),
+    json::field(u"reachedAt", &Goal::reachedAt, json::codec::internetDate));
+
+} // namespace
+
 Goal Goal::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    Goal goal;
-    goal.id = uuids::required(reader, QStringLiteral("id"));
-    goal.text = reader.required<QString>(QStringLiteral("text"));
-    goal.due = internetDate::requiredDue(reader, QStringLiteral("due"));
-    for (const QString& project : reader.required<std::vector<QString>>(QStringLiteral("projects")))
-        goal.projects << project;
-    goal.setAt = internetDate::required(reader, QStringLiteral("setAt"));
-    goal.reachedAt = internetDate::optional(reader, QStringLiteral("reachedAt"));
-    return goal;
+    return goalFields.read(value);
 }
 
 QJsonObject Goal::toJson() const
 {
-    json::ObjectWriter writer;
-    writer.set(QStringLiteral("id"), uuids::toText(id));
-    writer.set(QStringLiteral("text"), text);
-    writer.setIsoDate(QStringLiteral("due"), due);
-    writer.set(QStringLiteral("projects"), QJsonArray::fromStringList(projects));
-    writer.setIsoDate(QStringLiteral("setAt"), setAt);
-    writer.setIsoDate(QStringLiteral("reachedAt"), reachedAt);
-    return writer.object();
+    return goalFields.write(*this);
 }
 
 QByteArray Goal::fileBytes(const QJsonArray& goals)

@@ -40,7 +40,7 @@ void StoredRecordList::keepWatching()
         m_watcher->addPath(m_file.path());
 }
 
-void StoredRecordList::reportLoad(const RecordListFile::Report& report)
+void StoredRecordList::reportLoad(const RecordFile::Report& report)
 {
     keepWatching();
     m_problem.reset();

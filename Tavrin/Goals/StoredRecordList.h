@@ -1,12 +1,12 @@
 #pragma once
 
 // The store's side of a record list file (the goals, the to-dos): loads and saves through
-// RecordListFile and tells the user what went wrong. What a load could not read shows as
+// RecordFile and tells the user what went wrong. What a load could not read shows as
 // "⚠️ <Noun> file: …", a failed write as "⚠️ <Noun> not saved (…)"; both go to the log too.
 // The user may edit the file by hand: the list notices a change on disk (watch, changedSince)
 // so that the store reads it again before its next write. GUI thread only.
 
-#include "Tavrin/Goals/RecordListFile.h"
+#include "common/RecordFile.h"
 
 #include <QFileSystemWatcher>
 #include <QString>
@@ -36,7 +36,7 @@ public:
     template <typename Record>
     std::vector<Record> load()
     {
-        RecordListFile::Report report;
+        RecordFile::Report report;
         std::vector<Record> records = m_file.load<Record>(report);
         reportLoad(report);
         return records;
@@ -58,11 +58,11 @@ public:
 private:
     // Watches the folder and the file, as far as they exist now.
     void keepWatching();
-    void reportLoad(const RecordListFile::Report& report);
+    void reportLoad(const RecordFile::Report& report);
     bool reportSave(const Result<void>& written);
 
     WibbeltStore& m_store;
-    RecordListFile m_file;
+    RecordFile m_file;
     QString m_noun;
     QString m_logName;
     std::optional<QString> m_problem;

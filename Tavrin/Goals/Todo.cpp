@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Todo.h"
 
-#include "Tavrin/Goals/InternetDate.h"
-#include "common/Json.h"
+#include "Tavrin/Goals/DueDateCodec.h"
+#include "common/JsonFields.h"
 #include "common/SpacedJson.h"
 #include "common/Uuid.h"
 
@@ -12,35 +12,25 @@ QString Todo::selectionKey() const
     return QStringLiteral("todo:") + uuids::toText(id);
 }
 
+namespace {
+
+constexpr auto todoFields = json::fields<Todo>(
+    json::field(u"id", &Todo::id), json::field(u"text", &Todo::text), json::field(u"due", &Todo::due, DueDateCodec{}),
+    json::field(u"note", &Todo::note), json::field(u"project", &Todo::project), json::field(u"mail", &Todo::mail),
+    json::field(u"createdAt", &Todo::createdAt, json::codec::internetDate),
+    json::field(u"doneAt", &Todo::doneAt, json::codec::internetDate),
+    json::field(u"remindedAt", &Todo::remindedAt, json::codec::internetDate));
+
+} // namespace
+
 Todo Todo::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader reader(value);
-    Todo todo;
-    todo.id = uuids::required(reader, QStringLiteral("id"));
-    todo.text = reader.required<QString>(QStringLiteral("text"));
-    todo.due = internetDate::optionalDue(reader, QStringLiteral("due"));
-    todo.note = reader.optional<QString>(QStringLiteral("note"));
-    todo.project = reader.optional<QString>(QStringLiteral("project"));
-    todo.mail = reader.optional<QString>(QStringLiteral("mail"));
-    todo.createdAt = internetDate::required(reader, QStringLiteral("createdAt"));
-    todo.doneAt = internetDate::optional(reader, QStringLiteral("doneAt"));
-    todo.remindedAt = internetDate::optional(reader, QStringLiteral("remindedAt"));
-    return todo;
+    return todoFields.read(value);
 }
 
 QJsonObject Todo::toJson() const
 {
-    json::ObjectWriter writer;
-    writer.setIsoDate(QStringLiteral("createdAt"), createdAt);
-    writer.setIsoDate(QStringLiteral("doneAt"), doneAt);
-    writer.setIsoDate(QStringLiteral("due"), due);
-    writer.set(QStringLiteral("id"), uuids::toText(id));
-    writer.set(QStringLiteral("mail"), mail);
-    writer.set(QStringLiteral("note"), note);
-    writer.set(QStringLiteral("project"), project);
-    writer.setIsoDate(QStringLiteral("remindedAt"), remindedAt);
-    writer.set(QStringLiteral("text"), text);
-    return writer.object();
+    return todoFields.write(*this);
 }
 
 QByteArray Todo::fileBytes(const QJsonArray& todos)

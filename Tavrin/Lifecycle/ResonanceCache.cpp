@@ -1,44 +1,43 @@
 #include "Tavrin/Lifecycle/ResonanceCache.h"
 
 #include "Tavrin/Lifecycle/ResonanceEngine.h"
-#include "common/Json.h"
+#include "common/JsonFields.h"
 #include "common/Locations.h"
 
 #include <QJsonArray>
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto resonanceEntryFields = json::fields<ResonanceCache::Entry>(
+    json::field(u"memberPaths", &ResonanceCache::Entry::memberPaths),
+    json::field(u"kind", &ResonanceCache::Entry::kind),
+    json::field(u"maxSimilarity", &ResonanceCache::Entry::maxSimilarity),
+    json::field(u"verdict", &ResonanceCache::Entry::verdict));
+
+constexpr auto resonanceCacheFields = json::fields<ResonanceCache>(json::field(u"entries", &ResonanceCache::entries));
+
+} // namespace
+
 ResonanceCache::Entry ResonanceCache::Entry::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    Entry entry;
-    for (const QString& path : r.required<std::vector<QString>>(QStringLiteral("memberPaths")))
-        entry.memberPaths << path;
-    entry.kind = r.required<QString>(QStringLiteral("kind"));
-    entry.maxSimilarity = float(r.required<double>(QStringLiteral("maxSimilarity")));
-    entry.verdict = r.optional<ResonanceVerdict>(QStringLiteral("verdict"));
-    return entry;
+    return resonanceEntryFields.read(value);
 }
 
 QJsonObject ResonanceCache::Entry::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("memberPaths"), std::vector<QString>(memberPaths.begin(), memberPaths.end()))
-        .set(QStringLiteral("kind"), kind)
-        .set(QStringLiteral("maxSimilarity"), double(maxSimilarity))
-        .set(QStringLiteral("verdict"), verdict)
-        .object();
+    return resonanceEntryFields.write(*this);
 }
 
 ResonanceCache ResonanceCache::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<std::vector<Entry>>(QStringLiteral("entries"))};
+    return resonanceCacheFields.read(value);
 }
 
 QJsonObject ResonanceCache::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("entries"), entries).object();
+    return resonanceCacheFields.write(*this);
 }
 
 QString ResonanceCache::defaultPath()

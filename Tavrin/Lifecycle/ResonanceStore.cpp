@@ -9,7 +9,6 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
-#include "common/GuardedWriteError.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
@@ -28,13 +27,12 @@ void warn(const QString& text)
     WibbeltLogger::write(lcLifecycle(), QtWarningMsg, text);
 }
 
-std::optional<ResonanceCache> decodeCache(const QByteArray& bytes)
+void warnUnreadable(const RecordFile::Report& report)
 {
-    try {
-        return ResonanceCache::fromJson(json::parseObject(bytes));
-    } catch (const json::DecodeError&) {
-        return std::nullopt;
-    }
+    if (report.unreadable)
+        warn(QStringLiteral("resonances.json unreadable — ")
+             + (report.keptAs.isEmpty() ? QStringLiteral("not copied aside: ") + report.copyError
+                                        : QStringLiteral("kept as ") + report.keptAs));
 }
 
 // The task of a computation that is not needed.
@@ -45,7 +43,8 @@ QCoro::Task<> alreadyComputed()
 
 } // namespace
 
-ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent) : QObject(parent), m_store(store)
+ResonanceStore::ResonanceStore(WibbeltStore& store, QObject* parent)
+    : QObject(parent), m_store(store), m_cacheFile(ResonanceCache::defaultPath(), files::AsideStamp::localTime)
 {
     // Steering proposes merges from the groups and the targets their verdicts name.
     connect(this, &ResonanceStore::clustersChanged, this, [this] { steeringFeed::handResonances(m_store, m_state); });
@@ -103,19 +102,11 @@ void ResonanceStore::setClusters(std::vector<ResonanceCluster> clusters)
 
 void ResonanceStore::loadResonanceCache()
 {
-    const QString path = ResonanceCache::defaultPath();
-    const auto bytes = files::readAll(path);
-    if (!bytes)
+    RecordFile::Report report;
+    const auto cache = m_cacheFile.loadRecord<ResonanceCache>(report, &ResonanceCache::fromJson);
+    warnUnreadable(report);
+    if (!cache)
         return;
-    const auto cache = decodeCache(*bytes);
-    if (!cache) {
-        // Kept beside it before anything replaces it.
-        const auto copy = files::copyAside(path);
-        m_unreadableKept = copy.ok();
-        warn(QStringLiteral("resonances.json unreadable — ")
-             + (copy ? QStringLiteral("kept as ") + *copy : QStringLiteral("not copied aside: ") + copy.error()));
-        return;
-    }
     QHash<QString, QUuid> ids;
     for (const FolderCache& row : m_store.state().cachedFolders)
         if (!ids.contains(row.path))
@@ -133,22 +124,11 @@ void ResonanceStore::persistResonances()
         paths.insert(row.id, row.path);
     const QByteArray data = json::prettySorted(
         ResonanceCache::make(m_state.resonanceClusters, m_state.resonanceVerdicts, paths).toJson());
-    const QString path = ResonanceCache::defaultPath();
-    const auto existing = files::readAll(path);
-    try {
-        if (existing && !m_unreadableKept && !decodeCache(*existing)) {
-            if (const auto replaced = files::replaceUnreadable(path, data); !replaced)
-                warn(QStringLiteral("resonances.json: ") + replaced.error());
-            return;
-        }
-    } catch (const GuardedWriteError& error) {
-        warn(QStringLiteral("resonances.json: ") + QString::fromUtf8(error.what()));
-        return;
-    }
-    if (const auto written = files::writeAtomically(path, data); !written)
+    RecordFile::Report report;
+    const auto written = m_cacheFile.saveRecord<ResonanceCache>(data, report, &ResonanceCache::fromJson);
+    warnUnreadable(report);
+    if (!written)
         warn(QStringLiteral("resonances.json: ") + written.error());
-    else
-        m_unreadableKept = false;
 }
 
 QCoro::Task<std::optional<QString>> ResonanceStore::ask(QString prompt)

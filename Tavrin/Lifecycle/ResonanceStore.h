@@ -6,6 +6,7 @@
 
 #include "Tavrin/Lifecycle/ResonanceState.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/RecordFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -63,7 +64,8 @@ private:
     ResonanceState m_state;
     std::stop_source m_stop;
     // The unreadable file found at launch is already kept beside it.
-    bool m_unreadableKept = false;
+    // resonances.json.
+    RecordFile m_cacheFile;
 };
 
 } // namespace tavrin

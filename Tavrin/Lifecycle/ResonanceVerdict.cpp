@@ -1,6 +1,6 @@
 #include "Tavrin/Lifecycle/ResonanceVerdict.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 #include <QRegularExpression>
 
@@ -32,23 +32,21 @@ std::optional<QString> fenced(const QString& answer)
     return inner.trimmed();
 }
 
+constexpr auto resonanceVerdictFields = json::fields<ResonanceVerdict>(
+    json::field(u"typ", &ResonanceVerdict::typ), json::field(u"begruendung", &ResonanceVerdict::begruendung),
+    json::field(u"empfehlung", &ResonanceVerdict::empfehlung),
+    json::field(u"merge_ziel", &ResonanceVerdict::mergeZiel));
+
 } // namespace
 
 ResonanceVerdict ResonanceVerdict::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<QString>(QStringLiteral("typ")), r.required<QString>(QStringLiteral("begruendung")),
-            r.required<QString>(QStringLiteral("empfehlung")), r.optional<QString>(QStringLiteral("merge_ziel"))};
+    return resonanceVerdictFields.read(value);
 }
 
 QJsonObject ResonanceVerdict::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("typ"), typ)
-        .set(QStringLiteral("begruendung"), begruendung)
-        .set(QStringLiteral("empfehlung"), empfehlung)
-        .set(QStringLiteral("merge_ziel"), mergeZiel)
-        .object();
+    return resonanceVerdictFields.write(*this);
 }
 
 std::optional<ResonanceVerdict> ResonanceVerdict::parse(const QString& answer)

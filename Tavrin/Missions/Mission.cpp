@@ -1,7 +1,7 @@
 #include "Tavrin/Missions/Mission.h"
 
 #include "common/Dates.h"
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 #include <algorithm>
 
@@ -12,21 +12,6 @@ namespace {
 using Status = MissionStep::Status;
 using State = Mission::State;
 using Kind = MissionOutcome::Kind;
-
-// Stored as the canonical upper-case text with hyphens.
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-QUuid readUuid(const json::ObjectReader& r, const QString& key)
-{
-    const QString text = r.required<QString>(key);
-    const QUuid id = QUuid::fromString(text);
-    if (text.size() != 36 || (id.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000")))
-        throw json::DecodeError(QStringLiteral("%1: not a UUID: \"%2\"").arg(key, text));
-    return id;
-}
 
 bool isOpen(State state)
 {
@@ -123,64 +108,39 @@ void applyStepEvent(Mission& m, const MissionOutcome& o)
     }
 }
 
+constexpr auto missionStepFields = json::fields<MissionStep>(
+    json::field(u"id", &MissionStep::id), json::field(u"title", &MissionStep::title),
+    json::field(u"instruction", &MissionStep::instruction), json::field(u"done_when", &MissionStep::doneWhen),
+    json::field(u"gate", &MissionStep::gate), json::field(u"verify", &MissionStep::verify).orDefault(),
+    json::field(u"status", &MissionStep::status), json::field(u"evidence", &MissionStep::evidence));
+
+constexpr auto missionFields = json::fields<Mission>(
+    json::field(u"id", &Mission::id), json::field(u"goal", &Mission::goal),
+    json::field(u"dimension_key", &Mission::dimensionKey), json::field(u"steps", &Mission::steps),
+    json::field(u"state", &Mission::state), json::field(u"created_at", &Mission::createdAt, json::codec::referenceDate),
+    json::field(u"updated_at", &Mission::updatedAt, json::codec::referenceDate),
+    json::field(u"turns_used", &Mission::turnsUsed));
+
 } // namespace
 
 MissionStep MissionStep::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    MissionStep step;
-    step.id = readUuid(r, QStringLiteral("id"));
-    step.title = r.required<QString>(QStringLiteral("title"));
-    step.instruction = r.required<QString>(QStringLiteral("instruction"));
-    step.doneWhen = r.required<QString>(QStringLiteral("done_when"));
-    step.gate = r.required<Gate>(QStringLiteral("gate"));
-    step.verify = r.optional<Verify>(QStringLiteral("verify")).value_or(Verify::Agent);
-    step.status = r.required<Status>(QStringLiteral("status"));
-    step.evidence = r.optional<QString>(QStringLiteral("evidence"));
-    return step;
+    return missionStepFields.read(value);
 }
 
 QJsonObject MissionStep::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuidText(id))
-        .set(QStringLiteral("title"), title)
-        .set(QStringLiteral("instruction"), instruction)
-        .set(QStringLiteral("done_when"), doneWhen)
-        .set(QStringLiteral("gate"), gate)
-        .set(QStringLiteral("verify"), verify)
-        .set(QStringLiteral("status"), status)
-        .set(QStringLiteral("evidence"), evidence)
-        .object();
+    return missionStepFields.write(*this);
 }
 
 Mission Mission::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    Mission m;
-    m.id = readUuid(r, QStringLiteral("id"));
-    m.goal = r.required<QString>(QStringLiteral("goal"));
-    m.dimensionKey = r.optional<QString>(QStringLiteral("dimension_key"));
-    m.steps = r.required<std::vector<MissionStep>>(QStringLiteral("steps"));
-    m.state = r.required<State>(QStringLiteral("state"));
-    m.createdAt = r.requiredReferenceDate(QStringLiteral("created_at"));
-    m.updatedAt = r.requiredReferenceDate(QStringLiteral("updated_at"));
-    m.turnsUsed = r.required<qint64>(QStringLiteral("turns_used"));
-    return m;
+    return missionFields.read(value);
 }
 
 QJsonObject Mission::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("id"), uuidText(id))
-        .set(QStringLiteral("goal"), goal)
-        .set(QStringLiteral("dimension_key"), dimensionKey)
-        .set(QStringLiteral("steps"), steps)
-        .set(QStringLiteral("state"), state)
-        .setReferenceDate(QStringLiteral("created_at"), createdAt)
-        .setReferenceDate(QStringLiteral("updated_at"), updatedAt)
-        .set(QStringLiteral("turns_used"), turnsUsed)
-        .object();
+    return missionFields.write(*this);
 }
 
 Mission Mission::advance(Mission m, const MissionOutcome& o, const QDateTime& now)

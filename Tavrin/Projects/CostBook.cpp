@@ -1,44 +1,38 @@
 #include "Tavrin/Projects/CostBook.h"
 
+#include "common/JsonFields.h"
 #include "common/Locations.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tavrin {
 
-std::optional<CostBook> CostBook::fromJson(const QByteArray& bytes)
+namespace {
+
+constexpr auto costBookFields = json::fields<CostBook>(json::field(u"amounts", &CostBook::amounts));
+
+} // namespace
+
+CostBook CostBook::fromJson(const QJsonValue& value)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject() || !document.object().value(QStringLiteral("amounts")).isObject())
-        return std::nullopt;
-    CostBook book;
-    const QJsonObject projects = document.object().value(QStringLiteral("amounts")).toObject();
-    for (auto project = projects.begin(); project != projects.end(); ++project) {
-        if (!project->isObject())
-            return std::nullopt;
-        CostRadar::Amounts items;
-        const QJsonObject entries = project->toObject();
-        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-            if (!entry->isDouble())
-                return std::nullopt;
-            items.insert(entry.key(), entry->toDouble());
-        }
-        book.amounts.insert(project.key(), items);
-    }
-    return book;
+    return costBookFields.read(value);
 }
 
-QByteArray CostBook::toJson() const
+QJsonObject CostBook::toJson() const
 {
-    QJsonObject projects;
-    for (auto project = amounts.begin(); project != amounts.end(); ++project) {
-        QJsonObject items;
-        for (auto item = project->begin(); item != project->end(); ++item)
-            items.insert(item.key(), *item);
-        projects.insert(project.key(), items);
+    return costBookFields.write(*this);
+}
+
+std::optional<CostBook> CostBook::fromBytes(const QByteArray& bytes)
+{
+    try {
+        return fromJson(json::parseValue(bytes));
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("amounts"), projects}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray CostBook::fileBytes() const
+{
+    return json::compact(toJson());
 }
 
 QString CostBook::defaultPath()

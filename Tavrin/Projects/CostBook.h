@@ -8,6 +8,8 @@
 #include "Tavrin/Projects/CostRadar.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QString>
 
@@ -20,9 +22,12 @@ struct CostBook {
 
     bool operator==(const CostBook&) const = default;
 
-    // Absent unless the bytes are an object with "amounts", every amount a number.
-    static std::optional<CostBook> fromJson(const QByteArray& bytes);
-    QByteArray toJson() const;
+    // Throws json::DecodeError unless the value is an object with "amounts", every amount a number.
+    static CostBook fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
+    // The file's bytes: absent when they do not decode; written compact.
+    static std::optional<CostBook> fromBytes(const QByteArray& bytes);
+    QByteArray fileBytes() const;
     // The support folder's costs.json under the bundle-identifier rule.
     static QString defaultPath();
 

@@ -5,7 +5,6 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
-#include "common/GuardedWriteError.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
@@ -42,7 +41,7 @@ std::optional<QString> retiredState(const SteeringItem& item, const QDateTime& n
 CostRadarStore::CostRadarStore(WibbeltStore& store, QString bookPath, QObject* parent)
     : QObject(parent),
       m_store(store),
-      m_bookPath(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath)),
+      m_bookFile(bookPath.isEmpty() ? CostBook::defaultPath() : std::move(bookPath), files::AsideStamp::localTime),
       m_clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_scanner([](const std::vector<CostCandidate>& candidates, const QStringList& paths) {
           return CostRadar::scan(candidates, paths);
@@ -63,17 +62,13 @@ CostRadarStore::~CostRadarStore()
 
 void CostRadarStore::loadBook()
 {
-    const std::optional<QByteArray> bytes = files::readAll(m_bookPath);
-    if (!bytes)
-        return;
-    std::optional<CostBook> book = CostBook::fromJson(*bytes);
-    if (!book) {
-        m_bookUnreadable = true;
+    RecordFile::Report report;
+    std::optional<CostBook> book = m_bookFile.loadRecord<CostBook>(report, &CostBook::fromJson);
+    if (report.unreadable)
         log(QtWarningMsg,
-            QStringLiteral("cost book ") + m_bookPath
-                + QStringLiteral(" cannot be read; a copy is kept before the next amount replaces it"));
+            QStringLiteral("cost book ") + m_bookFile.path() + QStringLiteral(" cannot be read: ") + report.summary());
+    if (!book)
         return;
-    }
     if (book->rekeyOlderDetails()) {
         if (const auto failure = saveBook(*book))
             log(QtCriticalMsg, QStringLiteral("cost book not saved after moving older keys: ") + *failure);
@@ -83,21 +78,9 @@ void CostRadarStore::loadBook()
 
 std::optional<QString> CostRadarStore::saveBook(const CostBook& book)
 {
-    const QByteArray bytes = book.toJson();
-    if (!m_bookUnreadable) {
-        const Result<void> written = files::writeAtomically(m_bookPath, bytes);
-        return written ? std::nullopt : std::optional(written.error());
-    }
-    try {
-        const Result<QString> replaced = files::replaceUnreadable(m_bookPath, bytes);
-        if (!replaced)
-            return replaced.error();
-        m_bookUnreadable = false;
-        log(QtWarningMsg, QStringLiteral("the unreadable cost book was kept as ") + *replaced);
-        return std::nullopt;
-    } catch (const GuardedWriteError& error) {
-        return QString::fromUtf8(error.what());
-    }
+    // An unreadable book is replaced only once a copy of it is kept.
+    const Result<void> written = m_bookFile.write(book.fileBytes());
+    return written ? std::nullopt : std::optional(written.error());
 }
 
 const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
@@ -254,7 +237,7 @@ bool CostRadarStore::setCost(std::optional<double> amount, const QString& path, 
     next.set(amount, path, item);
     if (const auto failure = saveBook(next)) {
         m_store.setStatusMessage(statusText::notSaved(QStringLiteral("Monthly cost of ") + item, *failure));
-        log(QtCriticalMsg, QStringLiteral("cost book ") + m_bookPath + QStringLiteral(": ") + *failure);
+        log(QtCriticalMsg, QStringLiteral("cost book ") + m_bookFile.path() + QStringLiteral(": ") + *failure);
         return false;
     }
     if (next != m_book) {

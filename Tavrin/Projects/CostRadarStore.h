@@ -17,6 +17,7 @@
 #include "Tavrin/Steering/CostNote.h"
 #include "Tavrin/Steering/SteeringItem.h"
 #include "Tavrin/Store/MainList.h"
+#include "common/RecordFile.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -61,7 +62,7 @@ public:
     const std::optional<QDateTime>& costScannedAt() const { return m_scannedAt; }
     bool costScanning() const { return m_scanning; }
     const CostBook& costBook() const { return m_book; }
-    const QString& bookPath() const { return m_bookPath; }
+    const QString& bookPath() const { return m_bookFile.path(); }
 
     // Refreshes the report; returns when the scan (and a repeat asked for meanwhile) is done,
     // or at once when one runs already or the last is younger than an hour and not forced.
@@ -109,7 +110,7 @@ private:
     void log(QtMsgType type, const QString& text) const;
 
     WibbeltStore& m_store;
-    QString m_bookPath;
+    RecordFile m_bookFile;
     Clock m_clock;
     Scanner m_scanner;
     ListShower m_showList;
@@ -119,7 +120,6 @@ private:
     bool m_scanning = false;
     bool m_scanAgain = false;
     CostBook m_book;
-    bool m_bookUnreadable = false; // the file holds something that is no cost book
     std::stop_source m_stop;
 };
 

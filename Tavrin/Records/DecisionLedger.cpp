@@ -1,37 +1,37 @@
 #include "Tavrin/Records/DecisionLedger.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
 namespace {
 
-const QString decisionKey = QStringLiteral("decision");
-const QString inProgressKey = QStringLiteral("inProgressSince");
+constexpr auto ledgerEntryFields = json::fields<DecisionLedger::Entry>(
+    json::field(u"decision", &DecisionLedger::Entry::decision),
+    json::field(u"inProgressSince", &DecisionLedger::Entry::inProgressSince));
 
-// Keeps the readable half of an entry whose other half is broken.
+// The readable half of an entry whose other half is broken.
+constexpr auto salvagedEntryFields = json::fields<DecisionLedger::Entry>(
+    json::field(u"decision", &DecisionLedger::Entry::decision).tolerant(),
+    json::field(u"inProgressSince", &DecisionLedger::Entry::inProgressSince).tolerant());
+
 std::optional<DecisionLedger::Entry> salvageEntry(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const json::ObjectReader r(value);
-    DecisionLedger::Entry entry;
-    entry.decision = r.tolerant<PortfolioDecision>(decisionKey);
-    entry.inProgressSince = r.tolerant<QString>(inProgressKey);
-    return entry;
+    return salvagedEntryFields.read(value);
 }
 
 } // namespace
 
 DecisionLedger::Entry DecisionLedger::Entry::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.optional<PortfolioDecision>(decisionKey), r.optional<QString>(inProgressKey)};
+    return ledgerEntryFields.read(value);
 }
 
 QJsonObject DecisionLedger::Entry::toJson() const
 {
-    return json::ObjectWriter().set(decisionKey, decision).set(inProgressKey, inProgressSince).object();
+    return ledgerEntryFields.write(*this);
 }
 
 DecisionLedger DecisionLedger::fromJson(const QJsonValue& value, QStringList* problems)

@@ -1,48 +1,35 @@
 #include "Tavrin/Records/GitSummary.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 #include <QStringList>
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto gitSummaryFields = json::fields<GitSummary>(
+    json::field(u"is_repo", &GitSummary::isRepo), json::field(u"last_commit_date", &GitSummary::lastCommitDate),
+    json::field(u"last_commit_message", &GitSummary::lastCommitMessage),
+    json::field(u"last_commit_author", &GitSummary::lastCommitAuthor),
+    json::field(u"total_commits", &GitSummary::totalCommits), json::field(u"stale_days", &GitSummary::staleDays),
+    json::field(u"has_uncommitted_changes", &GitSummary::hasUncommittedChanges),
+    json::field(u"uncommitted_files_count", &GitSummary::uncommittedFilesCount),
+    json::field(u"current_branch", &GitSummary::currentBranch), json::field(u"github_url", &GitSummary::githubUrl),
+    json::field(u"unpushed_commits", &GitSummary::unpushedCommits),
+    json::field(u"stash_count", &GitSummary::stashCount),
+    json::field(u"local_secret_files", &GitSummary::localSecretFiles));
+
+} // namespace
+
 GitSummary GitSummary::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    GitSummary record;
-    record.isRepo = r.required<bool>(QStringLiteral("is_repo"));
-    record.lastCommitDate = r.optional<QString>(QStringLiteral("last_commit_date"));
-    record.lastCommitMessage = r.optional<QString>(QStringLiteral("last_commit_message"));
-    record.lastCommitAuthor = r.optional<QString>(QStringLiteral("last_commit_author"));
-    record.totalCommits = r.optional<qint64>(QStringLiteral("total_commits"));
-    record.staleDays = r.optional<qint64>(QStringLiteral("stale_days"));
-    record.hasUncommittedChanges = r.required<bool>(QStringLiteral("has_uncommitted_changes"));
-    record.uncommittedFilesCount = r.optional<qint64>(QStringLiteral("uncommitted_files_count"));
-    record.currentBranch = r.optional<QString>(QStringLiteral("current_branch"));
-    record.githubUrl = r.optional<QString>(QStringLiteral("github_url"));
-    record.unpushedCommits = r.optional<qint64>(QStringLiteral("unpushed_commits"));
-    record.stashCount = r.optional<qint64>(QStringLiteral("stash_count"));
-    record.localSecretFiles = r.optional<qint64>(QStringLiteral("local_secret_files"));
-    return record;
+    return gitSummaryFields.read(value);
 }
 
 QJsonObject GitSummary::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("is_repo"), isRepo)
-        .set(QStringLiteral("last_commit_date"), lastCommitDate)
-        .set(QStringLiteral("last_commit_message"), lastCommitMessage)
-        .set(QStringLiteral("last_commit_author"), lastCommitAuthor)
-        .set(QStringLiteral("total_commits"), totalCommits)
-        .set(QStringLiteral("stale_days"), staleDays)
-        .set(QStringLiteral("has_uncommitted_changes"), hasUncommittedChanges)
-        .set(QStringLiteral("uncommitted_files_count"), uncommittedFilesCount)
-        .set(QStringLiteral("current_branch"), currentBranch)
-        .set(QStringLiteral("github_url"), githubUrl)
-        .set(QStringLiteral("unpushed_commits"), unpushedCommits)
-        .set(QStringLiteral("stash_count"), stashCount)
-        .set(QStringLiteral("local_secret_files"), localSecretFiles)
-        .object();
+    return gitSummaryFields.write(*this);
 }
 
 std::optional<QString> GitSummary::localOnlySummary() const

@@ -1,21 +1,24 @@
 #include "Tavrin/Records/OwnerIntent.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto ownerIntentFields = json::fields<OwnerIntent>(json::field(u"text", &OwnerIntent::text),
+                                                             json::field(u"updated_at", &OwnerIntent::updatedAt));
+
+} // namespace
+
 OwnerIntent OwnerIntent::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    OwnerIntent record;
-    record.text = r.required<QString>(QStringLiteral("text"));
-    record.updatedAt = r.optional<QString>(QStringLiteral("updated_at"));
-    return record;
+    return ownerIntentFields.read(value);
 }
 
 QJsonObject OwnerIntent::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("text"), text).set(QStringLiteral("updated_at"), updatedAt).object();
+    return ownerIntentFields.write(*this);
 }
 
 } // namespace tavrin

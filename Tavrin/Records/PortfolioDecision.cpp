@@ -1,7 +1,7 @@
 #include "Tavrin/Records/PortfolioDecision.h"
 
 #include "common/Dates.h"
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
@@ -11,63 +11,49 @@ namespace {
 const QString legacyUserReason = QStringLiteral("vom User");
 const QString userReason = QStringLiteral("Decided by you");
 
+constexpr auto portfolioDecisionPreviousFields = json::fields<PortfolioDecision::Previous>(
+    json::field(u"verdict", &PortfolioDecision::Previous::verdict),
+    json::field(u"merge_into", &PortfolioDecision::Previous::mergeInto),
+    json::field(u"reason", &PortfolioDecision::Previous::reason),
+    json::field(u"source", &PortfolioDecision::Previous::source),
+    json::field(u"decided_at", &PortfolioDecision::Previous::decidedAt),
+    json::field(u"review_at", &PortfolioDecision::Previous::reviewAt));
+
 } // namespace
 
 PortfolioDecision::Previous PortfolioDecision::Previous::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    Previous p;
-    p.verdict = r.required<Verdict>(QStringLiteral("verdict"));
-    p.mergeInto = r.optional<QString>(QStringLiteral("merge_into"));
-    p.reason = r.required<QString>(QStringLiteral("reason"));
-    p.source = r.required<Source>(QStringLiteral("source"));
-    p.decidedAt = r.required<QString>(QStringLiteral("decided_at"));
-    p.reviewAt = r.optional<QString>(QStringLiteral("review_at"));
-    return p;
+    return portfolioDecisionPreviousFields.read(value);
 }
 
 QJsonObject PortfolioDecision::Previous::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("verdict"), verdict)
-        .set(QStringLiteral("reason"), reason)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("merge_into"), mergeInto)
-        .set(QStringLiteral("decided_at"), decidedAt)
-        .set(QStringLiteral("review_at"), reviewAt)
-        .object();
+    return portfolioDecisionPreviousFields.write(*this);
 }
+
+namespace {
+
+constexpr auto portfolioDecisionFields = json::fields<PortfolioDecision>(
+    json::field(u"verdict", &PortfolioDecision::verdict), json::field(u"merge_into", &PortfolioDecision::mergeInto),
+    json::field(u"reason", &PortfolioDecision::reason), json::field(u"source", &PortfolioDecision::source),
+    json::field(u"decided_at", &PortfolioDecision::decidedAt), json::field(u"review_at", &PortfolioDecision::reviewAt),
+    json::field(u"retired_before", &PortfolioDecision::retiredBefore),
+    // A broken history must not cost the decision itself.
+    json::field(u"previous", &PortfolioDecision::previous).tolerant());
+
+} // namespace
 
 PortfolioDecision PortfolioDecision::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    PortfolioDecision d;
-    d.verdict = r.required<Verdict>(QStringLiteral("verdict"));
-    d.mergeInto = r.optional<QString>(QStringLiteral("merge_into"));
-    d.reason = r.required<QString>(QStringLiteral("reason"));
-    if (d.reason == legacyUserReason)
-        d.reason = userReason;
-    d.source = r.required<Source>(QStringLiteral("source"));
-    d.decidedAt = r.required<QString>(QStringLiteral("decided_at"));
-    d.reviewAt = r.optional<QString>(QStringLiteral("review_at"));
-    d.retiredBefore = r.optional<bool>(QStringLiteral("retired_before"));
-    // A broken history must not cost the decision itself.
-    d.previous = r.tolerant<Previous>(QStringLiteral("previous"));
-    return d;
+    PortfolioDecision decision = portfolioDecisionFields.read(value);
+    if (decision.reason == legacyUserReason)
+        decision.reason = userReason;
+    return decision;
 }
 
 QJsonObject PortfolioDecision::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("verdict"), verdict)
-        .set(QStringLiteral("merge_into"), mergeInto)
-        .set(QStringLiteral("reason"), reason)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("decided_at"), decidedAt)
-        .set(QStringLiteral("review_at"), reviewAt)
-        .set(QStringLiteral("retired_before"), retiredBefore)
-        .set(QStringLiteral("previous"), previous)
-        .object();
+    return portfolioDecisionFields.write(*this);
 }
 
 QString PortfolioDecision::iso(const QDateTime& date)

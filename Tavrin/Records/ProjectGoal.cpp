@@ -1,28 +1,25 @@
 #include "Tavrin/Records/ProjectGoal.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto projectGoalFields = json::fields<ProjectGoal>(
+    json::field(u"text", &ProjectGoal::text), json::field(u"due", &ProjectGoal::due),
+    json::field(u"set_at", &ProjectGoal::setAt), json::field(u"reached_at", &ProjectGoal::reachedAt));
+
+} // namespace
+
 ProjectGoal ProjectGoal::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ProjectGoal record;
-    record.text = r.required<QString>(QStringLiteral("text"));
-    record.due = r.required<QString>(QStringLiteral("due"));
-    record.setAt = r.optional<QString>(QStringLiteral("set_at"));
-    record.reachedAt = r.optional<QString>(QStringLiteral("reached_at"));
-    return record;
+    return projectGoalFields.read(value);
 }
 
 QJsonObject ProjectGoal::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("text"), text)
-        .set(QStringLiteral("due"), due)
-        .set(QStringLiteral("set_at"), setAt)
-        .set(QStringLiteral("reached_at"), reachedAt)
-        .object();
+    return projectGoalFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,28 +1,25 @@
 #include "Tavrin/Records/RelevanceVerdict.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto relevanceVerdictFields = json::fields<RelevanceVerdict>(
+    json::field(u"status", &RelevanceVerdict::status), json::field(u"reason", &RelevanceVerdict::reason),
+    json::field(u"source", &RelevanceVerdict::source), json::field(u"checkedAt", &RelevanceVerdict::checkedAt));
+
+} // namespace
+
 RelevanceVerdict RelevanceVerdict::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    RelevanceVerdict record;
-    record.status = r.required<Status>(QStringLiteral("status"));
-    record.reason = r.required<QString>(QStringLiteral("reason"));
-    record.source = r.required<Source>(QStringLiteral("source"));
-    record.checkedAt = r.required<QString>(QStringLiteral("checkedAt"));
-    return record;
+    return relevanceVerdictFields.read(value);
 }
 
 QJsonObject RelevanceVerdict::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("status"), status)
-        .set(QStringLiteral("reason"), reason)
-        .set(QStringLiteral("source"), source)
-        .set(QStringLiteral("checkedAt"), checkedAt)
-        .object();
+    return relevanceVerdictFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,26 +1,25 @@
 #include "Tavrin/Records/ScanStamp.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto scanStampFields = json::fields<ScanStamp>(json::field(u"at", &ScanStamp::at),
+                                                         json::field(u"head", &ScanStamp::head),
+                                                         json::field(u"mtime", &ScanStamp::mtime));
+
+} // namespace
+
 ScanStamp ScanStamp::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ScanStamp record;
-    record.at = r.required<QString>(QStringLiteral("at"));
-    record.head = r.optional<QString>(QStringLiteral("head"));
-    record.mtime = r.optional<double>(QStringLiteral("mtime"));
-    return record;
+    return scanStampFields.read(value);
 }
 
 QJsonObject ScanStamp::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("at"), at)
-        .set(QStringLiteral("head"), head)
-        .set(QStringLiteral("mtime"), mtime)
-        .object();
+    return scanStampFields.write(*this);
 }
 
 } // namespace tavrin

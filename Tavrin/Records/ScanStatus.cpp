@@ -1,30 +1,26 @@
 #include "Tavrin/Records/ScanStatus.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto scanStatusFields = json::fields<ScanStatus>(
+    json::field(u"git", &ScanStatus::git), json::field(u"fast", &ScanStatus::fast),
+    json::field(u"deep", &ScanStatus::deep), json::field(u"capability", &ScanStatus::capability),
+    json::field(u"demand", &ScanStatus::demand));
+
+} // namespace
+
 ScanStatus ScanStatus::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ScanStatus record;
-    record.git = r.optional<ScanStamp>(QStringLiteral("git"));
-    record.fast = r.optional<ScanStamp>(QStringLiteral("fast"));
-    record.deep = r.optional<ScanStamp>(QStringLiteral("deep"));
-    record.capability = r.optional<ScanStamp>(QStringLiteral("capability"));
-    record.demand = r.optional<ScanStamp>(QStringLiteral("demand"));
-    return record;
+    return scanStatusFields.read(value);
 }
 
 QJsonObject ScanStatus::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("git"), git)
-        .set(QStringLiteral("fast"), fast)
-        .set(QStringLiteral("deep"), deep)
-        .set(QStringLiteral("capability"), capability)
-        .set(QStringLiteral("demand"), demand)
-        .object();
+    return scanStatusFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,28 +1,26 @@
 #include "Tavrin/Records/SetupCheck.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto setupCheckFields = json::fields<SetupCheck>(json::field(u"status", &SetupCheck::status),
+                                                           json::field(u"summary", &SetupCheck::summary),
+                                                           json::field(u"first_blocker", &SetupCheck::firstBlocker),
+                                                           json::field(u"fix_suggestion", &SetupCheck::fixSuggestion));
+
+} // namespace
+
 SetupCheck SetupCheck::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    SetupCheck record;
-    record.status = r.required<QString>(QStringLiteral("status"));
-    record.summary = r.required<QString>(QStringLiteral("summary"));
-    record.firstBlocker = r.optional<QString>(QStringLiteral("first_blocker"));
-    record.fixSuggestion = r.optional<QString>(QStringLiteral("fix_suggestion"));
-    return record;
+    return setupCheckFields.read(value);
 }
 
 QJsonObject SetupCheck::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("status"), status)
-        .set(QStringLiteral("summary"), summary)
-        .set(QStringLiteral("first_blocker"), firstBlocker)
-        .set(QStringLiteral("fix_suggestion"), fixSuggestion)
-        .object();
+    return setupCheckFields.write(*this);
 }
 
 } // namespace tavrin

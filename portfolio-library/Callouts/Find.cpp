@@ -1,6 +1,6 @@
 #include "portfolio-library/Callouts/Find.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
@@ -13,33 +13,33 @@ bool isOpen(Find::Status status)
     return status == Find::Status::New || status == Find::Status::Reviewed;
 }
 
+constexpr auto findPlaceFields = json::fields<Find::Place>(json::field(u"latitude", &Find::Place::latitude),
+                                                           json::field(u"longitude", &Find::Place::longitude),
+                                                           json::field(u"name", &Find::Place::name));
+
+constexpr auto findRelatedFields = json::fields<Find::Related>(json::field(u"project", &Find::Related::project),
+                                                               json::field(u"why", &Find::Related::why));
+
 } // namespace
 
 Find::Place Find::Place::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<double>(QStringLiteral("latitude")), r.required<double>(QStringLiteral("longitude")),
-            r.optional<QString>(QStringLiteral("name"))};
+    return findPlaceFields.read(value);
 }
 
 QJsonObject Find::Place::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("latitude"), latitude)
-        .set(QStringLiteral("longitude"), longitude)
-        .set(QStringLiteral("name"), name)
-        .object();
+    return findPlaceFields.write(*this);
 }
 
 Find::Related Find::Related::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    return {r.required<QString>(QStringLiteral("project")), r.required<QString>(QStringLiteral("why"))};
+    return findRelatedFields.read(value);
 }
 
 QJsonObject Find::Related::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("project"), project).set(QStringLiteral("why"), why).object();
+    return findRelatedFields.write(*this);
 }
 
 bool Find::inEingang() const

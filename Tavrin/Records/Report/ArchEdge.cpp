@@ -1,21 +1,24 @@
 #include "Tavrin/Records/Report/ArchEdge.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto archEdgeFields = json::fields<ArchEdge>(json::field(u"f", &ArchEdge::from),
+                                                       json::field(u"t", &ArchEdge::to));
+
+} // namespace
+
 ArchEdge ArchEdge::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ArchEdge record;
-    record.from = r.required<QString>(QStringLiteral("f"));
-    record.to = r.required<QString>(QStringLiteral("t"));
-    return record;
+    return archEdgeFields.read(value);
 }
 
 QJsonObject ArchEdge::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("f"), from).set(QStringLiteral("t"), to).object();
+    return archEdgeFields.write(*this);
 }
 
 } // namespace tavrin

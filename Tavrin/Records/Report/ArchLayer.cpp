@@ -1,21 +1,24 @@
 #include "Tavrin/Records/Report/ArchLayer.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto archLayerFields = json::fields<ArchLayer>(json::field(u"lbl", &ArchLayer::label),
+                                                         json::field(u"mods", &ArchLayer::modules));
+
+} // namespace
+
 ArchLayer ArchLayer::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ArchLayer record;
-    record.label = r.required<QString>(QStringLiteral("lbl"));
-    record.modules = r.required<std::vector<QString>>(QStringLiteral("mods"));
-    return record;
+    return archLayerFields.read(value);
 }
 
 QJsonObject ArchLayer::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("lbl"), label).set(QStringLiteral("mods"), modules).object();
+    return archLayerFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,26 +1,25 @@
 #include "Tavrin/Records/Report/Capability.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto capabilityFields = json::fields<Capability>(json::field(u"name", &Capability::name),
+                                                           json::field(u"detail", &Capability::detail),
+                                                           json::field(u"tags", &Capability::tags));
+
+} // namespace
+
 Capability Capability::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    Capability record;
-    record.name = r.required<QString>(QStringLiteral("name"));
-    record.detail = r.required<QString>(QStringLiteral("detail"));
-    record.tags = r.required<std::vector<QString>>(QStringLiteral("tags"));
-    return record;
+    return capabilityFields.read(value);
 }
 
 QJsonObject Capability::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("name"), name)
-        .set(QStringLiteral("detail"), detail)
-        .set(QStringLiteral("tags"), tags)
-        .object();
+    return capabilityFields.write(*this);
 }
 
 } // namespace tavrin

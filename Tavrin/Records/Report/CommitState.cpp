@@ -1,26 +1,25 @@
 #include "Tavrin/Records/Report/CommitState.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto commitStateFields = json::fields<CommitState>(json::field(u"msg", &CommitState::message),
+                                                             json::field(u"meta", &CommitState::meta),
+                                                             json::field(u"wip", &CommitState::isWip));
+
+} // namespace
+
 CommitState CommitState::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    CommitState record;
-    record.message = r.required<QString>(QStringLiteral("msg"));
-    record.meta = r.required<QString>(QStringLiteral("meta"));
-    record.isWip = r.required<bool>(QStringLiteral("wip"));
-    return record;
+    return commitStateFields.read(value);
 }
 
 QJsonObject CommitState::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("msg"), message)
-        .set(QStringLiteral("meta"), meta)
-        .set(QStringLiteral("wip"), isWip)
-        .object();
+    return commitStateFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,50 +1,45 @@
 #include "Tavrin/Records/Report/DemandVerdict.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto demandVoiceFields = json::fields<DemandVoice>(json::field(u"role", &DemandVoice::role),
+                                                             json::field(u"take", &DemandVoice::take));
+
+} // namespace
+
 DemandVoice DemandVoice::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    DemandVoice record;
-    record.role = r.required<QString>(QStringLiteral("role"));
-    record.take = r.required<QString>(QStringLiteral("take"));
-    return record;
+    return demandVoiceFields.read(value);
 }
 
 QJsonObject DemandVoice::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("role"), role).set(QStringLiteral("take"), take).object();
+    return demandVoiceFields.write(*this);
 }
+
+namespace {
+
+constexpr auto demandVerdictFields = json::fields<DemandVerdict>(
+    json::field(u"demand_score", &DemandVerdict::demandScore), json::field(u"audience", &DemandVerdict::audience),
+    json::field(u"riskiest_assumption", &DemandVerdict::riskiestAssumption),
+    json::field(u"cheapest_proof_step", &DemandVerdict::cheapestProofStep),
+    json::field(u"verdict", &DemandVerdict::verdict), json::field(u"voices", &DemandVerdict::voices),
+    json::field(u"upside", &DemandVerdict::upside), json::field(u"why_now", &DemandVerdict::whyNow));
+
+} // namespace
 
 DemandVerdict DemandVerdict::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    DemandVerdict record;
-    record.demandScore = r.required<qint64>(QStringLiteral("demand_score"));
-    record.audience = r.required<QString>(QStringLiteral("audience"));
-    record.riskiestAssumption = r.required<QString>(QStringLiteral("riskiest_assumption"));
-    record.cheapestProofStep = r.required<QString>(QStringLiteral("cheapest_proof_step"));
-    record.verdict = r.required<QString>(QStringLiteral("verdict"));
-    record.voices = r.optional<std::vector<DemandVoice>>(QStringLiteral("voices"));
-    record.upside = r.optional<QString>(QStringLiteral("upside"));
-    record.whyNow = r.optional<QString>(QStringLiteral("why_now"));
-    return record;
+    return demandVerdictFields.read(value);
 }
 
 QJsonObject DemandVerdict::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("demand_score"), demandScore)
-        .set(QStringLiteral("audience"), audience)
-        .set(QStringLiteral("riskiest_assumption"), riskiestAssumption)
-        .set(QStringLiteral("cheapest_proof_step"), cheapestProofStep)
-        .set(QStringLiteral("verdict"), verdict)
-        .set(QStringLiteral("voices"), voices)
-        .set(QStringLiteral("upside"), upside)
-        .set(QStringLiteral("why_now"), whyNow)
-        .object();
+    return demandVerdictFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #include "Tavrin/Records/Report/DimensionScore.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 #include <QHash>
 
@@ -61,27 +61,20 @@ int tiePriority(const QString& key)
     return index < 0 ? 99 : int(index);
 }
 
+constexpr auto dimensionScoreFields = json::fields<DimensionScore>(
+    json::field(u"k", &DimensionScore::key), json::field(u"l", &DimensionScore::label),
+    json::field(u"v", &DimensionScore::value), json::field(u"g", &DimensionScore::gap));
+
 } // namespace
 
 DimensionScore DimensionScore::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    DimensionScore record;
-    record.key = r.required<QString>(QStringLiteral("k"));
-    record.label = r.required<QString>(QStringLiteral("l"));
-    record.value = r.required<qint64>(QStringLiteral("v"));
-    record.gap = r.required<QString>(QStringLiteral("g"));
-    return record;
+    return dimensionScoreFields.read(value);
 }
 
 QJsonObject DimensionScore::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("k"), key)
-        .set(QStringLiteral("l"), label)
-        .set(QStringLiteral("v"), value)
-        .set(QStringLiteral("g"), gap)
-        .object();
+    return dimensionScoreFields.write(*this);
 }
 
 QString DimensionScore::shortLabel() const

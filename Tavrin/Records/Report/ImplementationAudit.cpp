@@ -1,24 +1,25 @@
 #include "Tavrin/Records/Report/ImplementationAudit.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto implementationAuditFields = json::fields<ImplementationAudit>(
+    json::field(u"dimensions", &ImplementationAudit::dimensions),
+    json::field(u"befunde", &ImplementationAudit::befunde));
+
+} // namespace
+
 ImplementationAudit ImplementationAudit::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ImplementationAudit record;
-    record.dimensions = r.required<std::vector<DimensionScore>>(QStringLiteral("dimensions"));
-    record.befunde = r.optional<std::vector<QString>>(QStringLiteral("befunde"));
-    return record;
+    return implementationAuditFields.read(value);
 }
 
 QJsonObject ImplementationAudit::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("dimensions"), dimensions)
-        .set(QStringLiteral("befunde"), befunde)
-        .object();
+    return implementationAuditFields.write(*this);
 }
 
 } // namespace tavrin

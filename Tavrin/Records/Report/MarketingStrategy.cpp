@@ -1,51 +1,45 @@
 #include "Tavrin/Records/Report/MarketingStrategy.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto marketingChannelFields = json::fields<MarketingChannel>(
+    json::field(u"name", &MarketingChannel::name), json::field(u"warum", &MarketingChannel::warum),
+    json::field(u"erster_schritt", &MarketingChannel::ersterSchritt));
+
+} // namespace
+
 MarketingChannel MarketingChannel::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    MarketingChannel record;
-    record.name = r.required<QString>(QStringLiteral("name"));
-    record.warum = r.required<QString>(QStringLiteral("warum"));
-    record.ersterSchritt = r.required<QString>(QStringLiteral("erster_schritt"));
-    return record;
+    return marketingChannelFields.read(value);
 }
 
 QJsonObject MarketingChannel::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("name"), name)
-        .set(QStringLiteral("warum"), warum)
-        .set(QStringLiteral("erster_schritt"), ersterSchritt)
-        .object();
+    return marketingChannelFields.write(*this);
 }
+
+namespace {
+
+constexpr auto marketingStrategyFields = json::fields<MarketingStrategy>(
+    json::field(u"positionierung", &MarketingStrategy::positionierung),
+    json::field(u"kanaele", &MarketingStrategy::kanaele), json::field(u"launch_plan", &MarketingStrategy::launchPlan),
+    json::field(u"tagline", &MarketingStrategy::tagline), json::field(u"launch_copy", &MarketingStrategy::launchCopy),
+    json::field(u"marktsignale", &MarketingStrategy::marktsignale));
+
+} // namespace
 
 MarketingStrategy MarketingStrategy::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    MarketingStrategy record;
-    record.positionierung = r.required<QString>(QStringLiteral("positionierung"));
-    record.kanaele = r.required<std::vector<MarketingChannel>>(QStringLiteral("kanaele"));
-    record.launchPlan = r.required<std::vector<QString>>(QStringLiteral("launch_plan"));
-    record.tagline = r.required<QString>(QStringLiteral("tagline"));
-    record.launchCopy = r.required<QString>(QStringLiteral("launch_copy"));
-    record.marktsignale = r.optional<QString>(QStringLiteral("marktsignale"));
-    return record;
+    return marketingStrategyFields.read(value);
 }
 
 QJsonObject MarketingStrategy::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("positionierung"), positionierung)
-        .set(QStringLiteral("kanaele"), kanaele)
-        .set(QStringLiteral("launch_plan"), launchPlan)
-        .set(QStringLiteral("tagline"), tagline)
-        .set(QStringLiteral("launch_copy"), launchCopy)
-        .set(QStringLiteral("marktsignale"), marktsignale)
-        .object();
+    return marketingStrategyFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,28 +1,25 @@
 #include "Tavrin/Records/Report/OpenThread.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto openThreadFields = json::fields<OpenThread>(
+    json::field(u"icon", &OpenThread::icon), json::field(u"c", &OpenThread::color),
+    json::field(u"t", &OpenThread::title), json::field(u"s", &OpenThread::subtitle));
+
+} // namespace
+
 OpenThread OpenThread::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    OpenThread record;
-    record.icon = r.required<QString>(QStringLiteral("icon"));
-    record.color = r.required<QString>(QStringLiteral("c"));
-    record.title = r.required<QString>(QStringLiteral("t"));
-    record.subtitle = r.required<QString>(QStringLiteral("s"));
-    return record;
+    return openThreadFields.read(value);
 }
 
 QJsonObject OpenThread::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("icon"), icon)
-        .set(QStringLiteral("c"), color)
-        .set(QStringLiteral("t"), title)
-        .set(QStringLiteral("s"), subtitle)
-        .object();
+    return openThreadFields.write(*this);
 }
 
 } // namespace tavrin

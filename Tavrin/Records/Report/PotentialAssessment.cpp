@@ -1,28 +1,26 @@
 #include "Tavrin/Records/Report/PotentialAssessment.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto potentialAssessmentFields = json::fields<PotentialAssessment>(
+    json::field(u"idee", &PotentialAssessment::idee), json::field(u"problem", &PotentialAssessment::problem),
+    json::field(u"business", &PotentialAssessment::business),
+    json::field(u"architektur", &PotentialAssessment::architektur));
+
+} // namespace
+
 PotentialAssessment PotentialAssessment::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    PotentialAssessment record;
-    record.idee = r.required<std::vector<DimensionScore>>(QStringLiteral("idee"));
-    record.problem = r.required<std::vector<DimensionScore>>(QStringLiteral("problem"));
-    record.business = r.required<std::vector<DimensionScore>>(QStringLiteral("business"));
-    record.architektur = r.optional<std::vector<DimensionScore>>(QStringLiteral("architektur"));
-    return record;
+    return potentialAssessmentFields.read(value);
 }
 
 QJsonObject PotentialAssessment::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("idee"), idee)
-        .set(QStringLiteral("problem"), problem)
-        .set(QStringLiteral("business"), business)
-        .set(QStringLiteral("architektur"), architektur)
-        .object();
+    return potentialAssessmentFields.write(*this);
 }
 
 } // namespace tavrin

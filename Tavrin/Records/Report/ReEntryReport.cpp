@@ -1,6 +1,6 @@
 #include "Tavrin/Records/Report/ReEntryReport.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
@@ -13,63 +13,36 @@ void overlay(std::optional<T>& field, const std::optional<T>& card)
         field = card;
 }
 
+// The members beyond the scores it shares with WibbeltScore.
+constexpr auto reEntryReportFields = json::fields<ReEntryReport>(
+    json::field(u"resumption_ease", &ReEntryReport::resumptionEase),
+    json::field(u"re_entry_action", &ReEntryReport::reEntryAction),
+    json::field(u"re_entry_why", &ReEntryReport::reEntryWhy),
+    json::field(u"re_entry_effort", &ReEntryReport::reEntryEffort), json::field(u"vision", &ReEntryReport::vision),
+    json::field(u"accent", &ReEntryReport::accent), json::field(u"score_breakdown", &ReEntryReport::scoreBreakdown),
+    json::field(u"last_state", &ReEntryReport::lastState), json::field(u"threads", &ReEntryReport::threads),
+    json::field(u"architecture", &ReEntryReport::architecture), json::field(u"stack", &ReEntryReport::stack),
+    json::field(u"roadmap", &ReEntryReport::roadmap), json::field(u"history", &ReEntryReport::history),
+    json::field(u"capabilities", &ReEntryReport::capabilities), json::field(u"demand", &ReEntryReport::demand),
+    json::field(u"dimensions", &ReEntryReport::dimensions), json::field(u"potential", &ReEntryReport::potential),
+    json::field(u"edges", &ReEntryReport::edges), json::field(u"implementation", &ReEntryReport::implementation),
+    json::field(u"marketing", &ReEntryReport::marketing),
+    // The one mixed-case key; "setup_check" is not read.
+    json::field(u"setupCheck", &ReEntryReport::setupCheck));
+
 } // namespace
 
 ReEntryReport ReEntryReport::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ReEntryReport report;
-    static_cast<WibbeltScore&>(report) = WibbeltScore::fromJson(value);
-    report.resumptionEase = r.optional<qint64>(QStringLiteral("resumption_ease"));
-    report.reEntryAction = r.optional<QString>(QStringLiteral("re_entry_action"));
-    report.reEntryWhy = r.optional<QString>(QStringLiteral("re_entry_why"));
-    report.reEntryEffort = r.optional<QString>(QStringLiteral("re_entry_effort"));
-    report.vision = r.optional<QString>(QStringLiteral("vision"));
-    report.accent = r.optional<QString>(QStringLiteral("accent"));
-    report.scoreBreakdown = r.optional<std::vector<ScoreDimension>>(QStringLiteral("score_breakdown"));
-    report.lastState = r.optional<std::vector<CommitState>>(QStringLiteral("last_state"));
-    report.threads = r.optional<std::vector<OpenThread>>(QStringLiteral("threads"));
-    report.architecture = r.optional<std::vector<ArchLayer>>(QStringLiteral("architecture"));
-    report.stack = r.optional<std::vector<StackItem>>(QStringLiteral("stack"));
-    report.roadmap = r.optional<std::vector<RoadmapItem>>(QStringLiteral("roadmap"));
-    report.history = r.optional<std::vector<QString>>(QStringLiteral("history"));
-    report.capabilities = r.optional<std::vector<Capability>>(QStringLiteral("capabilities"));
-    report.demand = r.optional<DemandVerdict>(QStringLiteral("demand"));
-    report.dimensions = r.optional<std::vector<DimensionScore>>(QStringLiteral("dimensions"));
-    report.potential = r.optional<PotentialAssessment>(QStringLiteral("potential"));
-    report.edges = r.optional<std::vector<ArchEdge>>(QStringLiteral("edges"));
-    report.implementation = r.optional<ImplementationAudit>(QStringLiteral("implementation"));
-    report.marketing = r.optional<MarketingStrategy>(QStringLiteral("marketing"));
-    // The one mixed-case key; "setup_check" is not read.
-    report.setupCheck = r.optional<SetupCheck>(QStringLiteral("setupCheck"));
+    const WibbeltScore scores = WibbeltScore::fromJson(value);
+    ReEntryReport report = reEntryReportFields.read(value);
+    static_cast<WibbeltScore&>(report) = scores;
     return report;
 }
 
 QJsonObject ReEntryReport::toJson() const
 {
-    return json::ObjectWriter(WibbeltScore::toJson())
-        .set(QStringLiteral("resumption_ease"), resumptionEase)
-        .set(QStringLiteral("re_entry_action"), reEntryAction)
-        .set(QStringLiteral("re_entry_why"), reEntryWhy)
-        .set(QStringLiteral("re_entry_effort"), reEntryEffort)
-        .set(QStringLiteral("vision"), vision)
-        .set(QStringLiteral("accent"), accent)
-        .set(QStringLiteral("score_breakdown"), scoreBreakdown)
-        .set(QStringLiteral("last_state"), lastState)
-        .set(QStringLiteral("threads"), threads)
-        .set(QStringLiteral("architecture"), architecture)
-        .set(QStringLiteral("stack"), stack)
-        .set(QStringLiteral("roadmap"), roadmap)
-        .set(QStringLiteral("history"), history)
-        .set(QStringLiteral("capabilities"), capabilities)
-        .set(QStringLiteral("demand"), demand)
-        .set(QStringLiteral("dimensions"), dimensions)
-        .set(QStringLiteral("potential"), potential)
-        .set(QStringLiteral("edges"), edges)
-        .set(QStringLiteral("implementation"), implementation)
-        .set(QStringLiteral("marketing"), marketing)
-        .set(QStringLiteral("setupCheck"), setupCheck)
-        .object();
+    return reEntryReportFields.write(*this, WibbeltScore::toJson());
 }
 
 ReEntryReport ReEntryReport::merged(const ReEntryReport& card) const

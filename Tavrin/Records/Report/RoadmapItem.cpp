@@ -1,28 +1,25 @@
 #include "Tavrin/Records/Report/RoadmapItem.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto roadmapItemFields = json::fields<RoadmapItem>(
+    json::field(u"t", &RoadmapItem::title), json::field(u"d", &RoadmapItem::description),
+    json::field(u"tag", &RoadmapItem::tag), json::field(u"next", &RoadmapItem::isNext));
+
+} // namespace
+
 RoadmapItem RoadmapItem::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    RoadmapItem record;
-    record.title = r.required<QString>(QStringLiteral("t"));
-    record.description = r.required<QString>(QStringLiteral("d"));
-    record.tag = r.optional<QString>(QStringLiteral("tag"));
-    record.isNext = r.required<bool>(QStringLiteral("next"));
-    return record;
+    return roadmapItemFields.read(value);
 }
 
 QJsonObject RoadmapItem::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("t"), title)
-        .set(QStringLiteral("d"), description)
-        .set(QStringLiteral("tag"), tag)
-        .set(QStringLiteral("next"), isNext)
-        .object();
+    return roadmapItemFields.write(*this);
 }
 
 } // namespace tavrin

@@ -1,26 +1,25 @@
 #include "Tavrin/Records/Report/ScoreDimension.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto scoreDimensionFields = json::fields<ScoreDimension>(json::field(u"k", &ScoreDimension::label),
+                                                                   json::field(u"v", &ScoreDimension::value),
+                                                                   json::field(u"c", &ScoreDimension::color));
+
+} // namespace
+
 ScoreDimension ScoreDimension::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    ScoreDimension record;
-    record.label = r.required<QString>(QStringLiteral("k"));
-    record.value = r.required<qint64>(QStringLiteral("v"));
-    record.color = r.required<QString>(QStringLiteral("c"));
-    return record;
+    return scoreDimensionFields.read(value);
 }
 
 QJsonObject ScoreDimension::toJson() const
 {
-    return json::ObjectWriter()
-        .set(QStringLiteral("k"), label)
-        .set(QStringLiteral("v"), value)
-        .set(QStringLiteral("c"), color)
-        .object();
+    return scoreDimensionFields.write(*this);
 }
 
 } // namespace tavrin

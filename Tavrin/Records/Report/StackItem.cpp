@@ -1,21 +1,24 @@
 #include "Tavrin/Records/Report/StackItem.h"
 
-#include "common/Json.h"
+#include "common/JsonFields.h"
 
 namespace tavrin {
 
+namespace {
+
+constexpr auto stackItemFields = json::fields<StackItem>(json::field(u"n", &StackItem::name),
+                                                         json::field(u"p", &StackItem::percentage));
+
+} // namespace
+
 StackItem StackItem::fromJson(const QJsonValue& value)
 {
-    const json::ObjectReader r(value);
-    StackItem record;
-    record.name = r.required<QString>(QStringLiteral("n"));
-    record.percentage = r.required<QString>(QStringLiteral("p"));
-    return record;
+    return stackItemFields.read(value);
 }
 
 QJsonObject StackItem::toJson() const
 {
-    return json::ObjectWriter().set(QStringLiteral("n"), name).set(QStringLiteral("p"), percentage).object();
+    return stackItemFields.write(*this);
 }
 
 } // namespace tavrin

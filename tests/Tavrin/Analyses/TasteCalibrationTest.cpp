@@ -293,6 +293,17 @@ private Q_SLOTS:
         QVERIFY(bytes.contains("\n  \"comparisons\": [\n"));
         QVERIFY(bytes.contains("\"at\": \"2025-01-31T12:00:05Z\""));
         QVERIFY(!bytes.contains("anchors"));
+        QCOMPARE(bytes,
+                 QByteArray("{\n"
+                            "  \"comparisons\": [\n"
+                            "    {\n"
+                            "      \"a\": \"/a/x\",\n"
+                            "      \"at\": \"2025-01-31T12:00:05Z\",\n"
+                            "      \"b\": \"/a/y\",\n"
+                            "      \"winner\": \"/a/x\"\n"
+                            "    }\n"
+                            "  ]\n"
+                            "}\n"));
         QCOMPARE(TasteCalibration::load(path), std::optional<TasteCalibration>(t));
         t.anchors = "A";
         QVERIFY(t.save(path));

@@ -197,6 +197,41 @@ private Q_SLOTS:
         cache.entries.push_back({{"/a", "/b"}, "synergie", 0.1f, std::nullopt});
         const QByteArray written = json::prettySorted(cache.toJson());
         QVERIFY(written.indexOf("\"kind\"") < written.indexOf("\"maxSimilarity\""));
+        QCOMPARE(written, QByteArray(R"({
+  "entries": [
+    {
+      "kind": "duplikat",
+      "maxSimilarity": 0.5,
+      "memberPaths": [
+        "/a",
+        "/b",
+        "/c"
+      ],
+      "verdict": {
+        "begruendung": "b",
+        "empfehlung": "e",
+        "typ": "duplikat"
+      }
+    },
+    {
+      "kind": "mergeKandidat",
+      "maxSimilarity": 0.30000001192092896,
+      "memberPaths": [
+        "/c",
+        "/d"
+      ]
+    },
+    {
+      "kind": "synergie",
+      "maxSimilarity": 0.10000000149011612,
+      "memberPaths": [
+        "/a",
+        "/b"
+      ]
+    }
+  ]
+}
+)"));
         QCOMPARE(ResonanceCache::fromJson(json::parseObject(written)), cache);
 
         // Project /c is gone and /a, /b have new ids.
@@ -302,6 +337,9 @@ private Q_SLOTS:
             QDir(QFileInfo(cacheFile()).path()).entryList({"resonances.json.unreadable-*"}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QCOMPARE(test::readFile(QFileInfo(cacheFile()).path() + "/" + aside.first()), QByteArray("{ not json"));
+        // Read again, as at the next launch: the same bytes are not kept twice.
+        resonance.loadResonanceCache();
+        QCOMPARE(QDir(QFileInfo(cacheFile()).path()).entryList({"resonances.json.unreadable-*"}, QDir::Files), aside);
         resonance.dismissResonance(QUuid::createUuid()); // writes the file
         QCOMPARE(QDir(QFileInfo(cacheFile()).path()).entryList({"resonances.json.unreadable-*"}, QDir::Files), aside);
         QCOMPARE(ResonanceCache::fromJson(json::parseObject(test::readFile(cacheFile()))).entries.size(),

@@ -172,6 +172,24 @@ private Q_SLOTS:
         QCOMPARE(Mission::fromJson(json), m);
     }
 
+    // As the .wibbelt file holds it, byte for byte.
+    void writtenForm()
+    {
+        auto m = missionOf(State::Gated, "Gg");
+        m.id = QUuid(QString("0f8fad5b-d9cb-469f-a165-70867728950e"));
+        m.dimensionKey = "release";
+        m.steps[0].evidence = "built";
+        m.steps[1].gate = MissionStep::Gate::Approval;
+        QCOMPARE(json::compact(m.toJson()),
+                 QByteArray(R"({"created_at":760000000.25,"dimension_key":"release","goal":"Ship it",)"
+                            R"("id":"0F8FAD5B-D9CB-469F-A165-70867728950E","state":"gated","steps":[)"
+                            R"({"done_when":"done","evidence":"built","gate":"auto",)"
+                            R"("id":"00000000-0000-0000-0000-000000000001","instruction":"do","status":"green",)"
+                            R"("title":"Step 1","verify":"agent"},{"done_when":"done","gate":"approval",)"
+                            R"("id":"00000000-0000-0000-0000-000000000002","instruction":"do","status":"gated",)"
+                            R"("title":"Step 2","verify":"agent"}],"turns_used":3,"updated_at":760000000.25})"));
+    }
+
     void minimalKeys()
     {
         const auto json = missionOf(State::Planned, "p").toJson();

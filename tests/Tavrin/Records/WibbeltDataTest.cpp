@@ -245,6 +245,26 @@ private Q_SLOTS:
         QTest::newRow("goal without due") << "goal" << QByteArray(R"({"text":"t","set_at":"s"})") << false;
         QTest::newRow("score empty") << "score" << QByteArray("{}") << true;
         QTest::newRow("score note a number") << "score" << QByteArray(R"({"ai_note":1})") << false;
+        QTest::newRow("score full")
+            << "score"
+            << QByteArray(
+                   R"({"ai_note":"n","ai_suggestion":"s","effort_to_complete":2,"impact":7,"overall_gem_score":81,)"
+                   R"("progress":40,"recency":9})")
+            << true;
+        QTest::newRow("git full")
+            << "git"
+            << QByteArray(
+                   R"({"current_branch":"main","github_url":"https://github.com/a/b","has_uncommitted_changes":true,)"
+                   R"("is_repo":true,"last_commit_author":"A","last_commit_date":"2025-01-01T00:00:00Z",)"
+                   R"("last_commit_message":"m","local_secret_files":1,"stale_days":3,"stash_count":2,)"
+                   R"("total_commits":120,"uncommitted_files_count":4,"unpushed_commits":5})")
+            << true;
+        QTest::newRow("git without is_repo") << "git" << QByteArray(R"({"has_uncommitted_changes":true})") << false;
+        QTest::newRow("decision with a broken history")
+            << "decision"
+            << QByteArray(
+                   R"({"decided_at":"d","reason":"r","source":"rule","verdict":"park","previous":{"verdict":1}})")
+            << true;
     }
     void subRecords()
     {
@@ -258,6 +278,8 @@ private Q_SLOTS:
             {"intent", [](const QJsonValue& v) { return OwnerIntent::fromJson(v).toJson(); }},
             {"goal", [](const QJsonValue& v) { return ProjectGoal::fromJson(v).toJson(); }},
             {"score", [](const QJsonValue& v) { return WibbeltScore::fromJson(v).toJson(); }},
+            {"git", [](const QJsonValue& v) { return GitSummary::fromJson(v).toJson(); }},
+            {"decision", [](const QJsonValue& v) { return PortfolioDecision::fromJson(v).toJson(); }},
         };
         std::optional<QJsonObject> written;
         try {
@@ -265,8 +287,11 @@ private Q_SLOTS:
         } catch (const json::DecodeError&) {
         }
         QCOMPARE(written.has_value(), ok);
-        if (written)
-            QCOMPARE(*written, json::parseObject(document));
+        if (written) {
+            QJsonObject expected = json::parseObject(document);
+            expected.remove(QStringLiteral("previous")); // a history that does not decode is dropped
+            QCOMPARE(json::compact(*written), json::compact(expected));
+        }
     }
 
     void equality()

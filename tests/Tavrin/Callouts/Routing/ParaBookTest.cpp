@@ -55,6 +55,12 @@ private Q_SLOTS:
         const QString id = json.value(u"areas"_qs).toArray().at(0).toObject().value(u"id"_qs).toString();
         QCOMPARE(id, id.toUpper());
         QVERIFY(!test::readFile(path).contains('\n')); // compact
+        QCOMPARE(test::readFile(path),
+                 QByteArray(R"({"aliases":{"shop":"/p/a"},"areas":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                            R"("name":"Clients","note":"paying work","projectPaths":["/p/a","/p/b"]},)"
+                            R"({"id":"1B4E28BA-2FA1-11D2-883F-0016D3CCA427","name":"Games","projectPaths":["/p/a"]}],)"
+                            R"("snoozed":{"E621E1F8-C36C-495A-93FC-0C247A3E6E5F":794923200},)"
+                            R"("vocab":{"/p/a":{"aliases":["Shop"],"at":794836800.25,"tags":["swift"]}}})"));
     }
 
     void unreadableFiles_data()

@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/Goals/RecordListFile.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 #include "tests/support/BridgeFlowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -25,12 +25,12 @@ QString programBundle()
 }
 
 // The goals as the program wrote them, read with the program's own reader.
-std::vector<Goal> programGoals(RecordListFile::Report& report)
+std::vector<Goal> programGoals(RecordFile::Report& report)
 {
     locations::setBundleIdentifier(programBundle());
     const QString path = GoalStore::goalsFilePath();
     locations::setBundleIdentifier(std::nullopt);
-    return RecordListFile(path).load<Goal>(report);
+    return RecordFile(path).load<Goal>(report);
 }
 
 // What brummholt-mcp's project tool says of `project`, the server reading the settings and
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(app.lastState(u"goals.overdue"_qs), QString());
 
         // The file as the program wrote it, read with the program's own reader.
-        RecordListFile::Report report;
+        RecordFile::Report report;
         const std::vector<Goal> goals = programGoals(report);
         QVERIFY2(report.clean(), qPrintable(report.summary()));
         QCOMPARE(goals.size(), std::size_t(2));

@@ -49,8 +49,8 @@ Goal storeGoal(const QString& text, const char* due)
 // The file as the store reads it, each due on its day in the store's calendar.
 std::vector<Goal> goalsOnDisk()
 {
-    RecordListFile::Report report;
-    std::vector<Goal> goals = RecordListFile(GoalStore::goalsFilePath()).load<Goal>(report);
+    RecordFile::Report report;
+    std::vector<Goal> goals = RecordFile(GoalStore::goalsFilePath()).load<Goal>(report);
     DueDays::settle(goals, storeCalendar);
     return goals;
 }

@@ -1,6 +1,6 @@
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Goals/RecordListFile.h"
 #include "common/Dates.h"
+#include "common/RecordFile.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -69,7 +69,7 @@ private Q_SLOTS:
         Goal reached = fileGoal(secondId, QStringLiteral("Ship"), "2026-04-01T00:00:00+02:00");
         reached.reachedAt = utcAt("2026-03-31T10:15:30Z");
         reached.projects = {QStringLiteral("/w/a")};
-        RecordListFile file(goalsPath());
+        RecordFile file(goalsPath());
         QVERIFY(file.save(std::vector<Goal>{open, reached}).ok());
 
         const QByteArray expected = QByteArray("[\n")
@@ -96,8 +96,8 @@ private Q_SLOTS:
               "]";
         QCOMPARE(test::readFile(goalsPath()).trimmed(), expected);
 
-        RecordListFile::Report report;
-        const auto loaded = RecordListFile(goalsPath()).load<Goal>(report);
+        RecordFile::Report report;
+        const auto loaded = RecordFile(goalsPath()).load<Goal>(report);
         QVERIFY(report.clean());
         open.due = utcAt("2026-03-30T22:00:00Z");
         QCOMPARE(loaded, (std::vector<Goal>{open, reached}));
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QFETCH(bool, unreadable);
         test::writeFile(goalsPath(), content);
 
-        RecordListFile file(goalsPath());
-        RecordListFile::Report report;
+        RecordFile file(goalsPath());
+        RecordFile::Report report;
         QStringList ids;
         for (const Goal& goal : file.load<Goal>(report))
             ids << goal.id.toString(QUuid::WithoutBraces).toUpper();
@@ -166,8 +166,8 @@ private Q_SLOTS:
 
     void aMissingFileIsNoProblem()
     {
-        RecordListFile file(goalsPath());
-        RecordListFile::Report report;
+        RecordFile file(goalsPath());
+        RecordFile::Report report;
         QVERIFY(file.load<Goal>(report).empty());
         QVERIFY(report.clean());
         QVERIFY(asideCopies(m_folder).isEmpty());
@@ -179,8 +179,8 @@ private Q_SLOTS:
         const QString path = m_folder + QLatin1Char('/') + QString(235, QLatin1Char('g')) + QStringLiteral(".json");
         const QByteArray damaged = "[" + element(firstId, "2026-05-01T00:00:00Z") + ",{\"id\":1}]";
         test::writeFile(path, damaged);
-        RecordListFile file(path);
-        RecordListFile::Report report;
+        RecordFile file(path);
+        RecordFile::Report report;
         const std::vector<Goal> goals = file.load<Goal>(report);
         QCOMPARE(goals.size(), std::size_t(1));
         QVERIFY(file.guarded());
@@ -203,14 +203,14 @@ private Q_SLOTS:
     void aDamagedFileIsReplacedOnlyAfterItsCopy()
     {
         test::writeFile(goalsPath(), "[{\"id\":1}]");
-        RecordListFile file(goalsPath());
-        RecordListFile::Report report;
+        RecordFile file(goalsPath());
+        RecordFile::Report report;
         QVERIFY(file.load<Goal>(report).empty());
         QCOMPARE(asideCopies(m_folder).size(), 1);
         const Goal kept = fileGoal(firstId, QStringLiteral("New"), "2026-05-01T00:00:00Z");
         QVERIFY(file.save(std::vector<Goal>{kept}).ok());
-        RecordListFile::Report again;
-        QCOMPARE(RecordListFile(goalsPath()).load<Goal>(again), std::vector<Goal>{kept});
+        RecordFile::Report again;
+        QCOMPARE(RecordFile(goalsPath()).load<Goal>(again), std::vector<Goal>{kept});
         QVERIFY(again.clean());
     }
 };

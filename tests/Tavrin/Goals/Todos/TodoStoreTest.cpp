@@ -57,8 +57,8 @@ Todo sliceTodo(const QString& text, std::optional<QDateTime> due)
 // The file as the store reads it, each due on its day in the store's calendar.
 std::vector<Todo> todosOnDisk()
 {
-    RecordListFile::Report report;
-    std::vector<Todo> todos = RecordListFile(TodoStore::todosFilePath()).load<Todo>(report);
+    RecordFile::Report report;
+    std::vector<Todo> todos = RecordFile(TodoStore::todosFilePath()).load<Todo>(report);
     DueDays::settle(todos, sliceCalendar);
     return todos;
 }

@@ -1,6 +1,6 @@
 #include "Tavrin/Goals/Todos.h"
-#include "Tavrin/Goals/RecordListFile.h"
 #include "common/Locations.h"
+#include "common/RecordFile.h"
 #include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
@@ -190,7 +190,7 @@ private Q_SLOTS:
         full.mail = QStringLiteral("work:42");
         full.note = QStringLiteral("Ask Dana first");
         Todo bare = todoDue(QStringLiteral("Bare"), std::nullopt);
-        RecordListFile file(path);
+        RecordFile file(path);
         QVERIFY(file.save(std::vector<Todo>{full, bare}));
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("\"note\" : \"Ask Dana first\"")));
         QCOMPARE(text.count(QStringLiteral("\"note\"")), 1); // the bare one has none
 
-        RecordListFile::Report report;
+        RecordFile::Report report;
         const std::vector<Todo> read = file.load<Todo>(report);
         QVERIFY(report.clean());
         QCOMPARE(read.size(), size_t(2));
@@ -213,6 +213,44 @@ private Q_SLOTS:
         QCOMPARE(read[0], full);
         QCOMPARE(read[1].text, QStringLiteral("Bare"));
         QVERIFY(!read[1].due && !read[1].project && !read[1].note);
+    }
+
+    // The whole file, byte for byte: other programs read and write it too.
+    void theFileIsWrittenExactly()
+    {
+        Todo full;
+        full.id = QUuid(QStringLiteral("{6f1b1c2e-6a59-4d7e-9a11-0c1d2e3f4a5b}"));
+        full.text = QStringLiteral("Ship it");
+        full.due = QDateTime(QDate(2026, 1, 5), QTime(9, 30, 15), Qt::UTC);
+        full.note = QStringLiteral("Ask Dana first");
+        full.project = QStringLiteral("/w/app");
+        full.mail = QStringLiteral("work:42");
+        full.createdAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
+        full.doneAt = QDateTime(QDate(2026, 1, 6), QTime(10, 0), Qt::UTC);
+        full.remindedAt = QDateTime(QDate(2026, 1, 5), QTime(8, 0), Qt::UTC);
+        Todo bare;
+        bare.id = QUuid(QStringLiteral("{0a0b0c0d-1111-4222-8333-444455556666}"));
+        bare.text = QStringLiteral("Bare");
+        bare.createdAt = QDateTime(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC);
+        QCOMPARE(Todo::fileBytes(QJsonArray{full.toJson(), bare.toJson()}),
+                 QByteArray("[\n"
+                            "  {\n"
+                            "    \"createdAt\" : \"2026-01-01T08:00:00Z\",\n"
+                            "    \"doneAt\" : \"2026-01-06T10:00:00Z\",\n"
+                            "    \"due\" : \"2026-01-05T09:30:15Z\",\n"
+                            "    \"id\" : \"6F1B1C2E-6A59-4D7E-9A11-0C1D2E3F4A5B\",\n"
+                            "    \"mail\" : \"work:42\",\n"
+                            "    \"note\" : \"Ask Dana first\",\n"
+                            "    \"project\" : \"\\/w\\/app\",\n"
+                            "    \"remindedAt\" : \"2026-01-05T08:00:00Z\",\n"
+                            "    \"text\" : \"Ship it\"\n"
+                            "  },\n"
+                            "  {\n"
+                            "    \"createdAt\" : \"2026-01-02T00:00:00Z\",\n"
+                            "    \"id\" : \"0A0B0C0D-1111-4222-8333-444455556666\",\n"
+                            "    \"text\" : \"Bare\"\n"
+                            "  }\n"
+                            "]\n"));
     }
 
     void readingTakesNullAsAbsentAndEitherCaseOfIds()

@@ -60,6 +60,13 @@ private Q_SLOTS:
         QVERIFY(!book.amounts.contains(QStringLiteral("/p/a")));
     }
 
+    // The file's bytes, as earlier versions wrote them.
+    void writtenCompact()
+    {
+        const QByteArray stored = R"({"amounts":{"/p/a":{"Domain·a.com":1.5,"Fly.io·a":20},"/p/b":{"x":0.1}}})";
+        QCOMPARE(CostBook::fromBytes(stored)->fileBytes(), stored);
+    }
+
     void json_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -74,10 +81,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, decodes);
-        const std::optional<CostBook> book = CostBook::fromJson(bytes);
+        const std::optional<CostBook> book = CostBook::fromBytes(bytes);
         QCOMPARE(book.has_value(), decodes);
         if (book)
-            QCOMPARE(CostBook::fromJson(book->toJson()), book);
+            QCOMPARE(CostBook::fromBytes(book->fileBytes()), book);
     }
 };
 

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(rig.radar->costBook().amounts.isEmpty());
         QCOMPARE(readFile(path), QByteArray("{\"amounts\": [broken"));
         QVERIFY(rig.radar->setCost(4, QStringLiteral("/p/a"), QStringLiteral("Domain·a.com")));
-        QCOMPARE(CostBook::fromJson(readFile(path))->amount(QStringLiteral("/p/a"), QStringLiteral("Domain·a.com")),
+        QCOMPARE(CostBook::fromBytes(readFile(path))->amount(QStringLiteral("/p/a"), QStringLiteral("Domain·a.com")),
                  std::optional(4.0));
         const QStringList kept = QDir(QFileInfo(path).path()).entryList({QStringLiteral("costs.json.unreadable-*")});
         QCOMPARE(kept.size(), 1);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         RadarRig rig(path);
         QCOMPARE(rig.radar->costBook().amountsOf(QStringLiteral("/p/a")),
                  (CostRadar::Amounts{{QStringLiteral("Supabase·abc"), 7}}));
-        QCOMPARE(CostBook::fromJson(readFile(path)), rig.radar->costBook());
+        QCOMPARE(CostBook::fromBytes(readFile(path)), rig.radar->costBook());
     }
 
     void showCostsSelectsTheProject()

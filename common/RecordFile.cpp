@@ -1,13 +1,12 @@
-#include "Tavrin/Goals/RecordListFile.h"
+#include "common/RecordFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/GuardedWriteError.h"
 
 #include <QFileInfo>
 
 namespace tavrin {
 
-QString RecordListFile::Report::summary() const
+QString RecordFile::Report::summary() const
 {
     if (clean())
         return {};
@@ -21,11 +20,17 @@ QString RecordListFile::Report::summary() const
     return text;
 }
 
-RecordListFile::RecordListFile(QString path) : m_path(std::move(path))
+RecordFile::RecordFile(QString path, files::AsideStamp stamp, std::function<QDateTime()> clock)
+    : m_path(std::move(path)), m_stamp(stamp), m_clock(std::move(clock))
 {
 }
 
-bool RecordListFile::changedSince() const
+QDateTime RecordFile::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+bool RecordFile::changedSince() const
 {
     // A file gone is no change to take over: the list in memory writes it again.
     if (!QFileInfo::exists(m_path))
@@ -33,38 +38,45 @@ bool RecordListFile::changedSince() const
     return files::readAll(m_path) != m_known;
 }
 
-QJsonArray RecordListFile::readArray(Report& report)
+std::optional<QJsonValue> RecordFile::readDocument(Report& report)
 {
     m_guarded = false;
     m_known.reset();
     if (!QFileInfo::exists(m_path))
-        return {};
+        return std::nullopt;
     const auto bytes = files::readAll(m_path);
     m_known = bytes;
     if (!bytes) {
         report.unreadable = true;
         report.problems << QStringLiteral("cannot be read");
-        return {};
+        return std::nullopt;
     }
     if (bytes->trimmed().isEmpty())
-        return {};
+        return std::nullopt;
     try {
-        const QJsonValue document = json::parseValue(*bytes);
-        if (document.isArray())
-            return document.toArray();
-        report.problems << QStringLiteral("not a list");
+        return json::parseValue(*bytes);
     } catch (const json::DecodeError& error) {
+        report.unreadable = true;
         report.problems << QString::fromUtf8(error.what());
+        return std::nullopt;
     }
+}
+
+QJsonArray RecordFile::readArray(Report& report)
+{
+    const std::optional<QJsonValue> document = readDocument(report);
+    if (!document || document->isArray())
+        return document ? document->toArray() : QJsonArray();
     report.unreadable = true;
+    report.problems << QStringLiteral("not a list");
     return {};
 }
 
-void RecordListFile::keepAsideIfNeeded(Report& report)
+void RecordFile::keepAsideIfNeeded(Report& report)
 {
     if (report.clean())
         return;
-    const auto copy = files::copyAsideOnce(m_path, files::AsideStamp::unixSeconds);
+    const auto copy = files::copyAsideOnce(m_path, m_stamp, now());
     if (copy) {
         report.keptAs = *copy;
         return;
@@ -73,7 +85,7 @@ void RecordListFile::keepAsideIfNeeded(Report& report)
     m_guarded = true;
 }
 
-Result<void> RecordListFile::write(const QByteArray& data)
+Result<void> RecordFile::write(const QByteArray& data)
 {
     if (m_guarded && !QFileInfo::exists(m_path))
         m_guarded = false; // nothing left to protect
@@ -84,7 +96,7 @@ Result<void> RecordListFile::write(const QByteArray& data)
         return written;
     }
     try {
-        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, files::AsideStamp::unixSeconds);
+        const auto replaced = files::replaceUnreadable(m_path, data, std::nullopt, m_stamp, now());
         if (!replaced)
             return Result<void>::failure(replaced.error());
     } catch (const GuardedWriteError& error) {

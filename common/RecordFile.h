@@ -1,0 +1,133 @@
+#pragma once
+
+// A JSON file that holds stored records: one array of them (the goals, the to-dos), read
+// element by element so that an element that does not decode is skipped and reported instead
+// of costing the rest, or one whole record (the PARA book, the calibration, the cost book, the
+// resonances). Whenever anything of the file could not be read, the file is copied aside
+// before the next write replaces it, and no write replaces it while no copy could be kept.
+// Writes are atomic, so a reader in another program sees the old or the new file, never a
+// partial one.
+
+#include "common/AtomicFile.h"
+#include "common/Json.h"
+#include "common/Result.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavrin {
+
+class RecordFile final {
+public:
+    // What a load could not read, for the log and the status line.
+    struct Report {
+        qsizetype skipped = 0; // elements that did not decode
+        bool unreadable = false; // the file as a whole: unreadable bytes, not JSON, not its form
+        QStringList problems; // why, one line per element or for the file
+        QString keptAs; // the copy aside, when one was made
+        QString copyError; // why no copy could be made
+
+        bool clean() const { return !unreadable && skipped == 0; }
+        // "2 unreadable entries skipped, kept as …" and the like; empty when clean.
+        QString summary() const;
+    };
+
+    // `stamp` names the copies aside; `clock` gives the time they name (the current time
+    // when none is given).
+    explicit RecordFile(QString path, files::AsideStamp stamp = files::AsideStamp::unixSeconds,
+                        std::function<QDateTime()> clock = {});
+
+    const QString& path() const { return m_path; }
+    // True while the file on disk holds what the last load could not read and no copy of it
+    // exists: every write is refused then, until a copy can be made.
+    bool guarded() const { return m_guarded; }
+    // True when the file holds something else than what the last load read or the last save
+    // wrote: someone changed it by hand or another program wrote it. A file that is gone is
+    // no change (the next save writes it again).
+    bool changedSince() const;
+
+    // A list: absent or empty file gives no records and a clean report.
+    template <typename Record>
+    std::vector<Record> load(Report& report)
+    {
+        std::vector<Record> records;
+        const QJsonArray elements = readArray(report);
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            try {
+                records.push_back(Record::fromJson(elements.at(i)));
+            } catch (const json::DecodeError& error) {
+                ++report.skipped;
+                report.problems << QStringLiteral("entry %1: %2").arg(i + 1).arg(QString::fromUtf8(error.what()));
+            }
+        }
+        keepAsideIfNeeded(report);
+        return records;
+    }
+
+    template <typename Record>
+    Result<void> save(const std::vector<Record>& records)
+    {
+        QJsonArray array;
+        for (const Record& record : records)
+            array.append(record.toJson());
+        return write(Record::fileBytes(array));
+    }
+
+    // One record, the whole document, through `decode` (throwing json::DecodeError): absent
+    // when the file is missing, or unreadable or empty (the report says so).
+    template <typename Record>
+    std::optional<Record> loadRecord(Report& report, const std::function<Record(const QJsonValue&)>& decode)
+    {
+        std::optional<Record> record;
+        if (const std::optional<QJsonValue> document = readDocument(report)) {
+            try {
+                record = decode(*document);
+            } catch (const json::DecodeError& error) {
+                report.unreadable = true;
+                report.problems << QString::fromUtf8(error.what());
+            }
+        } else if (m_known && !report.unreadable) {
+            // An empty file holds no record: it was cut short.
+            report.unreadable = true;
+            report.problems << QStringLiteral("empty");
+        }
+        keepAsideIfNeeded(report);
+        return record;
+    }
+
+    // Replaces the file; while it is guarded, only once a copy of it is kept.
+    Result<void> write(const QByteArray& data);
+
+    // Replaces a file this object has not read as it is now (never, or another hand changed
+    // it since): it is read through `decode` first, so that one that is unreadable is copied
+    // aside (the report says so) before anything replaces it.
+    template <typename Record>
+    Result<void> saveRecord(const QByteArray& data, Report& report,
+                            const std::function<Record(const QJsonValue&)>& decode)
+    {
+        if (changedSince())
+            loadRecord<Record>(report, decode);
+        return write(data);
+    }
+
+private:
+    std::optional<QJsonValue> readDocument(Report& report);
+    QJsonArray readArray(Report& report);
+    void keepAsideIfNeeded(Report& report);
+    QDateTime now() const;
+
+    QString m_path;
+    files::AsideStamp m_stamp;
+    std::function<QDateTime()> m_clock;
+    bool m_guarded = false;
+    // The bytes last read or written; absent for a file that was not there.
+    std::optional<QByteArray> m_known;
+};
+
+} // namespace tavrin
