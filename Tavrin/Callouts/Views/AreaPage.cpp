@@ -35,10 +35,12 @@ RowListView* pageList(const QString& name)
     return list;
 }
 
-// A line of the page's lists: the text in the lists' quieter weight, with one action.
+// A line of the page's lists: the text in the lists' quieter weight, its note at the line's
+// end, with one action.
 ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
 {
-    ListRow row = ListRow::item(key, text, note, std::nullopt, QString());
+    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
+    row.trailing = note;
     row.titleWeight = QFont::Normal;
     row.markSpace = false;
     row.actions = RowAction::offered(QStringList{action});

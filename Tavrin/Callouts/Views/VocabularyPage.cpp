@@ -92,7 +92,9 @@ void VocabularyPage::refresh()
     std::vector<ListRow> rows;
     m_searchTexts.clear();
     for (const vocabPage::Row& entry : vocabPage::rows(folders, vocab, QString())) {
-        ListRow row = ListRow::item(rowKeyLead + entry.path, entry.name, entry.note, std::nullopt, QString());
+        // The note at the line's end, as the page's lines have it.
+        ListRow row = ListRow::item(rowKeyLead + entry.path, entry.name, QString(), std::nullopt, QString());
+        row.trailing = entry.note;
         row.titleWeight = QFont::Normal;
         row.markSpace = false;
         if (!building)

@@ -337,7 +337,7 @@ private Q_SLOTS:
         // The search narrows the list's filter; the rows stay in the list's model.
         page.queryField().setText(u"frontend"_qs);
         QCOMPARE(page.shownRows().rowCount(), 1);
-        QCOMPARE(page.shownRows().rowAt(0).subtitle, u"studio · frontend"_qs);
+        QCOMPARE(page.shownRows().rowAt(0).trailing, u"studio · frontend"_qs);
         QCOMPARE(page.list().rows().rowCount(), 3);
         page.queryField().setText(u"FRONT end"_qs);
         QCOMPARE(page.shownRows().rowCount(), 1);
