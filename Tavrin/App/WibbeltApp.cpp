@@ -128,14 +128,17 @@ void WibbeltApp::buildStore()
     m_store->attachOnce<FocusStore>();
     m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
     m_store->attachOnce<IdeaInboxStore>();
-    // The phone's project facts name each project's open goal.
-    m_store->attachOnce<CalloutStore>().setGoalLookup([goals = &m_store->slice<GoalStore>()](const QString& path) {
-        const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
-        return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
-    });
-    // The PARA projects list names each project's open goal too.
-    QObject::connect(&m_store->slice<GoalStore>(), &GoalStore::goalsChanged, &m_store->slice<CalloutStore>(),
-                     &CalloutStore::goalsChanged);
+    // The phone's project facts name each project's open goal, and so does the PARA projects
+    // list, which follows the goals.
+    GoalStore* goals = &m_store->slice<GoalStore>();
+    m_store->attachOnce<CalloutStore>().setGoalLookup(
+        [goals](const QString& path) {
+            const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
+            return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
+        },
+        [goals](QObject* context, std::function<void()> changed) {
+            QObject::connect(goals, &GoalStore::goalsChanged, context, std::move(changed));
+        });
     connectTheVault(*m_store);
     // The features attach their slices as they register, after those attached above.
     const MainRegistry& registry = mainRegistry(*m_store);

@@ -7,13 +7,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavrin::areaPage {
-
-namespace {
-
-constexpr qsizetype suggestionLimit = 8;
-
-} // namespace
 
 std::vector<Find> openCallouts(const std::vector<Find>& finds, const ParaBook::Area& area)
 {
@@ -29,17 +26,35 @@ QString meta(const ParaBook::Area& area, qsizetype open)
         + QStringLiteral(" · ") + text::counted(open, QStringLiteral("open callout"), QStringLiteral("open callouts"));
 }
 
+std::vector<FolderCache> addable(const std::vector<FolderCache>& folders, const ParaBook::Area& area)
+{
+    std::vector<FolderCache> kept;
+    std::copy_if(folders.begin(), folders.end(), std::back_inserter(kept),
+                 [&area](const FolderCache& folder) { return !area.projectPaths.contains(folder.path); });
+    return kept;
+}
+
+QString searchKey(const QString& query)
+{
+    return ZurufRouter::squash(query);
+}
+
+bool offers(const QString& name, const QString& key)
+{
+    return ZurufRouter::squash(name).contains(key);
+}
+
 std::vector<FolderCache> projectSuggestions(const std::vector<FolderCache>& folders, const ParaBook::Area& area,
                                             const QString& query)
 {
     std::vector<FolderCache> offered;
     if (query.isEmpty())
         return offered;
-    const QString key = ZurufRouter::squash(query);
-    for (const FolderCache& folder : folders) {
+    const QString key = searchKey(query);
+    for (const FolderCache& folder : addable(folders, area)) {
         if (qsizetype(offered.size()) == suggestionLimit)
             break;
-        if (ZurufRouter::squash(folder.displayName).contains(key) && !area.projectPaths.contains(folder.path))
+        if (offers(folder.displayName, key))
             offered.push_back(folder);
     }
     return offered;

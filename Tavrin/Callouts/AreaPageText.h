@@ -16,6 +16,15 @@ namespace tavrin::areaPage {
 std::vector<Find> openCallouts(const std::vector<Find>& finds, const ParaBook::Area& area);
 // "3 projects · 0 open callouts", "1 project · 1 open callout".
 QString meta(const ParaBook::Area& area, qsizetype open);
+// At most this many projects are offered for a search.
+inline constexpr int suggestionLimit = 8;
+// The known projects the area does not hold yet, in the projects' order: what the search picks from.
+std::vector<FolderCache> addable(const std::vector<FolderCache>& folders, const ParaBook::Area& area);
+// The query as the search compares it: squashed to letters and digits.
+QString searchKey(const QString& query);
+// Whether a project of that name is offered for the key of a query that is not empty: its
+// squashed name contains the key.
+bool offers(const QString& name, const QString& key);
 // The known projects whose name contains the query, both squashed to letters and digits, that
 // the area does not hold yet: at most 8, in the projects' order; none for an empty query.
 std::vector<FolderCache> projectSuggestions(const std::vector<FolderCache>& folders, const ParaBook::Area& area,

@@ -183,7 +183,20 @@ public:
     // Reads the READMEs of these projects that are due for a look, on the I/O pool; ends once
     // what was found is kept.
     QCoro::Task<> readReadmes(QStringList projectPaths);
-    void setGoalLookup(ProjectFacts::GoalLookup lookup) { m_goalOf = std::move(lookup); }
+    // Calls `changed` for `context` whenever the goals behind the lookup change.
+    using GoalFollower = std::function<void(QObject* context, std::function<void()> changed)>;
+    // The lookup, and how a view follows the goals it reads: a view connects to the goals' own
+    // signal, which this slice does not pass on.
+    void setGoalLookup(ProjectFacts::GoalLookup lookup, GoalFollower follow = {})
+    {
+        m_goalOf = std::move(lookup);
+        m_followGoals = std::move(follow);
+    }
+    void followGoals(QObject* context, std::function<void()> changed) const
+    {
+        if (m_followGoals)
+            m_followGoals(context, std::move(changed));
+    }
     // The project's open goal through the installed lookup; none without one.
     std::optional<ProjectFacts::OpenGoal> openGoal(const QString& projectPath) const
     {
@@ -199,8 +212,6 @@ Q_SIGNALS:
     void areaWorkChanged();
     // README excerpts for the project facts arrived.
     void readmesRead();
-    // The goals behind the goal lookup changed (the application passes it on).
-    void goalsChanged();
 
 private:
     void addStartupSteps();
@@ -234,6 +245,7 @@ private:
     qint64 m_bookGeneration = 0;
     ReadmeExcerpts m_readmes;
     ProjectFacts::GoalLookup m_goalOf;
+    GoalFollower m_followGoals;
     std::unique_ptr<VocabularyBuilder> m_vocabulary;
     std::unique_ptr<AreaSuggester> m_areaSuggester;
     WatchVoiceMemos m_voiceMemos;

@@ -17,18 +17,13 @@ constexpr qsizetype batchSize = 25;
 std::vector<Row> rows(const std::vector<FolderCache>& folders, const QMap<QString, ParaBook::Vocab>& vocab,
                       const QString& query)
 {
-    const QString key = ZurufRouter::squash(query);
+    const QString key = searchKey(query);
     std::vector<Row> kept;
     for (const FolderCache& folder : folders) {
         const auto entry = vocab.constFind(folder.path);
         const ParaBook::Vocab* words = entry == vocab.cend() ? nullptr : &entry.value();
-        if (!key.isEmpty()) {
-            QStringList haystack{folder.displayName};
-            if (words)
-                haystack << words->aliases << words->tags;
-            if (!ZurufRouter::squash(haystack.join(u' ')).contains(key))
-                continue;
-        }
+        if (!key.isEmpty() && !matches(searchText(folder.displayName, words), key))
+            continue;
         kept.push_back({folder.path, folder.displayName, note(words)});
     }
     QCollator collator;
@@ -36,6 +31,24 @@ std::vector<Row> rows(const std::vector<FolderCache>& folders, const QMap<QStrin
     std::stable_sort(kept.begin(), kept.end(),
                      [&collator](const Row& a, const Row& b) { return collator.compare(a.name, b.name) < 0; });
     return kept;
+}
+
+QString searchText(const QString& name, const ParaBook::Vocab* entry)
+{
+    QStringList haystack{name};
+    if (entry)
+        haystack << entry->aliases << entry->tags;
+    return ZurufRouter::squash(haystack.join(u' '));
+}
+
+QString searchKey(const QString& query)
+{
+    return ZurufRouter::squash(query);
+}
+
+bool matches(const QString& searchText, const QString& key)
+{
+    return searchText.contains(key);
 }
 
 QString note(const ParaBook::Vocab* entry)

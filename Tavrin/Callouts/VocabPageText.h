@@ -24,6 +24,12 @@ struct Row {
 // projects' order.
 std::vector<Row> rows(const std::vector<FolderCache>& folders, const QMap<QString, ParaBook::Vocab>& vocab,
                       const QString& query);
+// What the search looks through for a project: its name, aliases and tags, squashed together.
+QString searchText(const QString& name, const ParaBook::Vocab* entry);
+// The query as the search compares it: squashed.
+QString searchKey(const QString& query);
+// Whether a project's search text holds the key; an empty key keeps every project.
+bool matches(const QString& searchText, const QString& key);
 // "a, b · t1, t2"; "—" for no aliases; "none yet" without an entry.
 QString note(const ParaBook::Vocab* entry);
 // One AI call per batch of 25 projects.

@@ -3,8 +3,10 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
+#include "Tavrin/DesignKit/RowFilterModel.h"
 #include "Tavrin/DesignKit/Typography.h"
 
+#include <QAbstractProxyModel>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -77,13 +79,45 @@ RowListView::RowListView(QWidget* parent)
     setMouseTracking(true);
     connect(m_delegate, &RowDelegate::quickChosen, this, &RowListView::quickChosen);
     connect(m_delegate, &RowDelegate::actionChosen, this, &RowListView::actionChosen);
-    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &RowListView::relayout);
-    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &RowListView::relayout);
-    connect(m_rows, &QAbstractItemModel::rowsMoved, this, &RowListView::relayout);
-    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &RowListView::relayout);
+    follow(m_rows);
 }
 
 RowListView::~RowListView() = default;
+
+void RowListView::follow(QAbstractItemModel* model)
+{
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RowListView::relayout);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &RowListView::relayout);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &RowListView::relayout);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &RowListView::relayout);
+}
+
+void RowListView::showThrough(RowFilterModel* filter)
+{
+    Q_ASSERT(filter->sourceModel() == m_rows);
+    filter->setParent(this);
+    QItemSelectionModel* before = selectionModel();
+    disconnect(m_rows, nullptr, this, nullptr);
+    setModel(filter);
+    delete before; // the view made it for the model it showed
+    follow(filter);
+    relayout();
+}
+
+void RowListView::fitRows()
+{
+    m_fitsRows = true;
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    relayout();
+}
+
+QModelIndex RowListView::shownIndex(const QModelIndex& row) const
+{
+    if (const auto* filter = qobject_cast<const QAbstractProxyModel*>(model()))
+        return filter->mapFromSource(row);
+    return row;
+}
 
 void RowListView::showSelection(const std::optional<QString>& route)
 {
@@ -95,7 +129,7 @@ void RowListView::showSelection(const std::optional<QString>& route)
 // hidden row into sight.
 void RowListView::applySelection()
 {
-    const QModelIndex index = m_route ? m_rows->indexOfRoute(*m_route) : QModelIndex();
+    const QModelIndex index = m_route ? shownIndex(m_rows->indexOfRoute(*m_route)) : QModelIndex();
     if (selectedRoute() == (index.isValid() ? m_route : std::nullopt))
         return;
     const QScopedValueRollback showing(m_showingSelection, true);
@@ -130,7 +164,7 @@ QRect RowListView::actionButtonRect(const QString& key, const QString& action) c
 
 std::optional<RowLayout::Button> RowListView::buttonWhere(const QString& key, const ButtonTest& matches) const
 {
-    const QModelIndex index = m_rows->indexOfKey(key);
+    const QModelIndex index = shownIndex(m_rows->indexOfKey(key));
     if (!index.isValid())
         return std::nullopt;
     const ListRow row = index.data(RowListModel::RowRole).value<ListRow>();
@@ -266,7 +300,7 @@ void RowListView::chooseFromMenu(const ListRow& shown, const RowLayout::Button& 
             return isQuick(candidate, button.choice.verdict) && candidate.choice.mergeInto == button.choice.mergeInto;
         });
     if (now)
-        m_delegate->choose(m_rows->indexOfKey(key), *now);
+        m_delegate->choose(shownIndex(m_rows->indexOfKey(key)), *now);
 }
 
 void RowListView::leaveEvent(QEvent* event)
@@ -307,7 +341,7 @@ void RowListView::selectionChanged(const QItemSelection& selected, const QItemSe
 void RowListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
 {
     const QScopedValueRollback showing(m_showingSelection, true);
-    const QModelIndex chosen = m_route ? m_rows->indexOfRoute(*m_route) : QModelIndex();
+    const QModelIndex chosen = m_route ? shownIndex(m_rows->indexOfRoute(*m_route)) : QModelIndex();
     QListView::rowsAboutToBeRemoved(parent, start, end);
     if (chosen.isValid() && chosen.row() >= start && chosen.row() <= end)
         selectionModel()->clearSelection(); // nothing here is the chosen route any more
@@ -343,11 +377,15 @@ void RowListView::doItemsLayout()
 {
     const bool whole = std::exchange(m_layoutWhole, false);
     const std::optional<int> from = std::exchange(m_heightsFrom, std::nullopt);
-    if (whole || !from || *from >= m_rows->rowCount() || viewport()->testAttribute(Qt::WA_UpdatesDisabled)) {
+    if (whole || !from || *from >= model()->rowCount() || viewport()->testAttribute(Qt::WA_UpdatesDisabled))
         QListView::doItemsLayout();
-        return;
+    else
+        layoutBelow(*from);
+    if (m_fitsRows) {
+        const int height = contentsSize().height() + 2 * frameWidth() + viewportMargins().top();
+        if (height != this->height())
+            setFixedHeight(height);
     }
-    layoutBelow(*from);
 }
 
 // QListView draws the whole list again after any layout: the drawing is held back while it lays
@@ -355,7 +393,7 @@ void RowListView::doItemsLayout()
 // width when the scroll bar comes or goes) draws it all.
 void RowListView::layoutBelow(int first)
 {
-    const QModelIndex index = m_rows->index(first);
+    const QModelIndex index = model()->index(first, 0);
     const int top = visualRect(index).top();
     const int scrolled = verticalScrollBar()->value();
     const QSize size = viewport()->size();
@@ -373,14 +411,14 @@ void RowListView::layoutBelow(int first)
 bool RowListView::heightsKept(int first, int last) const
 {
     constexpr int measuredAtMost = 16;
-    if (last - first >= measuredAtMost || last + 1 >= m_rows->rowCount() || uniformItemSizes())
+    if (last - first >= measuredAtMost || last + 1 >= model()->rowCount() || uniformItemSizes())
         return false;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
-        const QModelIndex index = m_rows->index(row);
+        const QModelIndex index = model()->index(row, 0);
         const QRect laid = visualRect(index);
-        const QRect next = visualRect(m_rows->index(row + 1));
+        const QRect next = visualRect(model()->index(row + 1, 0));
         if (!laid.isValid() || !next.isValid()
             || next.top() - laid.top() - spacing() != m_delegate->sizeHint(option, index).height())
             return false;

@@ -34,6 +34,7 @@
 namespace tavrin {
 
 class RowDelegate;
+class RowFilterModel;
 
 class RowListView : public QListView {
     Q_OBJECT
@@ -62,6 +63,12 @@ public:
     void setHeader(QWidget* header);
     // Lays the header out again, after it was shown, hidden or changed.
     void placeHeader();
+    // Shows the rows through `filter`, whose source is rows(): a search field narrows the list
+    // without building it again. The list takes the filter over.
+    void showThrough(RowFilterModel* filter);
+    // As tall as its rows and without a scroll bar of its own: a list that is one part of a page
+    // that scrolls as a whole.
+    void fitRows();
     void doItemsLayout() override;
 
 Q_SIGNALS:
@@ -87,6 +94,10 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
+    // Lays the rows out again whenever `model` adds, removes or moves some.
+    void follow(QAbstractItemModel* model);
+    // The index shown for an index of rows().
+    QModelIndex shownIndex(const QModelIndex& row) const;
     void relayout();
     void layOutLater();
     // Lays the rows out again when only rows from `first` on changed height: the rows above it
@@ -118,6 +129,7 @@ private:
     // absent once anything else asks for a layout (rows came, went or moved, fonts, size).
     std::optional<int> m_heightsFrom;
     bool m_layoutWhole = true;
+    bool m_fitsRows = false;
 };
 
 } // namespace tavrin

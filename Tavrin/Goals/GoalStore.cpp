@@ -167,14 +167,6 @@ void GoalStore::importProjectGoalsOnce()
     persistGoals();
 }
 
-void GoalStore::setCalendarTodos(std::vector<CalendarTodo> todos)
-{
-    if (todos == m_calendarTodos)
-        return;
-    m_calendarTodos = std::move(todos);
-    Q_EMIT todosChanged();
-}
-
 void GoalStore::setGoalSheet(std::optional<GoalSheetRequest> request)
 {
     if (request == m_goalSheet)

@@ -7,7 +7,6 @@
 // since; the goals kept in project records are imported once after a full refresh.
 // GUI thread only; the file is small and written in place, atomically.
 
-#include "Tavrin/Goals/CalendarTodo.h"
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
 #include "Tavrin/Goals/LocalCalendar.h"
@@ -75,10 +74,6 @@ public:
     // When there are no goals and no goals file: the goals kept in the project records.
     void importProjectGoalsOnce();
 
-    // The open to-dos the goals calendar shows, in their open order: the to-dos' side of the
-    // store hands them in whenever they change.
-    const std::vector<CalendarTodo>& calendarTodos() const { return m_calendarTodos; }
-    void setCalendarTodos(std::vector<CalendarTodo> todos);
     // Asks the to-do sheet for a new to-do due then (none: no due day).
     void requestNewTodo(const std::optional<QDateTime>& due) { Q_EMIT newTodoRequested(due); }
 
@@ -91,8 +86,6 @@ Q_SIGNALS:
     void goalsChanged();
     // goalSheet() changed.
     void goalSheetChanged();
-    // calendarTodos() changed.
-    void todosChanged();
     // A view asked for a new to-do; the to-do sheet opens on it.
     void newTodoRequested(const std::optional<QDateTime>& due);
 
@@ -109,7 +102,6 @@ private:
     StoredRecordList m_file;
     std::vector<Goal> m_goals;
     std::optional<GoalSheetRequest> m_goalSheet;
-    std::vector<CalendarTodo> m_calendarTodos;
     Clock m_clock;
     LocalCalendar m_calendar = LocalCalendar::current();
     bool m_systemCalendar = true;

@@ -19,6 +19,14 @@ QString of(const std::vector<FolderCache>& folders, const QString& path)
     return row ? row->displayName : QFileInfo(QDir::cleanPath(path)).fileName();
 }
 
+Line line(const std::vector<FolderCache>& folders, const QString& path)
+{
+    const QString lead = QStringLiteral("Project: ");
+    if (const FolderCache* row = watched(folders, path))
+        return {lead + row->displayName, row->id};
+    return {lead + of(folders, path) + QStringLiteral(" (no longer in a watched folder)"), std::nullopt};
+}
+
 std::vector<FolderCache> matching(const std::vector<FolderCache>& folders, const QString& search)
 {
     const QString wanted = search.toLower();

@@ -5,7 +5,9 @@
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QString>
+#include <QUuid>
 
+#include <optional>
 #include <vector>
 
 namespace tavrin::ProjectNames {
@@ -15,6 +17,17 @@ const FolderCache* watched(const std::vector<FolderCache>& folders, const QStrin
 
 // The cached project's name for that exact path, else the path's last component.
 QString of(const std::vector<FolderCache>& folders, const QString& path);
+
+// A detail page's line for a project folder: "Project: " and the watched project's name, with
+// that project to open; for a folder no longer watched its last component and " (no longer in a
+// watched folder)", with nothing to open.
+struct Line {
+    QString text;
+    std::optional<QUuid> opens;
+
+    bool operator==(const Line&) const = default;
+};
+Line line(const std::vector<FolderCache>& folders, const QString& path);
 
 inline constexpr qsizetype pickLimit = 40;
 

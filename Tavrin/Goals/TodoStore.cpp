@@ -122,9 +122,12 @@ void TodoStore::loadTodos()
 
 void TodoStore::changed()
 {
-    if (GoalStore* goals = m_store.findSlice<GoalStore>())
-        goals->setCalendarTodos(calendarTodosOf(m_todos));
     Q_EMIT todosChanged();
+}
+
+std::vector<CalendarTodo> TodoStore::calendarTodos() const
+{
+    return calendarTodosOf(m_todos);
 }
 
 bool TodoStore::persistTodos()

@@ -7,6 +7,7 @@
 // all again. The file is read at start-up, again whenever it changes on disk, and before a
 // change writes it when it changed since. GUI thread only.
 
+#include "Tavrin/Goals/CalendarTodo.h"
 #include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/StoredRecordList.h"
 #include "Tavrin/Goals/Todo.h"
@@ -58,6 +59,8 @@ public:
 
     // In the file's order; a new to-do is appended, a saved one keeps its place.
     const std::vector<Todo>& todos() const { return m_todos; }
+    // The open to-dos the goals calendar shows, in their open order.
+    std::vector<CalendarTodo> calendarTodos() const;
     std::optional<Todo> todo(const QUuid& id) const;
     // The name shown for a to-do's project: the cached project's name, else the folder's name.
     std::optional<QString> projectName(const std::optional<QString>& path) const;

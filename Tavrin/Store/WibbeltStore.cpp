@@ -41,6 +41,9 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
       m_dailyCheck(std::make_unique<DailyCheck>()),
       m_search(std::make_unique<SearchStore>(*this))
 {
+    m_projectsRelease.setSingleShot(true);
+    m_projectsRelease.setInterval(projectsIntervalWhileScanning);
+    connect(&m_projectsRelease, &QTimer::timeout, this, &WibbeltStore::releaseHeldProjects);
     registerStartupSteps();
     addFullRefreshHook([this] { m_ledgerRestore->restoreFromLedger(); });
     addFullRefreshHook([this] { m_search->rebuildSearchDocs(); });
@@ -127,6 +130,9 @@ WibbeltStore::Batch::~Batch()
 
 void WibbeltStore::afterWrite(const void* field, bool differs)
 {
+    if (differs && (field == &m_state.cachedFolders || field == &m_state.discoveredProjects))
+        m_pendingRows.add(m_replacing ? ProjectRows::of(m_replacing->first, m_replacing->second)
+                                      : ProjectRows::every());
     if (field == &m_state.config || field == &m_state.cachedFolders)
         steeringInputChanged();
     if (differs)
@@ -136,9 +142,45 @@ void WibbeltStore::afterWrite(const void* field, bool differs)
 void WibbeltStore::touched(StoreAspects aspects)
 {
     m_pending |= aspects;
-    if (m_batches > 0 || !m_pending)
+    if (m_batches == 0)
+        emitPending();
+}
+
+void WibbeltStore::emitPending()
+{
+    if (m_pending.testFlag(StoreAspect::Projects) && m_state.isScanning) {
+        // One row after another: the views hear of them together, at a bounded rate.
+        m_pending.setFlag(StoreAspect::Projects, false);
+        m_projectsHeld = true;
+        if (!m_projectsRelease.isActive())
+            m_projectsRelease.start();
+    } else if (m_projectsHeld && !m_state.isScanning) {
+        m_pending |= StoreAspect::Projects; // the scan ended: what it held goes with its end
+    }
+    if (!m_pending)
         return;
-    Q_EMIT changed(std::exchange(m_pending, {}));
+    const StoreAspects aspects = std::exchange(m_pending, {});
+    if (aspects.testFlag(StoreAspect::Projects)) {
+        m_projectsHeld = false;
+        m_projectsRelease.stop();
+        Q_EMIT projectsChanged(std::exchange(m_pendingRows, {}));
+    }
+    Q_EMIT changed(aspects);
+}
+
+void WibbeltStore::releaseHeldProjects()
+{
+    if (!m_projectsHeld)
+        return;
+    if (m_batches > 0) {
+        m_projectsRelease.start(); // a batch is open: its end would hold them again
+        return;
+    }
+    m_projectsHeld = false;
+    m_pending |= StoreAspect::Projects;
+    const StoreAspects aspects = std::exchange(m_pending, {});
+    Q_EMIT projectsChanged(std::exchange(m_pendingRows, {}));
+    Q_EMIT changed(aspects);
 }
 
 StoreAspects WibbeltStore::aspectOf(const void* field) const
@@ -185,9 +227,9 @@ void WibbeltStore::steeringInputChanged()
     ++m_steeringGeneration;
     // A short log is enough: a cache further behind builds anew anyway.
     constexpr size_t kept = 256;
-    const std::optional<QUuid> replacing = std::exchange(m_replacing, std::nullopt);
+    const auto replacing = std::exchange(m_replacing, std::nullopt);
     if (replacing && m_replacedRows.size() < kept) {
-        m_replacedRows.emplace_back(m_steeringGeneration, *replacing);
+        m_replacedRows.emplace_back(m_steeringGeneration, replacing->first);
     } else {
         m_replacedRows.clear();
         m_wholeChangeAt = m_steeringGeneration;
@@ -424,10 +466,11 @@ QCoro::Task<FolderCache> WibbeltStore::readRow(DiscoveredProject project)
 void WibbeltStore::replaceRow(FolderCache row)
 {
     const QUuid id = row.id;
+    QString path = row.path;
     std::vector<FolderCache> cache = std::move(m_state.cachedFolders);
     orderings::insertOrReplace(cache, std::move(row));
     m_rowWrittenAt.insert(id, ++m_cacheClock);
-    m_replacing = id;
+    m_replacing = std::pair(id, std::move(path));
     setCachedFolders(std::move(cache));
     foldersChanged();
     for (const Hook& hook : m_projectRefreshHooks)

@@ -14,6 +14,7 @@
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
+#include "Tavrin/Store/ProjectRows.h"
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
 #include "Tavrin/Store/StoreState.h"
@@ -21,7 +22,10 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 #include <QUuid>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -213,9 +217,15 @@ public:
     // What answering a notice opens; kept for notices installed later.
     void setNoticeOpeners(NoticeOpeners openers);
 
+    // While a scan runs, project rows change one by one: their changes are gathered and told at
+    // most once per this interval, and what is left with the end of the scan.
+    static constexpr std::chrono::milliseconds projectsIntervalWhileScanning{250};
+
 Q_SIGNALS:
     // Once per finished write that changed a value, naming the areas it touched.
     void changed(tavrin::StoreAspects aspects);
+    // Just before a changed() naming StoreAspect::Projects: which project rows it touched.
+    void projectsChanged(const tavrin::ProjectRows& rows);
 
 private:
     void registerStartupSteps();
@@ -231,12 +241,20 @@ private:
     StoreAspects aspectOf(const void* field) const;
     // Notes the areas a finished write touched and emits them unless a batch is open.
     void touched(StoreAspects aspects);
+    // Emits what is pending; a project change during a scan waits for its interval or the end.
+    void emitPending();
+    void releaseHeldProjects();
     void steeringInputChanged();
 
     StoreState m_state;
     // The areas written since the last changed(), and how many batches are open.
     StoreAspects m_pending;
     int m_batches = 0;
+    // The project rows written since the last projectsChanged(); whether a project change waits
+    // for the scan's next interval, and that interval.
+    ProjectRows m_pendingRows;
+    bool m_projectsHeld = false;
+    QTimer m_projectsRelease;
     DecisionLedgerStore& m_ledger;
     std::shared_ptr<ProjectScanner> m_scanner;
     std::shared_ptr<AIProvider> m_aiProvider;
@@ -248,8 +266,8 @@ private:
     bool m_configPending = false;
     qint64 m_steeringGeneration = 0;
     std::vector<Hook> m_steeringHooks;
-    // The row replaceRow() is putting in while it writes the cache.
-    std::optional<QUuid> m_replacing;
+    // The row replaceRow() is putting in while it writes the cache: its id and folder.
+    std::optional<std::pair<QUuid, QString>> m_replacing;
     // Which row each steering generation since m_wholeChangeAt replaced, oldest first.
     std::vector<std::pair<qint64, QUuid>> m_replacedRows;
     qint64 m_wholeChangeAt = 0;

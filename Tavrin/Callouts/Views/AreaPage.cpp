@@ -10,8 +10,9 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
-#include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/Prose.h"
+#include "Tavrin/DesignKit/RowFilterModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -20,21 +21,56 @@
 
 namespace tavrin {
 
+namespace {
+
+const QString projectLead = QStringLiteral("project:");
+const QString calloutLead = QStringLiteral("callout:");
+
+// A list that is one part of the page, as tall as its rows.
+RowListView* pageList(const QString& name)
+{
+    auto* list = new RowListView;
+    list->setObjectName(name);
+    list->fitRows();
+    return list;
+}
+
+// A line of the page's lists: the text in the lists' quieter weight, its note at the line's
+// end, with one action.
+ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
+{
+    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
+    row.trailing = note;
+    row.titleWeight = QFont::Normal;
+    row.markSpace = false;
+    row.actions = RowAction::offered(QStringList{action});
+    return row;
+}
+
+} // namespace
+
 AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
     : QWidget(parent),
-      m_callouts(callouts),
+      m_slice(callouts),
       m_id(id),
       m_query(new QLineEdit(this)),
       m_rename(new QLineEdit(this)),
       m_renameButton(new LinkButton(QStringLiteral("Rename"), 13, this)),
       m_bar(new QWidget(this)),
+      m_noProjects(prose(QStringLiteral("None yet — search and add below."))),
+      m_projects(pageList(QStringLiteral("areaProjects"))),
+      m_offers(pageList(QStringLiteral("areaOffers"))),
+      m_offerFilter(new RowFilterModel(m_offers->rows())),
+      m_callouts(pageList(QStringLiteral("areaCallouts"))),
+      m_calloutsBlock(nullptr),
       m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("areaPage"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_query->setPlaceholderText(QStringLiteral("Add project …"));
     m_query->setObjectName(QStringLiteral("areaProjectSearch"));
-    connect(m_query, &QLineEdit::textChanged, this, &AreaPage::rebuild);
+    m_offers->showThrough(m_offerFilter);
+    connect(m_query, &QLineEdit::textChanged, this, &AreaPage::applyQuery);
 
     auto* bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(0, 0, 0, 0);
@@ -52,33 +88,64 @@ AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
             [this](const QString& text) { m_renameButton->setEnabled(!text.isEmpty()); });
     connect(m_renameButton, &QPushButton::clicked, this, &AreaPage::rename);
     connect(remove, &QPushButton::clicked, this, &AreaPage::askToDelete);
+    connect(m_projects, &RowListView::actionChosen, this, &AreaPage::projectAction);
+    connect(m_offers, &RowListView::actionChosen, this, &AreaPage::offerChosen);
+    connect(m_callouts, &RowListView::actionChosen, this, &AreaPage::calloutAction);
 
-    connect(&callouts, &CalloutStore::paraChanged, this, &AreaPage::rebuild);
-    connect(&callouts, &CalloutStore::calloutsChanged, this, &AreaPage::rebuild);
-    rebuild();
+    auto* content = new QWidget;
+    QVBoxLayout* layout = pageBlocks::column(content, 22);
+    layout->addWidget(projectsBlock());
+    layout->addWidget(calloutsBlock());
+    layout->addWidget(m_bar);
+    m_page = new DetailPage(QStringLiteral("Area"), QString(), QString(), content);
+    m_layout->addWidget(m_page);
+
+    connect(&callouts, &CalloutStore::paraChanged, this, &AreaPage::refresh);
+    connect(&callouts, &CalloutStore::calloutsChanged, this, &AreaPage::refresh);
+    refresh();
+}
+
+QWidget* AreaPage::projectsBlock()
+{
+    auto* block = new QWidget;
+    QVBoxLayout* layout = pageBlocks::column(block, 0);
+    layout->addWidget(new PageHeading(QStringLiteral("Projects")));
+    layout->addSpacing(4);
+    layout->addWidget(m_noProjects);
+    layout->addWidget(m_projects);
+    layout->addSpacing(8);
+    layout->addWidget(m_query);
+    layout->addWidget(m_offers);
+    return block;
+}
+
+QWidget* AreaPage::calloutsBlock()
+{
+    m_calloutsBlock = new QWidget;
+    QVBoxLayout* layout = pageBlocks::column(m_calloutsBlock, 0);
+    layout->addWidget(new PageHeading(QStringLiteral("Open Callouts")));
+    layout->addSpacing(4);
+    layout->addWidget(m_callouts);
+    return m_calloutsBlock;
 }
 
 QStringList AreaPage::offered() const
 {
-    QStringList names;
-    for (const QPushButton* button : findChildren<QPushButton*>(QStringLiteral("offeredProject")))
-        if (button->isVisibleTo(this))
-            names << button->text();
-    return names;
+    return m_offerFilter->titles();
 }
 
 void AreaPage::rename()
 {
-    m_callouts.renameArea(m_id, m_rename->text());
+    m_slice.renameArea(m_id, m_rename->text());
     m_rename->clear();
 }
 
 void AreaPage::askToDelete()
 {
-    const ParaBook::Area* area = m_callouts.para().areaWithId(m_id);
+    const ParaBook::Area* area = m_slice.para().areaWithId(m_id);
     if (!area)
         return;
-    CalloutStore& callouts = m_callouts;
+    CalloutStore& callouts = m_slice;
     ConfirmSheet::ask(
         *this,
         {QStringLiteral("Delete area “%1”?").arg(area->name),
@@ -91,80 +158,82 @@ void AreaPage::askToDelete()
         });
 }
 
-QWidget* AreaPage::projectsBlock(const ParaBook::Area& area)
+void AreaPage::refresh()
 {
-    auto* block = new QWidget;
-    QVBoxLayout* layout = pageBlocks::column(block, 0);
-    layout->addWidget(new PageHeading(QStringLiteral("Projects")));
-    layout->addSpacing(4);
-    if (area.projectPaths.isEmpty())
-        layout->addWidget(prose(QStringLiteral("None yet — search and add below.")));
-    const std::vector<FolderCache>& folders = m_callouts.store().state().cachedFolders;
-    for (const QString& path : area.projectPaths)
-        layout->addWidget(new PageLine({.text = *CalloutNames::projectName(path, folders),
-                                        .action = QStringLiteral("Remove"),
-                                        .perform = [this, path] { m_callouts.setProject(path, m_id, false); }}));
-    layout->addSpacing(8);
-    layout->addWidget(m_query);
-    for (const FolderCache& folder : areaPage::projectSuggestions(folders, area, m_query->text())) {
-        auto* offer = new LinkButton(folder.displayName, 13);
-        offer->setObjectName(QStringLiteral("offeredProject"));
-        connect(offer, &QPushButton::clicked, this, [this, path = folder.path] {
-            m_callouts.setProject(path, m_id, true);
-            m_query->clear();
-        });
-        layout->addWidget(offer, 0, Qt::AlignLeft);
+    if (m_gone)
+        return;
+    const ParaBook::Area* area = m_slice.para().areaWithId(m_id);
+    if (!area) {
+        showGone();
+        return;
     }
-    return block;
-}
+    const std::vector<FolderCache>& folders = m_slice.store().state().cachedFolders;
+    const std::vector<Find> open = areaPage::openCallouts(m_slice.finds(), *area);
+    auto* page = static_cast<DetailPage*>(m_page.data());
+    page->setTitle(area->name);
+    page->setMeta(areaPage::meta(*area, qsizetype(open.size())));
 
-QWidget* AreaPage::calloutsBlock(const std::vector<Find>& open)
-{
-    if (open.empty())
-        return nullptr;
-    auto* block = new QWidget;
-    QVBoxLayout* layout = pageBlocks::column(block, 0);
-    layout->addWidget(new PageHeading(QStringLiteral("Open Callouts")));
-    layout->addSpacing(4);
-    WibbeltStore& store = m_callouts.store();
+    std::vector<ListRow> projects;
+    for (const QString& path : area->projectPaths)
+        projects.push_back(pageRow(projectLead + path, *CalloutNames::projectName(path, folders), QString(),
+                                   QStringLiteral("Remove")));
+    m_noProjects->setHidden(!projects.empty());
+    m_projects->rows().setRows(std::move(projects));
+
+    std::vector<ListRow> offers;
+    for (const FolderCache& folder : areaPage::addable(folders, *area))
+        offers.push_back(ListRow::link(projectLead + folder.path, folder.displayName));
+    m_offers->rows().setRows(std::move(offers));
+    applyQuery();
+
+    std::vector<ListRow> callouts;
     for (const Find& find : open)
-        layout->addWidget(new PageLine(
-            {.text = find.title.value_or(find.rawValue),
-             .note = areaPage::calloutNote(find, store.state().cachedFolders),
-             .action = QStringLiteral("Open"),
-             .perform = [&store, id = find.id] { store.setMainSelection(paraListRows::calloutRoute(id)); }}));
-    return block;
+        callouts.push_back(pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
+                                   find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
+                                   QStringLiteral("Open")));
+    m_calloutsBlock->setHidden(callouts.empty());
+    m_callouts->rows().setRows(std::move(callouts));
 }
 
-void AreaPage::rebuild()
+void AreaPage::applyQuery()
 {
-    // The fields move into the new page; moving takes the focus, which is given back.
-    QWidget* focused = m_query->hasFocus() ? m_query : m_rename->hasFocus() ? m_rename : nullptr;
-    QWidget* page = nullptr;
-    if (const ParaBook::Area* area = m_callouts.para().areaWithId(m_id)) {
-        const std::vector<Find> open = areaPage::openCallouts(m_callouts.finds(), *area);
-        auto* content = new QWidget;
-        QVBoxLayout* layout = pageBlocks::column(content, 0);
-        layout->setSpacing(22);
-        layout->addWidget(projectsBlock(*area));
-        if (QWidget* callouts = calloutsBlock(open))
-            layout->addWidget(callouts);
-        layout->addWidget(m_bar);
-        m_query->show();
-        m_bar->show();
-        page = new DetailPage(QStringLiteral("Area"), area->name, areaPage::meta(*area, qsizetype(open.size())),
-                              content);
-    } else {
-        // Deleted meanwhile: the fields stay out of sight with the page.
-        m_query->setParent(this);
-        m_bar->setParent(this);
-        m_query->hide();
-        m_bar->hide();
-        page = new DetailPage({}, QStringLiteral("Area"), std::nullopt, prose(QStringLiteral("Deleted.")));
-    }
-    pageBlocks::replace(*m_layout, m_page, page);
-    if (focused && focused->isVisibleTo(this))
-        focused->setFocus();
+    const QString query = m_query->text();
+    const QString key = areaPage::searchKey(query);
+    m_offerFilter->setTest(
+        [empty = query.isEmpty(), key](const ListRow& row) { return !empty && areaPage::offers(row.title, key); },
+        areaPage::suggestionLimit);
+}
+
+// Deleted meanwhile: the fields stay out of sight with the page.
+void AreaPage::showGone()
+{
+    m_gone = true;
+    m_query->setParent(this);
+    m_bar->setParent(this);
+    m_query->hide();
+    m_bar->hide();
+    pageBlocks::replace(*m_layout, m_page,
+                        new DetailPage({}, QStringLiteral("Area"), std::nullopt, prose(QStringLiteral("Deleted."))));
+}
+
+void AreaPage::projectAction(const QString& key, const QString&)
+{
+    if (key.startsWith(projectLead))
+        m_slice.setProject(key.mid(projectLead.size()), m_id, false);
+}
+
+void AreaPage::offerChosen(const QString& key)
+{
+    if (!key.startsWith(projectLead))
+        return;
+    m_slice.setProject(key.mid(projectLead.size()), m_id, true);
+    m_query->clear();
+}
+
+void AreaPage::calloutAction(const QString& key, const QString&)
+{
+    if (key.startsWith(calloutLead))
+        m_slice.store().setMainSelection(paraListRows::calloutRoute(QUuid::fromString(key.mid(calloutLead.size()))));
 }
 
 } // namespace tavrin

@@ -16,9 +16,9 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -78,51 +78,118 @@ CalloutPage::CalloutPage(WibbeltStore& store, QUuid id, QWidget* parent)
       m_startAgent([](const QString& path, const QString& prompt) {
           ReEntryActions::startAgent(path, prompt, QStringLiteral("claude"));
       }),
-      m_layout(new QVBoxLayout(this))
+      m_frame(new PartSlot(this))
 {
     setObjectName(QStringLiteral("calloutPage"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     CalloutStore& callouts = store.slice<CalloutStore>();
     connect(&callouts, &CalloutStore::calloutsChanged, this, &CalloutPage::refresh);
     connect(&callouts, &CalloutStore::paraChanged, this, &CalloutPage::refresh);
+    connect(&store, &WibbeltStore::projectsChanged, this, &CalloutPage::projectsChanged);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects & (StoreAspect::Projects | StoreAspect::Provider))
+        if (aspects.testFlag(StoreAspect::Provider))
             refresh();
     });
     refresh();
 }
 
-void CalloutPage::refresh()
+// Only the project it belongs to and those it also fits (known by name) show here.
+void CalloutPage::projectsChanged(const ProjectRows& rows)
 {
-    WidgetSwap::clear(*m_layout);
     const Find* find = findIn(m_store.slice<CalloutStore>().finds(), m_id);
-    if (!find) {
-        auto* gone = prose(QStringLiteral("Deleted."));
-        gone->setObjectName(QStringLiteral("calloutDeleted"));
-        m_layout->addWidget(new DetailPage({}, QStringLiteral("Callout"), std::nullopt, gone));
-        m_layout->addStretch();
-        return;
-    }
-    m_layout->addWidget(new DetailPage(PlatformText::shown(CalloutPageText::whenLine(*find, dates::now())),
-                                       find->title.value_or(find->rawValue), CalloutPageText::metaLine(*find),
-                                       content(*find)));
-    m_layout->addStretch();
+    if (find && ((find->project && rows.touchesPath(*find->project)) || !find->related.empty() || rows.all))
+        refresh();
 }
 
-QWidget* CalloutPage::content(const Find& find)
+void CalloutPage::refresh()
 {
+    const Find* find = findIn(m_store.slice<CalloutStore>().finds(), m_id);
+    bool changed = m_frame->put(find ? QStringLiteral("callout") : QStringLiteral("gone"), [this, find]() -> QWidget* {
+        if (find)
+            return findFrame();
+        auto* said = prose(QStringLiteral("Deleted."));
+        said->setObjectName(QStringLiteral("calloutDeleted"));
+        return PartSlot::atTop(new DetailPage({}, QStringLiteral("Callout"), std::nullopt, said));
+    });
+    if (find)
+        changed = showFind(*find) || changed;
+    if (changed)
+        Q_EMIT updated();
+}
+
+QWidget* CalloutPage::findFrame()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(22);
+    m_parts.clear();
+    for (int part = 0; part < partCount; ++part) {
+        m_parts.emplace_back(new PartSlot);
+        column->addWidget(m_parts.back());
+    }
+    m_shown.reset();
+    m_page = new DetailPage(QString(), QString(), std::nullopt, content);
+    return PartSlot::atTop(m_page);
+}
+
+bool CalloutPage::showFind(const Find& find)
+{
+    if (m_shown != find) {
+        m_shown = find;
+        ++m_revision;
+    }
     const QDateTime now = dates::now();
+    const QString revision = QString::number(m_revision);
+    CalloutStore& callouts = m_store.slice<CalloutStore>();
+    bool changed = m_page->setWhen(PlatformText::shown(CalloutPageText::whenLine(find, now)));
+    changed = m_page->setTitle(find.title.value_or(find.rawValue)) || changed;
+    changed = m_page->setMeta(CalloutPageText::metaLine(find)) || changed;
+    const bool web = CalloutAnswers::answerUsesWeb(find, m_store.aiProvider().get());
+    const auto put = [this, &changed](Part part, const QString& key, const std::function<QWidget*()>& make) {
+        changed = m_parts[size_t(part)]->put(key, make) || changed;
+    };
+    put(Part::actions, revision + u'|' + QString::number(m_confirmingDelete) + QString::number(web),
+        [this, &find] { return actions(find); });
+    const std::optional<QString> mail = CalloutPageText::mailRoute(find);
+    put(Part::mail, mail.value_or(QString()), [&mail]() -> QWidget* {
+        if (!mail)
+            return nullptr;
+        return new PageLine({QStringLiteral("From a mail. Third-party text."), std::nullopt, false,
+                             QStringLiteral("Open This Mail"),
+                             [route = *mail] { MainWindow::show(MainList::Mail, route); }});
+    });
+    const QStringList belongs{CalloutPageText::belongsTo(find, m_store.state().cachedFolders, callouts.para()),
+                              CalloutPageText::assignedNote(find).value_or(QString()),
+                              QString::number((find.project || find.area) && !find.isClosed())};
+    put(Part::belongsTo, belongs.join(u'|'), [this, &find] { return belongsTo(find); });
+    put(Part::body, revision, [this, &find] { return body(find); });
+    put(Part::linkText, find.kind == Find::Kind::Text ? QString() : find.rawValue, [this, &find]() -> QWidget* {
+        return find.kind == Find::Kind::Text ? nullptr : new LinkTextSection(m_store, find.id, find.rawValue);
+    });
+    QStringList related;
+    for (const auto& [project, why, opens] : relatedLines(find))
+        related << project << why << opens.toString();
+    put(Part::related, related.join(u'|'), [this, &find] { return this->related(find); });
+    const std::optional<QString> hint = CalloutPageText::preparingHint(find, now, noProvider(m_store));
+    put(Part::hint, hint.value_or(QString()), [&hint]() -> QWidget* {
+        if (!hint)
+            return nullptr;
+        auto* label = prose(*hint);
+        label->setObjectName(QStringLiteral("calloutPreparing"));
+        return label;
+    });
+    return changed;
+}
+
+QWidget* CalloutPage::body(const Find& find)
+{
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(22);
-    column->addWidget(actions(find));
-    if (const std::optional<QString> mail = CalloutPageText::mailRoute(find)) {
-        column->addWidget(new PageLine({QStringLiteral("From a mail. Third-party text."), std::nullopt, false,
-                                        QStringLiteral("Open This Mail"),
-                                        [route = *mail] { MainWindow::show(MainList::Mail, route); }}));
-    }
-    column->addWidget(belongsTo(find));
     if (find.text && *find.text != find.rawValue)
         column->addWidget(textSection(QStringLiteral("Text"), *find.text, QStringLiteral("calloutText")));
     if (find.summary && !find.summary->isEmpty())
@@ -150,40 +217,47 @@ QWidget* CalloutPage::content(const Find& find)
                                         [] { MainWindow::showTool(MainTool::Karte); }}));
     }
     column->addWidget(textSection(QStringLiteral("As Said"), find.rawValue, QStringLiteral("calloutAsSaid")));
-    if (find.kind != Find::Kind::Text)
-        column->addWidget(new LinkTextSection(m_store, find.id, find.rawValue));
-    if (!find.related.empty()) {
-        auto* related = new QWidget;
-        auto* lines = new QVBoxLayout(related);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(0);
-        lines->addWidget(new PageHeading(QStringLiteral("Also Fits")));
-        lines->addSpacing(4);
-        const SteeringStore* steering = m_store.findSlice<SteeringStore>();
-        for (const Find::Related& entry : find.related) {
-            PageLine::Content line{entry.project, entry.why};
-            if (steering) {
-                const auto& rows = steering->steeringItems();
-                const auto row = std::find_if(rows.begin(), rows.end(), [&entry](const SteeringItem& item) {
-                    return item.name == entry.project;
-                });
-                if (row != rows.end()) {
-                    line.action = QStringLiteral("Open");
-                    line.perform = [this, id = row->id] {
-                        m_store.setMainSelection(id.toString(QUuid::WithoutBraces));
-                    };
-                }
-            }
-            lines->addWidget(new PageLine(std::move(line)));
-        }
-        column->addWidget(related);
-    }
-    if (const std::optional<QString> hint = CalloutPageText::preparingHint(find, now, noProvider(m_store))) {
-        auto* label = prose(*hint);
-        label->setObjectName(QStringLiteral("calloutPreparing"));
-        column->addWidget(label);
-    }
     return page;
+}
+
+std::vector<CalloutPage::RelatedLine> CalloutPage::relatedLines(const Find& find) const
+{
+    std::vector<RelatedLine> lines;
+    const SteeringStore* steering = find.related.empty() ? nullptr : m_store.findSlice<SteeringStore>();
+    for (const Find::Related& entry : find.related) {
+        RelatedLine line{entry.project, entry.why, {}};
+        if (steering) {
+            const auto& rows = steering->steeringItems();
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&entry](const SteeringItem& item) { return item.name == entry.project; });
+            if (row != rows.end())
+                line.opens = row->id;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+QWidget* CalloutPage::related(const Find& find)
+{
+    const std::vector<RelatedLine> entries = relatedLines(find);
+    if (entries.empty())
+        return nullptr;
+    auto* related = new QWidget;
+    auto* lines = new QVBoxLayout(related);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    lines->addWidget(new PageHeading(QStringLiteral("Also Fits")));
+    lines->addSpacing(4);
+    for (const RelatedLine& entry : entries) {
+        PageLine::Content line{entry.project, entry.why};
+        if (!entry.opens.isNull()) {
+            line.action = QStringLiteral("Open");
+            line.perform = [this, id = entry.opens] { m_store.setMainSelection(id.toString(QUuid::WithoutBraces)); };
+        }
+        lines->addWidget(new PageLine(std::move(line)));
+    }
+    return related;
 }
 
 QWidget* CalloutPage::actions(const Find& find)

@@ -9,8 +9,10 @@
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/RowFilterModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
@@ -19,18 +21,53 @@
 
 namespace tavrin {
 
+namespace {
+
+const QString rowKeyLead = QStringLiteral("project:");
+const QString redoAction = QStringLiteral("Redo");
+
+} // namespace
+
 VocabularyPage::VocabularyPage(CalloutStore& callouts, QWidget* parent)
-    : QWidget(parent), m_callouts(callouts), m_query(new QLineEdit(this)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent),
+      m_callouts(callouts),
+      m_query(new QLineEdit),
+      m_buttons(new PartSlot),
+      m_progress(new PartSlot),
+      m_list(new RowListView),
+      m_filter(new RowFilterModel(m_list->rows()))
 {
     setObjectName(QStringLiteral("vocabularyPage"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
     m_query->setPlaceholderText(QStringLiteral("Search: name, short name or tag"));
     m_query->setMinimumWidth(200);
     m_query->setMaximumWidth(280);
-    connect(m_query, &QLineEdit::textChanged, this, &VocabularyPage::rebuild);
-    connect(&callouts, &CalloutStore::paraChanged, this, &VocabularyPage::rebuild);
-    connect(&callouts, &CalloutStore::areaWorkChanged, this, &VocabularyPage::rebuild);
-    rebuild();
+    m_list->setObjectName(QStringLiteral("vocabularyList"));
+    m_list->showThrough(m_filter);
+    m_list->fitRows();
+
+    auto* content = new QWidget;
+    QVBoxLayout* column = pageBlocks::column(content, 22);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(16);
+    bar->addWidget(m_query, 1);
+    bar->addStretch(1);
+    bar->addWidget(m_buttons);
+    column->addLayout(bar);
+    column->addWidget(m_progress);
+    column->addWidget(m_list);
+    m_page = new DetailPage(
+        PlatformText::shown(QStringLiteral("for assigning callouts and for speech recognition on the iPhone")),
+        QStringLiteral("Project Vocabulary"), QString(), content);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    connect(m_query, &QLineEdit::textChanged, this, &VocabularyPage::applyQuery);
+    connect(m_list, &RowListView::actionChosen, this, &VocabularyPage::redo);
+    connect(&callouts, &CalloutStore::paraChanged, this, &VocabularyPage::refresh);
+    connect(&callouts, &CalloutStore::areaWorkChanged, this, &VocabularyPage::refresh);
+    refresh();
 }
 
 void VocabularyPage::showEvent(QShowEvent* event)
@@ -39,23 +76,69 @@ void VocabularyPage::showEvent(QShowEvent* event)
     m_callouts.vocabulary().pruneVocabulary();
 }
 
-QWidget* VocabularyPage::toolbar()
+void VocabularyPage::refresh()
 {
-    auto* bar = new QWidget;
-    auto* layout = new QHBoxLayout(bar);
+    const VocabularyBuilder& builder = m_callouts.vocabulary();
+    const std::vector<FolderCache>& folders = m_callouts.store().state().cachedFolders;
+    const QMap<QString, ParaBook::Vocab>& vocab = m_callouts.para().vocab;
+    m_page->setMeta(QStringLiteral("%1 of %2 projects").arg(builder.projectsWithVocabulary()).arg(folders.size()));
+    const bool building = builder.vocabProgress().has_value();
+    m_buttons->put(building ? QStringLiteral("cancel")
+                            : QStringLiteral("offer:%1").arg(builder.projectsWithoutVocabulary()),
+                   [this] { return buttons(); });
+    // The progress moves on with the clock as well: drawn anew at every change while it runs.
+    m_progress->put(building ? QString::number(++m_progressShown) : QString(), [this] { return progressBlock(); });
+
+    std::vector<ListRow> rows;
+    m_searchTexts.clear();
+    for (const vocabPage::Row& entry : vocabPage::rows(folders, vocab, QString())) {
+        // The note at the line's end, as the page's lines have it.
+        ListRow row = ListRow::item(rowKeyLead + entry.path, entry.name, QString(), std::nullopt, QString());
+        row.trailing = entry.note;
+        row.titleWeight = QFont::Normal;
+        row.markSpace = false;
+        if (!building)
+            row.actions = RowAction::offered(QStringList{redoAction});
+        const auto words = vocab.constFind(entry.path);
+        m_searchTexts.insert(row.key, vocabPage::searchText(entry.name, words == vocab.cend() ? nullptr : &*words));
+        rows.push_back(std::move(row));
+    }
+    m_list->rows().setRows(std::move(rows));
+    applyQuery();
+}
+
+void VocabularyPage::applyQuery()
+{
+    const QString key = vocabPage::searchKey(m_query->text());
+    if (key.isEmpty()) {
+        m_filter->setTest({});
+        return;
+    }
+    m_filter->setTest(
+        [this, key](const ListRow& row) { return vocabPage::matches(m_searchTexts.value(row.key), key); });
+}
+
+void VocabularyPage::redo(const QString& key, const QString& action)
+{
+    if (action == redoAction && key.startsWith(rowKeyLead))
+        m_callouts.vocabulary().rebuildVocabulary(key.mid(rowKeyLead.size()));
+}
+
+QWidget* VocabularyPage::buttons()
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(m_query, 1);
-    layout->addStretch(1);
     VocabularyBuilder& builder = m_callouts.vocabulary();
     const auto button = [&](const QString& text, auto run) {
-        auto* link = new LinkButton(text, 13, bar);
+        auto* link = new LinkButton(text, 13, box);
         connect(link, &QPushButton::clicked, this, run);
         layout->addWidget(link);
     };
     if (builder.vocabProgress()) {
         button(QStringLiteral("Cancel"), [&builder] { builder.cancelVocabulary(); });
-        return bar;
+        return box;
     }
     if (const qsizetype missing = builder.projectsWithoutVocabulary(); missing >= 1)
         button(QStringLiteral("Add %1…").arg(missing), [this, &builder, missing] {
@@ -70,7 +153,7 @@ QWidget* VocabularyPage::toolbar()
             {vocabPage::recreateTitle(projects), vocabPage::recreateMessage(projects), QStringLiteral("Recreate")},
             [&builder] { builder.rebuildAllVocabulary(); });
     });
-    return bar;
+    return box;
 }
 
 QWidget* VocabularyPage::progressBlock()
@@ -89,47 +172,6 @@ QWidget* VocabularyPage::progressBlock()
     pageBlocks::showProgress(*bar, *progress);
     layout->addWidget(bar);
     return block;
-}
-
-QWidget* VocabularyPage::rowsBlock()
-{
-    auto* block = new QWidget;
-    QVBoxLayout* layout = pageBlocks::column(block, 0);
-    VocabularyBuilder& builder = m_callouts.vocabulary();
-    const bool building = builder.vocabProgress().has_value();
-    for (const vocabPage::Row& row :
-         vocabPage::rows(m_callouts.store().state().cachedFolders, m_callouts.para().vocab, m_query->text())) {
-        PageLine::Content line{.text = row.name, .note = row.note};
-        if (!building) {
-            line.action = QStringLiteral("Redo");
-            line.perform = [&builder, path = row.path] { builder.rebuildVocabulary(path); };
-        }
-        layout->addWidget(new PageLine(std::move(line)));
-    }
-    return block;
-}
-
-void VocabularyPage::rebuild()
-{
-    const bool focused = m_query->hasFocus();
-    auto* content = new QWidget;
-    QVBoxLayout* layout = pageBlocks::column(content, 22);
-    layout->addWidget(toolbar());
-    if (QWidget* progress = progressBlock())
-        layout->addWidget(progress);
-    layout->addWidget(rowsBlock());
-    const VocabularyBuilder& builder = m_callouts.vocabulary();
-    QWidget* page = new DetailPage(
-        PlatformText::shown(QStringLiteral("for assigning callouts and for speech recognition on the iPhone")),
-        QStringLiteral("Project Vocabulary"),
-        QStringLiteral("%1 of %2 projects")
-            .arg(builder.projectsWithVocabulary())
-            .arg(m_callouts.store().state().cachedFolders.size()),
-        content);
-    m_query->show();
-    pageBlocks::replace(*m_layout, m_page, page);
-    if (focused)
-        m_query->setFocus();
 }
 
 } // namespace tavrin

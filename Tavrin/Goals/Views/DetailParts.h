@@ -3,6 +3,8 @@
 // What the goal page and the to-do page share: the content column with its row of link
 // actions on top, and the line that opens a watched project.
 
+#include "Tavrin/Goals/ProjectNames.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,8 @@ class QWidget;
 
 namespace tavrin {
 
-struct FolderCache;
 class PageLine;
+class PartSlot;
 class WibbeltStore;
 
 namespace DetailParts {
@@ -24,12 +26,13 @@ struct Action {
     std::function<void()> perform;
 };
 
-// A page's content: the actions, 13-point links 16 apart that wrap in a narrow column rather
-// than scroll sideways, then the column the page adds to, 12 apart.
-QVBoxLayout* content(QWidget* page, const QString& actionsName, const std::vector<Action>& actions);
+// A page's content: the slot of its actions on top, then the column the page adds to, 12 apart.
+QVBoxLayout* content(QWidget* page, PartSlot* actions);
+// The actions: 13-point links 16 apart that wrap in a narrow column rather than scroll sideways.
+QWidget* actionRow(const QString& name, const std::vector<Action>& actions);
 
-// "Project: " and its name, with "Open" for the project's overview.
-PageLine* projectLine(WibbeltStore& store, const FolderCache& project);
+// The project's line, with "Open" for the project's overview when it is watched.
+PageLine* projectLine(WibbeltStore& store, const ProjectNames::Line& line);
 
 } // namespace DetailParts
 

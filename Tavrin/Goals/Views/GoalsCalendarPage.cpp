@@ -1,5 +1,7 @@
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 
+#include "Tavrin/Goals/TodoStore.h"
+
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -50,11 +52,12 @@ ListRow sideHeading(const QString& key, const QString& title)
     return heading;
 }
 
-std::vector<ListRow> sideLines(const GoalStore& goals, const QDateTime& now)
+std::vector<ListRow> sideLines(const GoalStore& goals, const std::vector<CalendarTodo>& calendarTodos,
+                               const QDateTime& now)
 {
     std::vector<ListRow> lines;
     const LocalCalendar& calendar = goals.calendar();
-    for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(goals.calendarTodos(), now, calendar)) {
+    for (const auto& [bucket, todos] : CalendarTodoGroups::grouped(calendarTodos, now, calendar)) {
         const QString title = QStringLiteral("To-Dos · ") + CalendarTodoGroups::title(bucket);
         lines.push_back(sideHeading(QStringLiteral("todos:") + title, title));
         for (const CalendarTodo& todo : todos) {
@@ -104,6 +107,7 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
     : QWidget(parent),
       m_store(store),
       m_goals(goals),
+      m_todos(store.findSlice<TodoStore>()),
       m_start(CalendarWeeks::defaultStart(goals.now(), goals.calendar()))
 {
     setObjectName(QStringLiteral("goalsCalendar"));
@@ -133,7 +137,8 @@ GoalsCalendarPage::GoalsCalendarPage(WibbeltStore& store, GoalStore& goals, QWid
     connect(m_side, &RowListView::routeChosen, this, &GoalsCalendarPage::openRoute);
     connect(m_side, &RowListView::actionChosen, this, &GoalsCalendarPage::runAction);
     connect(&goals, &GoalStore::goalsChanged, this, &GoalsCalendarPage::refresh);
-    connect(&goals, &GoalStore::todosChanged, this, &GoalsCalendarPage::refresh);
+    if (m_todos)
+        connect(m_todos, &TodoStore::todosChanged, this, &GoalsCalendarPage::refresh);
     DayWatch::follow(store, this, [this] { refresh(); }); // today moves; the weeks shown stay
     refresh();
 }
@@ -239,8 +244,10 @@ void GoalsCalendarPage::refresh()
     const LocalCalendar& calendar = m_goals.calendar();
     m_title->setText(rangeTitle());
     const std::vector<GoalEntry> entries = Goals::entries(Goals::timeline(m_goals.goals(), now, calendar));
-    m_grid->setDays(CalendarWeeks::days(m_start, entries, m_goals.calendarTodos(), now, calendar));
-    m_side->rows().setRows(sideLines(m_goals, now));
+    // The open to-dos, when the to-dos are kept at all.
+    const std::vector<CalendarTodo> todos = m_todos ? m_todos->calendarTodos() : std::vector<CalendarTodo>();
+    m_grid->setDays(CalendarWeeks::days(m_start, entries, todos, now, calendar));
+    m_side->rows().setRows(sideLines(m_goals, todos, now));
 }
 
 void GoalsCalendarPage::openRoute(const QString& route)

@@ -18,6 +18,7 @@ namespace tavrin {
 
 struct Goal;
 class GoalStore;
+class TodoStore;
 class KitLabel;
 class RowListView;
 class WeeksGrid;
@@ -54,6 +55,8 @@ private:
 
     WibbeltStore& m_store;
     GoalStore& m_goals;
+    // The to-dos it shows beside the goals; none where the to-dos are not kept.
+    const TodoStore* m_todos;
     QDateTime m_start;
     KitLabel* m_title = nullptr;
     QHBoxLayout* m_topLine = nullptr;

@@ -3,9 +3,9 @@
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -19,77 +19,146 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <map>
+
 namespace tavrin {
 
 TodoPage::TodoPage(WibbeltStore& store, TodoStore& todos, QUuid id, QWidget* parent)
-    : QWidget(parent), m_store(store), m_todos(todos), m_id(id), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_store(store), m_todos(todos), m_id(id), m_frame(new PartSlot(this))
 {
     setObjectName(QStringLiteral("todoPage"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
     connect(&todos, &TodoStore::todosChanged, this, &TodoPage::refresh);
     DayWatch::follow(store, this, [this] { refresh(); });
+    connect(&store, &WibbeltStore::projectsChanged, this, &TodoPage::projectsChanged);
     connect(&store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
-        if (aspects.testFlag(StoreAspect::Projects) || aspects.testFlag(StoreAspect::Config))
+        if (aspects.testFlag(StoreAspect::Config))
             refresh();
     });
     // Done or Reopen from the keyboard, as the page's first button.
     auto* done = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(done, &QShortcut::activated, this, [this] {
-        if (const auto todo = m_todos.todo(m_id))
-            m_todos.setTodoDone(todo->id, todo->open());
-    });
+    connect(done, &QShortcut::activated, this,
+            [this] { withTodo([this](const Todo& todo) { m_todos.setTodoDone(todo.id, todo.open()); }); });
     refresh();
+}
+
+void TodoPage::projectsChanged(const ProjectRows& rows)
+{
+    const std::optional<Todo> todo = m_todos.todo(m_id);
+    if (todo && todo->project && rows.touchesPath(*todo->project))
+        refresh();
 }
 
 void TodoPage::refresh()
 {
-    WidgetSwap::clear(*m_layout);
     const std::optional<Todo> todo = m_todos.todo(m_id);
-    if (!todo) {
-        m_layout->addWidget(new DetailPage(QString(), QStringLiteral("This to-do is gone"), std::nullopt, new QWidget));
-        m_layout->addStretch();
-        return;
-    }
-    const FolderCache* project = watchedProject(*todo);
-    const QString when = todo->open() ? Todos::dueLabel(*todo, m_todos.now(), m_todos.calendar())
-                                      : QStringLiteral("Done");
-    m_layout->addWidget(
-        new DetailPage(when, todo->text, project ? std::optional(project->displayName) : std::nullopt, content(*todo)));
+    bool changed = m_frame->put(todo ? QStringLiteral("todo") : QStringLiteral("gone"), [this, &todo]() -> QWidget* {
+        if (todo)
+            return todoFrame();
+        return PartSlot::atTop(
+            new DetailPage(QString(), QStringLiteral("This to-do is gone"), std::nullopt, new QWidget));
+    });
+    if (todo)
+        changed = showTodo(*todo) || changed;
+    if (changed)
+        Q_EMIT updated();
 }
 
-QWidget* TodoPage::content(const Todo& todo)
+QWidget* TodoPage::todoFrame()
 {
-    std::vector<DetailParts::Action> actions{
-        {todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"),
-         [this, id = todo.id, open = todo.open()] { m_todos.setTodoDone(id, open); }},
-        {QStringLiteral("Change…"), [this, todo] {
-             m_todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), todo, false});
-         }}};
-    if (todo.open()) {
-        actions.push_back({QStringLiteral("Tomorrow"), [this, todo] { move(todo, 1); }});
-        actions.push_back({QStringLiteral("Next Week"), [this, todo] { move(todo, 7); }});
+    auto* content = new QWidget;
+    m_actions = new PartSlot;
+    QVBoxLayout* column = DetailParts::content(content, m_actions);
+    for (QPointer<PartSlot>* slot : {&m_note, &m_project, &m_mail}) {
+        *slot = new PartSlot;
+        column->addWidget(*slot);
     }
-    actions.push_back(
-        {QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); }});
-    actions.push_back({QStringLiteral("Delete…"), [this] { askToDelete(); }});
-    auto* page = new QWidget;
-    QVBoxLayout* column = DetailParts::content(page, QStringLiteral("todoActions"), actions);
-    if (todo.note && !todo.note->isEmpty()) {
-        KitLabel* note = prose(*todo.note);
-        note->setObjectName(QStringLiteral("todoNote"));
-        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(note);
-    }
-    if (const FolderCache* project = watchedProject(todo))
-        column->addWidget(DetailParts::projectLine(m_store, *project));
-    const std::optional<QString> mail = Todos::mailRoute(todo);
-    if (mail && m_store.state().config.mail.enabled)
-        column->addWidget(new PageLine({QStringLiteral("From a mail."), std::nullopt, false,
-                                        QStringLiteral("Open This Mail"), [this, route = *mail] {
-                                            m_store.set(&StoreState::mainList, MainList::Mail);
-                                            m_store.setMainSelection(route);
-                                        }}));
-    return page;
+    m_page = new DetailPage(QString(), QString(), std::nullopt, content);
+    return m_page;
+}
+
+bool TodoPage::showTodo(const Todo& todo)
+{
+    const FolderCache* project = watchedProject(todo);
+    bool changed = m_page->setWhen(todo.open() ? Todos::dueLabel(todo, m_todos.now(), m_todos.calendar())
+                                               : QStringLiteral("Done"));
+    changed = m_page->setTitle(todo.text) || changed;
+    changed = m_page->setMeta(project ? std::optional(project->displayName) : std::nullopt) || changed;
+    changed = showActions(todo) || changed;
+    return showLines(todo) || changed;
+}
+
+bool TodoPage::showActions(const Todo& todo)
+{
+    QStringList captions{todo.open() ? QStringLiteral("Done") : QStringLiteral("Reopen"), QStringLiteral("Change…")};
+    if (todo.open())
+        captions << QStringLiteral("Tomorrow") << QStringLiteral("Next Week");
+    captions << QStringLiteral("Calendar") << QStringLiteral("Delete…");
+    return m_actions->put(captions.join(u'\n'), [this, captions] {
+        // Each acts on the to-do as it is at the click.
+        const std::map<QString, std::function<void()>> perform{
+            {QStringLiteral("Done"),
+             [this] { withTodo([this](const Todo& now) { m_todos.setTodoDone(now.id, now.open()); }); }},
+            {QStringLiteral("Reopen"),
+             [this] { withTodo([this](const Todo& now) { m_todos.setTodoDone(now.id, now.open()); }); }},
+            {QStringLiteral("Change…"),
+             [this] {
+                 withTodo([this](const Todo& now) {
+                     m_todos.setTodoSheet(TodoSheetRequest{QUuid::createUuid(), now, false});
+                 });
+             }},
+            {QStringLiteral("Tomorrow"), [this] { withTodo([this](const Todo& now) { move(now, 1); }); }},
+            {QStringLiteral("Next Week"), [this] { withTodo([this](const Todo& now) { move(now, 7); }); }},
+            {QStringLiteral("Calendar"), [this] { m_store.setMainSelection(MainRoute::of(RouteKind::Calendar)); }},
+            {QStringLiteral("Delete…"), [this] { askToDelete(); }},
+        };
+        std::vector<DetailParts::Action> actions;
+        for (const QString& caption : captions)
+            actions.push_back({caption, perform.at(caption)});
+        return DetailParts::actionRow(QStringLiteral("todoActions"), actions);
+    });
+}
+
+bool TodoPage::showLines(const Todo& todo)
+{
+    const QString note = todo.note.value_or(QString());
+    bool changed = m_note->put(note, [&note]() -> QWidget* {
+        if (note.isEmpty())
+            return nullptr;
+        KitLabel* label = prose(note);
+        label->setObjectName(QStringLiteral("todoNote"));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    });
+    const FolderCache* project = watchedProject(todo);
+    const std::optional<ProjectNames::Line> line = project
+        ? std::optional(ProjectNames::line(m_store.state().cachedFolders, project->path))
+        : std::nullopt;
+    changed = m_project->put(
+                  line ? line->text + u'\n' + line->opens->toString() : QString(),
+                  [this, &line]() -> QWidget* { return line ? DetailParts::projectLine(m_store, *line) : nullptr; })
+        || changed;
+    std::optional<QString> mail = Todos::mailRoute(todo);
+    if (!m_store.state().config.mail.enabled)
+        mail.reset();
+    changed = m_mail->put(mail.value_or(QString()), [this, &mail]() -> QWidget* {
+        if (!mail)
+            return nullptr;
+        return new PageLine({QStringLiteral("From a mail."), std::nullopt, false, QStringLiteral("Open This Mail"),
+                             [this, route = *mail] {
+                                 m_store.set(&StoreState::mainList, MainList::Mail);
+                                 m_store.setMainSelection(route);
+                             }});
+    }) || changed;
+    return changed;
+}
+
+void TodoPage::withTodo(const std::function<void(const Todo&)>& perform)
+{
+    if (const std::optional<Todo> todo = m_todos.todo(m_id))
+        perform(*todo);
 }
 
 const FolderCache* TodoPage::watchedProject(const Todo& todo) const

@@ -44,6 +44,8 @@ private Q_SLOTS:
         QVERIFY(store.state().cachedFolders.front().data->git.isRepo);
     }
 
+    // One change per project with its count and progress line; the projects' rows are told
+    // together, at most once per interval while the scan runs and the rest with its end.
     void aGitScanTellsTheStoreOneChangePerProject()
     {
         StoreFixture fixture;
@@ -56,33 +58,46 @@ private Q_SLOTS:
             QString status;
         };
         std::vector<Change> changes;
+        QSet<QUuid> rowsTold;
         QObject context;
         connect(&store, &WibbeltStore::changed, &context, [&](StoreAspects aspects) {
             changes.push_back(
                 {aspects, store.state().isScanning, store.state().scanCompleted, store.state().statusMessage});
         });
+        connect(&store, &WibbeltStore::projectsChanged, &context,
+                [&](const ProjectRows& rows) { rowsTold.unite(rows.ids); });
         store.scans().gitScanOnly();
         QVERIFY(fixture.settle());
 
         // The scan shown as running while it looks at the disk, its start, one change per
-        // project with its row, its count and its progress line, the end, and the full re-read of
-        // the cache after it.
-        QCOMPARE(changes.size(), size_t(5 + 4));
+        // project with its count and progress line, the end with the rows still untold, and the
+        // full re-read of the cache after it.
+        QVERIFY(changes.size() >= size_t(5 + 4));
         QCOMPARE(changes[0].aspects, StoreAspects(StoreAspect::Scan));
         QVERIFY(changes[0].scanning);
         QCOMPARE(changes[1].aspects, StoreAspect::Scan | StoreAspect::Status);
-        for (qint64 project = 1; project <= 5; ++project) {
-            const Change& change = changes[size_t(project) + 1];
-            QCOMPARE(change.aspects, StoreAspect::Scan | StoreAspect::Status | StoreAspect::Projects);
+        qint64 project = 0;
+        for (size_t index = 2; index + 2 < changes.size(); ++index) {
+            const Change& change = changes[index];
             QVERIFY(change.scanning);
+            if (change.aspects == StoreAspects(StoreAspect::Projects))
+                continue; // the rows so far, once an interval passed
+            ++project;
+            QCOMPARE(change.aspects, StoreAspect::Scan | StoreAspect::Status);
             QCOMPARE(change.completed, project);
             QCOMPARE(change.status, QStringLiteral("🔍 Git: %1/5 local").arg(project));
         }
-        QCOMPARE(changes[7].status, QStringLiteral("✅ Git: 5/5"));
-        QVERIFY(!changes[7].scanning);
-        QCOMPARE(changes[8].aspects, StoreAspects(StoreAspect::Projects));
-        for (const FolderCache& row : store.state().cachedFolders)
+        QCOMPARE(project, qint64(5));
+        const Change& end = changes[changes.size() - 2];
+        QCOMPARE(end.status, QStringLiteral("✅ Git: 5/5"));
+        QVERIFY(!end.scanning);
+        QVERIFY(end.aspects.testFlag(StoreAspect::Projects)); // the last row at least
+        QCOMPARE(changes.back().aspects, StoreAspects(StoreAspect::Projects));
+        QCOMPARE(rowsTold.size(), 5);
+        for (const FolderCache& row : store.state().cachedFolders) {
             QVERIFY(row.data && row.data->git.isRepo); // every result is in the cache
+            QVERIFY(rowsTold.contains(row.id));
+        }
     }
 
     void gitScanWithNothingToScan()

@@ -272,6 +272,83 @@ private Q_SLOTS:
         QCOMPARE(store.rowsReplacedSince(afterConfig), std::nullopt);
     }
 
+    // A change of the project cache names the rows it touched: a replaced row by id and
+    // folder, a whole write every row.
+    void aProjectChangeNamesItsRows()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        FolderCache one;
+        one.id = QUuid::createUuid();
+        one.displayName = QStringLiteral("one");
+        one.path = QStringLiteral("/w/one");
+        QSignalSpy rows(&store, &WibbeltStore::projectsChanged);
+        QSignalSpy changed(&store, &WibbeltStore::changed);
+        store.setCachedFolders({one});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.takeFirst().first().value<ProjectRows>(), ProjectRows::every());
+
+        store.replaceRow(one);
+        QCOMPARE(rows.size(), 1);
+        const ProjectRows replaced = rows.takeFirst().first().value<ProjectRows>();
+        QCOMPARE(replaced, ProjectRows::of(one.id, one.path));
+        QVERIFY(replaced.touchesPath(one.path));
+        QVERIFY(!replaced.touchesPath(QStringLiteral("/w/two")));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed.last().first().value<StoreAspects>(), StoreAspects(StoreAspect::Projects));
+
+        // Nothing of the projects written: no word of them.
+        store.setStatusMessage(QStringLiteral("Ready"));
+        QCOMPARE(rows.size(), 0);
+    }
+
+    // While a scan runs, its rows are told together: at the end of the scan, or once its interval
+    // has passed, never once per row.
+    void aScansRowsAreToldTogether()
+    {
+        StoreFixture fixture;
+        WibbeltStore& store = fixture.store();
+        std::vector<FolderCache> cache;
+        for (int index = 0; index < 1000; ++index) {
+            FolderCache row;
+            row.id = QUuid::createUuid();
+            row.displayName = QStringLiteral("p%1").arg(index);
+            row.path = QStringLiteral("/w/p%1").arg(index);
+            cache.push_back(std::move(row));
+        }
+        store.setCachedFolders(cache);
+        QSignalSpy rows(&store, &WibbeltStore::projectsChanged);
+        QSignalSpy changed(&store, &WibbeltStore::changed);
+        store.set(&StoreState::isScanning, true);
+        for (const FolderCache& row : cache) {
+            const WibbeltStore::Batch batch(store); // as the scan takes each outcome
+            store.set(&StoreState::scanCompleted, store.state().scanCompleted + 1);
+            store.replaceRow(row);
+        }
+        QCOMPARE(rows.size(), 0);
+        for (const QList<QVariant>& emitted : changed)
+            QVERIFY(!emitted.first().value<StoreAspects>().testFlag(StoreAspect::Projects));
+        changed.clear();
+        store.set(&StoreState::isScanning, false);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().first().value<ProjectRows>().ids.size(), 1000);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().value<StoreAspects>(), StoreAspect::Projects | StoreAspect::Scan);
+
+        // A long scan shows its progress: the rows so far are told once the interval has passed.
+        rows.clear();
+        store.set(&StoreState::isScanning, true);
+        store.replaceRow(cache.front());
+        store.replaceRow(cache.back());
+        QCOMPARE(rows.size(), 0);
+        QVERIFY(rows.wait(int(WibbeltStore::projectsIntervalWhileScanning.count()) * 20));
+        QCOMPARE(rows.first().first().value<ProjectRows>(),
+                 (ProjectRows{false, {cache.front().id, cache.back().id}, {cache.front().path, cache.back().path}}));
+        QVERIFY(store.state().isScanning);
+        store.set(&StoreState::isScanning, false);
+        QCOMPARE(rows.size(), 1); // nothing was left to tell
+    }
+
     void theRankedListIsKeptUntilTheSteeringGenerationMoves()
     {
         StoreFixture fixture;

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -122,7 +123,8 @@ class CalloutPageViewsTest final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The slice alone tells of a changed callout, once: one edit rebuilds an open page once.
+    // The slice alone tells of a changed callout, once: one edit updates an open page once, in
+    // place: the page's frame stays.
     void oneEditRebuildsThePageOnce()
     {
         CalloutViewsFixture views;
@@ -130,11 +132,10 @@ private Q_SLOTS:
         CalloutPage page(views.store(), find.id);
         RebuildCounter counter;
         page.installEventFilter(&counter);
+        QSignalSpy updated(&page, &CalloutPage::updated);
         page.refresh();
-        const int perRebuild = counter.added;
-        QVERIFY(perRebuild > 0);
+        QCOMPARE(updated.size(), 0); // nothing changed: nothing drawn anew
 
-        counter.added = 0;
         QSignalSpy changed(views.callouts, &CalloutStore::calloutsChanged);
         bool saved = false;
         views.fixture.await([&]() -> QCoro::Task<> {
@@ -143,7 +144,60 @@ private Q_SLOTS:
         }());
         QVERIFY(saved);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(counter.added, perRebuild);
+        QCOMPARE(updated.size(), 1);
+        QCOMPARE(counter.added, 0);
+    }
+
+    // The assign picker stays open with its search and focus while projects change around it:
+    // another project's change leaves the page as it is.
+    void thePickerSurvivesAnotherProjectsChange()
+    {
+        CalloutViewsFixture views;
+        FolderCache shop;
+        shop.id = QUuid::createUuid();
+        shop.displayName = u"Shop"_qs;
+        shop.path = u"/dev/shop"_qs;
+        FolderCache garden = shop;
+        garden.id = QUuid::createUuid();
+        garden.displayName = u"Garden"_qs;
+        garden.path = u"/dev/garden"_qs;
+        views.store().setCachedFolders({shop, garden});
+        const Find find = views.add(u"new till"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        CalloutPage page(views.store(), find.id);
+        page.resize(600, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QPushButton* change = nullptr;
+        for (QPushButton* button : page.findChild<QWidget*>(u"calloutBelongsTo"_qs)->findChildren<QPushButton*>())
+            if (button->text() == u"Change…"_qs)
+                change = button;
+        QVERIFY(change);
+        change->click();
+        QVERIFY(page.picker());
+        auto* search = page.picker()->findChild<QLineEdit*>(u"assignSearch"_qs);
+        search->activateWindow();
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        QTest::keyClicks(search, u"gar"_qs);
+        QVERIFY(page.picker());
+        QSignalSpy updated(&page, &CalloutPage::updated);
+
+        garden.displayName = u"Garden Two"_qs;
+        views.store().replaceRow(garden);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(updated.size(), 0);
+        QVERIFY(page.picker());
+        QVERIFY(search->hasFocus());
+        QCOMPARE(search->text(), u"gar"_qs);
+
+        // Its own project's new name shows.
+        shop.displayName = u"Shop Two"_qs;
+        views.store().replaceRow(shop);
+        QCOMPARE(updated.size(), 1);
+        QStringList texts;
+        for (const QLabel* label : page.findChild<QWidget*>(u"calloutBelongsTo"_qs)->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.join(u'|').contains(u"Shop Two"_qs), qPrintable(texts.join(u'|')));
     }
 
     void aTypedThoughtIsStoredListedAndSelected()

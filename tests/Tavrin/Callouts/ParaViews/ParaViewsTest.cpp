@@ -13,7 +13,10 @@
 #include "Tavrin/Callouts/VocabularyBuilder.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/RowFilterModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
@@ -191,17 +194,22 @@ private Q_SLOTS:
         QString goalText = u"Ship the beta"_qs; // read by the store until it has settled
         ViewsStore views;
         views.store().attach<SteeringStore>();
-        views.callouts().setGoalLookup([&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
-            if (path != u"/p/till"_qs)
-                return std::nullopt;
-            return ProjectFacts::OpenGoal{goalText, QDateTime::currentDateTimeUtc().addDays(9)};
-        });
+        // What the list follows the goals by, through the lookup.
+        std::function<void()> goalsChanged;
+        views.callouts().setGoalLookup(
+            [&goalText](const QString& path) -> std::optional<ProjectFacts::OpenGoal> {
+                if (path != u"/p/till"_qs)
+                    return std::nullopt;
+                return ProjectFacts::OpenGoal{goalText, QDateTime::currentDateTimeUtc().addDays(9)};
+            },
+            [&goalsChanged](QObject*, std::function<void()> changed) { goalsChanged = std::move(changed); });
         views.setFinds({viewsFind(u"why is the till slow"_qs, u"/p/till"_qs)});
         ParaList list(views.store(), u"paraProjectsList"_qs,
                       [&views] { return paraListSources::projects(views.store()); });
         QTRY_VERIFY2(list.texts().join(u'|').contains(u"Goal: Ship the beta"_qs), qPrintable(list.texts().join(u'|')));
         goalText = u"Open the second shop"_qs;
-        Q_EMIT views.callouts().goalsChanged();
+        QVERIFY(goalsChanged);
+        goalsChanged();
         QVERIFY2(list.texts().join(u'|').contains(u"Goal: Open the second shop"_qs),
                  qPrintable(list.texts().join(u'|')));
     }
@@ -217,16 +225,29 @@ private Q_SLOTS:
         question.type = ZurufType::Frage;
         views.setFinds({question, viewsFind(u"area note"_qs, std::nullopt, id)});
         AreaPage page(views.callouts(), id);
-        QCOMPARE(page.findChildren<PageLine*>().size(), 1 + 2); // one project, two open callouts
+        QCOMPARE(page.projectList().rows().texts(), QStringList{u"Till"_qs}); // one project
+        QCOMPARE(page.calloutList().rows().rowCount(), 2); // two open callouts
+        page.resize(700, 900);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
 
-        // The search offers the projects not in this area, another area's too; pressing moves it.
-        page.queryField().setText(u"garden"_qs);
+        // The search offers the projects not in this area, another area's too; typing narrows
+        // the offers and leaves the page, and the focus in the field, as they are.
+        const auto* heading = page.findChild<PageHeading*>();
+        page.queryField().setFocus();
+        QTest::keyClicks(&page.queryField(), u"garden"_qs);
         QCOMPARE(page.offered(), QStringList{u"Garden"_qs});
+        QCOMPARE(page.findChild<PageHeading*>(), heading);
+        QVERIFY(page.queryField().hasFocus());
         page.queryField().setText(u"till"_qs);
         QCOMPARE(page.offered(), QStringList());
         page.queryField().setText(u"gar-den"_qs);
-        buttonNamed(page, u"Garden"_qs)->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Pressing the offer moves the project here.
+        RowListView& offers = page.offerList();
+        QTRY_VERIFY(!offers.actionButtonRect(u"project:/p/garden"_qs, u"Garden"_qs).isEmpty());
+        QTest::mouseClick(offers.viewport(), Qt::LeftButton, {},
+                          offers.actionButtonRect(u"project:/p/garden"_qs, u"Garden"_qs).center());
         QCOMPARE(page.queryField().text(), QString());
         QCOMPARE(page.offered(), QStringList());
         QCOMPARE(views.callouts().para().areaWithId(id)->projectPaths, (QStringList{u"/p/till"_qs, u"/p/garden"_qs}));
@@ -268,7 +289,11 @@ private Q_SLOTS:
         QCOMPARE(areaLeftWhenSelectionCleared, std::optional(true));
         QVERIFY(!views.callouts().para().areaWithId(id));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(page.findChildren<PageLine*>().size(), 0); // "Deleted."
+        QVERIFY(!page.findChild<RowListView*>());
+        QStringList texts;
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.join(u'|').contains(u"Deleted."_qs), qPrintable(texts.join(u'|')));
     }
 
     void deletingAnAreaSendsItsOwnCalloutsBackToTheInbox()
@@ -307,11 +332,18 @@ private Q_SLOTS:
             book.vocab.insert(u"/gone"_qs, {{u"old"_qs}, {}, QDateTime::currentDateTimeUtc()});
         });
         VocabularyPage page(views.callouts());
-        QCOMPARE(page.findChildren<PageLine*>().size(), 3);
+        QCOMPARE(page.shownRows().rowCount(), 3);
         QCOMPARE(paraButtonTexts(page).filter(u"…"_qs), (QStringList{u"Add 2…"_qs, u"Recreate All…"_qs}));
+        // The search narrows the list's filter; the rows stay in the list's model.
         page.queryField().setText(u"frontend"_qs);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(page.findChildren<PageLine*>().size(), 1);
+        QCOMPARE(page.shownRows().rowCount(), 1);
+        QCOMPARE(page.shownRows().rowAt(0).trailing, u"studio · frontend"_qs);
+        QCOMPARE(page.list().rows().rowCount(), 3);
+        page.queryField().setText(u"FRONT end"_qs);
+        QCOMPARE(page.shownRows().rowCount(), 1);
+        page.queryField().clear();
+        QCOMPARE(page.shownRows().rowCount(), 3);
+        page.queryField().setText(u"frontend"_qs);
         // Showing the page drops the entry of the project no longer known.
         page.show();
         QVERIFY(!views.callouts().para().vocab.contains(u"/gone"_qs));

@@ -2,6 +2,7 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/GoalEditor.h"
 #include "Tavrin/Goals/Views/GoalSheetPresenter.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
@@ -66,17 +67,24 @@ GoalStore& seed(ShellFixture& fixture)
     goal(u"iOS app in review"_qs, "2026-12-22 00:00");
     goal(u"First conference talk"_qs, "2027-02-15 00:00");
     goal(u"Newsletter relaunch"_qs, "2026-12-03 00:00", true);
-    const auto todo = [](const char* text, const char* due) {
-        CalendarTodo item{QUuid::createUuid(), QString::fromUtf8(text), std::nullopt};
+    QDir(QFileInfo(TodoStore::todosFilePath()).absolutePath()).removeRecursively();
+    TodoStore& todos = fixture.store().attachOnce<TodoStore>();
+    todos.setCalendar(screenCalendar);
+    const auto todo = [&todos](const char* text, const char* due) {
+        Todo item;
+        item.text = QString::fromUtf8(text);
+        item.createdAt = screenAt("2026-12-01 09:00");
         if (due)
             item.due = screenAt(due);
-        return item;
+        todos.saveTodo(item);
     };
-    goals.setCalendarTodos(
-        {todo("Call the tax office", "2026-12-07 09:00"), todo("Renew the domain", "2026-12-09 10:00"),
-         todo("Review pull request 42", "2026-12-10 09:00"), todo("Book train tickets", "2026-12-10 12:00"),
-         todo("Order business cards", "2026-12-10 16:00"), todo("Back up the laptop", "2026-12-16 00:00"),
-         todo("Read the licence terms of the fonts the installer ships with", nullptr)});
+    todo("Call the tax office", "2026-12-07 09:00");
+    todo("Renew the domain", "2026-12-09 10:00");
+    todo("Review pull request 42", "2026-12-10 09:00");
+    todo("Book train tickets", "2026-12-10 12:00");
+    todo("Order business cards", "2026-12-10 16:00");
+    todo("Back up the laptop", "2026-12-16 00:00");
+    todo("Read the licence terms of the fonts the installer ships with", nullptr);
     goals.setGoalSheet(std::nullopt);
     fixture.store().setStatusMessage(u"Ready"_qs);
     return goals;

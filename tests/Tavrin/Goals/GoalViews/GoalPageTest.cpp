@@ -7,6 +7,8 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tavrin;
@@ -26,6 +28,20 @@ QStringList buttonTexts(const QWidget& page)
     for (const LinkButton* button : actionButtons(page))
         texts << button->text();
     return texts;
+}
+
+// `count` cached projects "p0", "p1", … in "/w/p0", "/w/p1", …
+std::vector<FolderCache> numberedProjects(int count)
+{
+    std::vector<FolderCache> rows;
+    for (int index = 0; index < count; ++index) {
+        FolderCache row;
+        row.id = QUuid::createUuid();
+        row.displayName = QStringLiteral("p%1").arg(index);
+        row.path = QStringLiteral("/w/p%1").arg(index);
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace
@@ -70,6 +86,72 @@ private Q_SLOTS:
         QCOMPARE(buttonTexts(page), (QStringList{QStringLiteral("Change…"), QStringLiteral("Calendar")}));
         actionButtons(page).last()->click();
         QCOMPARE(fixture.store().state().mainSelection, std::optional(QStringLiteral("calendar")));
+    }
+
+    // A scan replaces every row, one after another: the page hears of them together and
+    // redraws the one line that reads differently, once.
+    void aScanOfAThousandProjectsRefreshesThePageOnce()
+    {
+        test::GoalViewsFixture fixture;
+        const std::vector<FolderCache> rows = numberedProjects(1000);
+        fixture.store().setCachedFolders(rows);
+        const Goal goal = fixture.add(QStringLiteral("Launch"), "2026-12-14 00:00", {QStringLiteral("/w/p500")});
+        GoalPage page(fixture.store(), fixture.goals(), goal.id);
+        QSignalSpy updated(&page, &GoalPage::updated);
+        QSignalSpy projects(&fixture.store(), &WibbeltStore::projectsChanged);
+        fixture.store().set(&StoreState::isScanning, true);
+        for (FolderCache row : rows) {
+            row.displayName += QStringLiteral(" scanned");
+            fixture.store().replaceRow(std::move(row));
+        }
+        fixture.store().set(&StoreState::isScanning, false);
+        QCOMPARE(projects.size(), 1);
+        QCOMPARE(projects.first().first().value<ProjectRows>().ids.size(), 1000);
+        QCOMPARE(updated.size(), 1);
+        QVERIFY(test::labelTexts(page).contains(QStringLiteral("Project: p500 scanned")));
+    }
+
+    // The page stays as it is around a change: the focused button keeps the focus and the
+    // column its scroll position, whether the change is to another project or to its own.
+    void focusAndScrollSurviveAProjectChange()
+    {
+        test::GoalViewsFixture fixture;
+        const std::vector<FolderCache> rows = numberedProjects(80);
+        fixture.store().setCachedFolders(rows);
+        QStringList paths;
+        for (int index = 0; index < 60; ++index)
+            paths << rows[size_t(index)].path;
+        const Goal goal = fixture.add(QStringLiteral("Launch"), "2026-12-14 00:00", paths);
+        QScrollArea column;
+        column.setWidgetResizable(true);
+        auto* page = new GoalPage(fixture.store(), fixture.goals(), goal.id);
+        column.setWidget(page);
+        column.resize(500, 300);
+        column.show();
+        column.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&column));
+        QScrollBar* scroll = column.verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 200);
+        scroll->setValue(200);
+        LinkButton* calendar = actionButtons(*page).last();
+        QCOMPARE(calendar->text(), QStringLiteral("Calendar"));
+        calendar->setFocus();
+        QTRY_VERIFY(calendar->hasFocus());
+        QSignalSpy updated(page, &GoalPage::updated);
+
+        FolderCache other = rows[70];
+        other.displayName = QStringLiteral("renamed elsewhere");
+        fixture.store().replaceRow(other);
+        QCoreApplication::processEvents();
+        QCOMPARE(updated.size(), 0);
+        FolderCache own = rows[10];
+        own.displayName = QStringLiteral("renamed here");
+        fixture.store().replaceRow(own);
+        QCoreApplication::processEvents();
+        QCOMPARE(updated.size(), 1);
+        QVERIFY(test::labelTexts(*page).contains(QStringLiteral("Project: renamed here")));
+        QVERIFY(calendar->hasFocus());
+        QCOMPARE(scroll->value(), 200);
     }
 
     void aGoneGoalSaysSo()

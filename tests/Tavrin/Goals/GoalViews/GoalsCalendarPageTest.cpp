@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/TestRegistry.h"
@@ -18,9 +19,12 @@ Q_DECLARE_METATYPE(std::optional<QDateTime>)
 
 namespace {
 
-CalendarTodo pageTodo(const test::GoalViewsFixture& fixture, const char* text, const char* due)
+// An open to-do of the fixture's day, without a due day when `due` is null.
+Todo pageTodo(const test::GoalViewsFixture& fixture, const char* text, const char* due)
 {
-    CalendarTodo todo{QUuid::createUuid(), QString::fromLatin1(text), std::nullopt};
+    Todo todo;
+    todo.text = QString::fromLatin1(text);
+    todo.createdAt = fixture.at("2026-12-01 09:00");
     if (due)
         todo.due = fixture.at(due);
     return todo;
@@ -51,12 +55,16 @@ private Q_SLOTS:
     void theSideListsToDosThenGoals()
     {
         test::GoalViewsFixture fixture;
+        TodoStore& todos = fixture.store().attach<TodoStore>();
+        todos.setCalendar(fixture.calendar());
         GoalsCalendarPage page(fixture.store(), fixture.goals());
         QCOMPARE(page.sideList().rows().texts(), QStringList{QStringLiteral("No goal set yet.")});
         QCOMPARE(page.sideList().rows().rows().front().titleStyle, std::optional(TextStyle::callout));
-        fixture.goals().setCalendarTodos({pageTodo(fixture, "Call the bank", "2026-12-07 09:00"),
-                                          pageTodo(fixture, "Water plants", "2026-12-09 18:00"),
-                                          pageTodo(fixture, "Someday", nullptr)});
+        // The page follows the to-dos' own signal.
+        const std::vector<std::pair<const char*, const char*>> kept{
+            {"Call the bank", "2026-12-07 09:00"}, {"Water plants", "2026-12-09 18:00"}, {"Someday", nullptr}};
+        for (const auto& [text, due] : kept)
+            todos.saveTodo(pageTodo(fixture, text, due));
         fixture.add(QStringLiteral("Beta out"), "2026-12-20 00:00");
         QCOMPARE(
             page.sideList().rows().texts(),

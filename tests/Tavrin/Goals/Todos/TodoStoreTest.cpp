@@ -153,7 +153,6 @@ private Q_SLOTS:
     void savingAppendsOrReplacesInPlaceAndFeedsTheCalendar()
     {
         TodoSlice slice;
-        GoalStore& goals = slice.fixture.store().attach<GoalStore>();
         QSignalSpy changed(&slice.todos, &TodoStore::todosChanged);
         Todo first = sliceTodo(QStringLiteral("First"), sliceAt("2026-12-12 09:00"));
         slice.todos.saveTodo(first);
@@ -164,9 +163,9 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("First, changed"), QStringLiteral("Second")}));
         QCOMPARE(todosOnDisk(), slice.todos.todos());
         QCOMPARE(changed.count(), 3);
-        // The goals calendar gets the open ones in open order.
-        QCOMPARE(goals.calendarTodos().size(), size_t(2));
-        QCOMPARE(goals.calendarTodos().front().text, QStringLiteral("Second"));
+        // The goals calendar shows the open ones in open order.
+        QCOMPARE(slice.todos.calendarTodos().size(), size_t(2));
+        QCOMPARE(slice.todos.calendarTodos().front().text, QStringLiteral("Second"));
     }
 
     // A to-do is reminded again only when its due date moved.
