@@ -21,13 +21,13 @@ void registerMainFeatures(MainRegistry& registry)
 {
     registerPlannedViews(registry); // what is still to come, until its feature takes it over
     registerBerichtViews(registry);
+    registerUsageViews(registry); // first of the slices: the agents' usage, which the features below read
     registerSteeringViews(registry);
     registerLifecycleViews(registry);
     registerAnalysesViews(registry);
     registerDoormanViews(registry);
     registerGoalViews(registry);
     registerTodoViews(registry);
-    registerUsageViews(registry);
     registerProjectsViews(registry);
     registerSettingsViews(registry);
     registerOrchestratorViews(registry);

@@ -3,27 +3,15 @@
 #include "Tavrin/App/MainFeatures.h"
 
 #include "Tavrin/App/Views/TrayPanel.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/TextSizeWatcher.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/Doorman/DoormanStore.h"
-#include "Tavrin/Doorman/IdeaInboxStore.h"
-#include "Tavrin/Doorman/NeighbourPeers.h"
-#include "Tavrin/Goals/DayWatch.h"
-#include "Tavrin/Goals/GoalStore.h"
-#include "Tavrin/Goals/Goals.h"
-#include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/MainWindow/MainWindowStore.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/SingleInstance.h"
-#include "Tavrin/Platform/WakeListener.h"
-#include "Tavrin/Steering/FocusStore.h"
-#include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/WibbeltLogger.h"
 
 #include <QApplication>
@@ -62,36 +50,6 @@ const MainRegistry& mainRegistry(WibbeltStore& store)
     return *registry;
 }
 
-// The vault's status blocks name each project's open goal, which the goals keep, and its
-// decision: a decision written brings the vault in step a little later.
-void connectTheVault(WibbeltStore& store)
-{
-    VaultSync& vault = store.slice<CalloutStore>().vault();
-    QObject::connect(&store.slice<SteeringStore>(), &SteeringStore::released, &vault, &VaultSync::scheduleVaultSync);
-    vault.setGoalFinder([&store](const QString& path) -> std::optional<VaultStatus::OpenGoal> {
-        const GoalStore* goals = store.findSlice<GoalStore>();
-        const std::optional<Goal> goal = goals ? Goals::openGoal(path, goals->goals()) : std::nullopt;
-        if (!goal)
-            return std::nullopt;
-        return VaultStatus::OpenGoal{goal->text, goal->due};
-    });
-}
-
-// The day watch looks again as soon as the machine wakes or the user comes back to the
-// application, rather than within the minute.
-void attachTheDayWatch(WibbeltStore& store)
-{
-    if (store.findSlice<DayWatch>())
-        return;
-    DayWatch& days = store.attach<DayWatch>();
-    QObject::connect(new WakeListener(QDBusConnection::systemBus(), &days), &WakeListener::woke, &days,
-                     &DayWatch::check);
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &days, [&days](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            days.check();
-    });
-}
-
 } // namespace
 
 WibbeltApp::WibbeltApp()
@@ -120,27 +78,7 @@ WibbeltApp::~WibbeltApp()
 void WibbeltApp::buildStore()
 {
     m_store = &WibbeltStore::shared();
-    m_store->attachOnce<UsageStore>(); // the agents' usage, which steering, the doorman and the orchestrator read
-    m_store->attachOnce<SteeringStore>();
-    attachTheDayWatch(*m_store); // before the goals and to-dos, whose calendar follows it
-    m_store->attachOnce<GoalStore>();
-    m_store->attachOnce<TodoStore>();
-    m_store->attachOnce<FocusStore>();
-    m_store->attachOnce<DoormanStore>(neighbourPeers(*m_store));
-    m_store->attachOnce<IdeaInboxStore>();
-    // The phone's project facts name each project's open goal, and so does the PARA projects
-    // list, which follows the goals.
-    GoalStore* goals = &m_store->slice<GoalStore>();
-    m_store->attachOnce<CalloutStore>().setGoalLookup(
-        [goals](const QString& path) {
-            const std::optional<Goal> goal = Goals::openGoal(path, goals->goals());
-            return goal ? std::optional(ProjectFacts::OpenGoal{goal->text, goal->due}) : std::nullopt;
-        },
-        [goals](QObject* context, std::function<void()> changed) {
-            QObject::connect(goals, &GoalStore::goalsChanged, context, std::move(changed));
-        });
-    connectTheVault(*m_store);
-    // The features attach their slices as they register, after those attached above.
+    // The features attach their slices as they register.
     const MainRegistry& registry = mainRegistry(*m_store);
     // Each showing of the window starts the checks the features registered.
     registry.connectRefreshSteps(m_store->attachOnce<MainWindowStore>());

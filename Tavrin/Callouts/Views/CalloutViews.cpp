@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/CalloutHooks.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/CalloutPage.h"
+#include "Tavrin/Callouts/Views/CalloutSlice.h"
 #include "Tavrin/Callouts/Views/InboxList.h"
 #include "Tavrin/Callouts/Views/ParaViews.h"
 #include "Tavrin/Callouts/Views/VaultViews.h"
@@ -60,7 +61,6 @@ void installDesktopHooks(CalloutStore& callouts)
 void registerCalloutPage(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    installDesktopHooks(registry.attachSlice<CalloutStore>());
     registry.addPage(RouteKind::Callout, [&store](const QString& id) -> QWidget* {
         const QUuid uuid(id);
         return uuid.isNull() ? nullptr : new CalloutPage(store, uuid);
@@ -83,6 +83,7 @@ void registerCalloutBridge(MainRegistry& registry)
 // One call per list or page family, so that further callout lists and pages stand beside these.
 void registerCalloutViews(MainRegistry& registry)
 {
+    installDesktopHooks(attachCallouts(registry));
     registerParaViews(registry);
     registerVaultViews(registry);
     registerInbox(registry);

@@ -9,7 +9,7 @@ namespace tavrin {
 void registerVaultViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    // The slice is attached after the views register: it is looked up when the step runs.
+    // An assembly without the callouts' slice has no vault to bring in step.
     registry.addRefreshStep(QStringLiteral("refreshAndSyncVault"), [&store]() -> QCoro::Task<> {
         if (CalloutStore* callouts = store.findSlice<CalloutStore>())
             co_await callouts->vault().refreshAndSyncVault();

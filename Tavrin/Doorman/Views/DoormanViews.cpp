@@ -3,6 +3,8 @@
 #include "Tavrin/Doorman/ActivityEntries.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "Tavrin/Doorman/IdeaInboxStore.h"
+#include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
 #include "Tavrin/Doorman/Views/DoormanActions.h"
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
@@ -224,16 +226,16 @@ MainListEntry doormanListEntry(WibbeltStore& store, MainList list)
 void registerDoormanViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    DoormanStore& doorman = registry.attachSlice<DoormanStore>(neighbourPeers(store));
+    registry.attachSlice<IdeaInboxStore>();
     for (MainList list : DoormanLists::lists()) {
         if (list != MainList::Sessions) // the agents' views show it, on this entry
             registry.addList(list, listEntry(store, list));
     }
     registry.addToolbarAction(endOfDay(store));
     // What the doorman opens in the window: a project's page, the control room's web page.
-    if (DoormanStore* doorman = store.findSlice<DoormanStore>()) {
-        doorman->peers().showProject = [](QUuid id) { MainWindow::showProject(id, ProjectTab::Overview); };
-        doorman->peers().openWeb = [](QUrl url, QString title) { MainWindow::showWebPage(url, title); };
-    }
+    doorman.peers().showProject = [](QUuid id) { MainWindow::showProject(id, ProjectTab::Overview); };
+    doorman.peers().openWeb = [](QUrl url, QString title) { MainWindow::showWebPage(url, title); };
     registry.addPage(RouteKind::GitHubActivity,
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);

@@ -7,6 +7,7 @@
 #include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/Goals/Views/GoalRows.h"
 #include "Tavrin/Goals/Views/GoalSheetPresenter.h"
+#include "Tavrin/Goals/Views/GoalSlices.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
 #include "Tavrin/MainWindow/ListBadges.h"
@@ -54,12 +55,8 @@ MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
 void registerGoalViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    // The bridge's actions answer for themselves while the slice is missing.
+    GoalStore& goals = attachGoals(registry);
     registry.addBridge(goalBridgeActions);
-    GoalStore* found = store.findSlice<GoalStore>();
-    if (!found)
-        return; // an assembly without goals shows the empty states
-    GoalStore& goals = *found;
     GoalSheetPresenter::of(store, goals);
     registry.addList(MainList::Ziele, goalsListEntry(store, goals));
     registry.addPage(RouteKind::Goal, [&store, &goals](const QString& id) -> QWidget* {

@@ -4,6 +4,7 @@
 #include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
+#include "Tavrin/Goals/Views/GoalSlices.h"
 #include "Tavrin/Goals/Views/TodoList.h"
 #include "Tavrin/Goals/Views/TodoPage.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
@@ -50,12 +51,8 @@ MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
 void registerTodoViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
-    // The bridge's actions answer for themselves while the slice is missing.
+    TodoStore& todos = attachTodos(registry);
     registry.addBridge(todoBridgeActions);
-    TodoStore* found = store.findSlice<TodoStore>();
-    if (!found)
-        return; // an assembly without to-dos shows the empty states
-    TodoStore& todos = *found;
     TodoSheetPresenter::of(todos);
     registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {

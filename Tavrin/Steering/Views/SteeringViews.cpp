@@ -4,6 +4,7 @@
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/FocusActions.h"
+#include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringActions.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -108,6 +109,8 @@ MainListEntry listEntry(WibbeltStore& store, MainList list)
 void registerSteeringViews(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
+    registry.attachSlice<SteeringStore>();
+    registry.attachSlice<FocusStore>();
     for (MainList list : SteeringLists::lists())
         registry.addList(list, listEntry(store, list));
 

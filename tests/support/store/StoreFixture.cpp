@@ -29,6 +29,18 @@ QStringList projectNames(int count)
     return names;
 }
 
+FolderCache absentProject(const QString& name, std::optional<PortfolioDecision::Verdict> verdict, bool frozen)
+{
+    WibbeltData data;
+    data.frozen = frozen;
+    if (verdict) {
+        PortfolioDecision decision;
+        decision.verdict = *verdict;
+        data.decision = decision;
+    }
+    return {QUuid::createUuid(), name, homeDir() + QStringLiteral("/gone/") + name, data, true};
+}
+
 std::optional<WibbeltData> StoreFixture::record(const QString& path)
 {
     return FolderCache::decodeRecord(readFile(ProjectScanner::recordPath(path)));

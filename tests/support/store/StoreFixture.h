@@ -18,6 +18,10 @@ namespace tavrin::test {
 QStringList displayNames(const std::vector<FolderCache>& cache);
 // "p00", "p01", … for `count` projects.
 QStringList projectNames(int count);
+// A cached project whose folder does not exist below the test HOME, so that Git answers nothing
+// for it.
+FolderCache absentProject(const QString& name, std::optional<PortfolioDecision::Verdict> verdict = std::nullopt,
+                          bool frozen = false);
 
 class StoreFixture final {
 public:

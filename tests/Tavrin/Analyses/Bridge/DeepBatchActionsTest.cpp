@@ -1,0 +1,68 @@
+#include "Tavrin/Analyses/AnalysisActions.h"
+#include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+using BatchParameters = QMap<QString, QString>;
+
+} // namespace
+
+// The deep batch through the automation bridge, against a store of its own: it names its
+// projects or refuses before it starts, leaving the status line as it was.
+class DeepBatchActionsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theDeepBatchRefusesBeforeItStarts_data()
+    {
+        QTest::addColumn<QStringList>("cached");
+        QTest::addColumn<BatchParameters>("parameters");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an unknown name among known ones")
+            << QStringList{u"atlas"_qs} << BatchParameters{{u"projects"_qs, u"atlas,nowhere,,gone"_qs}}
+            << "project not found: nowhere, gone";
+        QTest::newRow("case matters") << QStringList{u"atlas"_qs} << BatchParameters{{u"projects"_qs, u"Atlas"_qs}}
+                                      << "project not found: Atlas";
+        QTest::newRow("an empty list") << QStringList{u"atlas"_qs} << BatchParameters{{u"projects"_qs, u""_qs}}
+                                       << "no projects to analyse";
+        QTest::newRow("no project discovered")
+            << QStringList{} << BatchParameters{{u"force"_qs, u"1"_qs}} << "no projects to analyse";
+    }
+    void theDeepBatchRefusesBeforeItStarts()
+    {
+        QFETCH(QStringList, cached);
+        QFETCH(BatchParameters, parameters);
+        QFETCH(QString, message);
+        DecisionLedgerStore ledger(QDir::home().filePath(QStringLiteral("decisions.json")));
+        WibbeltStore store(ledger);
+        MainRegistry registry(store);
+        registry.addBridge(analysisActions);
+        WibbeltActionProvider actions(store, &registry);
+        std::vector<FolderCache> folders;
+        for (const QString& name : cached)
+            folders.push_back(test::absentProject(name));
+        store.setCachedFolders(std::move(folders));
+        const QString status = store.state().statusMessage;
+        const ActionResult result = QCoro::waitFor(actions.execute(u"deepBatch"_qs, parameters));
+        QVERIFY(!result.success);
+        QCOMPARE(result.message, message);
+        QCOMPARE(store.state().statusMessage, status);
+        // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
+        QTRY_VERIFY_WITH_TIMEOUT(store.ledgerRestore().idle(), 20000);
+    }
+};
+
+TAVRIN_TEST(DeepBatchActionsTest)
+
+#include "DeepBatchActionsTest.moc"

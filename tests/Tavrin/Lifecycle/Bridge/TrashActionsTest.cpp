@@ -1,0 +1,128 @@
+#include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Automation/WibbeltStateProvider.h"
+#include "Tavrin/Lifecycle/LifecycleActions.h"
+#include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Records/DecisionLedgerStore.h"
+#include "Tavrin/Steering/Views/SteeringViews.h"
+#include "Tavrin/Store/LedgerRestore.h"
+#include "Tavrin/Store/WibbeltStore.h"
+#include "tests/support/TestBundle.h"
+#include "tests/support/TestRegistry.h"
+#include "tests/support/store/StoreFixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QtTest>
+
+using namespace tavrin;
+
+namespace {
+
+using TrashVerdict = PortfolioDecision::Verdict;
+
+const QString trashGitSilent = QStringLiteral("Git didn’t answer, so nothing is proven");
+
+TrashCheck trashCheckOf(const QString& name, std::optional<QString> blocker)
+{
+    TrashCheck check;
+    check.item.name = name;
+    check.blocker = std::move(blocker);
+    return check;
+}
+
+} // namespace
+
+// The Trash through the automation bridge, against a store of its own: its actions work on the
+// projects decided "stop" that may go and keep the check for the snapshot.
+class TrashActionsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
+        m_store = std::make_unique<WibbeltStore>(*m_ledger);
+        m_store->attach<TrashStore>();
+        // Steering's decisions come from its registration, as in the application.
+        m_registry = std::make_unique<MainRegistry>(*m_store);
+        registerSteeringViews(*m_registry);
+        m_registry->addBridge(lifecycleActions);
+        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
+    }
+    void cleanup()
+    {
+        // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
+        QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
+        m_actions.reset();
+        m_registry.reset();
+        m_store.reset();
+        m_ledger.reset();
+    }
+
+    void theSnapshotShowsTheKeptChecks_data()
+    {
+        QTest::addColumn<std::vector<TrashCheck>>("checks");
+        QTest::addColumn<QString>("ready");
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("none") << std::vector<TrashCheck>{} << ""
+                              << "";
+        QTest::newRow("all ready") << std::vector<TrashCheck>{trashCheckOf(u"a"_qs, {}), trashCheckOf(u"b"_qs, {})}
+                                   << "a, b"
+                                   << "";
+        QTest::newRow("mixed, in order") << std::vector<TrashCheck>{trashCheckOf(u"a"_qs, u"open PR"_qs),
+                                                                    trashCheckOf(u"b"_qs, {}),
+                                                                    trashCheckOf(u"c"_qs, trashGitSilent)}
+                                         << "b" << u"a: open PR | c: "_qs + trashGitSilent;
+        QTest::newRow("all blocked") << std::vector<TrashCheck>{trashCheckOf(u"a"_qs, u"it’s a watch folder"_qs)} << ""
+                                     << "a: it’s a watch folder";
+    }
+
+    void theSnapshotShowsTheKeptChecks()
+    {
+        QFETCH(std::vector<TrashCheck>, checks);
+        QFETCH(QString, ready);
+        QFETCH(QString, blocked);
+        const WibbeltStateProvider state(*m_store, m_registry.get());
+        // Before any check the keys are there, empty.
+        QCOMPARE(state.capture(QDateTime::currentDateTimeUtc()).value(u"trash.ready"_qs, u"absent"_qs), QString());
+        QSignalSpy changed(&m_store->slice<TrashStore>(), &TrashStore::lastTrashChecksChanged);
+        m_store->slice<TrashStore>().setLastTrashChecks(checks);
+        QCOMPARE(changed.size(), 1);
+        const QMap<QString, QString> snapshot = state.capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"trash.ready"_qs), ready);
+        QCOMPARE(snapshot.value(u"trash.blocked"_qs), blocked);
+    }
+
+    // Only "atlas" is decided stop and free to go: the undecided, the continued and the frozen
+    // project are neither checked nor moved.
+    void theTrashActionsTakeOnlyProjectsDecidedStop()
+    {
+        m_store->setCachedFolders(std::vector<FolderCache>{
+            test::absentProject(u"atlas"_qs, TrashVerdict::Stopp), test::absentProject(u"beacon"_qs, std::nullopt),
+            test::absentProject(u"comet"_qs, TrashVerdict::Weiter),
+            test::absentProject(u"delta"_qs, TrashVerdict::Stopp, true)});
+        m_store->slice<TrashStore>().setLastTrashChecks({trashCheckOf(u"earlier"_qs, {})});
+        const ActionResult checked = QCoro::waitFor(m_actions->execute(u"trashCheck"_qs, {}));
+        QVERIFY(checked.success);
+        QCOMPARE(checked.message, u"0 ready"_qs);
+        const QMap<QString, QString> snapshot =
+            WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
+        QCOMPARE(snapshot.value(u"trash.ready"_qs), QString());
+        QCOMPARE(snapshot.value(u"trash.blocked"_qs), u"atlas: "_qs + trashGitSilent);
+
+        const test::InTestBundle bundle;
+        const ActionResult moved = QCoro::waitFor(m_actions->execute(u"steeringTrash"_qs, {}));
+        QVERIFY(moved.success);
+        QCOMPARE(moved.message, u"0 in the Trash · 1 changed since the list and stayed: atlas"_qs);
+    }
+
+private:
+    std::unique_ptr<DecisionLedgerStore> m_ledger;
+    std::unique_ptr<WibbeltStore> m_store;
+    std::unique_ptr<MainRegistry> m_registry;
+    std::unique_ptr<WibbeltActionProvider> m_actions;
+};
+
+TAVRIN_TEST(TrashActionsTest)
+
+#include "TrashActionsTest.moc"
