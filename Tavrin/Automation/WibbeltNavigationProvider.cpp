@@ -7,7 +7,7 @@
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/MainWindow/SettingsSection.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -45,24 +45,26 @@ SourceFilter sourceOf(const std::optional<QString>& value)
     return SourceFilter::Local;
 }
 
-std::optional<SettingsSection> sectionOf(const std::optional<QString>& value)
+// The registered section the caller named: its raw text exactly, else ignoring case.
+std::optional<SettingsSection> sectionOf(const std::vector<SettingsSection>& sections,
+                                         const std::optional<QString>& value)
 {
     if (!value)
         return std::nullopt;
-    if (const auto exact = enumFromString<SettingsSection>(*value))
-        return exact;
-    for (const auto& [section, raw] : EnumText<SettingsSection>::values) {
-        if (QString::fromUtf8(raw).toLower() == value->toLower())
+    for (const SettingsSection& section : sections)
+        if (section.raw == *value)
             return section;
-    }
+    for (const SettingsSection& section : sections)
+        if (section.raw.toLower() == value->toLower())
+            return section;
     return std::nullopt;
 }
 
-QString sectionNames()
+QString sectionNames(const std::vector<SettingsSection>& sections)
 {
     QStringList names;
-    for (const auto& value : EnumText<SettingsSection>::values)
-        names << QString::fromUtf8(value.second);
+    for (const SettingsSection& section : sections)
+        names << section.raw;
     return names.join(u", "_qs);
 }
 
@@ -167,13 +169,16 @@ NavigationResult WibbeltNavigationProvider::openSteering(const Parameters& param
 NavigationResult WibbeltNavigationProvider::openSettings(const Parameters& parameters)
 {
     const std::optional<QString> asked = ActionParameters::text(parameters, u"section"_qs);
-    const std::optional<SettingsSection> section = sectionOf(asked);
+    const std::vector<SettingsSection> sections = MainWindow::registry().settingsSections();
+    const std::optional<SettingsSection> section = sectionOf(sections, asked);
     // A misspelt section is the caller's mistake, not a wish for the first one.
     if (asked && !asked->isEmpty() && !section)
-        return {false, u"unknown settings section “"_qs + *asked + u"”; valid sections: "_qs + sectionNames()};
+        return {false, u"unknown settings section “"_qs + *asked + u"”; valid sections: "_qs + sectionNames(sections)};
+    // Without one, the first of the list (General).
+    const std::optional<SettingsSection> shown = section || sections.empty() ? section : sections.front();
     MainWindow::show(MainList::Einstellungen,
-                     MainRoute::of(RouteKind::Settings, enumToString(section.value_or(SettingsSection::Allgemein))));
-    return done(section ? u"opened settings: "_qs + enumToString(*section) : u"opened settings"_qs);
+                     shown ? std::optional(MainRoute::of(RouteKind::Settings, shown->raw)) : std::nullopt);
+    return done(section ? u"opened settings: "_qs + section->raw : u"opened settings"_qs);
 }
 
 // The help's start tab and query belong to the help feature, which is not built yet.

@@ -31,11 +31,11 @@ bool isDevSpaceKind(const QString& text)
     return oneOf(text, {u"derivedData", u"simulator", u"emulator", u"deviceSupport", u"cache"});
 }
 
+// The sections are the features' (MainRegistry::addSettingsPane): a text none registered opens
+// the settings page's empty state.
 bool isSettingsSection(const QString& text)
 {
-    return oneOf(text,
-                 {u"Allgemein", u"Überwachte Folder", u"KI-Provider", u"GitHub", u"Benachrichtigungen",
-                  u"Rovivo-Dienst", u"Tools", u"Mail", u"TRMNL", u"N3"});
+    return !text.isEmpty();
 }
 
 // One row of the table: a keyword (whole text) or a prefix whose argument may have to pass a

@@ -1,41 +1,29 @@
 #pragma once
 
-// The sections of the settings, in the order the settings list shows them. The raw text
-// names a section in routes ("settings:Mail").
+// A section of the settings as the feature that owns it declares it with its pane
+// (MainRegistry::addSettingsPane): the settings list shows one row per registered section, in
+// ascending order, and knows no feature.
 
-#include "common/EnumText.h"
+#include "Tavrin/Config/WibbeltConfig.h"
 
 #include <QString>
 
+#include <functional>
+
 namespace tavrin {
 
-enum class SettingsSection {
-    Allgemein,
-    Folder,
-    Provider,
-    Github,
-    Benachrichtigungen,
-    RovivoDienst,
-    Werkzeuge,
-    Mail,
-    Trmnl,
-    N3
-};
-
-template <>
-struct EnumText<SettingsSection> {
-    static constexpr std::pair<SettingsSection, const char*> values[] = {
-        {SettingsSection::Allgemein, "Allgemein"},
-        {SettingsSection::Folder, "Überwachte Folder"},
-        {SettingsSection::Provider, "KI-Provider"},
-        {SettingsSection::Github, "GitHub"},
-        {SettingsSection::Benachrichtigungen, "Benachrichtigungen"},
-        {SettingsSection::RovivoDienst, "Rovivo-Dienst"},
-        {SettingsSection::Werkzeuge, "Tools"},
-        {SettingsSection::Mail, "Mail"},
-        {SettingsSection::Trmnl, "TRMNL"},
-        {SettingsSection::N3, "N3"},
-    };
+struct SettingsSection {
+    // Names the section in routes ("settings:Überwachte Folder") and to the automation bridge:
+    // it stays as it is once shipped, whatever the title says.
+    QString raw;
+    // The row's place in the settings list, ascending.
+    int order = 0;
+    // The row's title, also the heading the pane starts with, and the heading's symbol.
+    QString title;
+    QString symbol;
+    // The row's one-line description read from the live configuration, written with the Mac's
+    // words ("this Mac") like every interface text: the list shows it through PlatformText.
+    std::function<QString(const WibbeltConfig&)> summary;
 };
 
 } // namespace tavrin

@@ -1,76 +1,52 @@
 #include "Tavrin/Settings/SettingsPanes.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Settings/SettingsTexts.h"
 
 namespace tavrin::settingsPanes {
 
-QString rawValue(SettingsSection section)
+SettingsSection general()
 {
-    return enumToString(section);
+    return {
+        QStringLiteral("Allgemein"), 10, QStringLiteral("General"), QStringLiteral("gearshape"),
+        [](const WibbeltConfig& config) {
+            return QStringLiteral("Active, login, text size, at most %1 on “Continue”").arg(config.maxActiveProjects);
+        }};
 }
 
-std::optional<SettingsSection> fromRawValue(const QString& text)
+SettingsSection provider()
 {
-    return enumFromString<SettingsSection>(text);
+    return {QStringLiteral("KI-Provider"), 30, QStringLiteral("AI Provider"), QStringLiteral("brain"),
+            [](const WibbeltConfig& config) {
+                return config.aiProvider == u"claude" ? QStringLiteral("Claude Code with your subscription")
+                                                      : settingsTexts::providerName(config.aiProvider);
+            }};
 }
 
-QString route(SettingsSection section)
+SettingsSection notifications()
 {
-    return MainRoute::of(RouteKind::Settings, rawValue(section));
+    return {QStringLiteral("Benachrichtigungen"), 50, QStringLiteral("Notifications"), QStringLiteral("bell"),
+            [](const WibbeltConfig&) { return QStringLiteral("Morning nudge, reminders"); }};
 }
 
-QString title(SettingsSection section)
+SettingsSection rovivo()
 {
-    switch (section) {
-    case SettingsSection::Allgemein:
-        return QStringLiteral("General");
-    case SettingsSection::Folder:
-        return QStringLiteral("Watched Folders");
-    case SettingsSection::Provider:
-        return QStringLiteral("AI Provider");
-    case SettingsSection::Github:
-        return QStringLiteral("GitHub");
-    case SettingsSection::Benachrichtigungen:
-        return QStringLiteral("Notifications");
-    case SettingsSection::RovivoDienst:
-        return QStringLiteral("Rovivo Service");
-    case SettingsSection::Werkzeuge:
-        return QStringLiteral("Tools");
-    case SettingsSection::Mail:
-        return QStringLiteral("Mail");
-    case SettingsSection::Trmnl:
-        return QStringLiteral("TRMNL");
-    case SettingsSection::N3:
-        return QStringLiteral("N3");
-    }
-    return {};
+    return {QStringLiteral("Rovivo-Dienst"), 60, QStringLiteral("Rovivo Service"),
+            QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), [](const WibbeltConfig& config) {
+                return config.maintenance.enabled ? QStringLiteral("Daily, weekly, monthly, quarterly")
+                                                  : QStringLiteral("Off");
+            }};
 }
 
-PaneHeading heading(SettingsSection section)
+SettingsSection tools()
 {
-    switch (section) {
-    case SettingsSection::Allgemein:
-        return {title(section), QStringLiteral("gearshape")};
-    case SettingsSection::Folder:
-        return {title(section), QStringLiteral("folder")};
-    case SettingsSection::Provider:
-        return {title(section), QStringLiteral("brain")};
-    case SettingsSection::Github:
-        return {title(section), QStringLiteral("globe")};
-    case SettingsSection::Benachrichtigungen:
-        return {title(section), QStringLiteral("bell")};
-    case SettingsSection::RovivoDienst:
-        return {title(section), QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90")};
-    case SettingsSection::Werkzeuge:
-        return {title(section), QStringLiteral("wrench.and.screwdriver")};
-    case SettingsSection::Mail:
-        return {title(section), QStringLiteral("envelope")};
-    case SettingsSection::Trmnl:
-        return {title(section), QStringLiteral("display")};
-    case SettingsSection::N3:
-        return {title(section), QStringLiteral("keyboard")};
-    }
-    return {};
+    return {QStringLiteral("Tools"), 70, QStringLiteral("Tools"), QStringLiteral("wrench.and.screwdriver"),
+            [](const WibbeltConfig&) { return QStringLiteral("What Tavrin uses on this Mac, one click to install"); }};
+}
+
+QString route(const SettingsSection& section)
+{
+    return MainRoute::of(RouteKind::Settings, section.raw);
 }
 
 } // namespace tavrin::settingsPanes

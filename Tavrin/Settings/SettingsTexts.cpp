@@ -1,6 +1,5 @@
 #include "Tavrin/Settings/SettingsTexts.h"
 
-#include "Tavrin/Config/GitHubInventory.h"
 #include "common/Formatters.h"
 
 #include <QLocale>
@@ -40,27 +39,6 @@ QString providerName(const QString& aiProvider)
     return QStringLiteral("jcode");
 }
 
-QStringList organizations(const QString& field)
-{
-    return GitHubInventory::uniqueOwners({}, field.split(u',', Qt::SkipEmptyParts));
-}
-
-QString organizationsField(const QStringList& organizations)
-{
-    return organizations.join(QStringLiteral(", "));
-}
-
-QString inventoryStatus(qsizetype repos, qsizetype remoteOnly, const std::optional<QDateTime>& loadedAt)
-{
-    if (!loadedAt)
-        return QStringLiteral("Not loaded yet");
-    const QDateTime local = loadedAt->toLocalTime();
-    const QString when = QLocale().toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ")
-        + QLocale().toString(local.time(), QLocale::ShortFormat);
-    return QString::number(repos) + QStringLiteral(" repos · ") + QString::number(remoteOnly)
-        + QStringLiteral(" of them not on this Mac · loaded ") + when;
-}
-
 QString lastRun(const std::optional<QDateTime>& date, const QDateTime& now)
 {
     return date ? formatters::relativeNamed(*date, now) : QStringLiteral("never");
@@ -73,29 +51,6 @@ QString lastScan(const std::optional<QDateTime>& date)
     const QDateTime local = date->toLocalTime();
     return QLocale().toString(local.date(), QLocale::LongFormat) + QStringLiteral(" at ")
         + QLocale().toString(local.time(), QLocale::ShortFormat);
-}
-
-QString notThereYet(SettingsSection section)
-{
-    switch (section) {
-    case SettingsSection::Mail:
-        return QStringLiteral("Mail is not there yet: this version of Tavrin does not read a mailbox, so there is "
-                              "nothing to set up here.");
-    case SettingsSection::Trmnl:
-        return QStringLiteral("The e-ink display is not there yet: this version of Tavrin pushes nothing to a "
-                              "TRMNL display.");
-    case SettingsSection::N3:
-        return QStringLiteral("The keypad is not there yet: this version of Tavrin does not drive an N3 keypad.");
-    case SettingsSection::Allgemein:
-    case SettingsSection::Folder:
-    case SettingsSection::Provider:
-    case SettingsSection::Github:
-    case SettingsSection::Benachrichtigungen:
-    case SettingsSection::RovivoDienst:
-    case SettingsSection::Werkzeuge:
-        break;
-    }
-    return QStringLiteral("Not there yet.");
 }
 
 QString hotKeyShown(const AppHotKey& key, bool on)

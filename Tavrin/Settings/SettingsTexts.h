@@ -3,7 +3,6 @@
 // The texts and value rules of the settings panes, apart from the widgets that show them.
 
 #include "Tavrin/Config/AppHotKey.h"
-#include "Tavrin/MainWindow/SettingsSection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,24 +34,11 @@ QString defaultAssistantName();
 // endpoint" or "jcode" (any other text).
 QString providerName(const QString& aiProvider);
 
-// The organisations field: split at commas, each trimmed, empty and repeated (ignoring case)
-// names dropped, first spelling and order kept.
-QStringList organizations(const QString& field);
-// The list as the field shows it: joined by ", ".
-QString organizationsField(const QStringList& organizations);
-
-// The status line of the GitHub inventory: "Not loaded yet" before a load that found
-// repositories, else the counts and when they were loaded.
-QString inventoryStatus(qsizetype repos, qsizetype remoteOnly, const std::optional<QDateTime>& loadedAt);
-
 // One "last run" line's value: "never", or the date relative to now ("3 hours ago").
 QString lastRun(const std::optional<QDateTime>& date, const QDateTime& now);
 
 // The Last Scan line: "Never scanned", or the local date, "at" and the time.
 QString lastScan(const std::optional<QDateTime>& date);
-
-// The line of a section whose feature Tavrin does not have yet.
-QString notThereYet(SettingsSection section);
 
 // The open-app shortcut as this desktop names its keys ("Ctrl+Alt+K"), the way the key grab maps
 // the stored modifiers: command → Ctrl, option → Alt, control → Super; "Off" while it is off.

@@ -1,9 +1,11 @@
 #include "Tavrin/Lifecycle/Views/LifecycleViews.h"
 
+#include "Tavrin/Lifecycle/GitHubSettings.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/Lifecycle/Views/GitHubPane.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -54,6 +56,7 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.addAction(QStringLiteral("trashSheet"),
                        BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
     registry.addBridge(lifecycleActions);
+    registry.addSettingsPane(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
 }
 
 std::function<void()> refreshStaleInventory(WibbeltStore& store)

@@ -193,7 +193,9 @@ void MainRegistry::addDailyCheckStep(const QString& name, DailyCheck::Step step)
 
 void MainRegistry::addSettingsPane(SettingsSection section, std::function<QWidget*()> factory)
 {
-    insertOnce(m_settingsPanes, section, std::move(factory), QStringLiteral("Settings pane ") + enumToString(section));
+    const QString raw = section.raw;
+    insertOnce(m_settingsPanes, raw, SettingsPane{std::move(section), std::move(factory)},
+               QStringLiteral("Settings pane ") + raw);
 }
 
 void MainRegistry::addSection(CompositePage page, CompositeSection section)
@@ -229,10 +231,20 @@ void MainRegistry::runStartSteps() const
         step();
 }
 
-QWidget* MainRegistry::makeSettingsPane(SettingsSection section) const
+std::vector<SettingsSection> MainRegistry::settingsSections() const
 {
-    const auto found = m_settingsPanes.find(section);
-    return found == m_settingsPanes.end() ? nullptr : found->second();
+    std::vector<SettingsSection> sections;
+    for (const auto& [raw, pane] : m_settingsPanes)
+        sections.push_back(pane.section);
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const SettingsSection& a, const SettingsSection& b) { return a.order < b.order; });
+    return sections;
+}
+
+QWidget* MainRegistry::makeSettingsPane(const QString& raw) const
+{
+    const auto found = m_settingsPanes.find(raw);
+    return found == m_settingsPanes.end() || !found->second.make ? nullptr : found->second.make();
 }
 
 std::vector<QWidget*> MainRegistry::makeSections(CompositePage page, const QString& parameter) const

@@ -147,7 +147,8 @@ public:
     // Fills a hook point of the store's periodic pass (DailyCheck::firstPassSteps() and
     // hourlyPassSteps()).
     void addDailyCheckStep(const QString& name, DailyCheck::Step step);
-    // The pane of a settings section; a section nobody registered shows its "not there yet" pane.
+    // A section of the settings and its pane: the settings list shows a row for it in the
+    // section's order, and its route ("settings:" and the raw text) opens the pane.
     void addSettingsPane(SettingsSection section, std::function<QWidget*()> factory);
     // A section of a composite page (the project page, Today, This Computer).
     void addSection(CompositePage page, CompositeSection section);
@@ -187,9 +188,10 @@ public:
     // Hands the refresh steps to the window's store slice.
     void connectRefreshSteps(MainWindowStore& window) const;
     void runStartSteps() const;
-    bool hasSettingsPane(SettingsSection section) const { return m_settingsPanes.contains(section); }
+    // Every registered settings section, in the list's order.
+    std::vector<SettingsSection> settingsSections() const;
     // A new pane without parent, or nullptr when nobody registered the section.
-    QWidget* makeSettingsPane(SettingsSection section) const;
+    QWidget* makeSettingsPane(const QString& raw) const;
     // New widgets for the sections of the page, in order; those with nothing to show are left out.
     std::vector<QWidget*> makeSections(CompositePage page, const QString& parameter) const;
     const std::vector<SnapshotReader>& snapshotReaders() const { return m_snapshotReaders; }
@@ -207,7 +209,11 @@ private:
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
     std::function<void(const QUuid&)> m_newGoalForProject;
     std::vector<std::function<void()>> m_startSteps;
-    std::map<SettingsSection, std::function<QWidget*()>> m_settingsPanes;
+    struct SettingsPane {
+        SettingsSection section;
+        std::function<QWidget*()> make;
+    };
+    std::map<QString, SettingsPane> m_settingsPanes; // by raw text
     std::map<CompositePage, std::vector<CompositeSection>> m_sections;
     std::vector<SnapshotReader> m_snapshotReaders;
     std::map<QString, BridgeAction> m_actions;

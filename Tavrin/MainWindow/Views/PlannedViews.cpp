@@ -1,7 +1,9 @@
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/MainWindow/PlannedSettings.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/NotYetPane.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <map>
@@ -69,6 +71,14 @@ void addTools(MainRegistry& registry)
                       .toolsMenu = true});
 }
 
+// Their settings sections, whose panes say they are not there yet.
+void addSettingsSections(MainRegistry& registry)
+{
+    for (const plannedSettings::Planned& planned : plannedSettings::all())
+        registry.addSettingsPane(planned.section,
+                                 [planned] { return new NotYetPane(planned.section, planned.notThereYet); });
+}
+
 } // namespace
 
 void registerPlannedViews(MainRegistry& registry)
@@ -79,6 +89,7 @@ void registerPlannedViews(MainRegistry& registry)
     for (auto& [list, entry] : entries)
         registry.addList(list, std::move(entry));
     addTools(registry);
+    addSettingsSections(registry);
 }
 
 } // namespace tavrin

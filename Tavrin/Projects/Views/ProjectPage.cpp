@@ -12,7 +12,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
-#include "Tavrin/MainWindow/SettingsSummary.h"
+#include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
 #include "Tavrin/Projects/Views/NextStepsList.h"
@@ -126,7 +126,7 @@ void ProjectPage::buildHeader(QVBoxLayout& layout)
 
     m_title = new KitLabel(m_item.name);
     m_title->points(28, QFont::Bold).wrapping();
-    m_path = new KitLabel(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
+    m_path = new KitLabel(abbreviatedPath(m_item.path, QDir::homePath()));
     m_path->points(12).tone(KitLabel::Tone::secondary).wrapping();
     for (KitLabel* label : {m_title, m_path})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -212,7 +212,7 @@ void ProjectPage::rowsChanged()
     }
     m_item = *found;
     m_title->setText(m_item.name);
-    m_path->setText(settingsSummary::abbreviatedPath(m_item.path, QDir::homePath()));
+    m_path->setText(abbreviatedPath(m_item.path, QDir::homePath()));
     if (m_goals)
         m_goals->setProject(m_item.path, m_item.frozen);
     showDecision();

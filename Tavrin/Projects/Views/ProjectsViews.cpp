@@ -4,6 +4,7 @@
 #include "Tavrin/Projects/CostActions.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostViews.h"
+#include "Tavrin/Projects/Views/FoldersPane.h"
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 #include "Tavrin/Projects/Views/ProjectRoute.h"
 #include "Tavrin/Projects/Views/ProjectTablePage.h"
@@ -19,6 +20,7 @@ void registerProjectsViews(MainRegistry& registry)
     ProjectRoute::registerRoute(registry);
     registerNoticeOpeners(registry);
     registry.addBridge(costActions);
+    registerFoldersPane(registry);
 }
 
 } // namespace tavrin

@@ -1,9 +1,9 @@
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/AgentConnection.h"
 #include "Tavrin/Settings/Views/CommandLineLabel.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "common/Locations.h"
 
 #include <QClipboard>

@@ -5,10 +5,10 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Settings/AppHotKeyPress.h"
 #include "Tavrin/Settings/SettingsTexts.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>

@@ -5,11 +5,12 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+#include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
 #include "Tavrin/Settings/Views/AppHotKeyRow.h"
 #include "Tavrin/Settings/Views/LoginItemToggle.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Defaults.h"
@@ -74,7 +75,7 @@ GeneralPane::GeneralPane(WibbeltStore& store, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(20);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Allgemein)));
+    pane->addWidget(paneParts::title(settingsPanes::general()));
     buildHotKey(*pane);
     buildFirstGroup(*pane);
     pane->addWidget(paneParts::divider());

@@ -1,8 +1,9 @@
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+#include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/SettingsTexts.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ NotificationsPane::NotificationsPane(WibbeltStore& store, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(16);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Benachrichtigungen)));
+    pane->addWidget(paneParts::title(settingsPanes::notifications()));
 
     QVBoxLayout* gems = paneParts::group(*pane, 4);
     gems->addWidget(m_perDay, 0, Qt::AlignLeft);

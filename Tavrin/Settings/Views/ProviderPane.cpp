@@ -7,8 +7,9 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
+#include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
@@ -89,7 +90,7 @@ ProviderPane::ProviderPane(WibbeltStore& store, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(16);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Provider)));
+    pane->addWidget(paneParts::title(settingsPanes::provider()));
     addChoices(*pane);
 
     auto* status = new QHBoxLayout;

@@ -1,8 +1,9 @@
 #include "Tavrin/Settings/Views/RovivoPane.h"
 
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+#include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/SettingsTexts.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
@@ -43,7 +44,7 @@ RovivoPane::RovivoPane(WibbeltStore& store, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(20);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::RovivoDienst)));
+    pane->addWidget(paneParts::title(settingsPanes::rovivo()));
     pane->addWidget(paneParts::note(QStringLiteral(
         "Every hour the Rovivo checks in the background what is due: new folders in your watched folders, "
         "a Git refresh, and scheduled AI analyses. Runs only while the app is running.")));

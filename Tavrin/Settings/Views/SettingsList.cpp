@@ -1,15 +1,14 @@
 #include "Tavrin/Settings/Views/SettingsList.h"
 
 #include "Tavrin/DesignKit/PlatformText.h"
-#include "Tavrin/MainWindow/SettingsSummary.h"
 #include "Tavrin/Settings/SettingsPanes.h"
-#include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
 
-SettingsList::SettingsList(WibbeltStore& store, QWidget* parent) : RowListView(parent), m_store(store)
+SettingsList::SettingsList(WibbeltStore& store, std::vector<SettingsSection> sections, QWidget* parent)
+    : RowListView(parent), m_store(store), m_sections(std::move(sections))
 {
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Config))
@@ -25,13 +24,11 @@ SettingsList::SettingsList(WibbeltStore& store, QWidget* parent) : RowListView(p
 void SettingsList::refresh()
 {
     const WibbeltConfig& config = m_store.state().config;
-    const QString provider = settingsTexts::providerName(config.aiProvider);
     std::vector<ListRow> lines;
-    for (SettingsSection section : settingsPanes::all) {
+    for (const SettingsSection& section : m_sections) {
         const QString route = settingsPanes::route(section);
-        lines.push_back(ListRow::item(route, settingsPanes::title(section),
-                                      PlatformText::shown(settingsSummary::summary(section, config, provider)),
-                                      std::nullopt, route));
+        const QString summary = section.summary ? section.summary(config) : QString();
+        lines.push_back(ListRow::item(route, section.title, PlatformText::shown(summary), std::nullopt, route));
     }
     rows().setRows(std::move(lines));
 }
@@ -39,7 +36,7 @@ void SettingsList::refresh()
 void SettingsList::selectGeneralWhenNothingIs()
 {
     if (m_store.state().mainList == MainList::Einstellungen && !m_store.state().mainSelection)
-        m_store.setMainSelection(settingsPanes::route(SettingsSection::Allgemein));
+        m_store.setMainSelection(settingsPanes::route(settingsPanes::general()));
 }
 
 } // namespace tavrin

@@ -6,8 +6,8 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ToolCheckSession.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

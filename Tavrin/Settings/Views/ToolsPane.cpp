@@ -1,7 +1,7 @@
 #include "Tavrin/Settings/Views/ToolsPane.h"
 
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/SettingsPanes.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
 #include "Tavrin/Settings/Views/ToolCheckBlock.h"
 
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@ ToolsPane::ToolsPane(ToolCheck::Environment environment, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(20);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Werkzeuge)));
+    pane->addWidget(paneParts::title(settingsPanes::tools()));
     pane->addWidget(m_block);
     pane->addStretch(1);
 }

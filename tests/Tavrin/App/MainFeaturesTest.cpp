@@ -2,6 +2,8 @@
 #include "Tavrin/Analyses/AnalysisActions.h"
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/DesignKit/RowListModel.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Doorman/Views/DoormanActions.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
@@ -19,9 +21,11 @@
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavrin;
@@ -40,6 +44,14 @@ struct Assembled {
         return assembled;
     }();
 };
+
+QStringList settingsColumn(const RowListModel& model, int role)
+{
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.index(row).data(role).toString();
+    return values;
+}
 
 } // namespace
 
@@ -153,5 +165,113 @@ private Q_SLOTS:
     }
 };
 
+// The settings window as the features assemble it: each registers its own section and pane,
+// and the window shows them in their order under the texts routes and the bridge name them by.
+class SettingsAssemblyTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void sectionsInListOrder()
+    {
+        Assembled assembled;
+        QStringList titles;
+        QStringList raw;
+        for (const SettingsSection& section : assembled.registry->settingsSections()) {
+            titles << section.title;
+            raw << section.raw;
+        }
+        QCOMPARE(titles,
+                 QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
+                              "Tools", "Mail", "TRMNL", "N3"}));
+        QCOMPARE(raw,
+                 QStringList({"Allgemein", "Überwachte Folder", "KI-Provider", "GitHub", "Benachrichtigungen",
+                              "Rovivo-Dienst", "Tools", "Mail", "TRMNL", "N3"}));
+    }
+
+    void listShowsTheSectionsAndSelectsGeneral()
+    {
+        Assembled assembled;
+        WibbeltStore& store = assembled.store;
+        store.set(&StoreState::mainList, MainList::Einstellungen);
+        std::unique_ptr<QWidget> widget(assembled.registry->makeList(MainList::Einstellungen));
+        auto* list = qobject_cast<RowListView*>(widget.get());
+        QVERIFY(list);
+        QCOMPARE(settingsColumn(list->rows(), Qt::DisplayRole),
+                 QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
+                              "Tools", "Mail", "TRMNL", "N3"}));
+        QCOMPARE(assembled.registry->rowCount(MainList::Einstellungen, QDateTime::currentDateTimeUtc()), 10);
+        QCOMPARE(store.state().mainSelection, std::optional<QString>("settings:Allgemein"));
+        QCOMPARE(settingsColumn(list->rows(), RowListModel::RouteRole).at(1),
+                 QStringLiteral("settings:Überwachte Folder"));
+
+        // Subtitles follow the configuration.
+        const int rovivo = 5;
+        QCOMPARE(settingsColumn(list->rows(), RowListModel::SubtitleRole).at(rovivo),
+                 QStringLiteral("Daily, weekly, monthly, quarterly"));
+        store.changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
+        QCOMPARE(settingsColumn(list->rows(), RowListModel::SubtitleRole).at(rovivo), QStringLiteral("Off"));
+        store.changeConfig([](WibbeltConfig& config) { config.aiProvider = "openai"; });
+        QCOMPARE(settingsColumn(list->rows(), RowListModel::SubtitleRole).at(2), QStringLiteral("your AI endpoint"));
+    }
+
+    void routesPickTheirPane_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("pane"); // class name; empty: no page
+        QTest::newRow("general") << "Allgemein"
+                                 << "tavrin::GeneralPane";
+        QTest::newRow("general in lower case") << "allgemein"
+                                               << "";
+        QTest::newRow("bare prefix") << ""
+                                     << "";
+        QTest::newRow("trailing blank") << "Allgemein "
+                                        << "";
+        QTest::newRow("provider") << "KI-Provider"
+                                  << "tavrin::ProviderPane";
+        QTest::newRow("title is no raw value") << "AI Provider"
+                                               << "";
+        QTest::newRow("github") << "GitHub"
+                                << "tavrin::GitHubPane";
+        QTest::newRow("notifications") << "Benachrichtigungen"
+                                       << "tavrin::NotificationsPane";
+        QTest::newRow("rovivo") << "Rovivo-Dienst"
+                                << "tavrin::RovivoPane";
+        QTest::newRow("tools") << "Tools"
+                               << "tavrin::ToolsPane";
+        QTest::newRow("mail waits for its feature") << "Mail"
+                                                    << "tavrin::NotYetPane";
+        QTest::newRow("display waits for its feature") << "TRMNL"
+                                                       << "tavrin::NotYetPane";
+        QTest::newRow("keypad waits for its feature") << "N3"
+                                                      << "tavrin::NotYetPane";
+        QTest::newRow("folders") << "Überwachte Folder"
+                                 << "tavrin::FoldersPane";
+        QTest::newRow("folders spelt Ue") << "Ueberwachte Folder"
+                                          << "";
+        QTest::newRow("folders without blank") << "ÜberwachteFolder"
+                                               << "";
+    }
+    void routesPickTheirPane()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(QString, pane);
+        Assembled assembled;
+        std::unique_ptr<QWidget> page(assembled.registry->makePage(RouteKind::Settings, parameter));
+        QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
+    }
+
+    void notYetPaneSaysSo()
+    {
+        Assembled assembled;
+        std::unique_ptr<QWidget> pane(assembled.registry->makeSettingsPane(u"Mail"_qs));
+        QVERIFY(pane);
+        QStringList texts;
+        for (const QLabel* label : pane->findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY(texts.contains("Mail"));
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("not there yet"); }));
+    }
+};
+
 TAVRIN_TEST(MainFeaturesTest)
+TAVRIN_TEST(SettingsAssemblyTest)
 #include "MainFeaturesTest.moc"

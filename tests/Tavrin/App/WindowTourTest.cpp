@@ -6,7 +6,6 @@
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
@@ -201,8 +200,9 @@ std::vector<Screen> screens(const WibbeltStore& store)
     all.push_back({u"github-activity"_qs, MainList::Arbeit, u"gh-me/harbor-tools"_qs});
     all.push_back({u"web"_qs, MainList::Heute, u"tool:web"_qs});
     // Every settings section, those whose pane is still to come too.
-    for (const auto& [section, raw] : EnumText<SettingsSection>::values) {
-        const QString name = QString::fromUtf8(raw);
+    for (const QString& name :
+         {u"Allgemein"_qs, u"Überwachte Folder"_qs, u"KI-Provider"_qs, u"GitHub"_qs, u"Benachrichtigungen"_qs,
+          u"Rovivo-Dienst"_qs, u"Tools"_qs, u"Mail"_qs, u"TRMNL"_qs, u"N3"_qs}) {
         all.push_back({u"settings-"_qs + tourFileName(name), MainList::Einstellungen, u"settings:"_qs + name});
     }
     return all;

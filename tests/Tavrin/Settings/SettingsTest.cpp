@@ -1,4 +1,3 @@
-#include "Tavrin/Settings/InventoryReload.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "tests/support/TestRegistry.h"
@@ -6,53 +5,67 @@
 #include <QtTest>
 
 using namespace tavrin;
-using S = SettingsSection;
-
 Q_DECLARE_METATYPE(std::optional<QDateTime>)
+Q_DECLARE_METATYPE(tavrin::SettingsSection)
+Q_DECLARE_METATYPE(tavrin::WibbeltConfig)
 
-// The sections as routes name them and as the list and panes show them.
+// The settings window's own sections as routes name them and as the list and panes show them.
 class SettingsSectionsTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void sectionsInListOrder()
+    void ownSections_data()
     {
-        QStringList titles;
-        QStringList raw;
-        for (S section : settingsPanes::all) {
-            titles << settingsPanes::title(section);
-            raw << settingsPanes::rawValue(section);
-        }
-        QCOMPARE(titles,
-                 QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
-                              "Tools", "Mail", "TRMNL", "N3"}));
-        QCOMPARE(raw,
-                 QStringList({"Allgemein", "Überwachte Folder", "KI-Provider", "GitHub", "Benachrichtigungen",
-                              "Rovivo-Dienst", "Tools", "Mail", "TRMNL", "N3"}));
-        QCOMPARE(settingsPanes::route(S::RovivoDienst), QStringLiteral("settings:Rovivo-Dienst"));
-        QCOMPARE(settingsPanes::heading(S::RovivoDienst),
-                 (settingsPanes::PaneHeading{"Rovivo Service", "clock.arrow.trianglehead.counterclockwise.rotate.90"}));
-        QCOMPARE(settingsPanes::heading(S::Provider), (settingsPanes::PaneHeading{"AI Provider", "brain"}));
+        QTest::addColumn<SettingsSection>("section");
+        QTest::addColumn<QStringList>("shown"); // raw text, title, symbol, order
+        QTest::newRow("general") << settingsPanes::general() << QStringList{"Allgemein", "General", "gearshape", "10"};
+        QTest::newRow("provider") << settingsPanes::provider()
+                                  << QStringList{"KI-Provider", "AI Provider", "brain", "30"};
+        QTest::newRow("notifications") << settingsPanes::notifications()
+                                       << QStringList{"Benachrichtigungen", "Notifications", "bell", "50"};
+        QTest::newRow("rovivo") << settingsPanes::rovivo()
+                                << QStringList{"Rovivo-Dienst", "Rovivo Service",
+                                               "clock.arrow.trianglehead.counterclockwise.rotate.90", "60"};
+        QTest::newRow("tools") << settingsPanes::tools()
+                               << QStringList{"Tools", "Tools", "wrench.and.screwdriver", "70"};
+    }
+    void ownSections()
+    {
+        QFETCH(SettingsSection, section);
+        QFETCH(QStringList, shown);
+        QCOMPARE((QStringList{section.raw, section.title, section.symbol, QString::number(section.order)}), shown);
+        QCOMPARE(settingsPanes::route(section), "settings:" + section.raw);
     }
 
-    void rawValueMatchesExactly_data()
+    void summary_data()
     {
+        QTest::addColumn<SettingsSection>("section");
+        QTest::addColumn<WibbeltConfig>("config");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<S>>("section");
-        QTest::newRow("general") << "Allgemein" << std::optional(S::Allgemein);
-        QTest::newRow("lower case") << "allgemein" << std::optional<S>();
-        QTest::newRow("empty") << "" << std::optional<S>();
-        QTest::newRow("trailing blank") << "Allgemein " << std::optional<S>();
-        QTest::newRow("folders with umlaut") << "Überwachte Folder" << std::optional(S::Folder);
-        QTest::newRow("folders spelt Ue") << "Ueberwachte Folder" << std::optional<S>();
-        QTest::newRow("folders without blank") << "ÜberwachteFolder" << std::optional<S>();
-        QTest::newRow("provider") << "KI-Provider" << std::optional(S::Provider);
-        QTest::newRow("title is no raw value") << "AI Provider" << std::optional<S>();
+        WibbeltConfig five;
+        five.maxActiveProjects = 5;
+        QTest::newRow("general") << settingsPanes::general() << five
+                                 << QStringLiteral("Active, login, text size, at most 5 on “Continue”");
+        QTest::newRow("claude provider") << settingsPanes::provider() << WibbeltConfig()
+                                         << QStringLiteral("Claude Code with your subscription");
+        WibbeltConfig codex;
+        codex.aiProvider = QStringLiteral("codex");
+        QTest::newRow("other provider: its display name")
+            << settingsPanes::provider() << codex << QStringLiteral("Codex");
+        QTest::newRow("service on") << settingsPanes::rovivo() << WibbeltConfig()
+                                    << QStringLiteral("Daily, weekly, monthly, quarterly");
+        WibbeltConfig serviceOff;
+        serviceOff.maintenance.enabled = false;
+        QTest::newRow("service off") << settingsPanes::rovivo() << serviceOff << QStringLiteral("Off");
+        QTest::newRow("notifications") << settingsPanes::notifications() << WibbeltConfig()
+                                       << QStringLiteral("Morning nudge, reminders");
+        QTest::newRow("tools") << settingsPanes::tools() << WibbeltConfig()
+                               << QStringLiteral("What Tavrin uses on this Mac, one click to install");
     }
-    void rawValueMatchesExactly()
+    void summary()
     {
-        QFETCH(QString, text);
-        QFETCH(std::optional<S>, section);
-        QCOMPARE(settingsPanes::fromRawValue(text), section);
+        QFETCH(SettingsSection, section);
+        QFETCH(WibbeltConfig, config);
+        QTEST(section.summary(config), "text");
     }
 };
 
@@ -60,38 +73,6 @@ private Q_SLOTS:
 class SettingsTextsTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void organizations_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << QStringList() << "";
-        QTest::newRow("one") << "acme" << QStringList{"acme"} << "acme";
-        QTest::newRow("blanks, empty piece, same name in other case")
-            << " acme , ,Beta,ACME,  beta " << QStringList{"acme", "Beta"} << "acme, Beta";
-        QTest::newRow("commas at both ends") << ",acme,,tools," << QStringList{"acme", "tools"} << "acme, tools";
-        QTest::newRow("only blanks and commas") << " , \t,\n" << QStringList() << "";
-        QTest::newRow("typing the next name") << "acme, " << QStringList{"acme"} << "acme";
-    }
-    void organizations()
-    {
-        QFETCH(QString, field);
-        QFETCH(QStringList, stored);
-        QFETCH(QString, shown);
-        QCOMPARE(settingsTexts::organizations(field), stored);
-        QCOMPARE(settingsTexts::organizationsField(stored), shown);
-    }
-
-    void inventoryStatus()
-    {
-        QCOMPARE(settingsTexts::inventoryStatus(12, 3, std::nullopt), QStringLiteral("Not loaded yet"));
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
-        const QString status = settingsTexts::inventoryStatus(12, 3, at);
-        QVERIFY2(status.startsWith("12 repos · 3 of them not on this Mac · loaded "), qPrintable(status));
-        QVERIFY2(status.contains(QLocale().toString(at.toLocalTime().time(), QLocale::ShortFormat)),
-                 qPrintable(status));
-    }
-
     void lastRun_data()
     {
         QTest::addColumn<std::optional<QDateTime>>("date");
@@ -173,60 +154,7 @@ private Q_SLOTS:
     }
 };
 
-// When typing in the GitHub fields loads the inventory.
-class InventoryReloadTest final : public QObject {
-    Q_OBJECT
-
-    struct Loads {
-        bool loading = false;
-        int started = 0;
-        std::unique_ptr<InventoryReload> reload;
-        Loads() : reload(std::make_unique<InventoryReload>([this] { return loading; }, [this] { ++started; }, 40)) {}
-    };
-
-private Q_SLOTS:
-    void typingLoadsOnceAfterThePause()
-    {
-        Loads loads;
-        for (int key = 0; key < 5; ++key) {
-            loads.reload->edited();
-            QTest::qWait(10);
-        }
-        QCOMPARE(loads.started, 0);
-        QTRY_COMPARE(loads.started, 1);
-        QTest::qWait(100);
-        QCOMPARE(loads.started, 1);
-        QVERIFY(!loads.reload->waiting());
-    }
-
-    void aPauseEndingDuringALoadLoadsOnceMoreAfterIt()
-    {
-        Loads loads;
-        loads.loading = true;
-        loads.reload->edited();
-        loads.reload->edited();
-        QTest::qWait(100);
-        QCOMPARE(loads.started, 0); // the load under way read the fields before the edits
-        QVERIFY(loads.reload->waiting());
-        loads.loading = false;
-        loads.reload->loadEnded();
-        QCOMPARE(loads.started, 1);
-        loads.reload->loadEnded(); // a second end of load asks for nothing more
-        QCOMPARE(loads.started, 1);
-        QVERIFY(!loads.reload->waiting());
-    }
-
-    void theEndOfALoadAloneLoadsNothing()
-    {
-        Loads loads;
-        loads.reload->loadEnded();
-        QTest::qWait(80);
-        QCOMPARE(loads.started, 0);
-    }
-};
-
 TAVRIN_TEST(SettingsSectionsTest)
 TAVRIN_TEST(SettingsTextsTest)
-TAVRIN_TEST(InventoryReloadTest)
 
 #include "SettingsTest.moc"

@@ -82,7 +82,9 @@ private Q_SLOTS:
         row("settings section", u"settings:Mail"_qs, RouteKind::Settings, u"Mail"_qs);
         row("settings section with umlaut", u"settings:Überwachte Folder"_qs, RouteKind::Settings,
             u"Überwachte Folder"_qs);
-        row("settings lower case", u"settings:mail"_qs, RouteKind::None);
+        // The features register the sections: the settings page refuses a text none registered.
+        row("settings lower case", u"settings:mail"_qs, RouteKind::Settings, u"mail"_qs);
+        row("settings without a section", u"settings:"_qs, RouteKind::None);
         row("project", uuid, RouteKind::Project, uuid);
         row("project lower case", uuid.toLower(), RouteKind::Project, uuid.toLower());
         row("project with trailing space", uuid + u" "_qs, RouteKind::None);

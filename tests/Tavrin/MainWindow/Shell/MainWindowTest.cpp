@@ -195,7 +195,8 @@ private Q_SLOTS:
         QTest::newRow("kind nobody registered") << std::optional(u"vocab"_qs) << true << u"bolt"_qs;
         QTest::newRow("removed project") << std::optional(u"11111111-2222-3333-4444-555555555555"_qs) << true
                                          << u"bolt"_qs;
-        QTest::newRow("unknown settings section") << std::optional(u"settings:mail"_qs) << true << u"bolt"_qs;
+        // A section the features did not register is the settings page's to refuse (MainFeaturesTest).
+        QTest::newRow("settings without a section") << std::optional(u"settings:"_qs) << true << u"bolt"_qs;
         QTest::newRow("blank without watch folder") << std::optional<QString>() << false << u""_qs;
     }
     void routesThatNameNothingShowTheEmptyState()

@@ -1,14 +1,9 @@
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/MainWindow/MainRoute.h"
-#include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/Views/AgentConnectionLines.h"
 #include "Tavrin/Settings/Views/CommandLineLabel.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
-#include "Tavrin/Settings/Views/GitHubPane.h"
 #include "Tavrin/Settings/Views/LoginItemToggle.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
@@ -225,32 +220,6 @@ private Q_SLOTS:
         QCOMPARE(active->text(), u"Max. active projects: 50"_qs);
         QCOMPARE(rovivo.findChild<QSpinBox*>()->text(), u"Max. AI analyses per run: 10"_qs);
         QCOMPARE(notifications.findChild<QSpinBox*>()->text(), u"Gem notices per day: 2"_qs);
-    }
-
-    // "Show in Project List" drops the list's search, slice and verdict and opens All on every source.
-    void showInProjectListOpensEverything()
-    {
-        StoreFixture stores;
-        WibbeltStore& store = stores.store();
-        MainRegistry registry(store);
-        MainWindow::use(registry);
-        store.attach<LifecycleStore>();
-        store.set(
-            &StoreState::mainTable,
-            MainTableRequest{SteeringFilter::Klar, u"atlas"_qs, SourceFilter::Local, PortfolioDecision::Verdict::Park});
-        store.set(&StoreState::mainList, MainList::Einstellungen);
-        GitHubPane pane(store);
-        QPushButton* show = generalRowsButton(pane, u"Show in Project List"_qs);
-        QVERIFY(!generalRowsButton(pane, u"Load Now"_qs)->icon().isNull());
-        show->click();
-        const MainTableRequest table = store.state().mainTable;
-        QCOMPARE(table.source, SourceFilter::All);
-        QCOMPARE(table.search, QString());
-        QCOMPARE(table.steering, SteeringFilter::None);
-        QCOMPARE(table.verdict, std::optional<PortfolioDecision::Verdict>());
-        QCOMPARE(store.state().mainList, MainList::Alle);
-        QCOMPARE(store.state().mainSelection, std::optional<QString>(MainRoute::of(RouteKind::Table)));
-        MainWindow::release();
     }
 
 private:

@@ -1,29 +1,17 @@
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/TextSize.h"
-#include "Tavrin/Lifecycle/GitHubInventory.h"
-#include "Tavrin/Lifecycle/LifecycleStore.h"
-#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
-#include "Tavrin/Settings/Views/GitHubPane.h"
-#include "Tavrin/Settings/Views/NotYetPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
-#include "Tavrin/Settings/Views/SettingsList.h"
-#include "Tavrin/Settings/Views/SettingsViews.h"
 #include "common/Defaults.h"
-#include "tests/support/FakeGh.h"
+#include "tests/support/NamedControl.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
-#include "Tavrin/DesignKit/BusyMark.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,21 +24,6 @@ using test::StoreFixture;
 
 namespace {
 
-template <typename Widget>
-Widget* named(const QWidget& pane, const QString& text)
-{
-    for (Widget* widget : pane.findChildren<Widget*>()) {
-        if constexpr (std::is_base_of_v<QAbstractButton, Widget>) {
-            // A switch whose text wraps beside it keeps the text as its name.
-            if (widget->text() == text || (widget->text().isEmpty() && widget->accessibleName() == text))
-                return widget;
-        } else if (widget->accessibleName() == text) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 // The room the detail column of the smallest main window (1100×700) leaves a page beside its
 // vertical scroll bar; the window tour checks the panes as it finds them, these tests the rows
 // it does not show.
@@ -62,89 +35,20 @@ QSpinBox* stepper(const QWidget& pane, int n = 0)
     return pane.findChildren<QSpinBox*>().value(n);
 }
 
-QStringList column(const RowListModel& model, int role)
-{
-    QStringList values;
-    for (int row = 0; row < model.rowCount(); ++row)
-        values << model.index(row).data(role).toString();
-    return values;
-}
-
 } // namespace
 
-// The settings list, the route to each pane, and the panes writing the configuration.
+// The settings window's own panes writing the configuration.
 class SettingsViewsTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void listShowsTheSectionsAndSelectsGeneral()
-    {
-        StoreFixture stores;
-        WibbeltStore& store = stores.store();
-        store.set(&StoreState::mainList, MainList::Einstellungen);
-        SettingsList list(store);
-        QCOMPARE(column(list.rows(), Qt::DisplayRole),
-                 QStringList({"General", "Watched Folders", "AI Provider", "GitHub", "Notifications", "Rovivo Service",
-                              "Tools", "Mail", "TRMNL", "N3"}));
-        QCOMPARE(store.state().mainSelection, std::optional<QString>("settings:Allgemein"));
-        QCOMPARE(column(list.rows(), RowListModel::RouteRole).at(1), QStringLiteral("settings:Überwachte Folder"));
-
-        // Subtitles follow the configuration.
-        const int rovivo = 5;
-        QCOMPARE(column(list.rows(), RowListModel::SubtitleRole).at(rovivo),
-                 QStringLiteral("Daily, weekly, monthly, quarterly"));
-        store.changeConfig([](WibbeltConfig& config) { config.maintenance.enabled = false; });
-        QCOMPARE(column(list.rows(), RowListModel::SubtitleRole).at(rovivo), QStringLiteral("Off"));
-        store.changeConfig([](WibbeltConfig& config) { config.aiProvider = "openai"; });
-        QCOMPARE(column(list.rows(), RowListModel::SubtitleRole).at(2), QStringLiteral("your AI endpoint"));
-    }
-
-    void routesPickTheirPane_data()
-    {
-        QTest::addColumn<QString>("parameter");
-        QTest::addColumn<QString>("pane"); // class name; empty: no page
-        QTest::newRow("general") << "Allgemein"
-                                 << "tavrin::GeneralPane";
-        QTest::newRow("general in lower case") << "allgemein"
-                                               << "";
-        QTest::newRow("bare prefix") << ""
-                                     << "";
-        QTest::newRow("github") << "GitHub"
-                                << "tavrin::GitHubPane";
-        QTest::newRow("notifications") << "Benachrichtigungen"
-                                       << "tavrin::NotificationsPane";
-        QTest::newRow("rovivo") << "Rovivo-Dienst"
-                                << "tavrin::RovivoPane";
-        QTest::newRow("mail waits for its feature") << "Mail"
-                                                    << "tavrin::NotYetPane";
-        QTest::newRow("display waits for its feature") << "TRMNL"
-                                                       << "tavrin::NotYetPane";
-        QTest::newRow("keypad waits for its feature") << "N3"
-                                                      << "tavrin::NotYetPane";
-        QTest::newRow("folders") << "Überwachte Folder"
-                                 << "tavrin::FoldersPane";
-        QTest::newRow("folders spelt Ue") << "Ueberwachte Folder"
-                                          << "";
-    }
-    void routesPickTheirPane()
-    {
-        QFETCH(QString, parameter);
-        QFETCH(QString, pane);
-        StoreFixture stores;
-        MainRegistry registry(stores.store());
-        registerSettingsViews(registry);
-        QVERIFY(registry.list(MainList::Einstellungen));
-        std::unique_ptr<QWidget> page(registry.makePage(RouteKind::Settings, parameter));
-        QCOMPARE(page ? QString::fromUtf8(page->metaObject()->className()) : QString(), pane);
-    }
-
     void notificationsWriteAndSave()
     {
         StoreFixture stores;
         WibbeltStore& store = stores.store();
         NotificationsPane pane(store);
         QCOMPARE(stepper(pane)->value(), 2);
-        QCheckBox* nudge = named<QCheckBox>(pane, "Tavrin’s Morning Nudge");
-        QCheckBox* reminder = named<QCheckBox>(pane, "Follow-Up Reminder");
+        QCheckBox* nudge = test::namedControl<QCheckBox>(pane, "Tavrin’s Morning Nudge");
+        QCheckBox* reminder = test::namedControl<QCheckBox>(pane, "Follow-Up Reminder");
         QVERIFY(nudge && reminder);
         QVERIFY(nudge->isChecked());
         QVERIFY(!reminder->isChecked());
@@ -191,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(style->toPlainText(), WibbeltConfig::defaultWorkingStyle());
         QVERIFY(!resetStyle->isVisible());
 
-        QLineEdit* name = named<QLineEdit>(pane, "Name of the chat assistant");
+        QLineEdit* name = test::namedControl<QLineEdit>(pane, "Name of the chat assistant");
         name->clear();
         QTest::keyClicks(name, " Ada");
         QCOMPARE(WibbeltConfig::load().assistantName, QStringLiteral(" Ada"));
@@ -203,11 +107,11 @@ private Q_SLOTS:
         stepper(pane)->setValue(0); // "Max. active projects" stays at least 1
         QCOMPARE(store.state().config.maxActiveProjects, 1);
 
-        QComboBox* interval = named<QComboBox>(pane, "Scan interval");
+        QComboBox* interval = test::namedControl<QComboBox>(pane, "Scan interval");
         interval->activated(2);
         QCOMPARE(WibbeltConfig::load().scanIntervalHours, 48);
 
-        QCheckBox* enabled = named<QCheckBox>(pane, "Tavrin On");
+        QCheckBox* enabled = test::namedControl<QCheckBox>(pane, "Tavrin On");
         const qint64 generation = store.steeringGeneration();
         enabled->click();
         enabled->click();
@@ -215,14 +119,15 @@ private Q_SLOTS:
         QVERIFY(WibbeltConfig::load().isEnabled);
 
         // The text size goes to its own key and leaves the configuration as it was.
-        QCOMPARE(named<QComboBox>(pane, "Text size")->currentText(), QStringLiteral("Standard")); // never chosen
+        QCOMPARE(test::namedControl<QComboBox>(pane, "Text size")->currentText(),
+                 QStringLiteral("Standard")); // never chosen
         const WibbeltConfig before = WibbeltConfig::load();
-        named<QComboBox>(pane, "Text size")->activated(2);
+        test::namedControl<QComboBox>(pane, "Text size")->activated(2);
         QCOMPARE(Defaults::standard().value(TextSize::settingKey()).toString(), QStringLiteral("extraLarge"));
         QCOMPARE(WibbeltConfig::load().toJson(), before.toJson());
         Defaults::standard().remove(TextSize::settingKey());
 
-        QPushButton* scanNow = named<QPushButton>(pane, "Scan Now");
+        QPushButton* scanNow = test::namedControl<QPushButton>(pane, "Scan Now");
         store.set(&StoreState::isScanning, true);
         QVERIFY(!scanNow->isEnabled());
         store.set(&StoreState::isScanning, false);
@@ -260,16 +165,16 @@ private Q_SLOTS:
                                       "Load Notices",
                                       "Storage Watch"};
         for (const QString& label : switches) {
-            QCheckBox* box = named<QCheckBox>(pane, label);
+            QCheckBox* box = test::namedControl<QCheckBox>(pane, label);
             QVERIFY2(box, qPrintable(label));
             QVERIFY2(box->isChecked(), qPrintable(label));
         }
         QCOMPARE(stepper(pane)->value(), 10);
-        named<QCheckBox>(pane, "Rovivo Service On")->click();
-        QCheckBox* weekly = named<QCheckBox>(pane, "Weekly Report");
+        test::namedControl<QCheckBox>(pane, "Rovivo Service On")->click();
+        QCheckBox* weekly = test::namedControl<QCheckBox>(pane, "Weekly Report");
         QVERIFY(weekly->isEnabled()); // the cadences stay operable while the service is off
         weekly->click();
-        named<QCheckBox>(pane, "Storage Watch")->click();
+        test::namedControl<QCheckBox>(pane, "Storage Watch")->click();
         stepper(pane)->setValue(60);
         const WibbeltConfig saved = WibbeltConfig::load();
         QVERIFY(!saved.maintenance.enabled);
@@ -292,89 +197,6 @@ private Q_SLOTS:
         QCOMPARE(lines.count("never"), 3);
         QVERIFY(lines.contains("yesterday"));
         QVERIFY(!test::screenshot(pane, "settings-rovivo", QSize(700, 0)).isNull());
-    }
-
-    // Typing loads the inventory once, under the names as they stand after the last keystroke.
-    void githubFieldsSaveAndLoadOnceAfterTyping()
-    {
-        test::FakeGh gh;
-        gh.answerPrefix({"api", "graphql"}, "");
-        StoreFixture stores;
-        WibbeltStore& store = stores.store();
-        store.attach<LifecycleStore>();
-        GitHubPane pane(store, 300);
-        QLineEdit* user = named<QLineEdit>(pane, "Username");
-        QLineEdit* orgs = named<QLineEdit>(pane, "Organizations");
-        QTest::keyClicks(user, " ada ");
-        QTest::keyClicks(orgs, " acme , ,Tools,ACME");
-        QCOMPARE(WibbeltConfig::load().githubUsername, QStringLiteral(" ada "));
-        QCOMPARE(WibbeltConfig::load().githubOrgs, QStringList({"acme", "Tools"}));
-        QCOMPARE(orgs->text(), QStringLiteral(" acme , ,Tools,ACME")); // what is typed stays while it means the list
-        QTRY_COMPARE(gh.callsStartingWith({"api", "graphql"}).size(), 3); // one load: ada, acme, Tools
-        const QStringList owners = {"ada", "acme", "Tools"};
-        for (qsizetype i = 0; i < owners.size(); ++i)
-            QCOMPARE(gh.callsStartingWith({"api", "graphql"}).at(i), GitHubInventory::listingArguments(owners[i]));
-        QTRY_VERIFY(!store.slice<LifecycleStore>().state().inventoryLoading);
-        QTest::qWait(150);
-        QCOMPARE(gh.callsStartingWith({"api", "graphql"}).size(), 3);
-
-        QStringList texts;
-        for (const QLabel* label : pane.findChildren<QLabel*>())
-            texts << label->text();
-        QVERIFY(texts.contains("Not loaded yet"));
-        QVERIFY(!named<QPushButton>(pane, "Show in Project List")->isVisibleTo(&pane));
-
-        // A change made elsewhere replaces the field.
-        store.changeConfig([](WibbeltConfig& config) { config.githubOrgs = {"zeta"}; });
-        QCOMPARE(orgs->text(), QStringLiteral("zeta"));
-        QVERIFY(!test::screenshot(pane, "settings-github", QSize(700, 0)).isNull());
-    }
-
-    void loadNowFollowsTheLoad()
-    {
-        test::FakeGh gh;
-        const QByteArray repo =
-            QJsonDocument(QJsonObject{{"name", "tool"},
-                                      {"nameWithOwner", "ada/tool"},
-                                      {"url", "https://github.com/ada/tool"},
-                                      {"isFork", false},
-                                      {"pullRequests", QJsonObject{{"totalCount", 0}, {"nodes", QJsonArray{}}}},
-                                      {"issues", QJsonObject{{"totalCount", 0}, {"nodes", QJsonArray{}}}}})
-                .toJson(QJsonDocument::Compact);
-        gh.addRule({{"prefix", QJsonArray{"api", "graphql"}}, {"sleep", 0.5}, {"stdout", QString::fromUtf8(repo)}});
-        StoreFixture stores;
-        WibbeltStore& store = stores.store();
-        store.changeConfig([](WibbeltConfig& config) { config.githubUsername = "ada"; });
-        store.attach<LifecycleStore>();
-        GitHubPane pane(store);
-        QPushButton* load = named<QPushButton>(pane, "Load Now");
-        QPushButton* show = named<QPushButton>(pane, "Show in Project List");
-        load->click();
-        QVERIFY(!load->isVisibleTo(&pane)); // only the progress shows while it loads
-        QVERIFY(!load->isEnabled());
-        QVERIFY(pane.findChild<BusyMark*>()->isVisibleTo(&pane));
-        QTRY_VERIFY_WITH_TIMEOUT(load->isVisibleTo(&pane), 10000);
-        QVERIFY(load->isEnabled());
-        QVERIFY(show->isVisibleTo(&pane));
-        QStringList texts;
-        for (const QLabel* label : pane.findChildren<QLabel*>())
-            texts << label->text();
-        QVERIFY2(std::any_of(texts.begin(), texts.end(),
-                             [](const QString& t) { return t.startsWith("1 repos · 1 of them not on this "); }),
-                 qPrintable(texts.join(" | ")));
-        // Both buttons side by side still fit the smallest window.
-        QVERIFY2(pane.minimumSizeHint().width() <= narrowestColumn,
-                 qPrintable(QString::number(pane.minimumSizeHint().width())));
-    }
-
-    void notYetPaneSaysSo()
-    {
-        NotYetPane pane(SettingsSection::Mail);
-        QStringList texts;
-        for (const QLabel* label : pane.findChildren<QLabel*>())
-            texts << label->text();
-        QVERIFY(texts.contains("Mail"));
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains("not there yet"); }));
     }
 };
 

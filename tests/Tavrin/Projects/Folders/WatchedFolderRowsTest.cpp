@@ -1,5 +1,6 @@
-#include "Tavrin/Settings/WatchedFolderRows.h"
+#include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Projects/AbbreviatedPath.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
 
@@ -214,6 +215,49 @@ private Q_SLOTS:
     {
         QVERIFY(watchedFolders::vaultWriteNote(false).startsWith(u"Tavrin only reads the vault"_qs));
         QVERIFY(watchedFolders::vaultWriteNote(true).contains(u"00 Eingang"_qs));
+    }
+
+    // The section's row in the settings list: the first paths inside the home folder from "~".
+    void sectionLine_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no folder") << QStringList() << u"No folder yet"_qs;
+        QTest::newRow("one folder") << QStringList{u"/home/ada/code"_qs} << u"~/code"_qs;
+        QTest::newRow("two folders, no count")
+            << QStringList{u"/home/ada/code"_qs, u"/srv/repos"_qs} << u"~/code · /srv/repos"_qs;
+        QTest::newRow("five folders: two and the rest counted")
+            << QStringList{u"/home/ada"_qs, u"/home/adam/x"_qs, u"/c"_qs, u"/d"_qs, u"/e"_qs}
+            << u"~ · /home/adam/x · +3"_qs;
+    }
+    void sectionLine()
+    {
+        QFETCH(QStringList, paths);
+        WibbeltConfig config;
+        config.watchedFolders = rowsTestFolders(paths);
+        const SettingsSection section = watchedFolders::section(u"/home/ada"_qs);
+        QCOMPARE((QStringList{section.raw, section.title, section.symbol}),
+                 (QStringList{u"Überwachte Folder"_qs, u"Watched Folders"_qs, u"folder"_qs}));
+        QCOMPARE(section.order, 20);
+        QTEST(section.summary(config), "text");
+    }
+
+    void abbreviatedPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("inside home") << u"/home/ada/code"_qs << u"/home/ada"_qs << u"~/code"_qs;
+        QTest::newRow("home itself") << u"/home/ada"_qs << u"/home/ada"_qs << u"~"_qs;
+        QTest::newRow("a longer name beside home") << u"/home/adam/x"_qs << u"/home/ada"_qs << u"/home/adam/x"_qs;
+        QTest::newRow("home is the root") << u"/srv"_qs << u"/"_qs << u"/srv"_qs;
+        QTest::newRow("no home") << u"/srv"_qs << QString() << u"/srv"_qs;
+    }
+    void abbreviatedPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, home);
+        QTEST(tavrin::abbreviatedPath(path, home), "shown");
     }
 };
 

@@ -1,11 +1,11 @@
-#include "Tavrin/Settings/Views/PaneParts.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Settings/Views/ClickThrough.h"
+#include "Tavrin/MainWindow/Views/ClickThrough.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
@@ -17,7 +17,7 @@
 
 namespace tavrin::paneParts {
 
-QWidget* title(const settingsPanes::PaneHeading& heading)
+QWidget* title(const SettingsSection& heading)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);

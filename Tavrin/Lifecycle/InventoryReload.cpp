@@ -1,4 +1,4 @@
-#include "Tavrin/Settings/InventoryReload.h"
+#include "Tavrin/Lifecycle/InventoryReload.h"
 
 namespace tavrin {
 

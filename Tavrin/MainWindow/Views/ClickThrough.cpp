@@ -1,4 +1,4 @@
-#include "Tavrin/Settings/Views/ClickThrough.h"
+#include "Tavrin/MainWindow/Views/ClickThrough.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

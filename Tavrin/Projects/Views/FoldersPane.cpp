@@ -1,5 +1,6 @@
-#include "Tavrin/Settings/Views/FoldersPane.h"
+#include "Tavrin/Projects/Views/FoldersPane.h"
 
+#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
@@ -8,10 +9,10 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextStyle.h"
-#include "Tavrin/Settings/SettingsPanes.h"
-#include "Tavrin/Settings/Views/FolderRowView.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
-#include "Tavrin/Settings/WatchedFolderRows.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
+#include "Tavrin/Projects/Views/FolderRowView.h"
+#include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -64,7 +65,31 @@ QVBoxLayout* block(QWidget* host, int spacing)
     return layout;
 }
 
+// The vault controls reach the callouts slice, which keeps the vault; without it they only save
+// the choice.
+FoldersPane::Services vaultServices(WibbeltStore& store)
+{
+    CalloutStore* callouts = store.findSlice<CalloutStore>();
+    if (!callouts)
+        return {};
+    FoldersPane::Services services;
+    VaultSync* vault = &callouts->vault();
+    services.refreshAndSyncVault = [vault] { vault->refreshAndSyncVault(); };
+    services.vaultSummary = [vault] { return vault->vaultSyncSummary(); };
+    services.watchVault = [vault](QObject* receiver, std::function<void()> changed) {
+        QObject::connect(vault, &VaultSync::vaultChanged, receiver, std::move(changed));
+    };
+    return services;
+}
+
 } // namespace
+
+void registerFoldersPane(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    registry.addSettingsPane(watchedFolders::section(),
+                             [&store] { return new FoldersPane(store, vaultServices(store)); });
+}
 
 FoldersPane::FoldersPane(WibbeltStore& store, Services services, QWidget* parent)
     : QWidget(parent),
@@ -79,7 +104,7 @@ FoldersPane::FoldersPane(WibbeltStore& store, Services services, QWidget* parent
       m_resetVault(new LinkButton(QStringLiteral("Clear Vault Folder"), captionPoints()))
 {
     auto* heading = new QHBoxLayout;
-    heading->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Folder)), 1);
+    heading->addWidget(paneParts::title(watchedFolders::section()), 1);
     auto* add = new QPushButton(QStringLiteral("Add"));
     add->setIcon(QIcon(Icons::pixmap(QStringLiteral("plus"), 14, palette().color(QPalette::ButtonText), 2.0)));
     heading->addWidget(add);

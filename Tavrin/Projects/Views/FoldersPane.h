@@ -17,6 +17,7 @@ class QPushButton;
 namespace tavrin {
 
 class KitLabel;
+class MainRegistry;
 class MiddleCutLabel;
 class WibbeltStore;
 
@@ -73,5 +74,8 @@ private:
     KitLabel* m_lastWriteBack;
     QPushButton* m_resetVault;
 };
+
+// The Watched Folders section of the settings, its vault controls working on the callouts' vault.
+void registerFoldersPane(MainRegistry& registry);
 
 } // namespace tavrin

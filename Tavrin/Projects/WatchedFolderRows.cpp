@@ -1,11 +1,34 @@
-#include "Tavrin/Settings/WatchedFolderRows.h"
+#include "Tavrin/Projects/WatchedFolderRows.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Store/WatchFolderMatch.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
 namespace tavrin::watchedFolders {
+
+SettingsSection section(const QString& home)
+{
+    return {QStringLiteral("Überwachte Folder"), 20, QStringLiteral("Watched Folders"), QStringLiteral("folder"),
+            [home](const WibbeltConfig& config) { return summary(config.watchedFolders, home); }};
+}
+
+QString summary(const std::vector<WatchFolder>& watched, const QString& home)
+{
+    if (watched.empty())
+        return QStringLiteral("No folder yet");
+    constexpr size_t shown = 2;
+    QStringList paths;
+    for (size_t i = 0; i < std::min(shown, watched.size()); ++i)
+        paths << abbreviatedPath(watched[i].path, home);
+    QString text = paths.join(QStringLiteral(" · "));
+    if (watched.size() > shown)
+        text += QStringLiteral(" · +") + QString::number(watched.size() - shown);
+    return text;
+}
 
 QHash<QUuid, qint64> projectCounts(const std::vector<WatchFolder>& folders, const std::vector<FolderCache>& projects)
 {

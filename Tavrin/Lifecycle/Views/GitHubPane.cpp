@@ -1,15 +1,15 @@
-#include "Tavrin/Settings/Views/GitHubPane.h"
+#include "Tavrin/Lifecycle/Views/GitHubPane.h"
 
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/Lifecycle/GitHubSettings.h"
+#include "Tavrin/Lifecycle/InventoryReload.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Settings/InventoryReload.h"
-#include "Tavrin/Settings/SettingsTexts.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QGridLayout>
@@ -21,7 +21,7 @@
 
 namespace tavrin {
 
-using namespace settingsTexts;
+using namespace gitHubSettings;
 
 namespace {
 
@@ -84,7 +84,7 @@ GitHubPane::GitHubPane(WibbeltStore& store, int pauseMs, QWidget* parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, 0, 0, 0);
     pane->setSpacing(16);
-    pane->addWidget(paneParts::title(settingsPanes::heading(SettingsSection::Github)));
+    pane->addWidget(paneParts::title(gitHubSettings::section()));
     pane->addWidget(paneParts::note(
         QStringLiteral("Tavrin uses the gh CLI to read which repos you own on GitHub — in your account and in your "
                        "organizations. That way the project list tells your own repos from others and also shows "

@@ -1,11 +1,11 @@
-#include "Tavrin/Settings/Views/FolderRowView.h"
+#include "Tavrin/Projects/Views/FolderRowView.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/Settings/Views/PaneParts.h"
+#include "Tavrin/MainWindow/Views/PaneParts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

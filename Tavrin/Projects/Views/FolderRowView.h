@@ -4,7 +4,7 @@
 // were found in it, the clean-up adviser's permission, the folder's on/off switch and the button
 // that removes it. The row only reports the user's changes; the pane writes them through the store.
 
-#include "Tavrin/Settings/WatchedFolderRows.h"
+#include "Tavrin/Projects/WatchedFolderRows.h"
 
 #include <QColor>
 #include <QWidget>

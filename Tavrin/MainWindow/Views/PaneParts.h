@@ -4,7 +4,7 @@
 // between groups, and the one way a control writes the configuration (change, then save).
 
 #include "Tavrin/DesignKit/TextStyle.h"
-#include "Tavrin/Settings/SettingsPanes.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ struct WibbeltConfig;
 namespace paneParts {
 
 // The symbol and the title a pane begins with, in the title-3 style, semibold.
-QWidget* title(const settingsPanes::PaneHeading& heading);
+QWidget* title(const SettingsSection& heading);
 KitLabel* headline(const QString& text);
 // A grey note in the caption style, wrapped over as many lines as it needs.
 KitLabel* note(const QString& text);

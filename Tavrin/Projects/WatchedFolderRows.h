@@ -5,8 +5,10 @@
 // pane makes to a folder itself (the clean-up adviser's permission).
 
 #include "Tavrin/Config/WatchFolder.h"
+#include "Tavrin/MainWindow/SettingsSection.h"
 #include "Tavrin/Store/FolderCache.h"
 
+#include <QDir>
 #include <QHash>
 #include <QString>
 #include <QUuid>
@@ -19,6 +21,11 @@ namespace tavrin {
 struct WibbeltConfig;
 
 namespace watchedFolders {
+
+// The section's row and heading; its line abbreviates paths inside `home` to "~".
+SettingsSection section(const QString& home = QDir::homePath());
+// That line: "No folder yet", or the first two paths and how many more there are.
+QString summary(const std::vector<WatchFolder>& watched, const QString& home);
 
 // How many of the projects lie inside each folder: a project counts once, for the first folder
 // in stored order (switched on or off) whose path it continues after a "/"; a project that is

@@ -13,7 +13,7 @@ class NotYetPane final : public QWidget {
     Q_DISABLE_COPY_MOVE(NotYetPane)
 
 public:
-    explicit NotYetPane(SettingsSection section, QWidget* parent = nullptr);
+    explicit NotYetPane(const SettingsSection& section, const QString& line, QWidget* parent = nullptr);
 };
 
 } // namespace tavrin

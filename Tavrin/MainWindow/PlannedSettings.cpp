@@ -1,0 +1,32 @@
+#include "Tavrin/MainWindow/PlannedSettings.h"
+
+namespace tavrin::plannedSettings {
+
+QString mailSummary(const MailSettings& settings)
+{
+    if (!settings.enabled)
+        return QStringLiteral("Off");
+    if (settings.accounts.size() == 1)
+        return QStringLiteral("One account");
+    return QString::number(settings.accounts.size()) + QStringLiteral(" accounts");
+}
+
+const std::vector<Planned>& all()
+{
+    static const std::vector<Planned> sections = {
+        {{QStringLiteral("Mail"), 80, QStringLiteral("Mail"), QStringLiteral("envelope"),
+          [](const WibbeltConfig& config) { return mailSummary(config.mail); }},
+         QStringLiteral("Mail is not there yet: this version of Tavrin does not read a mailbox, so there is "
+                        "nothing to set up here.")},
+        {{QStringLiteral("TRMNL"), 90, QStringLiteral("TRMNL"), QStringLiteral("display"),
+          [](const WibbeltConfig&) { return QStringLiteral("Display and connection"); }},
+         QStringLiteral("The e-ink display is not there yet: this version of Tavrin pushes nothing to a "
+                        "TRMNL display.")},
+        {{QStringLiteral("N3"), 100, QStringLiteral("N3"), QStringLiteral("keyboard"),
+          [](const WibbeltConfig&) { return QStringLiteral("Keys and connection"); }},
+         QStringLiteral("The keypad is not there yet: this version of Tavrin does not drive an N3 keypad.")},
+    };
+    return sections;
+}
+
+} // namespace tavrin::plannedSettings

@@ -1,0 +1,27 @@
+#pragma once
+
+// The settings sections of the features still to come: their rows stand in the settings list
+// and their panes say that they are not there yet (PlannedViews registers them). A feature
+// takes its section over when its own pane is built.
+
+#include "Tavrin/MainWindow/SettingsSection.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tavrin::plannedSettings {
+
+struct Planned {
+    SettingsSection section;
+    // The one line the pane shows below its heading.
+    QString notThereYet;
+};
+
+// Mail, TRMNL and N3, in the list's order.
+const std::vector<Planned>& all();
+
+// The Mail row's line: "Off", "One account" or the number of accounts.
+QString mailSummary(const MailSettings& settings);
+
+} // namespace tavrin::plannedSettings

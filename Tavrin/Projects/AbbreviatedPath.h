@@ -1,0 +1,12 @@
+#pragma once
+
+// A folder's path as the window shows it: inside the home folder, from "~".
+
+#include <QString>
+
+namespace tavrin {
+
+// "/home/ada/code" → "~/code" when `home` is "/home/ada"; other paths unchanged.
+QString abbreviatedPath(const QString& path, const QString& home);
+
+} // namespace tavrin
