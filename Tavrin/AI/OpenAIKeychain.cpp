@@ -1,6 +1,7 @@
 #include "Tavrin/AI/OpenAIKeychain.h"
 
 #include "common/Locations.h"
+#include "common/RunOnIoPool.h"
 #include "common/Utf8.h"
 
 #include <mutex>
@@ -74,6 +75,13 @@ void resetCache()
 {
     std::lock_guard lock(cacheMutex());
     cache() = NotYetRead{};
+}
+
+QCoro::Task<std::optional<QString>> load()
+{
+    // Named std::function job: a lambda's own type in a coroutine frame has no linkage.
+    const std::function<std::optional<QString>()> job = [] { return read(); };
+    co_return co_await runOnIoPool(job);
 }
 
 } // namespace tavrin::OpenAIKeychain

@@ -6,6 +6,7 @@
 
 #include "Tavrin/Platform/Keychain.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,8 @@ KeychainItem item();
 
 // The stored key, or absent when there is none or the keychain cannot be read.
 std::optional<QString> read();
+// The same, asked on the I/O pool: what a pane awaits, since a view never blocks.
+QCoro::Task<std::optional<QString>> load();
 
 // Replaces the item with the trimmed key; an empty key only deletes it. The cache follows
 // the new value either way; the result says whether the keychain took it, so that a caller

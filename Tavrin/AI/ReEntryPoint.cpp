@@ -1,6 +1,7 @@
 #include "Tavrin/AI/ReEntryPoint.h"
 
 #include "Tavrin/AI/PlainText.h"
+#include "common/RunOnIoPool.h"
 #include "common/Utf8.h"
 
 #include <QRegularExpression>
@@ -60,6 +61,13 @@ QStringList handover(const QString& stateText, int limit)
             return results;
     }
     return results;
+}
+
+QCoro::Task<QStringList> loadHandover(QString projectPath)
+{
+    // Named std::function job: a lambda's own type in a coroutine frame has no linkage.
+    const std::function<QStringList()> read = [path = std::move(projectPath)] { return handover(path); };
+    co_return co_await runOnIoPool(read);
 }
 
 } // namespace tavrin::ReEntryPoint

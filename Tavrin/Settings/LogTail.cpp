@@ -1,5 +1,7 @@
 #include "Tavrin/Settings/LogTail.h"
 
+#include "common/RunOnIoPool.h"
+
 #include <QFile>
 
 namespace tavrin::LogTail {
@@ -45,6 +47,14 @@ QStringList read(const QString& path)
             lines << all[i];
     }
     return lines;
+}
+
+QCoro::Task<QStringList> load(QString path, Reader reader)
+{
+    const std::function<QStringList()> job = [path = std::move(path), reader = std::move(reader)] {
+        return reader(path);
+    };
+    co_return co_await runOnIoPool(job);
 }
 
 } // namespace tavrin::LogTail

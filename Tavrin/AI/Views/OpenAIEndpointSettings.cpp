@@ -1,13 +1,12 @@
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 
+#include "Tavrin/AI/EndpointModels.h"
 #include "Tavrin/AI/EndpointSettingsHost.h"
 #include "Tavrin/AI/EndpointTestResult.h"
-#include "Tavrin/AI/OpenAICompatibleBridge.h"
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
 
 #include <QHBoxLayout>
@@ -168,9 +167,8 @@ QCoro::Task<> OpenAIEndpointSettings::loadKey()
 {
     QPointer self(this);
     m_loading = true;
-    // Named std::function jobs: a lambda's own type in a coroutine frame has no linkage.
-    std::function<std::optional<QString>()> read = [] { return OpenAIKeychain::read(); };
-    const std::optional<QString> stored = co_await runOnIoPool(std::move(read));
+    QCoro::Task<std::optional<QString>> reading = OpenAIKeychain::load();
+    const std::optional<QString> stored = co_await reading;
     if (!self)
         co_return;
     m_loading = false;
@@ -193,14 +191,11 @@ QCoro::Task<> OpenAIEndpointSettings::runTest()
     co_await m_host.setupProvider();
     if (!self)
         co_return;
-    std::function<QStringList()> listModels = [address = m_host.config().openAIEndpoint] {
-        const OpenAICompatibleBridge bridge(address, OpenAIKeychain::read(), QString(), testTimeoutSeconds);
-        return bridge.models();
-    };
     std::optional<QString> failure;
     QStringList models;
     try {
-        models = co_await runOnIoPool(std::move(listModels));
+        QCoro::Task<QStringList> asking = EndpointModels::list(m_host.config().openAIEndpoint, testTimeoutSeconds);
+        models = co_await asking;
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

@@ -27,7 +27,6 @@
 #include "Tavrin/Steering/Views/DecisionBlock.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/RunOnIoPool.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -278,8 +277,8 @@ void ProjectPage::showPickUp()
 QCoro::Task<> ProjectPage::loadHandover()
 {
     QPointer self(this);
-    const std::function<QStringList()> read = [path = m_item.path] { return ReEntryPoint::handover(path); };
-    QStringList lines = co_await runOnIoPool(read);
+    QCoro::Task<QStringList> reading = ReEntryPoint::loadHandover(m_item.path);
+    QStringList lines = co_await reading;
     if (!self)
         co_return;
     m_handover = std::move(lines);

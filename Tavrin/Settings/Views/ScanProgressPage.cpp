@@ -12,7 +12,6 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
-#include "common/RunOnIoPool.h"
 #include "common/WibbeltLogger.h"
 
 #include <QHBoxLayout>
@@ -256,10 +255,10 @@ QCoro::Task<> ScanProgressPage::readLog()
 {
     QPointer self(this);
     m_reading = true;
-    auto read = [reader = m_reader, path = m_logPath] { return reader(path); };
     QStringList lines;
     try {
-        lines = co_await runOnIoPool(std::move(read));
+        QCoro::Task<QStringList> reading = LogTail::load(m_logPath, m_reader);
+        lines = co_await reading;
     } catch (const Cancelled&) {
         co_return; // the program is ending
     }
