@@ -10,6 +10,7 @@
 #include "Tavrin/Analyses/Views/PromptPage.h"
 #include "Tavrin/Analyses/Views/PromptsList.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMessageBox>
@@ -62,6 +63,11 @@ void registerAnalysesViews(MainRegistry& registry)
                       .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
                       .toolsMenu = true,
                       .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
+
+    registry.addNavigation(QStringLiteral("calibration"), [](const auto&) {
+        MainWindow::showTool(MainTool::Calibrate);
+        return NavigationResult{true, QStringLiteral("opened calibration")};
+    });
 
     registry.addBridge(promptActions);
     registry.addBridge(analysisActions);

@@ -240,6 +240,10 @@ void registerDoormanViews(MainRegistry& registry)
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
     registry.addBridge(doormanActions);
+    registry.addNavigation(QStringLiteral("activity"), [](const auto&) {
+        MainWindow::show(MainList::Arbeit, std::nullopt);
+        return NavigationResult{true, QStringLiteral("opened activity")};
+    });
 }
 
 } // namespace tavrin

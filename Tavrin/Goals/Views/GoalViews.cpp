@@ -13,6 +13,7 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -66,6 +67,10 @@ void registerGoalViews(MainRegistry& registry)
         [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
     registry.addPage(RouteKind::Calendar,
                      [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
+    registry.addNavigation(QStringLiteral("goals"), [](const auto&) {
+        MainWindow::showGoals();
+        return NavigationResult{true, QStringLiteral("opened goals calendar")};
+    });
 }
 
 } // namespace tavrin

@@ -12,6 +12,7 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -54,6 +55,13 @@ void registerTodoViews(MainRegistry& registry)
     TodoStore& todos = attachTodos(registry);
     registry.addBridge(todoBridgeActions);
     TodoSheetPresenter::of(todos);
+    // The reminder of due to-dos posts on the desktop; a click on it opens the to-do list.
+    registry.addLaunchStep([&todos](NotificationCenter& notifications) {
+        todos.installNotifications(notifications);
+        QObject::connect(&todos, &TodoStore::openTodosRequested, &todos,
+                         [] { MainWindow::show(MainList::Todos, std::nullopt); });
+        return std::shared_ptr<void>();
+    });
     registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));
