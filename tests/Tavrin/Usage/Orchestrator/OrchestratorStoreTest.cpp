@@ -287,6 +287,9 @@ private Q_SLOTS:
 
         QVERIFY(opened);
         QTRY_COMPARE(test::readFile(test::homeDir() + u"/terminal-mode"_qs).trimmed(), QByteArray("700"));
+        // The terminal notes the program after its mode: the note is waited for, so that no late
+        // write of this run reaches the next test's home.
+        QTRY_VERIFY(!test::readFile(test::homeDir() + u"/terminal-program"_qs).isEmpty());
         const QString program = QString::fromUtf8(test::readFile(test::homeDir() + u"/terminal-program"_qs));
         QCOMPARE(QFileInfo(program).absolutePath(), locations::cacheDir());
         // The script hands over to `claude` in the orchestrator folder.
