@@ -1,6 +1,5 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
@@ -12,6 +11,7 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
