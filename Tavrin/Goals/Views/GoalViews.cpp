@@ -1,5 +1,6 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 
+#include "Tavrin/Goals/GoalBadges.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
@@ -9,7 +10,6 @@
 #include "Tavrin/Goals/Views/GoalSlices.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Store/DayWatch.h"
@@ -26,10 +26,10 @@ std::optional<SidebarHint> soonestGoalBadge(const GoalStore& goals, const QDateT
     if (open.empty())
         return std::nullopt;
     const GoalStatus status = Goals::status(open.front(), now, goals.calendar());
-    listBadges::GoalStatus reading;
-    reading.kind = status.isOverdue() ? listBadges::GoalStatus::Kind::Overdue : listBadges::GoalStatus::Kind::Open;
+    goalBadges::SoonestGoal reading;
+    reading.kind = status.isOverdue() ? goalBadges::SoonestGoal::Kind::Overdue : goalBadges::SoonestGoal::Kind::Open;
     reading.daysLeft = status.days;
-    return listBadges::soonestGoal(reading);
+    return goalBadges::soonestGoal(reading);
 }
 
 MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
