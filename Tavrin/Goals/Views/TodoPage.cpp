@@ -6,12 +6,12 @@
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>

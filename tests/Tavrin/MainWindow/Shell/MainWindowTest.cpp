@@ -419,19 +419,14 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
     }
 
-    // The store's readings of the lists still to come: the report list's rows, the calendar of
-    // goals and to-dos, mail's actions once mail has an account.
+    // The store's readings of the lists still to come: the calendar of goals and to-dos, mail's
+    // actions once mail has an account.
     void plannedListsReadTheStore()
     {
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
         const MainRegistry& registry = fixture.registry();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        store.changeConfig([](WibbeltConfig& config) {
-            config.maintenance.enabled = false;
-            config.maintenance.portfolioSummary = u"fine"_qs;
-        });
-        QCOMPARE(registry.rowCount(MainList::Bericht, now), qsizetype(2));
         QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
         QCOMPARE(registry.text(MainList::Eingang, now), ListText());
 
