@@ -2,7 +2,6 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
@@ -14,6 +13,7 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
+#include "Tavrin/Lifecycle/Views/GemBadge.h"
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"

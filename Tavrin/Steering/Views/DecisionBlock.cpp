@@ -5,10 +5,10 @@
 #include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
-#include "Tavrin/DesignKit/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
+#include "Tavrin/Steering/Views/VerdictGlyph.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

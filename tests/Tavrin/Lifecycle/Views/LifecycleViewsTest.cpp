@@ -1,7 +1,6 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -12,6 +11,7 @@
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/Lifecycle/Views/GemBadge.h"
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
