@@ -4,8 +4,8 @@
 #include "Tavrin/DesignKit/Dot.h"
 #include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Shapes.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Tavrin/DesignKit/RowLayout.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>

@@ -3,10 +3,10 @@
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutText.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/Views/VerdictLook.h"
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 #include "common/Text.h"
 
 #include <QHash>

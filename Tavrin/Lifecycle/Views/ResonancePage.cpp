@@ -5,7 +5,6 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -18,6 +17,7 @@
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

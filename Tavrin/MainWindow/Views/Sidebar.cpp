@@ -3,7 +3,6 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/MacLine.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -17,6 +16,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

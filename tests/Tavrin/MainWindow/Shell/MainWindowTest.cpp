@@ -1,7 +1,6 @@
 #include "tests/support/shell/ShellFixture.h"
 
 #include "Tavrin/DesignKit/MacLine.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
@@ -16,6 +15,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "common/Defaults.h"
+#include "common/PlatformText.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
