@@ -8,8 +8,6 @@
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/MacGauges.h"
-#include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/Metric.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -170,22 +168,10 @@ private Q_SLOTS:
 
     void gauges()
     {
-        MacGauges::Inputs inputs;
-        inputs.cpuShare = 0.91;
-        inputs.memoryPressure = GaugeLevel::knapp;
-        inputs.memoryShare = 0.82;
-        inputs.claudeWorst = LimitReading{96.5, LimitWindow::fiveHour};
-        inputs.codexWorst = LimitReading{40, LimitWindow::sevenDay};
-        auto* line = new MacLine([] {
-            return MacLine::Inputs{u"low"_qs, true, VolumeReading{u"41.2 GB"_qs, 41.2e9, 500e9, GaugeLevel::ok},
-                                   LimitReading{42, LimitWindow::fiveHour}, std::nullopt};
-        });
-        auto* selectedLine = new MacLine([] { return MacLine::Inputs{}; });
-        selectedLine->setSelected(true);
-        auto page = sheet(
-            {new MacGauges([inputs] { return inputs; }, true),
-             new GaugeRow(u"Storage"_qs, GaugeReadings::disk(VolumeReading{u"0 B"_qs, 0, 500e9, GaugeLevel::kritisch})),
-             line, selectedLine});
+        auto page = sheet({new GaugeRow(u"CPU"_qs, GaugeReading{u"high"_qs, 0.91, Color::systemOrange()}),
+                           new GaugeRow(u"Memory"_qs, GaugeReading{u"ok"_qs, 0.4, Color::systemGreen()}),
+                           new GaugeRow(u"Storage"_qs, GaugeReading{u"0 B free"_qs, 1.0, Color::systemRed()}),
+                           new GaugeRow(u"Limit"_qs, GaugeReading::absent())});
         QVERIFY(showsSomething(test::screenshot(*page, u"DesignKit-gauges"_qs, QSize(300, 0))));
     }
 

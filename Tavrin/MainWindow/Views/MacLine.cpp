@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/MainWindow/Views/MacLine.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Dot.h"
