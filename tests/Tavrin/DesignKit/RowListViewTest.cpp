@@ -607,7 +607,7 @@ private Q_SLOTS:
     }
 
     // The buttons a row draws are in its context menu, for the keyboard and the right click:
-    // quick verdicts, then actions, each as drawn, able or not and with its tooltip as on the
+    // quick choices, then actions, each as drawn, able or not and with its tooltip as on the
     // row, and assistive technology says the same. Choosing one reports what a click on it does.
     void aRowMenuOffersItsButtonsAndReportsAsAClick_data()
     {
@@ -855,7 +855,7 @@ private Q_SLOTS:
         QCOMPARE(quick.size(), 2);
     }
 
-    // Actions stand after the quick verdicts and report their caption, never a selection.
+    // Actions stand after the quick choices and report their caption, never a selection.
     void anActionButtonReportsItsCaption()
     {
         ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), parkFirst());
