@@ -5,8 +5,8 @@
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
-#include "Tavrin/Lifecycle/Views/GemBadge.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 
 #include <QBoxLayout>
 #include <QLabel>

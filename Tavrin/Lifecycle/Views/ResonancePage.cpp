@@ -12,10 +12,10 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
-#include "Tavrin/Lifecycle/Views/GemBadge.h"
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/PlatformText.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/Lifecycle/Views/GemBadge.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
