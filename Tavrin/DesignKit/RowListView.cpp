@@ -297,7 +297,7 @@ void RowListView::chooseFromMenu(const ListRow& shown, const RowLayout::Button& 
         key, [&button, &caption](const RowLayout::Button& candidate, const ListRow& row) {
             if (button.action >= 0)
                 return isAction(candidate, row, caption);
-            // The same key may come to stand for another choice ("Merge into" another target).
+            // The row may offer the key by now for a choice that says something else.
             return isQuick(candidate, button.choice.key) && candidate.choice.tooltip == button.choice.tooltip;
         });
     if (now)

@@ -762,33 +762,50 @@ private Q_SLOTS:
     }
 
     // The row may change while its menu is open: an entry acts only while its row still offers
-    // that button as it was shown, and can take it.
+    // that button as it was shown, and can take it. A quick choice whose key now says something
+    // else is another choice; another proposal leaves the choice what it was.
     void aMenuEntryActsOnlyWhileItsRowOffersIt_data()
     {
+        QTest::addColumn<bool>("quick"); // the entry chosen: the row's merge choice, else its action
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("nothing changed") << u"none"_qs << true;
-        QTest::newRow("another caption") << u"caption"_qs << false;
-        QTest::newRow("now unavailable") << u"unavailable"_qs << false;
-        QTest::newRow("the row is gone") << u"gone"_qs << false;
-        QTest::newRow("a new subtitle") << u"subtitle"_qs << true;
+        QTest::newRow("nothing changed") << false << u"none"_qs << true;
+        QTest::newRow("another caption") << false << u"caption"_qs << false;
+        QTest::newRow("now unavailable") << false << u"unavailable"_qs << false;
+        QTest::newRow("the row is gone") << false << u"gone"_qs << false;
+        QTest::newRow("a new subtitle") << false << u"subtitle"_qs << true;
+        QTest::newRow("choice, nothing changed") << true << u"none"_qs << true;
+        QTest::newRow("choice saying something else") << true << u"tooltip"_qs << false;
+        QTest::newRow("choice now unavailable") << true << u"unavailable"_qs << false;
+        QTest::newRow("choice, the row is gone") << true << u"gone"_qs << false;
+        QTest::newRow("choice, another proposal") << true << u"proposal"_qs << true;
     }
     void aMenuEntryActsOnlyWhileItsRowOffersIt()
     {
+        QFETCH(bool, quick);
         QFETCH(QString, change);
         QFETCH(bool, reported);
-        ListRow todo = item(u"t"_qs, u"Today"_qs);
+        ListRow todo = withQuick(item(u"t"_qs, u"Today"_qs),
+                                 {choice(u"Park"_qs), choice(u"Merge into beta"_qs, u"Merge → beta"_qs)});
         todo.actions = {RowAction::offered(u"Done"_qs)};
         ShownList list({item(u"a"_qs), todo});
         list.view.setCurrentIndex(list.view.rows().indexOfKey(u"row:t"_qs));
         QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        QSignalSpy choices(&list.view, &RowListView::quickChosen);
         QTest::keyClick(&list.view, Qt::Key_Menu);
         QTRY_VERIFY(shownRowMenu());
         QMenu& menu = *shownRowMenu();
+        QuickChoice& merge = todo.quick.back();
         if (change == u"caption")
             todo.actions = {RowAction::offered(u"Reopen"_qs)};
+        else if (change == u"unavailable" && quick)
+            merge.enabled = false;
         else if (change == u"unavailable")
             todo.actions = {RowAction::unavailable(u"Done"_qs, u"why"_qs)};
+        else if (change == u"tooltip")
+            merge.tooltip = u"Merge → gamma"_qs;
+        else if (change == u"proposal")
+            std::swap(todo.quick.front().tint, merge.tint);
         else if (change == u"subtitle")
             todo.subtitle = u"a subtitle long enough to move the buttons onto a lower line of the row"_qs;
         if (change == u"gone")
@@ -796,11 +813,13 @@ private Q_SLOTS:
         else
             list.view.rows().setRows({item(u"a"_qs), todo});
         drawn();
-        chooseWithKeys(menu, menu.actions().front());
+        chooseWithKeys(menu, menu.actions().at(quick ? 1 : 2));
         QTRY_VERIFY(!shownRowMenu());
-        QCOMPARE(actions.size(), reported ? 1 : 0);
+        QSignalSpy& taken = quick ? choices : actions;
+        QCOMPARE((quick ? actions : choices).size(), 0);
+        QCOMPARE(taken.size(), reported ? 1 : 0);
         if (reported)
-            QCOMPARE(actions.at(0).at(1).toString(), u"Done"_qs);
+            QCOMPARE(taken.at(0).at(1).toString(), quick ? u"merge"_qs : u"Done"_qs);
     }
 
     // A header stands above the rows at the height it asks for, and takes no room hidden.
