@@ -1,12 +1,12 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/DoormanActions.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
-#include "Tavrin/Doorman/Views/DoormanActions.h"
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"

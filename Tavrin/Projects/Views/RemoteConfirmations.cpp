@@ -1,9 +1,9 @@
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
+#include "common/PlatformText.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -3,11 +3,11 @@
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ToolCheckSession.h"
+#include "common/PlatformText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

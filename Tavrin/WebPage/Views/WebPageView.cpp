@@ -4,10 +4,10 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/WebPage/Views/WebEngineStart.h"
 #include "Tavrin/WebPage/Views/WebLinkPage.h"
 #include "Tavrin/WebPage/WebAddress.h"
+#include "common/PlatformText.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "Tavrin/Automation/WibbeltNavigationProvider.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
-#include "Tavrin/Doorman/Views/DoormanActions.h"
+#include "Tavrin/Doorman/DoormanActions.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"

@@ -1,7 +1,6 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -15,6 +14,7 @@
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/Screenshot.h"

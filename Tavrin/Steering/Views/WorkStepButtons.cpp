@@ -1,8 +1,8 @@
-#include "Tavrin/DesignKit/WorkStepButtons.h"
+#include "Tavrin/Steering/Views/WorkStepButtons.h"
 
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 

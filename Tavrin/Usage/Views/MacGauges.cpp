@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/MacGauges.h"
+#include "Tavrin/Usage/Views/MacGauges.h"
 
 #include "Tavrin/DesignKit/GaugeRow.h"
 #include "Tavrin/DesignKit/HoverButton.h"

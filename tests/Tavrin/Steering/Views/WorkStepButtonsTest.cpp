@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/WorkStepButtons.h"
+#include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // ("doormanCheck") and merging or dismissing a match ("doormanMerge", "doormanDismiss"); and the
 // snapshot keys of the end-of-day list ("evening.*"), the open matches ("doorman.matches") and
 // the sessions by project ("sessions.projects"), the end-of-day entries worded as this desktop
-// shows them (hence among the views). Registered by DoormanViews.
+// shows them. Registered by DoormanViews.
 
 #include "Tavrin/MainWindow/BridgeAction.h"
 

@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "common/PlatformText.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

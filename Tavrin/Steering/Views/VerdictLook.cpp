@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/VerdictLook.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 
 #include "Tavrin/DesignKit/Color.h"
 
@@ -37,6 +37,11 @@ QString symbol(Verdict verdict)
 QString label(Verdict verdict)
 {
     return PortfolioDecision::label(verdict);
+}
+
+RowMark mark(std::optional<Verdict> verdict)
+{
+    return verdict ? RowMark::badge(symbol(*verdict), color(*verdict)) : RowMark::outline();
 }
 
 } // namespace tavrin::VerdictLook

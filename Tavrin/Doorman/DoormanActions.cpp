@@ -1,11 +1,11 @@
-#include "Tavrin/Doorman/Views/DoormanActions.h"
+#include "Tavrin/Doorman/DoormanActions.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/SessionWatch.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QPointer>
 

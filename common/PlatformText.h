@@ -10,9 +10,15 @@
 
 #include <QString>
 
-namespace tavrin::platformWords {
+namespace tavrin::PlatformText {
 
 // The text as this platform says it.
 QString shown(const QString& text);
+// shown() for the text of a button, an action or a menu, where a single "&" would mark a
+// mnemonic and vanish: it is doubled, so that it shows as itself.
+QString onControl(const QString& text);
+// A name or other data on a control: word for word (a project may be called "Finder"), a
+// single "&" shown as itself.
+QString literalOnControl(const QString& text);
 
-} // namespace tavrin::platformWords
+} // namespace tavrin::PlatformText

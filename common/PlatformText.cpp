@@ -1,9 +1,9 @@
-#include "common/PlatformWords.h"
+#include "common/PlatformText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace tavrin::platformWords {
+namespace tavrin::PlatformText {
 namespace {
 
 struct Word {
@@ -121,4 +121,14 @@ QString shown(const QString& text)
 #endif
 }
 
-} // namespace tavrin::platformWords
+QString onControl(const QString& text)
+{
+    return literalOnControl(shown(text));
+}
+
+QString literalOnControl(const QString& text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace tavrin::PlatformText

@@ -5,7 +5,7 @@
 // accent-coloured while the machine's page is selected. A click opens that page. While shown it
 // re-reads its inputs every 30 seconds; it also re-reads whenever refresh() is called.
 
-#include "Tavrin/DesignKit/GaugeReading.h"
+#include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
 #include <QAbstractButton>
 

@@ -1,11 +1,11 @@
-#include "Tavrin/DesignKit/MacLine.h"
+#include "Tavrin/MainWindow/Views/MacLine.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Dot.h"
 #include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Shapes.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Tavrin/DesignKit/GemBadge.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"

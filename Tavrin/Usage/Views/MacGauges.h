@@ -5,7 +5,7 @@
 // also re-reads whenever refresh() is called (its owner calls it when the store changes). Clickable gauges report
 // the route of the page they open.
 
-#include "Tavrin/DesignKit/GaugeReading.h"
+#include "Tavrin/MainWindow/Views/GaugeReadings.h"
 
 #include <QWidget>
 
