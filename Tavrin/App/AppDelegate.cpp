@@ -6,8 +6,10 @@
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/GlobalHotKey.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
@@ -24,8 +26,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -128,24 +128,27 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     m_app.store().setStatusMessage(
         QStringLiteral("⚠️ Settings could not be read — nothing is saved until you choose"));
     MainWindow::show(MainList::Heute, std::nullopt);
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings Could Not Be Read"), text,
-                                QMessageBox::NoButton);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QAbstractButton* fresh = box->addButton(QStringLiteral("Start with Fresh Settings"), QMessageBox::AcceptRole);
-    QAbstractButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
-    box->setEscapeButton(box->addButton(QStringLiteral("Keep the File for Now"), QMessageBox::RejectRole));
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, fresh, quit, domain = defaults.domain()](QAbstractButton* button) {
-                if (button == fresh) {
-                    Defaults::allowReplacing(domain);
-                    qCWarning(lcApp).noquote()
-                        << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
-                    m_app.showFirstRun();
-                } else if (button == quit) {
-                    QApplication::quit();
-                }
-            });
-    box->open();
+    QWidget* window = MainWindow::window();
+    if (!window)
+        return; // nothing is written over all the same
+    // Keeping the file (also Escape, or the window closed unanswered) changes nothing.
+    Confirmation::ask(*window,
+                      {.title = QStringLiteral("Settings Could Not Be Read"),
+                       .message = text,
+                       .confirm = QStringLiteral("Start with Fresh Settings"),
+                       .cancel = QStringLiteral("Keep the File for Now"),
+                       .other = QStringLiteral("Quit"),
+                       .icon = QMessageBox::Warning},
+                      [this, domain = defaults.domain()](Confirmation::Choice choice) {
+                          if (choice == Confirmation::Choice::confirmed) {
+                              Defaults::allowReplacing(domain);
+                              qCWarning(lcApp).noquote()
+                                  << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
+                              m_app.showFirstRun();
+                          } else if (choice == Confirmation::Choice::other) {
+                              QApplication::quit();
+                          }
+                      });
 }
 
 void AppDelegate::registerCaptureHotKey()

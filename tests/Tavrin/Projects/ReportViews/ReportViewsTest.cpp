@@ -73,9 +73,10 @@ struct AnsweredMenu {
 
     AnsweredMenu(WibbeltStore& store, const QUuid& id, bool answer) : menu(store, id)
     {
-        menu.setAsker([this, answer](const ProjectQuestion& question) {
+        menu.setAsker([this, answer](const ProjectQuestion& question, const std::function<void()>& confirmed) {
             asked << question;
-            return answer;
+            if (answer)
+                confirmed();
         });
         menu.setDialogPresenter([this](QDialog* dialog) { dialogs << dialog; });
     }

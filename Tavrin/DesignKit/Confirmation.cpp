@@ -1,0 +1,68 @@
+#include "Tavrin/DesignKit/Confirmation.h"
+
+#include "Tavrin/DesignKit/Color.h"
+
+#include <QPushButton>
+
+namespace tavrin {
+
+Confirmation* Confirmation::ask(QWidget& parent, const Question& question, Answer answer)
+{
+    auto* box = new Confirmation(parent, question, std::move(answer));
+    box->open();
+    return box;
+}
+
+Confirmation* Confirmation::askThen(QWidget& parent, const Question& question, std::function<void()> confirmed)
+{
+    return ask(parent, question, [confirmed = std::move(confirmed)](Choice choice) {
+        if (choice == Choice::confirmed)
+            confirmed();
+    });
+}
+
+Confirmation::Confirmation(QWidget& parent, const Question& question, Answer answer)
+    : QMessageBox(question.icon.value_or(question.destructive ? QMessageBox::Warning : QMessageBox::Question),
+                  question.title, question.title, QMessageBox::NoButton, &parent),
+      m_answer(std::move(answer)),
+      m_confirm(addButton(question.confirm, question.destructive ? DestructiveRole : AcceptRole)),
+      m_cancel(addButton(QMessageBox::Cancel))
+{
+    setObjectName(QStringLiteral("confirmation"));
+    setWindowModality(Qt::WindowModal);
+    if (!question.message.isEmpty())
+        setInformativeText(question.message);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    m_cancel->setText(question.cancel);
+    if (!question.other.isEmpty())
+        m_other = addButton(question.other, ActionRole);
+    setEscapeButton(m_cancel);
+    if (question.destructive) {
+        QPalette palette = m_confirm->palette();
+        palette.setColor(QPalette::ButtonText, Color::legible(Color::systemRed(), palette.color(QPalette::Button)));
+        m_confirm->setPalette(palette);
+    }
+    setDefaultButton(question.destructive || question.cancelByDefault ? m_cancel : m_confirm); // Return never destroys
+    connect(this, &QDialog::finished, this, &Confirmation::deliver);
+}
+
+// The box's own destruction (its parent going) hides it, which must not read as an answer.
+Confirmation::~Confirmation()
+{
+    disconnect(this, &QDialog::finished, this, &Confirmation::deliver);
+}
+
+void Confirmation::deliver()
+{
+    // Closing the box by its frame finishes it before a button counts as clicked: that cancels.
+    const QAbstractButton* clicked = clickedButton();
+    const Choice choice = clicked == m_confirm ? Choice::confirmed
+        : clicked && clicked == m_other        ? Choice::other
+                                               : Choice::cancelled;
+    const Answer answer = std::exchange(m_answer, nullptr);
+    deleteLater();
+    if (answer)
+        answer(choice);
+}
+
+} // namespace tavrin
