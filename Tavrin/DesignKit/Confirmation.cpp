@@ -38,8 +38,11 @@ Confirmation::Confirmation(QWidget& parent, const Question& question, Answer ans
         m_other = addButton(question.other, ActionRole);
     setEscapeButton(m_cancel);
     if (question.destructive) {
+        // The style draws the face a little lighter than the palette's button colour: the caption
+        // keeps the contrast of body text against it.
         QPalette palette = m_confirm->palette();
-        palette.setColor(QPalette::ButtonText, Color::legible(Color::systemRed(), palette.color(QPalette::Button)));
+        palette.setColor(QPalette::ButtonText,
+                         Color::legible(Color::systemRed(), palette.color(QPalette::Button), 4.5));
         m_confirm->setPalette(palette);
     }
     setDefaultButton(question.destructive || question.cancelByDefault ? m_cancel : m_confirm); // Return never destroys

@@ -1,5 +1,9 @@
 #include "Tavrin/DesignKit/Confirmation.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/screen/ScreenChecks.h"
+
+#include <QApplication>
 
 #include <QPointer>
 #include <QPushButton>
@@ -111,6 +115,33 @@ private Q_SLOTS:
         const QColor ink = box->confirmButton().palette().color(QPalette::ButtonText);
         QCOMPARE(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), destructive);
         QVERIFY(!Confirmation::ask(page, {.title = u"Open?"_qs, .confirm = u"Open"_qs}, {})->otherButton());
+    }
+
+    void theDestructiveCaptionReadsInEachTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // Red on the theme's button face, legible as every other text of the box.
+    void theDestructiveCaptionReadsInEachTheme()
+    {
+        QFETCH(bool, dark);
+        const QPalette platform = QApplication::palette();
+        const QColor text(255, 255, 255), button(50, 50, 50);
+        QApplication::setPalette(dark ? QPalette(text, button, button.lighter(140), button.darker(140),
+                                                 button.darker(110), text, text, QColor(18, 18, 18), QColor(30, 30, 30))
+                                      : platform);
+        QWidget page;
+        Confirmation* box = Confirmation::ask(page, deleteQuestion(true), [](Confirmation::Choice) {});
+        const QImage picture = test::screenshot(*box, dark ? u"Confirmation-dark"_qs : u"Confirmation-light"_qs);
+        QApplication::setPalette(platform);
+        QVERIFY(!picture.isNull());
+        const QStringList faint = test::screenChecks::faintTexts(*box, picture, 3.0);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u"; "_qs)));
+        const QColor ink = box->confirmButton().palette().color(QPalette::ButtonText);
+        QVERIFY2(ink.hslHue() < 15 || ink.hslHue() > 345, qPrintable(ink.name()));
     }
 
     // The page that asked goes first: the box goes with it and nothing answers.
