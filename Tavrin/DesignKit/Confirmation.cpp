@@ -2,7 +2,11 @@
 
 #include "Tavrin/DesignKit/Color.h"
 
+#include <QCoro/QCoroFuture>
+#include <QPromise>
 #include <QPushButton>
+
+#include <memory>
 
 namespace tavrin {
 
@@ -19,6 +23,25 @@ Confirmation* Confirmation::askThen(QWidget& parent, const Question& question, s
         if (choice == Choice::confirmed)
             confirmed();
     });
+}
+
+QCoro::Task<Confirmation::Choice> Confirmation::answer(QWidget& parent, Question question)
+{
+    // The promise lives only in the answer: a box deleted unanswered drops it unfinished, which
+    // cancels the future and so ends the wait.
+    auto choice = std::make_shared<Choice>(Choice::cancelled);
+    QFuture<void> done;
+    {
+        auto answered = std::make_shared<QPromise<void>>();
+        answered->start();
+        done = answered->future();
+        ask(parent, question, [answered, choice](Choice given) {
+            *choice = given;
+            answered->finish();
+        });
+    }
+    co_await done;
+    co_return *choice;
 }
 
 Confirmation::Confirmation(QWidget& parent, const Question& question, Answer answer)

@@ -8,6 +8,7 @@
 // It stays a QMessageBox, so that tests and the automation bridge find its texts and buttons
 // (the cancelling one is the box's standard Cancel button) as they find any message box's.
 
+#include <QCoro/QCoroTask>
 #include <QMessageBox>
 
 #include <functional>
@@ -46,6 +47,9 @@ public:
     static Confirmation* ask(QWidget& parent, const Question& question, Answer answer);
     // Opens `question` over `parent`; `confirmed` runs only when the confirming button is pressed.
     static Confirmation* askThen(QWidget& parent, const Question& question, std::function<void()> confirmed);
+    // For a coroutine that waits for the choice: a box that goes unanswered with its parent
+    // reads as cancelled, so that the waiting coroutine always goes on.
+    static QCoro::Task<Choice> answer(QWidget& parent, Question question);
 
     ~Confirmation() override;
 

@@ -15,41 +15,28 @@
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
-#include <QCoro/QCoroFuture>
-#include <QPromise>
-
-#include <memory>
-
 namespace tavrin {
 
 namespace {
 
 // A question over the main window stands before the first agent run that may install and build
 // inside a project. The run waits for the answer without a nested event loop; a box that goes
-// unanswered (its window closed) ends the promise unfinished, which reads as no.
+// unanswered with its window reads as no.
 QCoro::Task<bool> confirmSetup(AnalysisStore::DiscoveredProject project)
 {
     MainWindow::show();
     QWidget* window = MainWindow::window();
     if (!window)
         co_return false;
-    auto answered = std::make_shared<QPromise<void>>();
-    auto yes = std::make_shared<bool>(false);
-    answered->start();
-    QFuture<void> done = answered->future();
-    Confirmation::ask(*window,
-                      {.title = QStringLiteral("Setup check"),
-                       .message = QStringLiteral("Let the AI agent install dependencies and run builds inside “")
-                           + project.name + QStringLiteral("”?\n\nIt works in ") + project.path
-                           + QStringLiteral(" and may change files there. You are asked once per project."),
-                       .confirm = QStringLiteral("Yes"),
-                       .cancel = QStringLiteral("No")},
-                      [answered, yes](Confirmation::Choice choice) {
-                          *yes = choice == Confirmation::Choice::confirmed;
-                          answered->finish();
-                      });
-    co_await done;
-    co_return *yes;
+    const Confirmation::Choice choice = co_await Confirmation::answer(
+        *window,
+        {.title = QStringLiteral("Setup check"),
+         .message = QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+             + QStringLiteral("”?\n\nIt works in ") + project.path
+             + QStringLiteral(" and may change files there. You are asked once per project."),
+         .confirm = QStringLiteral("Yes"),
+         .cancel = QStringLiteral("No")});
+    co_return choice == Confirmation::Choice::confirmed;
 }
 
 } // namespace

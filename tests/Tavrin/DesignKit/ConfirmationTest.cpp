@@ -161,6 +161,36 @@ private Q_SLOTS:
         QVERIFY(!confirmed);
     }
 
+    void aWaitingCoroutineAlwaysGoesOn_data()
+    {
+        QTest::addColumn<bool>("parentGoes");
+        QTest::addColumn<Confirmation::Choice>("choice");
+        QTest::newRow("answered") << false << Confirmation::Choice::confirmed;
+        QTest::newRow("parent gone unanswered") << true << Confirmation::Choice::cancelled;
+    }
+
+    // A coroutine waiting for the choice gets it, or a cancel when the box went unanswered.
+    void aWaitingCoroutineAlwaysGoesOn()
+    {
+        QFETCH(bool, parentGoes);
+        QFETCH(Confirmation::Choice, choice);
+        auto page = std::make_unique<QWidget>();
+        std::optional<Confirmation::Choice> got;
+        const auto wait = [](QWidget& parent, std::optional<Confirmation::Choice>& into) -> QCoro::Task<> {
+            into = co_await Confirmation::answer(parent, deleteQuestion(false));
+        };
+        QCoro::Task<> waiting = wait(*page, got);
+        QPointer<Confirmation> box = page->findChild<Confirmation*>();
+        QVERIFY(box);
+        QVERIFY(!got);
+        if (parentGoes)
+            page.reset();
+        else
+            box->confirmButton().click();
+        QTRY_COMPARE(got, std::optional(choice));
+        QTRY_VERIFY(!box);
+    }
+
     // Only the confirming button runs the confirmed step.
     void askThenRunsOnlyOnConfirm_data()
     {
