@@ -48,7 +48,8 @@ public:
     // Opens `question` over `parent`; `confirmed` runs only when the confirming button is pressed.
     static Confirmation* askThen(QWidget& parent, const Question& question, std::function<void()> confirmed);
     // For a coroutine that waits for the choice: a box that goes unanswered with its parent
-    // reads as cancelled, so that the waiting coroutine always goes on.
+    // reads as cancelled, so that the waiting coroutine always goes on. The box is open before
+    // the first wait; `parent` is not used after it.
     static QCoro::Task<Choice> answer(QWidget& parent, Question question);
 
     ~Confirmation() override;
