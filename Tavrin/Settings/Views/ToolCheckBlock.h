@@ -26,7 +26,6 @@ class ToolCheckBlock final : public QWidget {
     Q_DISABLE_COPY_MOVE(ToolCheckBlock)
 
 public:
-    // True when the user chose "Install".
     // Asks `question`; `confirmed` runs once the user agrees, later or never.
     using Asker = std::function<void(const toolRows::InstallQuestion& question, std::function<void()> confirmed)>;
 
