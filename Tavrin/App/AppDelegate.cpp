@@ -5,8 +5,10 @@
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
@@ -19,8 +21,6 @@
 #include "common/QuitStop.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
@@ -111,24 +111,27 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     m_app.store().setStatusMessage(
         QStringLiteral("⚠️ Settings could not be read — nothing is saved until you choose"));
     MainWindow::show(MainList::Heute, std::nullopt);
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings Could Not Be Read"), text,
-                                QMessageBox::NoButton);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QAbstractButton* fresh = box->addButton(QStringLiteral("Start with Fresh Settings"), QMessageBox::AcceptRole);
-    QAbstractButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
-    box->setEscapeButton(box->addButton(QStringLiteral("Keep the File for Now"), QMessageBox::RejectRole));
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, fresh, quit, domain = defaults.domain()](QAbstractButton* button) {
-                if (button == fresh) {
-                    Defaults::allowReplacing(domain);
-                    qCWarning(lcApp).noquote()
-                        << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
-                    m_app.showFirstRun();
-                } else if (button == quit) {
-                    QApplication::quit();
-                }
-            });
-    box->open();
+    QWidget* window = MainWindow::window();
+    if (!window)
+        return; // nothing is written over all the same
+    // Keeping the file (also Escape, or the window closed unanswered) changes nothing.
+    Confirmation::ask(*window,
+                      {.title = QStringLiteral("Settings Could Not Be Read"),
+                       .message = text,
+                       .confirm = QStringLiteral("Start with Fresh Settings"),
+                       .cancel = QStringLiteral("Keep the File for Now"),
+                       .other = QStringLiteral("Quit"),
+                       .icon = QMessageBox::Warning},
+                      [this, domain = defaults.domain()](Confirmation::Choice choice) {
+                          if (choice == Confirmation::Choice::confirmed) {
+                              Defaults::allowReplacing(domain);
+                              qCWarning(lcApp).noquote()
+                                  << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
+                              m_app.showFirstRun();
+                          } else if (choice == Confirmation::Choice::other) {
+                              QApplication::quit();
+                          }
+                      });
 }
 
 void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)

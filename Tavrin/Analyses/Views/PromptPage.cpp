@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -155,18 +154,14 @@ void PromptPage::askToDelete()
 {
     if (!original() || m_confirmation)
         return;
-    m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete “") + m_name + QStringLiteral("”?"),
-                                     QStringLiteral("Delete “") + m_name + QStringLiteral("”?"), QMessageBox::Cancel,
-                                     this);
-    m_confirmation->setInformativeText(QStringLiteral("The commands /") + m_name + QStringLiteral(" and $") + m_name
-                                       + QStringLiteral(" disappear; the folder goes to the Trash."));
-    QPushButton* trash = m_confirmation->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    connect(trash, &QPushButton::clicked, this, [this] { deleteConfirmed(); });
-    connect(m_confirmation, &QMessageBox::finished, this, [this] {
-        m_confirmation->deleteLater();
-        m_confirmation = nullptr;
-    });
-    m_confirmation->open();
+    m_confirmation = Confirmation::askThen(*this,
+                                           {.title = QStringLiteral("Delete “") + m_name + QStringLiteral("”?"),
+                                            .message = QStringLiteral("The commands /") + m_name
+                                                + QStringLiteral(" and $") + m_name
+                                                + QStringLiteral(" disappear; the folder goes to the Trash."),
+                                            .confirm = QStringLiteral("Move to Trash"),
+                                            .destructive = true},
+                                           [this] { deleteConfirmed(); });
 }
 
 QCoro::Task<> PromptPage::deleteConfirmed()

@@ -3,9 +3,9 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
-#include "Tavrin/Callouts/Views/PageConfirm.h"
 #include "Tavrin/Callouts/VocabPageText.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -142,9 +142,11 @@ QWidget* VocabularyPage::buttons()
     }
     if (const qsizetype missing = builder.projectsWithoutVocabulary(); missing >= 1)
         button(QStringLiteral("Add %1…").arg(missing), [this, &builder, missing] {
-            askToConfirm(this, vocabPage::missingTitle(missing),
-                         PlatformText::shown(vocabPage::missingMessage(missing)), QStringLiteral("Create"), false,
-                         [&builder] { builder.startVocabulary(); });
+            Confirmation::askThen(*this,
+                                  {.title = vocabPage::missingTitle(missing),
+                                   .message = PlatformText::shown(vocabPage::missingMessage(missing)),
+                                   .confirm = QStringLiteral("Create")},
+                                  [&builder] { builder.startVocabulary(); });
         });
     button(QStringLiteral("Recreate All…"), [this, &builder] {
         const qsizetype projects = qsizetype(m_callouts.store().state().cachedFolders.size());

@@ -2,6 +2,7 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
@@ -22,7 +23,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -395,15 +395,16 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
             PlatformText::literalOnControl(QStringLiteral("Retire the Rest (Except ") + target->displayName + u')'),
             detail);
         connect(retireRest, &QPushButton::clicked, this, [this, cluster, rows, target] {
-            QMessageBox confirm(QMessageBox::Warning,
-                                ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),
-                                ResonanceTexts::bulkRetireMessage(target->displayName), QMessageBox::Cancel, this);
-            QPushButton* retire = confirm.addButton(QStringLiteral("Retire"), QMessageBox::DestructiveRole);
-            confirm.exec();
-            if (confirm.clickedButton() == retire) {
-                m_resonance.retireAllButMergeTarget(cluster);
-                backToList();
-            }
+            Confirmation::askThen(
+                *this,
+                {.title = ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),
+                 .message = ResonanceTexts::bulkRetireMessage(target->displayName),
+                 .confirm = QStringLiteral("Retire"),
+                 .destructive = true},
+                [this, cluster] {
+                    m_resonance.retireAllButMergeTarget(cluster);
+                    backToList();
+                });
         });
         buttons->addWidget(retireRest);
     }

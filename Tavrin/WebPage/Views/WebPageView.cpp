@@ -2,6 +2,7 @@
 
 #include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/WebPage/Views/WebEngineStart.h"
@@ -13,7 +14,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,11 +23,14 @@ namespace tavrin {
 
 namespace {
 
-bool askInBox(QWidget* parent, const QUrl& address)
+void askInBox(QWidget& parent, const QUrl& address, std::function<void()> handOut)
 {
-    return QMessageBox::question(parent, QStringLiteral("Open Outside Tavrin?"), webAddress::outsideQuestion(address),
-                                 QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Open;
+    Confirmation::askThen(parent,
+                          {.title = QStringLiteral("Open Outside Tavrin?"),
+                           .message = webAddress::outsideQuestion(address),
+                           .confirm = QStringLiteral("Open"),
+                           .cancelByDefault = true},
+                          std::move(handOut));
 }
 
 // The toolbar row, its bottom edge drawn as the divider above the web view.
@@ -154,8 +157,7 @@ void WebPageView::handOut(const QUrl& address)
         m_hooks.open(address);
         return;
     case WebAddressRoute::AskFirst:
-        if (m_hooks.ask(this, address))
-            m_hooks.open(address);
+        m_hooks.ask(*this, address, [this, address] { m_hooks.open(address); });
         return;
     case WebAddressRoute::Never:
         return;

@@ -21,9 +21,9 @@ class KitLabel;
 class WebLinkPage;
 
 struct WebPageHooks {
-    // Asked before an address leaves for another application; true hands it out. Empty: a
-    // question box.
-    std::function<bool(QWidget* parent, const QUrl& address)> ask;
+    // Asked before an address leaves for another application; `handOut` runs once the user
+    // agrees, and never after the page has gone. Empty: a confirmation over the page.
+    std::function<void(QWidget& parent, const QUrl& address, std::function<void()> handOut)> ask;
     // Hands an address to the desktop (the browser for web pages). Empty: xdg-open.
     std::function<void(const QUrl& address)> open;
 };

@@ -62,9 +62,10 @@ struct WebPageDesk {
     WebPageHooks hooks()
     {
         return {.ask =
-                    [this](QWidget*, const QUrl& address) {
+                    [this](QWidget&, const QUrl& address, const std::function<void()>& handOut) {
                         asked << address;
-                        return !answers.isEmpty() && answers.takeFirst();
+                        if (!answers.isEmpty() && answers.takeFirst())
+                            handOut();
                     },
                 .open = [this](const QUrl& address) { opened << address; }};
     }
