@@ -1,11 +1,11 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
 #include "HarniskRunApp/HarniskRunApp.h"
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Automation/TestBundle.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

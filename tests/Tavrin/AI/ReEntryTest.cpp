@@ -1,6 +1,7 @@
 #include "Tavrin/AI/CodeProbe.h"
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/AI/ReEntryPoint.h"
+#include "Tavrin/Platform/ReEntryActions.h"
+#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
@@ -219,7 +220,8 @@ private Q_SLOTS:
         QTRY_COMPARE(test::readFile(m_home + "/terminal-cwd").trimmed(), folder.toUtf8());
     }
 
-    // Only web and mail addresses reach the browser; a file or script address opens nothing.
+    // The desktop opener of this platform: only web and mail addresses reach the browser; a
+    // file or script address opens nothing.
     void openAddress_data()
     {
         QTest::addColumn<QString>("address");
@@ -237,7 +239,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        QCOMPARE(ReEntryActions::openAddress(QUrl(address)), opened);
+        XdgDesktopOpener desktop;
+        QCOMPARE(desktop.openAddress(QUrl(address)), opened);
         checkHandedToDesktop(address, opened);
     }
 
@@ -263,8 +266,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(bool, opened);
-        QCOMPARE(ReEntryActions::isConfirmableAddress(QUrl(address)), opened);
-        QCOMPARE(ReEntryActions::openConfirmedAddress(QUrl(address)), opened);
+        QCOMPARE(DesktopOpener::isConfirmableAddress(QUrl(address)), opened);
+        XdgDesktopOpener desktop;
+        QCOMPARE(desktop.openLink(QUrl(address)), opened);
         checkHandedToDesktop(address, opened);
     }
 };
