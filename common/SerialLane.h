@@ -10,7 +10,8 @@
 //     {
 //         QPointer self(this);
 //         auto write = [library = m_library, entry] { return library.save(entry); };
-//         const bool saved = co_await m_writes.run(std::move(write), m_stop.get_token());
+//         const std::stop_token stop = m_stop.get_token();
+//         const bool saved = co_await m_writes.run(std::move(write), stop);
 //         ...
 //
 // A job whose stop token is requested before its turn does not run: its awaiting coroutine
