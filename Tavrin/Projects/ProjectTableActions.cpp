@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/ProjectTableActions.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

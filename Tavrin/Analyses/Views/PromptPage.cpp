@@ -3,7 +3,6 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/Prose.h"
@@ -226,7 +225,7 @@ QWidget* PromptPage::linksBlock()
     reveal->setCursor(Qt::PointingHandCursor);
     m_fonts.add(reveal, 12);
     connect(reveal, &QPushButton::clicked, this,
-            [this] { revealFile(m_prompts.promptLibrary().skillFile(m_name), this); });
+            [this] { m_store.desktop().showFile(m_prompts.promptLibrary().skillFile(m_name)); });
     layout->addWidget(heading);
     layout->addWidget(m_claudeLine);
     layout->addWidget(m_codexLine);

@@ -436,7 +436,7 @@ QWidget* ResonancePage::buildMemberActions(const FolderCache& row, QWidget* pare
     addAction(QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("Open in Editor"),
               [this, path = row.path] { m_openers.openEditor(path); });
     addAction(QStringLiteral("folder"), QStringLiteral("Show in Finder"),
-              [this, path = row.path] { m_openers.showFolder(path); });
+              [this, path = row.path] { m_store.desktop().openFolder(path); });
     // Unlike a card's retire, this leaves the groups as they are: no recomputation.
     const bool retired = row.data && row.data->retired.value_or(false);
     addAction(retired ? QStringLiteral("arrow.uturn.backward") : QStringLiteral("archivebox"),

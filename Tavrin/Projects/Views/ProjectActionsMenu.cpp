@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
@@ -8,6 +7,7 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/AI/ReEntryPoint.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/FlowLayout.h"
@@ -11,6 +10,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"

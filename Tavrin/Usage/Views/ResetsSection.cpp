@@ -14,7 +14,6 @@
 
 #include <QBoxLayout>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 
 namespace tavrin {
 
@@ -96,7 +95,8 @@ void ResetsSection::refresh()
     if (ResetsText::offersClaudeUsage(m_tool, qsizetype(live.size()))) {
         m_lines->addSpacing(6);
         auto* open = new LinkButton(QStringLiteral("Open Claude Usage"));
-        connect(open, &LinkButton::clicked, this, [] { QDesktopServices::openUrl(LimitResets::claudeUsageUrl()); });
+        connect(open, &LinkButton::clicked, this,
+                [this] { m_store.desktop().openAddress(LimitResets::claudeUsageUrl()); });
         m_lines->addWidget(open, 0, Qt::AlignLeft);
     }
 }

@@ -17,6 +17,7 @@ class QWebEngineView;
 
 namespace tavrin {
 
+class DesktopOpener;
 class KitLabel;
 class WebLinkPage;
 
@@ -24,15 +25,15 @@ struct WebPageHooks {
     // Asked before an address leaves for another application; `handOut` runs once the user
     // agrees, and never after the page has gone. Empty: a confirmation over the page.
     std::function<void(QWidget& parent, const QUrl& address, std::function<void()> handOut)> ask;
-    // Hands an address to the desktop (the browser for web pages). Empty: xdg-open.
-    std::function<void(const QUrl& address)> open;
 };
 
 class WebPageView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPageView)
 public:
-    WebPageView(QUrl address, QString title, WebPageHooks hooks = {}, QWidget* parent = nullptr);
+    // What leaves the page goes to `desktop`.
+    WebPageView(QUrl address, QString title, DesktopOpener& desktop, WebPageHooks hooks = {},
+                QWidget* parent = nullptr);
 
     const QUrl& address() const { return m_address; }
     const QString& pageTitle() const { return m_title; }
@@ -61,6 +62,7 @@ private:
 
     QUrl m_address;
     QString m_title;
+    DesktopOpener& m_desktop;
     WebPageHooks m_hooks;
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;

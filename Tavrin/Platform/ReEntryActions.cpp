@@ -1,6 +1,6 @@
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 
-#include "Tavrin/AI/PlainText.h"
+#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/ToolLocator.h"
@@ -22,8 +22,9 @@ QString terminalProgram()
     return chosen.isEmpty() ? QStringLiteral("x-terminal-emulator") : chosen;
 }
 
-// Starts `program` (a tool name or a path) on its own; false when it is missing or cannot start.
-bool startTool(const QString& program, const QStringList& arguments, const QString& folder = {})
+} // namespace
+
+bool startTool(const QString& program, const QStringList& arguments, const QString& folder)
 {
     const auto path = ToolLocator::find(program);
     if (!path)
@@ -35,15 +36,6 @@ bool startTool(const QString& program, const QStringList& arguments, const QStri
         return false;
     }
 }
-
-// The desktop's handler for the address's scheme. A scheme comes first, so the argument never
-// reads as an option of xdg-open.
-bool handToDesktop(const QUrl& address)
-{
-    return startTool(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
-}
-
-} // namespace
 
 std::optional<QString> loadReadme(const QString& folder)
 {
@@ -77,12 +69,7 @@ void openEditor(const QString& folder)
 {
     // Without the editor, the folder opens in the desktop's default handler.
     if (!startTool(QStringLiteral("code"), {folder}))
-        showFolder(folder);
-}
-
-void showFolder(const QString& folder)
-{
-    startTool(QStringLiteral("xdg-open"), {folder});
+        XdgDesktopOpener::openFolderNow(folder);
 }
 
 void openTerminal(const QString& folder)
@@ -113,35 +100,6 @@ std::optional<QString> schemeHandler(const QString& scheme)
     } catch (const LaunchError&) {
         return std::nullopt;
     }
-}
-
-bool openClaimedLink(const QUrl& link)
-{
-    return link.isValid() && startTool(QStringLiteral("xdg-open"), {link.toString(QUrl::FullyEncoded)});
-}
-
-bool isOpenableAddress(const QUrl& address)
-{
-    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
-    return address.isValid() && schemes.contains(address.scheme().toLower())
-        && (address.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 || !address.host().isEmpty());
-}
-
-bool openAddress(const QUrl& address)
-{
-    return isOpenableAddress(address) && handToDesktop(address);
-}
-
-bool isConfirmableAddress(const QUrl& address)
-{
-    static const QStringList pageOnly{QStringLiteral("javascript"), QStringLiteral("data"), QStringLiteral("blob"),
-                                      QStringLiteral("about")};
-    return address.isValid() && !address.scheme().isEmpty() && !pageOnly.contains(address.scheme().toLower());
-}
-
-bool openConfirmedAddress(const QUrl& address)
-{
-    return isConfirmableAddress(address) && handToDesktop(address);
 }
 
 } // namespace tavrin::ReEntryActions

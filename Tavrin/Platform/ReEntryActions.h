@@ -1,12 +1,12 @@
 #pragma once
 
 // One-shot actions that help the user back into a project: read its README, start a coding
-// agent on a task in a new terminal window, open the project in the editor, in a terminal or
-// in the file manager.
-// The starting actions return at once and do not watch what they started.
+// agent on a task in a new terminal window, open the project in the editor or in a terminal.
+// The starting actions return at once and do not watch what they started. What opens in the
+// desktop's own applications (the browser, the file manager) goes through DesktopOpener.
 
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,13 +26,9 @@ QString agentCommandLine(const QString& path, const QString& action, const QStri
 void startAgent(const QString& path, const QString& action, const QString& tool);
 
 // The editor's command-line launcher ("code" through /usr/bin/env); when it cannot start or
-// the command is not installed, the folder as showFolder opens it.
+// the command is not installed, the folder as the desktop opens it (XdgDesktopOpener).
 // Call on a thread with an event loop.
 void openEditor(const QString& folder);
-
-// The folder in the desktop's default handler for folders (xdg-open), the file manager as a
-// rule: every "open the folder" of the system goes through here.
-void showFolder(const QString& folder);
 
 // A new terminal window whose shell starts in the folder.
 void openTerminal(const QString& folder);
@@ -44,22 +40,8 @@ bool runInTerminal(const QString& program);
 // The desktop file that handles links of the scheme, as xdg-mime names it; absent when none
 // does or xdg-mime is missing. Blocks for at most a few seconds: call off the GUI thread.
 std::optional<QString> schemeHandler(const QString& scheme);
-// The link in the handler of its scheme (xdg-open); false when nothing could start. Only for
-// schemes whose handler was checked first: an unchecked scheme could start any program.
-bool openClaimedLink(const QUrl& link);
-
-// Whether the address may go to the browser: http, https or mailto, nothing else (a file or
-// an unknown scheme could start a program).
-bool isOpenableAddress(const QUrl& address);
-// The address in the desktop's default browser (xdg-open); false when it is not openable or
-// nothing could start.
-bool openAddress(const QUrl& address);
-// Whether the user may be offered to open the address with another application: any valid
-// address with a scheme, but for the schemes that mean something only inside a page
-// (javascript, data, blob, about).
-bool isConfirmableAddress(const QUrl& address);
-// An address the user agreed to open (isConfirmableAddress) in the application the desktop keeps
-// for its scheme (xdg-open); false when it may not go or nothing could start.
-bool openConfirmedAddress(const QUrl& address);
+// Starts `program` (a tool name or a path) on its own, through the process runner; false when
+// it is missing or cannot start.
+bool startTool(const QString& program, const QStringList& arguments, const QString& folder = {});
 
 } // namespace tavrin::ReEntryActions
