@@ -5,7 +5,6 @@
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
