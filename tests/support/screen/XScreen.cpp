@@ -60,10 +60,13 @@ bool startWindowManager(QProcess& windowManager)
 {
     dieWithTheTest(windowManager);
     windowManager.start(u"openbox"_qs, {u"--sm-disable"_qs});
+    // The window manager names itself early in its start; the work area it sets once it
+    // manages the screen, and only from then on does a panel that comes take its room.
     return windowManager.waitForStarted()
         && QTest::qWaitFor(
                [] {
-                   return output(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs}).contains(u"window id"_qs);
+                   return output(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs}).contains(u"window id"_qs)
+                       && output(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs}).contains(u" = "_qs);
                },
                10000);
 }
