@@ -19,9 +19,7 @@
 namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
-    : m_store(store),
-      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals")),
-      m_clock([] { return dates::now(); })
+    : m_store(store), m_file(store, goalsFilePath(), QStringLiteral("Goals")), m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
                                  [this]() -> QCoro::Task<> {
@@ -88,7 +86,7 @@ void GoalStore::loadGoals()
     Q_EMIT goalsChanged();
 }
 
-bool GoalStore::persistGoals()
+Result<void> GoalStore::persistGoals()
 {
     return m_file.save(DueDays::forFile(m_goals, m_calendar));
 }
