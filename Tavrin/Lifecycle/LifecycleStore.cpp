@@ -418,7 +418,7 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (!self)
         co_return;
     if (retireFailure)
-        log(QtWarningMsg,
+        log(QtCriticalMsg,
             QStringLiteral("archive ") + found->name + QStringLiteral(": not retired: ") + *retireFailure);
     const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl,
                                                     me = config.githubUsername, orgs = config.githubOrgs] {
@@ -434,7 +434,12 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (!self)
         co_return;
     if (outcome.ok) {
-        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message);
+        // The folder moved; a record that did not take the retirement says so beside it.
+        const QString unsaved = retireFailure
+            ? separator + statusText::notSaved(found->name + QStringLiteral(": retired"), *retireFailure)
+            : QString();
+        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message
+                                 + unsaved);
         log(QtInfoMsg, QStringLiteral("archived ") + found->name + QStringLiteral(": ") + outcome.message);
     } else {
         m_store.reportFailure(lcLifecycle(), outcome.message,

@@ -521,6 +521,11 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
     co_await refreshing;
     if (!self)
         co_return;
+    // One project whose write failed: nothing was decided, so nothing is announced.
+    if (pairs.size() == 1 && written.empty()) {
+        m_store.reportFailure(lcSteering(), statusText::notSavedPhrase(failed.join(QStringLiteral(", "))));
+        co_return;
+    }
     QString text;
     if (pairs.size() == 1) {
         text = PortfolioDecision::label(decisions.front().verdict) + u' ' + label + QStringLiteral(": ")
