@@ -604,7 +604,7 @@ void WibbeltStore::syncLoginItemAtLaunch()
     saveConfig();
 }
 
-std::optional<QString> WibbeltStore::setLaunchAtLogin(bool wanted)
+Result<void> WibbeltStore::setLaunchAtLogin(bool wanted)
 {
     changeConfig([wanted](WibbeltConfig& config) { config.launchAtLogin = wanted; });
     saveConfig();

@@ -216,8 +216,8 @@ public:
     // Open at login. A release build registers itself the first time (the user never chose) and
     // otherwise adopts what the desktop's session settings say; other builds leave both alone.
     void syncLoginItemAtLaunch();
-    // The settings switch: stores the choice, then brings the login item in line; the failure text.
-    std::optional<QString> setLaunchAtLogin(bool wanted);
+    // The settings switch: stores the choice, then brings the login item in line; a failure says why.
+    Result<void> setLaunchAtLogin(bool wanted);
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the
