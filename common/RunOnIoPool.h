@@ -20,7 +20,7 @@
 //             co_return;
 //         } catch (const std::exception& error) {
 //             if (self)
-//                 m_store.setStatus(QStringLiteral("⚠️ ") + QString::fromUtf8(error.what()));
+//                 m_store.reportFailure(lcMail(), QString::fromUtf8(error.what()));
 //             co_return;
 //         }
 //         Q_EMIT changed();

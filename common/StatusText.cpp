@@ -2,6 +2,11 @@
 
 namespace tavrin::statusText {
 
+QString failure(const QString& text)
+{
+    return QStringLiteral("⚠️ ") + text;
+}
+
 QString notSavedPhrase(const QString& what, const QString& why)
 {
     const QString phrase = what + QStringLiteral(" not saved");
@@ -10,7 +15,7 @@ QString notSavedPhrase(const QString& what, const QString& why)
 
 QString notSaved(const QString& what, const QString& why)
 {
-    return QStringLiteral("⚠️ ") + notSavedPhrase(what, why);
+    return failure(notSavedPhrase(what, why));
 }
 
 } // namespace tavrin::statusText

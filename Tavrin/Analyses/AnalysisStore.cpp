@@ -38,7 +38,7 @@ namespace {
 
 QString noProviderText()
 {
-    return QStringLiteral("⚠️ No AI provider — check Settings");
+    return QStringLiteral("No AI provider — check Settings");
 }
 
 QString describe(const std::exception& error)
@@ -156,15 +156,8 @@ QCoro::Task<std::shared_ptr<AIProvider>> AnalysisStore::readyProvider()
         co_return std::shared_ptr<AIProvider>();
     std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     if (!provider)
-        m_store.setStatusMessage(noProviderText());
+        m_store.reportFailure(lcAnalyses(), noProviderText());
     co_return provider;
-}
-
-void AnalysisStore::reportFailure(const QString& logPrefix, const QString& name, const QString& description)
-{
-    log(QtCriticalMsg, logPrefix + name + QStringLiteral(": ") + description);
-    m_store.setStatusMessage(QStringLiteral("⚠️ ") + name + QStringLiteral(": ")
-                             + text::graphemePrefix(description, 40));
 }
 
 // Deep analysis of one project
@@ -223,8 +216,7 @@ QCoro::Task<bool> AnalysisStore::runDeepAnalyze(QUuid projectId, bool force)
     if (outcome == DeepOutcome::Done)
         m_store.setStatusMessage(QStringLiteral("✅ Deep analysis: ") + project->name);
     else if (outcome == DeepOutcome::Incomplete)
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + project->name
-                                 + QStringLiteral(": deep analysis incomplete — try again"));
+        m_store.reportFailure(lcAnalyses(), project->name + QStringLiteral(": deep analysis incomplete — try again"));
     // A run that found the project already under way leaves that run's status alone.
     co_return outcome == DeepOutcome::Done;
 }
@@ -454,8 +446,11 @@ QCoro::Task<bool> AnalysisStore::runSingle(DiscoveredProject project, SingleRun<
         const std::function<void()> write = [scanner, result, write = run.write] { write(*scanner, *result); };
         co_await runOnIoPool(write);
     } catch (const std::exception& error) {
+        // The line shows the error's first words; the log keeps it whole.
         if (self)
-            reportFailure(run.logPrefix, project.name, describe(error));
+            m_store.reportFailure(lcAnalyses(),
+                                  project.name + QStringLiteral(": ") + text::graphemePrefix(describe(error), 40),
+                                  run.logPrefix + project.name + QStringLiteral(": ") + describe(error), QtCriticalMsg);
         co_return false;
     }
     if (!self)
@@ -466,9 +461,7 @@ QCoro::Task<bool> AnalysisStore::runSingle(DiscoveredProject project, SingleRun<
 
 void AnalysisStore::unreadable(const QString& name, const QString& phrase, const std::optional<QString>& warning)
 {
-    m_store.setStatusMessage(QStringLiteral("⚠️ ") + name + QStringLiteral(": ") + phrase);
-    if (warning)
-        log(QtWarningMsg, *warning);
+    m_store.reportFailure(lcAnalyses(), name + QStringLiteral(": ") + phrase, warning.value_or(QString()));
 }
 
 // Potential assessment
@@ -702,10 +695,11 @@ QCoro::Task<> AnalysisStore::doFullAnalysis(DiscoveredProject project)
     if (failed == 0)
         m_store.setStatusMessage(QStringLiteral("✅ Full analysis done: ") + project.name);
     else if (succeeded > 0)
-        m_store.setStatusMessage(QStringLiteral("⚠️ Full analysis done: %1, %2 of %3 steps failed")
-                                     .arg(project.name)
-                                     .arg(failed)
-                                     .arg(steps.size()));
+        m_store.reportFailure(lcAnalyses(),
+                              QStringLiteral("Full analysis done: %1, %2 of %3 steps failed")
+                                  .arg(project.name)
+                                  .arg(failed)
+                                  .arg(steps.size()));
     else
         m_store.setStatusMessage(QStringLiteral("❌ Full analysis failed: ") + project.name);
     // The step, the done time and the mark end together, as one change.

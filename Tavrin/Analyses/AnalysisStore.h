@@ -118,8 +118,6 @@ private:
     QCoro::Task<> track(QCoro::Task<> task);
     // setupProvider(), then the provider or (on the status line) none.
     QCoro::Task<std::shared_ptr<AIProvider>> readyProvider();
-    // "ERROR" log line with the whole description; the status line with its first 40 characters.
-    void reportFailure(const QString& logPrefix, const QString& name, const QString& description);
     void installProgress(AIProvider& provider, const QUuid& id);
     // One project of a batch, then its count and the progress line.
     QCoro::Task<> runLane(DiscoveredProject project, std::shared_ptr<AIProvider> provider, std::shared_ptr<Tally> tally,

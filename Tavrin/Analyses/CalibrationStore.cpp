@@ -1,5 +1,6 @@
 #include "Tavrin/Analyses/CalibrationStore.h"
 
+#include "Tavrin/Analyses/AnalysesLog.h"
 #include "Tavrin/Store/FolderCache.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/RunOnIoPool.h"
@@ -176,8 +177,10 @@ QCoro::Task<> CalibrationStore::saveTaste()
         const Result<void> saved = co_await runOnIoPool(write);
         if (!self)
             co_return;
-        if (!saved) // the save has logged it
-            m_store.setStatusMessage(statusText::notSaved(QStringLiteral("Taste calibration"), saved.error()));
+        if (!saved)
+            m_store.reportFailure(lcAnalyses(),
+                                  statusText::notSavedPhrase(QStringLiteral("Taste calibration"), saved.error()), {},
+                                  QtCriticalMsg);
     } while (m_saveAgain);
     m_saving = false;
 }

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Records/Report/ReEntryReport.h"
 #include "Tavrin/Store/FolderCache.h"
+#include "common/StatusText.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ QString endText(qsizetype total, qsizetype failed, qsizetype skipped)
     const QString running = skipped > 0 ? QStringLiteral(" · %1 already running").arg(skipped) : QString();
     if (failed == 0)
         return QStringLiteral("✅ Deep analysis done: %1 projects").arg(total) + running;
-    return QStringLiteral("⚠️ Deep analysis done, %1 of %2 failed").arg(failed).arg(total) + running;
+    return statusText::failure(QStringLiteral("Deep analysis done, %1 of %2 failed").arg(failed).arg(total) + running);
 }
 
 } // namespace tavrin::DeepBatch

@@ -111,8 +111,6 @@ Result<void> TasteCalibration::save(const QString& path) const
     const auto result = file.saveRecord<TasteCalibration>(json::prettySorted(toJson()), report, &fromJson);
     if (report.unreadable)
         qCWarning(lcAnalyses).noquote() << QStringLiteral("Taste calibration unreadable: %1").arg(report.summary());
-    if (!result)
-        qCCritical(lcAnalyses).noquote() << QStringLiteral("Taste calibration not saved: %1").arg(result.error());
     return result;
 }
 

@@ -156,9 +156,8 @@ void CalloutActions::placeRow(const QUuid& id, std::optional<Find> row)
 
 void CalloutActions::reportUnsaved(const Find& find, const QString& what)
 {
-    WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("Callout not saved: ") + what);
-    m_store.setStatusMessage(QStringLiteral("⚠️ Not saved — ") + what + QStringLiteral(": ")
-                             + displayTitle(find));
+    m_store.reportFailure(lcStore(), QStringLiteral("Not saved — ") + what + QStringLiteral(": ") + displayTitle(find),
+                          QStringLiteral("Callout not saved: ") + what);
 }
 
 CalloutActions::~CalloutActions()
@@ -312,8 +311,9 @@ QCoro::Task<bool> CalloutActions::storeNew(Find find)
     if (!self)
         co_return false;
     if (!stored) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ Not captured — the callout database refused it: ")
-                                 + displayTitle(find));
+        m_store.reportFailure(lcStore(),
+                              QStringLiteral("Not captured — the callout database refused it: ") + displayTitle(find),
+                              QStringLiteral("Callout not captured: the callout database refused it"));
         co_return false;
     }
     QCoro::Task<> reloading = reloadFind(find.id);
@@ -491,8 +491,8 @@ void CalloutActions::copy(const QString& text, const QString& done)
         m_store.setStatusMessage(done);
         return;
     }
-    m_store.setStatusMessage(QStringLiteral("⚠️ Could not copy to the clipboard"));
-    WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("The clipboard did not take the callout's text"));
+    m_store.reportFailure(lcStore(), QStringLiteral("Could not copy to the clipboard"),
+                          QStringLiteral("The clipboard did not take the callout's text"));
 }
 
 std::vector<Find> CalloutActions::activeFinds() const

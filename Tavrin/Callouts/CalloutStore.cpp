@@ -427,11 +427,10 @@ void CalloutStore::loadPara(const QString& path)
     m_para = loaded.book;
     m_paraGuarded = loaded.guarded();
     if (loaded.unreadable) {
-        const QString problem = QStringLiteral("⚠️ PARA book unreadable, ")
+        const QString problem = QStringLiteral("PARA book unreadable, ")
             + (loaded.keptAs ? QStringLiteral("kept as ") + QFileInfo(*loaded.keptAs).fileName()
                              : QStringLiteral("no copy kept, so it is not overwritten"));
-        m_store.setStatusMessage(problem);
-        qCWarning(lcRouting).noquote() << problem << "-" << path;
+        m_store.reportFailure(lcRouting(), problem, problem + QStringLiteral(" - ") + path);
     }
     ++m_bookGeneration;
     Q_EMIT paraChanged();
@@ -455,20 +454,24 @@ bool CalloutStore::changeParaIf(const std::function<bool(ParaBook&)>& edit)
     return true;
 }
 
-bool CalloutStore::savePara()
+Result<void> CalloutStore::savePara()
 {
     // An unreadable file is replaced only once a copy of it is kept.
     if (m_paraGuarded && QFileInfo::exists(m_paraPath) && !ParaBook::keepAside(m_paraPath, dates::now())) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: no copy of the unreadable ") + m_paraPath
-                                 + QStringLiteral(" could be kept"));
-        return false;
+        const QString problem = QStringLiteral("PARA book not saved: no copy of the unreadable ") + m_paraPath
+            + QStringLiteral(" could be kept");
+        m_store.reportFailure(lcRouting(), problem);
+        return Result<void>::failure(problem);
     }
     m_paraGuarded = false;
     // The change stays in memory; the next save that succeeds writes it too.
-    if (m_para.save(m_paraPath))
-        return true;
-    m_store.setStatusMessage(QStringLiteral("⚠️ PARA book not saved: ") + m_paraPath);
-    return false;
+    Result<void> written = m_para.save(m_paraPath);
+    if (!written)
+        m_store.reportFailure(lcRouting(), QStringLiteral("PARA book not saved: ") + m_paraPath,
+                              QStringLiteral("PARA book not saved: ") + m_paraPath + QStringLiteral(" - ")
+                                  + written.error(),
+                              QtCriticalMsg);
+    return written;
 }
 
 QCoro::Task<std::shared_ptr<AIProvider>> CalloutStore::readyProvider()

@@ -141,8 +141,8 @@ public:
     void changePara(const std::function<void(ParaBook&)>& edit, bool save = true);
     // Edits a copy; the book takes it and is saved only when `edit` says it changed something.
     bool changeParaIf(const std::function<bool(ParaBook&)>& edit);
-    // False, with a warning on the status line, when the file could not be written.
-    bool savePara();
+    // A failure, reported on the status line and in the log, when the file could not be written.
+    Result<void> savePara();
 
     // Areas: a new one (its id; none for an empty or taken name), a new name, a project moved
     // into an area (`on`) or out of all; each saved at once.

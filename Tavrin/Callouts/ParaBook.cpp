@@ -1,6 +1,5 @@
 #include "Tavrin/Callouts/ParaBook.h"
 
-#include "Tavrin/Callouts/RoutingLog.h"
 #include "common/AtomicFile.h"
 #include "common/JsonFields.h"
 #include "common/Locations.h"
@@ -85,12 +84,9 @@ std::optional<QString> ParaBook::keepAside(const QString& path, const QDateTime&
     return copy ? std::optional(*copy) : std::nullopt;
 }
 
-bool ParaBook::save(const QString& path) const
+Result<void> ParaBook::save(const QString& path) const
 {
-    const Result<void> written = RecordFile(path).write(json::compact(toJson()));
-    if (!written)
-        qCWarning(lcRouting).noquote() << "PARA book not saved:" << path << "-" << written.error();
-    return bool(written);
+    return RecordFile(path).write(json::compact(toJson()));
 }
 
 std::optional<QUuid> ParaBook::addArea(const QString& name)

@@ -4,6 +4,8 @@
 // belong to, the nicknames learnt for projects, each project's vocabulary and the follow-up
 // questions put off. One value, loaded once from para.json and saved whole after every change.
 
+#include "common/Result.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
@@ -62,8 +64,8 @@ struct ParaBook {
     // suffix when that name is taken), or names an earlier copy that holds the same bytes;
     // absent when no copy could be made.
     static std::optional<QString> keepAside(const QString& path, const QDateTime& now);
-    // Writes the whole book atomically; false when it could not be written.
-    bool save(const QString& path) const;
+    // Writes the whole book atomically; a failure says why it could not be written.
+    Result<void> save(const QString& path) const;
 
     // A new area of the trimmed name, without projects; none for an empty name or one that an
     // area carries already, ignoring case.

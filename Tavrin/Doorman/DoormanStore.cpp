@@ -187,8 +187,8 @@ QCoro::Task<> DoormanStore::doormanMerge(Doorman::Match match)
     const bool known = std::any_of(rows.begin(), rows.end(),
                                    [&](const DoormanPeers::SteeringRow& row) { return row.id == match.newId; });
     if (!known || !m_peers.chooseMerge) {
-        setStatus(QStringLiteral("⚠️ ") + match.newName
-                  + QStringLiteral(" is not read in yet — scan first, then merge"));
+        m_store.reportFailure(lcDoorman(),
+                              match.newName + QStringLiteral(" is not read in yet — scan first, then merge"));
         co_return;
     }
     QPointer self(this);
@@ -499,8 +499,10 @@ QCoro::Task<bool> DoormanStore::stopServer(Abraeumer::Server server, bool refres
     m_state.stopping.remove(key);
     Q_EMIT runningChanged();
     const QString what = server.projectName + QStringLiteral(": ") + server.name;
-    setStatus(stopped ? QString(what + QStringLiteral(" stopped"))
-                      : QString(QStringLiteral("⚠️ ") + what + QStringLiteral(" could not be stopped")));
+    if (stopped)
+        setStatus(what + QStringLiteral(" stopped"));
+    else
+        m_store.reportFailure(lcDoorman(), what + QStringLiteral(" could not be stopped"));
     WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                          QStringLiteral("Still Running: ") + server.name + QStringLiteral(" (")
                              + QString::number(server.pid) + QStringLiteral(") in ") + server.projectPath
@@ -530,10 +532,11 @@ QCoro::Task<bool> DoormanStore::stopContainers(std::vector<Abraeumer::Container>
     Q_EMIT runningChanged();
     const QString project = containers.front().projectName;
     const qint64 count = qint64(containers.size());
-    setStatus(stopped
-                  ? QString(project + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" container")
-                            + pluralS(count) + QStringLiteral(" stopped"))
-                  : QString(QStringLiteral("⚠️ ") + project + QStringLiteral(": containers could not be stopped")));
+    if (stopped)
+        setStatus(project + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" container")
+                  + pluralS(count) + QStringLiteral(" stopped"));
+    else
+        m_store.reportFailure(lcDoorman(), project + QStringLiteral(": containers could not be stopped"));
     if (refresh)
         co_await afterStop();
     co_return stopped;
@@ -552,9 +555,11 @@ QCoro::Task<> DoormanStore::shutdownSimulator(Abraeumer::Simulator simulator)
         co_return;
     m_state.stopping.remove(simulator.udid);
     Q_EMIT runningChanged();
-    setStatus(done ? QString(QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" shut down"))
-                   : QString(QStringLiteral("⚠️ Simulator ") + simulator.name
-                             + QStringLiteral(" could not be shut down")));
+    if (done)
+        setStatus(QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" shut down"));
+    else
+        m_store.reportFailure(
+            lcDoorman(), QStringLiteral("Simulator ") + simulator.name + QStringLiteral(" could not be shut down"));
     co_await afterStop();
 }
 
@@ -600,9 +605,12 @@ QCoro::Task<> DoormanStore::stopResting(Resting resting)
             co_return;
         failures += stopped ? 0 : 1;
     }
-    setStatus(failures == 0 ? QStringLiteral("Dormant projects cleared")
-                            : QString(QStringLiteral("⚠️ Cleared, but ") + QString::number(failures)
-                                      + QStringLiteral(" could not be stopped")));
+    if (failures == 0)
+        setStatus(QStringLiteral("Dormant projects cleared"));
+    else
+        m_store.reportFailure(lcDoorman(),
+                              QStringLiteral("Cleared, but ") + QString::number(failures)
+                                  + QStringLiteral(" could not be stopped"));
     co_await afterStop();
 }
 

@@ -74,7 +74,7 @@ QCoro::Task<> IdeaInboxStore::sync()
         co_return;
     const std::optional<QString> gh = GhCommand::ghPath();
     if (!gh) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ Idea inbox: gh CLI not found"));
+        m_store.reportFailure(lcDoorman(), QStringLiteral("Idea inbox: gh CLI not found"));
         co_return;
     }
     if (!username.isEmpty())
@@ -160,6 +160,10 @@ QCoro::Task<> IdeaInboxStore::sync()
     const QString added = QStringLiteral("Added ") + ideas(stored) + QStringLiteral(" from GitHub");
     m_store.setStatusMessage(failed == 0 ? QString(QStringLiteral("📮 ") + added)
                                          : added + QStringLiteral(" · ") + statusText::notSaved(ideas(failed)));
+    // The line starts with what was added; the failed part still goes to the log.
+    if (failed > 0)
+        WibbeltLogger::write(lcDoorman(), QtCriticalMsg,
+                             QStringLiteral("IdeaInbox: ") + statusText::notSavedPhrase(ideas(failed)));
     WibbeltLogger::write(lcDoorman(), QtInfoMsg,
                          QStringLiteral("IdeaInbox: ") + QString::number(fresh.size())
                              + QStringLiteral(" new idea(s) from ") + QString::number(found.size())

@@ -20,8 +20,7 @@
 namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
-    : m_store(store),
-      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals"), lcGoals()),
+    : m_store(store), m_file(store, goalsFilePath(), QStringLiteral("Goals"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),
@@ -89,7 +88,7 @@ void GoalStore::loadGoals()
     Q_EMIT goalsChanged();
 }
 
-bool GoalStore::persistGoals()
+Result<void> GoalStore::persistGoals()
 {
     return m_file.save(DueDays::forFile(m_goals, m_calendar));
 }

@@ -91,7 +91,7 @@ Q_SIGNALS:
 
 private:
     // Writes the whole list; on failure shows "⚠️ Goals not saved (…)" and logs it.
-    bool persistGoals();
+    Result<void> persistGoals();
     // Reads the file again when someone changed it since, so that a change applies to what is
     // there now and a goal added by hand is kept.
     void catchUp();

@@ -46,8 +46,7 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 } // namespace
 
 TodoStore::TodoStore(WibbeltStore& store)
-    : m_store(store),
-      m_file(store, todosFilePath(), QStringLiteral("To-dos"), QStringLiteral("todos"), lcGoals()),
+    : m_store(store), m_file(store, todosFilePath(), QStringLiteral("To-dos"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),
@@ -130,7 +129,7 @@ std::vector<CalendarTodo> TodoStore::calendarTodos() const
     return calendarTodosOf(m_todos);
 }
 
-bool TodoStore::persistTodos()
+Result<void> TodoStore::persistTodos()
 {
     return m_file.save(DueDays::forFile(m_todos, m_calendar));
 }

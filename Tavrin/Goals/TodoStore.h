@@ -111,7 +111,7 @@ private:
     // A new to-do created now, due then or at the start of tomorrow.
     Todo freshTodo(const QString& text, const std::optional<QDateTime>& due) const;
     // Writes the whole list; on failure shows "⚠️ To-dos not saved (…)" and logs it.
-    bool persistTodos();
+    Result<void> persistTodos();
     // Sets or clears the reminder mark of the to-dos with those ids that are still listed.
     void markReminded(const QSet<QUuid>& ids, const std::optional<QDateTime>& at);
     void reminderAnswered(quint32 id);

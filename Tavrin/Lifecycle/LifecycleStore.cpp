@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr auto changeTimeout = 60s;
 constexpr auto cloneTimeout = 300s;
-const QString notFound = QStringLiteral("⚠️ gh CLI not found");
+const QString notFound = QStringLiteral("gh CLI not found");
 const QString separator = QStringLiteral(" · ");
 
 void log(QtMsgType type, const QString& text)
@@ -300,8 +300,9 @@ QCoro::Task<> LifecycleStore::changeRecord(DiscoveredProject project, RecordChan
     if (!self)
         co_return;
     if (failure) {
-        m_store.setStatusMessage(statusText::notSaved(project.name + QStringLiteral(": ") + what, *failure));
-        log(QtCriticalMsg, what + QLatin1Char(' ') + project.name + QStringLiteral(": ") + *failure);
+        m_store.reportFailure(lcLifecycle(),
+                              statusText::notSavedPhrase(project.name + QStringLiteral(": ") + what, *failure),
+                              what + QLatin1Char(' ') + project.name + QStringLiteral(": ") + *failure, QtCriticalMsg);
     } else if (!saved.isEmpty()) {
         m_store.setStatusMessage(saved);
     }
@@ -401,8 +402,8 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (!found)
         co_return;
     if (isWatchFolder(found->path)) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name
-                                 + QStringLiteral(" is a watched folder — it can’t be archived"));
+        m_store.reportFailure(lcLifecycle(),
+                              found->name + QStringLiteral(" is a watched folder — it can’t be archived"));
         co_return;
     }
     // Someone else's repository or a fork stays as it is on GitHub: only the folder moves.
@@ -417,26 +418,33 @@ QCoro::Task<> LifecycleStore::archiveProject(QUuid id)
     if (!self)
         co_return;
     if (retireFailure)
-        log(QtWarningMsg,
+        log(QtCriticalMsg,
             QStringLiteral("archive ") + found->name + QStringLiteral(": not retired: ") + *retireFailure);
     const std::function<LifecycleOutcome()> move = [path = found->path, name = found->name, githubUrl,
                                                     me = config.githubUsername, orgs = config.githubOrgs] {
         const ConfirmedRemote remote = confirmRemote(githubUrl, me, orgs);
         LifecycleOutcome outcome = ProjectLifecycle::archive(path, name, remote.url);
         if (outcome.ok && remote.unconfirmed)
-            outcome.message += separator + QStringLiteral("⚠️ GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
-                + QStringLiteral(" left alone: ") + unconfirmedReason;
+            outcome.message += separator
+                + statusText::failure(QStringLiteral("GitHub repo ") + *RepoOwnership::repoSlug(*githubUrl)
+                                      + QStringLiteral(" left alone: ") + unconfirmedReason);
         return outcome;
     };
     const LifecycleOutcome outcome = co_await runOnIoPool(move);
     if (!self)
         co_return;
     if (outcome.ok) {
-        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message);
+        // The folder moved; a record that did not take the retirement says so beside it.
+        const QString unsaved = retireFailure
+            ? separator + statusText::notSaved(found->name + QStringLiteral(": retired"), *retireFailure)
+            : QString();
+        m_store.setStatusMessage(QStringLiteral("📦 ") + found->name + QStringLiteral(" archived — ") + outcome.message
+                                 + unsaved);
         log(QtInfoMsg, QStringLiteral("archived ") + found->name + QStringLiteral(": ") + outcome.message);
     } else {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + outcome.message);
-        log(QtCriticalMsg, QStringLiteral("archive ") + found->name + QStringLiteral(": ") + outcome.message);
+        m_store.reportFailure(lcLifecycle(), outcome.message,
+                              QStringLiteral("archive ") + found->name + QStringLiteral(": ") + outcome.message,
+                              QtCriticalMsg);
     }
     co_await reload();
 }
@@ -447,8 +455,8 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
     if (!found)
         co_return;
     if (isWatchFolder(found->path)) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name
-                                 + QStringLiteral(" is a watched folder — it can’t be deleted"));
+        m_store.reportFailure(lcLifecycle(),
+                              found->name + QStringLiteral(" is a watched folder — it can’t be deleted"));
         co_return;
     }
     // The plan's repository goes only when it is this project's remote, and the project's own
@@ -494,15 +502,16 @@ QCoro::Task<> LifecycleStore::deleteProject(DeletePlan plan)
         co_return;
     const LifecycleOutcome& outcome = deletion.outcome;
     if (!outcome.ok) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + found->name + QStringLiteral(": ") + outcome.message);
-        log(QtCriticalMsg, QStringLiteral("delete ") + found->name + QStringLiteral(": ") + outcome.message);
+        m_store.reportFailure(lcLifecycle(), found->name + QStringLiteral(": ") + outcome.message,
+                              QStringLiteral("delete ") + found->name + QStringLiteral(": ") + outcome.message,
+                              QtCriticalMsg);
     } else {
         const QString message = (QStringList{outcome.message} + leftOut).join(separator);
-        m_store.setStatusMessage(outcome.remoteDone == false
-                                     ? QStringLiteral("⚠️ ") + found->name + QStringLiteral(" only half deleted — ")
-                                         + message
-                                     : QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
-                                         + (QStringList{message} + deletion.docker.notes).join(separator));
+        if (outcome.remoteDone == false)
+            m_store.reportFailure(lcLifecycle(), found->name + QStringLiteral(" only half deleted — ") + message);
+        else
+            m_store.setStatusMessage(QStringLiteral("🗑 ") + found->name + QStringLiteral(" deleted — ")
+                                     + (QStringList{message} + deletion.docker.notes).join(separator));
         m_store.changeConfig([](WibbeltConfig& config) { ++config.deletedProjects; });
         m_store.saveConfig();
         log(QtInfoMsg, QStringLiteral("deleted ") + found->name + QStringLiteral(": ") + message);
@@ -550,7 +559,7 @@ QCoro::Task<ArchiveBalance> LifecycleStore::archive(std::vector<SteeringItem> ro
     }
     if (targets.empty()) {
         if (!balance.skippedWatchFolders.isEmpty())
-            m_store.setStatusMessage(QStringLiteral("⚠️ Watch folders are never archived"));
+            m_store.reportFailure(lcLifecycle(), QStringLiteral("Watch folders are never archived"));
         co_return balance;
     }
     m_store.setStatusMessage(QStringLiteral("Archiving %1 projects…").arg(targets.size()));
@@ -623,7 +632,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh) {
-        m_store.setStatusMessage(notFound);
+        m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
     if (slugs.isEmpty() || m_state.remoteArchiveRunning)
@@ -671,7 +680,7 @@ QCoro::Task<> LifecycleStore::archiveRemote(QStringList slugs)
         parts << QString::number(kept.size()) + QStringLiteral(" stayed, something is open there: ")
                 + kept.join(QStringLiteral(", "));
     if (!failed.isEmpty())
-        parts << QStringLiteral("⚠️ failed: ") + failed.join(QStringLiteral(", "));
+        parts << statusText::failure(QStringLiteral("failed: ") + failed.join(QStringLiteral(", ")));
     m_store.setStatusMessage(parts.join(separator));
     setRemoteArchiveRunning(false);
 }
@@ -680,7 +689,7 @@ QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh) {
-        m_store.setStatusMessage(notFound);
+        m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
     m_store.setStatusMessage(QStringLiteral("📦 Archiving ") + slug + QStringLiteral("…"));
@@ -696,7 +705,7 @@ QCoro::Task<> LifecycleStore::archiveRemoteRepo(QString slug)
         m_store.setStatusMessage(QStringLiteral("📦 ") + slug + QStringLiteral(" archived"));
         co_await refreshGitHubInventory(true);
     } else {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + GhCommand::failureDetail(result, 60));
+        m_store.reportFailure(lcLifecycle(), GhCommand::failureDetail(result, 60));
     }
 }
 
@@ -704,7 +713,7 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh) {
-        m_store.setStatusMessage(notFound);
+        m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
     m_store.setStatusMessage(QStringLiteral("🗑 Deleting ") + slug + QStringLiteral("…"));
@@ -721,8 +730,9 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
     if (!self)
         co_return;
     if (answer.blocker) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + slug + QStringLiteral(" not deleted: ") + *answer.blocker);
-        log(QtCriticalMsg, QStringLiteral("delete remote ") + slug + QStringLiteral(": ") + *answer.blocker);
+        m_store.reportFailure(lcLifecycle(), slug + QStringLiteral(" not deleted: ") + *answer.blocker,
+                              QStringLiteral("delete remote ") + slug + QStringLiteral(": ") + *answer.blocker,
+                              QtCriticalMsg);
         co_return;
     }
     if (answer.result && answer.result->succeeded()) {
@@ -733,14 +743,14 @@ QCoro::Task<> LifecycleStore::deleteRemote(QString slug)
     QString detail = GhCommand::failureDetail(answer.result, 120);
     if (detail.contains(QLatin1String("403")) || detail.contains(QLatin1String("admin rights")))
         detail += QStringLiteral(" — missing delete_repo scope: `gh auth refresh -s delete_repo`");
-    m_store.setStatusMessage(QStringLiteral("⚠️ ") + detail);
+    m_store.reportFailure(lcLifecycle(), detail);
 }
 
 QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
 {
     const auto gh = GhCommand::ghPath();
     if (!gh) {
-        m_store.setStatusMessage(notFound);
+        m_store.reportFailure(lcLifecycle(), notFound);
         co_return;
     }
     std::optional<QString> target;
@@ -750,7 +760,7 @@ QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
             break;
         }
     if (!target) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ No free watch folder to clone into"));
+        m_store.reportFailure(lcLifecycle(), QStringLiteral("No free watch folder to clone into"));
         co_return;
     }
     m_store.setStatusMessage(QStringLiteral("⬇️ Cloning ") + slug + QStringLiteral("…"));
@@ -769,7 +779,7 @@ QCoro::Task<> LifecycleStore::cloneRemote(QString slug)
         m_store.setStatusMessage(QStringLiteral("✅ ") + slug + QStringLiteral(" cloned to ") + *target);
         co_await reload();
     } else {
-        m_store.setStatusMessage(QStringLiteral("⚠️ Cloning failed: ") + GhCommand::failureDetail(result, 60));
+        m_store.reportFailure(lcLifecycle(), QStringLiteral("Cloning failed: ") + GhCommand::failureDetail(result, 60));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Tavrin/Lifecycle/LifecycleLog.h"
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
+#include "common/StatusText.h"
 #include "common/ToolLocator.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ std::optional<bool> archiveRemote(const std::optional<QString>& slug, QStringLis
         return std::nullopt;
     const auto gh = GhCommand::ghPath();
     if (!gh) {
-        texts << QStringLiteral("⚠️ gh CLI not found — GitHub repo not archived");
+        texts << statusText::failure(QStringLiteral("gh CLI not found — GitHub repo not archived"));
         return false;
     }
     const auto result = GhCommand::run(
@@ -47,8 +48,8 @@ std::optional<bool> archiveRemote(const std::optional<QString>& slug, QStringLis
         texts << QStringLiteral("GitHub repo ") + *slug + QStringLiteral(" archived");
         return true;
     }
-    texts << QStringLiteral("⚠️ GitHub archiving failed: ")
-            + GhCommand::failureDetail(result, archiveDetailCharacters);
+    texts << statusText::failure(QStringLiteral("GitHub archiving failed: ")
+                                 + GhCommand::failureDetail(result, archiveDetailCharacters));
     return false;
 }
 
@@ -147,7 +148,7 @@ std::optional<bool> deleteRemote(const QString& slug, const QString& projectPath
         detail += QStringLiteral(
                       " — do you lack admin rights in the org, or does your gh login lack the delete right (")
             + refreshCommand() + QStringLiteral(")?");
-    texts << QStringLiteral("⚠️ GitHub repo ") + slug + QStringLiteral(" still exists: ") + detail;
+    texts << statusText::failure(QStringLiteral("GitHub repo ") + slug + QStringLiteral(" still exists: ") + detail);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "common/Dates.h"
 #include "common/Json.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 #include "common/WibbeltLogger.h"
 
 #include <QFileInfo>
@@ -117,7 +118,7 @@ void ResonanceStore::loadResonanceCache()
     Q_EMIT clustersChanged();
 }
 
-void ResonanceStore::persistResonances()
+Result<void> ResonanceStore::persistResonances()
 {
     QHash<QUuid, QString> paths;
     for (const FolderCache& row : m_store.state().cachedFolders)
@@ -128,7 +129,9 @@ void ResonanceStore::persistResonances()
     const auto written = m_cacheFile.saveRecord<ResonanceCache>(data, report, &ResonanceCache::fromJson);
     warnUnreadable(report);
     if (!written)
-        warn(QStringLiteral("resonances.json: ") + written.error());
+        m_store.reportFailure(lcLifecycle(), statusText::notSavedPhrase(QStringLiteral("Resonances"), written.error()),
+                              QStringLiteral("resonances.json: ") + written.error(), QtCriticalMsg);
+    return written;
 }
 
 QCoro::Task<std::optional<QString>> ResonanceStore::ask(QString prompt)

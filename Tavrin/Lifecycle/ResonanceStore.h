@@ -57,7 +57,8 @@ private:
     std::vector<FolderCache> cachedMembers(const ResonanceCluster& cluster) const;
     QCoro::Task<std::optional<QString>> ask(QString prompt);
     QCoro::Task<> jaccardResonances();
-    void persistResonances();
+    // Writes the groups and verdicts; a failure is reported ("⚠️ Resonances not saved (…)").
+    Result<void> persistResonances();
     void setClusters(std::vector<ResonanceCluster> clusters);
 
     WibbeltStore& m_store;

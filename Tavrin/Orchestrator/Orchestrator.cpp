@@ -197,9 +197,9 @@ QString startScript(const QString& folder, const QString& claudePath)
         + QLatin1Char('\n');
 }
 
-bool writeStartScript(const QString& path, const QString& folder, const QString& claudePath)
+Result<void> writeStartScript(const QString& path, const QString& folder, const QString& claudePath)
 {
-    return bool(files::writeAtomically(path, startScript(folder, claudePath).toUtf8(), ownerProgram));
+    return files::writeAtomically(path, startScript(folder, claudePath).toUtf8(), ownerProgram);
 }
 
 bool worksIn(const ClaudeSession& session, const QString& folder)

@@ -8,6 +8,7 @@
 
 #include "Tavrin/Usage/ClaudeSession.h"
 #include "Tavrin/Usage/SessionPeek.h"
+#include "common/Result.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -43,8 +44,8 @@ QUrl desktopLink(const QString& folder);
 QString startScriptPath();
 // The start script: a shell line that enters the folder and replaces itself with `claude`.
 QString startScript(const QString& folder, const QString& claudePath);
-// Writes the start script owner-only; false when it cannot.
-bool writeStartScript(const QString& path, const QString& folder, const QString& claudePath);
+// Writes the start script owner-only; a failure says why it could not.
+Result<void> writeStartScript(const QString& path, const QString& folder, const QString& claudePath);
 
 // The first session working in the folder, or none.
 std::optional<ClaudeSession> running(const std::vector<ClaudeSession>& sessions, const QString& folder);

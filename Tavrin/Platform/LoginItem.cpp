@@ -22,10 +22,10 @@ QString quotedForExec(const QString& argument)
     return u'"' + quoted + u'"';
 }
 
-std::optional<QString> failed(const QString& reason)
+Result<void> failed(const QString& reason)
 {
     qCCritical(lcPlatform).noquote() << QStringLiteral("Anmeldeobjekt: ") + reason;
-    return reason;
+    return Result<void>::failure(reason);
 }
 
 } // namespace
@@ -61,24 +61,24 @@ QString entryText(const QString& executable)
         + QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
 }
 
-std::optional<QString> sync(bool wanted)
+Result<void> sync(bool wanted)
 {
     if (!applies())
-        return std::nullopt;
+        return Result<void>::success();
     if (wanted && status() == Status::enabled)
-        return std::nullopt;
+        return Result<void>::success();
     const QString path = entryPath();
     if (!wanted) { // a switched-off entry goes too: the choice is the application's again
         if (QFile::exists(path) && !QFile::remove(path))
             return failed(QStringLiteral("The autostart entry %1 could not be removed.").arg(path));
-        return std::nullopt;
+        return Result<void>::success();
     }
     // Written in place of a switched-off entry too: the user asked for it again.
     const Result<void> written = files::writeAtomically(path,
                                                         entryText(QCoreApplication::applicationFilePath()).toUtf8());
     if (!written)
         return failed(written.error());
-    return std::nullopt;
+    return written;
 }
 
 } // namespace tavrin::LoginItem

@@ -4,6 +4,8 @@
 // $XDG_CONFIG_HOME/autostart/<bundle identifier>.desktop. Only the release build touches it,
 // so development and test builds never register themselves.
 
+#include "common/Result.h"
+
 #include <QString>
 
 #include <optional>
@@ -25,8 +27,8 @@ QString entryPath();
 Status status();
 
 // Brings the entry in line with `wanted` (a release build only; otherwise nothing happens).
-// Returns the failure text, which is also logged at level "ERROR".
-std::optional<QString> sync(bool wanted);
+// A failure says why; it is also logged at level "ERROR".
+Result<void> sync(bool wanted);
 
 // The entry's text for the program at `executable`.
 QString entryText(const QString& executable);

@@ -70,17 +70,16 @@ void CostRadarStore::loadBook()
     if (!book)
         return;
     if (book->rekeyOlderDetails()) {
-        if (const auto failure = saveBook(*book))
-            log(QtCriticalMsg, QStringLiteral("cost book not saved after moving older keys: ") + *failure);
+        if (const Result<void> saved = saveBook(*book); !saved)
+            log(QtCriticalMsg, QStringLiteral("cost book not saved after moving older keys: ") + saved.error());
     }
     m_book = std::move(*book);
 }
 
-std::optional<QString> CostRadarStore::saveBook(const CostBook& book)
+Result<void> CostRadarStore::saveBook(const CostBook& book)
 {
     // An unreadable book is replaced only once a copy of it is kept.
-    const Result<void> written = m_bookFile.write(book.fileBytes());
-    return written ? std::nullopt : std::optional(written.error());
+    return m_bookFile.write(book.fileBytes());
 }
 
 const std::vector<SteeringItem>& CostRadarStore::steeringItems() const
@@ -235,9 +234,10 @@ bool CostRadarStore::setCost(std::optional<double> amount, const QString& path, 
         amount = 0.0;
     CostBook next = m_book;
     next.set(amount, path, item);
-    if (const auto failure = saveBook(next)) {
-        m_store.setStatusMessage(statusText::notSaved(QStringLiteral("Monthly cost of ") + item, *failure));
-        log(QtCriticalMsg, QStringLiteral("cost book ") + m_bookFile.path() + QStringLiteral(": ") + *failure);
+    if (const Result<void> saved = saveBook(next); !saved) {
+        m_store.reportFailure(
+            lcProjects(), statusText::notSavedPhrase(QStringLiteral("Monthly cost of ") + item, saved.error()),
+            QStringLiteral("cost book ") + m_bookFile.path() + QStringLiteral(": ") + saved.error(), QtCriticalMsg);
         return false;
     }
     if (next != m_book) {

@@ -104,9 +104,9 @@ Q_SIGNALS:
 
 private:
     void loadBook();
-    // Writes `book` to the file; the reason on failure. The first write over an undecodable
+    // Writes `book` to the file; a failure says why. The first write over an undecodable
     // file keeps a copy of it first.
-    std::optional<QString> saveBook(const CostBook& book);
+    Result<void> saveBook(const CostBook& book);
     const std::vector<SteeringItem>& steeringItems() const;
     void setScanning(bool scanning);
     void log(QtMsgType type, const QString& text) const;

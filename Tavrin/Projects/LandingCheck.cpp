@@ -3,6 +3,7 @@
 #include "common/LaunchError.h"
 #include "common/ProcessRunner.h"
 #include "common/RunOnIoPool.h"
+#include "common/StatusText.h"
 
 #include <QUrl>
 
@@ -66,13 +67,13 @@ QString statusText(const QString& code)
 {
     if (code.startsWith(QLatin1Char('2')) || code.startsWith(QLatin1Char('3')))
         return QStringLiteral("✅ reachable (") + code + QLatin1Char(')');
-    return QStringLiteral("⚠️ not reachable (") + (code.isEmpty() ? QStringLiteral("timeout") : code)
-        + QLatin1Char(')');
+    return ::tavrin::statusText::failure(QStringLiteral("not reachable (")
+                                         + (code.isEmpty() ? QStringLiteral("timeout") : code) + QLatin1Char(')'));
 }
 
 QString notCheckedText()
 {
-    return QStringLiteral("⚠️ not checked (http or https only)");
+    return ::tavrin::statusText::failure(QStringLiteral("not checked (http or https only)"));
 }
 
 bool isReachableText(const QString& status)

@@ -154,10 +154,9 @@ QCoro::Task<> FocusStore::setInProgress(const QUuid& project, bool on)
     if (!self)
         co_return;
     if (failure) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ ") + target.name + QStringLiteral(": not saved (") + *failure
-                                 + QLatin1Char(')'));
-        WibbeltLogger::write(lcSteering(), QtCriticalMsg,
-                             QStringLiteral("inProgress ") + target.name + QStringLiteral(": ") + *failure);
+        m_store.reportFailure(lcSteering(), target.name + QStringLiteral(": not saved (") + *failure + QLatin1Char(')'),
+                              QStringLiteral("inProgress ") + target.name + QStringLiteral(": ") + *failure,
+                              QtCriticalMsg);
     } else {
         m_store.setStatusMessage(target.name
                                  + (on ? QStringLiteral(": in progress") : QStringLiteral(": no longer in progress")));

@@ -288,11 +288,6 @@ void SteeringStore::setStatus(const QString& text)
     m_store.setStatusMessage(text);
 }
 
-void SteeringStore::logError(const QString& text)
-{
-    WibbeltLogger::write(lcSteering(), QtCriticalMsg, text);
-}
-
 QCoro::Task<> SteeringStore::claim(QUuid id)
 {
     QPointer self(this);
@@ -366,8 +361,11 @@ QCoro::Task<> SteeringStore::decide(QUuid id, Verdict verdict, std::optional<QSt
             setStatus(SteeringDecisions::decidedText(verdict, project->name));
     } catch (const std::exception& error) {
         if (self) {
-            setStatus(statusText::notSaved(project->name + QStringLiteral(": decision"), errorText(error)));
-            logError(QStringLiteral("steering decide ") + project->name + QStringLiteral(": ") + errorText(error));
+            m_store.reportFailure(
+                lcSteering(),
+                statusText::notSavedPhrase(project->name + QStringLiteral(": decision"), errorText(error)),
+                QStringLiteral("steering decide ") + project->name + QStringLiteral(": ") + errorText(error),
+                QtCriticalMsg);
         }
     }
     if (!self)
@@ -413,8 +411,8 @@ QCoro::Task<> SteeringStore::undoDecisionTask(QUuid id)
             setStatus(SteeringDecisions::undoneText(project->name, undone.restored));
     } catch (const std::exception& error) {
         if (self)
-            setStatus(QStringLiteral("⚠️ ") + project->name + QStringLiteral(": undo failed (") + errorText(error)
-                      + u')');
+            m_store.reportFailure(lcSteering(),
+                                  project->name + QStringLiteral(": undo failed (") + errorText(error) + u')');
     }
     if (!self)
         co_return;
@@ -448,7 +446,7 @@ QCoro::Task<> SteeringStore::decideTicked(std::vector<SteeringItem> items, Verdi
         *mergeInto = mergeInto->trimmed();
     if (verdict == Verdict::Merge && (!mergeInto || mergeInto->isEmpty())) {
         // A merge without a target would leave every project pointing nowhere.
-        setStatus(QStringLiteral("⚠️ Merge needs the project to merge into — nothing decided"));
+        m_store.reportFailure(lcSteering(), QStringLiteral("Merge needs the project to merge into — nothing decided"));
         co_return;
     }
     const QDateTime now = m_clock();
@@ -523,6 +521,11 @@ QCoro::Task<> SteeringStore::writeBulk(std::vector<Pair> pairs, QString label)
     co_await refreshing;
     if (!self)
         co_return;
+    // One project whose write failed: nothing was decided, so nothing is announced.
+    if (pairs.size() == 1 && written.empty()) {
+        m_store.reportFailure(lcSteering(), statusText::notSavedPhrase(failed.join(QStringLiteral(", "))));
+        co_return;
+    }
     QString text;
     if (pairs.size() == 1) {
         text = PortfolioDecision::label(decisions.front().verdict) + u' ' + label + QStringLiteral(": ")
@@ -605,8 +608,8 @@ QCoro::Task<> SteeringStore::undoLastBulk()
     if (failed.isEmpty())
         setStatus(QStringLiteral("↩︎ ") + QString::number(undone) + QStringLiteral(" decisions undone"));
     else
-        setStatus(QStringLiteral("↩︎ ") + QString::number(undone) + QStringLiteral(" undone · ⚠️ failed: ")
-                  + failed.join(QStringLiteral(", ")));
+        setStatus(QStringLiteral("↩︎ ") + QString::number(undone) + QStringLiteral(" undone · ")
+                  + statusText::failure(QStringLiteral("failed: ") + failed.join(QStringLiteral(", "))));
 }
 
 QCoro::Task<> SteeringStore::gitScan(QSet<QUuid> ids)

@@ -165,7 +165,6 @@ private:
     void clearLastBulk();
     QCoro::Task<> startActivityRead();
     void setStatus(const QString& text);
-    void logError(const QString& text);
 
     // Waits until no other write of the project runs, then holds it until release().
     QCoro::Task<> claim(QUuid id);

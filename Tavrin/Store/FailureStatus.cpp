@@ -21,9 +21,4 @@ QString phrase(const QString& projectName, const std::exception& error)
     return projectName + QStringLiteral(": ") + text::graphemePrefix(QString::fromUtf8(error.what()), errorLength);
 }
 
-QString line(const QString& projectName, const std::exception& error)
-{
-    return QStringLiteral("⚠️ ") + phrase(projectName, error);
-}
-
 } // namespace tavrin::failureStatus

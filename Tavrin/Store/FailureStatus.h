@@ -11,9 +11,8 @@
 
 namespace tavrin::failureStatus {
 
-// Without a leading mark: for a part of a longer line.
+// Without the leading mark, which the store's failure report adds (or statusText::failure for a
+// part of a longer line).
 QString phrase(const QString& projectName, const std::exception& error);
-// "⚠️ " and the phrase.
-QString line(const QString& projectName, const std::exception& error);
 
 } // namespace tavrin::failureStatus

@@ -1,5 +1,6 @@
 #include "Tavrin/Store/FastPassSummary.h"
 
+#include "common/StatusText.h"
 #include "common/Text.h"
 
 namespace tavrin {
@@ -23,7 +24,7 @@ QString fastPassSummary(qint64 rated, qint64 total, qint64 gems, const QStringLi
                                   : QStringLiteral("❌ ") + namedErrors(problems);
     const QString summary = QStringLiteral("✅ %1/%2 rated, ").arg(rated).arg(total)
         + text::counted(gems, QStringLiteral("gem"), QStringLiteral("gems")) + QStringLiteral(" ✨");
-    return problems.isEmpty() ? summary : summary + QStringLiteral(" · ⚠️ ") + namedErrors(problems);
+    return problems.isEmpty() ? summary : summary + QStringLiteral(" · ") + statusText::failure(namedErrors(problems));
 }
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Store/ProjectDiscovery.h"
 
 #include "Tavrin/Config/WibbeltConfig.h"
+#include "common/StatusText.h"
 #include "portfolio-library/Portfolio.h"
 
 #include <QDir>
@@ -102,11 +103,11 @@ std::optional<QString> folderProblems(const std::vector<WatchFolder>& folders)
     }
     QStringList lines;
     if (!problems.isEmpty())
-        lines << QStringLiteral("⚠️ Watch folder ") + problems.join(QStringLiteral(" · "))
-                + QStringLiteral(" — nothing found there");
+        lines << statusText::failure(QStringLiteral("Watch folder ") + problems.join(QStringLiteral(" · "))
+                                     + QStringLiteral(" — nothing found there"));
     if (!unread.isEmpty())
-        lines << QStringLiteral("⚠️ No permission to read ") + unread.join(QStringLiteral(", "))
-                + QStringLiteral(" — not listed");
+        lines << statusText::failure(QStringLiteral("No permission to read ") + unread.join(QStringLiteral(", "))
+                                     + QStringLiteral(" — not listed"));
     if (lines.isEmpty())
         return std::nullopt;
     return lines.join(QStringLiteral(" · "));

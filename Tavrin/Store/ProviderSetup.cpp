@@ -105,7 +105,7 @@ QCoro::Task<> claudeLoginCheck(QPointer<WibbeltStore> store, QString claudePath)
     if (loggedIn)
         reportReady(*store, checkingText(QStringLiteral("Claude Code")), QStringLiteral("Claude Code ready"));
     else
-        store->setStatusMessage(QStringLiteral("⚠️ ") + notSignedIn);
+        store->reportFailure(lcStore(), notSignedIn);
 }
 
 QCoro::Task<> endpointCheck(QPointer<WibbeltStore> store, std::shared_ptr<OpenAICompatibleBridge> bridge)
@@ -120,19 +120,19 @@ QCoro::Task<> endpointCheck(QPointer<WibbeltStore> store, std::shared_ptr<OpenAI
     }
     if (!store)
         co_return;
-    QString status = QStringLiteral("⚠️ AI endpoint: ") + failure;
+    QString problem = QStringLiteral("AI endpoint: ") + failure;
     bool ready = false;
     if (models) {
         const QString model = store->state().config.openAIModel;
         ready = model.isEmpty() || models->isEmpty() || models->contains(model);
-        status = ready
-            ? QStringLiteral("AI endpoint ready")
-            : QString(QStringLiteral("⚠️ Model “") + model + QStringLiteral("” not offered by your AI endpoint"));
+        problem = QStringLiteral("Model “") + model + QStringLiteral("” not offered by your AI endpoint");
     }
-    if (ready)
-        reportReady(*store, checkingText(QStringLiteral("your AI endpoint")), status);
-    else
-        store->setStatusMessage(status);
+    if (!ready) {
+        store->reportFailure(lcStore(), problem);
+        co_return;
+    }
+    const QString status = QStringLiteral("AI endpoint ready");
+    reportReady(*store, checkingText(QStringLiteral("your AI endpoint")), status);
     log(QtInfoMsg, QStringLiteral("OpenAI-compatible endpoint: ") + status);
 }
 
@@ -144,7 +144,7 @@ void setUpEndpoint(WibbeltStore& store, const std::optional<QString>& apiKey)
         bridge = std::make_shared<OpenAICompatibleBridge>(config.openAIEndpoint, apiKey, config.openAIModel,
                                                           endpointTimeoutSeconds);
     } catch (const OpenAICompatibleBridge::BridgeError&) {
-        store.setStatusMessage(QStringLiteral("⚠️ Set your AI endpoint — Settings → AI Provider"));
+        store.reportFailure(lcStore(), QStringLiteral("Set your AI endpoint — Settings → AI Provider"));
         return;
     }
     store.setAIProvider(bridge);
@@ -166,8 +166,7 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
 
     const bool primaryFound = codexChosen ? bool(codex) : bool(claude);
     if (!primaryFound) {
-        store->setStatusMessage(QStringLiteral("⚠️ ") + choiceName(primaryChoice)
-                                + QStringLiteral(" CLI not found"));
+        store->reportFailure(lcStore(), choiceName(primaryChoice) + QStringLiteral(" CLI not found"));
         co_return;
     }
     if (!codexChosen && !fallbackAtStart) {
@@ -185,7 +184,7 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
             co_return;
     }
     if (codexChosen && !chatGPTLogin) {
-        store->setStatusMessage(QStringLiteral("⚠️ Sign in to Codex with ChatGPT to use your subscription"));
+        store->reportFailure(lcStore(), QStringLiteral("Sign in to Codex with ChatGPT to use your subscription"));
         co_return;
     }
     const bool automatic = store->state().config.subscriptionFallback;
@@ -198,10 +197,10 @@ QCoro::Task<> setUpSubscription(QPointer<WibbeltStore> store, Choice primaryChoi
     store->setAIProvider(std::make_shared<SubscriptionProvider>(primaryChoice, primary, fallback, automatic,
                                                                 switchNotice(store), defaultExhausted));
     const QString name = choiceName(primaryChoice);
-    const QString status = !automatic || fallback
-        ? QString(name + QStringLiteral(" ready"))
-        : QString(QStringLiteral("⚠️ ") + name + QStringLiteral(" selected; other subscription is not ready"));
-    store->setStatusMessage(status);
+    if (!automatic || fallback)
+        store->setStatusMessage(name + QStringLiteral(" ready"));
+    else
+        store->reportFailure(lcStore(), name + QStringLiteral(" selected; other subscription is not ready"));
 }
 
 QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
@@ -215,7 +214,7 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
     const QString model = store->state().config.jcodeModel;
     if (kind == Kind::jcodeAcp) {
         if (!found) {
-            store->setStatusMessage(QStringLiteral("⚠️ Jcode not found (ACP) — Settings → AI Provider"));
+            store->reportFailure(lcStore(), QStringLiteral("Jcode not found (ACP) — Settings → AI Provider"));
             co_return;
         }
         const QStringList arguments{QStringLiteral("acp"), QStringLiteral("--provider"),
@@ -227,7 +226,7 @@ QCoro::Task<> setUpJcode(QPointer<WibbeltStore> store, Kind kind)
         co_return;
     }
     if (!found) {
-        store->setStatusMessage(QStringLiteral("⚠️ Jcode not found"));
+        store->reportFailure(lcStore(), QStringLiteral("Jcode not found"));
         co_return;
     }
     auto bridge = std::make_shared<JcodeBridge>(*found);
@@ -351,8 +350,8 @@ QCoro::Task<> acpHealthProbe(QPointer<WibbeltStore> store, std::shared_ptr<ACPBr
         reportReady(*store, checkingText(label + QStringLiteral(" (ACP)")), label + QStringLiteral(" (ACP) ready ✅"));
         log(QtInfoMsg, label + QStringLiteral(" ACP health check OK"));
     } else {
-        store->setStatusMessage(QStringLiteral("⚠️ ") + label + QStringLiteral(" ACP: ") + failure);
-        log(QtCriticalMsg, label + QStringLiteral(" ACP health check failed: ") + failure);
+        store->reportFailure(lcStore(), label + QStringLiteral(" ACP: ") + failure,
+                             label + QStringLiteral(" ACP health check failed: ") + failure, QtCriticalMsg);
     }
 }
 

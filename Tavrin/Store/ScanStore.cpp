@@ -120,11 +120,12 @@ QCoro::Task<> ScanStore::rateOrRecordGit(std::vector<DiscoveredProject> projects
     co_await runGitScan();
     if (!self)
         co_return;
-    m_store.setStatusMessage(
-        projects.empty() ? QStringLiteral("⚠️ No AI provider, and no project to scan yet")
-                         : QStringLiteral("⚠️ No AI provider: git facts of %1/%2 projects saved, none rated")
-                               .arg(m_store.state().scanCompleted)
-                               .arg(projects.size()));
+    m_store.reportFailure(lcStore(),
+                          projects.empty()
+                              ? QStringLiteral("No AI provider, and no project to scan yet")
+                              : QStringLiteral("No AI provider: git facts of %1/%2 projects saved, none rated")
+                                    .arg(m_store.state().scanCompleted)
+                                    .arg(projects.size()));
 }
 
 void ScanStore::autoTriageUnscored()
@@ -200,7 +201,7 @@ QCoro::Task<ScanStore::GitOutcome> ScanStore::gitScanOne(DiscoveredProject proje
         try {
             scanner->persistGit(ProjectScanner::analyzeGit(project.path), project);
         } catch (const std::exception& error) {
-            return {std::nullopt, failureStatus::line(project.name, error)};
+            return {std::nullopt, failureStatus::phrase(project.name, error)};
         }
         try {
             scanner->recordTier(ScanTier::Git, project);
@@ -222,7 +223,7 @@ void ScanStore::takeGitOutcome(GitOutcome outcome, std::optional<QString> next)
         m_store.setStatusMessage(
             QStringLiteral("🔍 Git: %1/%2 local").arg(m_store.state().scanCompleted).arg(m_store.state().scanTotal));
     } else {
-        m_store.setStatusMessage(outcome.error);
+        m_store.reportFailure(lcStore(), outcome.error);
     }
     if (next)
         m_store.set(&StoreState::currentScanProject, std::move(next));
@@ -246,7 +247,7 @@ QCoro::Task<> ScanStore::runFastPass(std::vector<DiscoveredProject> projects, bo
         co_return;
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     if (!provider) {
-        m_store.setStatusMessage(QStringLiteral("⚠️ No AI provider"));
+        m_store.reportFailure(lcStore(), QStringLiteral("No AI provider"));
         co_await endPass(candidates);
         co_return;
     }

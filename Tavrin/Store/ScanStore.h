@@ -83,7 +83,7 @@ private:
     // What one project's git scan hands back: its row read afresh, or why it failed.
     struct GitOutcome {
         std::optional<FolderCache> row;
-        QString error; // the status line when there is no row
+        QString error; // the failure to report when there is no row
     };
     // The counts of one fast pass.
     struct Tally {

@@ -5,7 +5,6 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Cancelled.h"
 #include "common/RunOnIoPool.h"
-#include "common/WibbeltLogger.h"
 
 #include <QPointer>
 
@@ -13,8 +12,8 @@ namespace tavrin {
 
 namespace {
 
-const QString noProviderStatus = QStringLiteral("⚠️ No AI provider set up");
-const QString noAnswerStatus = QStringLiteral("⚠️ AI search got no answer");
+const QString noProvider = QStringLiteral("No AI provider set up");
+const QString noAnswer = QStringLiteral("AI search got no answer");
 
 } // namespace
 
@@ -97,10 +96,9 @@ QCoro::Task<> SearchStore::runAISearch(QString query, std::vector<SearchSource> 
     } catch (const std::exception& error) {
         // Whatever fails on the way, the search ends: a search left running would block every
         // later one.
-        WibbeltLogger::write(lcStore(), QtWarningMsg,
-                             QStringLiteral("AI search failed: ") + QString::fromUtf8(error.what()));
         if (self)
-            m_store.setStatusMessage(noAnswerStatus);
+            m_store.reportFailure(lcStore(), noAnswer,
+                                  QStringLiteral("AI search failed: ") + QString::fromUtf8(error.what()));
     }
     if (!self)
         co_return;
@@ -117,7 +115,7 @@ QCoro::Task<std::optional<QString>> SearchStore::askAI(QString query, std::vecto
         co_return std::nullopt;
     const std::shared_ptr<AIProvider> provider = m_store.aiProvider();
     if (!provider) {
-        m_store.setStatusMessage(noProviderStatus);
+        m_store.reportFailure(lcStore(), noProvider);
         co_return std::nullopt;
     }
     const qsizetype projectCount = qsizetype(sources.size());
@@ -140,8 +138,7 @@ void SearchStore::applyAnswer(const QString& query, const QString& answer)
 {
     const std::optional<AISearchAnswer> decoded = portfolioSearch::parseAnswer(answer);
     if (!decoded) {
-        WibbeltLogger::write(lcStore(), QtWarningMsg, QStringLiteral("AI search: no answer object in the reply"));
-        m_store.setStatusMessage(noAnswerStatus);
+        m_store.reportFailure(lcStore(), noAnswer, QStringLiteral("AI search: no answer object in the reply"));
         return;
     }
     std::vector<AISearchHit> hits = portfolioSearch::matchHits(*decoded, m_store.state().cachedFolders);

@@ -1,15 +1,14 @@
 #include "Tavrin/Store/StoredRecordList.h"
 
 #include "Tavrin/Store/WibbeltStore.h"
-#include "common/WibbeltLogger.h"
+#include "common/StatusText.h"
 
 #include <QFileInfo>
 
 namespace tavrin {
 
-StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, QString logName,
-                                   const QLoggingCategory& log)
-    : m_store(store), m_file(std::move(path)), m_noun(std::move(noun)), m_logName(std::move(logName)), m_log(log)
+StoredRecordList::StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log)
+    : m_store(store), m_file(std::move(path)), m_noun(std::move(noun)), m_log(log)
 {
 }
 
@@ -46,22 +45,19 @@ void StoredRecordList::reportLoad(const RecordFile::Report& report)
     m_problem.reset();
     if (report.clean())
         return;
-    const QString summary = QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary();
-    WibbeltLogger::write(m_log, QtWarningMsg,
-                         summary + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
-    m_problem = QStringLiteral("⚠️ ") + m_noun + QStringLiteral(" file: ") + report.summary();
-    m_store.setStatusMessage(*m_problem);
+    const QString problem = m_noun + QStringLiteral(" file: ") + report.summary();
+    m_store.reportFailure(m_log, problem,
+                          QFileInfo(m_file.path()).fileName() + QStringLiteral(": ") + report.summary()
+                              + QStringLiteral(" — ") + report.problems.join(QStringLiteral("; ")));
+    m_problem = statusText::failure(problem);
 }
 
-bool StoredRecordList::reportSave(const Result<void>& written)
+Result<void> StoredRecordList::reportSave(Result<void> written)
 {
     keepWatching();
-    if (written)
-        return true;
-    m_store.setStatusMessage(QStringLiteral("⚠️ ") + m_noun + QStringLiteral(" not saved (") + written.error()
-                             + QLatin1Char(')'));
-    WibbeltLogger::write(m_log, QtCriticalMsg, m_logName + QStringLiteral(" save: ") + written.error());
-    return false;
+    if (!written)
+        m_store.reportFailure(m_log, statusText::notSavedPhrase(m_noun, written.error()), {}, QtCriticalMsg);
+    return written;
 }
 
 } // namespace tavrin

@@ -2,7 +2,8 @@
 
 // The store's side of a record list file (the goals, the to-dos): loads and saves through
 // RecordFile and tells the user what went wrong. What a load could not read shows as
-// "⚠️ <Noun> file: …", a failed write as "⚠️ <Noun> not saved (…)"; both go to the log too.
+// "⚠️ <Noun> file: …", a failed write as "⚠️ <Noun> not saved (…)"; both are reported as the
+// store reports a failure, so they go to the log too.
 // The user may edit the file by hand: the list notices a change on disk (watch, changedSince)
 // so that the store reads it again before its next write. GUI thread only.
 
@@ -26,9 +27,9 @@ class StoredRecordList final {
     Q_DISABLE_COPY_MOVE(StoredRecordList)
 
 public:
-    // `noun` as the status line names the records ("Goals"), `logName` as the log does ("goals"),
-    // `log` the owning feature's logging category.
-    StoredRecordList(WibbeltStore& store, QString path, QString noun, QString logName, const QLoggingCategory& log);
+    // `noun` as the status line and the log name the records ("Goals"), `log` the owning
+    // feature's logging category.
+    StoredRecordList(WibbeltStore& store, QString path, QString noun, const QLoggingCategory& log);
 
     const QString& path() const { return m_file.path(); }
     // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for
@@ -50,9 +51,10 @@ public:
     // program), also when it is replaced or removed; this list's own writes do not call it.
     void watch(std::function<void()> changed);
 
-    // False when the file was not written; the list in memory is the caller's to keep.
+    // A failure when the file was not written (already reported); the list in memory is the
+    // caller's to keep.
     template <typename Record>
-    bool save(const std::vector<Record>& records)
+    Result<void> save(const std::vector<Record>& records)
     {
         return reportSave(m_file.save(records));
     }
@@ -61,12 +63,11 @@ private:
     // Watches the folder and the file, as far as they exist now.
     void keepWatching();
     void reportLoad(const RecordFile::Report& report);
-    bool reportSave(const Result<void>& written);
+    Result<void> reportSave(Result<void> written);
 
     WibbeltStore& m_store;
     RecordFile m_file;
     QString m_noun;
-    QString m_logName;
     const QLoggingCategory& m_log;
     std::optional<QString> m_problem;
     std::unique_ptr<QFileSystemWatcher> m_watcher;

@@ -19,6 +19,7 @@
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/StatusText.h"
+#include "common/WibbeltLogger.h"
 
 #include <QPointer>
 
@@ -277,14 +278,21 @@ void WibbeltStore::changeConfig(const std::function<void(WibbeltConfig&)>& edit)
     setConfig(std::move(config));
 }
 
-bool WibbeltStore::saveConfig()
+void WibbeltStore::reportFailure(const QLoggingCategory& category, const QString& text, const QString& logged,
+                                 QtMsgType level)
+{
+    WibbeltLogger::write(category, level, logged.isEmpty() ? text : logged);
+    setStatusMessage(statusText::failure(text));
+}
+
+Result<void> WibbeltStore::saveConfig()
 {
     loadConfigNow();
-    const Result<void> saved = m_state.config.save();
-    if (saved)
-        return true;
-    setStatusMessage(statusText::notSaved(QStringLiteral("Settings"), saved.error()));
-    return false;
+    Result<void> saved = m_state.config.save();
+    if (!saved)
+        reportFailure(lcStore(), statusText::notSavedPhrase(QStringLiteral("Settings"), saved.error()), {},
+                      QtCriticalMsg);
+    return saved;
 }
 
 void WibbeltStore::setCachedFolders(std::vector<FolderCache> folders)
@@ -598,7 +606,7 @@ void WibbeltStore::syncLoginItemAtLaunch()
     saveConfig();
 }
 
-std::optional<QString> WibbeltStore::setLaunchAtLogin(bool wanted)
+Result<void> WibbeltStore::setLaunchAtLogin(bool wanted)
 {
     changeConfig([wanted](WibbeltConfig& config) { config.launchAtLogin = wanted; });
     saveConfig();

@@ -19,6 +19,7 @@
 #include "Tavrin/Store/StartupSequence.h"
 #include "Tavrin/Store/StoreAspect.h"
 #include "Tavrin/Store/StoreState.h"
+#include "common/Result.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -32,6 +33,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QLoggingCategory;
 
 namespace tavrin {
 
@@ -79,17 +82,24 @@ public:
         WibbeltStore& m_store;
     };
     void setStatusMessage(const QString& message) { set(&StoreState::statusMessage, message); }
+    // How a slice tells of a failure: "⚠️ TEXT" on the status line and a line in the log, in the
+    // feature's own category: TEXT, or `logged` where the log says more (the whole error the line
+    // shows the first words of). A failed write or a thrown error is logged as an error
+    // (QtCriticalMsg), anything else the user should mend as a warning. Neither text ever holds a
+    // secret.
+    void reportFailure(const QLoggingCategory& category, const QString& text, const QString& logged = {},
+                       QtMsgType level = QtWarningMsg);
     // A different route opens its page on the overview tab; the same route changes nothing.
     void setMainSelection(std::optional<QString> route);
     // The main window's navigation to a page on `tab`, in one change: a project's page with
     // the route MainRoute::ofProject makes.
     void selectOnTab(const QString& route, ProjectTab tab);
-    // The configuration is saved only by saveConfig(); a failed save shows on the status line.
+    // The configuration is saved only by saveConfig(); a failed save is reported as a failure.
     // A change or save that comes while the start-up is still reading the configuration reads it
     // at once first, so that it edits the stored settings and never writes the defaults over them.
     void setConfig(WibbeltConfig config) { set(&StoreState::config, std::move(config)); }
     void changeConfig(const std::function<void(WibbeltConfig&)>& edit);
-    bool saveConfig();
+    Result<void> saveConfig();
     // The cache has no cheap equality: every write notifies.
     void setCachedFolders(std::vector<FolderCache> folders);
     // Puts a project's freshly read row into the cache, as refreshOne() does once it has read it.
@@ -212,8 +222,8 @@ public:
     // Open at login. A release build registers itself the first time (the user never chose) and
     // otherwise adopts what the desktop's session settings say; other builds leave both alone.
     void syncLoginItemAtLaunch();
-    // The settings switch: stores the choice, then brings the login item in line; the failure text.
-    std::optional<QString> setLaunchAtLogin(bool wanted);
+    // The settings switch: stores the choice, then brings the login item in line; a failure says why.
+    Result<void> setLaunchAtLogin(bool wanted);
     // What the settings switch shows.
     bool launchAtLoginShown() const;
     // Makes the notices post through `notifications` (which must outlive the store): the

@@ -42,8 +42,10 @@ void SaveAndPause::send(const std::vector<PauseSignal::Tool>& tools, std::option
                                                      userName);
         const Result<void> written = signal.write(PauseSignal::filePath(tool));
         if (!written) {
-            qCInfo(lcUsage).noquote()
-                << QStringLiteral("Save and Pause (%1): not written (%2)").arg(name, written.error());
+            // The sessions would never see the pause: the user is told.
+            m_usage.store().reportFailure(
+                lcUsage(), QStringLiteral("Save and Pause (%1): not written (%2)").arg(name, written.error()), {},
+                QtCriticalMsg);
             continue;
         }
         recorded[tool] = signal;

@@ -102,6 +102,9 @@ QByteArray run(const QString& program, const QStringList& args, const QString& w
 QString failureUnprivileged(const char* testClass, const char* function)
 {
     const QString nobody = QStringLiteral("65534");
+    // A row of a data table runs alone, under its own name.
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    const QString selector = QString::fromUtf8(function) + (tag.isEmpty() ? QString() : u':' + tag);
     ProcessRequest request;
     request.program = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (request.program.isEmpty())
@@ -113,7 +116,7 @@ QString failureUnprivileged(const char* testClass, const char* function)
                          u"--"_qs,
                          QCoreApplication::applicationFilePath(),
                          QString::fromUtf8(testClass),
-                         QString::fromUtf8(function)};
+                         selector};
     request.folder = QDir::tempPath(); // the child makes its own HOME there
     request.timeout = std::chrono::seconds(60);
     request.decoding = ProcessRequest::Decoding::lenient;
@@ -122,7 +125,7 @@ QString failureUnprivileged(const char* testClass, const char* function)
         const QString output = result.output + result.errorOutput;
         // The function must have run and passed, not merely been absent.
         const QString passed = u"PASS   : "_qs + QString::fromUtf8(testClass) + u"::"_qs + QString::fromUtf8(function)
-            + u"()"_qs;
+            + u'(' + tag + u')';
         if (result.succeeded() && output.contains(passed))
             return {};
         return u"the unprivileged run failed:\n"_qs + output;

@@ -27,8 +27,9 @@ QByteArray readFile(const QString& path);
 QByteArray run(const QString& program, const QStringList& args, const QString& workDir = {},
                const QStringList& extraEnv = {});
 
-// Runs one test function of this executable again, in a process of its own as the unprivileged
-// user nobody (through setpriv), for the permission cases root passes by. Empty when it passed,
+// Runs one test function of this executable again (the current row of its data table alone),
+// in a process of its own as the unprivileged user nobody (through setpriv), for the permission
+// cases root passes by. Empty when it passed,
 // else what went wrong with the child's output.
 QString failureUnprivileged(const char* testClass, const char* function);
 

@@ -7,6 +7,7 @@
 #include "Tavrin/DesignKit/GrowingTextField.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/StatusText.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -98,7 +99,9 @@ void InboxList::send()
 void InboxList::captureEnded(const QString& typed, const QString& route, bool stored)
 {
     if (!stored) {
-        showStatus(QStringLiteral("⚠️ Not captured: the callout database refused it. Your words are still here."));
+        // The store has reported the refusal; this line stands by the words kept in the field.
+        showStatus(statusText::failure(
+            QStringLiteral("Not captured: the callout database refused it. Your words are still here.")));
         return;
     }
     showStatus({});

@@ -3,6 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -75,7 +76,8 @@ void IntentEditor::finishSaving(bool stored)
         accept();
         return;
     }
-    m_warning->setText(QStringLiteral("⚠️ Your description was not saved — it is still here; try again."));
+    m_warning->setText(
+        statusText::failure(QStringLiteral("Your description was not saved — it is still here; try again.")));
     m_warning->show();
 }
 

@@ -9,6 +9,7 @@
 #include "Tavrin/Projects/LandingCheck.h"
 #include "Tavrin/Projects/Views/UnsavedField.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/StatusText.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -132,7 +133,7 @@ QCoro::Task<> LandingUrlCard::save()
     const std::optional<FolderCache> row = currentRow();
     if (!lifecycle || !row || landingOf(*row) != wanted) {
         setUnsaved(true);
-        setStatus(QStringLiteral("⚠️ not saved"));
+        setStatus(statusText::failure(QStringLiteral("not saved")));
         Q_EMIT settled();
         co_return;
     }

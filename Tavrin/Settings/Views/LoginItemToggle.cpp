@@ -42,7 +42,8 @@ LoginItemToggle::LoginItemToggle(WibbeltStore& store, QWidget* parent)
 
 void LoginItemToggle::switched(bool on)
 {
-    m_error = m_store.setLaunchAtLogin(on);
+    const Result<void> synced = m_store.setLaunchAtLogin(on);
+    m_error = synced ? std::nullopt : std::optional(synced.error());
     refresh();
 }
 

@@ -261,6 +261,25 @@ private Q_SLOTS:
         QVERIFY(fixture.store().state().discoveredProjects.empty());
     }
 
+    // The folder moves all the same; the line says the record did not take the retirement.
+    void anArchiveWhoseRecordCannotBeWrittenSaysSo()
+    {
+        test::FakeGh gh;
+        gh.answer(inventoryListing("me"), "");
+        gh.answer(inventoryListing("acme"), "");
+        Fixture fixture({"https://example.com/me/p00"});
+        // A folder where the record file belongs: it can be neither read nor replaced.
+        const QString record = ProjectScanner::recordPath(fixture.project(0).path);
+        QFile::remove(record);
+        QVERIFY(QDir().mkpath(record));
+        fixture.await(fixture.lifecycle->archiveProject(fixture.project(0).id));
+        const QString target = fixture.path("_Archive/p00");
+        QVERIFY(QFileInfo::exists(target + "/README.md"));
+        const QString status = fixture.status();
+        QVERIFY2(status.startsWith("📦 p00 archived — Folder → " + target + " · ⚠️ p00: retired not saved ("),
+                 qPrintable(status));
+    }
+
     void watchFolderIsNeverArchivedOrDeleted()
     {
         test::FakeGh gh;

@@ -5,12 +5,17 @@
 #include "Tavrin/Lifecycle/ResonancePrompts.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "common/Json.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/QtMessagesToLog.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tavrin;
 using test::FakeAIProvider;
@@ -313,6 +318,30 @@ private Q_SLOTS:
         QVERIFY(ai->calls().front().input.contains("(max. similarity 37%):"));
         QCOMPARE(resonance.state().resonanceVerdicts.value(cluster.id).mergeZiel, std::optional<QString>("A"));
         QVERIFY(resonance.state().verdictLoading.isEmpty());
+    }
+
+    // A dismissal the cache cannot keep is reported, and the log names the file.
+    void aCacheInAReadOnlyFolderIsReported()
+    {
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("ResonanceTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        const test::QtMessagesToLog toLog;
+        test::StoreFixture stores;
+        stores.store().setCachedFolders({project(1, "A", "x"), project(2, "B", "y")});
+        ResonanceStore& resonance = stores.store().attach<ResonanceStore>();
+        const test::ReadOnlyFolder folder(QFileInfo(cacheFile()).absolutePath());
+        QVERIFY(folder.isReadOnly());
+        stores.store().setStatusMessage(QStringLiteral("✅ before"));
+        resonance.dismissResonance(QUuid::createUuid());
+        const QString status = stores.store().state().statusMessage;
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Resonances not saved (")) && status.endsWith(u')'),
+                 qPrintable(status));
+        QVERIFY(!QFile::exists(cacheFile()));
+        const QString log = test::appLogText();
+        QVERIFY2(log.contains(QStringLiteral("ERROR tavrin.lifecycle: resonances.json: ")), qPrintable(log.right(400)));
     }
 
     void unreadableCacheIsCopiedAsideBeforeItIsReplaced_data()

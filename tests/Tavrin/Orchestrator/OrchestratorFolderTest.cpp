@@ -1,16 +1,19 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "common/Locations.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -210,6 +213,24 @@ private Q_SLOTS:
         QVERIFY(path.startsWith(locations::cacheDir() + u"/"_qs));
         QVERIFY(Orchestrator::writeStartScript(path, folder, u"/opt/claude"_qs));
         QCOMPARE(modeOf(path), u"0700"_qs);
+    }
+
+    // A start script that cannot be written says why, and leaves nothing to run.
+    void aStartScriptInAReadOnlyFolderFails()
+    {
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("OrchestratorFolderTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QTemporaryDir dir;
+        const test::ReadOnlyFolder folder(dir.filePath(u"locked"_qs));
+        QVERIFY(folder.isReadOnly());
+        const QString path = folder.path() + u"/start.sh"_qs;
+        const Result<void> written = Orchestrator::writeStartScript(path, u"/home/ada/orch"_qs, u"/opt/claude"_qs);
+        QVERIFY(!written);
+        QVERIFY(!written.error().isEmpty());
+        QVERIFY(!QFile::exists(path));
     }
 
     void mcpConfig_data()

@@ -29,7 +29,7 @@ private Q_SLOTS:
     {
         locations::setBundleIdentifier(QString("org.tavrin.Tavrin.dev"));
         QVERIFY(!LoginItem::applies());
-        QCOMPARE(LoginItem::sync(true), std::nullopt);
+        QVERIFY(LoginItem::sync(true));
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
         locations::setBundleIdentifier(std::nullopt);
         QVERIFY(!LoginItem::applies()); // unbundled: no identifier at all
@@ -40,15 +40,15 @@ private Q_SLOTS:
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         QVERIFY(LoginItem::applies());
         QCOMPARE(LoginItem::status(), LoginItem::Status::notRegistered);
-        QCOMPARE(LoginItem::sync(true), std::nullopt);
+        QVERIFY(LoginItem::sync(true));
         QCOMPARE(LoginItem::status(), LoginItem::Status::enabled);
         const QByteArray entry = test::readFile(LoginItem::entryPath());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         QVERIFY(entry.contains(QByteArray("\nExec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n")));
-        QCOMPARE(LoginItem::sync(true), std::nullopt);
-        QCOMPARE(LoginItem::sync(false), std::nullopt);
+        QVERIFY(LoginItem::sync(true));
+        QVERIFY(LoginItem::sync(false));
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
-        QCOMPARE(LoginItem::sync(false), std::nullopt);
+        QVERIFY(LoginItem::sync(false));
     }
 
     void anEntryTheUserSwitchedOffCountsAsOff_data()
@@ -63,12 +63,12 @@ private Q_SLOTS:
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         test::writeFile(LoginItem::entryPath(), "[Desktop Entry]\nType=Application\nExec=tavrin\n" + line + "\n");
         QCOMPARE(LoginItem::status(), LoginItem::Status::switchedOff);
-        QCOMPARE(LoginItem::sync(true), std::nullopt);
+        QVERIFY(LoginItem::sync(true));
         QCOMPARE(LoginItem::status(), LoginItem::Status::enabled);
 
         // Turned off in the application, a switched-off entry is removed, not left behind.
         test::writeFile(LoginItem::entryPath(), "[Desktop Entry]\nType=Application\nExec=tavrin\n" + line + "\n");
-        QCOMPARE(LoginItem::sync(false), std::nullopt);
+        QVERIFY(LoginItem::sync(false));
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
     }
 
@@ -77,13 +77,13 @@ private Q_SLOTS:
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         test::writeFile(QFileInfo(LoginItem::entryPath()).absolutePath(), "not a folder");
         const test::QtMessagesToLog toLog;
-        const auto failure = LoginItem::sync(true);
-        QVERIFY(failure.has_value());
-        QVERIFY(!failure->isEmpty());
+        const Result<void> failure = LoginItem::sync(true);
+        QVERIFY(!failure);
+        QVERIFY(!failure.error().isEmpty());
         WibbeltLogger::flush();
         const QString log = QString::fromUtf8(test::readFile(WibbeltLogger::logFilePath()));
         QVERIFY(log.contains("ERROR"));
-        QVERIFY(log.contains("Anmeldeobjekt: " + *failure));
+        QVERIFY(log.contains("Anmeldeobjekt: " + failure.error()));
     }
 
     void execQuotesThePath_data()

@@ -223,6 +223,9 @@ private Q_SLOTS:
             p.steering->decideTicked(p.rows({QStringLiteral("ok"), QStringLiteral("broken")}), Verdict::Park));
         QCOMPARE(p.fixture_status(), QStringLiteral("1 decided: 1 Park · ⚠️ broken not saved"));
         QCOMPARE(p.steering->lastBulkIds(), std::vector<QUuid>{p.row(QStringLiteral("ok")).id});
+        // Ticked alone, the project is said not saved, not decided.
+        p.fixture.await(p.steering->decideTicked(p.rows({QStringLiteral("broken")}), Verdict::Park));
+        QCOMPARE(p.fixture_status(), QStringLiteral("⚠️ broken not saved"));
     }
 
     void rowsAreCachedUntilAnInputChanges()

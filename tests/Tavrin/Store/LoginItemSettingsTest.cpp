@@ -41,7 +41,7 @@ private Q_SLOTS:
         locations::setBundleIdentifier(release ? locations::releaseBundleIdentifier()
                                                : locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
         if (entryBefore) {
-            QCOMPARE(LoginItem::sync(true), std::nullopt);
+            QVERIFY(LoginItem::sync(true));
         }
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
@@ -65,10 +65,10 @@ private Q_SLOTS:
         locations::setBundleIdentifier(locations::releaseBundleIdentifier());
         test::StoreFixture fixture;
         WibbeltStore& store = fixture.store();
-        QCOMPARE(store.setLaunchAtLogin(true), std::nullopt);
+        QVERIFY(store.setLaunchAtLogin(true));
         QVERIFY(QFile::exists(LoginItem::entryPath()));
         QCOMPARE(WibbeltConfig::load().launchAtLogin, std::optional(true));
-        QCOMPARE(store.setLaunchAtLogin(false), std::nullopt);
+        QVERIFY(store.setLaunchAtLogin(false));
         QVERIFY(!QFile::exists(LoginItem::entryPath()));
         QCOMPARE(store.state().config.launchAtLogin, std::optional(false));
         QVERIFY(!store.launchAtLoginShown());
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".dev"));
         test::StoreFixture fixture;
-        QCOMPARE(fixture.store().setLaunchAtLogin(false), std::nullopt);
+        QVERIFY(fixture.store().setLaunchAtLogin(false));
         QCOMPARE(fixture.store().state().config.launchAtLogin, std::optional(false));
         QVERIFY(!fixture.store().launchAtLoginShown());
         QVERIFY(!QFile::exists(LoginItem::entryPath()));

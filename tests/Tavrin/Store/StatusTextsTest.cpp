@@ -39,7 +39,7 @@ private Q_SLOTS:
     {
         const ScanError unwritable = ScanError::wibbeltWriteFailed(QStringLiteral("/home/ada/code/atlas/.wibbelt"),
                                                                    "the file is read-only");
-        QCOMPARE(failureStatus::line(QStringLiteral("atlas"), unwritable),
+        QCOMPARE(statusText::failure(failureStatus::phrase(QStringLiteral("atlas"), unwritable)),
                  QStringLiteral("⚠️ /home/ada/code/atlas/.wibbelt not saved (the file is read-only)"));
         QCOMPARE(QString::fromUtf8(unwritable.what()),
                  QStringLiteral("Failed to write /home/ada/code/atlas/.wibbelt: the file is read-only"));

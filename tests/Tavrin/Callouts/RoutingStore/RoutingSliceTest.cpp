@@ -2,7 +2,10 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
+#include "tests/support/AppLog.h"
 #include "tests/support/FakeAIProvider.h"
+#include "tests/support/QtMessagesToLog.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tavrin;
 using test::FakeAIProvider;
@@ -124,6 +129,36 @@ private Q_SLOTS:
         QVERIFY(slice.callouts().addArea(u"Clients"_qs));
         QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + blocker + u"/para.json"_qs);
         QCOMPARE(slice.callouts().para().areas.size(), size_t(1)); // kept for the next save
+    }
+
+    // A book whose folder refuses writes: the change stays in memory, the save hands back why,
+    // and the status line and the log say it was not saved.
+    void aBookInAReadOnlyFolderIsReported()
+    {
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("RoutingSliceTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        const test::QtMessagesToLog toLog;
+        SliceStore slice;
+        const test::ReadOnlyFolder folder(QDir(slice.fixture().root()).filePath(u"locked"_qs));
+        QVERIFY(folder.isReadOnly());
+        const QString path = folder.path() + u"/para.json"_qs;
+        slice.callouts().loadPara(path);
+        QVERIFY(slice.callouts().addArea(u"Clients"_qs));
+        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + path);
+        QCOMPARE(slice.callouts().para().areas.size(), size_t(1));
+        QVERIFY(!QFile::exists(path));
+        slice.store().setStatusMessage(u"✅ before"_qs);
+        const Result<void> saved = slice.callouts().savePara();
+        QVERIFY(!saved);
+        QVERIFY(!saved.error().isEmpty());
+        QCOMPARE(slice.store().state().statusMessage, u"⚠️ PARA book not saved: "_qs + path);
+        const QString log = test::appLogText();
+        QVERIFY2(log.contains(u"ERROR tavrin.callouts.routing: PARA book not saved: "_qs + path + u" - "_qs
+                              + saved.error() + u'\n'),
+                 qPrintable(log.right(400)));
     }
 
     void suggestingAndAcceptingAreas()

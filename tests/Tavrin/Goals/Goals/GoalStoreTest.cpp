@@ -6,6 +6,9 @@
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/support/Calendars.h"
+#include "tests/support/AppLog.h"
+#include "tests/support/QtMessagesToLog.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/store/StoreFixture.h"
@@ -17,6 +20,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace tavrin;
 
@@ -230,6 +235,53 @@ private Q_SLOTS:
         // The next action that writes stores it.
         goals.saveGoal(storeGoal(QStringLiteral("Next"), "2026-12-21 00:00"));
         QCOMPARE(texts(goalsOnDisk()), (QStringList{QStringLiteral("Unsaved"), QStringLiteral("Next")}));
+    }
+
+    // A folder that refuses writes: each action says the goals were not saved, never its own
+    // success, and the log has it.
+    void aReadOnlyFolderIsReportedNotAnnounced_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("success");
+        QTest::newRow("save") << "save"
+                              << "Goal saved: Unsaved";
+        QTest::newRow("reached") << "reached"
+                                 << "Goal reached: Kept";
+        QTest::newRow("delete") << "delete"
+                                << "Goal removed";
+    }
+    void aReadOnlyFolderIsReportedNotAnnounced()
+    {
+        if (geteuid() == 0) {
+            const QString failure = test::failureUnprivileged("GoalStoreTest", QTest::currentTestFunction());
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QFETCH(QString, action);
+        QFETCH(QString, success);
+        const test::QtMessagesToLog toLog;
+        test::StoreFixture fixture;
+        GoalStore& goals = goalSlice(fixture);
+        const Goal kept = storeGoal(QStringLiteral("Kept"), "2026-12-20 00:00");
+        goals.saveGoal(kept);
+        QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
+        const test::ReadOnlyFolder folder(QFileInfo(GoalStore::goalsFilePath()).absolutePath());
+        QVERIFY(folder.isReadOnly());
+        if (action == u"save")
+            goals.saveGoal(storeGoal(QStringLiteral("Unsaved"), "2026-12-21 00:00"));
+        else if (action == u"reached")
+            goals.goalReached(kept);
+        else
+            goals.deleteGoal(kept);
+        const QString status = fixture.store().state().statusMessage;
+        QVERIFY2(status.startsWith(QStringLiteral("⚠️ Goals not saved (")) && status.endsWith(QLatin1Char(')')),
+                 qPrintable(status));
+        QVERIFY(!status.contains(success));
+        QCOMPARE(texts(goalsOnDisk()), QStringList{QStringLiteral("Kept")});
+        QVERIFY(!goalsOnDisk().front().reachedAt);
+        const QString log = test::appLogText();
+        QVERIFY2(log.contains(u"ERROR tavrin.goals: "_qs + status.mid(QStringLiteral("⚠️ ").size()) + u'\n'),
+                 qPrintable(log.right(400)));
     }
 
     void loadingReportsWhatItSkipped()

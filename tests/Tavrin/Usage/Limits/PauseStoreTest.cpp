@@ -121,10 +121,14 @@ private Q_SLOTS:
         // A folder where the Claude file belongs: the write fails, Codex is still written.
         QVERIFY(QFile::remove(PauseSignal::filePath(Tool::claude)));
         QVERIFY(QDir().mkpath(PauseSignal::filePath(Tool::claude) + u"/x"_qs));
-        QTest::ignoreMessage(QtInfoMsg,
+        QTest::ignoreMessage(QtCriticalMsg,
                              QRegularExpression(u"^Save and Pause \\(Claude Code\\): not written \\(.+\\)$"_qs));
         pause.send({Tool::claude, Tool::codex}, 5, std::nullopt, now);
         QCOMPARE(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::claude), earlier);
+        // The user is told, since the sessions will not pause.
+        QVERIFY2(
+            fixture.store().state().statusMessage.startsWith(u"⚠️ Save and Pause (Claude Code): not written ("_qs),
+            qPrintable(fixture.store().state().statusMessage));
         QCOMPARE(signalOnDisk(Tool::codex),
                  std::optional(test::usageOf(fixture.store()).state().pauseSignals.at(Tool::codex)));
     }
