@@ -107,9 +107,8 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     const Result<QString> copy = files::copyAsideOnce(defaults.filePath());
     const QString text = unreadableSettingsText(defaults.filePath(), problem,
                                                 copy ? std::optional(*copy) : std::nullopt);
-    qCCritical(lcApp).noquote() << text;
-    m_app.store().setStatusMessage(
-        QStringLiteral("⚠️ Settings could not be read — nothing is saved until you choose"));
+    m_app.store().reportFailure(
+        lcApp(), QStringLiteral("Settings could not be read — nothing is saved until you choose"), text, QtCriticalMsg);
     MainWindow::show(MainList::Heute, std::nullopt);
     QWidget* window = MainWindow::window();
     if (!window)
