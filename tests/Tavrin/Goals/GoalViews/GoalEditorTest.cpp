@@ -4,6 +4,7 @@
 #include "Tavrin/Goals/Views/GoalMonthPicker.h"
 #include "Tavrin/Goals/Views/ProjectPicker.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QLineEdit>
@@ -189,8 +190,7 @@ private Q_SLOTS:
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         ChoiceList& list = *editor.candidateList()->list();
-        const QModelIndex cellar = list.rows().indexOfKey(QStringLiteral("project:/w/cellar"));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cellar).center());
+        QVERIFY(test::clickRow(list, QStringLiteral("project:/w/cellar")));
         QCOMPARE(editor.searchField()->text(), QString());
         QCOMPARE(editor.chosenProjects(), (QStringList{QStringLiteral("/w/beacon"), QStringLiteral("/w/cellar")}));
         QCOMPARE(candidateNames(editor), QStringList{QStringLiteral("Atlas")});

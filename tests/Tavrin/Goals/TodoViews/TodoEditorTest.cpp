@@ -4,6 +4,7 @@
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/TodoViews/TodoViewsFixture.h"
+#include "tests/support/ClickRow.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -22,13 +23,6 @@ namespace {
 TodoSheetRequest changing(const Todo& todo)
 {
     return {QUuid::createUuid(), todo, false};
-}
-
-// A click on the listed line with that key, where the list draws it.
-void clickPickerLine(ChoiceList& list, const QString& key)
-{
-    const QModelIndex index = list.model()->index(list.rows().indexOfKey(key).row(), 0);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
 }
 
 } // namespace
@@ -138,7 +132,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("No project"), QStringLiteral("Atlas"), QStringLiteral("beta")}));
         editor.projectSearch()->setText(QStringLiteral("BE"));
         QCOMPARE(editor.projectPicker()->names(), (QStringList{QStringLiteral("No project"), QStringLiteral("beta")}));
-        clickPickerLine(*editor.projectList(), QStringLiteral("project:") + beta.path);
+        QVERIFY(test::clickRow(*editor.projectList(), QStringLiteral("project:") + beta.path));
         QCOMPARE(editor.projectLabel()->text(), QStringLiteral("beta"));
         QVERIFY(editor.projectPicker()->isHidden());
         // Without the picker the sheet is as high as before it opened.
