@@ -26,27 +26,6 @@ namespace {
 const QString projectLead = QStringLiteral("project:");
 const QString calloutLead = QStringLiteral("callout:");
 
-// A list that is one part of the page, as tall as its rows.
-RowListView* pageList(const QString& name)
-{
-    auto* list = new RowListView;
-    list->setObjectName(name);
-    list->fitRows();
-    return list;
-}
-
-// A line of the page's lists: the text in the lists' quieter weight, its note at the line's
-// end, with one action.
-ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
-{
-    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
-    row.trailing = note;
-    row.titleWeight = QFont::Normal;
-    row.markSpace = false;
-    row.actions = RowAction::offered(QStringList{action});
-    return row;
-}
-
 } // namespace
 
 AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
@@ -58,10 +37,10 @@ AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
       m_renameButton(new LinkButton(QStringLiteral("Rename"), 13, this)),
       m_bar(new QWidget(this)),
       m_noProjects(prose(QStringLiteral("None yet — search and add below."))),
-      m_projects(pageList(QStringLiteral("areaProjects"))),
-      m_offers(pageList(QStringLiteral("areaOffers"))),
+      m_projects(pageBlocks::pageList(QStringLiteral("areaProjects"))),
+      m_offers(pageBlocks::pageList(QStringLiteral("areaOffers"))),
       m_offerFilter(new RowFilterModel(m_offers->rows())),
-      m_callouts(pageList(QStringLiteral("areaCallouts"))),
+      m_callouts(pageBlocks::pageList(QStringLiteral("areaCallouts"))),
       m_calloutsBlock(nullptr),
       m_layout(new QVBoxLayout(this))
 {
@@ -175,8 +154,8 @@ void AreaPage::refresh()
 
     std::vector<ListRow> projects;
     for (const QString& path : area->projectPaths)
-        projects.push_back(pageRow(projectLead + path, *CalloutNames::projectName(path, folders), QString(),
-                                   QStringLiteral("Remove")));
+        projects.push_back(pageBlocks::pageRow(projectLead + path, *CalloutNames::projectName(path, folders), QString(),
+                                               QStringLiteral("Remove")));
     m_noProjects->setHidden(!projects.empty());
     m_projects->rows().setRows(std::move(projects));
 
@@ -188,9 +167,9 @@ void AreaPage::refresh()
 
     std::vector<ListRow> callouts;
     for (const Find& find : open)
-        callouts.push_back(pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
-                                   find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
-                                   QStringLiteral("Open")));
+        callouts.push_back(pageBlocks::pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
+                                               find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
+                                               QStringLiteral("Open")));
     m_calloutsBlock->setHidden(callouts.empty());
     m_callouts->rows().setRows(std::move(callouts));
 }

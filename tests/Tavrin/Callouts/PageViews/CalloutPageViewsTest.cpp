@@ -13,6 +13,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageLine.h"
+#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "portfolio-library/Callouts/FindStore.h"
 #include "portfolio-library/SqliteConnection.h"
@@ -514,10 +515,34 @@ private Q_SLOTS:
         const Find problem = views.add(u"checkout crashes"_qs, ZurufType::Problem, u"/dev/shop"_qs);
         views.add(u"dark mode"_qs, ZurufType::Idee, u"/dev/shop"_qs);
         views.add(u"elsewhere"_qs, ZurufType::Idee, u"/dev/other"_qs);
-        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(2));
+        QTRY_COMPARE(section.list().rows().rows().size(), size_t(2));
         QCOMPARE(section.texts().first(), u"Callouts · 2"_qs);
+        QCOMPARE(section.list().rows().rowAt(0).title, u"Problem: checkout crashes"_qs);
         views.fixture.await([&]() -> QCoro::Task<> { co_await views.callouts->archiveZuruf(problem.id); }());
-        QTRY_COMPARE(section.findChildren<PageLine*>().size(), qsizetype(1));
+        QTRY_COMPARE(section.list().rows().rows().size(), size_t(1));
+    }
+
+    // "Open" opens the callout's page; a new callout above keeps the line the keys are on.
+    void aProjectsCalloutLineKeepsItsPlace()
+    {
+        CalloutViewsFixture views;
+        const Find idea = views.add(u"dark mode"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        views.add(u"offline"_qs, ZurufType::Idee, u"/dev/shop"_qs);
+        ProjectCalloutsSection section(views.store(), u"/dev/shop"_qs, true);
+        section.resize(500, 300);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        RowListView& list = section.list();
+        const QString key = u"callout:"_qs + idea.id.toString(QUuid::WithoutBraces);
+        list.setCurrentIndex(list.rows().indexOfKey(key));
+        views.add(u"checkout crashes"_qs, ZurufType::Problem, u"/dev/shop"_qs); // problems come first
+        QTRY_COMPARE(list.rows().rows().size(), size_t(3));
+        QCOMPARE(list.rows().rowAt(0).title, u"Problem: checkout crashes"_qs);
+        QCOMPARE(list.currentIndex().data(RowListModel::KeyRole).toString(), key);
+        const QRect open = list.actionButtonRect(key, u"Open"_qs);
+        QVERIFY(!open.isEmpty());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, open.center());
+        QCOMPARE(views.store().state().mainSelection, std::optional(CalloutText::route(idea.id)));
     }
 
     void theLinkTextSection_data()

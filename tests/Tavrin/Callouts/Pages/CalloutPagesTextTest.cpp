@@ -416,6 +416,33 @@ private Q_SLOTS:
         QCOMPARE(ProjectCallouts::heading(3), u"Callouts · 3"_qs);
     }
 
+    // Each listed callout's line: its text, how long ago it came and the page it opens.
+    void projectCalloutLines_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<std::optional<ZurufType>>("type");
+        QTest::addColumn<qint64>("minutesAgo");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("problem an hour old") << u"crash"_qs << std::optional(ZurufType::Problem) << qint64(60)
+                                             << u"Problem: crash"_qs << u"1 hour ago"_qs;
+        QTest::newRow("note without a type, yesterday")
+            << u"words"_qs << std::optional<ZurufType>() << qint64(24 * 60) << u"Note: words"_qs << u"yesterday"_qs;
+    }
+    void projectCalloutLines()
+    {
+        QFETCH(QString, raw);
+        QFETCH(std::optional<ZurufType>, type);
+        QFETCH(qint64, minutesAgo);
+        QFETCH(QString, text);
+        QFETCH(QString, when);
+        const Find find = pageFind(raw, type, minutesAgo);
+        const std::vector<ProjectCallouts::Line> lines = ProjectCallouts::lines({find}, pagesNow);
+        const QString id = find.id.toString(QUuid::WithoutBraces);
+        QCOMPARE(lines,
+                 (std::vector<ProjectCallouts::Line>{{u"callout:"_qs + id, text, when, u"find:"_qs + id.toUpper()}}));
+    }
+
     void recognizedLine()
     {
         QVERIFY(!ProjectCallouts::recognizedLine(u"Shop"_qs, std::nullopt));
