@@ -8,7 +8,19 @@
 
 #include "Tavrin/DesignKit/RowListView.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tavrin {
+
+// The line with `key` among the lines a list was fed from (any record with a `key`); null when
+// none has it, as when the list changed since.
+template <typename Line>
+const Line* lineWithKey(const std::vector<Line>& lines, const QString& key)
+{
+    const auto found = std::find_if(lines.begin(), lines.end(), [&key](const Line& line) { return line.key == key; });
+    return found != lines.end() ? &*found : nullptr;
+}
 
 class ChoiceList final : public RowListView {
     Q_OBJECT

@@ -7,8 +7,6 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace tavrin {
 
 AssignPicker::AssignPicker(WibbeltStore& store, QUuid id, std::function<void()> done, QWidget* parent)
@@ -65,9 +63,8 @@ void AssignPicker::redraw()
 
 void AssignPicker::chosen(const QString& key)
 {
-    const auto line = std::find_if(m_lines.begin(), m_lines.end(),
-                                   [&key](const AssignChoices::Line& shown) { return shown.key == key; });
-    if (line == m_lines.end())
+    const AssignChoices::Line* line = lineWithKey(m_lines, key);
+    if (!line)
         return;
     CalloutStore& callouts = m_store.slice<CalloutStore>();
     // Each lands by itself; the page follows the store.

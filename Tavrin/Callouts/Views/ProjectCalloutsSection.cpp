@@ -2,6 +2,7 @@
 
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
+#include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -68,9 +69,8 @@ void ProjectCalloutsSection::refresh()
 
 void ProjectCalloutsSection::open(const QString& key)
 {
-    for (const ProjectCallouts::Line& shown : m_lines)
-        if (shown.key == key)
-            m_store.setMainSelection(shown.route);
+    if (const ProjectCallouts::Line* line = lineWithKey(m_lines, key))
+        m_store.setMainSelection(line->route);
 }
 
 QStringList ProjectCalloutsSection::texts() const

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tavrin {
 
 ProjectPicker::ProjectPicker(const QString& placeholder, int listHeight, Lines lines, QWidget* parent)
@@ -46,9 +44,8 @@ void ProjectPicker::refresh()
 
 bool ProjectPicker::choose(const QString& key)
 {
-    const auto line = std::find_if(m_shown.begin(), m_shown.end(),
-                                   [&key](const ProjectPickerRow& shown) { return shown.key == key; });
-    if (line == m_shown.end())
+    const ProjectPickerRow* line = lineWithKey(m_shown, key);
+    if (!line)
         return false;
     // The owner may change what is listed; the line goes with the list's next update.
     const std::optional<QString> path = line->path;
