@@ -31,7 +31,7 @@ const QString removeCaption = QStringLiteral("Remove Goal");
 const QString confirmCaption = QStringLiteral("Remove for Good?");
 constexpr int fieldInset = 10;
 // About three lines of projects; the list scrolls for more.
-constexpr int candidatesHeight = 96;
+constexpr int candidatesHeight = 106;
 
 KitLabel* sectionTitle(const QString& text)
 {
