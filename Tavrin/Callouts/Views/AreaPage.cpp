@@ -10,6 +10,7 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PageHeading.h"
+#include "Tavrin/DesignKit/PageList.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/RowFilterModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
@@ -37,10 +38,10 @@ AreaPage::AreaPage(CalloutStore& callouts, const QUuid& id, QWidget* parent)
       m_renameButton(new LinkButton(QStringLiteral("Rename"), 13, this)),
       m_bar(new QWidget(this)),
       m_noProjects(prose(QStringLiteral("None yet — search and add below."))),
-      m_projects(pageBlocks::pageList(QStringLiteral("areaProjects"))),
-      m_offers(pageBlocks::pageList(QStringLiteral("areaOffers"))),
+      m_projects(pageList(QStringLiteral("areaProjects"))),
+      m_offers(pageList(QStringLiteral("areaOffers"))),
       m_offerFilter(new RowFilterModel(m_offers->rows())),
-      m_callouts(pageBlocks::pageList(QStringLiteral("areaCallouts"))),
+      m_callouts(pageList(QStringLiteral("areaCallouts"))),
       m_calloutsBlock(nullptr),
       m_layout(new QVBoxLayout(this))
 {
@@ -154,8 +155,8 @@ void AreaPage::refresh()
 
     std::vector<ListRow> projects;
     for (const QString& path : area->projectPaths)
-        projects.push_back(pageBlocks::pageRow(projectLead + path, *CalloutNames::projectName(path, folders), QString(),
-                                               QStringLiteral("Remove")));
+        projects.push_back(pageRow(projectLead + path, *CalloutNames::projectName(path, folders), QString(),
+                                   QStringLiteral("Remove")));
     m_noProjects->setHidden(!projects.empty());
     m_projects->rows().setRows(std::move(projects));
 
@@ -167,9 +168,9 @@ void AreaPage::refresh()
 
     std::vector<ListRow> callouts;
     for (const Find& find : open)
-        callouts.push_back(pageBlocks::pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
-                                               find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
-                                               QStringLiteral("Open")));
+        callouts.push_back(pageRow(calloutLead + find.id.toString(QUuid::WithoutBraces),
+                                   find.title.value_or(find.rawValue), areaPage::calloutNote(find, folders),
+                                   QStringLiteral("Open")));
     m_calloutsBlock->setHidden(callouts.empty());
     m_callouts->rows().setRows(std::move(callouts));
 }

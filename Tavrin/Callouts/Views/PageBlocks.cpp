@@ -1,6 +1,5 @@
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 
-#include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 
 #include <QProgressBar>
@@ -31,24 +30,6 @@ void showProgress(QProgressBar& bar, const VocabProgress& progress)
     const qint64 total = std::max<qint64>(1, progress.total);
     bar.setRange(0, int(total));
     bar.setValue(int(std::clamp<qint64>(progress.done, 0, total)));
-}
-
-RowListView* pageList(const QString& name)
-{
-    auto* list = new RowListView;
-    list->setObjectName(name);
-    list->fitRows();
-    return list;
-}
-
-ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action)
-{
-    ListRow row = ListRow::item(key, text, QString(), std::nullopt, QString());
-    row.trailing = note;
-    row.titleWeight = QFont::Normal;
-    row.markSpace = false;
-    row.actions = RowAction::offered(QStringList{action});
-    return row;
 }
 
 } // namespace tavrin::pageBlocks

@@ -4,6 +4,7 @@
 #include "Tavrin/Callouts/Views/PageBlocks.h"
 #include "Tavrin/DesignKit/ChoiceList.h"
 #include "Tavrin/DesignKit/KitLabel.h"
+#include "Tavrin/DesignKit/PageList.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
@@ -24,7 +25,7 @@ ProjectCalloutsSection::ProjectCalloutsSection(WibbeltStore& store, QString path
       m_path(std::move(path)),
       m_heading(new KitLabel),
       m_recognized(new KitLabel),
-      m_list(pageBlocks::pageList(QStringLiteral("projectCalloutLines")))
+      m_list(pageList(QStringLiteral("projectCalloutLines")))
 {
     setObjectName(QStringLiteral("projectCallouts"));
     QVBoxLayout* layout = pageBlocks::column(this, 0);
@@ -63,7 +64,7 @@ void ProjectCalloutsSection::refresh()
     m_lines = ProjectCallouts::lines(listed, dates::now());
     std::vector<ListRow> rows;
     for (const ProjectCallouts::Line& shown : m_lines)
-        rows.push_back(pageBlocks::pageRow(shown.key, shown.text, shown.when, openCaption));
+        rows.push_back(pageRow(shown.key, shown.text, shown.when, openCaption));
     m_list->rows().setRows(std::move(rows));
 }
 

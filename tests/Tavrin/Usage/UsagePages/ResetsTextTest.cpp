@@ -84,6 +84,21 @@ private Q_SLOTS:
         QCOMPARE(line.note, std::optional(note));
     }
 
+    // One line per reset in the resets' order, each keyed by its reset and marking that one.
+    void savedRows()
+    {
+        const SavedReset soon{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(5 * 3600), std::nullopt};
+        const SavedReset later{QUuid::createUuid(), u"Claude"_qs, resetsNow().addSecs(3 * 86400), std::nullopt};
+        const std::vector<ResetsText::SavedRow> rows = ResetsText::savedRows({later, soon}, resetsNow());
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[0].key, u"reset:"_qs + later.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(rows[0].reset, later.id);
+        QCOMPARE(rows[0].line, ResetsText::savedLine(later, resetsNow()));
+        QCOMPARE(rows[1].key, u"reset:"_qs + soon.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(rows[1].line.note, std::optional(u"less than a day left"_qs));
+        QVERIFY(ResetsText::savedRows({}, resetsNow()).empty());
+    }
+
     void defaultUntil_data()
     {
         QTest::addColumn<QDateTime>("now");
