@@ -18,7 +18,8 @@ ListRow pageRow(const QString& key, const QString& text, const QString& note, co
     row.trailing = note;
     row.titleWeight = QFont::Normal;
     row.markSpace = false;
-    row.actions = RowAction::offered(QStringList{action});
+    if (!action.isEmpty())
+        row.actions = RowAction::offered(QStringList{action});
     return row;
 }
 

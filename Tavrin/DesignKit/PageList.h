@@ -12,7 +12,7 @@ class RowListView;
 // The list, named for the automation bridge and tests.
 RowListView* pageList(const QString& name);
 // A line of such a list: the text in the lists' quieter weight, its note at the line's end, and
-// one action ("Open", "Remove").
-ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action);
+// one action ("Open", "Remove"), or none for an empty caption.
+ListRow pageRow(const QString& key, const QString& text, const QString& note, const QString& action = {});
 
 } // namespace tavrin

@@ -60,7 +60,7 @@ qsizetype countStarting(const QStringList& texts, const QString& start)
 QAbstractButton* buttonOn(const QWidget& page, const QString& text)
 {
     for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
-        if (button->text() == text)
+        if (button->text() == text && button->isVisibleTo(&page))
             return button;
     return nullptr;
 }
@@ -340,6 +340,12 @@ private Q_SLOTS:
         buttonOn(page, u"Have All Sessions Save Now"_qs)->click();
         QAbstractButton* withdraw = buttonOn(*pause, u"Withdraw Signal"_qs);
         QVERIFY(withdraw);
+        // The minute tick keeps the lines and the button: the keys stay where they are.
+        const QString first = pause->activeList().rows().rowAt(0).key;
+        pause->activeList().setCurrentIndex(pause->activeList().rows().indexOfKey(first));
+        pause->refresh();
+        QCOMPARE(buttonOn(*pause, u"Withdraw Signal"_qs), withdraw);
+        QCOMPARE(pause->activeList().currentIndex().data(RowListModel::KeyRole).toString(), first);
         withdraw->click();
         QVERIFY(test::usageOf(fixture.store()).state().pauseSignals.empty());
         QVERIFY(!QFile::exists(PauseSignal::filePath(PauseSignal::Tool::claude)));
