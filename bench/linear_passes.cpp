@@ -10,7 +10,7 @@
 
 #include "MailKit/HtmlText.h"
 #include "Tavrin/AI/JSONRepair.h"
-#include "Tavrin/Settings/LogTail.h"
+#include "Tavrin/Scan/LogTail.h"
 #include "bench/support/BenchSupport.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,9 @@
 // resumes the awaiting coroutine on the thread that awaited, with the job's value or its own
 // exception. The exception is carried as a std::exception_ptr, so that `Cancelled` and the
 // engines' typed errors arrive as themselves (QtConcurrent would wrap them). A job the pool
-// drops before it starts (as the program ends) resumes its coroutine with `Cancelled`.
+// drops before it starts (as the program ends) resumes its coroutine with `Cancelled`. A call may
+// reach its worker some other way than the pool's queue (common/SerialLane.h): its launch then
+// runs the work, or drops it.
 
 #include "common/CallTarget.h"
 #include "common/Cancelled.h"
@@ -21,10 +23,18 @@
 
 namespace tavrin {
 
+// Hands a call's `work` to a worker, which runs it once; `dropped` runs instead, on whichever
+// thread gives the work up, when it will never start.
+using PoolLaunch = std::function<void(std::function<void()> work, std::function<void()> dropped)>;
+
 template <typename Result>
 class IoPoolCall final {
 public:
-    explicit IoPoolCall(std::function<Result()> job) : m_state(new State{std::move(job), {}, {}}) {}
+    // Without a launch, the work goes to the I/O pool.
+    explicit IoPoolCall(std::function<Result()> job, PoolLaunch launch = {})
+        : m_state(new State{std::move(job), std::move(launch), {}, {}})
+    {
+    }
     IoPoolCall(IoPoolCall&& other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
     IoPoolCall(const IoPoolCall&) = delete;
     IoPoolCall& operator=(const IoPoolCall&) = delete;
@@ -46,26 +56,29 @@ public:
                 awaiting.resume();
             });
         };
-        PoolJob::start(
-            ioThreadPool(),
-            [state, resume] {
-                try {
-                    if constexpr (std::is_void_v<Result>)
-                        state->job();
-                    else
-                        state->value.emplace(state->job());
-                } catch (...) {
-                    state->error = std::current_exception();
-                }
-                state->job = nullptr; // what the job holds goes here, not on the awaiting thread
-                resume();
-            },
-            [state, resume] {
-                // Dropped unstarted as the program ends: the coroutine still resumes, and ends.
-                state->error = std::make_exception_ptr(Cancelled());
-                state->job = nullptr;
-                resume();
-            });
+        auto work = [state, resume] {
+            try {
+                if constexpr (std::is_void_v<Result>)
+                    state->job();
+                else
+                    state->value.emplace(state->job());
+            } catch (...) {
+                state->error = std::current_exception();
+            }
+            state->job = nullptr; // what the job holds goes here, not on the awaiting thread
+            resume();
+        };
+        auto dropped = [state, resume] {
+            // Dropped unstarted (the program ends, the work was cancelled): the coroutine still
+            // resumes, and ends.
+            state->error = std::make_exception_ptr(Cancelled());
+            state->job = nullptr;
+            resume();
+        };
+        if (state->launch)
+            state->launch(std::move(work), std::move(dropped));
+        else
+            PoolJob::start(ioThreadPool(), std::move(work), std::move(dropped));
     }
 
     Result await_resume()
@@ -80,11 +93,26 @@ public:
 private:
     struct State {
         std::function<Result()> job;
+        PoolLaunch launch;
         std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value;
         std::exception_ptr error;
     };
 
     State* m_state; // owned until await_resume takes it
 };
+
+// The call of `job` (a callable of no arguments returning a value) through `launch`. GCC 12
+// destroys the temporaries of a co_await expression twice when its result is an exception, so
+// the awaiting expression must hold none: see runOnIoPool (common/RunOnIoPool.h).
+template <typename Job>
+auto ioPoolCallOf(Job&& job, PoolLaunch launch = {}) -> IoPoolCall<std::invoke_result_t<std::decay_t<Job>&>>
+{
+    using Stored = std::decay_t<Job>;
+    using Result = std::invoke_result_t<Stored&>;
+    static_assert(!std::is_reference_v<Result>, "a job hands back a value, not a reference into its own state");
+    // std::function needs a copyable callable; the job itself may be move-only.
+    auto shared = std::make_shared<Stored>(std::forward<Job>(job));
+    return IoPoolCall<Result>([shared]() -> Result { return (*shared)(); }, std::move(launch));
+}
 
 } // namespace tavrin

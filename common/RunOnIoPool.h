@@ -31,7 +31,6 @@
 
 #include "common/IoPoolCall.h"
 
-#include <memory>
 #include <type_traits>
 
 namespace tavrin {
@@ -42,12 +41,7 @@ namespace tavrin {
 template <typename Job>
 auto runOnIoPool(Job&& job) -> IoPoolCall<std::invoke_result_t<std::decay_t<Job>&>>
 {
-    using Stored = std::decay_t<Job>;
-    using Result = std::invoke_result_t<Stored&>;
-    static_assert(!std::is_reference_v<Result>, "a job hands back a value, not a reference into its own state");
-    // std::function needs a copyable callable; the job itself may be move-only.
-    auto shared = std::make_shared<Stored>(std::forward<Job>(job));
-    return IoPoolCall<Result>([shared]() -> Result { return (*shared)(); });
+    return ioPoolCallOf(std::forward<Job>(job));
 }
 
 } // namespace tavrin

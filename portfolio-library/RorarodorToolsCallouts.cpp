@@ -3,7 +3,7 @@
 #include "portfolio-library/RorarodorTools.h"
 
 #include "common/Dates.h"
-#include "common/PlatformWords.h"
+#include "common/PlatformText.h"
 #include "common/Text.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ namespace {
 using ToolResult = RorarodorTools::Result;
 
 // Said in the words of the desktop the server runs on.
-const QString noStore = platformWords::shown(QStringLiteral("No callout store — is Tavrin running on this Mac?"));
+const QString noStore = PlatformText::shown(QStringLiteral("No callout store — is Tavrin running on this Mac?"));
 
 QString standardized(const QString& path)
 {

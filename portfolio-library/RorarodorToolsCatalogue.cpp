@@ -3,7 +3,7 @@
 
 #include "portfolio-library/RorarodorTools.h"
 
-#include "common/PlatformWords.h"
+#include "common/PlatformText.h"
 
 namespace tavrin {
 
@@ -141,7 +141,7 @@ QJsonArray buildCatalogue()
              QStringLiteral("clarity"), QStringLiteral("audience"), QStringLiteral("value"), QStringLiteral("trust"),
              QStringLiteral("next_step"), QStringLiteral("insight")}),
         tool(QStringLiteral("zurufe"),
-             platformWords::shown(QStringLiteral(
+             PlatformText::shown(QStringLiteral(
                  "Open callouts from Tavrin: thoughts the user spoke on the go via Watch, iPhone or at the Mac "
                  "(idea, problem, question, task, note, link) — prepared with title, text and description; "
                  "the original wording is kept. With `project`, that project’s callouts, without the ones "

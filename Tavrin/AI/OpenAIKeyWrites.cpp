@@ -1,80 +1,65 @@
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 
 #include "Tavrin/AI/OpenAIKeychain.h"
-
-#include <QThreadPool>
+#include "common/SerialLane.h"
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace tavrin::OpenAIKeyWrites {
 
 namespace {
 
-struct Queue {
+// The text still to be written; a newer one replaces it before its write starts.
+struct Waiting {
     std::mutex mutex;
-    bool running = false;
-    std::optional<QString> waiting;
+    std::optional<QString> key;
 };
 
-Queue& queue()
+Waiting& waiting()
 {
-    static Queue shared;
+    static Waiting shared;
     return shared;
 }
 
-// One thread of its own, so the writes keep their order; at the program's end it finishes
-// the write under way, so a key typed just before quitting is not lost.
-QThreadPool& writer()
+// The writes keep their order; a key typed just before quitting is still written.
+SerialLane& writes()
 {
-    static QThreadPool pool;
-    static const bool oneThread = [] {
-        pool.setMaxThreadCount(1);
-        return true;
-    }();
-    (void)oneThread;
-    return pool;
+    static SerialLane lane(SerialLane::AtQuit::Finish);
+    return lane;
 }
 
-// Writes until nothing waits; keychain failures stay silent here (the settings show them).
-void drain()
+// Keychain failures stay silent here (the settings show them).
+void writeWaiting()
 {
-    Queue& writes = queue();
-    for (;;) {
-        QString key;
-        {
-            std::lock_guard lock(writes.mutex);
-            if (!writes.waiting) {
-                writes.running = false;
-                return;
-            }
-            key = *writes.waiting;
-            writes.waiting.reset();
-        }
-        OpenAIKeychain::write(key);
+    QString key;
+    {
+        std::lock_guard lock(waiting().mutex);
+        if (!waiting().key)
+            return;
+        key = *std::exchange(waiting().key, std::nullopt);
     }
+    OpenAIKeychain::write(key);
 }
 
 } // namespace
 
 void submit(const QString& key)
 {
-    Queue& writes = queue();
     {
-        std::lock_guard lock(writes.mutex);
-        writes.waiting = key;
-        if (writes.running)
+        std::lock_guard lock(waiting().mutex);
+        const bool writeQueued = waiting().key.has_value();
+        waiting().key = key;
+        if (writeQueued)
             return;
-        writes.running = true;
     }
-    writer().start(drain);
+    writes().post(&writeWaiting);
 }
 
 bool busy()
 {
-    Queue& writes = queue();
-    std::lock_guard lock(writes.mutex);
-    return writes.running;
+    return writes().busy();
 }
 
 } // namespace tavrin::OpenAIKeyWrites

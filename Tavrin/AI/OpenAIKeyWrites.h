@@ -1,7 +1,7 @@
 #pragma once
 
 // The endpoint key's way into the keychain from the settings: one write at a time, the last
-// text last, each on a writer thread of its own. The writes belong to the process, not to the view that
+// text last, on a serial lane of their own. The writes belong to the process, not to the view that
 // asked for them, so a key typed just before the settings close still reaches the keychain.
 // Any thread.
 

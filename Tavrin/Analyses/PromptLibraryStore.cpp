@@ -3,13 +3,9 @@
 #include "Tavrin/Analyses/PromptLibraryError.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/AtomicFile.h"
-#include "common/RunOnIoPool.h"
 
 #include <QFileInfo>
 #include <QPointer>
-
-#include <condition_variable>
-#include <mutex>
 
 namespace tavrin {
 
@@ -19,31 +15,6 @@ struct PromptLibraryStore::Listing {
     QList<PromptLibrary::Command> commands;
     QHash<QString, PromptLinks> links;
     quint64 sequence = 0;
-};
-
-// Keeps the changes apart: each takes a ticket on the GUI thread when asked, and its job waits
-// on the pool until the jobs of the earlier tickets are done. The pool starts jobs in the order
-// they were handed in, so the job it waits for has always started.
-struct PromptLibraryStore::Lane {
-    std::mutex mutex;
-    std::condition_variable turn;
-    quint64 serving = 1;
-
-    template <typename Job>
-    auto run(quint64 ticket, const Job& job)
-    {
-        std::unique_lock lock(mutex);
-        turn.wait(lock, [&] { return serving == ticket; });
-        struct Next {
-            Lane& lane;
-            ~Next()
-            {
-                ++lane.serving;
-                lane.turn.notify_all();
-            }
-        } next{*this};
-        return job();
-    }
 };
 
 // Named, not anonymous: a coroutine frame holds it.
@@ -82,7 +53,7 @@ void writeCommand(const PromptLibrary& library, const PromptLibrary::Command& co
 } // namespace
 
 PromptLibraryStore::PromptLibraryStore(WibbeltStore& store, PromptLibrary library, QObject* parent)
-    : QObject(parent), m_store(store), m_lane(std::make_shared<Lane>())
+    : QObject(parent), m_store(store)
 {
     m_state.promptLibrary = std::move(library);
     // The pages list what is on disk from the first look on.
@@ -143,18 +114,16 @@ QCoro::Task<std::optional<QString>> PromptLibraryStore::change(std::function<voi
 {
     QPointer self(this);
     const quint64 ticket = m_nextTicket++;
-    const std::function<PromptChangeOutcome()> job = [lane = m_lane, ticket, library = m_state.promptLibrary,
+    const std::function<PromptChangeOutcome()> job = [ticket, library = m_state.promptLibrary,
                                                       change = std::move(change)] {
-        return lane->run(ticket, [&] {
-            try {
-                change(library);
-            } catch (const PromptLibraryError& error) {
-                return PromptChangeOutcome{QString::fromUtf8(error.what()), std::nullopt};
-            }
-            return PromptChangeOutcome{std::nullopt, list(library, ticket)};
-        });
+        try {
+            change(library);
+        } catch (const PromptLibraryError& error) {
+            return PromptChangeOutcome{QString::fromUtf8(error.what()), std::nullopt};
+        }
+        return PromptChangeOutcome{std::nullopt, list(library, ticket)};
     };
-    PromptChangeOutcome outcome = co_await runOnIoPool(job);
+    PromptChangeOutcome outcome = co_await m_changes.run(job);
     if (self && outcome.listing)
         apply(std::move(*outcome.listing));
     co_return outcome.error;

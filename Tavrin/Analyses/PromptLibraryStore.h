@@ -8,11 +8,11 @@
 
 #include "Tavrin/Analyses/PromptLibraryState.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "common/SerialLane.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 
-#include <memory>
 #include <optional>
 
 namespace tavrin {
@@ -54,7 +54,6 @@ Q_SIGNALS:
     void listingChanged();
 
 private:
-    struct Lane;
     // Runs `change` on the I/O pool after every earlier change, then lists the library; the
     // error text of a failed change, absent on success.
     QCoro::Task<std::optional<QString>> change(std::function<void(const PromptLibrary&)> change);
@@ -62,7 +61,8 @@ private:
 
     WibbeltStore& m_store;
     PromptLibraryState m_state;
-    std::shared_ptr<Lane> m_lane;
+    // The library's changes, in the order asked; one asked just before the quit is still made.
+    SerialLane m_changes{SerialLane::AtQuit::Finish};
     quint64 m_nextTicket = 1;
     quint64 m_appliedSequence = 0;
 };

@@ -4,37 +4,28 @@
 #include "Tavrin/App/Views/TrayPanel.h"
 #include "Tavrin/App/WibbeltApp.h"
 #include "Tavrin/Automation/AutomationBridge.h"
-#include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Config/WibbeltConfig.h"
-#include "Tavrin/Goals/TodoStore.h"
+#include "Tavrin/DesignKit/Confirmation.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Platform/FreedesktopNotifications.h"
-#include "Tavrin/Platform/GlobalHotKey.h"
 #include "Tavrin/Platform/LaunchSwitch.h"
 #include "Tavrin/Platform/SingleInstance.h"
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "Tavrin/Usage/UsageStore.h"
 #include "common/AtomicFile.h"
 #include "common/Dates.h"
 #include "common/Defaults.h"
 #include "common/QuitStop.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace tavrin {
 
 namespace {
-
-// ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on this desktop.
-constexpr quint32 captureKeyCode = 46;
-constexpr quint32 captureModifiers = 768;
 
 QString unreadableSettingsText(const QString& path, const QString& problem, const std::optional<QString>& copy)
 {
@@ -60,20 +51,12 @@ void AppDelegate::applicationDidFinishLaunching()
     // Answers to notifications reach the notification manager of the menu-bar panel through
     // this centre's signals once that manager exists.
     m_notifications = new FreedesktopNotifications(QStringLiteral("Tavrin"), this);
-    // The store's gem notices, nudges and reminders post through it.
+    // The store's gem notices, nudges and reminders post through it, and so do the features,
+    // which take the desktop's services they hold at the same time (the capture shortcut).
     m_app.store().installNotifications(*m_notifications, [] { return dates::now(); });
-    // The limit pipeline's notices, early warnings, week outlooks and alerts too.
-    m_app.store().slice<UsageStore>().installNotifications(*m_notifications, [] { return dates::now(); });
-    // The callouts' review reminder too.
-    m_app.store().slice<CalloutStore>().installNotifications(*m_notifications, [] { return dates::now(); });
-    // The reminder of due to-dos posts through it too; a click on it opens the to-do list.
-    if (TodoStore* todos = m_app.store().findSlice<TodoStore>()) {
-        todos->installNotifications(*m_notifications);
-        connect(todos, &TodoStore::openTodosRequested, this, [] { MainWindow::show(MainList::Todos, std::nullopt); });
-    }
+    m_launched = MainWindow::registry().runLaunchSteps(*m_notifications);
 
     SingleInstance::listenForReopen(this, [this] { m_app.showMainWindow(); });
-    registerCaptureHotKey();
     // Read here until the store holds the configuration.
     const WibbeltConfig config = WibbeltConfig::load();
     applyOpenAppHotKey(config);
@@ -128,35 +111,27 @@ void AppDelegate::askAboutUnreadableSettings(const QString& problem)
     m_app.store().setStatusMessage(
         QStringLiteral("⚠️ Settings could not be read — nothing is saved until you choose"));
     MainWindow::show(MainList::Heute, std::nullopt);
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Settings Could Not Be Read"), text,
-                                QMessageBox::NoButton);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QAbstractButton* fresh = box->addButton(QStringLiteral("Start with Fresh Settings"), QMessageBox::AcceptRole);
-    QAbstractButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::DestructiveRole);
-    box->setEscapeButton(box->addButton(QStringLiteral("Keep the File for Now"), QMessageBox::RejectRole));
-    connect(box, &QMessageBox::buttonClicked, this,
-            [this, fresh, quit, domain = defaults.domain()](QAbstractButton* button) {
-                if (button == fresh) {
-                    Defaults::allowReplacing(domain);
-                    qCWarning(lcApp).noquote()
-                        << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
-                    m_app.showFirstRun();
-                } else if (button == quit) {
-                    QApplication::quit();
-                }
-            });
-    box->open();
-}
-
-void AppDelegate::registerCaptureHotKey()
-{
-    // The shortcut hands the clipboard's text to the callouts' capture. A failure goes on without
-    // a message.
-    auto created = GlobalHotKey::create(captureKeyCode, captureModifiers, [this] {
-        m_app.store().slice<CalloutStore>().captureFromClipboard(
-            QGuiApplication::clipboard()->text()); // runs on by itself
-    });
-    m_captureHotKey = created ? created.value() : nullptr;
+    QWidget* window = MainWindow::window();
+    if (!window)
+        return; // nothing is written over all the same
+    // Keeping the file (also Escape, or the window closed unanswered) changes nothing.
+    Confirmation::ask(*window,
+                      {.title = QStringLiteral("Settings Could Not Be Read"),
+                       .message = text,
+                       .confirm = QStringLiteral("Start with Fresh Settings"),
+                       .cancel = QStringLiteral("Keep the File for Now"),
+                       .other = QStringLiteral("Quit"),
+                       .icon = QMessageBox::Warning},
+                      [this, domain = defaults.domain()](Confirmation::Choice choice) {
+                          if (choice == Confirmation::Choice::confirmed) {
+                              Defaults::allowReplacing(domain);
+                              qCWarning(lcApp).noquote()
+                                  << QStringLiteral("Settings started afresh; the unreadable file is kept aside");
+                              m_app.showFirstRun();
+                          } else if (choice == Confirmation::Choice::other) {
+                              QApplication::quit();
+                          }
+                      });
 }
 
 void AppDelegate::applyOpenAppHotKey(const WibbeltConfig& config)

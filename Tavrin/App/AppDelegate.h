@@ -5,12 +5,11 @@
 #include <QObject>
 
 #include <functional>
-
 #include <memory>
+#include <vector>
 
 namespace tavrin {
 
-class GlobalHotKey;
 class NotificationCenter;
 class WibbeltApp;
 struct WibbeltConfig;
@@ -28,7 +27,6 @@ public:
     NotificationCenter* notifications() const { return m_notifications; }
 
 private:
-    void registerCaptureHotKey();
     void applyOpenAppHotKey(const WibbeltConfig& config);
     void startTestDrive();
     // The automation bridge (WIBBELT_BRIDGE): the application's side of its providers.
@@ -41,7 +39,8 @@ private:
 
     WibbeltApp& m_app;
     NotificationCenter* m_notifications = nullptr;
-    std::shared_ptr<GlobalHotKey> m_captureHotKey;
+    // What the features took at launch and hold while the program runs (a global shortcut).
+    std::vector<std::shared_ptr<void>> m_launched;
 };
 
 } // namespace tavrin

@@ -3,7 +3,6 @@
 #include "Tavrin/Automation/NodePlace.h"
 #include "Tavrin/DesignKit/RowDelegate.h"
 #include "Tavrin/DesignKit/RowListView.h"
-#include "common/EnumText.h"
 
 namespace tavrin::RowListNodes {
 
@@ -30,14 +29,14 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         UITopologyNode node;
         node.id = item.id
             + (action ? QStringLiteral("/action:") + button.choice.title
-                      : QStringLiteral("/quick:") + enumToString(button.choice.verdict));
+                      : QStringLiteral("/quick:") + button.choice.key);
         node.kind = QStringLiteral("element");
         node.screenID = item.screenID;
         node.parentNodeID = item.id;
         node.role = QStringLiteral("button");
         node.label = button.choice.title;
         node.visible = true;
-        node.enabled = item.enabled && button.enabled;
+        node.enabled = item.enabled && button.choice.enabled;
         node.interactable = node.enabled;
         node.capabilities = {QStringLiteral("click")};
         node.metadata.insert(QStringLiteral("class"),
@@ -45,7 +44,7 @@ void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const
         node.metadata.insert(QStringLiteral("toolTip"), button.choice.tooltip);
         if (!action)
             node.metadata.insert(QStringLiteral("proposed"),
-                                 button.choice.tinted ? QStringLiteral("true") : QStringLiteral("false"));
+                                 button.choice.tint ? QStringLiteral("true") : QStringLiteral("false"));
         NodePlace::write(node.metadata,
                          QRect(list->viewport()->mapToGlobal(button.rect.topLeft()), button.rect.size()));
         out.push_back(std::move(node));

@@ -16,8 +16,9 @@ namespace tavrin::RowListNodes {
 
 // Adds "key" and "route" to the item's metadata.
 void describe(const QAbstractItemView* view, const QModelIndex& index, UITopologyNode& item);
-// Appends the row's visible quick verdict buttons ("/quick:<verdict>") and action buttons
-// ("/action:<caption>"); an action that cannot be taken is a disabled node whose tooltip says why.
+// Appends the row's visible quick choice buttons ("/quick:<key>": on a steering row the verdict's
+// stored text) and action buttons ("/action:<caption>"); one that cannot be taken is a disabled
+// node whose tooltip says why.
 void quickButtons(const QAbstractItemView* view, const QModelIndex& index, const UITopologyNode& item,
                   std::vector<UITopologyNode>& out);
 

@@ -1,7 +1,6 @@
 #include "Tavrin/Automation/WibbeltActionProvider.h"
 
 #include "HarniskRunApp/HarniskRunApp.h"
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Automation/TestBundle.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -10,12 +9,6 @@
 
 namespace tavrin {
 
-namespace {
-
-const QString projectNotFound = QStringLiteral("project not found");
-
-} // namespace
-
 WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegistry* registry)
     : m_store(store), m_registry(registry)
 {
@@ -23,8 +16,7 @@ WibbeltActionProvider::WibbeltActionProvider(WibbeltStore& store, const MainRegi
     constexpr ActionClass reads = ActionClass::reads;
     constexpr ActionClass changesData = ActionClass::changesData;
     m_entries = {
-        {u"openEditor"_qs, {&Self::openEditor, reads}},         {u"tickRows"_qs, {&Self::tickRows, reads}},
-        {u"askDelete"_qs, {&Self::askDelete, reads}},           {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
+        {u"reloadCaches"_qs, {&Self::reloadCaches, reads}},
         {u"reportError"_qs, {&Self::reportError, changesData}},
     };
 }
@@ -80,37 +72,10 @@ QCoro::Task<ActionResult> WibbeltActionProvider::execute(QString action, QMap<QS
     co_return co_await awaited;
 }
 
-std::optional<FolderCache> WibbeltActionProvider::recordOf(const Parameters& parameters) const
-{
-    return ActionParameters::project(m_store, parameters);
-}
-
-std::optional<QUuid> WibbeltActionProvider::projectOf(const Parameters& parameters) const
-{
-    return ActionParameters::projectId(m_store, parameters);
-}
-
-ActionResult WibbeltActionProvider::openEditor(const Parameters& parameters)
-{
-    const std::optional<FolderCache> found = recordOf(parameters);
-    if (!found)
-        return ActionResult::failed(projectNotFound);
-    ReEntryActions::openEditor(found->path);
-    return ActionResult::ok(u"opened editor: "_qs + found->displayName);
-}
-
 ActionResult WibbeltActionProvider::reloadCaches(const Parameters&)
 {
     m_store.refreshCache(); // runs on by itself
     return ActionResult::ok(u"reloaded"_qs);
-}
-
-ActionResult WibbeltActionProvider::tickRows(const Parameters& parameters)
-{
-    QSet<QUuid> ticked = ActionParameters::projectsNamed(m_store, parameters.value(u"projects"_qs));
-    const qsizetype count = ticked.size();
-    m_store.set(&StoreState::selectedProjectIds, std::move(ticked));
-    return ActionResult::ok(QString::number(count) + u" ticked"_qs);
 }
 
 ActionResult WibbeltActionProvider::reportError(const Parameters& parameters)

@@ -18,7 +18,6 @@ namespace tavrin {
 
 class MainRegistry;
 class WibbeltStore;
-struct FolderCache;
 
 class WibbeltActionProvider final : public ActionProvider {
 public:
@@ -45,18 +44,10 @@ private:
     };
     const MainRegistry& registry() const;
 
-    // The project's own state.
-    ActionResult openEditor(const Parameters& parameters);
+    // Reads the project cache again.
     ActionResult reloadCaches(const Parameters&);
-    ActionResult tickRows(const Parameters& parameters);
-    // Opens the delete confirmation of the named project, as the table row's "Delete…" does.
-    ActionResult askDelete(const Parameters& parameters);
     // A test hook: hands an error to the run-time kit, which announces it to the debug clients.
     ActionResult reportError(const Parameters& parameters);
-
-    // The cached project the "project" parameter names, and its id.
-    std::optional<FolderCache> recordOf(const Parameters& parameters) const;
-    std::optional<QUuid> projectOf(const Parameters& parameters) const;
 
     WibbeltStore& m_store;
     const MainRegistry* m_registry;

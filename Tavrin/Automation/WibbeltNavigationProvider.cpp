@@ -4,12 +4,10 @@
 #include "Tavrin/Automation/PanelBackdrop.h"
 #include "Tavrin/Automation/ProjectTabName.h"
 #include "Tavrin/Automation/WindowList.h"
-#include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
-#include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QApplication>
@@ -70,14 +68,25 @@ QString sectionNames(const std::vector<SettingsSection>& sections)
 
 } // namespace
 
+const MainRegistry& WibbeltNavigationProvider::registry() const
+{
+    return m_registry ? *m_registry : MainWindow::registry();
+}
+
 QStringList WibbeltNavigationProvider::availableRoutes() const
 {
-    return {u"list"_qs,      u"cockpit"_qs, u"settings"_qs,     u"resonanzen"_qs, u"resonanzCluster"_qs,
-            u"steuerung"_qs, u"panel"_qs,   u"panelPreview"_qs, u"windows"_qs,    u"main"_qs};
+    QStringList routes{u"list"_qs,  u"cockpit"_qs,      u"settings"_qs, u"steuerung"_qs,
+                       u"panel"_qs, u"panelPreview"_qs, u"windows"_qs,  u"main"_qs};
+    for (const auto& [route, navigation] : registry().navigations())
+        routes << route;
+    return routes;
 }
 
 QCoro::Task<NavigationResult> WibbeltNavigationProvider::navigate(QString route, QMap<QString, QString> parameters)
 {
+    const auto& registered = registry().navigations();
+    if (const auto feature = registered.find(route); feature != registered.end())
+        co_return feature->second(parameters);
     if (route == QStringLiteral("panel")) {
         QCoro::Task<NavigationResult> panel = openPanel();
         co_return co_await panel;
@@ -100,49 +109,15 @@ NavigationResult WibbeltNavigationProvider::navigateNow(const QString& route, co
     }
     if (route == QStringLiteral("settings"))
         return openSettings(parameters);
-    if (route == QStringLiteral("activity")) {
-        MainWindow::show(MainList::Arbeit, std::nullopt);
-        return done(u"opened activity"_qs);
-    }
-    if (route == QStringLiteral("goals")) {
-        MainWindow::showGoals();
-        return done(u"opened goals calendar"_qs);
-    }
-    if (route == QStringLiteral("dashboard"))
-        return openDashboard(parameters);
-    if (route == QStringLiteral("calibration")) {
-        MainWindow::showTool(MainTool::Calibrate);
-        return done(u"opened calibration"_qs);
-    }
     if (route == QStringLiteral("main"))
         return openMain(parameters);
-    if (route == QStringLiteral("resonanzen")) {
-        MainWindow::showTool(MainTool::Resonanz);
-        return done(u"opened resonances"_qs);
-    }
     if (route == QStringLiteral("steuerung"))
         return openSteering(parameters);
     if (route == QStringLiteral("windows"))
         return done(WindowList::describe());
     if (route == QStringLiteral("panelPreview"))
         return openPanelPreview();
-    if (route == QStringLiteral("resonanzCluster"))
-        return openResonanceCluster(parameters);
     return {false, u"unknown route: "_qs + route};
-}
-
-// The dashboard went; its cost view is the Costs list, on the project `costs` names.
-NavigationResult WibbeltNavigationProvider::openDashboard(const Parameters& parameters)
-{
-    const std::optional<QString> name = ActionParameters::text(parameters, u"costs"_qs);
-    const std::optional<FolderCache> project = name ? AutomationBridge::findProject(m_store, *name) : std::nullopt;
-    const CostRadarStore* costs = m_store.findSlice<CostRadarStore>();
-    if (project && costs) {
-        costs->showCosts(project->path);
-        return done(u"opened dashboard on costs"_qs);
-    }
-    MainWindow::show();
-    return done(u"opened main window (dashboard is gone)"_qs);
 }
 
 NavigationResult WibbeltNavigationProvider::openTable(const Parameters& parameters)
@@ -199,19 +174,6 @@ NavigationResult WibbeltNavigationProvider::openMain(const Parameters& parameter
             m_store.set(&StoreState::mainTab, *tab);
     }
     return done(u"opened main window"_qs);
-}
-
-NavigationResult WibbeltNavigationProvider::openResonanceCluster(const Parameters& parameters)
-{
-    const qint64 index = ActionParameters::wholeNumber(ActionParameters::text(parameters, u"index"_qs)).value_or(0);
-    const auto* resonances = m_store.findSlice<ResonanceStore>();
-    const qint64 count = resonances ? qint64(resonances->state().resonanceClusters.size()) : 0;
-    if (index < 0 || index >= count)
-        return {false, u"no cluster at index "_qs + QString::number(index)};
-    m_store.set(&StoreState::resonanceFocus, std::optional(resonances->state().resonanceClusters.at(size_t(index)).id));
-    m_store.set(&StoreState::resonanzCluster, std::optional(int(index)));
-    MainWindow::showTool(MainTool::Resonanz);
-    return done(u"opened resonance cluster "_qs + QString::number(index));
 }
 
 // A click on the tray icon, then a look for a new window at least 300 wide.

@@ -2,12 +2,12 @@
 
 #include "Tavrin/Automation/AutomationBridge.h"
 #include "Tavrin/Automation/ProjectTabName.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/SnapshotText.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/PlatformText.h"
 
 #include <QDir>
 #include <QFileInfo>

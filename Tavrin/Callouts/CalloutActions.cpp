@@ -9,6 +9,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/StoreLog.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/Cancelled.h"
 #include "common/Dates.h"
 #include "common/RunOnIoPool.h"
 #include "common/Text.h"
@@ -21,6 +22,15 @@
 #include <algorithm>
 
 namespace tavrin {
+
+// What one change found and did on the changes' lane. Named, not anonymous: a coroutine frame
+// holds it.
+struct ChangeOutcome {
+    FindStore::Lookup before; // the row as the change found it
+    std::optional<Find> edited; // the row as the change would write it
+    bool written = false;
+    FindStore::Lookup after; // the row once written, for the list
+};
 
 namespace {
 
@@ -112,8 +122,14 @@ QCoro::Task<> CalloutActions::reloadFind(QUuid id)
     const quint64 load = ++m_nextLoad;
     const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
     FindStore::Lookup fresh = co_await runOnIoPool(read);
-    if (!self || !fresh.read)
-        co_return;
+    if (self)
+        placeRead(load, id, std::move(fresh));
+}
+
+void CalloutActions::placeRead(quint64 load, const QUuid& id, FindStore::Lookup fresh)
+{
+    if (!fresh.read)
+        return;
     // A whole load that began before this read carries an older copy of the row: it is dropped.
     m_shown = std::max(m_shown, load);
     placeRow(id, std::move(fresh.find));
@@ -147,7 +163,7 @@ void CalloutActions::reportUnsaved(const Find& find, const QString& what)
 
 CalloutActions::~CalloutActions()
 {
-    m_turns->close();
+    m_stop.request_stop();
 }
 
 QCoro::Task<Find> CalloutActions::enrich(Find find, std::optional<QString> linkContent)
@@ -371,47 +387,40 @@ QCoro::Task<> CalloutActions::reanalyzeFind(QUuid id)
 QCoro::Task<bool> CalloutActions::mutate(QUuid id, std::function<void(Find&)> edit)
 {
     QPointer self(this);
-    const std::shared_ptr<ChangeTurns> turns = m_turns;
-    QCoro::Task<bool> waiting = ChangeTurns::waitFor(turns, turns->take());
-    if (!co_await waiting || !self)
+    // Read, edited, written and read again in one turn, so that the row put into the list is
+    // the one this change left, whatever the changes after it do.
+    const std::function<ChangeOutcome()> change = [finds = m_finds, id, edit = std::move(edit)] {
+        ChangeOutcome outcome{finds->lookup(id), std::nullopt, false, {}};
+        if (!outcome.before.read || !outcome.before.find)
+            return outcome;
+        outcome.edited = *outcome.before.find;
+        edit(*outcome.edited);
+        outcome.written = finds->update(*outcome.before.find, *outcome.edited);
+        outcome.after = finds->lookup(id);
+        return outcome;
+    };
+    const std::stop_token stop = m_stop.get_token();
+    ChangeOutcome outcome;
+    try {
+        outcome = co_await m_changes.run(change, stop);
+    } catch (const Cancelled&) {
         co_return false; // the callout database was replaced meanwhile
-    QCoro::Task<bool> changing = change(id, std::move(edit));
-    const bool changed = co_await changing;
-    turns->end();
-    co_return changed&& self;
-}
-
-QCoro::Task<bool> CalloutActions::change(QUuid id, std::function<void(Find&)> edit)
-{
-    QPointer self(this);
-    const std::function<FindStore::Lookup()> read = [finds = m_finds, id] { return finds->lookup(id); };
-    const FindStore::Lookup current = co_await runOnIoPool(read);
+    }
     if (!self)
         co_return false;
-    if (!current.read) {
+    if (!outcome.before.read) {
         if (const std::optional<Find> shown = cached(id))
             reportUnsaved(*shown, QStringLiteral("the callout database could not be read"));
         co_return false;
     }
-    if (!current.find) {
+    if (!outcome.before.find) {
         placeRow(id, std::nullopt); // deleted meanwhile, by another task or an agent
         co_return false;
     }
-    Find changed = *current.find;
-    edit(changed);
-    const std::function<bool()> write = [finds = m_finds, was = *current.find, changed] {
-        return finds->update(was, changed);
-    };
-    const bool written = co_await runOnIoPool(write);
-    if (!self)
-        co_return false;
-    QCoro::Task<> reloading = reloadFind(id);
-    co_await reloading;
-    if (!self)
-        co_return false;
-    if (!written)
-        reportUnsaved(changed, QStringLiteral("the callout database refused the change"));
-    co_return written;
+    placeRead(++m_nextLoad, id, std::move(outcome.after));
+    if (!outcome.written)
+        reportUnsaved(*outcome.edited, QStringLiteral("the callout database refused the change"));
+    co_return outcome.written;
 }
 
 QCoro::Task<> CalloutActions::snoozeFind(QUuid id)

@@ -11,8 +11,9 @@
 // GUI thread; the database is reached through the I/O pool.
 
 #include "Tavrin/Callouts/CalloutHooks.h"
-#include "Tavrin/Store/ChangeTurns.h"
+#include "common/SerialLane.h"
 #include "portfolio-library/Callouts/Find.h"
+#include "portfolio-library/Callouts/FindStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -22,12 +23,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace tavrin {
 
 class CalloutStore;
-class FindStore;
 class OtherCalloutWriters;
 class WibbeltStore;
 
@@ -67,8 +68,9 @@ public:
     // or takes it out when it is gone; a failed read leaves the list as it is.
     QCoro::Task<> reloadFind(QUuid id);
     // The change of one stored callout, in turn after the changes called before it: reads the
-    // row afresh, applies `edit` and writes what differs. False when the callout is gone or the
-    // write failed; a failure is on the status line.
+    // row afresh, applies `edit` and writes what differs, then puts the row as stored into the
+    // list. `edit` runs on the changes' worker: it touches the row and its own captures only.
+    // False when the callout is gone or the write failed; a failure is on the status line.
     QCoro::Task<bool> mutate(QUuid id, std::function<void(Find&)> edit);
     // The AI clean-up of one callout: the installed enricher, else the store's AI provider.
     // Returns the enriched copy without saving it; never throws. `linkContent`: the link was
@@ -121,9 +123,10 @@ private:
     // The PARA areas the clean-up may file under, as the book holds them now.
     std::vector<CalloutArea> areas() const;
     std::optional<Find> cached(const QUuid& id) const;
-    QCoro::Task<bool> change(QUuid id, std::function<void(Find&)> edit);
     // Puts a freshly read row (absent: gone) into the list.
     void placeRow(const QUuid& id, std::optional<Find> row);
+    // The row as read for the refresh numbered `load` into the list; a failed read leaves it.
+    void placeRead(quint64 load, const QUuid& id, FindStore::Lookup fresh);
     // The failure of a write, on the status line and in the log.
     void reportUnsaved(const Find& find, const QString& what);
 
@@ -137,8 +140,9 @@ private:
     // Each load or row refresh takes the next number; the list holds the result of m_shown.
     quint64 m_nextLoad = 0;
     quint64 m_shown = 0;
-    // The changes in call order.
-    std::shared_ptr<ChangeTurns> m_turns = std::make_shared<ChangeTurns>();
+    // The changes in call order; those still waiting when the actions go end unsaved.
+    SerialLane m_changes;
+    std::stop_source m_stop;
 };
 
 } // namespace tavrin

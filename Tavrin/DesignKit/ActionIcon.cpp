@@ -3,8 +3,8 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Shapes.h"
+#include "common/PlatformText.h"
 
 #include <QPainter>
 

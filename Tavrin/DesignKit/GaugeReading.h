@@ -1,8 +1,8 @@
 #pragma once
 
 // One reading of a gauge: the word shown at the row's right end, how full the measured thing
-// is (absent: no bar) and the tint (gray: no concern). The readings of the machine's gauges are
-// pure functions of their inputs; a missing input reads "—" in gray without a bar.
+// is (absent: no bar) and the tint (gray: no concern); a missing input reads "—" in gray without
+// a bar.
 
 #include <QColor>
 #include <QString>
@@ -21,39 +21,5 @@ struct GaugeReading {
     bool isConcern() const;
     bool operator==(const GaugeReading&) const = default;
 };
-
-// How tight a resource is (memory pressure, a volume's free space).
-enum class GaugeLevel { ok, knapp, kritisch };
-
-// The window of an agent's usage limit.
-enum class LimitWindow { fiveHour, sevenDay };
-
-struct LimitReading {
-    double percent = 0;
-    LimitWindow window = LimitWindow::fiveHour;
-};
-
-struct VolumeReading {
-    // The free bytes as the byte formatter writes them ("0 B", "41.2 GB").
-    QString freeText;
-    double freeBytes = 0;
-    double totalBytes = 0;
-    GaugeLevel level = GaugeLevel::ok;
-};
-
-namespace GaugeReadings {
-
-// "high" in orange from 85 %, else "calm" in green; "—" without a sample.
-GaugeReading cpu(const std::optional<double>& cpuShare);
-// "ok" green, "low" orange, "critical" red; the bar is the share in use when there is one.
-GaugeReading memory(GaugeLevel pressure, const std::optional<double>& shareInUse);
-// The free bytes and " free", tinted by the volume's level; the bar is the used share.
-GaugeReading disk(const std::optional<VolumeReading>& worstVolume);
-// "97% of 5 h": red from 95 %, orange from 80 %, else gray; the bar is capped at full.
-GaugeReading limit(const std::optional<LimitReading>& worst);
-// The percentage rounded half away from zero, as the gauges and the machine line write it.
-QString roundedPercent(double percent);
-
-} // namespace GaugeReadings
 
 } // namespace tavrin

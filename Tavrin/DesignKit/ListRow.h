@@ -5,6 +5,7 @@
 // "section:due", "empty"), so an update can tell a changed line from a new or a moved one;
 // keys are unique within a list.
 
+#include "Tavrin/DesignKit/QuickChoice.h"
 #include "Tavrin/DesignKit/RowAction.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/TextStyle.h"
@@ -20,19 +21,11 @@ namespace tavrin {
 
 struct ListRow {
     enum class Kind {
-        row, // a selectable item: mark, title, grey subtitle, pills, quick verdicts
+        row, // a selectable item: mark, title, grey subtitle, pills, quick choices
         section, // a small grey heading above a group of rows
         empty, // the grey line (with a symbol) a list shows when it has nothing to list
         warning, // a red line above the rows
         link, // a link-style button on a line of its own ("New To-Do…"), reported as an action
-    };
-
-    // The quick verdict buttons a row offers: the proposal first (QuickVerdicts::offered).
-    struct Quick {
-        PortfolioDecision::Verdict proposed = PortfolioDecision::Verdict::Weiter;
-        std::optional<QString> mergeTarget;
-
-        bool operator==(const Quick&) const = default;
     };
 
     // How the second line is set: quiet (the secondary colour), strong (semibold as well: the
@@ -73,8 +66,9 @@ struct ListRow {
     QString mono;
     // The symbol of an empty line; none draws the text alone.
     QString icon;
-    std::optional<Quick> quick;
-    // Link-style actions below the texts, after any quick verdicts ("Reached", "Change…"), and
+    // The quick choices below the texts, in their order (the proposed one first, as a rule).
+    QList<QuickChoice> quick;
+    // Link-style actions below the texts, after any quick choices ("Reached", "Change…"), and
     // those drawn as a symbol at the trailing end; a click on one that can be taken reports its
     // caption instead of selecting the row.
     QList<RowAction> actions;

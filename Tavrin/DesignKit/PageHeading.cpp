@@ -2,7 +2,7 @@
 
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 

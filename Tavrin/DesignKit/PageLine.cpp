@@ -3,7 +3,7 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -4,8 +4,7 @@
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/Shapes.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
-#include "Tavrin/DesignKit/VerdictLook.h"
+#include "Tavrin/DesignKit/SymbolBadge.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -64,8 +63,11 @@ void paintMark(QPainter& painter, const QRect& frame, const RowMark& mark, const
         painter.restore();
         return;
     }
-    const PortfolioDecision::Verdict* verdict = mark.verdictValue();
-    VerdictGlyph::paint(painter, QRectF(frame), verdict ? std::optional(*verdict) : std::nullopt, palette);
+    if (const RowMark::Badge* badge = mark.badgeValue()) {
+        SymbolBadge::paint(painter, QRectF(frame), badge->symbol, badge->color);
+        return;
+    }
+    SymbolBadge::paintOutline(painter, QRectF(frame), palette);
 }
 
 // Red text that reads on the window: a late date, a count that waits for the user.
@@ -117,13 +119,13 @@ RowLayout RowDelegate::layoutOf(const QModelIndex& index, const QRect& rect, con
 
 bool RowDelegate::choose(const QModelIndex& index, const RowLayout::Button& button)
 {
-    if (!button.enabled)
+    if (!button.choice.enabled)
         return false;
     const QString key = index.data(RowListModel::KeyRole).toString();
     if (button.action >= 0)
         Q_EMIT actionChosen(key, rowOf(index).actions.value(button.action).caption);
     else
-        Q_EMIT quickChosen(key, button.choice.verdict, button.choice.mergeInto);
+        Q_EMIT quickChosen(key, button.choice.key);
     return true;
 }
 
@@ -232,14 +234,14 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
     const QPalette& palette = look.palette;
     for (std::size_t at = 0; at < layout.buttons.size(); ++at) {
         const RowLayout::Button& button = layout.buttons[at];
-        const QColor tint = VerdictLook::color(button.choice.verdict);
+        const std::optional<QColor>& tint = button.choice.tint;
         const bool under = look.hovered && button.rect.contains(m_hoverPoint);
         const bool held = m_pressedIndex == index && m_pressedButton == at;
         if (!button.symbol.isEmpty()) {
-            paintSymbolButton(painter, button, look, button.enabled && under, button.enabled && held);
+            paintSymbolButton(painter, button, look, button.choice.enabled && under, button.choice.enabled && held);
             continue;
         }
-        if (!button.enabled) {
+        if (!button.choice.enabled) {
             // Never a button shape, hovered or not: dimmed, and readable on the row's fill.
             const QColor window = palette.color(QPalette::Window);
             const std::optional<QColor> fill = rowFill(row, look);
@@ -249,20 +251,19 @@ void RowDelegate::paintButtons(QPainter& painter, const QModelIndex& index, cons
             continue;
         }
         if (!look.hovered) {
-            paintText(painter, button.rect, look.fonts.button, button.choice.tinted ? tint : Color::secondary(palette),
+            paintText(painter, button.rect, look.fonts.button, tint.value_or(Color::secondary(palette)),
                       button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
             continue;
         }
-        QColor fill = button.choice.tinted ? tint : Color::quaternaryFill(palette);
+        QColor fill = tint.value_or(Color::quaternaryFill(palette));
         if (held)
-            fill = button.choice.tinted ? tint.darker(125) : Color::tertiary(palette);
+            fill = tint ? tint->darker(125) : Color::tertiary(palette);
         else if (under)
-            fill = button.choice.tinted ? tint.darker(110) : Color::quaternary(palette);
+            fill = tint ? tint->darker(110) : Color::quaternary(palette);
         Shapes::rounded(painter, QRectF(button.rect), buttonRadius, fill,
                         Shapes::Stroke{Color::quaternary(palette), 0.5});
-        paintText(painter, button.rect, look.fonts.button,
-                  button.choice.tinted ? Color::onFill(fill) : Color::primary(palette), button.choice.title,
-                  Qt::AlignCenter | Qt::TextSingleLine);
+        paintText(painter, button.rect, look.fonts.button, tint ? Color::onFill(fill) : Color::primary(palette),
+                  button.choice.title, Qt::AlignCenter | Qt::TextSingleLine);
     }
 }
 
@@ -274,8 +275,8 @@ void RowDelegate::paintSymbolButton(QPainter& painter, const RowLayout::Button& 
     if (held || under)
         Shapes::rounded(painter, QRectF(button.rect), buttonRadius,
                         held ? Color::quaternary(palette) : Color::quaternaryFill(palette));
-    const QColor ink = button.enabled ? Color::secondary(palette)
-                                      : unavailableInk(palette, palette.color(QPalette::Window));
+    const QColor ink = button.choice.enabled ? Color::secondary(palette)
+                                             : unavailableInk(palette, palette.color(QPalette::Window));
     QRectF symbol(0, 0, RowLayout::symbolSide, RowLayout::symbolSide);
     symbol.moveCenter(QRectF(button.rect).center());
     Icons::paint(painter, symbol, button.symbol, ink);
@@ -318,7 +319,7 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
         const bool pressedHere = m_pressedIndex == index && button && m_pressedButton == buttonIndex(layout, button);
         m_pressedIndex = QPersistentModelIndex();
         m_pressedButton.reset();
-        if (!pressedHere || !button->enabled || mouse->button() != Qt::LeftButton)
+        if (!pressedHere || !button->choice.enabled || mouse->button() != Qt::LeftButton)
             return button != nullptr;
         // The choice may change the rows under this very event: it is ours, and handled, first.
         mouse->accept();
@@ -327,7 +328,7 @@ bool RowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOp
     }
     if (!button)
         return false;
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && button->enabled) {
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && button->choice.enabled) {
         m_pressedIndex = index;
         m_pressedButton = buttonIndex(layout, button);
     }

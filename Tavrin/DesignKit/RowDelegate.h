@@ -1,14 +1,13 @@
 #pragma once
 
 // Paints the lines of a RowListModel in the row vocabulary: an item's mark, title, grey
-// subtitle, pills, quick verdict buttons and the symbols of actions at its end; section
+// subtitle, pills, quick choice buttons and the symbols of actions at its end; section
 // headings; empty lines with their symbol; warning lines. Hover and selection are soft fills in the palette's own text
-// colour. Quick verdict buttons are areas of the painted row: they show as text, as buttons while the pointer is on
-// their row, and a click on one reports its verdict instead of selecting the row. Row actions go the same way, except
-// one that cannot be taken: it stays dimmed text, its tooltip gives the reason, and a click on it neither reports it
-// nor selects the row.
+// colour. Quick choice buttons are areas of the painted row: they show as text, as buttons while the pointer is on
+// their row, and a click on one reports its key instead of selecting the row. Row actions go the same way. One that
+// cannot be taken stays dimmed text, its tooltip gives the reason, and a click on it neither reports it nor selects
+// the row.
 
-#include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowLayout.h"
 
 #include <QHash>
@@ -44,8 +43,8 @@ public:
                    const QModelIndex& index) override;
 
 Q_SIGNALS:
-    // A quick verdict button of the row with this key was clicked.
-    void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // A quick choice button of the row with this key was clicked; `choice` is the choice's key.
+    void quickChosen(const QString& key, const QString& choice);
     // An action button of the row with this key was clicked.
     void actionChosen(const QString& key, const QString& action);
 

@@ -1,7 +1,7 @@
 #include "Tavrin/DesignKit/RowLayout.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -85,6 +85,12 @@ int wrappedHeight(const QFont& font, const QString& text, int width)
     return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX), Qt::TextWordWrap, text).height();
 }
 
+// An action's button as a choice: its caption as the title.
+QuickChoice choiceOf(const RowAction& action)
+{
+    return {.title = action.caption, .tooltip = action.tooltip, .enabled = action.enabled};
+}
+
 // The buttons laid out from `origin`, wrapping at `right`.
 std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, int right, const QFont& font)
 {
@@ -94,19 +100,16 @@ std::vector<RowLayout::Button> flowButtons(const ListRow& row, QPoint origin, in
     int x = origin.x();
     int y = origin.y();
     const int widest = std::max(right - origin.x(), 2 * buttonPadding + 1);
-    if (row.quick) {
-        for (const QuickVerdicts::Choice& choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget))
-            buttons.push_back({{}, choice, -1, true});
-    }
+    for (const QuickChoice& choice : row.quick)
+        buttons.push_back({{}, choice, -1});
     for (int at = 0; at < row.actions.size(); ++at) {
         const RowAction& action = row.actions.at(at);
         if (!action.symbol.isEmpty())
             continue; // at the trailing end
-        buttons.push_back(
-            {{}, QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at, action.enabled});
+        buttons.push_back({{}, choiceOf(action), at});
     }
     for (RowLayout::Button& button : buttons) {
-        // A button wider than the whole line (a long merge target) is cut; its tooltip says it all.
+        // A button wider than the whole line (a long title) is cut; its tooltip says it all.
         button.choice.title = metrics.elidedText(button.choice.title, Qt::ElideRight, widest - 2 * buttonPadding);
         const int width = metrics.horizontalAdvance(button.choice.title) + 2 * buttonPadding;
         if (x != origin.x() && x + width > right) {
@@ -130,10 +133,7 @@ std::vector<RowLayout::Button> endButtons(const ListRow& row, int right)
         if (action.symbol.isEmpty())
             continue;
         right -= size.width();
-        buttons.insert(buttons.begin(),
-                       {QRect(QPoint(right, 0), size),
-                        QuickVerdicts::Choice{.title = action.caption, .tooltip = action.tooltip}, at, action.enabled,
-                        action.symbol});
+        buttons.insert(buttons.begin(), {QRect(QPoint(right, 0), size), choiceOf(action), at, action.symbol});
         right -= buttonGap;
     }
     return buttons;
@@ -230,7 +230,7 @@ RowLayout itemLayout(const ListRow& row, const QRect& rect, const RowFonts& font
         layout.mark.moveTop(centred(markFrame));
     for (RowLayout::Button& button : ends)
         button.rect.moveTop(centred(button.rect.height()));
-    if (row.quick || !row.actions.isEmpty())
+    if (!row.quick.isEmpty() || !row.actions.isEmpty())
         // Their quiet text lines up with the title; the button shape reaches out around it.
         layout.buttons = flowButtons(row, QPoint(left - buttonPadding, bottom + buttonsAbove), right, fonts.button);
     layout.buttons.insert(layout.buttons.end(), ends.begin(), ends.end());
@@ -265,7 +265,7 @@ RowLayout linkLayout(const ListRow& row, const QRect& rect, const RowFonts& font
     const int width = std::min(metrics.horizontalAdvance(row.title) + 1, room);
     layout.title = QRect(rect.left() + side, rect.top() + linkAbove, width, metrics.height());
     layout.titleText = metrics.elidedText(row.title, Qt::ElideRight, width);
-    layout.buttons.push_back({layout.title, QuickVerdicts::Choice{.title = layout.titleText}, 0});
+    layout.buttons.push_back({layout.title, QuickChoice{.title = layout.titleText}, 0});
     return layout;
 }
 

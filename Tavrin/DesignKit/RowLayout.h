@@ -1,16 +1,15 @@
 #pragma once
 
 // Where each part of a list line goes inside its rectangle, and how tall the line is at a
-// width: one computation for painting, size hints and hit tests, so that a quick verdict button
+// width: one computation for painting, size hints and hit tests, so that a quick choice button
 // is clicked exactly where it is drawn. The title is cut with an ellipsis only when it does not
 // fit beside the pills (or wraps onto as many lines as its row allows); the subtitle wraps onto a
-// second line and is cut at its end; empty and warning lines wrap; quick verdict buttons flow
+// second line and is cut at its end; empty and warning lines wrap; quick choice buttons flow
 // onto further lines when they do not fit on one; actions drawn as symbols stand at the trailing
 // end, centred beside the texts, which give way to them; a link line's text is its button.
 // Headings, empty and warning lines are interface texts, shown in this desktop's words.
 
 #include "Tavrin/DesignKit/ListRow.h"
-#include "Tavrin/DesignKit/QuickVerdicts.h"
 
 #include <QFont>
 #include <QRect>
@@ -27,7 +26,7 @@ struct RowFonts {
     QFont subtitleStrong;
     QFont section;
     QFont message; // empty and warning lines
-    QFont button; // quick verdicts
+    QFont button; // quick choices and actions
     QFont pill;
     QFont trailing;
     QFont trailingAlert;
@@ -49,10 +48,10 @@ struct RowLayout {
 
     struct Button {
         QRect rect;
-        QuickVerdicts::Choice choice; // for an action: its caption as the title
-        int action = -1; // the position in ListRow::actions; -1 for a quick verdict
-        // False for an action that cannot be taken now: drawn dimmed, a click on it does nothing.
-        bool enabled = true;
+        // For an action: its caption as the title, its tooltip, and whether it can be taken now (one
+        // that cannot is drawn dimmed, and a click on it does nothing).
+        QuickChoice choice;
+        int action = -1; // the position in ListRow::actions; -1 for a quick choice
         // The symbol it is drawn as, in place of its title; none for a text button.
         QString symbol;
     };
@@ -79,7 +78,7 @@ struct RowLayout {
 
     static RowLayout of(const ListRow& row, const QRect& rect, const RowFonts& fonts);
     static int height(const ListRow& row, int width, const RowFonts& fonts);
-    // The quick verdict or action button at `point`, or nullptr; an unavailable one too (its
+    // The quick choice or action button at `point`, or nullptr; an unavailable one too (its
     // tooltip says why).
     const Button* buttonAt(const QPoint& point) const;
 };

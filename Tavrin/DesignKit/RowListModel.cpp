@@ -1,7 +1,6 @@
 #include "Tavrin/DesignKit/RowListModel.h"
 
 #include "Tavrin/DesignKit/DesignKitLog.h"
-#include "Tavrin/DesignKit/QuickVerdicts.h"
 
 #include <QSet>
 
@@ -51,7 +50,7 @@ std::vector<ListRow> withUniqueKeys(std::vector<ListRow> rows)
 
 // What a line's height follows: its kind, the texts that wrap (subtitles, titles allowed more
 // than one line, empty and warning lines), their fonts and the width they take (a row that gives
-// up the mark's place), pills on the title line, the quick verdict and the action buttons (a
+// up the mark's place), pills on the title line, the quick choice and the action buttons (a
 // symbol at the end narrows the texts).
 QString shapeOf(const ListRow& row)
 {
@@ -75,8 +74,8 @@ QString shapeOf(const ListRow& row)
         shape += QStringLiteral("|pills");
     if (item && !row.mono.isEmpty())
         shape += QStringLiteral("|mono");
-    if (row.quick)
-        shape += u'|' + QString::number(int(row.quick->proposed)) + u'>' + row.quick->mergeTarget.value_or(QString());
+    for (const QuickChoice& choice : row.quick)
+        shape += QStringLiteral("|quick:") + choice.title;
     if (!row.actions.isEmpty())
         shape += QStringLiteral("|actions:") + RowAction::captions(row.actions).join(u'|');
     for (const RowAction& action : row.actions) {
@@ -92,10 +91,9 @@ QString shapeOf(const ListRow& row)
 QString buttonsSaid(const ListRow& row)
 {
     QStringList lines;
-    if (row.quick) {
-        for (const QuickVerdicts::Choice& choice : QuickVerdicts::offered(row.quick->proposed, row.quick->mergeTarget))
-            lines << choice.title;
-    }
+    for (const QuickChoice& choice : row.quick)
+        lines << (choice.enabled ? choice.title
+                                 : RowAction::unavailable(choice.title, choice.tooltip).accessibleText());
     for (const RowAction& action : row.actions)
         lines << action.accessibleText();
     return lines.join(u'\n');

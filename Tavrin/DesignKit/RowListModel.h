@@ -20,7 +20,7 @@ class RowListModel final : public QAbstractListModel {
 
 public:
     // Qt::DisplayRole is the title; Qt::ToolTipRole and Qt::AccessibleTextRole title and subtitle;
-    // Qt::AccessibleDescriptionRole the row's buttons, one a line (quick verdicts, then actions, as its
+    // Qt::AccessibleDescriptionRole the row's buttons, one a line (quick choices, then actions, as its
     // context menu lists them), saying which are unavailable.
     enum Role : int {
         RowRole = Qt::UserRole + 1, // the whole ListRow
@@ -30,7 +30,7 @@ public:
         MarkRole, // std::optional<RowMark>
         PillsRole,
         IconRole,
-        QuickRole, // std::optional<ListRow::Quick>
+        QuickRole, // QList<QuickChoice>
         RouteRole,
         SelectableRole,
         // What the row's height follows; a change means the row must be laid out again.

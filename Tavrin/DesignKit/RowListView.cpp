@@ -19,9 +19,9 @@ namespace tavrin {
 
 namespace {
 
-bool isQuick(const RowLayout::Button& button, PortfolioDecision::Verdict verdict)
+bool isQuick(const RowLayout::Button& button, const QString& choice)
 {
-    return button.action < 0 && button.choice.verdict == verdict;
+    return button.action < 0 && button.choice.key == choice;
 }
 
 bool isAction(const RowLayout::Button& button, const ListRow& row, const QString& caption)
@@ -29,7 +29,7 @@ bool isAction(const RowLayout::Button& button, const ListRow& row, const QString
     return button.action >= 0 && row.actions.value(button.action).caption == caption;
 }
 
-// The buttons as the row lists them: its quick verdicts, then its actions in their order,
+// The buttons as the row lists them: its quick choices, then its actions in their order,
 // wherever each is drawn.
 std::vector<const RowLayout::Button*> inMenuOrder(const RowLayout& layout)
 {
@@ -46,7 +46,7 @@ std::vector<const RowLayout::Button*> inMenuOrder(const RowLayout& layout)
 // symbol its label, which says what the symbol does. An ampersand stays a character.
 QString entryText(const RowLayout::Button& button, const QFontMetrics& metrics, int width)
 {
-    const bool labelled = !button.symbol.isEmpty() && button.enabled && !button.choice.tooltip.isEmpty();
+    const bool labelled = !button.symbol.isEmpty() && button.choice.enabled && !button.choice.tooltip.isEmpty();
     QString text = labelled ? metrics.elidedText(button.choice.tooltip, Qt::ElideRight, width) : button.choice.title;
     return text.replace(u'&', QStringLiteral("&&"));
 }
@@ -147,10 +147,10 @@ std::optional<QString> RowListView::selectedRoute() const
     return selected.first().data(RowListModel::RouteRole).toString();
 }
 
-QRect RowListView::quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const
+QRect RowListView::quickButtonRect(const QString& key, const QString& choice) const
 {
     const std::optional<RowLayout::Button> button = buttonWhere(
-        key, [verdict](const RowLayout::Button& candidate, const ListRow&) { return isQuick(candidate, verdict); });
+        key, [&choice](const RowLayout::Button& candidate, const ListRow&) { return isQuick(candidate, choice); });
     return button ? button->rect : QRect();
 }
 
@@ -277,7 +277,7 @@ bool RowListView::openRowMenu(const QModelIndex& index, std::optional<QPoint> at
     for (const RowLayout::Button* button : buttons) {
         QAction* entry = menu->addAction(entryText(*button, menu->fontMetrics(), widest));
         entry->setToolTip(button->choice.tooltip);
-        entry->setEnabled(button->enabled);
+        entry->setEnabled(button->choice.enabled);
         if (!button->symbol.isEmpty())
             entry->setIcon(Icons::pixmap(button->symbol, RowLayout::symbolSide, Color::secondary(menu->palette()),
                                          devicePixelRatioF()));
@@ -297,7 +297,8 @@ void RowListView::chooseFromMenu(const ListRow& shown, const RowLayout::Button& 
         key, [&button, &caption](const RowLayout::Button& candidate, const ListRow& row) {
             if (button.action >= 0)
                 return isAction(candidate, row, caption);
-            return isQuick(candidate, button.choice.verdict) && candidate.choice.mergeInto == button.choice.mergeInto;
+            // The row may offer the key by now for a choice that says something else.
+            return isQuick(candidate, button.choice.key) && candidate.choice.tooltip == button.choice.tooltip;
         });
     if (now)
         m_delegate->choose(shownIndex(m_rows->indexOfKey(key)), *now);

@@ -23,7 +23,6 @@
 
 #include "Tavrin/DesignKit/RowLayout.h"
 #include "Tavrin/DesignKit/RowListModel.h"
-#include "Tavrin/Records/PortfolioDecision.h"
 
 #include <QListView>
 #include <QPointer>
@@ -52,9 +51,9 @@ public:
     void showSelection(const std::optional<QString>& route);
     // The route of the selected row; absent when none is selected.
     std::optional<QString> selectedRoute() const;
-    // Where the quick verdict button of that verdict stands on the row with that key, in the
+    // Where the quick choice button with the key `choice` stands on the row with that key, in the
     // viewport's coordinates; empty when the row shows no such button.
-    QRect quickButtonRect(const QString& key, PortfolioDecision::Verdict verdict) const;
+    QRect quickButtonRect(const QString& key, const QString& choice) const;
     // The same for the action button with that caption.
     QRect actionButtonRect(const QString& key, const QString& action) const;
     // A widget standing above the rows (the first-run prompt), as wide as the list and as high as
@@ -74,8 +73,8 @@ public:
 Q_SIGNALS:
     // The user picked a selectable row.
     void routeChosen(const QString& route);
-    // The user clicked a quick verdict button of the row with this key.
-    void quickChosen(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // The user clicked a quick choice button of the row with this key; `choice` is its key.
+    void quickChosen(const QString& key, const QString& choice);
     // The user clicked an action button of the row with this key.
     void actionChosen(const QString& key, const QString& action);
 

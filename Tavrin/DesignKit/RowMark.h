@@ -1,11 +1,10 @@
 #pragma once
 
-// The mark at a row's left: a verdict's glyph, a status dot of some colour, the dashed glyph of
-// a row still undecided, or a symbol of the icon table in the quiet text colour (a flag). A
-// symbol stands for the whole line and is centred beside its texts; the others belong to the
-// title's line. The mark is decoration: assistive technology hears the row's texts.
-
-#include "Tavrin/Records/PortfolioDecision.h"
+// The mark at a row's left: a badge (a rounded square of a colour with a symbol on it), its
+// dashed outline where the row has nothing to show there yet, a status dot of some colour, or a
+// symbol of the icon table in the quiet text colour (a flag). A symbol stands for the whole line
+// and is centred beside its texts; the others belong to the title's line. The mark is
+// decoration: assistive technology hears the row's texts.
 
 #include <QColor>
 #include <QString>
@@ -16,22 +15,27 @@ namespace tavrin {
 
 class RowMark final {
 public:
-    struct Undecided {
-        bool operator==(const Undecided&) const = default;
+    struct Badge {
+        QString symbol;
+        QColor color;
+        bool operator==(const Badge&) const = default;
+    };
+    struct Outline {
+        bool operator==(const Outline&) const = default;
     };
     struct Symbol {
         QString name;
         bool operator==(const Symbol&) const = default;
     };
 
-    static RowMark verdict(PortfolioDecision::Verdict verdict) { return RowMark(verdict); }
+    static RowMark badge(QString symbol, const QColor& color) { return RowMark(Badge{std::move(symbol), color}); }
+    static RowMark outline() { return RowMark(Outline{}); }
     static RowMark status(const QColor& color) { return RowMark(color); }
-    static RowMark undecided() { return RowMark(Undecided{}); }
     static RowMark symbol(QString name) { return RowMark(Symbol{std::move(name)}); }
 
-    const PortfolioDecision::Verdict* verdictValue() const { return std::get_if<PortfolioDecision::Verdict>(&m_value); }
+    const Badge* badgeValue() const { return std::get_if<Badge>(&m_value); }
+    bool isOutline() const { return std::holds_alternative<Outline>(m_value); }
     const QColor* statusColor() const { return std::get_if<QColor>(&m_value); }
-    bool isUndecided() const { return std::holds_alternative<Undecided>(m_value); }
     // The symbol's name; null for the other marks.
     const QString* symbolName() const
     {
@@ -42,7 +46,7 @@ public:
     bool operator==(const RowMark& other) const { return m_value == other.m_value; }
 
 private:
-    using Value = std::variant<PortfolioDecision::Verdict, QColor, Undecided, Symbol>;
+    using Value = std::variant<Badge, Outline, QColor, Symbol>;
     explicit RowMark(Value value) : m_value(std::move(value)) {}
 
     Value m_value;

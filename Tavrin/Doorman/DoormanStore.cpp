@@ -1,7 +1,7 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Doorman/DoormanLog.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Store/DailyCheck.h"
 #include "Tavrin/Store/WibbeltStore.h"

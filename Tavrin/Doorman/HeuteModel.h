@@ -8,8 +8,8 @@
 #include "Tavrin/Doorman/Doorman.h"
 #include "Tavrin/Doorman/TodayGoal.h"
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Steering/SteeringItem.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QUuid>

@@ -4,7 +4,7 @@
 // Days, Later, Some Time; empty groups left out, each group in the order handed in.
 
 #include "Tavrin/Goals/CalendarTodo.h"
-#include "Tavrin/Goals/LocalCalendar.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

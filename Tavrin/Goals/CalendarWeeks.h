@@ -6,7 +6,7 @@
 
 #include "Tavrin/Goals/CalendarTodo.h"
 #include "Tavrin/Goals/GoalEntry.h"
-#include "Tavrin/Goals/LocalCalendar.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

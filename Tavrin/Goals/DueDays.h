@@ -6,8 +6,8 @@
 // calendar.
 
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/Todo.h"
+#include "common/LocalCalendar.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // of month and quarter, the distance text, and the weekday header and cells of the month view.
 // Dates written with month or weekday names are in US English whatever the user's language.
 
-#include "Tavrin/Goals/LocalCalendar.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

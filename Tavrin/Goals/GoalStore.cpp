@@ -1,11 +1,12 @@
 #include "Tavrin/Goals/GoalStore.h"
 
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/Goals.h"
+#include "Tavrin/Goals/GoalsLog.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -20,7 +21,7 @@ namespace tavrin {
 
 GoalStore::GoalStore(WibbeltStore& store)
     : m_store(store),
-      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals")),
+      m_file(store, goalsFilePath(), QStringLiteral("Goals"), QStringLiteral("goals"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadGoals"),

@@ -9,8 +9,8 @@
 
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalSheetRequest.h"
-#include "Tavrin/Goals/LocalCalendar.h"
-#include "Tavrin/Goals/StoredRecordList.h"
+#include "Tavrin/Store/StoredRecordList.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -7,8 +7,8 @@
 #include "Tavrin/Goals/Goal.h"
 #include "Tavrin/Goals/GoalEntry.h"
 #include "Tavrin/Goals/GoalStatus.h"
-#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Records/ProjectGoal.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

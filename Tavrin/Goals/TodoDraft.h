@@ -5,8 +5,8 @@
 // the fields the user changed to the to-do as it stands by then, so that what changed
 // meanwhile (done, a reminder, a hand edit of the file) is kept.
 
-#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/Todo.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

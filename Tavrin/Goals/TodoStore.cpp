@@ -1,6 +1,5 @@
 #include "Tavrin/Goals/TodoStore.h"
 
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/DueDays.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/GoalsLog.h"
@@ -8,6 +7,7 @@
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Platform/NotificationCenter.h"
 #include "Tavrin/Store/DailyCheck.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
 #include "common/Locations.h"
@@ -47,7 +47,7 @@ std::vector<CalendarTodo> calendarTodosOf(const std::vector<Todo>& todos)
 
 TodoStore::TodoStore(WibbeltStore& store)
     : m_store(store),
-      m_file(store, todosFilePath(), QStringLiteral("To-dos"), QStringLiteral("todos")),
+      m_file(store, todosFilePath(), QStringLiteral("To-dos"), QStringLiteral("todos"), lcGoals()),
       m_clock([] { return dates::now(); })
 {
     store.startup().insertBefore(QStringLiteral("refreshCache"), QStringLiteral("loadTodos"),

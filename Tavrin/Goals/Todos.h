@@ -4,9 +4,9 @@
 // order, their due bucket and short due label, the open ones grouped by bucket, and which are
 // due or still to remind. Pure: the moment and the calendar come in as arguments.
 
-#include "Tavrin/Goals/LocalCalendar.h"
 #include "Tavrin/Goals/Todo.h"
 #include "Tavrin/Goals/TodoBucket.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QString>

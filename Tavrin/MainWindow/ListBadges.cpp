@@ -1,9 +1,5 @@
 #include "Tavrin/MainWindow/ListBadges.h"
 
-#include "common/Text.h"
-
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
@@ -47,50 +43,11 @@ SidebarHint machine(const MachineReadings& readings)
     }
 }
 
-std::optional<SidebarHint> soonestGoal(const std::optional<GoalStatus>& goal)
-{
-    if (!goal)
-        return std::nullopt;
-    switch (goal->kind) {
-    case GoalStatus::Kind::Reached:
-        return std::nullopt;
-    case GoalStatus::Kind::Overdue:
-        return SidebarHint{QStringLiteral("overdue"), true};
-    case GoalStatus::Kind::Open:
-        break;
-    }
-    const qint64 days = goal->daysLeft;
-    if (days <= 0)
-        return SidebarHint{QStringLiteral("today"), false};
-    return SidebarHint{text::counted(days, QStringLiteral("day"), QStringLiteral("days")), false};
-}
-
-std::optional<SidebarHint> todos(const Todos& todos)
-{
-    if (todos.due == 0)
-        return count(todos.open);
-    return SidebarHint{number(todos.due), todos.overdue > 0};
-}
-
 std::optional<SidebarHint> cloudflare(bool scanning, bool snapshot, qsizetype findings)
 {
     if (scanning && !snapshot)
         return SidebarHint{QStringLiteral("…"), false};
     return count(findings, true);
-}
-
-std::optional<SidebarHint> monthlyCost(std::optional<double> euros)
-{
-    if (!euros || *euros <= 0)
-        return std::nullopt;
-    return SidebarHint{euro(*euros), false};
-}
-
-QString euro(double amount)
-{
-    const bool whole = std::fabs(amount - std::round(amount)) < 0.005;
-    return QLocale(QLocale::English, QLocale::UnitedStates)
-        .toCurrencyString(amount, QStringLiteral("€"), whole ? 0 : 2);
 }
 
 } // namespace tavrin::listBadges

@@ -1,15 +1,14 @@
 #pragma once
 
-// The badge vocabulary of the main window's lists, over plain readings: a count, the machine's
-// state, the soonest goal, the to-dos due, the cloud findings and the month's costs. A feature
-// picks the one its list needs when it registers the list; the lists whose features are still
-// to come find theirs here.
+// The badges the main window's lists share, over plain readings: a count, and for the lists
+// whose features are still to come the machine's state and the cloud findings. A feature with
+// a badge of its own words it beside its lists (the goals' and to-dos' in Goals/GoalBadges, the
+// month's costs in Projects/CostRadar).
 
 #include "Tavrin/AI/ClaudeUsage.h"
 #include "Tavrin/MainWindow/MacLevel.h"
 #include "Tavrin/MainWindow/SidebarHint.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -30,31 +29,7 @@ struct MachineReadings {
 // Whichever of the agent limit, storage, memory or load is worst; "calm" when none is.
 SidebarHint machine(const MachineReadings& readings);
 
-// The state of the soonest open goal on a day.
-struct GoalStatus {
-    enum class Kind { Open, Overdue, Reached };
-    Kind kind = Kind::Open;
-    qint64 daysLeft = 0; // for an open goal
-};
-// "overdue", "today", "1 day", "5 days"; none without an open goal.
-std::optional<SidebarHint> soonestGoal(const std::optional<GoalStatus>& goal);
-
-// The to-dos: how many are due today or earlier, how many of those before today (by the user's
-// calendar, which the feature knows), and how many are open.
-struct Todos {
-    qsizetype due = 0;
-    qsizetype overdue = 0;
-    qsizetype open = 0;
-};
-// The number due (an alert when one is overdue), else the number open.
-std::optional<SidebarHint> todos(const Todos& todos);
-
 // "…" while the first scan runs, else the findings that are not quiet, as an alert.
 std::optional<SidebarHint> cloudflare(bool scanning, bool snapshot, qsizetype findings);
-
-// The month's costs of paid services; none at zero.
-std::optional<SidebarHint> monthlyCost(std::optional<double> euros);
-// An amount in euros as the cost radar writes it: "€12", "€1,234.50".
-QString euro(double amount);
 
 } // namespace tavrin::listBadges

@@ -1,7 +1,7 @@
 #include "Tavrin/Orchestrator/Orchestrator.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "common/AtomicFile.h"
 #include "common/Locations.h"
 #include "common/Text.h"

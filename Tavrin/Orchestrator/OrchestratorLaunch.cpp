@@ -1,15 +1,15 @@
 #include "Tavrin/Orchestrator/OrchestratorLaunch.h"
 
 #include "Tavrin/AI/ClaudeCodeCLI.h"
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Orchestrator/Orchestrator.h"
 #include "Tavrin/Orchestrator/OrchestratorFileError.h"
 #include "Tavrin/Orchestrator/OrchestratorLog.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "common/WibbeltLogger.h"
 
 namespace tavrin::OrchestratorLaunch {
 
-bool start(const QString& user)
+Started start(const QString& user)
 {
     const QString folder = Orchestrator::folder();
     try {
@@ -17,12 +17,12 @@ bool start(const QString& user)
     } catch (const OrchestratorFileError& error) {
         WibbeltLogger::write(lcOrchestrator(), QtWarningMsg,
                              QStringLiteral("Orchestrator: folder not prepared: ") + QString::fromUtf8(error.what()));
-        return false;
+        return {};
     }
     // An unclaimed scheme would only raise the desktop's "no application" error.
     if (!ReEntryActions::schemeHandler(QStringLiteral("claude")))
-        return openInTerminal();
-    return ReEntryActions::openClaimedLink(Orchestrator::desktopLink(folder));
+        return {openInTerminal(), std::nullopt};
+    return {false, Orchestrator::desktopLink(folder)};
 }
 
 bool openInTerminal()

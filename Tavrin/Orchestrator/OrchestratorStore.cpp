@@ -248,10 +248,14 @@ QCoro::Task<> OrchestratorStore::sendToSession(ClaudeSession session, QString te
 
 QCoro::Task<bool> OrchestratorStore::open()
 {
-    const std::function<bool()> start = [user = m_store.state().config.userNameOrAccount()] {
+    QPointer self(this);
+    const std::function<OrchestratorLaunch::Started()> start = [user = m_store.state().config.userNameOrAccount()] {
         return OrchestratorLaunch::start(user);
     };
-    co_return co_await runOnIoPool(start);
+    const OrchestratorLaunch::Started started = co_await runOnIoPool(start);
+    if (started.link)
+        co_return self&& m_store.desktop().openLink(*started.link);
+    co_return started.opened;
 }
 
 } // namespace tavrin

@@ -1,12 +1,13 @@
 #include "Tavrin/Projects/CostRadar.h"
 
 #include "Tavrin/Lifecycle/CloudTraceScanner.h"
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "portfolio-library/ServedHosts.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavrin::CostRadar {
 
@@ -162,7 +163,16 @@ CostSum sum(const std::vector<CostItem>& items, const Amounts& book)
 
 QString euro(double amount)
 {
-    return listBadges::euro(amount);
+    const bool whole = std::fabs(amount - std::round(amount)) < 0.005;
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toCurrencyString(amount, QStringLiteral("€"), whole ? 0 : 2);
+}
+
+std::optional<SidebarHint> monthlyBadge(std::optional<double> euros)
+{
+    if (!euros || *euros <= 0)
+        return std::nullopt;
+    return SidebarHint{euro(*euros), false};
 }
 
 QString shortText(const CostSum& sum)

@@ -5,6 +5,7 @@
 // Pure functions; scan() reads files and is called off the GUI thread.
 
 #include "Tavrin/Lifecycle/CloudTrace.h"
+#include "Tavrin/MainWindow/SidebarHint.h"
 #include "Tavrin/Projects/CostCandidate.h"
 #include "Tavrin/Projects/CostProject.h"
 #include "Tavrin/Projects/CostSum.h"
@@ -48,6 +49,8 @@ QString apex(const QString& host);
 CostSum sum(const std::vector<CostItem>& items, const Amounts& book);
 // "€12", "€12.50", "€1,234.50".
 QString euro(double amount);
+// The Costs list's badge: the month's costs of paid services; none at zero or unread.
+std::optional<SidebarHint> monthlyBadge(std::optional<double> euros);
 // "?", "€20", "≈ €21", "€20 + ?".
 QString shortText(const CostSum& sum);
 // "Cloud services", "€20/month", "at least €21/month"; none when nothing unshared is held.

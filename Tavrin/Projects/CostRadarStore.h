@@ -51,6 +51,8 @@ public:
 
     // Reads the book from `bookPath` (CostBook::defaultPath() when empty).
     explicit CostRadarStore(WibbeltStore& store, QString bookPath = {}, QObject* parent = nullptr);
+
+    WibbeltStore& store() const { return m_store; }
     ~CostRadarStore() override;
 
     void setClock(Clock clock) { m_clock = std::move(clock); }

@@ -1,7 +1,7 @@
 #include "Tavrin/Projects/ProjectBarActions.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -11,8 +11,6 @@ ProjectBarActions ProjectBarActions::application(WibbeltStore& store)
     ProjectBarActions actions;
     actions.desktop.openTerminal = &ReEntryActions::openTerminal;
     actions.desktop.openEditor = &ReEntryActions::openEditor;
-    actions.desktop.showFolder = &ReEntryActions::showFolder;
-    actions.desktop.openUrl = [](const QUrl& address) { ReEntryActions::openAddress(address); };
     // The slice is looked up on each press: the application attaches it after the views register.
     const auto analyses = [&store](void (AnalysisStore::*start)(QUuid)) {
         return [&store, start](const QUuid& id) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the project bar hands on: the folder to the terminal, the editor and the file manager,
-// the repository's address to the browser, the project to the analyses. Values, so that a test
-// records the calls instead of starting programs or analyses; an unset one does nothing.
+// What the project bar hands on: the folder to the terminal and the editor, the project to the
+// analyses. Values, so that a test records the calls instead of starting programs or analyses;
+// an unset one does nothing. The folder and the repository's address go to the store's desktop
+// opener.
 
 #include "Tavrin/Projects/RowHooks.h"
 
@@ -15,7 +16,7 @@ namespace tavrin {
 class WibbeltStore;
 
 struct ProjectBarActions {
-    // openTerminal, openEditor, showFolder and openUrl are the bar's; the rest stays unset.
+    // openTerminal and openEditor are the bar's; the rest stays unset.
     RowHooks desktop;
     std::function<void(const QUuid&)> runFullAnalysis;
     std::function<void(const QUuid&)> deepAnalyze; // forced: runs even when up to date

@@ -1,6 +1,6 @@
 #include "Tavrin/Projects/ReadmeLoading.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "common/RunOnIoPool.h"
 
 namespace tavrin::ReadmeLoading {

@@ -158,13 +158,13 @@ void RowActions::commitClicked(const QString& identifier)
     if (!found)
         return;
     if (const auto page = RepoWebAddress::commit(found->githubUrl, found->headSha))
-        call(m_hooks.openUrl, *page);
+        m_store.desktop().openAddress(*page);
 }
 
 void RowActions::openFinder(const QString& identifier)
 {
     if (const auto found = project(identifier))
-        call(m_hooks.showFolder, found->path);
+        m_store.desktop().openFolder(found->path);
 }
 
 void RowActions::openTerminal(const QString& identifier)
@@ -185,7 +185,7 @@ void RowActions::openGitHub(const QString& identifier)
     if (!found)
         return;
     if (const auto page = RepoWebAddress::repository(found->githubUrl))
-        call(m_hooks.openUrl, *page);
+        m_store.desktop().openAddress(*page);
 }
 
 void RowActions::toggleRetire(const QString& identifier)
@@ -209,7 +209,7 @@ void RowActions::remoteOpen(const QString& identifier)
     const QUrl page(found->url, QUrl::StrictMode);
     if (page.isValid() && (page.scheme() == u"https"_qs || page.scheme() == u"http"_qs) && !page.host().isEmpty()
         && page.userInfo().isEmpty())
-        call(m_hooks.openUrl, page);
+        m_store.desktop().openAddress(page);
 }
 
 void RowActions::remoteClone(const QString& identifier)

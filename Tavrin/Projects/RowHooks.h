@@ -1,13 +1,13 @@
 #pragma once
 
-// What the project table's row actions hand to the window and the desktop: pages to open,
-// addresses and folders to show, and the confirmations the host page asks for. Values, so that
-// a test records the calls instead of starting programs; an unset hook does nothing.
+// What the project table's row actions hand to the window and the launchers: pages to open,
+// the terminal and the editor, and the confirmations the host page asks for. Values, so that a
+// test records the calls instead of starting programs; an unset hook does nothing. Addresses
+// and folders go to the store's desktop opener.
 
 #include "Tavrin/Lifecycle/GitHubRepo.h"
 
 #include <QString>
-#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -15,8 +15,6 @@
 namespace tavrin {
 
 struct RowHooks {
-    std::function<void(const QUrl&)> openUrl;
-    std::function<void(const QString& folder)> showFolder;
     std::function<void(const QString& folder)> openTerminal;
     // The editor's launcher; it falls back to the file manager itself.
     std::function<void(const QString& folder)> openEditor;

@@ -1,6 +1,6 @@
 #include "Tavrin/Settings/AgentConnection.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "common/Locations.h"
 
 #include <QDir>

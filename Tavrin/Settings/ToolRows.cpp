@@ -1,6 +1,6 @@
 #include "Tavrin/Settings/ToolRows.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 
 #include <QRegularExpression>
 

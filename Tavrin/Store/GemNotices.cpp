@@ -96,8 +96,8 @@ void GemNotices::openProject(const QString& path)
     if (isDiscovered(path)) {
         if (m_openers.showProject)
             m_openers.showProject(path);
-    } else if (m_openers.openFolder) {
-        m_openers.openFolder(path);
+    } else {
+        m_store.desktop().openFolder(path);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the answers to a gem notice or a nudge open; the main window's features fill them in.
-// One left empty does nothing.
+// One left empty does nothing. A folder goes to the store's desktop opener.
 
 #include <QString>
 
@@ -14,7 +14,6 @@ struct NoticeOpeners {
     std::function<void(const QString& path)> openEditor;
     std::function<void(const QString& path)> showProject; // its page, first tab
     std::function<void()> showAllProjects; // the whole list, no filter
-    std::function<void(const QString& path)> openFolder; // with the desktop
 };
 
 } // namespace tavrin

@@ -1,6 +1,7 @@
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include "Tavrin/Platform/LoginItem.h"
+#include "Tavrin/Platform/XdgDesktopOpener.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Store/BoundedTaskGroup.h"
 #include "Tavrin/Store/DailyCheck.h"
@@ -36,6 +37,7 @@ WibbeltStore::WibbeltStore(DecisionLedgerStore& ledger, QObject* parent)
     : QObject(parent),
       m_ledger(ledger),
       m_scanner(std::make_shared<ProjectScanner>(ledger)),
+      m_desktop(std::make_shared<XdgDesktopOpener>()),
       m_scans(std::make_unique<ScanStore>(*this)),
       m_ledgerRestore(std::make_unique<LedgerRestore>(*this)),
       m_dailyCheck(std::make_unique<DailyCheck>()),

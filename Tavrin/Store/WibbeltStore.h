@@ -11,6 +11,7 @@
 // them only through runOnIoPool and touches its state only between awaits.
 
 #include "Tavrin/AI/AIProvider.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Store/NoticeOpeners.h"
 #include "Tavrin/Store/PriorityProject.h"
@@ -117,6 +118,11 @@ public:
     // Whether a set-up has run to its end and none runs now: without a provider then, none
     // was found rather than one still being looked for.
     bool providerSettled() const { return m_providerSetupsDone > 0 && m_providerSetupsRunning == 0; }
+
+    // What every feature hands to the desktop's applications (addresses, links, folders,
+    // files): XdgDesktopOpener unless another was installed (a test's fake).
+    DesktopOpener& desktop() const { return *m_desktop; }
+    void setDesktop(std::shared_ptr<DesktopOpener> desktop) { m_desktop = std::move(desktop); }
 
     // The one reader and writer of project records; shared with the jobs that use it.
     std::shared_ptr<ProjectScanner> scanner() const { return m_scanner; }
@@ -258,6 +264,7 @@ private:
     DecisionLedgerStore& m_ledger;
     std::shared_ptr<ProjectScanner> m_scanner;
     std::shared_ptr<AIProvider> m_aiProvider;
+    std::shared_ptr<DesktopOpener> m_desktop;
     std::function<QCoro::Task<>()> m_providerSetup;
     int m_providerSetupsRunning = 0;
     int m_providerSetupsDone = 0;

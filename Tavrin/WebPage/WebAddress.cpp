@@ -1,6 +1,6 @@
 #include "Tavrin/WebPage/WebAddress.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 
 namespace tavrin::webAddress {
 
@@ -9,7 +9,7 @@ WebAddressRoute route(const QUrl& address)
     const QString scheme = address.scheme().toLower();
     if (scheme == u"http" || scheme == u"https")
         return address.isValid() && !address.host().isEmpty() ? WebAddressRoute::InView : WebAddressRoute::Never;
-    return ReEntryActions::isConfirmableAddress(address) ? WebAddressRoute::AskFirst : WebAddressRoute::Never;
+    return DesktopOpener::isConfirmableAddress(address) ? WebAddressRoute::AskFirst : WebAddressRoute::Never;
 }
 
 QString label(const QUrl& address)

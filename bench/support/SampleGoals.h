@@ -5,7 +5,7 @@
 // one goal in seven reached lately. Goal n's values depend on n only.
 
 #include "Tavrin/Goals/Goal.h"
-#include "Tavrin/Goals/LocalCalendar.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 

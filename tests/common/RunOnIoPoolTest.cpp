@@ -2,6 +2,7 @@
 #include "common/Cancelled.h"
 #include "common/IoThreadPool.h"
 #include "common/ProgressRelay.h"
+#include "tests/support/JobGate.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCoro/QCoroTask>
@@ -10,9 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -34,32 +33,7 @@ private:
     int m_code;
 };
 
-// A gate the test opens from the GUI thread while jobs wait at it on the pool.
-class Gate final {
-public:
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    // Waits until opened or stopped; throws Cancelled on a stop, as a blocking engine does. A gate
-    // left shut for 30 s fails the job otherwise, so a stop that never arrived is no cancellation.
-    void pass(std::stop_token stop = {})
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_changed.wait_for(lock, stop, 30s, [this] { return m_open; }))
-            return;
-        if (stop.stop_requested())
-            throw Cancelled();
-        throw std::runtime_error("the gate stayed shut");
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable_any m_changed;
-    bool m_open = false;
-};
+using Gate = test::JobGate;
 
 // What an awaiting coroutine saw: QCoro::waitFor cannot carry an exception out, so the test
 // coroutines record it.

@@ -5,8 +5,8 @@
 #include "Tavrin/AI/EndpointTestResult.h"
 #include "Tavrin/AI/OpenAIKeyWrites.h"
 #include "Tavrin/AI/OpenAIKeychain.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 #include "common/StatusText.h"
 
 #include <QHBoxLayout>

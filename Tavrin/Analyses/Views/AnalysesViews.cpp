@@ -9,25 +9,34 @@
 #include "Tavrin/Analyses/Views/CommandPage.h"
 #include "Tavrin/Analyses/Views/PromptPage.h"
 #include "Tavrin/Analyses/Views/PromptsList.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Store/WibbeltStore.h"
-
-#include <QMessageBox>
 
 namespace tavrin {
 
 namespace {
 
-// Until the project page asks in its own sheet, a plain question stands before the first agent
-// run that may install and build inside a project.
+// A question over the main window stands before the first agent run that may install and build
+// inside a project. The run waits for the answer without a nested event loop; a box that goes
+// unanswered with its window reads as no.
 QCoro::Task<bool> confirmSetup(AnalysisStore::DiscoveredProject project)
 {
-    co_return QMessageBox::question(
-        nullptr, QStringLiteral("Setup check"),
-        QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
-            + QStringLiteral("”?\n\nIt works in ") + project.path
-            + QStringLiteral(" and may change files there. You are asked once per project."))
-        == QMessageBox::Yes;
+    MainWindow::show();
+    QWidget* window = MainWindow::window();
+    if (!window)
+        co_return false;
+    const Confirmation::Choice choice = co_await Confirmation::answer(
+        *window,
+        {.title = QStringLiteral("Setup check"),
+         .message = QStringLiteral("Let the AI agent install dependencies and run builds inside “") + project.name
+             + QStringLiteral("”?\n\nIt works in ") + project.path
+             + QStringLiteral(" and may change files there. You are asked once per project."),
+         .confirm = QStringLiteral("Yes"),
+         .cancel = QStringLiteral("No")});
+    co_return choice == Confirmation::Choice::confirmed;
 }
 
 } // namespace
@@ -62,6 +71,11 @@ void registerAnalysesViews(MainRegistry& registry)
                       .tip = QStringLiteral("Compare pairs: Tavrin learns your standard"),
                       .toolsMenu = true,
                       .page = [&store]() -> QWidget* { return new CalibrationView(store); }});
+
+    registry.addNavigation(QStringLiteral("calibration"), [](const auto&) {
+        MainWindow::showTool(MainTool::Calibrate);
+        return NavigationResult{true, QStringLiteral("opened calibration")};
+    });
 
     registry.addBridge(promptActions);
     registry.addBridge(analysisActions);

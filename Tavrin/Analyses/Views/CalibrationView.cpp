@@ -8,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -172,17 +171,14 @@ void CalibrationView::askToStartOver()
     if (m_confirmation)
         return;
     const int count = int(currentTaste().comparisons.size());
-    m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete all comparisons?"),
-                                     QStringLiteral("Delete all comparisons?"), QMessageBox::Cancel, this);
-    m_confirmation->setInformativeText(QStringLiteral("Your yardstick is lost — new ratings no longer follow it until "
-                                                      "you have compared 15 pairs again."));
-    QPushButton* deleteAll = m_confirmation->addButton(deleteAllLabel(count), QMessageBox::DestructiveRole);
-    connect(deleteAll, &QPushButton::clicked, this, [this] { deleteAllConfirmed(); });
-    connect(m_confirmation, &QMessageBox::finished, this, [this] {
-        m_confirmation->deleteLater();
-        m_confirmation = nullptr;
-    });
-    m_confirmation->open();
+    m_confirmation = Confirmation::askThen(*this,
+                                           {.title = QStringLiteral("Delete all comparisons?"),
+                                            .message = QStringLiteral("Your yardstick is lost — new ratings no "
+                                                                      "longer follow it until you have compared 15 "
+                                                                      "pairs again."),
+                                            .confirm = deleteAllLabel(count),
+                                            .destructive = true},
+                                           [this] { deleteAllConfirmed(); });
 }
 
 QCoro::Task<> CalibrationView::deleteAllConfirmed()

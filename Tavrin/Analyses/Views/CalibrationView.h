@@ -9,14 +9,16 @@
 #include "Tavrin/Analyses/TasteCalibration.h"
 #include "Tavrin/Analyses/Views/FontRoles.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
+
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
 #include <vector>
 
 class QLabel;
-class QMessageBox;
 class QPushButton;
 class QStackedWidget;
 
@@ -46,7 +48,7 @@ public:
     // Opens the deletion dialog; deleteAllConfirmed() is its destructive button.
     void askToStartOver();
     QCoro::Task<> deleteAllConfirmed();
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    Confirmation* deleteConfirmation() const { return m_confirmation; }
 
     // The texts on screen, for the ones who look.
     QString progressText() const;
@@ -79,7 +81,7 @@ private:
     QList<QLabel*> m_resultLines;
     QPushButton* m_morePairs;
     QPushButton* m_startOver;
-    QMessageBox* m_confirmation = nullptr;
+    QPointer<Confirmation> m_confirmation;
     FontRoles m_fonts;
 };
 

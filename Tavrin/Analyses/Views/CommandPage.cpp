@@ -3,12 +3,12 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +22,7 @@ namespace tavrin {
 CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
     : QWidget(parent),
       m_prompts(store.slice<PromptLibraryStore>()),
+      m_desktop(store.desktop()),
       m_name(std::move(name)),
       m_header(new DetailHeader(this)),
       m_editor(new QPlainTextEdit(this)),
@@ -69,7 +70,7 @@ CommandPage::CommandPage(WibbeltStore& store, QString name, QWidget* parent)
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_reveal, &QPushButton::clicked, this, [this] {
         if (const auto found = command())
-            revealFile(found->path, this);
+            m_desktop.showFile(found->path);
     });
     connect(&m_prompts, &PromptLibraryStore::listingChanged, this, [this] {
         fillFromStore(); // a command not found at first is tried again

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace tavrin {
 
+class DesktopOpener;
 class DetailHeader;
 class PromptLibraryStore;
 class WibbeltStore;
@@ -44,6 +45,7 @@ private:
     void refresh();
 
     PromptLibraryStore& m_prompts;
+    DesktopOpener& m_desktop;
     const QString m_name;
     QString m_text;
     bool m_loaded = false;

@@ -3,20 +3,18 @@
 #include "Tavrin/Analyses/PromptLibraryStore.h"
 #include "Tavrin/Analyses/PromptTexts.h"
 #include "Tavrin/Analyses/Views/DetailHeader.h"
-#include "Tavrin/Analyses/Views/RevealFile.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -155,18 +153,14 @@ void PromptPage::askToDelete()
 {
     if (!original() || m_confirmation)
         return;
-    m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete “") + m_name + QStringLiteral("”?"),
-                                     QStringLiteral("Delete “") + m_name + QStringLiteral("”?"), QMessageBox::Cancel,
-                                     this);
-    m_confirmation->setInformativeText(QStringLiteral("The commands /") + m_name + QStringLiteral(" and $") + m_name
-                                       + QStringLiteral(" disappear; the folder goes to the Trash."));
-    QPushButton* trash = m_confirmation->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-    connect(trash, &QPushButton::clicked, this, [this] { deleteConfirmed(); });
-    connect(m_confirmation, &QMessageBox::finished, this, [this] {
-        m_confirmation->deleteLater();
-        m_confirmation = nullptr;
-    });
-    m_confirmation->open();
+    m_confirmation = Confirmation::askThen(*this,
+                                           {.title = QStringLiteral("Delete “") + m_name + QStringLiteral("”?"),
+                                            .message = QStringLiteral("The commands /") + m_name
+                                                + QStringLiteral(" and $") + m_name
+                                                + QStringLiteral(" disappear; the folder goes to the Trash."),
+                                            .confirm = QStringLiteral("Move to Trash"),
+                                            .destructive = true},
+                                           [this] { deleteConfirmed(); });
 }
 
 QCoro::Task<> PromptPage::deleteConfirmed()
@@ -231,7 +225,7 @@ QWidget* PromptPage::linksBlock()
     reveal->setCursor(Qt::PointingHandCursor);
     m_fonts.add(reveal, 12);
     connect(reveal, &QPushButton::clicked, this,
-            [this] { revealFile(m_prompts.promptLibrary().skillFile(m_name), this); });
+            [this] { m_store.desktop().showFile(m_prompts.promptLibrary().skillFile(m_name)); });
     layout->addWidget(heading);
     layout->addWidget(m_claudeLine);
     layout->addWidget(m_codexLine);

@@ -8,14 +8,16 @@
 #include "Tavrin/Analyses/PromptLibrary.h"
 #include "Tavrin/Analyses/Views/FontRoles.h"
 
+#include "Tavrin/DesignKit/Confirmation.h"
+
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -45,7 +47,7 @@ public:
     // Opens the confirmation; deleteConfirmed() is its "Move to Trash".
     void askToDelete();
     QCoro::Task<> deleteConfirmed();
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    Confirmation* deleteConfirmation() const { return m_confirmation; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,7 +78,7 @@ private:
     QWidget* m_links = nullptr;
     QLabel* m_claudeLine = nullptr;
     QLabel* m_codexLine = nullptr;
-    QMessageBox* m_confirmation = nullptr;
+    QPointer<Confirmation> m_confirmation;
     FontRoles m_fonts;
 };
 

@@ -1,8 +1,8 @@
 #include "Tavrin/App/Views/TrayPanel.h"
 
 #include "Tavrin/App/PanelPlacement.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
+#include "common/PlatformText.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

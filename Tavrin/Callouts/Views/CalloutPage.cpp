@@ -1,6 +1,5 @@
 #include "Tavrin/Callouts/Views/CalloutPage.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Callouts/CalloutActions.h"
 #include "Tavrin/Callouts/CalloutAnswers.h"
 #include "Tavrin/Callouts/CalloutPageText.h"
@@ -17,12 +16,13 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/PartSlot.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Dates.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 #include <QImageReader>

@@ -12,12 +12,20 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
+#include "Tavrin/Platform/GlobalHotKey.h"
+#include "common/Dates.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace tavrin {
 
 namespace {
+
+// The capture shortcut ⌘⇧M: M (46) with command (0x100) and shift (0x200); Control+Shift+M on
+// this desktop.
+constexpr quint32 captureKeyCode = 46;
+constexpr quint32 captureModifiers = 768;
 
 // The Inbox: the callouts waiting for a decision; its badge counts them.
 MainListEntry inboxEntry(WibbeltStore& store)
@@ -58,6 +66,20 @@ void installDesktopHooks(CalloutStore& callouts)
     callouts.setHooks(std::move(hooks));
 }
 
+// At launch the review reminder posts on the desktop, and the capture shortcut hands the
+// clipboard's text to the capture. A shortcut that cannot be had goes on without a message.
+void registerLaunch(MainRegistry& registry)
+{
+    CalloutStore& callouts = registry.store().slice<CalloutStore>();
+    registry.addLaunchStep([&callouts](NotificationCenter& notifications) -> std::shared_ptr<void> {
+        callouts.installNotifications(notifications, [] { return dates::now(); });
+        auto hotKey = GlobalHotKey::create(captureKeyCode, captureModifiers, [&callouts] {
+            callouts.captureFromClipboard(QGuiApplication::clipboard()->text()); // runs on by itself
+        });
+        return hotKey ? hotKey.value() : nullptr;
+    });
+}
+
 void registerCalloutPage(MainRegistry& registry)
 {
     WibbeltStore& store = registry.store();
@@ -89,6 +111,7 @@ void registerCalloutViews(MainRegistry& registry)
     registerInbox(registry);
     registerCalloutPage(registry);
     registerCalloutBridge(registry);
+    registerLaunch(registry);
 }
 
 } // namespace tavrin

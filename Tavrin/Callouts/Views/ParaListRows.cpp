@@ -3,9 +3,10 @@
 #include "Tavrin/Callouts/CalloutLists.h"
 #include "Tavrin/Callouts/CalloutNames.h"
 #include "Tavrin/Callouts/CalloutText.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 #include "common/Text.h"
 
 #include <QHash>
@@ -70,7 +71,7 @@ std::vector<ListRow> calloutRows(const std::vector<Find>& finds, const Names& na
 
 RowMark decisionMark(const SteeringItem& item)
 {
-    return item.decision ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
+    return VerdictLook::mark(item.decision ? std::optional(item.decision->verdict) : std::nullopt);
 }
 
 ListRow projectLine(const SteeringItem& item, const QString& subtitle)

@@ -1,5 +1,7 @@
 #include "Tavrin/Callouts/Views/VaultSection.h"
 
+#include "Tavrin/Platform/DesktopOpener.h"
+
 #include "Tavrin/Callouts/ObsidianVault.h"
 #include "Tavrin/Callouts/VaultSectionTexts.h"
 #include "Tavrin/Callouts/VaultSync.h"
@@ -7,7 +9,6 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -18,11 +19,11 @@ constexpr int kindColumn = 70;
 
 } // namespace
 
-VaultSection::VaultSection(VaultSync& vault, QString projectPath, bool titled, Opener opener, QWidget* parent)
+VaultSection::VaultSection(VaultSync& vault, QString projectPath, bool titled, DesktopOpener& desktop, QWidget* parent)
     : QWidget(parent),
       m_vault(vault),
       m_path(std::move(projectPath)),
-      m_open(opener ? std::move(opener) : Opener([](const QUrl& url) { QDesktopServices::openUrl(url); })),
+      m_desktop(desktop),
       m_openNote(new LinkButton(QStringLiteral("Open in Obsidian"), 12)),
       m_count(new KitLabel),
       m_rowList(new QVBoxLayout),
@@ -118,7 +119,7 @@ void VaultSection::open(const QString& relPath)
     if (!index)
         return;
     if (const std::optional<QUrl> url = ObsidianVault::openUrl(index->root, ObsidianVault::Note{{}, relPath, {}}))
-        m_open(*url);
+        m_desktop.openLink(*url);
 }
 
 } // namespace tavrin

@@ -4,15 +4,13 @@
 // notes that link to it, each opening on a click. Shows nothing while the vault has no note of
 // the project. Follows the vault's index in place.
 
-#include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class QVBoxLayout;
 
 namespace tavrin {
 
+class DesktopOpener;
 class HoverButton;
 class KitLabel;
 class LinkButton;
@@ -22,11 +20,9 @@ class VaultSection final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VaultSection)
 public:
-    using Opener = std::function<void(const QUrl&)>;
-
     // `titled`: with its own heading "In the Vault" (a fold above it shows the title otherwise).
-    // `open` gets the notes app's link of a note; by default the desktop opens it.
-    VaultSection(VaultSync& vault, QString projectPath, bool titled, Opener opener = {}, QWidget* parent = nullptr);
+    // The notes app's link of a note goes to `desktop`.
+    VaultSection(VaultSync& vault, QString projectPath, bool titled, DesktopOpener& desktop, QWidget* parent = nullptr);
 
     // The backlink rows shown, for tests.
     QList<HoverButton*> rows() const;
@@ -41,7 +37,7 @@ private:
 
     VaultSync& m_vault;
     QString m_path;
-    Opener m_open;
+    DesktopOpener& m_desktop;
     LinkButton* m_openNote;
     KitLabel* m_count;
     QVBoxLayout* m_rowList;

@@ -3,17 +3,17 @@
 #include "Tavrin/Callouts/CalloutStore.h"
 #include "Tavrin/Callouts/Views/ConfirmSheet.h"
 #include "Tavrin/Callouts/Views/PageBlocks.h"
-#include "Tavrin/Callouts/Views/PageConfirm.h"
 #include "Tavrin/Callouts/VocabPageText.h"
 #include "Tavrin/Callouts/VocabularyBuilder.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/PartSlot.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/RowFilterModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -142,9 +142,11 @@ QWidget* VocabularyPage::buttons()
     }
     if (const qsizetype missing = builder.projectsWithoutVocabulary(); missing >= 1)
         button(QStringLiteral("Add %1…").arg(missing), [this, &builder, missing] {
-            askToConfirm(this, vocabPage::missingTitle(missing),
-                         PlatformText::shown(vocabPage::missingMessage(missing)), QStringLiteral("Create"), false,
-                         [&builder] { builder.startVocabulary(); });
+            Confirmation::askThen(*this,
+                                  {.title = vocabPage::missingTitle(missing),
+                                   .message = PlatformText::shown(vocabPage::missingMessage(missing)),
+                                   .confirm = QStringLiteral("Create")},
+                                  [&builder] { builder.startVocabulary(); });
         });
     button(QStringLiteral("Recreate All…"), [this, &builder] {
         const qsizetype projects = qsizetype(m_callouts.store().state().cachedFolders.size());

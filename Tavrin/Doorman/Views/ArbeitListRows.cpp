@@ -1,5 +1,7 @@
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
 
+#include "Tavrin/Steering/Views/VerdictLook.h"
+
 #include <QHash>
 
 #include <limits>
@@ -45,7 +47,7 @@ std::optional<RowMark> markOf(const ActivityFeed::Entry& entry, const QHash<QUui
     const SteeringItem* item = items.value(*entry.localId);
     if (!item)
         return std::nullopt;
-    return item->hasDecision(now) ? RowMark::verdict(item->decision->verdict) : RowMark::undecided();
+    return VerdictLook::mark(item->hasDecision(now) ? std::optional(item->decision->verdict) : std::nullopt);
 }
 
 ListRow lineOf(const ActivityFeed::Entry& entry, const QHash<QUuid, const SteeringItem*>& items, const QDateTime& now)

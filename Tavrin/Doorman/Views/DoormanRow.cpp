@@ -1,8 +1,8 @@
 #include "Tavrin/Doorman/Views/DoormanRow.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Doorman/DoormanStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

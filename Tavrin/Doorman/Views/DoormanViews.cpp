@@ -1,16 +1,15 @@
 #include "Tavrin/Doorman/Views/DoormanViews.h"
 
 #include "Tavrin/Doorman/ActivityEntries.h"
+#include "Tavrin/Doorman/DoormanActions.h"
 #include "Tavrin/Doorman/DoormanLists.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/IdeaInboxStore.h"
 #include "Tavrin/Doorman/NeighbourPeers.h"
 #include "Tavrin/Doorman/Views/ArbeitList.h"
-#include "Tavrin/Doorman/Views/DoormanActions.h"
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 #include "Tavrin/Doorman/Views/HeuteList.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -19,6 +18,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "Tavrin/Usage/UsageStore.h"
 
@@ -240,6 +240,10 @@ void registerDoormanViews(MainRegistry& registry)
                      [&store](const QString& route) -> QWidget* { return new GitHubActivityPage(store, route); });
     addRefreshSteps(registry, store);
     registry.addBridge(doormanActions);
+    registry.addNavigation(QStringLiteral("activity"), [](const auto&) {
+        MainWindow::show(MainList::Arbeit, std::nullopt);
+        return NavigationResult{true, QStringLiteral("opened activity")};
+    });
 }
 
 } // namespace tavrin

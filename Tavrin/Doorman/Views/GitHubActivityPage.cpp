@@ -1,6 +1,5 @@
 #include "Tavrin/Doorman/Views/GitHubActivityPage.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/DesignKit/DetailPage.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
@@ -16,13 +15,8 @@
 
 namespace tavrin {
 
-GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, AddressOpener openAddress, QWidget* parent)
-    : QWidget(parent),
-      m_store(store),
-      m_route(std::move(route)),
-      m_openAddress(openAddress ? std::move(openAddress)
-                                : AddressOpener([](const QUrl& address) { ReEntryActions::openAddress(address); })),
-      m_layout(new QVBoxLayout(this))
+GitHubActivityPage::GitHubActivityPage(WibbeltStore& store, QString route, QWidget* parent)
+    : QWidget(parent), m_store(store), m_route(std::move(route)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     if (SteeringStore* steering = store.findSlice<SteeringStore>())
@@ -51,7 +45,8 @@ void GitHubActivityPage::refresh()
     if (text.address) {
         auto* open = new LinkButton(QStringLiteral("Open on GitHub"), 13);
         open->setObjectName(QStringLiteral("openOnGitHub"));
-        connect(open, &QPushButton::clicked, this, [this, address = *text.address] { m_openAddress(address); });
+        connect(open, &QPushButton::clicked, this,
+                [this, address = *text.address] { m_store.desktop().openAddress(address); });
         column->addWidget(open, 0, Qt::AlignLeft);
     }
     WidgetSwap::clear(*m_layout);

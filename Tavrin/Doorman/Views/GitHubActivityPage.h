@@ -4,10 +4,7 @@
 // (GitHubActivityText): someone worked elsewhere; "Open on GitHub" opens the repository. The
 // page looks its repository up again whenever the inventory or the steering rows change.
 
-#include <QUrl>
 #include <QWidget>
-
-#include <functional>
 
 class QVBoxLayout;
 
@@ -20,17 +17,15 @@ class GitHubActivityPage final : public QWidget {
     Q_DISABLE_COPY_MOVE(GitHubActivityPage)
 
 public:
-    using AddressOpener = std::function<void(const QUrl&)>;
-
-    // `route` is the whole route, "gh-" and the slug; the opener defaults to the browser.
-    GitHubActivityPage(WibbeltStore& store, QString route, AddressOpener openAddress = {}, QWidget* parent = nullptr);
+    // `route` is the whole route, "gh-" and the slug; the repository's page opens through the
+    // store's desktop opener.
+    GitHubActivityPage(WibbeltStore& store, QString route, QWidget* parent = nullptr);
 
     void refresh();
 
 private:
     WibbeltStore& m_store;
     QString m_route;
-    AddressOpener m_openAddress;
     QVBoxLayout* m_layout;
 };
 

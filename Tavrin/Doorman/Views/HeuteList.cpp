@@ -3,7 +3,6 @@
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Doorman/HeuteModel.h"
 #include "Tavrin/Doorman/Views/HeuteListRows.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/TodoStore.h"
@@ -15,6 +14,8 @@
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
@@ -148,8 +149,7 @@ void HeuteList::runAction(const QString& key, const QString& action)
         TodoActions::toggleDone(*todos, key);
 }
 
-void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,
-                            const std::optional<QString>& mergeInto)
+void HeuteList::quickChoice(const QString& key, const QString& choice)
 {
     SteeringStore* steering = m_store.findSlice<SteeringStore>();
     const std::optional<QUuid> project = HeuteListRows::projectOf(key);
@@ -158,8 +158,10 @@ void HeuteList::quickChoice(const QString& key, PortfolioDecision::Verdict verdi
     const auto& items = steering->steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&project](const SteeringItem& row) { return row.id == *project; });
-    if (item != items.end())
-        steering->choose(*item, verdict, mergeInto); // runs on; the rows follow
+    if (item == items.end())
+        return;
+    if (const std::optional<QuickVerdicts::Chosen> chosen = QuickVerdicts::chosen(choice, item->proposal.mergeInto))
+        steering->choose(*item, chosen->verdict, chosen->mergeInto); // runs on; the rows follow
 }
 
 } // namespace tavrin

@@ -43,7 +43,8 @@ private:
     // A selected project that left the list hands the selection on (HeuteListRows::movedSelection).
     void keepSelection(const std::vector<QUuid>& before, const std::vector<QUuid>& after);
     void runAction(const QString& key, const QString& action);
-    void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // The quick verdict `choice` of the row with `key` was chosen.
+    void quickChoice(const QString& key, const QString& choice);
 
     WibbeltStore& m_store;
     ChooseFolderPrompt* m_prompt;

@@ -2,6 +2,8 @@
 
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/SteeringTexts.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 
 #include <QStringList>
 
@@ -23,7 +25,7 @@ QString keyOf(const QString& group, const QUuid& project)
 
 ListRow projectRow(const QString& group, const QUuid& project, QString title, QString subtitle, Verdict mark)
 {
-    return ListRow::item(keyOf(group, project), std::move(title), std::move(subtitle), RowMark::verdict(mark),
+    return ListRow::item(keyOf(group, project), std::move(title), std::move(subtitle), VerdictLook::mark(mark),
                          MainRoute::ofProject(project));
 }
 
@@ -61,7 +63,7 @@ void decisions(Rows& rows, const Inputs& in)
         const QString title = item.reviewDue(in.now) ? item.name + QStringLiteral(" · review date") : item.name;
         ListRow row = projectRow(QStringLiteral("today"), item.id, title, decisionSubtitle(item),
                                  item.proposal.verdict);
-        row.quick = ListRow::Quick{item.proposal.verdict, item.proposal.mergeInto};
+        row.quick = QuickVerdicts::offered(item.proposal.verdict, item.proposal.mergeInto);
         rows.push_back(std::move(row));
     }
 }
@@ -148,7 +150,7 @@ void summary(Rows& rows, const Inputs& in)
             + SteeringEngine::confidenceLabel(card.confidence).toLower() + u' '
             + PortfolioDecision::label(card.verdict);
         // Without a route: a summary line is no selection; a click on it opens the table.
-        ListRow row = ListRow::item(cardKey(card), title, card.reason, RowMark::verdict(card.verdict), {});
+        ListRow row = ListRow::item(cardKey(card), title, card.reason, VerdictLook::mark(card.verdict), {});
         row.pills = {QStringLiteral("Review")};
         rows.push_back(std::move(row));
     }

@@ -5,7 +5,7 @@
 // picked. Picking a day brings the view back to that day's month; a selection set from outside
 // (the editor's presets) leaves a paged month where it is.
 
-#include "Tavrin/Goals/LocalCalendar.h"
+#include "common/LocalCalendar.h"
 
 #include <QDateTime>
 #include <QWidget>

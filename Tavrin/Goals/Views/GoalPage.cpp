@@ -4,7 +4,6 @@
 #include "Tavrin/DesignKit/EmptyLine.h"
 #include "Tavrin/DesignKit/PartSlot.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
@@ -12,6 +11,7 @@
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "Tavrin/Goals/Views/GoalViews.h"
 
-#include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/GoalBadges.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
@@ -10,9 +10,10 @@
 #include "Tavrin/Goals/Views/GoalSlices.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
 #include "Tavrin/Goals/Views/GoalsList.h"
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -26,10 +27,10 @@ std::optional<SidebarHint> soonestGoalBadge(const GoalStore& goals, const QDateT
     if (open.empty())
         return std::nullopt;
     const GoalStatus status = Goals::status(open.front(), now, goals.calendar());
-    listBadges::GoalStatus reading;
-    reading.kind = status.isOverdue() ? listBadges::GoalStatus::Kind::Overdue : listBadges::GoalStatus::Kind::Open;
+    goalBadges::SoonestGoal reading;
+    reading.kind = status.isOverdue() ? goalBadges::SoonestGoal::Kind::Overdue : goalBadges::SoonestGoal::Kind::Open;
     reading.daysLeft = status.days;
-    return listBadges::soonestGoal(reading);
+    return goalBadges::soonestGoal(reading);
 }
 
 MainListEntry goalsListEntry(WibbeltStore& store, GoalStore& goals)
@@ -66,6 +67,10 @@ void registerGoalViews(MainRegistry& registry)
         [&goals](const QUuid& project) { goals.setGoalSheet(GoalSheetRequest{.project = project}); });
     registry.addPage(RouteKind::Calendar,
                      [&store, &goals](const QString&) -> QWidget* { return new GoalsCalendarPage(store, goals); });
+    registry.addNavigation(QStringLiteral("goals"), [](const auto&) {
+        MainWindow::showGoals();
+        return NavigationResult{true, QStringLiteral("opened goals calendar")};
+    });
 }
 
 } // namespace tavrin

@@ -8,7 +8,6 @@
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/Goals/CalendarTodoGroups.h"
 #include "Tavrin/Goals/CalendarWeeks.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
@@ -16,6 +15,7 @@
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "common/Uuid.h"
 

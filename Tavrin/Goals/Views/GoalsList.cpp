@@ -1,9 +1,9 @@
 #include "Tavrin/Goals/Views/GoalsList.h"
 
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Views/GoalRows.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

@@ -2,10 +2,10 @@
 
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/ViewState.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Views/TodoActions.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {

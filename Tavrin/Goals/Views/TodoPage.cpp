@@ -4,19 +4,17 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageLine.h"
 #include "Tavrin/DesignKit/PartSlot.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
 #include "Tavrin/Goals/Views/DetailParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 
 #include <map>
@@ -175,16 +173,13 @@ void TodoPage::askToDelete()
 {
     if (m_confirmation)
         return;
-    m_confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete this to-do?"),
-                                     QStringLiteral("Delete this to-do?"), QMessageBox::NoButton, this);
-    m_confirmation->setInformativeText(
-        PlatformText::shown(QStringLiteral("Done keeps it in the list. Delete removes it from this Mac.")));
-    QPushButton* remove = m_confirmation->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    m_confirmation->addButton(QMessageBox::Cancel);
-    m_confirmation->setDefaultButton(remove);
-    connect(remove, &QPushButton::clicked, this, &TodoPage::deleteConfirmed);
-    connect(m_confirmation, &QMessageBox::finished, m_confirmation, &QObject::deleteLater);
-    m_confirmation->open();
+    m_confirmation = Confirmation::askThen(
+        *this,
+        {.title = QStringLiteral("Delete this to-do?"),
+         .message = PlatformText::shown(QStringLiteral("Done keeps it in the list. Delete removes it from this Mac.")),
+         .confirm = QStringLiteral("Delete"),
+         .destructive = true},
+        [this] { deleteConfirmed(); });
 }
 
 void TodoPage::deleteConfirmed()

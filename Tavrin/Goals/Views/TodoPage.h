@@ -7,9 +7,9 @@
 // and changes only the parts that read differently, so that the focus inside it and the scroll
 // position around it stay.
 
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/Store/ProjectRows.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
@@ -39,7 +39,7 @@ public:
     // Asks first; "Delete" removes the to-do and clears the selection.
     void askToDelete();
     // The open delete question, for tests.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    Confirmation* confirmation() const { return m_confirmation; }
 
 Q_SIGNALS:
     // Once per refresh that changed what the page shows.
@@ -66,7 +66,7 @@ private:
     QPointer<PartSlot> m_note;
     QPointer<PartSlot> m_project;
     QPointer<PartSlot> m_mail;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Confirmation> m_confirmation;
 };
 
 } // namespace tavrin

@@ -1,6 +1,6 @@
 #include "Tavrin/Goals/Views/TodoViews.h"
 
-#include "Tavrin/Goals/DayWatch.h"
+#include "Tavrin/Goals/GoalBadges.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Goals/TodoStore.h"
 #include "Tavrin/Goals/Todos.h"
@@ -9,9 +9,10 @@
 #include "Tavrin/Goals/Views/TodoPage.h"
 #include "Tavrin/Goals/Views/TodoRows.h"
 #include "Tavrin/Goals/Views/TodoSheetPresenter.h"
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 namespace tavrin {
@@ -21,14 +22,14 @@ namespace {
 // The number due (an alert when one is overdue), else the number open.
 std::optional<SidebarHint> todosBadge(const TodoStore& todos, const QDateTime& now)
 {
-    listBadges::Todos reading;
+    goalBadges::Todos reading;
     for (const Todo& todo : Todos::due(todos.todos(), now, todos.calendar())) {
         ++reading.due;
         if (Todos::bucket(todo, now, todos.calendar()) == TodoBucket::Overdue)
             ++reading.overdue;
     }
     reading.open = qsizetype(Todos::open(todos.todos()).size());
-    return listBadges::todos(reading);
+    return goalBadges::todos(reading);
 }
 
 MainListEntry todoListEntry(WibbeltStore& store, TodoStore& todos)
@@ -54,6 +55,13 @@ void registerTodoViews(MainRegistry& registry)
     TodoStore& todos = attachTodos(registry);
     registry.addBridge(todoBridgeActions);
     TodoSheetPresenter::of(todos);
+    // The reminder of due to-dos posts on the desktop; a click on it opens the to-do list.
+    registry.addLaunchStep([&todos](NotificationCenter& notifications) {
+        todos.installNotifications(notifications);
+        QObject::connect(&todos, &TodoStore::openTodosRequested, &todos,
+                         [] { MainWindow::show(MainList::Todos, std::nullopt); });
+        return std::shared_ptr<void>();
+    });
     registry.takeOverList(MainList::Todos, todoListEntry(store, todos));
     registry.addPage(RouteKind::Todo, [&store, &todos](const QString& id) -> QWidget* {
         return new TodoPage(store, todos, QUuid::fromString(id));

@@ -1,8 +1,8 @@
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,13 +1,12 @@
 #include "Tavrin/Lifecycle/Views/FolderOpeners.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 
 namespace tavrin {
 
 FolderOpeners FolderOpeners::desktop()
 {
-    return {.openEditor = [](const QString& folder) { ReEntryActions::openEditor(folder); },
-            .showFolder = [](const QString& folder) { ReEntryActions::showFolder(folder); }};
+    return {.openEditor = [](const QString& folder) { ReEntryActions::openEditor(folder); }};
 }
 
 } // namespace tavrin

@@ -1,7 +1,7 @@
 #pragma once
 
-// How a view hands a project folder to the desktop: to the editor, or to the file manager.
-// Views take them as values so that a test can record the paths instead of starting programs.
+// How a view hands a project folder to the editor. Views take it as a value so that a test can
+// record the paths instead of starting programs; the file manager is the store's desktop opener.
 
 #include <QString>
 
@@ -11,9 +11,8 @@ namespace tavrin {
 
 struct FolderOpeners {
     std::function<void(const QString&)> openEditor;
-    std::function<void(const QString&)> showFolder;
 
-    // Both through ReEntryActions.
+    // Through ReEntryActions.
     static FolderOpeners desktop();
 };
 

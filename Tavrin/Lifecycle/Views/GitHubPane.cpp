@@ -3,7 +3,6 @@
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/GitHubSettings.h"
 #include "Tavrin/Lifecycle/InventoryReload.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -11,6 +10,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

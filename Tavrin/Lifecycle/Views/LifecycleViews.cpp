@@ -5,9 +5,11 @@
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/ResonanceStore.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
+#include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/Lifecycle/Views/GitHubPane.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
+#include "Tavrin/MainWindow/ActionParameters.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
@@ -29,6 +31,43 @@ ActionResult openTrashSheet(WibbeltStore& store)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return ActionResult::ok(QStringLiteral("trash sheet open"));
+}
+
+// "askDelete": the confirmation the row menu's "Delete…" opens, over the main window; nothing
+// is deleted until the user types the name there.
+ActionResult askDelete(WibbeltStore& store, const QMap<QString, QString>& parameters)
+{
+    const std::optional<QUuid> id = ActionParameters::projectId(store, parameters);
+    if (!id)
+        return ActionResult::failed(QStringLiteral("project not found"));
+    MainWindow::show();
+    DeleteProjectDialog::ask(store, *id, MainWindow::window());
+    return ActionResult::ok(QStringLiteral("delete confirmation asked"));
+}
+
+// "resonanzCluster": the Resonances tool on the group at `index` of the last run.
+NavigationResult openResonanceCluster(WibbeltStore& store, const QMap<QString, QString>& parameters)
+{
+    const qint64 index =
+        ActionParameters::wholeNumber(ActionParameters::text(parameters, QStringLiteral("index"))).value_or(0);
+    const auto& clusters = store.slice<ResonanceStore>().state().resonanceClusters;
+    if (index < 0 || index >= qint64(clusters.size()))
+        return {false, QStringLiteral("no cluster at index ") + QString::number(index)};
+    store.set(&StoreState::resonanceFocus, std::optional(clusters.at(size_t(index)).id));
+    store.set(&StoreState::resonanzCluster, std::optional(int(index)));
+    MainWindow::showTool(MainTool::Resonanz);
+    return {true, QStringLiteral("opened resonance cluster ") + QString::number(index)};
+}
+
+void addNavigations(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    registry.addNavigation(QStringLiteral("resonanzen"), [](const auto&) {
+        MainWindow::showTool(MainTool::Resonanz);
+        return NavigationResult{true, QStringLiteral("opened resonances")};
+    });
+    registry.addNavigation(QStringLiteral("resonanzCluster"),
+                           [&store](const auto& parameters) { return openResonanceCluster(store, parameters); });
 }
 
 } // namespace
@@ -55,7 +94,11 @@ void registerLifecycleViews(MainRegistry& registry)
     registry.addPageShown(RouteKind::Table, refreshStaleInventory(store));
     registry.addAction(QStringLiteral("trashSheet"),
                        BridgeAction::now(ActionClass::reads, [&store](const auto&) { return openTrashSheet(store); }));
+    registry.addAction(QStringLiteral("askDelete"),
+                       BridgeAction::now(ActionClass::reads,
+                                         [&store](const auto& parameters) { return askDelete(store, parameters); }));
     registry.addBridge(lifecycleActions);
+    addNavigations(registry);
     registry.addSettingsPane(gitHubSettings::section(), [&store] { return new GitHubPane(store); });
 }
 

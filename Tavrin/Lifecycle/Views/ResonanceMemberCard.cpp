@@ -1,12 +1,12 @@
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Pill.h"
 #include "Tavrin/DesignKit/Shapes.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/Lifecycle/ResonanceTexts.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 
 #include <QBoxLayout>
 #include <QLabel>

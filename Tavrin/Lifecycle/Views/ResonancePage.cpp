@@ -2,11 +2,10 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/GemBadge.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/Pill.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
@@ -17,12 +16,13 @@
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/MainWindow/MainRoute.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -395,15 +395,16 @@ QWidget* ResonancePage::buildDetail(const ResonanceCluster& cluster)
             PlatformText::literalOnControl(QStringLiteral("Retire the Rest (Except ") + target->displayName + u')'),
             detail);
         connect(retireRest, &QPushButton::clicked, this, [this, cluster, rows, target] {
-            QMessageBox confirm(QMessageBox::Warning,
-                                ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),
-                                ResonanceTexts::bulkRetireMessage(target->displayName), QMessageBox::Cancel, this);
-            QPushButton* retire = confirm.addButton(QStringLiteral("Retire"), QMessageBox::DestructiveRole);
-            confirm.exec();
-            if (confirm.clickedButton() == retire) {
-                m_resonance.retireAllButMergeTarget(cluster);
-                backToList();
-            }
+            Confirmation::askThen(
+                *this,
+                {.title = ResonanceTexts::bulkRetireTitle(ResonanceTexts::bulkRetireCount(rows, target->id)),
+                 .message = ResonanceTexts::bulkRetireMessage(target->displayName),
+                 .confirm = QStringLiteral("Retire"),
+                 .destructive = true},
+                [this, cluster] {
+                    m_resonance.retireAllButMergeTarget(cluster);
+                    backToList();
+                });
         });
         buttons->addWidget(retireRest);
     }
@@ -435,7 +436,7 @@ QWidget* ResonancePage::buildMemberActions(const FolderCache& row, QWidget* pare
     addAction(QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("Open in Editor"),
               [this, path = row.path] { m_openers.openEditor(path); });
     addAction(QStringLiteral("folder"), QStringLiteral("Show in Finder"),
-              [this, path = row.path] { m_openers.showFolder(path); });
+              [this, path = row.path] { m_store.desktop().openFolder(path); });
     // Unlike a card's retire, this leaves the groups as they are: no recomputation.
     const bool retired = row.data && row.data->retired.value_or(false);
     addAction(retired ? QStringLiteral("arrow.uturn.backward") : QStringLiteral("archivebox"),

@@ -1,10 +1,10 @@
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Lifecycle/TrashSheetModel.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

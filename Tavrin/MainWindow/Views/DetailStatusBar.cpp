@@ -1,12 +1,12 @@
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/MainTool.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/Store/ProviderSetup.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,7 +2,6 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -10,6 +9,7 @@
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

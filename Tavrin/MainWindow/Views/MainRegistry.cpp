@@ -225,10 +225,25 @@ void MainRegistry::addBridge(const BridgeFeature& feature)
     }
 }
 
+void MainRegistry::addNavigation(const QString& route, Navigation navigation)
+{
+    insertOnce(m_navigations, route, std::move(navigation), QStringLiteral("Navigation ") + route);
+}
+
 void MainRegistry::runStartSteps() const
 {
     for (const auto& step : m_startSteps)
         step();
+}
+
+std::vector<std::shared_ptr<void>> MainRegistry::runLaunchSteps(NotificationCenter& notifications) const
+{
+    std::vector<std::shared_ptr<void>> kept;
+    for (const LaunchStep& step : m_launchSteps) {
+        if (std::shared_ptr<void> held = step(notifications))
+            kept.push_back(std::move(held));
+    }
+    return kept;
 }
 
 std::vector<SettingsSection> MainRegistry::settingsSections() const

@@ -11,6 +11,7 @@
 // registry alone: a list, page or tool nobody registered shows no badge, the catalogue's
 // subtitle and the empty state.
 
+#include "HarniskRunApp/Bridge/NavigationResult.h"
 #include "Tavrin/MainWindow/BridgeAction.h"
 #include "Tavrin/MainWindow/CompositePage.h"
 #include "Tavrin/MainWindow/ListText.h"
@@ -32,12 +33,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QWidget;
 
 namespace tavrin {
+
+class NotificationCenter;
 
 // The grey line with a symbol a list shows when it has nothing to list.
 struct ListEmptyLine {
@@ -104,6 +108,8 @@ public:
     // A page for the route's parameter, or nullptr when the parameter names nothing (a stale
     // id, an unknown section): the column then shows its empty state.
     using PageFactory = std::function<QWidget*(const QString& parameter)>;
+    // Moves the window to one of the feature's places for the automation bridge's navigation.
+    using Navigation = std::function<NavigationResult(const QMap<QString, QString>& parameters)>;
 
     explicit MainRegistry(WibbeltStore& store);
     MainRegistry(const MainRegistry&) = delete;
@@ -144,6 +150,11 @@ public:
     }
     // Work run once when the store's start-up has ended, in the order registered.
     void addStartStep(std::function<void()> step) { m_startSteps.push_back(std::move(step)); }
+    // Work run once at launch, when the desktop's notification centre is there, in the order
+    // registered: a feature posts through the centre and takes the desktop's services it holds
+    // for the program's life (a global shortcut), which it hands back to be kept.
+    using LaunchStep = std::function<std::shared_ptr<void>(NotificationCenter& notifications)>;
+    void addLaunchStep(LaunchStep step) { m_launchSteps.push_back(std::move(step)); }
     // Fills a hook point of the store's periodic pass (DailyCheck::firstPassSteps() and
     // hourlyPassSteps()).
     void addDailyCheckStep(const QString& name, DailyCheck::Step step);
@@ -158,6 +169,9 @@ public:
     void addAction(const QString& name, BridgeAction action);
     // A feature's actions and snapshot keys, working on store().
     void addBridge(const BridgeFeature& feature);
+    // A place of the feature the automation bridge's navigation reaches by `route`; routes are
+    // unique across the features and the bridge's own.
+    void addNavigation(const QString& route, Navigation navigation);
 
     // The entry of a list; nullptr when nobody registered it.
     const MainListEntry* list(MainList list) const;
@@ -188,6 +202,8 @@ public:
     // Hands the refresh steps to the window's store slice.
     void connectRefreshSteps(MainWindowStore& window) const;
     void runStartSteps() const;
+    // What the launch steps handed back, for the caller to keep while the program runs.
+    std::vector<std::shared_ptr<void>> runLaunchSteps(NotificationCenter& notifications) const;
     // Every registered settings section, in the list's order.
     std::vector<SettingsSection> settingsSections() const;
     // A new pane without parent, or nullptr when nobody registered the section.
@@ -197,6 +213,8 @@ public:
     const std::vector<SnapshotReader>& snapshotReaders() const { return m_snapshotReaders; }
     // Every registered action by name.
     const std::map<QString, BridgeAction>& actions() const { return m_actions; }
+    // Every registered navigation by route.
+    const std::map<QString, Navigation>& navigations() const { return m_navigations; }
 
 private:
     WibbeltStore& m_store;
@@ -209,6 +227,7 @@ private:
     std::vector<std::pair<QString, MainWindowStore::Step>> m_steps;
     std::function<void(const QUuid&)> m_newGoalForProject;
     std::vector<std::function<void()>> m_startSteps;
+    std::vector<LaunchStep> m_launchSteps;
     struct SettingsPane {
         SettingsSection section;
         std::function<QWidget*()> make;
@@ -217,6 +236,7 @@ private:
     std::map<CompositePage, std::vector<CompositeSection>> m_sections;
     std::vector<SnapshotReader> m_snapshotReaders;
     std::map<QString, BridgeAction> m_actions;
+    std::map<QString, Navigation> m_navigations;
 };
 
 } // namespace tavrin

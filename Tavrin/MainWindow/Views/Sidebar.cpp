@@ -2,12 +2,11 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/MacLine.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/ViewState.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/MainWindow/Views/MacLine.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/ShellLabels.h"
@@ -17,6 +16,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FocusRing.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/SidebarGroups.h"
 #include "Tavrin/MainWindow/Views/ShellPalette.h"
+#include "common/PlatformText.h"
 
 #include <QPainter>
 #include <QPainterPath>

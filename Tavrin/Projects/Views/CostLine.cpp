@@ -5,6 +5,7 @@
 #include "Tavrin/Projects/CostLineTexts.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/UnsavedField.h"
+#include "Tavrin/Store/WibbeltStore.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,7 +64,8 @@ CostLine::CostLine(CostRadarStore& costs, QString path, CostItem item, QWidget* 
     m_page->setVisible(page.has_value());
     if (page) {
         m_page->setToolTip(page->toString());
-        connect(m_page, &QPushButton::clicked, this, [this, url = *page] { m_open(url); });
+        connect(m_page, &QPushButton::clicked, this,
+                [this, url = *page] { m_costs.store().desktop().openAddress(url); });
     }
     row->addWidget(m_page);
 

@@ -6,7 +6,6 @@
 // book; an amount the book file did not take stays in the field, marked as not saved.
 
 #include "Tavrin/Projects/CostItem.h"
-#include "Tavrin/Projects/Views/UrlOpener.h"
 
 #include <QWidget>
 
@@ -25,7 +24,6 @@ class CostLine final : public QWidget {
 public:
     CostLine(CostRadarStore& costs, QString path, CostItem item, QWidget* parent = nullptr);
 
-    void setUrlOpener(UrlOpener opener) { m_open = std::move(opener); }
     const CostItem& item() const { return m_item; }
 
     QLineEdit* amountField() const { return m_field; }
@@ -46,7 +44,6 @@ private:
     CostRadarStore& m_costs;
     QString m_path;
     CostItem m_item;
-    UrlOpener m_open = desktopUrlOpener();
     KitLabel* m_label = nullptr;
     QLineEdit* m_field = nullptr;
     LinkButton* m_free = nullptr;

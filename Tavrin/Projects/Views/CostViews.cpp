@@ -1,8 +1,8 @@
 #include "Tavrin/Projects/Views/CostViews.h"
 
-#include "Tavrin/MainWindow/ListBadges.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Projects/CostRadar.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/CostLine.h"
 #include "Tavrin/Steering/SteeringStore.h"
@@ -20,7 +20,7 @@ MainListEntry costsEntry(WibbeltStore& store)
     entry.section = SidebarSection::CleanUp;
     entry.text = [&store](const QDateTime&) {
         const CostRadarStore* costs = store.findSlice<CostRadarStore>();
-        return ListText{listBadges::monthlyCost(costs ? std::optional(costs->costTotal().known) : std::nullopt),
+        return ListText{CostRadar::monthlyBadge(costs ? std::optional(costs->costTotal().known) : std::nullopt),
                         std::nullopt};
     };
     entry.headerActions = [&store]() -> std::vector<HeaderAction> {

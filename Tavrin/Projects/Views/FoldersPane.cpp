@@ -6,7 +6,6 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextStyle.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
@@ -15,6 +14,7 @@
 #include "Tavrin/Projects/WatchedFolderRows.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QAction>
 #include <QCheckBox>

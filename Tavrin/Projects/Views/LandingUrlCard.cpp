@@ -76,7 +76,8 @@ LandingUrlCard::LandingUrlCard(WibbeltStore& store, FolderCache project, QWidget
         setUnsaved(false);
         updateOpenButton();
     });
-    connect(m_openButton, &QPushButton::clicked, this, [this] { m_open(QUrl(storedAddress())); });
+    connect(m_openButton, &QPushButton::clicked, this,
+            [this] { m_store.desktop().openAddress(QUrl(storedAddress())); });
     m_field->setText(storedAddress());
     updateOpenButton();
 }

@@ -7,7 +7,6 @@
 // and checks it. The project report's launch tab holds it; setProject() hands it the project's
 // row as the store last read it.
 
-#include "Tavrin/Projects/Views/UrlOpener.h"
 #include "Tavrin/Store/FolderCache.h"
 
 #include <QCoro/QCoroTask>
@@ -36,7 +35,6 @@ public:
 
     void setProject(FolderCache project);
     void setChecker(Checker checker) { m_checker = std::move(checker); }
-    void setUrlOpener(UrlOpener opener) { m_open = std::move(opener); }
 
     // Stores the field's text and, once stored and not empty, checks it.
     QCoro::Task<> save();
@@ -69,7 +67,6 @@ private:
     WibbeltStore& m_store;
     FolderCache m_project;
     Checker m_checker;
-    UrlOpener m_open = desktopUrlOpener();
     QLineEdit* m_field = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_openButton = nullptr;

@@ -1,10 +1,10 @@
 #include "Tavrin/Projects/Views/NoticeOpenersViews.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <algorithm>
@@ -20,7 +20,6 @@ void registerNoticeOpeners(MainRegistry& registry)
         ReEntryActions::startAgent(path, step, analyses ? analyses->providerToolName() : QStringLiteral("claude"));
     };
     openers.openEditor = [](const QString& path) { ReEntryActions::openEditor(path); };
-    openers.openFolder = [](const QString& path) { ReEntryActions::showFolder(path); };
     openers.showProject = [&store](const QString& path) {
         const auto& projects = store.state().discoveredProjects;
         const auto found = std::ranges::find(projects, path, &WibbeltStore::DiscoveredProject::path);

@@ -1,20 +1,19 @@
 #include "Tavrin/Projects/Views/ProjectActionsMenu.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/MainTool.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectRow.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 
 #include <QIcon>
 
@@ -26,16 +25,16 @@ namespace {
 
 using Action = ProjectMenuEntry::Action;
 
-bool askInMessageBox(QWidget* parent, const ProjectQuestion& question)
+void askInBox(QWidget& parent, const ProjectQuestion& question, std::function<void()> confirmed)
 {
-    QMessageBox box(QMessageBox::Question, question.title, question.title, QMessageBox::NoButton, parent);
-    box.setInformativeText(question.message);
-    QPushButton* confirm = box.addButton(question.confirm,
-                                         question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == confirm;
+    Confirmation::askThen(parent,
+                          {.title = question.title,
+                           .message = question.message,
+                           .confirm = question.confirm,
+                           .destructive = question.destructive,
+                           .cancelByDefault = true,
+                           .icon = QMessageBox::Question},
+                          std::move(confirmed));
 }
 
 QIcon symbolIcon(const QWidget* widget, const QString& symbol)
@@ -57,7 +56,9 @@ ProjectActionsMenu::ProjectActionsMenu(WibbeltStore& store, QUuid project, QWidg
     setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &ProjectActionsMenu::fillMenu);
-    m_ask = [this](const ProjectQuestion& question) { return askInMessageBox(this, question); };
+    m_ask = [this](const ProjectQuestion& question, std::function<void()> confirmed) {
+        askInBox(*this, question, std::move(confirmed));
+    };
     m_startAgent = [](const QString& path, const QString& task, const QString& tool) {
         ReEntryActions::startAgent(path, task, tool);
     };
@@ -126,8 +127,9 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
         m_store.setMainSelection(MainRoute::of(RouteKind::Tool, enumToString(MainTool::Mirevo)));
         break;
     case Action::Retire:
-        if (lifecycle && m_ask(ProjectMenu::retireQuestion(facts)))
-            lifecycle->toggleRetired(m_project);
+        if (lifecycle)
+            m_ask(ProjectMenu::retireQuestion(facts),
+                  [lifecycle, project = m_project] { lifecycle->toggleRetired(project); });
         break;
     case Action::Reactivate:
         reactivate(facts);
@@ -138,8 +140,9 @@ void ProjectActionsMenu::trigger(ProjectMenuEntry::Action action)
             lifecycle->toggleFrozen(m_project);
         break;
     case Action::Archive:
-        if (lifecycle && m_ask(ProjectMenu::archiveQuestion(facts)))
-            lifecycle->archiveProject(m_project);
+        if (lifecycle)
+            m_ask(ProjectMenu::archiveQuestion(facts),
+                  [lifecycle, project = m_project] { lifecycle->archiveProject(project); });
         break;
     case Action::Delete:
         openDelete(); // runs on by itself
@@ -158,10 +161,12 @@ void ProjectActionsMenu::reactivate(const ProjectMenuFacts& facts)
         return;
     }
     auto* steering = m_store.findSlice<SteeringStore>();
-    if (!steering || !m_ask(*question))
+    if (!steering)
         return;
-    steering->decide(m_project, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
-                     PortfolioDecision::Source::User);
+    m_ask(*question, [steering, project = m_project] {
+        steering->decide(project, PortfolioDecision::Verdict::Weiter, std::nullopt, QStringLiteral("Reactivated"),
+                         PortfolioDecision::Source::User);
+    });
 }
 
 // Gathers what the project holds outside its folder first (no GitHub fork check from here),

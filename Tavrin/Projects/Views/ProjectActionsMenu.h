@@ -26,7 +26,8 @@ class ProjectActionsMenu final : public QToolButton {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProjectActionsMenu)
 public:
-    using Asker = std::function<bool(const ProjectQuestion&)>;
+    // Asks `question`; `confirmed` runs once the user agrees, later or never.
+    using Asker = std::function<void(const ProjectQuestion& question, std::function<void()> confirmed)>;
     using AgentStarter = std::function<void(const QString& path, const QString& task, const QString& tool)>;
     using DialogPresenter = std::function<void(QDialog*)>;
 

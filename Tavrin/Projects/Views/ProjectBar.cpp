@@ -3,12 +3,12 @@
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/Projects/RepoWebAddress.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -149,11 +149,11 @@ void ProjectBar::press(BarAction action)
     case BarAction::Editor:
         return call(m_actions.desktop.openEditor, m_item.path);
     case BarAction::Folder:
-        return call(m_actions.desktop.showFolder, m_item.path);
+        return m_store.desktop().openFolder(m_item.path);
     case BarAction::GitHub:
         // Built from the remote's slug: an ssh remote or one with credentials opens nothing.
         if (const auto address = RepoWebAddress::repository(m_item.githubUrl))
-            call(m_actions.desktop.openUrl, *address);
+            m_store.desktop().openAddress(*address);
         return;
     case BarAction::Reanalyze:
         return call(m_actions.runFullAnalysis, m_item.id);

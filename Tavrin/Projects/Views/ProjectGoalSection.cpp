@@ -6,12 +6,12 @@
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/GoalActions.h"
 #include "Tavrin/Goals/GoalDates.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Goals/Goals.h"
 #include "Tavrin/Projects/Views/PageSection.h"
+#include "Tavrin/Store/DayWatch.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "Tavrin/Projects/Views/ProjectListLegend.h"
 
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Projects/ListLegend.h"
+#include "common/PlatformText.h"
 
 #include <QGridLayout>
 #include <QLabel>

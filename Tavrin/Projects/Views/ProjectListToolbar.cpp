@@ -4,7 +4,6 @@
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Segments.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -14,6 +13,7 @@
 #include "Tavrin/Store/ScanStore.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QAction>
 #include <QButtonGroup>

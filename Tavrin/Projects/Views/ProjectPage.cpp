@@ -1,6 +1,5 @@
 #include "Tavrin/Projects/Views/ProjectPage.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/AI/ReEntryPoint.h"
 #include "Tavrin/Analyses/AnalysisStore.h"
 #include "Tavrin/DesignKit/FlowLayout.h"
@@ -8,10 +7,10 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
-#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "Tavrin/Doorman/DoormanStore.h"
 #include "Tavrin/Goals/GoalStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/AbbreviatedPath.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/CostSection.h"
@@ -25,6 +24,7 @@
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/WibbeltStore.h"
 

@@ -534,7 +534,7 @@ void ProjectReportPage::startDeep()
 
 QWidget* ProjectReportPage::readmeTab()
 {
-    auto* tab = new ReadmeTab(m_content);
+    auto* tab = new ReadmeTab(m_store.desktop(), m_content);
     const FolderCache* row = projectRow(m_store, m_project);
     tab->showFolder(row ? row->path : QString());
     return tab;

@@ -38,7 +38,7 @@ ProjectPageVault vaultPart(WibbeltStore& store)
     };
     vault.section = [&store](const QString& path) -> QWidget* {
         CalloutStore* callouts = store.findSlice<CalloutStore>();
-        return callouts ? new VaultSection(callouts->vault(), path, false) : nullptr;
+        return callouts ? new VaultSection(callouts->vault(), path, false, store.desktop()) : nullptr;
     };
     vault.watch = [&store](QObject* receiver, std::function<void()> changed) {
         if (CalloutStore* callouts = store.findSlice<CalloutStore>())
@@ -98,7 +98,9 @@ ProjectRouteParts applicationParts(WibbeltStore& store)
             QObject::connect(callouts, &CalloutStore::paraChanged, receiver, changed);
         }
     };
-    parts.sharpening = [](const Rorarodor& loop) -> QWidget* { return new RorarodorSection(loop); };
+    parts.sharpening = [&store](const Rorarodor& loop) -> QWidget* {
+        return new RorarodorSection(loop, store.desktop());
+    };
     parts.tabPage = [&store](QUuid id, ProjectTab tab) -> QWidget* { return ProjectReportPage::make(store, id, tab); };
     parts.bar = ProjectBarActions::application(store);
     parts.moreActions = [&store](QUuid id) -> QWidget* { return new ProjectActionsMenu(store, id); };

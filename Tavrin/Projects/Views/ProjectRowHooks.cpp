@@ -1,12 +1,11 @@
 #include "Tavrin/Projects/Views/ProjectRowHooks.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/DeleteProjectDialog.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/CostRadarStore.h"
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
-#include "Tavrin/Projects/Views/UrlOpener.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QPointer>
@@ -18,8 +17,6 @@ RowHooks projectRowHooks(WibbeltStore& store, QWidget* host)
 {
     const QPointer<QWidget> page(host);
     RowHooks hooks;
-    hooks.openUrl = desktopUrlOpener();
-    hooks.showFolder = &ReEntryActions::showFolder;
     hooks.openTerminal = &ReEntryActions::openTerminal;
     hooks.openEditor = &ReEntryActions::openEditor;
     hooks.showProject = [](const QUuid& id) { MainWindow::showProject(id, ProjectTab::Overview); };

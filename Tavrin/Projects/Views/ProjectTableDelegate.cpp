@@ -2,8 +2,8 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Projects/Views/ProjectTableModel.h"
+#include "common/PlatformText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

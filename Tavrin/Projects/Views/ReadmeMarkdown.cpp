@@ -6,7 +6,6 @@
 #include "Tavrin/Projects/LinkPolicy.h"
 #include "Tavrin/Projects/ReadmeBlocks.h"
 #include "Tavrin/Projects/Views/ReadmeDocument.h"
-#include "Tavrin/Projects/Views/UrlOpener.h"
 
 #include <QBoxLayout>
 
@@ -30,8 +29,8 @@ QColor laidOver(const QColor& ink, const QColor& base)
 
 } // namespace
 
-ReadmeMarkdown::ReadmeMarkdown(const QString& text, QWidget* parent)
-    : QWidget(parent), m_label(new KitLabel), m_opener(desktopUrlOpener())
+ReadmeMarkdown::ReadmeMarkdown(DesktopOpener& desktop, const QString& text, QWidget* parent)
+    : QWidget(parent), m_label(new KitLabel), m_desktop(desktop)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -57,8 +56,8 @@ void ReadmeMarkdown::setText(const QString& text)
 
 void ReadmeMarkdown::activateLink(const QUrl& link)
 {
-    if (LinkPolicy::opens(link) && m_opener)
-        m_opener(link);
+    if (LinkPolicy::opens(link))
+        m_desktop.openAddress(link);
 }
 
 bool ReadmeMarkdown::event(QEvent* event)

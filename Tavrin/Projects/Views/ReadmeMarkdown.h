@@ -4,13 +4,13 @@
 // (plain text), bullet items and paragraphs (their inline Markdown drawn by Qt's Markdown
 // support) and code blocks. A link opens only when it is a web or mail address.
 
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/Projects/ReadmeBlock.h"
 
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 namespace tavrin {
@@ -21,9 +21,8 @@ class ReadmeMarkdown final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReadmeMarkdown)
 public:
-    using LinkOpener = std::function<void(const QUrl&)>;
-
-    explicit ReadmeMarkdown(const QString& text = {}, QWidget* parent = nullptr);
+    // A link the policy lets go opens in `desktop`.
+    explicit ReadmeMarkdown(DesktopOpener& desktop, const QString& text = {}, QWidget* parent = nullptr);
 
     // Rebuilds the text when it differs from the one shown.
     void setText(const QString& text);
@@ -31,8 +30,6 @@ public:
     const std::vector<ReadmeBlock>& blocks() const { return m_blocks; }
     // The rich text shown.
     KitLabel* label() const { return m_label; }
-    // The desktop's browser or mail program by default; tests record instead.
-    void setLinkOpener(LinkOpener opener) { m_opener = std::move(opener); }
     // What a click on a link does: opens it only when the link policy allows.
     void activateLink(const QUrl& link);
 
@@ -46,7 +43,7 @@ private:
     QString m_text;
     std::vector<ReadmeBlock> m_blocks;
     KitLabel* m_label;
-    LinkOpener m_opener;
+    DesktopOpener& m_desktop;
     double m_renderedScale = 0;
 };
 

@@ -10,7 +10,8 @@
 
 namespace tavrin {
 
-ReadmePanel::ReadmePanel(const QString& text, QWidget* parent) : QWidget(parent), m_markdown(new ReadmeMarkdown(text))
+ReadmePanel::ReadmePanel(DesktopOpener& desktop, const QString& text, QWidget* parent)
+    : QWidget(parent), m_markdown(new ReadmeMarkdown(desktop, text))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

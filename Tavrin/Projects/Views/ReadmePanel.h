@@ -6,13 +6,15 @@
 
 namespace tavrin {
 
+class DesktopOpener;
 class ReadmeMarkdown;
 
 class ReadmePanel final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReadmePanel)
 public:
-    explicit ReadmePanel(const QString& text = {}, QWidget* parent = nullptr);
+    // Its links open in `desktop`.
+    explicit ReadmePanel(DesktopOpener& desktop, const QString& text = {}, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     ReadmeMarkdown* markdown() const { return m_markdown; }

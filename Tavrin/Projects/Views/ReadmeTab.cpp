@@ -9,12 +9,12 @@
 
 namespace tavrin {
 
-ReadmeTab::ReadmeTab(QWidget* parent)
+ReadmeTab::ReadmeTab(DesktopOpener& desktop, QWidget* parent)
     : QWidget(parent),
       m_pages(new QStackedLayout(this)),
       m_waiting(new KitLabel(QStringLiteral("Reading the README…"))),
       m_missing(new KitLabel(QStringLiteral("This project has no README file in its root folder."))),
-      m_panel(new ReadmePanel)
+      m_panel(new ReadmePanel(desktop))
 {
     m_waiting->style(TextStyle::callout).tone(KitLabel::Tone::secondary);
     m_waiting->setAlignment(Qt::AlignTop | Qt::AlignLeft);

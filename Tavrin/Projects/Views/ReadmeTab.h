@@ -13,6 +13,7 @@ class QStackedLayout;
 
 namespace tavrin {
 
+class DesktopOpener;
 class KitLabel;
 class ReadmePanel;
 
@@ -20,7 +21,8 @@ class ReadmeTab final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReadmeTab)
 public:
-    explicit ReadmeTab(QWidget* parent = nullptr);
+    // The README's links open in `desktop`.
+    explicit ReadmeTab(DesktopOpener& desktop, QWidget* parent = nullptr);
 
     // Reads the folder's README off the GUI thread; a later call wins over an earlier one.
     void showFolder(const QString& folder);

@@ -1,12 +1,10 @@
 #include "Tavrin/Projects/Views/RemoteConfirmations.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
-
-#include <QMessageBox>
-#include <QPushButton>
+#include "common/PlatformText.h"
 
 #include <functional>
 
@@ -17,16 +15,11 @@ namespace {
 QDialog* openQuestion(const QString& title, const QString& message, const QString& button,
                       std::function<void()> confirmed, QWidget* parent)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, PlatformText::shown(title), PlatformText::shown(title),
-                                QMessageBox::Cancel, parent);
-    box->setInformativeText(PlatformText::shown(message));
-    QPushButton* action = box->addButton(PlatformText::literalOnControl(button), QMessageBox::AcceptRole);
-    box->setDefaultButton(action);
-    QObject::connect(action, &QPushButton::clicked, box, std::move(confirmed));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
-    return box;
+    return Confirmation::askThen(*parent,
+                                 {.title = PlatformText::shown(title),
+                                  .message = PlatformText::shown(message),
+                                  .confirm = PlatformText::literalOnControl(button)},
+                                 std::move(confirmed));
 }
 
 QDialog* shown(QDialog* dialog)

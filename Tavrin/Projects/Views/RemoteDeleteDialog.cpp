@@ -1,9 +1,9 @@
 #include "Tavrin/Projects/Views/RemoteDeleteDialog.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Lifecycle/LifecycleStore.h"
 #include "Tavrin/Lifecycle/Views/ViewParts.h"
 #include "Tavrin/Projects/RemoteRepoTexts.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -61,7 +61,8 @@ QWidget* symbolCell(const QString& symbol, const QString& text, KitLabel::Tone t
 
 } // namespace
 
-RorarodorSection::RorarodorSection(Rorarodor loop, QWidget* parent) : QWidget(parent), m_loop(std::move(loop))
+RorarodorSection::RorarodorSection(Rorarodor loop, DesktopOpener& desktop, QWidget* parent)
+    : QWidget(parent), m_loop(std::move(loop)), m_desktop(desktop)
 {
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +116,7 @@ QWidget* RorarodorSection::header()
     if (const auto url = RorarodorTexts::landingUrl(m_loop)) {
         m_landing = new LinkButton(QStringLiteral("Landing Page"), 12);
         m_landing->setToolTip(*m_loop.landingUrl);
-        connect(m_landing, &QPushButton::clicked, this, [this, url = *url] { m_open(url); });
+        connect(m_landing, &QPushButton::clicked, this, [this, url = *url] { m_desktop.openAddress(url); });
         row->addWidget(m_landing);
     }
     if (const auto idea = RorarodorTexts::ideaText(m_loop)) {

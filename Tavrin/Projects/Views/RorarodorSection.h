@@ -5,7 +5,7 @@
 // latest round's insight and, when axes stopped moving, the note that says so. The project
 // page shows it in its "Sharpening Rounds" fold; setLoop() shows another state of the loop.
 
-#include "Tavrin/Projects/Views/UrlOpener.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "portfolio-library/Rorarodor.h"
 
 #include <QWidget>
@@ -23,11 +23,11 @@ class RorarodorSection final : public QWidget {
     Q_DISABLE_COPY_MOVE(RorarodorSection)
 
 public:
-    explicit RorarodorSection(Rorarodor loop, QWidget* parent = nullptr);
+    // The landing page opens in `desktop`.
+    RorarodorSection(Rorarodor loop, DesktopOpener& desktop, QWidget* parent = nullptr);
 
     void setLoop(Rorarodor loop);
     const Rorarodor& loop() const { return m_loop; }
-    void setUrlOpener(UrlOpener opener) { m_open = std::move(opener); }
 
     // Absent without a usable landing page.
     LinkButton* landingButton() const { return m_landing; }
@@ -43,7 +43,7 @@ private:
     void addRound(int gridRow, qsizetype index);
 
     Rorarodor m_loop;
-    UrlOpener m_open = desktopUrlOpener();
+    DesktopOpener& m_desktop;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_body = nullptr;
     LinkButton* m_landing = nullptr;

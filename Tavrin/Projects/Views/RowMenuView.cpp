@@ -1,8 +1,8 @@
 #include "Tavrin/Projects/Views/RowMenuView.h"
 
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Projects/RowActions.h"
+#include "common/PlatformText.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
 #include "Tavrin/Projects/Views/UnsavedSection.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/Platform/ReEntryActions.h"
 #include "Tavrin/Projects/ProjectPageTexts.h"
 #include "Tavrin/Projects/Views/PageSection.h"
+#include "common/PlatformText.h"
 
 #include <QVBoxLayout>
 

@@ -4,12 +4,12 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/AppHotKeyCenter.h"
 #include "Tavrin/Settings/AppHotKeyPress.h"
 #include "Tavrin/Settings/SettingsTexts.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,36 +1,25 @@
 #include "Tavrin/Settings/Views/LoginItemToggle.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/Platform/FileManagerReveal.h"
 #include "Tavrin/Platform/LoginItem.h"
 #include "Tavrin/Settings/LoginItemLine.h"
 #include "Tavrin/Store/WibbeltStore.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tavrin {
 
-LoginItemToggle::LoginItemToggle(WibbeltStore& store, Reveal reveal, QWidget* parent)
+LoginItemToggle::LoginItemToggle(WibbeltStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_reveal(std::move(reveal)),
       m_switch(new QCheckBox(QStringLiteral("Open at Login"))),
       m_line(new KitLabel),
       m_showEntry(new LinkButton(QStringLiteral("Show Entry")))
 {
-    if (!m_reveal) // the entry selected in the file manager, else its folder opened
-        m_reveal = [this](const QString& path) {
-            fileManagerReveal::showItem(path, this, [path](bool shown) {
-                if (!shown)
-                    ReEntryActions::showFolder(QFileInfo(path).absolutePath());
-            });
-        };
     m_line->style(TextStyle::caption).tone(KitLabel::Tone::secondary).wrapping();
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
@@ -43,7 +32,7 @@ LoginItemToggle::LoginItemToggle(WibbeltStore& store, Reveal reveal, QWidget* pa
     stack->addLayout(status);
 
     connect(m_switch, &QCheckBox::clicked, this, &LoginItemToggle::switched);
-    connect(m_showEntry, &QPushButton::clicked, this, [this] { m_reveal(LoginItem::entryPath()); });
+    connect(m_showEntry, &QPushButton::clicked, this, [this] { m_store.desktop().showFile(LoginItem::entryPath()); });
     connect(&m_store, &WibbeltStore::changed, this, [this](StoreAspects aspects) {
         if (aspects.testFlag(StoreAspect::Config))
             refresh();

@@ -5,7 +5,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -21,10 +20,8 @@ class LoginItemToggle final : public QWidget {
     Q_DISABLE_COPY_MOVE(LoginItemToggle)
 
 public:
-    // Shows a file in the file manager; the tests hand in their own.
-    using Reveal = std::function<void(const QString& path)>;
-
-    explicit LoginItemToggle(WibbeltStore& store, Reveal reveal = {}, QWidget* parent = nullptr);
+    // "Show Entry" shows the entry in the file manager through the store's desktop opener.
+    explicit LoginItemToggle(WibbeltStore& store, QWidget* parent = nullptr);
 
     // Reads the entry again (also each time the toggle is shown).
     void refresh();
@@ -36,7 +33,6 @@ private:
     void switched(bool on);
 
     WibbeltStore& m_store;
-    Reveal m_reveal;
     QCheckBox* m_switch;
     KitLabel* m_line;
     QPushButton* m_showEntry;

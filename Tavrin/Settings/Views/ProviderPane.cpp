@@ -5,12 +5,12 @@
 #include "Tavrin/AI/Views/OpenAIEndpointSettings.h"
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ProviderPaneRows.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "Tavrin/Settings/Views/SettingsList.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/Settings/SettingsPanes.h"
 #include "Tavrin/Store/Views/MainSelection.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 namespace tavrin {
 

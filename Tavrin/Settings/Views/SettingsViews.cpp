@@ -7,7 +7,6 @@
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/ProviderPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
-#include "Tavrin/Settings/Views/ScanProgressPage.h"
 #include "Tavrin/Settings/Views/SettingsList.h"
 #include "Tavrin/Settings/Views/ToolsPane.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -44,10 +43,6 @@ void registerSettingsViews(MainRegistry& registry)
     registry.addPage(RouteKind::Settings, [&registry](const QString& parameter) -> QWidget* {
         return registry.makeSettingsPane(parameter);
     });
-    // Reached from the status bar's link while a scan runs; no menu entry of its own.
-    registry.addTool(MainTool::Scan,
-                     {.symbol = QStringLiteral("arrow.triangle.2.circlepath"),
-                      .page = [&store]() -> QWidget* { return new ScanProgressPage(store); }});
 }
 
 } // namespace tavrin

@@ -2,16 +2,16 @@
 
 #include "Tavrin/DesignKit/BusyMark.h"
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
 #include "Tavrin/MainWindow/Views/PaneParts.h"
 #include "Tavrin/Settings/ToolCheckSession.h"
+#include "common/PlatformText.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,18 +24,16 @@ using toolRows::ToolRow;
 
 namespace {
 
-bool askWithMessageBox(QWidget* parent, const toolRows::InstallQuestion& question)
+void askInBox(QWidget& parent, const toolRows::InstallQuestion& question, std::function<void()> confirmed)
 {
-    QMessageBox box(QMessageBox::Question, PlatformText::shown(question.message), question.message,
-                    QMessageBox::NoButton, parent);
     // The command on one unbroken line, so that it reads as it will run.
-    box.setInformativeText(QStringLiteral("<p>") + question.lead.toHtmlEscaped() + QStringLiteral("</p><pre>")
-                           + question.command.toHtmlEscaped() + QStringLiteral("</pre>"));
-    QPushButton* install = box.addButton(QStringLiteral("Install"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(install);
-    box.exec();
-    return box.clickedButton() == install;
+    Confirmation::askThen(parent,
+                          {.title = PlatformText::shown(question.message),
+                           .message = QStringLiteral("<p>") + question.lead.toHtmlEscaped()
+                               + QStringLiteral("</p><pre>") + question.command.toHtmlEscaped()
+                               + QStringLiteral("</pre>"),
+                           .confirm = QStringLiteral("Install")},
+                          std::move(confirmed));
 }
 
 SymbolIcon* markIcon(ToolRow::Mark mark)
@@ -72,7 +70,9 @@ KitLabel* orangeNote(const QString& text)
 ToolCheckBlock::ToolCheckBlock(ToolCheck::Environment environment, QWidget* parent)
     : QWidget(parent),
       m_session(new ToolCheckSession(std::move(environment), this)),
-      m_ask([this](const toolRows::InstallQuestion& question) { return askWithMessageBox(this, question); }),
+      m_ask([this](const toolRows::InstallQuestion& question, std::function<void()> confirmed) {
+          askInBox(*this, question, std::move(confirmed));
+      }),
       m_scanning(paneParts::spinner(60)),
       m_rows(new QVBoxLayout),
       m_output(new QPlainTextEdit)
@@ -109,8 +109,8 @@ void ToolCheckBlock::offerInstall(const QString& id)
         const ToolCheck::InstallCommand command = m_session->command(status.tool);
         if (command.missing || m_session->running())
             return;
-        if (m_ask(toolRows::installQuestion(status.tool, command)))
-            m_session->install(id);
+        // The session refuses a second install and a tool found meanwhile.
+        m_ask(toolRows::installQuestion(status.tool, command), [this, id] { m_session->install(id); });
         return;
     }
 }

@@ -26,8 +26,8 @@ class ToolCheckBlock final : public QWidget {
     Q_DISABLE_COPY_MOVE(ToolCheckBlock)
 
 public:
-    // True when the user chose "Install".
-    using Asker = std::function<bool(const toolRows::InstallQuestion&)>;
+    // Asks `question`; `confirmed` runs once the user agrees, later or never.
+    using Asker = std::function<void(const toolRows::InstallQuestion& question, std::function<void()> confirmed)>;
 
     // Starts looking for the tools at once.
     explicit ToolCheckBlock(ToolCheck::Environment environment = ToolCheck::Environment::current(),

@@ -2,13 +2,13 @@
 
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/LinkButton.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/Typography.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
-#include "Tavrin/DesignKit/VerdictLook.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/SteeringTexts.h"
+#include "Tavrin/Steering/Views/VerdictGlyph.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

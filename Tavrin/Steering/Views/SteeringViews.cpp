@@ -1,6 +1,5 @@
 #include "Tavrin/Steering/Views/SteeringViews.h"
 
-#include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Steering/FocusActions.h"
@@ -8,6 +7,7 @@
 #include "Tavrin/Steering/SteeringActions.h"
 #include "Tavrin/Steering/SteeringLists.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/VerdictGlyph.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Store/SearchStore.h"
 #include "Tavrin/Store/WibbeltStore.h"

@@ -2,6 +2,7 @@
 
 #include "Tavrin/Steering/FocusStore.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 #include "Tavrin/Store/SearchStore.h"
@@ -115,17 +116,19 @@ void VerdictList::refreshAll()
     m_firstRow = VerdictListRows::firstRoute(m_list, rows().rows(), items);
 }
 
-void VerdictList::quickChoice(const QString& key, PortfolioDecision::Verdict verdict,
-                              const std::optional<QString>& mergeInto)
+void VerdictList::quickChoice(const QString& key, const QString& choice)
 {
     const auto& items = m_steering.steeringItems();
     const auto item = std::find_if(items.begin(), items.end(),
                                    [&key](const SteeringItem& row) { return VerdictListRows::keyOf(row.id) == key; });
     if (item == items.end())
         return;
+    const std::optional<QuickVerdicts::Chosen> chosen = QuickVerdicts::chosen(choice, item->proposal.mergeInto);
+    if (!chosen)
+        return;
     // The neighbour in the list as drawn before the decision moves the row away.
     const std::optional<QString> neighbour = VerdictListRows::neighbourRoute(rows().rows(), key);
-    m_steering.choose(*item, verdict, mergeInto);
+    m_steering.choose(*item, chosen->verdict, chosen->mergeInto);
     if (m_list == MainList::Unentschieden)
         m_steering.store().setMainSelection(neighbour); // none when the row was the last
 }

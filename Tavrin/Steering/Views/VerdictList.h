@@ -39,7 +39,8 @@ private:
     bool refreshChanged();
     // A work-step button of a Continuing row: In Progress and Focus through the store.
     void workStep(const QString& key, const QString& step);
-    void quickChoice(const QString& key, PortfolioDecision::Verdict verdict, const std::optional<QString>& mergeInto);
+    // The quick verdict `choice` of the row with `key` was chosen.
+    void quickChoice(const QString& key, const QString& choice);
 
     SteeringStore& m_steering;
     MainList m_list;

@@ -1,11 +1,13 @@
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 
-#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "Tavrin/MainWindow/MainRoute.h"
 #include "Tavrin/Steering/FocusLists.h"
 #include "Tavrin/Steering/SteeringSlices.h"
 #include "Tavrin/Steering/SteeringTexts.h"
 #include "Tavrin/Steering/VerdictRows.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
+#include "Tavrin/Steering/Views/WorkStepButtons.h"
 #include "Tavrin/Steering/Views/WorkSteps.h"
 
 #include <QSet>
@@ -23,7 +25,7 @@ ListRow projectRow(const SteeringItem& item, const RowMark& mark, const QString&
 {
     ListRow row = ListRow::item(keyOf(item.id), item.name, subtitle, mark, MainRoute::ofProject(item.id));
     if (quick)
-        row.quick = ListRow::Quick{item.proposal.verdict, item.proposal.mergeInto};
+        row.quick = QuickVerdicts::offered(item.proposal.verdict, item.proposal.mergeInto);
     return row;
 }
 
@@ -39,7 +41,7 @@ split(const std::vector<SteeringItem>& items, const std::function<bool(const Ste
 
 RowMark decisionMark(const SteeringItem& item)
 {
-    return item.decision ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
+    return VerdictLook::mark(item.decision ? std::optional(item.decision->verdict) : std::nullopt);
 }
 
 // A Continuing row names the project's open goal and offers the work steps: Mark In Progress,
@@ -48,7 +50,7 @@ RowMark decisionMark(const SteeringItem& item)
 ListRow continuingRow(const SteeringItem& item, const Inputs& in, int focused)
 {
     const QString goal = in.goalNote ? in.goalNote(item.path).value_or(QString()) : QString();
-    ListRow row = projectRow(item, RowMark::verdict(Verdict::Weiter), goal, false);
+    ListRow row = projectRow(item, VerdictLook::mark(Verdict::Weiter), goal, false);
     for (const WorkStepButtons::Button& button :
          WorkStepButtons::buttons(WorkSteps::state(item, in.focusPaths, focused, in.now)))
         row.actions << RowAction{button.label, button.enabled, button.tooltip};
@@ -97,12 +99,12 @@ Rows parked(const std::vector<SteeringItem>& items, const Inputs& in)
     if (!due.empty())
         rows.push_back(ListRow::section(QStringLiteral("due"), QStringLiteral("Review date reached")));
     for (const SteeringItem& item : due)
-        rows.push_back(projectRow(item, RowMark::verdict(Verdict::Park), SteeringTexts::dueParkSubtitle(item), true));
+        rows.push_back(projectRow(item, VerdictLook::mark(Verdict::Park), SteeringTexts::dueParkSubtitle(item), true));
     if (!resting.empty() && !due.empty())
         rows.push_back(ListRow::section(QStringLiteral("resting"), QStringLiteral("Resting")));
     for (const SteeringItem& item : resting)
         rows.push_back(
-            projectRow(item, RowMark::verdict(Verdict::Park), SteeringTexts::restingParkSubtitle(item), false));
+            projectRow(item, VerdictLook::mark(Verdict::Park), SteeringTexts::restingParkSubtitle(item), false));
     if (items.empty())
         rows.push_back(ListRow::emptyLine(QStringLiteral("Nothing parked."), QStringLiteral("pause")));
     return rows;
@@ -149,7 +151,8 @@ Rows undecided(const std::vector<SteeringItem>& items)
         rows.push_back(ListRow::section(QStringLiteral("confidence:") + QString::number(int(confidence)),
                                         SteeringTexts::confidenceHeading(confidence, qsizetype(group.size()))));
         for (const SteeringItem& item : group)
-            rows.push_back(projectRow(item, RowMark::undecided(), SteeringTexts::undecidedSubtitle(item), true));
+            rows.push_back(
+                projectRow(item, VerdictLook::mark(std::nullopt), SteeringTexts::undecidedSubtitle(item), true));
     }
     if (items.empty())
         rows.push_back(
@@ -188,7 +191,8 @@ QString keyOf(const QUuid& project)
 
 ListRow allProjectsRow(const SteeringItem& item, const QDateTime& now)
 {
-    const RowMark mark = item.hasDecision(now) ? RowMark::verdict(item.decision->verdict) : RowMark::undecided();
+    const RowMark mark = VerdictLook::mark(item.hasDecision(now) ? std::optional(item.decision->verdict)
+                                                                 : std::nullopt);
     return projectRow(item, mark, SteeringTexts::allProjectsSubtitle(item, now), false);
 }
 

@@ -1,10 +1,10 @@
 #include "Tavrin/Store/Views/ChooseFolderPrompt.h"
 
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/RowListView.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/Store/Views/FolderPicker.h"
 #include "Tavrin/Store/WibbeltStore.h"
+#include "common/PlatformText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -17,7 +17,6 @@
 
 #include <QBoxLayout>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 
 namespace tavrin {
 
@@ -66,7 +65,7 @@ QWidget* ResetsSection::usageLink()
     auto* layout = new QHBoxLayout(m_usageLink);
     layout->setContentsMargins(0, 6, 0, 0);
     auto* open = new LinkButton(QStringLiteral("Open Claude Usage"));
-    connect(open, &LinkButton::clicked, this, [] { QDesktopServices::openUrl(LimitResets::claudeUsageUrl()); });
+    connect(open, &LinkButton::clicked, this, [this] { m_store.desktop().openAddress(LimitResets::claudeUsageUrl()); });
     layout->addWidget(open);
     layout->addStretch(1);
     return m_usageLink;

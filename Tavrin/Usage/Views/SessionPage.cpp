@@ -4,7 +4,6 @@
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/DesignKit/PageHeading.h"
 #include "Tavrin/DesignKit/PageLine.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/Prose.h"
 #include "Tavrin/DesignKit/Quotation.h"
 #include "Tavrin/DesignKit/WidgetSwap.h"
@@ -18,6 +17,7 @@
 #include "Tavrin/Usage/SessionText.h"
 #include "Tavrin/Usage/UsageStore.h"
 #include "common/Formatters.h"
+#include "common/PlatformText.h"
 
 #include <QBoxLayout>
 

@@ -1,5 +1,6 @@
 #include "Tavrin/Usage/Views/SessionsListRows.h"
 
+#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "Tavrin/Usage/SessionText.h"
 
 #include <array>
@@ -28,7 +29,7 @@ std::optional<RowMark> markOf(const std::optional<SteeringItem>& project, const 
 {
     if (!project)
         return std::nullopt;
-    return project->hasDecision(now) ? RowMark::verdict(project->decision->verdict) : RowMark::undecided();
+    return VerdictLook::mark(project->hasDecision(now) ? std::optional(project->decision->verdict) : std::nullopt);
 }
 
 ListRow sessionRow(const ClaudeSession& session, const Inputs& inputs)

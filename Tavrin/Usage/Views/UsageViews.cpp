@@ -12,6 +12,7 @@
 #include "Tavrin/Usage/Views/MachineList.h"
 #include "Tavrin/Usage/Views/SessionPage.h"
 #include "Tavrin/Usage/Views/SessionsList.h"
+#include "common/Dates.h"
 
 #include <QPointer>
 
@@ -79,6 +80,11 @@ void registerUsageViews(MainRegistry& registry, PageClock clock)
 {
     WibbeltStore& store = registry.store();
     UsageStore& usage = store.attachOnce<UsageStore>(); // the feature's slice, once
+    // The limit pipeline's notices, early warnings, week outlooks and alerts post on the desktop.
+    registry.addLaunchStep([&usage](NotificationCenter& notifications) {
+        usage.installNotifications(notifications, [] { return dates::now(); });
+        return std::shared_ptr<void>();
+    });
     registry.addList(MainList::Sessions, sessionsEntry(store));
     registry.addPage(RouteKind::Session,
                      [&store](const QString& id) -> QWidget* { return new SessionPage(store, id); });

@@ -1,19 +1,19 @@
 #include "Tavrin/WebPage/Views/WebPageView.h"
 
-#include "Tavrin/AI/ReEntryActions.h"
 #include "Tavrin/DesignKit/Color.h"
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
+#include "Tavrin/Platform/DesktopOpener.h"
 #include "Tavrin/WebPage/Views/WebEngineStart.h"
 #include "Tavrin/WebPage/Views/WebLinkPage.h"
 #include "Tavrin/WebPage/WebAddress.h"
+#include "common/PlatformText.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,11 +23,14 @@ namespace tavrin {
 
 namespace {
 
-bool askInBox(QWidget* parent, const QUrl& address)
+void askInBox(QWidget& parent, const QUrl& address, std::function<void()> handOut)
 {
-    return QMessageBox::question(parent, QStringLiteral("Open Outside Tavrin?"), webAddress::outsideQuestion(address),
-                                 QMessageBox::Open | QMessageBox::Cancel, QMessageBox::Cancel)
-        == QMessageBox::Open;
+    Confirmation::askThen(parent,
+                          {.title = QStringLiteral("Open Outside Tavrin?"),
+                           .message = webAddress::outsideQuestion(address),
+                           .confirm = QStringLiteral("Open"),
+                           .cancelByDefault = true},
+                          std::move(handOut));
 }
 
 // The toolbar row, its bottom edge drawn as the divider above the web view.
@@ -47,13 +50,15 @@ protected:
 
 } // namespace
 
-WebPageView::WebPageView(QUrl address, QString title, WebPageHooks hooks, QWidget* parent)
-    : QWidget(parent), m_address(std::move(address)), m_title(std::move(title)), m_hooks(std::move(hooks))
+WebPageView::WebPageView(QUrl address, QString title, DesktopOpener& desktop, WebPageHooks hooks, QWidget* parent)
+    : QWidget(parent),
+      m_address(std::move(address)),
+      m_title(std::move(title)),
+      m_desktop(desktop),
+      m_hooks(std::move(hooks))
 {
     if (!m_hooks.ask)
         m_hooks.ask = askInBox;
-    if (!m_hooks.open)
-        m_hooks.open = [](const QUrl& url) { ReEntryActions::openConfirmedAddress(url); };
     setObjectName(QStringLiteral("webPage"));
     setMinimumSize(640, 480);
     WebEngineStart::prepare();
@@ -151,11 +156,10 @@ void WebPageView::handOut(const QUrl& address)
 {
     switch (webAddress::route(address)) {
     case WebAddressRoute::InView:
-        m_hooks.open(address);
+        m_desktop.openLink(address);
         return;
     case WebAddressRoute::AskFirst:
-        if (m_hooks.ask(this, address))
-            m_hooks.open(address);
+        m_hooks.ask(*this, address, [this, address] { m_desktop.openLink(address); });
         return;
     case WebAddressRoute::Never:
         return;

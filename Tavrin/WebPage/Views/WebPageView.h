@@ -17,22 +17,23 @@ class QWebEngineView;
 
 namespace tavrin {
 
+class DesktopOpener;
 class KitLabel;
 class WebLinkPage;
 
 struct WebPageHooks {
-    // Asked before an address leaves for another application; true hands it out. Empty: a
-    // question box.
-    std::function<bool(QWidget* parent, const QUrl& address)> ask;
-    // Hands an address to the desktop (the browser for web pages). Empty: xdg-open.
-    std::function<void(const QUrl& address)> open;
+    // Asked before an address leaves for another application; `handOut` runs once the user
+    // agrees, and never after the page has gone. Empty: a confirmation over the page.
+    std::function<void(QWidget& parent, const QUrl& address, std::function<void()> handOut)> ask;
 };
 
 class WebPageView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPageView)
 public:
-    WebPageView(QUrl address, QString title, WebPageHooks hooks = {}, QWidget* parent = nullptr);
+    // What leaves the page goes to `desktop`.
+    WebPageView(QUrl address, QString title, DesktopOpener& desktop, WebPageHooks hooks = {},
+                QWidget* parent = nullptr);
 
     const QUrl& address() const { return m_address; }
     const QString& pageTitle() const { return m_title; }
@@ -61,6 +62,7 @@ private:
 
     QUrl m_address;
     QString m_title;
+    DesktopOpener& m_desktop;
     WebPageHooks m_hooks;
     QToolButton* m_back = nullptr;
     QToolButton* m_forward = nullptr;

@@ -14,7 +14,7 @@ void registerWebPageViews(MainRegistry& registry)
                                          const StoreState& state = store.state();
                                          if (!state.mainWebURL)
                                              return new QWidget;
-                                         return new WebPageView(*state.mainWebURL, state.mainWebTitle);
+                                         return new WebPageView(*state.mainWebURL, state.mainWebTitle, store.desktop());
                                      }});
 }
 

@@ -359,8 +359,12 @@ private Q_SLOTS:
     {
         startApp(portfolio);
         // Rated, the projects carry proposals to decide on.
+        // The triage may end between two snapshots, so the flow waits for its scores, not for
+        // the moment it runs.
         QVERIFY(app().action(u"triage"_qs).success);
-        QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"true"_qs)));
+        for (const QString& name : portfolio)
+            QVERIFY2(app().waitForState(u"project."_qs + name, test::valueHas(u"score=72 tier="_qs), 30000),
+                     qPrintable(app().lastState(u"project."_qs + name)));
         QVERIFY(app().waitForState(u"scanning"_qs, test::valueIs(u"false"_qs), 30000));
         QVERIFY(app().navigate(u"main"_qs, {{u"list"_qs, u"heute"_qs}}).success);
         QVERIFY2(app().waitForState(u"main.rows"_qs, [](const QString& rows) { return rows.toInt() > 0; }),

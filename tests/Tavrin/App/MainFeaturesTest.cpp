@@ -2,9 +2,10 @@
 #include "Tavrin/Analyses/AnalysisActions.h"
 #include "Tavrin/Analyses/PromptActions.h"
 #include "Tavrin/Automation/WibbeltActionProvider.h"
+#include "Tavrin/Automation/WibbeltNavigationProvider.h"
 #include "Tavrin/DesignKit/RowListModel.h"
 #include "Tavrin/DesignKit/RowListView.h"
-#include "Tavrin/Doorman/Views/DoormanActions.h"
+#include "Tavrin/Doorman/DoormanActions.h"
 #include "Tavrin/Goals/GoalBridgeActions.h"
 #include "Tavrin/Goals/TodoBridgeActions.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
@@ -12,6 +13,7 @@
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Orchestrator/OrchestratorActions.h"
 #include "Tavrin/Projects/CostActions.h"
+#include "Tavrin/Projects/ProjectTableActions.h"
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Settings/ToolCheckActions.h"
 #include "Tavrin/Steering/FocusActions.h"
@@ -115,19 +117,19 @@ private Q_SLOTS:
     void everyFeatureBridgeIsAssembled_data()
     {
         QTest::addColumn<int>("feature");
-        const QStringList names{u"analyses"_qs,   u"prompts"_qs,   u"doorman"_qs,      u"goals"_qs,
-                                u"to-dos"_qs,     u"lifecycle"_qs, u"orchestrator"_qs, u"costs"_qs,
-                                u"tool check"_qs, u"focus"_qs,     u"steering"_qs,     u"usage"_qs};
+        const QStringList names{u"analyses"_qs,  u"prompts"_qs,      u"doorman"_qs,      u"goals"_qs,      u"to-dos"_qs,
+                                u"lifecycle"_qs, u"orchestrator"_qs, u"costs"_qs,        u"tool check"_qs, u"focus"_qs,
+                                u"steering"_qs,  u"usage"_qs,        u"project table"_qs};
         for (int index = 0; index < names.size(); ++index)
             QTest::newRow(qPrintable(names[index])) << index;
     }
     void everyFeatureBridgeIsAssembled()
     {
         QFETCH(int, feature);
-        const BridgeFeature* const features[] = {&analysisActions,     &promptActions,     &doormanActions,
-                                                 &goalBridgeActions,   &todoBridgeActions, &lifecycleActions,
-                                                 &orchestratorActions, &costActions,       &toolCheckActions,
-                                                 &focusActions,        &steeringActions,   &usageActions};
+        const BridgeFeature* const features[] = {
+            &analysisActions,  &promptActions,       &doormanActions,     &goalBridgeActions, &todoBridgeActions,
+            &lifecycleActions, &orchestratorActions, &costActions,        &toolCheckActions,  &focusActions,
+            &steeringActions,  &usageActions,        &projectTableActions};
         const BridgeFeature& bridge = *features[feature];
         Assembled assembled;
         const WibbeltActionProvider provider(assembled.store, assembled.registry.get());
@@ -153,6 +155,25 @@ private Q_SLOTS:
             QVERIFY2(snapshot.contains(key.key()), qPrintable(key.key()));
             QCOMPARE(snapshot.value(key.key()), key.value());
         }
+    }
+
+    // The places of the features that the bridge's navigation reaches are the features' own,
+    // each registered once and advertised with the bridge's own (the flow tests follow them on
+    // the real program).
+    void everyFeaturePlaceIsAssembled()
+    {
+        Assembled assembled;
+        const QStringList places{u"activity"_qs, u"calibration"_qs,     u"dashboard"_qs,
+                                 u"goals"_qs,    u"resonanzCluster"_qs, u"resonanzen"_qs};
+        QStringList registered;
+        for (const auto& [route, navigation] : assembled.registry->navigations())
+            registered << route;
+        QCOMPARE(registered, places);
+        const QStringList advertised =
+            WibbeltNavigationProvider(assembled.store, assembled.registry.get()).availableRoutes();
+        for (const QString& route : places)
+            QCOMPARE(advertised.count(route), 1);
+        QVERIFY(advertised.contains(u"main"_qs));
     }
 
     // Every refresh step a feature fills is one of the window's hook points.

@@ -131,7 +131,7 @@ private Q_SLOTS:
             QVERIFY2(flow.app().stop(), qPrintable(flow.app().exitInfo()));
         }
         QProcess panel;
-        QVERIFY2(startPanel(panel, panelHeight), "trayer is missing: run scripts/install-deps");
+        QVERIFY2(startPanel(panel, panelHeight), "the panel did not come up with its room on the screen");
         QVERIFY2(flow.start(options), qPrintable(flow.error()));
         QVERIFY(showsItsFrameWithin(flow.app(), QRect(0, panelHeight, 1440, 900 - panelHeight)));
         QTest::qWait(500); // let the window draw before the picture is taken

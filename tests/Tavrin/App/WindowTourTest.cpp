@@ -19,6 +19,7 @@
 #include "Tavrin/Projects/Views/ProjectListView.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
 #include "Tavrin/Store/WibbeltStore.h"
@@ -371,7 +372,8 @@ QStringList afterActions(WibbeltStore& store, MainWindowView& window, QSize size
     if (!list || undecided == steering.steeringItems().end())
         return {u"no Undecided list with fjord on it"_qs};
     const QUuid decided = undecided->id;
-    const QRect button = list->quickButtonRect(VerdictListRows::keyOf(decided), undecided->proposal.verdict);
+    const QRect button = list->quickButtonRect(VerdictListRows::keyOf(decided),
+                                               QuickVerdicts::keyOf(undecided->proposal.verdict));
     if (button.isEmpty())
         return {u"fjord shows no quick decision on the Undecided list"_qs};
     store.set(&StoreState::statusMessage, QString());

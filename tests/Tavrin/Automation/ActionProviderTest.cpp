@@ -13,7 +13,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <QScopeGuard>
 #include <QtTest>
 
 using namespace tavrin;
@@ -26,8 +25,8 @@ using Parameters = QMap<QString, QString>;
 } // namespace
 
 // The bridge's own actions and refusals against a store of their own: the snapshot lists the
-// watched folders, a refusal changes nothing and names its reason, the editor opens a cached
-// project's folder, and every action is advertised under its guard.
+// watched folders, a refusal changes nothing and names its reason, and every action is
+// advertised under its guard.
 class ActionProviderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -120,44 +119,6 @@ private Q_SLOTS:
         QCOMPARE(m_store->state().cachedFolders.front().data->decision->verdict, Verdict::Stopp);
     }
 
-    void openEditorOpensTheProjectsFolder_data()
-    {
-        QTest::addColumn<Parameters>("parameters");
-        QTest::addColumn<bool>("opened");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("known") << Parameters{{u"project"_qs, u"atlas"_qs}} << true << "opened editor: atlas";
-        QTest::newRow("unknown") << Parameters{{u"project"_qs, u"nowhere"_qs}} << false << "project not found";
-        QTest::newRow("not named") << Parameters{} << false << "project not found";
-    }
-    void openEditorOpensTheProjectsFolder()
-    {
-        QFETCH(Parameters, parameters);
-        QFETCH(bool, opened);
-        QFETCH(QString, message);
-        // The editor's launcher, first on the search path, notes each folder it was given.
-        const QString bin = test::homeDir() + u"/editor-bin"_qs;
-        const QString noted = test::homeDir() + u"/editor-args"_qs;
-        QFile::remove(noted);
-        test::writeFile(bin + u"/code"_qs, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + noted.toUtf8() + "\"\n");
-        QFile(bin + u"/code"_qs).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", bin.toUtf8() + ':' + path);
-        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
-        const FolderCache atlas = test::absentProject(u"atlas"_qs, std::nullopt);
-        m_store->setCachedFolders(std::vector<FolderCache>{atlas});
-
-        const ActionResult result = QCoro::waitFor(m_actions->execute(u"openEditor"_qs, parameters));
-        QCOMPARE(result.success, opened);
-        QCOMPARE(result.message, message);
-        if (!opened) {
-            // Opening a known project afterwards is the event to wait for: the launcher then
-            // holds that one folder and nothing from the refused call before it.
-            const Parameters known{{u"project"_qs, u"atlas"_qs}};
-            QVERIFY(QCoro::waitFor(m_actions->execute(u"openEditor"_qs, known)).success);
-        }
-        QTRY_COMPARE(test::readFile(noted), atlas.path.toUtf8() + '\n');
-    }
-
     // Every action is advertised, those a feature registered among them, each once and in
     // name order; a registered action runs under its class's guard.
     void everyActionIsAdvertised()
@@ -168,7 +129,7 @@ private Q_SLOTS:
                            }));
         WibbeltActionProvider actions(*m_store, &registry);
         const QStringList advertised = actions.availableActions();
-        QVERIFY(advertised.contains(u"tickRows"_qs));
+        QVERIFY(advertised.contains(u"reloadCaches"_qs));
         QVERIFY(advertised.contains(u"featureChange"_qs));
         QCOMPARE(advertised, actions.actionClasses().keys());
         QCOMPARE(actions.actionClasses().value(u"featureChange"_qs), ActionClass::changesData);

@@ -1,6 +1,7 @@
 #include "HarniskRunApp/Bridge/DebugJSON.h"
 #include "Tavrin/Automation/WidgetTopologyProvider.h"
 #include "Tavrin/DesignKit/RowListView.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -281,10 +282,10 @@ private Q_SLOTS:
         layout->addWidget(list);
         ListRow atlas = ListRow::item(QStringLiteral("row:atlas"), QStringLiteral("atlas"), QStringLiteral("Quiet"),
                                       std::nullopt, QStringLiteral("11111111-1111-4111-8111-111111111111"));
-        atlas.quick = ListRow::Quick{Verdict::Park, std::nullopt};
+        atlas.quick = QuickVerdicts::offered(Verdict::Park, std::nullopt);
         ListRow beacon = ListRow::item(QStringLiteral("row:beacon"), QStringLiteral("beacon"), QString(), std::nullopt,
                                        QStringLiteral("22222222-2222-4222-8222-222222222222"));
-        beacon.quick = ListRow::Quick{Verdict::Merge, QStringLiteral("atlas")};
+        beacon.quick = QuickVerdicts::offered(Verdict::Merge, QStringLiteral("atlas"));
         list->rows().setRows({ListRow::section(QStringLiteral("section:due"), QStringLiteral("Due")), atlas, beacon});
         window.resize(700, 400);
         window.show();
@@ -316,7 +317,7 @@ private Q_SLOTS:
         const UITopologyNode* park = nodeWithId(nodes, listId + QStringLiteral("/item:1:0/quick:park"));
         QVERIFY(park);
         QVERIFY(park->interactable);
-        const QRect drawn = list->quickButtonRect(QStringLiteral("row:atlas"), Verdict::Park);
+        const QRect drawn = list->quickButtonRect(QStringLiteral("row:atlas"), QuickVerdicts::keyOf(Verdict::Park));
         QVERIFY(!drawn.isEmpty());
         QCOMPARE(placeOf(*park), QRect(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
     }

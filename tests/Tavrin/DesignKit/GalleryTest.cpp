@@ -6,11 +6,8 @@
 #include "Tavrin/DesignKit/FlowLayout.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/GaugeRow.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Icons.h"
 #include "Tavrin/DesignKit/KitLabel.h"
-#include "Tavrin/DesignKit/MacGauges.h"
-#include "Tavrin/DesignKit/MacLine.h"
 #include "Tavrin/DesignKit/MainSection.h"
 #include "Tavrin/DesignKit/Metric.h"
 #include "Tavrin/DesignKit/PageHeading.h"
@@ -22,8 +19,6 @@
 #include "Tavrin/DesignKit/SectionHeader.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
-#include "Tavrin/DesignKit/WorkStepButtons.h"
 #include "common/Defaults.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -35,7 +30,6 @@
 #include <algorithm>
 
 using namespace tavrin;
-using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
@@ -101,7 +95,6 @@ private Q_SLOTS:
         panel->add(chips);
         auto page = sheet({inRow({new Pill(u"Swift"_qs), new Pill(u"macOS app"_qs)}),
                            inRow({new StaleBadge(3), new StaleBadge(21), new StaleBadge(90)}),
-                           inRow({new GemBadge(42), new GemBadge(71), new GemBadge(88)}),
                            inRow({new ActionIcon(u"arrow.clockwise"_qs, u"Refresh"_qs, false),
                                   new ActionIcon(u"trash"_qs, u"Delete"_qs, true),
                                   new ActionIcon(u"doc.on.doc"_qs, u"Copy"_qs, false)}),
@@ -119,13 +112,20 @@ private Q_SLOTS:
         ListRow pilled = item(u"With pills"_qs, u"Status and tags on the title line"_qs,
                               RowMark::status(Color::systemBlue()));
         pilled.pills = {u"Swift"_qs, u"macOS app"_qs};
+        const auto choice = [](const QString& key, const QString& title, std::optional<QColor> tint = std::nullopt) {
+            return QuickChoice{key, title, title, tint};
+        };
         ListRow parked = item(u"Selected project"_qs, u"Parked · review on Tue, Dec 15"_qs,
-                              RowMark::verdict(Verdict::Park));
-        parked.quick = ListRow::Quick{Verdict::Park, std::nullopt};
-        ListRow merge = item(u"Undecided"_qs, QString(), RowMark::undecided());
-        merge.quick = ListRow::Quick{Verdict::Merge, u"Beta"_qs};
+                              RowMark::badge(u"pause.fill"_qs, Color::systemOrange()));
+        parked.quick = {choice(u"park"_qs, u"Park"_qs, Color::systemOrange()), choice(u"go"_qs, u"Continue"_qs),
+                        choice(u"stop"_qs, u"Stop"_qs)};
+        ListRow merge = item(u"Undecided"_qs, QString(), RowMark::outline());
+        merge.quick = {choice(u"merge"_qs, u"Merge into Beta"_qs, Color::systemPurple()),
+                       choice(u"go"_qs, u"Continue"_qs), choice(u"park"_qs, u"Park"_qs)};
+        merge.quick.back().enabled = false;
         // One action that cannot be taken now, beside one that can.
-        ListRow working = item(u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs, RowMark::verdict(Verdict::Weiter));
+        ListRow working = item(u"Alpha"_qs, u"In progress since Mon, Dec 14"_qs,
+                               RowMark::badge(u"play.fill"_qs, Color::systemGreen()));
         working.actions = {RowAction::unavailable(u"Set Focus"_qs, u"Three projects are in Focus."_qs),
                            RowAction::offered(u"Not In Progress"_qs)};
         auto* list = new RowListView;
@@ -142,11 +142,7 @@ private Q_SLOTS:
         closed->setContent(new QLabel(u"hidden rows"_qs));
         auto* open = new FoldingSection(u"Today"_qs, 2, u"fold.gallery.open"_qs, true);
         open->setContent(new QLabel(u"shown rows"_qs));
-        auto page = sheet({inRow({new VerdictGlyph(Verdict::Weiter, 22), new VerdictGlyph(Verdict::Park, 22),
-                                  new VerdictGlyph(Verdict::Stopp, 22), new VerdictGlyph(Verdict::Merge, 22),
-                                  new VerdictGlyph(std::nullopt, 22)}),
-                           new MainSection(u"CONTINUING"_qs), list, open, closed},
-                          0);
+        auto page = sheet({new MainSection(u"CONTINUING"_qs), list, open, closed}, 0);
         QVERIFY(showsSomething(test::screenshot(*page, u"DesignKit-rows"_qs, QSize(460, 0))));
     }
 
@@ -172,22 +168,10 @@ private Q_SLOTS:
 
     void gauges()
     {
-        MacGauges::Inputs inputs;
-        inputs.cpuShare = 0.91;
-        inputs.memoryPressure = GaugeLevel::knapp;
-        inputs.memoryShare = 0.82;
-        inputs.claudeWorst = LimitReading{96.5, LimitWindow::fiveHour};
-        inputs.codexWorst = LimitReading{40, LimitWindow::sevenDay};
-        auto* line = new MacLine([] {
-            return MacLine::Inputs{u"low"_qs, true, VolumeReading{u"41.2 GB"_qs, 41.2e9, 500e9, GaugeLevel::ok},
-                                   LimitReading{42, LimitWindow::fiveHour}, std::nullopt};
-        });
-        auto* selectedLine = new MacLine([] { return MacLine::Inputs{}; });
-        selectedLine->setSelected(true);
-        auto page = sheet(
-            {new MacGauges([inputs] { return inputs; }, true),
-             new GaugeRow(u"Storage"_qs, GaugeReadings::disk(VolumeReading{u"0 B"_qs, 0, 500e9, GaugeLevel::kritisch})),
-             line, selectedLine, new WorkStepButtons({true, false, 3}), new WorkStepButtons({false, false, 0})});
+        auto page = sheet({new GaugeRow(u"CPU"_qs, GaugeReading{u"high"_qs, 0.91, Color::systemOrange()}),
+                           new GaugeRow(u"Memory"_qs, GaugeReading{u"ok"_qs, 0.4, Color::systemGreen()}),
+                           new GaugeRow(u"Storage"_qs, GaugeReading{u"0 B free"_qs, 1.0, Color::systemRed()}),
+                           new GaugeRow(u"Limit"_qs, GaugeReading::absent())});
         QVERIFY(showsSomething(test::screenshot(*page, u"DesignKit-gauges"_qs, QSize(300, 0))));
     }
 

@@ -1,5 +1,4 @@
 #include "Tavrin/DesignKit/Icons.h"
-#include "Tavrin/Store/MainList.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QImage>
@@ -57,16 +56,6 @@ private Q_SLOTS:
         }
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u", ")));
         QCOMPARE(glyphCount(Icons::fallbackLigature()), 1);
-    }
-
-    void everyListOfTheCatalogueHasItsIcon()
-    {
-        QStringList missing;
-        for (const MainList list : mainLists::all()) {
-            if (!Icons::ligature(mainLists::icon(list)))
-                missing << mainLists::icon(list);
-        }
-        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
     }
 
     void catalogueSymbolsAreKnown_data()

@@ -1,6 +1,5 @@
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/Color.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/StaleBadge.h"
 #include "tests/support/TestRegistry.h"
 
@@ -28,24 +27,6 @@ private Q_SLOTS:
         QFETCH(QColor, color);
         QCOMPARE(StaleBadge::ageColor(days), color);
         QCOMPARE(StaleBadge(days).text(), QString::number(days) + u" days ago");
-    }
-
-    void gemScoreColor_data()
-    {
-        QTest::addColumn<int>("score");
-        QTest::addColumn<QColor>("color");
-        const QPalette palette;
-        QTest::newRow("59") << 59 << Color::secondary(palette);
-        QTest::newRow("60") << 60 << Color::systemBlue();
-        QTest::newRow("79") << 79 << Color::systemBlue();
-        QTest::newRow("80") << 80 << Color::systemOrange();
-    }
-    void gemScoreColor()
-    {
-        QFETCH(int, score);
-        QFETCH(QColor, color);
-        QCOMPARE(GemBadge::scoreColor(score, QPalette()), color);
-        QCOMPARE(GemBadge(score).accessibleName(), u"Gem score " + QString::number(score) + u" of 100");
     }
 
     void anActionIconRunsItsActionUnlessDisabled()

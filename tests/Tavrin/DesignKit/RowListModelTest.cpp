@@ -283,19 +283,32 @@ private Q_SLOTS:
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(), u"Go\nActions for c"_qs);
     }
 
-    // Quick verdicts are buttons too: said first, as the row's context menu lists them, whole
+    // Quick choices are buttons too: said first, as the row's context menu lists them, whole
     // where the row cuts them; a new proposal says them anew.
-    void aRowSaysItsQuickVerdictsBeforeItsActions()
+    void aRowSaysItsQuickChoicesBeforeItsActions()
     {
+        const auto choices = [](const QStringList& titles) {
+            QList<QuickChoice> made;
+            for (const QString& title : titles)
+                made << QuickChoice{title.toLower(), title, title, std::nullopt};
+            made.front().tint = QColor(Qt::red);
+            return made;
+        };
         RowListModel model;
         ListRow row = rowsOf(u"a:::Reached|!Focus"_qs).front();
-        row.quick = ListRow::Quick{PortfolioDecision::Verdict::Park, u"a-rather-long-merge-target"_qs};
+        row.quick = choices({u"Park"_qs, u"Continue"_qs, u"Stop"_qs, u"Merge into a-rather-long-merge-target"_qs});
         model.setRows({row});
         QCOMPARE(model.index(0).data(Qt::AccessibleDescriptionRole).toString(),
                  u"Park\nContinue\nStop\nMerge into a-rather-long-merge-target\nReached\nFocus, unavailable: why"_qs);
         ListRow proposed = row;
-        proposed.quick->proposed = PortfolioDecision::Verdict::Stopp;
+        proposed.quick = choices({u"Stop"_qs, u"Continue"_qs, u"Park"_qs, u"Merge into a-rather-long-merge-target"_qs});
         QVERIFY(RowListModel::changedRoles(row, proposed).contains(Qt::AccessibleDescriptionRole));
+        QVERIFY(RowListModel::changedRoles(row, proposed).contains(RowListModel::QuickRole));
+        // Another tint alone draws anew without a new layout.
+        ListRow tinted = row;
+        tinted.quick.front().tint = QColor(Qt::green);
+        QCOMPARE(RowListModel::changedRoles(row, tinted).contains(RowListModel::QuickRole), true);
+        QCOMPARE(RowListModel::changedRoles(row, tinted).contains(RowListModel::ShapeRole), false);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setRows({proposed});
         QCOMPARE(changed.size(), 1);

@@ -16,19 +16,35 @@
 #include <QtTest>
 
 using namespace tavrin;
-using Verdict = PortfolioDecision::Verdict;
 
 namespace {
 
-ListRow item(const QString& name, const QString& subtitle = {}, std::optional<RowMark> mark = RowMark::undecided())
+ListRow item(const QString& name, const QString& subtitle = {}, std::optional<RowMark> mark = RowMark::outline())
 {
     return ListRow::item(u"row:"_qs + name, name, subtitle, std::move(mark), u"route:"_qs + name);
 }
 
-ListRow withQuick(ListRow row, Verdict proposed, std::optional<QString> target = std::nullopt)
+// A quick choice keyed by the first word of its title in lower case ("Merge into beta": "merge").
+QuickChoice choice(const QString& title, const QString& tooltip = {})
 {
-    row.quick = ListRow::Quick{proposed, std::move(target)};
+    return QuickChoice{title.section(u' ', 0, 0).toLower(), title, tooltip.isEmpty() ? title : tooltip};
+}
+
+// The row offers `choices`, the first one as its proposal, drawn in its colour.
+ListRow withQuick(ListRow row, QList<QuickChoice> choices)
+{
+    choices.front().tint = Color::systemOrange();
+    row.quick = std::move(choices);
     return row;
+}
+
+// Park proposed, then the other ways to settle a row; merging only where there is a target.
+QList<QuickChoice> parkFirst(const std::optional<QString>& target = std::nullopt)
+{
+    QList<QuickChoice> choices{choice(u"Park"_qs), choice(u"Continue"_qs), choice(u"Stop"_qs)};
+    if (target)
+        choices << choice(u"Merge into "_qs + *target, u"Merge → "_qs + *target);
+    return choices;
 }
 
 RowLayout layoutAt(const ListRow& row, int width)
@@ -195,12 +211,14 @@ private Q_SLOTS:
         const RowFonts fonts = RowFonts::of(nullptr);
         const int plain = RowLayout::height(item(u"p"_qs, u"subtitle"_qs), 360, fonts);
         QVERIFY(RowLayout::height(ListRow::section(u"s"_qs, u"Section"_qs), 360, fonts) < plain);
-        QVERIFY(RowLayout::height(withQuick(item(u"q"_qs, u"subtitle"_qs), Verdict::Park), 360, fonts) > plain);
+        QVERIFY(RowLayout::height(withQuick(item(u"q"_qs, u"subtitle"_qs), parkFirst()), 360, fonts) > plain);
         const ListRow empty = ListRow::emptyLine(u"Nothing on “Continue” yet — it starts in “Decide Today”."_qs,
                                                  u"play"_qs);
         QVERIFY(RowLayout::height(empty, 150, fonts) > RowLayout::height(empty, 600, fonts));
         // Buttons that do not fit on one line flow onto the next, inside the row.
-        const ListRow merge = withQuick(item(u"m"_qs), Verdict::Merge, u"a-rather-long-target"_qs);
+        const ListRow merge = withQuick(item(u"m"_qs),
+                                        {choice(u"Merge into a-rather-long-target"_qs), choice(u"Continue"_qs),
+                                         choice(u"Park"_qs), choice(u"Stop"_qs)});
         const RowLayout narrow = layoutAt(merge, 220);
         QVERIFY(narrow.buttons.back().rect.top() > narrow.buttons.front().rect.top());
         for (const RowLayout::Button& button : narrow.buttons)
@@ -589,7 +607,7 @@ private Q_SLOTS:
     }
 
     // The buttons a row draws are in its context menu, for the keyboard and the right click:
-    // quick verdicts, then actions, each as drawn, able or not and with its tooltip as on the
+    // quick choices, then actions, each as drawn, able or not and with its tooltip as on the
     // row, and assistive technology says the same. Choosing one reports what a click on it does.
     void aRowMenuOffersItsButtonsAndReportsAsAClick_data()
     {
@@ -603,14 +621,14 @@ private Q_SLOTS:
         QFETCH(QString, opening);
         const QString reason = u"Three projects are in Focus. Take one out first."_qs;
         const QString label = u"Actions for the goal R&D budget"_qs;
-        ListRow row = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, u"beta"_qs);
+        ListRow row = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), parkFirst(u"beta"_qs));
         row.actions = {RowAction::offered(u"Reached"_qs), RowAction::unavailable(u"Set Focus"_qs, reason),
                        RowAction::trailingSymbol(u"…"_qs, u"ellipsis.circle"_qs, label)};
         ShownList list({item(u"a"_qs), row});
         const QModelIndex index = list.view.rows().indexOfKey(u"row:b"_qs);
         QSignalSpy quick(&list.view, &RowListView::quickChosen);
         QSignalSpy actions(&list.view, &RowListView::actionChosen);
-        list.click(list.view.quickButtonRect(u"row:b"_qs, Verdict::Merge).center());
+        list.click(list.view.quickButtonRect(u"row:b"_qs, u"merge"_qs).center());
         list.click(list.view.actionButtonRect(u"row:b"_qs, u"Reached"_qs).center());
         list.click(list.view.actionButtonRect(u"row:b"_qs, u"…"_qs).center());
         QCOMPARE(quick.size(), 1);
@@ -639,7 +657,7 @@ private Q_SLOTS:
             // From the keys it stands below the row's first button; from the pointer, at the pointer.
             const QPoint corner = opening == u"right click"
                 ? list.view.viewport()->mapToGlobal(onRow)
-                : list.view.viewport()->mapToGlobal(list.view.quickButtonRect(u"row:b"_qs, Verdict::Park).bottomLeft()
+                : list.view.viewport()->mapToGlobal(list.view.quickButtonRect(u"row:b"_qs, u"park"_qs).bottomLeft()
                                                     + QPoint(0, 1));
             QCOMPARE(menu.pos(), corner);
             if (chosen == 3 && opening == u"Menu key")
@@ -649,8 +667,8 @@ private Q_SLOTS:
         }
         QCOMPARE(quick.size(), 2);
         QCOMPARE(quick.at(1).at(0).toString(), u"row:b"_qs);
-        QCOMPARE(quick.at(1).at(1).value<Verdict>(), quick.at(0).at(1).value<Verdict>());
-        QCOMPARE(quick.at(1).at(2).value<std::optional<QString>>(), std::optional<QString>(u"beta"_qs));
+        QCOMPARE(quick.at(0).at(1).toString(), u"merge"_qs);
+        QCOMPARE(quick.at(1).at(1).toString(), u"merge"_qs);
         QCOMPARE(actions.size(), 4);
         for (int at = 0; at < 2; ++at) {
             QCOMPARE(actions.at(at + 2).at(0).toString(), u"row:b"_qs);
@@ -673,7 +691,9 @@ private Q_SLOTS:
     void aMenuEntryIsCutWhereItsButtonIs()
     {
         const QString target = u"a-merge-target-whose-name-is-far-too-long-for-this-list"_qs;
-        ShownList list({withQuick(item(u"m"_qs), Verdict::Merge, target)});
+        ShownList list({withQuick(item(u"m"_qs),
+                                  {choice(u"Merge into "_qs + target, u"Merge → "_qs + target), choice(u"Continue"_qs),
+                                   choice(u"Park"_qs), choice(u"Stop"_qs)})});
         list.view.resize(220, 300);
         drawn();
         const QModelIndex index = list.view.rows().indexOfKey(u"row:m"_qs);
@@ -742,33 +762,50 @@ private Q_SLOTS:
     }
 
     // The row may change while its menu is open: an entry acts only while its row still offers
-    // that button as it was shown, and can take it.
+    // that button as it was shown, and can take it. A quick choice whose key now says something
+    // else is another choice; another proposal leaves the choice what it was.
     void aMenuEntryActsOnlyWhileItsRowOffersIt_data()
     {
+        QTest::addColumn<bool>("quick"); // the entry chosen: the row's merge choice, else its action
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("nothing changed") << u"none"_qs << true;
-        QTest::newRow("another caption") << u"caption"_qs << false;
-        QTest::newRow("now unavailable") << u"unavailable"_qs << false;
-        QTest::newRow("the row is gone") << u"gone"_qs << false;
-        QTest::newRow("a new subtitle") << u"subtitle"_qs << true;
+        QTest::newRow("nothing changed") << false << u"none"_qs << true;
+        QTest::newRow("another caption") << false << u"caption"_qs << false;
+        QTest::newRow("now unavailable") << false << u"unavailable"_qs << false;
+        QTest::newRow("the row is gone") << false << u"gone"_qs << false;
+        QTest::newRow("a new subtitle") << false << u"subtitle"_qs << true;
+        QTest::newRow("choice, nothing changed") << true << u"none"_qs << true;
+        QTest::newRow("choice saying something else") << true << u"tooltip"_qs << false;
+        QTest::newRow("choice now unavailable") << true << u"unavailable"_qs << false;
+        QTest::newRow("choice, the row is gone") << true << u"gone"_qs << false;
+        QTest::newRow("choice, another proposal") << true << u"proposal"_qs << true;
     }
     void aMenuEntryActsOnlyWhileItsRowOffersIt()
     {
+        QFETCH(bool, quick);
         QFETCH(QString, change);
         QFETCH(bool, reported);
-        ListRow todo = item(u"t"_qs, u"Today"_qs);
+        ListRow todo = withQuick(item(u"t"_qs, u"Today"_qs),
+                                 {choice(u"Park"_qs), choice(u"Merge into beta"_qs, u"Merge → beta"_qs)});
         todo.actions = {RowAction::offered(u"Done"_qs)};
         ShownList list({item(u"a"_qs), todo});
         list.view.setCurrentIndex(list.view.rows().indexOfKey(u"row:t"_qs));
         QSignalSpy actions(&list.view, &RowListView::actionChosen);
+        QSignalSpy choices(&list.view, &RowListView::quickChosen);
         QTest::keyClick(&list.view, Qt::Key_Menu);
         QTRY_VERIFY(shownRowMenu());
         QMenu& menu = *shownRowMenu();
+        QuickChoice& merge = todo.quick.back();
         if (change == u"caption")
             todo.actions = {RowAction::offered(u"Reopen"_qs)};
+        else if (change == u"unavailable" && quick)
+            merge.enabled = false;
         else if (change == u"unavailable")
             todo.actions = {RowAction::unavailable(u"Done"_qs, u"why"_qs)};
+        else if (change == u"tooltip")
+            merge.tooltip = u"Merge → gamma"_qs;
+        else if (change == u"proposal")
+            std::swap(todo.quick.front().tint, merge.tint);
         else if (change == u"subtitle")
             todo.subtitle = u"a subtitle long enough to move the buttons onto a lower line of the row"_qs;
         if (change == u"gone")
@@ -776,11 +813,13 @@ private Q_SLOTS:
         else
             list.view.rows().setRows({item(u"a"_qs), todo});
         drawn();
-        chooseWithKeys(menu, menu.actions().front());
+        chooseWithKeys(menu, menu.actions().at(quick ? 1 : 2));
         QTRY_VERIFY(!shownRowMenu());
-        QCOMPARE(actions.size(), reported ? 1 : 0);
+        QSignalSpy& taken = quick ? choices : actions;
+        QCOMPARE((quick ? actions : choices).size(), 0);
+        QCOMPARE(taken.size(), reported ? 1 : 0);
         if (reported)
-            QCOMPARE(actions.at(0).at(1).toString(), u"Done"_qs);
+            QCOMPARE(taken.at(0).at(1).toString(), quick ? u"merge"_qs : u"Done"_qs);
     }
 
     // A header stands above the rows at the height it asks for, and takes no room hidden.
@@ -799,15 +838,19 @@ private Q_SLOTS:
         QCOMPARE(list.view.viewport()->geometry().top(), 0);
     }
 
-    void aQuickButtonReportsItsVerdictAndSelectsNothing()
+    void aQuickButtonReportsItsKeyAndSelectsNothing()
     {
-        ShownList list({item(u"a"_qs), withQuick(item(u"b"_qs, u"Proposal: Merge"_qs), Verdict::Weiter, u"Beta"_qs)});
+        ShownList list({item(u"a"_qs),
+                        withQuick(item(u"b"_qs, u"Proposal: Merge"_qs),
+                                  {choice(u"Continue"_qs), choice(u"Park"_qs), choice(u"Stop"_qs),
+                                   choice(u"Merge into Beta"_qs, u"Merge → Beta"_qs)})});
         QSignalSpy chosen(&list.view, &RowListView::routeChosen);
         QSignalSpy quick(&list.view, &RowListView::quickChosen);
-        const QRect merge = list.view.quickButtonRect(u"row:b"_qs, Verdict::Merge);
-        const QRect park = list.view.quickButtonRect(u"row:b"_qs, Verdict::Park);
+        const QRect merge = list.view.quickButtonRect(u"row:b"_qs, u"merge"_qs);
+        const QRect park = list.view.quickButtonRect(u"row:b"_qs, u"park"_qs);
         QVERIFY(!merge.isEmpty() && !park.isEmpty());
-        QVERIFY(list.view.quickButtonRect(u"row:a"_qs, Verdict::Park).isEmpty());
+        QVERIFY(list.view.quickButtonRect(u"row:a"_qs, u"park"_qs).isEmpty());
+        QVERIFY(list.view.quickButtonRect(u"row:b"_qs, u"Park"_qs).isEmpty());
 
         const QImage quiet = list.view.viewport()->grab().toImage();
         QTest::mouseMove(list.view.viewport(), merge.center());
@@ -819,10 +862,9 @@ private Q_SLOTS:
         list.click(park.center());
         QCOMPARE(quick.size(), 2);
         QCOMPARE(quick.at(0).at(0).toString(), u"row:b"_qs);
-        QCOMPARE(quick.at(0).at(1).value<Verdict>(), Verdict::Merge);
-        QCOMPARE(quick.at(0).at(2).value<std::optional<QString>>(), std::optional<QString>(u"Beta"_qs));
-        QCOMPARE(quick.at(1).at(1).value<Verdict>(), Verdict::Park);
-        QCOMPARE(quick.at(1).at(2).value<std::optional<QString>>(), std::nullopt);
+        QCOMPARE(quick.at(0).at(1).toString(), u"merge"_qs);
+        QCOMPARE(quick.at(1).at(0).toString(), u"row:b"_qs);
+        QCOMPARE(quick.at(1).at(1).toString(), u"park"_qs);
         QCOMPARE(chosen.size(), 0);
         QCOMPARE(list.view.selectedRoute(), std::nullopt);
 
@@ -832,10 +874,10 @@ private Q_SLOTS:
         QCOMPARE(quick.size(), 2);
     }
 
-    // Actions stand after the quick verdicts and report their caption, never a selection.
+    // Actions stand after the quick choices and report their caption, never a selection.
     void anActionButtonReportsItsCaption()
     {
-        ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), Verdict::Park, std::nullopt);
+        ListRow acting = withQuick(item(u"b"_qs, u"Proposal: Park"_qs), parkFirst());
         acting.actions = RowAction::offered(QStringList{u"Reached"_qs, u"Change…"_qs});
         ShownList list({item(u"a"_qs), acting});
         QSignalSpy chosen(&list.view, &RowListView::routeChosen);
@@ -843,7 +885,7 @@ private Q_SLOTS:
         QSignalSpy actions(&list.view, &RowListView::actionChosen);
         const QRect reached = list.view.actionButtonRect(u"row:b"_qs, u"Reached"_qs);
         const QRect change = list.view.actionButtonRect(u"row:b"_qs, u"Change…"_qs);
-        const QRect park = list.view.quickButtonRect(u"row:b"_qs, Verdict::Park);
+        const QRect park = list.view.quickButtonRect(u"row:b"_qs, u"park"_qs);
         QVERIFY(!reached.isEmpty() && !change.isEmpty() && !park.isEmpty());
         QVERIFY(!reached.intersects(park) && !reached.intersects(change));
         QVERIFY(list.view.actionButtonRect(u"row:a"_qs, u"Reached"_qs).isEmpty());
@@ -909,6 +951,36 @@ private Q_SLOTS:
         list.click(list.view.actionButtonRect(u"row:a"_qs, u"Set Focus"_qs).center());
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions.at(1).at(1).toString(), u"Set Focus"_qs);
+    }
+
+    // A quick choice that cannot be taken goes the way of such an action: it reports nothing,
+    // selects nothing, says why on hover and reads as unavailable, while the one beside it acts.
+    void anUnavailableQuickChoiceShowsWhyAndDoesNothing()
+    {
+        const QString reason = u"Only the owner can stop it."_qs;
+        QuickChoice stop = choice(u"Stop"_qs, reason);
+        stop.enabled = false;
+        ShownList list({withQuick(item(u"a"_qs), {choice(u"Park"_qs), stop}), item(u"b"_qs)});
+        QSignalSpy chosen(&list.view, &RowListView::routeChosen);
+        QSignalSpy quick(&list.view, &RowListView::quickChosen);
+        const QRect off = list.view.quickButtonRect(u"row:a"_qs, u"stop"_qs);
+        const QRect on = list.view.quickButtonRect(u"row:a"_qs, u"park"_qs);
+        QVERIFY(!off.isEmpty() && !on.isEmpty());
+
+        list.click(off.center());
+        QCOMPARE(quick.size(), 0);
+        QCOMPARE(chosen.size(), 0);
+        QCOMPARE(list.view.rows().index(0).data(Qt::AccessibleDescriptionRole).toString(),
+                 u"Park\nStop, unavailable: "_qs + reason);
+        QHelpEvent hover(QEvent::ToolTip, off.center(), list.view.viewport()->mapToGlobal(off.center()));
+        QApplication::sendEvent(list.view.viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), reason);
+        QToolTip::hideText();
+
+        list.click(on.center());
+        QCOMPARE(quick.size(), 1);
+        QCOMPARE(quick.at(0).at(1).toString(), u"park"_qs);
+        QCOMPARE(chosen.size(), 0);
     }
 
     // An action that cannot be taken is fainter than one that can, yet readable on whatever lies

@@ -1,10 +1,8 @@
 #include "Tavrin/DesignKit/Color.h"
 #include "Tavrin/DesignKit/FoldingSection.h"
 #include "Tavrin/DesignKit/HoverButton.h"
-#include "Tavrin/DesignKit/QuickVerdicts.h"
 #include "Tavrin/DesignKit/RowMark.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
-#include "Tavrin/DesignKit/VerdictGlyph.h"
 #include "common/Defaults.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
@@ -15,22 +13,6 @@
 #include <memory>
 
 using namespace tavrin;
-using Verdict = PortfolioDecision::Verdict;
-using Choices = std::vector<QuickVerdicts::Choice>;
-
-Q_DECLARE_METATYPE(Choices)
-
-namespace {
-
-QuickVerdicts::Choice choice(Verdict verdict, const QString& title, bool tinted,
-                             std::optional<QString> mergeInto = std::nullopt)
-{
-    const QString tooltip = verdict == Verdict::Merge ? u"Merge → "_qs + mergeInto.value_or(u"?"_qs) : title;
-    return QuickVerdicts::Choice{verdict, title, tooltip, tinted, mergeInto};
-}
-
-} // namespace
-
 class RowVocabularyTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -42,18 +24,16 @@ private Q_SLOTS:
 
     void marksCompareByCaseAndValue()
     {
-        QCOMPARE(RowMark::undecided(), RowMark::undecided());
-        QCOMPARE(RowMark::verdict(Verdict::Park), RowMark::verdict(Verdict::Park));
-        QVERIFY(!(RowMark::verdict(Verdict::Park) == RowMark::verdict(Verdict::Stopp)));
+        QCOMPARE(RowMark::outline(), RowMark::outline());
+        QCOMPARE(RowMark::badge(u"pause.fill"_qs, Qt::red), RowMark::badge(u"pause.fill"_qs, QColor(255, 0, 0)));
+        QVERIFY(!(RowMark::badge(u"pause.fill"_qs, Qt::red) == RowMark::badge(u"stop.fill"_qs, Qt::red)));
+        QVERIFY(!(RowMark::badge(u"pause.fill"_qs, Qt::red) == RowMark::badge(u"pause.fill"_qs, Qt::green)));
         QCOMPARE(RowMark::status(Qt::red), RowMark::status(QColor(255, 0, 0)));
         QVERIFY(!(RowMark::status(Qt::red) == RowMark::status(Qt::green)));
-        QVERIFY(!(RowMark::undecided() == RowMark::status(Qt::red)));
-    }
-
-    void glyphsSpeakTheirVerdict()
-    {
-        QCOMPARE(VerdictGlyph(Verdict::Merge, 16).accessibleName(), u"Merge"_qs);
-        QCOMPARE(VerdictGlyph(std::nullopt, 16).accessibleName(), u"No verdict yet"_qs);
+        QVERIFY(!(RowMark::outline() == RowMark::status(Qt::red)));
+        // The same colour as a dot and as a badge, the same name as a badge's symbol and as a flag.
+        QVERIFY(!(RowMark::status(Qt::red) == RowMark::badge(u"flag"_qs, Qt::red)));
+        QVERIFY(!(RowMark::symbol(u"flag"_qs) == RowMark::badge(u"flag"_qs, Qt::red)));
     }
 
     void foldingHeaderText_data()
@@ -101,45 +81,6 @@ private Q_SLOTS:
         QVERIFY(!FoldingSection(u"Other"_qs, std::nullopt, u"fold.test.two"_qs, false).isOpen());
         again.toggle();
         QVERIFY(FoldingSection::storedOpen(u"fold.test.one"_qs, false));
-    }
-
-    void offeredVerdicts_data()
-    {
-        QTest::addColumn<int>("proposed");
-        QTest::addColumn<std::optional<QString>>("target");
-        QTest::addColumn<Choices>("choices");
-        const std::optional<QString> none;
-        QTest::newRow("park without target")
-            << int(Verdict::Park) << none
-            << Choices{choice(Verdict::Park, u"Park"_qs, true), choice(Verdict::Weiter, u"Continue"_qs, false),
-                       choice(Verdict::Stopp, u"Stop"_qs, false)};
-        QTest::newRow("merge with target")
-            << int(Verdict::Merge) << std::optional<QString>(u"Beta"_qs)
-            << Choices{choice(Verdict::Merge, u"Merge into Beta"_qs, true, u"Beta"_qs),
-                       choice(Verdict::Weiter, u"Continue"_qs, false), choice(Verdict::Park, u"Park"_qs, false),
-                       choice(Verdict::Stopp, u"Stop"_qs, false)};
-        QTest::newRow("merge without target")
-            << int(Verdict::Merge) << none
-            << Choices{choice(Verdict::Merge, u"Merge into ?"_qs, true), choice(Verdict::Weiter, u"Continue"_qs, false),
-                       choice(Verdict::Park, u"Park"_qs, false), choice(Verdict::Stopp, u"Stop"_qs, false)};
-        QTest::newRow("continue naming a target")
-            << int(Verdict::Weiter) << std::optional<QString>(u"Beta"_qs)
-            << Choices{choice(Verdict::Weiter, u"Continue"_qs, true), choice(Verdict::Park, u"Park"_qs, false),
-                       choice(Verdict::Stopp, u"Stop"_qs, false),
-                       choice(Verdict::Merge, u"Merge into Beta"_qs, false, u"Beta"_qs)};
-    }
-    void offeredVerdicts()
-    {
-        QFETCH(int, proposed);
-        QFETCH(std::optional<QString>, target);
-        QFETCH(Choices, choices);
-        const Choices offered = QuickVerdicts::offered(Verdict(proposed), target);
-        QCOMPARE(offered.size(), choices.size());
-        for (std::size_t at = 0; at < offered.size(); ++at) {
-            QCOMPARE(offered[at].title, choices[at].title);
-            QCOMPARE(offered[at].tooltip, choices[at].tooltip);
-            QVERIFY(offered[at] == choices[at]);
-        }
     }
 };
 

@@ -37,7 +37,6 @@ private Q_SLOTS:
         QTest::addColumn<Hint>("hint");
         const auto row = [](const char* name, Read read, Hint expected) { QTest::newRow(name) << read << expected; };
         using namespace listBadges;
-        using Goal = GoalStatus;
 
         row(
             "mac: calm", [] { return machine({}); }, hint("calm"));
@@ -61,73 +60,6 @@ private Q_SLOTS:
         row(
             "mac: limits without a reading", [] { return machine({.claudeLimits = ClaudeUsage::Limits{}}); },
             hint("calm"));
-
-        row(
-            "ziele: no open goal", [] { return soonestGoal(std::nullopt); }, std::nullopt);
-        row(
-            "ziele: due today",
-            [] {
-                return soonestGoal(Goal{Goal::Kind::Open, 0});
-            },
-            hint("today"));
-        row(
-            "ziele: due tomorrow",
-            [] {
-                return soonestGoal(Goal{Goal::Kind::Open, 1});
-            },
-            hint("1 day"));
-        row(
-            "ziele: in five days",
-            [] {
-                return soonestGoal(Goal{Goal::Kind::Open, 5});
-            },
-            hint("5 days"));
-        row(
-            "ziele: overdue",
-            [] {
-                return soonestGoal(Goal{Goal::Kind::Overdue, 0});
-            },
-            hint("overdue", true));
-        row(
-            "ziele: reached",
-            [] {
-                return soonestGoal(Goal{Goal::Kind::Reached, 0});
-            },
-            std::nullopt);
-
-        row(
-            "todos: three due today",
-            [] {
-                return todos({3, 0, 5});
-            },
-            hint("3"));
-        row(
-            "todos: one of them overdue",
-            [] {
-                return todos({4, 1, 5});
-            },
-            hint("4", true));
-        row(
-            "todos: none due, some open",
-            [] {
-                return todos({0, 0, 2});
-            },
-            hint("2"));
-        row(
-            "todos: none at all",
-            [] {
-                return todos({0, 0, 0});
-            },
-            std::nullopt);
-
-        row(
-            "kosten: whole euros", [] { return monthlyCost(12.0); }, hint("€12"));
-        row(
-            "kosten: cents", [] { return monthlyCost(1234.5); }, hint("€1,234.50"));
-        row(
-            "kosten: nothing", [] { return monthlyCost(0.0); }, std::nullopt);
-        row(
-            "kosten: not read", [] { return monthlyCost(std::nullopt); }, std::nullopt);
 
         row(
             "cloudflare: first scan runs", [] { return cloudflare(true, false, 0); }, hint("…"));

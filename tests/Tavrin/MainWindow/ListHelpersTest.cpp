@@ -13,7 +13,7 @@ namespace {
 
 using Route = std::optional<QString>;
 
-FolderCache project(const char* uuid, const char* path)
+FolderCache helperProject(const char* uuid, const char* path)
 {
     return {QUuid(QString::fromUtf8(uuid)), QStringLiteral("name"), QString::fromUtf8(path), std::nullopt, true};
 }
@@ -86,9 +86,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         const std::vector<FolderCache> projects{
-            project("e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "/home/u/code/alpha"),
-            project("0b9d2c7e-51a1-4c3b-9c1e-7f00a2b4c6d8", "/home/u/code/beta"),
-            project("11111111-2222-4333-8444-555555555555", "/home/u/code/alpha"),
+            helperProject("e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "/home/u/code/alpha"),
+            helperProject("0b9d2c7e-51a1-4c3b-9c1e-7f00a2b4c6d8", "/home/u/code/beta"),
+            helperProject("11111111-2222-4333-8444-555555555555", "/home/u/code/alpha"),
         };
         QTEST(listHelpers::projectId(projects, path), "id");
     }

@@ -1,12 +1,11 @@
 #include "Tavrin/Platform/FileManagerReveal.h"
 #include "tests/Tavrin/Platform/DbusMock.h"
+#include "tests/Tavrin/Platform/FileManagerCalls.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestRegistry.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QProcess>
 #include <QtTest>
 
@@ -24,35 +23,6 @@ const QString path = "/org/freedesktop/FileManager1";
 QDBusMessage callMock(const QString& method, const QVariantList& arguments)
 {
     return test::callDbusMock(service, path, method, arguments);
-}
-
-// The URIs of every ShowItems call the stand-in received.
-QStringList shownItems()
-{
-    const QDBusMessage calls = callMock("GetMethodCalls", {"ShowItems"});
-    QStringList uris;
-    if (calls.type() != QDBusMessage::ReplyMessage)
-        return uris;
-    const QDBusArgument list = calls.arguments().at(0).value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        list.beginStructure();
-        quint64 time = 0;
-        QVariantList arguments;
-        list >> time >> arguments;
-        list.endStructure();
-        QVariant items = arguments.value(0);
-        if (items.canConvert<QDBusVariant>())
-            items = items.value<QDBusVariant>().variant();
-        QStringList values;
-        if (items.canConvert<QDBusArgument>())
-            items.value<QDBusArgument>() >> values;
-        else
-            values = items.toStringList();
-        uris << values;
-    }
-    list.endArray();
-    return uris;
 }
 
 // The outcome of one request.
@@ -96,7 +66,7 @@ private Q_SLOTS:
         fileManagerReveal::showItem("/tmp/a folder/SKILL.md", this, [&](bool shown) { answer = {true, shown}; });
         QTRY_VERIFY(answer.done);
         QVERIFY(answer.shown);
-        QCOMPARE(shownItems(), QStringList{"file:///tmp/a%20folder/SKILL.md"});
+        QCOMPARE(test::shownItems(service, path), QStringList{"file:///tmp/a%20folder/SKILL.md"});
     }
 };
 

@@ -1,3 +1,4 @@
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/FakeNotificationCenter.h"
 #include "tests/support/store/StoreFixture.h"
 
@@ -331,14 +332,12 @@ private Q_SLOTS:
     void aGemNoticeOpensItsProjectWithoutEngagement()
     {
         Notices notices;
-        QStringList seen;
-        GemNotices::Openers openers;
-        openers.openFolder = [&seen](const QString& path) { seen << path; };
-        notices.notices().setOpeners(openers);
+        auto desktop = std::make_shared<test::FakeDesktopOpener>();
+        notices.store().setDesktop(desktop);
         const GemEntry gem{QStringLiteral("gem"), 88, std::nullopt, QStringLiteral("/p/gem")};
         notices.fixture.await(notices.notices().notifyGems({gem}));
         Q_EMIT notices.center.actionInvoked(1, GemNotices::openProjectKey);
-        QCOMPARE(seen, QStringList{QStringLiteral("/p/gem")});
+        QCOMPARE(desktop->asked(), QStringList{QStringLiteral("folder /p/gem")});
         QVERIFY(notices.config().nudgeEngagement.isEmpty());
     }
 

@@ -85,12 +85,19 @@ bool startPanel(QProcess& panel, int panelHeight)
                  u"--widthtype"_qs, u"percent"_qs, u"--width"_qs, u"100"_qs, u"--height"_qs,
                  QString::number(panelHeight)});
     const QString workArea = u"= 0, "_qs + QString::number(panelHeight) + u", "_qs;
-    return panel.waitForStarted()
-        && QTest::qWaitFor(
-               [&workArea] {
-                   return output(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs}).contains(workArea);
-               },
-               20000);
+    if (!panel.waitForStarted())
+        return false;
+    QString seen;
+    if (QTest::qWaitFor(
+            [&workArea, &seen] {
+                seen = output(u"xprop"_qs, {u"-root"_qs, u"_NET_WORKAREA"_qs});
+                return seen.contains(workArea);
+            },
+            20000))
+        return true;
+    // Said, so that a panel that came up without its room is told from one that never came.
+    qWarning().noquote() << u"The panel did not take its room within 20 s; the root window says:"_qs << seen;
+    return false;
 }
 
 bool startProgram(QProcess& program)

@@ -1,6 +1,5 @@
 #include "tests/support/shell/ShellFixture.h"
 
-#include "Tavrin/MainWindow/Views/BerichtViews.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/PlannedViews.h"
 #include "tests/support/TestEnv.h"
@@ -15,7 +14,6 @@ ShellFixture::ShellFixture(Features features)
       m_registry(std::make_unique<MainRegistry>(*m_store))
 {
     registerPlannedViews(*m_registry);
-    registerBerichtViews(*m_registry);
     WibbeltStore& store = *m_store;
     const auto testPage = [&store](RouteKind kind, const QString& parameter) {
         auto* page = new QLabel(QStringLiteral("Page for ") + parameter);
@@ -43,7 +41,7 @@ void ShellFixture::addStandIns()
     using enum MainList;
     for (MainList list : {Park, Stopp, Unentschieden, Alle})
         m_registry->addList(list, {.section = SidebarSection::Steering});
-    for (MainList list : {Arbeit, Sessions, Feierabend})
+    for (MainList list : {Arbeit, Sessions, Feierabend, Bericht})
         m_registry->addList(list, {.section = SidebarSection::Today});
     m_registry->addList(Prompts, {.section = SidebarSection::Tools});
     m_registry->addList(Eingang, {.section = SidebarSection::Para});

@@ -10,6 +10,7 @@
 #include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Records/ProjectScanner.h"
 #include "Tavrin/Steering/SteeringStore.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/TestEnv.h"
@@ -164,7 +165,7 @@ private Q_SLOTS:
         const QString key = row.data(RowListModel::KeyRole).toString();
         const QString nextRoute = next.data(RowListModel::RouteRole).toString();
         view->scrollTo(row);
-        const QRect stop = view->quickButtonRect(key, Verdict::Stopp);
+        const QRect stop = view->quickButtonRect(key, QuickVerdicts::keyOf(Verdict::Stopp));
         QVERIFY(!stop.isEmpty());
 
         QVERIFY(click(view->viewport(), stop.center()));

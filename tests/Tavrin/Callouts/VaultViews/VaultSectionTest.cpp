@@ -5,6 +5,7 @@
 #include "Tavrin/DesignKit/LinkButton.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QFile>
@@ -52,8 +53,8 @@ private Q_SLOTS:
         config.vaultPath = root;
         fixture.store().setConfig(config);
         VaultSync sync(fixture.store());
-        QList<QUrl> opened;
-        VaultSection section(sync, u"/w/app/"_qs, true, [&opened](const QUrl& url) { opened << url; });
+        test::FakeDesktopOpener desktop;
+        VaultSection section(sync, u"/w/app/"_qs, true, desktop);
         QVERIFY(section.isHidden()); // no index yet: nothing at all
         fixture.await(sync.refreshVault());
         QVERIFY(!section.isHidden());
@@ -64,6 +65,11 @@ private Q_SLOTS:
 
         section.openButton().click();
         section.rows().last()->click();
+        QList<QUrl> opened; // the notes app's links, handed to the desktop as such
+        for (const QString& line : desktop.asked()) {
+            QVERIFY2(line.startsWith(u"link "), qPrintable(line));
+            opened << QUrl(line.mid(5));
+        }
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0].scheme(), u"obsidian"_qs);
         QCOMPARE(queryFile(opened[0]), u"10 Projekte/App"_qs);
@@ -87,8 +93,9 @@ private Q_SLOTS:
     {
         StoreFixture fixture;
         VaultSync sync(fixture.store());
-        const VaultSection titled(sync, u"/w/app"_qs, true);
-        const VaultSection plain(sync, u"/w/app"_qs, false);
+        test::FakeDesktopOpener desktop;
+        const VaultSection titled(sync, u"/w/app"_qs, true, desktop);
+        const VaultSection plain(sync, u"/w/app"_qs, false, desktop);
         const auto headings = [](const VaultSection& section) {
             QStringList texts;
             for (const KitLabel* label : section.findChildren<KitLabel*>())

@@ -1,4 +1,5 @@
 #include "Tavrin/Doorman/Views/ArbeitListRows.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "tests/Tavrin/Steering/RowFixtures.h"
 #include "tests/support/TestRegistry.h"
 
@@ -27,10 +28,14 @@ QStringList workLines(const std::vector<ListRow>& rows)
             continue;
         }
         QString mark = u"-"_qs;
-        if (row.mark && row.mark->isUndecided())
+        if (row.mark == VerdictLook::mark(std::nullopt))
             mark = u"undecided"_qs;
-        else if (row.mark && row.mark->verdictValue())
-            mark = QString::number(int(*row.mark->verdictValue()));
+        for (const PortfolioDecision::Verdict verdict :
+             {PortfolioDecision::Verdict::Weiter, PortfolioDecision::Verdict::Park, PortfolioDecision::Verdict::Stopp,
+              PortfolioDecision::Verdict::Merge}) {
+            if (row.mark == VerdictLook::mark(verdict))
+                mark = QString::number(int(verdict));
+        }
         lines << row.title + u" | "_qs + row.subtitle + u" {"_qs + mark + u"}"_qs
                 + (row.trailing.isEmpty() ? QString() : u" ("_qs + row.trailing + u")"_qs) + u" -> "_qs + row.route;
     }

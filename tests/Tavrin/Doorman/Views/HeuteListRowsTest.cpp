@@ -30,7 +30,7 @@ QStringList told(const std::vector<ListRow>& rows)
             lines << u"! "_qs + row.title;
             break;
         default:
-            lines << row.title + u" | "_qs + row.subtitle + (row.quick ? u" [quick]"_qs : QString())
+            lines << row.title + u" | "_qs + row.subtitle + (row.quick.isEmpty() ? QString() : u" [quick]"_qs)
                     + (row.pills.isEmpty() ? QString() : u" ("_qs + row.pills.join(u',') + u')');
         }
     }

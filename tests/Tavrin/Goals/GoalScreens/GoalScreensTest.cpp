@@ -15,7 +15,7 @@
 #include "Tavrin/Projects/Views/ProjectsViews.h"
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/screen/ScreenChecks.h"
 #include "tests/support/screen/XScreen.h"

@@ -1,4 +1,3 @@
-#include "Tavrin/Goals/DayWatch.h"
 #include "Tavrin/Goals/Views/GoalPage.h"
 #include "Tavrin/Goals/Views/GoalViews.h"
 #include "Tavrin/Goals/Views/GoalsCalendarPage.h"
@@ -6,6 +5,7 @@
 #include "Tavrin/Goals/Views/WeeksGrid.h"
 #include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/Views/ProjectGoalSection.h"
+#include "Tavrin/Store/DayWatch.h"
 #include "Tavrin/Store/WibbeltStore.h"
 #include "tests/Tavrin/Goals/GoalViews/GoalViewsFixture.h"
 #include "tests/support/LabelTexts.h"

@@ -4,8 +4,8 @@
 // weeks from Monday), and goals laid in without touching the goals file.
 
 #include "Tavrin/Goals/GoalStore.h"
-#include "tests/Tavrin/Goals/Goals/FixedDayWatch.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
+#include "tests/support/store/FixedDayWatch.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>

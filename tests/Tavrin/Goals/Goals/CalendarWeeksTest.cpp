@@ -1,5 +1,5 @@
 #include "Tavrin/Goals/CalendarWeeks.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

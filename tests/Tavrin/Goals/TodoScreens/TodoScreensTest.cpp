@@ -10,7 +10,7 @@
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/Store/WibbeltStore.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/XvfbDisplay.h"
 #include "tests/support/screen/ScreenChecks.h"

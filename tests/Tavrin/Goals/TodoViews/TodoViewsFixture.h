@@ -4,8 +4,8 @@
 // and to-dos laid in through the store.
 
 #include "Tavrin/Goals/TodoStore.h"
-#include "tests/Tavrin/Goals/Goals/FixedDayWatch.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
+#include "tests/support/store/FixedDayWatch.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>

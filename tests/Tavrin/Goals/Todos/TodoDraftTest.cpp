@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/TodoDraft.h"
 #include "Tavrin/Goals/ProjectNames.h"
 #include "Tavrin/Goals/Todos.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QtTest>

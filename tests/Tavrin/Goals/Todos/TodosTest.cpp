@@ -1,7 +1,7 @@
 #include "Tavrin/Goals/Todos.h"
 #include "common/Locations.h"
 #include "common/RecordFile.h"
-#include "tests/Tavrin/Goals/Goals/GoalsCalendar.h"
+#include "tests/support/Calendars.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 

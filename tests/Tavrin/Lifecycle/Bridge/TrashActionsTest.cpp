@@ -1,14 +1,10 @@
-#include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
 #include "Tavrin/Lifecycle/LifecycleActions.h"
 #include "Tavrin/Lifecycle/TrashStore.h"
-#include "Tavrin/MainWindow/Views/MainRegistry.h"
-#include "Tavrin/Records/DecisionLedgerStore.h"
 #include "Tavrin/Steering/Views/SteeringViews.h"
-#include "Tavrin/Store/LedgerRestore.h"
-#include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestBundle.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/bridge/BridgeStore.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QCoro/QCoroTask>
@@ -40,24 +36,13 @@ class TrashActionsTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
-        m_store = std::make_unique<WibbeltStore>(*m_ledger);
-        m_store->attach<TrashStore>();
+        m_bridge = std::make_unique<test::BridgeStore>();
+        m_bridge->store.attach<TrashStore>();
         // Steering's decisions come from its registration, as in the application.
-        m_registry = std::make_unique<MainRegistry>(*m_store);
-        registerSteeringViews(*m_registry);
-        m_registry->addBridge(lifecycleActions);
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
+        registerSteeringViews(m_bridge->registry);
+        m_bridge->registry.addBridge(lifecycleActions);
     }
-    void cleanup()
-    {
-        // The ledger restore's worker reads the ledger: it must have ended before the ledger goes.
-        QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
-        m_actions.reset();
-        m_registry.reset();
-        m_store.reset();
-        m_ledger.reset();
-    }
+    void cleanup() { m_bridge.reset(); }
 
     void theSnapshotShowsTheKeptChecks_data()
     {
@@ -82,11 +67,11 @@ private Q_SLOTS:
         QFETCH(std::vector<TrashCheck>, checks);
         QFETCH(QString, ready);
         QFETCH(QString, blocked);
-        const WibbeltStateProvider state(*m_store, m_registry.get());
+        const WibbeltStateProvider state(m_bridge->store, &m_bridge->registry);
         // Before any check the keys are there, empty.
         QCOMPARE(state.capture(QDateTime::currentDateTimeUtc()).value(u"trash.ready"_qs, u"absent"_qs), QString());
-        QSignalSpy changed(&m_store->slice<TrashStore>(), &TrashStore::lastTrashChecksChanged);
-        m_store->slice<TrashStore>().setLastTrashChecks(checks);
+        QSignalSpy changed(&m_bridge->store.slice<TrashStore>(), &TrashStore::lastTrashChecksChanged);
+        m_bridge->store.slice<TrashStore>().setLastTrashChecks(checks);
         QCOMPARE(changed.size(), 1);
         const QMap<QString, QString> snapshot = state.capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"trash.ready"_qs), ready);
@@ -97,30 +82,27 @@ private Q_SLOTS:
     // project are neither checked nor moved.
     void theTrashActionsTakeOnlyProjectsDecidedStop()
     {
-        m_store->setCachedFolders(std::vector<FolderCache>{
+        m_bridge->store.setCachedFolders(std::vector<FolderCache>{
             test::absentProject(u"atlas"_qs, TrashVerdict::Stopp), test::absentProject(u"beacon"_qs, std::nullopt),
             test::absentProject(u"comet"_qs, TrashVerdict::Weiter),
             test::absentProject(u"delta"_qs, TrashVerdict::Stopp, true)});
-        m_store->slice<TrashStore>().setLastTrashChecks({trashCheckOf(u"earlier"_qs, {})});
-        const ActionResult checked = QCoro::waitFor(m_actions->execute(u"trashCheck"_qs, {}));
+        m_bridge->store.slice<TrashStore>().setLastTrashChecks({trashCheckOf(u"earlier"_qs, {})});
+        const ActionResult checked = QCoro::waitFor(m_bridge->actions.execute(u"trashCheck"_qs, {}));
         QVERIFY(checked.success);
         QCOMPARE(checked.message, u"0 ready"_qs);
         const QMap<QString, QString> snapshot =
-            WibbeltStateProvider(*m_store, m_registry.get()).capture(QDateTime::currentDateTimeUtc());
+            WibbeltStateProvider(m_bridge->store, &m_bridge->registry).capture(QDateTime::currentDateTimeUtc());
         QCOMPARE(snapshot.value(u"trash.ready"_qs), QString());
         QCOMPARE(snapshot.value(u"trash.blocked"_qs), u"atlas: "_qs + trashGitSilent);
 
         const test::InTestBundle bundle;
-        const ActionResult moved = QCoro::waitFor(m_actions->execute(u"steeringTrash"_qs, {}));
+        const ActionResult moved = QCoro::waitFor(m_bridge->actions.execute(u"steeringTrash"_qs, {}));
         QVERIFY(moved.success);
         QCOMPARE(moved.message, u"0 in the Trash · 1 changed since the list and stayed: atlas"_qs);
     }
 
 private:
-    std::unique_ptr<DecisionLedgerStore> m_ledger;
-    std::unique_ptr<WibbeltStore> m_store;
-    std::unique_ptr<MainRegistry> m_registry;
-    std::unique_ptr<WibbeltActionProvider> m_actions;
+    std::unique_ptr<test::BridgeStore> m_bridge;
 };
 
 TAVRIN_TEST(TrashActionsTest)

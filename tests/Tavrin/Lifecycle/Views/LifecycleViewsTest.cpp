@@ -1,7 +1,7 @@
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/ActionIcon.h"
-#include "Tavrin/DesignKit/GemBadge.h"
 #include "Tavrin/DesignKit/Panel.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/DesignKit/TextSize.h"
@@ -15,6 +15,7 @@
 #include "Tavrin/Lifecycle/Views/ResonanceMemberCard.h"
 #include "Tavrin/Lifecycle/Views/ResonancePage.h"
 #include "Tavrin/Lifecycle/Views/TrashSheet.h"
+#include "Tavrin/Records/Views/GemBadge.h"
 #include "tests/support/FakeGh.h"
 #include "tests/support/GitRepo.h"
 #include "tests/support/Screenshot.h"
@@ -180,9 +181,9 @@ private Q_SLOTS:
         const ResonanceStore& resonance = stores.store().slice<ResonanceStore>();
         ResonancePage page(stores.store(), 0);
         QStringList edited;
-        QStringList shown;
-        page.setFolderOpeners({.openEditor = [&edited](const QString& path) { edited << path; },
-                               .showFolder = [&shown](const QString& path) { shown << path; }});
+        auto desktop = std::make_shared<test::FakeDesktopOpener>();
+        stores.store().setDesktop(desktop);
+        page.setFolderOpeners({.openEditor = [&edited](const QString& path) { edited << path; }});
         const QStringList paths = memberPaths(stores.store(), cluster);
         QCOMPARE(paths.size(), 2);
 
@@ -196,7 +197,7 @@ private Q_SLOTS:
         QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Open in Editor").at(1), Qt::LeftButton);
         QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Show in Files").at(0), Qt::LeftButton);
         QCOMPARE(edited, QStringList{paths.at(1)});
-        QCOMPARE(shown, QStringList{paths.at(0)});
+        QCOMPARE(desktop->asked(), QStringList{u"folder "_qs + paths.at(0)});
 
         QTest::mouseClick(buttonsNamed<ActionIcon>(page, "Retire").at(0), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(retiredOnDisk(paths.at(0)), 20000);

@@ -1,13 +1,12 @@
 #include "tests/support/shell/ShellFixture.h"
 
-#include "Tavrin/DesignKit/MacLine.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/TextSize.h"
 #include "Tavrin/DesignKit/Typography.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/DetailEmptyState.h"
 #include "Tavrin/MainWindow/Views/DetailStatusBar.h"
 #include "Tavrin/MainWindow/Views/ListColumn.h"
+#include "Tavrin/MainWindow/Views/MacLine.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/ShellTexts.h"
@@ -16,6 +15,7 @@
 #include "Tavrin/MainWindow/Views/SidebarRow.h"
 #include "Tavrin/MainWindow/Views/SidebarTile.h"
 #include "common/Defaults.h"
+#include "common/PlatformText.h"
 #include "tests/support/FakeAIProvider.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
@@ -419,19 +419,14 @@ private Q_SLOTS:
         QCOMPARE(column.actionLabels(), QStringList{u"9"_qs});
     }
 
-    // The store's readings of the lists still to come: the report list's rows, the calendar of
-    // goals and to-dos, mail's actions once mail has an account.
+    // The store's readings of the lists still to come: the calendar of goals and to-dos, mail's
+    // actions once mail has an account.
     void plannedListsReadTheStore()
     {
         ShellFixture fixture(ShellFixture::Features::None);
         WibbeltStore& store = fixture.store();
         const MainRegistry& registry = fixture.registry();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        store.changeConfig([](WibbeltConfig& config) {
-            config.maintenance.enabled = false;
-            config.maintenance.portfolioSummary = u"fine"_qs;
-        });
-        QCOMPARE(registry.rowCount(MainList::Bericht, now), qsizetype(2));
         QCOMPARE(registry.rowCount(MainList::Eingang, now), qsizetype(-1));
         QCOMPARE(registry.text(MainList::Eingang, now), ListText());
 

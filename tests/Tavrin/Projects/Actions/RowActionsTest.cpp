@@ -1,3 +1,4 @@
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Lifecycle/LifecycleStore.h"
@@ -13,15 +14,15 @@ using test::StoreFixture;
 
 namespace {
 
-// What the hooks were asked, one line per call: "url https://…", "folder /…", "project ID", …
+// What the hooks and the desktop were asked, one line per call: "address https://…",
+// "folder /…", "project ID", …
 struct RowActionsCalls {
     QStringList lines;
+    std::shared_ptr<test::FakeDesktopOpener> desktop = std::make_shared<test::FakeDesktopOpener>(&lines);
 
     RowHooks hooks()
     {
         RowHooks hooks;
-        hooks.openUrl = [this](const QUrl& url) { lines << "url " + url.toString(); };
-        hooks.showFolder = [this](const QString& path) { lines << "folder " + path; };
         hooks.openTerminal = [this](const QString& path) { lines << "terminal " + path; };
         hooks.openEditor = [this](const QString& path) { lines << "editor " + path; };
         hooks.showProject = [this](const QUuid& id) { lines << "project " + RowPayload::ofId(id); };
@@ -77,6 +78,7 @@ struct RowActionsTable {
                     return each;
             return std::nullopt;
         };
+        fixture.store().setDesktop(calls.desktop);
         actions = std::make_unique<RowActions>(fixture.store(), rows, calls.hooks());
     }
     PriorityProject& project(const QString& name)
@@ -183,11 +185,12 @@ private Q_SLOTS:
         table.actions->remoteOpen(u"me/beta"_qs); // no web address: nothing
         table.actions->remoteArchive(u"me/alpha"_qs);
         table.actions->remoteDelete(u"me/beta"_qs);
-        QCOMPARE(table.calls.lines,
-                 (QStringList{"project " + id, "folder " + atlas.path, "terminal " + atlas.path, "editor " + atlas.path,
-                              "url https://github.com/me/atlas", "url https://github.com/me/atlas/commit/0123abcd",
-                              "url https://github.com/me/beacon", "costs " + atlas.path, "delete " + id,
-                              "url https://github.com/me/alpha", "archive me/alpha", "remote delete me/beta"}));
+        QCOMPARE(
+            table.calls.lines,
+            (QStringList{"project " + id, "folder " + atlas.path, "terminal " + atlas.path, "editor " + atlas.path,
+                         "address https://github.com/me/atlas", "address https://github.com/me/atlas/commit/0123abcd",
+                         "address https://github.com/me/beacon", "costs " + atlas.path, "delete " + id,
+                         "address https://github.com/me/alpha", "archive me/alpha", "remote delete me/beta"}));
 
         // The select box ticks and unticks the project for the batch deep analysis.
         table.actions->checkboxToggled(id);

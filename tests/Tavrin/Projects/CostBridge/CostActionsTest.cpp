@@ -1,14 +1,10 @@
 #include "Tavrin/Projects/CostActions.h"
-#include "Tavrin/Automation/WibbeltActionProvider.h"
 #include "Tavrin/Automation/WibbeltStateProvider.h"
-#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Projects/CostRadarStore.h"
-#include "Tavrin/Records/DecisionLedgerStore.h"
-#include "Tavrin/Store/LedgerRestore.h"
-#include "Tavrin/Store/WibbeltStore.h"
 #include "common/Locations.h"
 #include "tests/Tavrin/Projects/Costs/CostReports.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/bridge/BridgeStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -39,18 +35,15 @@ class CostActionsTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_ledger = std::make_unique<DecisionLedgerStore>(QDir::home().filePath(QStringLiteral("decisions.json")));
-        m_store = std::make_unique<WibbeltStore>(*m_ledger);
+        m_bridge = std::make_unique<test::BridgeStore>();
         // The cost radar's actions and keys, as its feature registers them.
-        m_registry = std::make_unique<MainRegistry>(*m_store);
-        m_registry->addBridge(costActions);
-        m_actions = std::make_unique<WibbeltActionProvider>(*m_store, m_registry.get());
+        m_bridge->registry.addBridge(costActions);
         WibbeltData stopped;
         PortfolioDecision decision;
         decision.verdict = PortfolioDecision::Verdict::Stopp;
         stopped.decision = decision;
         m_atlas = {QUuid::createUuid(), u"atlas"_qs, QDir::home().filePath(u"gone/atlas"_qs), stopped, true};
-        m_store->setCachedFolders(std::vector<FolderCache>{m_atlas});
+        m_bridge->store.setCachedFolders(std::vector<FolderCache>{m_atlas});
         m_rows.clear();
         SteeringItem row;
         row.id = m_atlas.id;
@@ -58,7 +51,7 @@ private Q_SLOTS:
         row.path = m_atlas.path;
         row.decision = decision;
         m_rows.push_back(row);
-        CostRadarStore& costs = m_store->attach<CostRadarStore>(m_dir.path() + QStringLiteral("/costs.json"));
+        CostRadarStore& costs = m_bridge->store.attach<CostRadarStore>(m_dir.path() + QStringLiteral("/costs.json"));
         costs.setRowsSource([this]() -> const std::vector<SteeringItem>& { return m_rows; });
         costs.setScanner([](const std::vector<CostCandidate>& candidates, const QStringList&) {
             return serviceAndDomainReport(candidates);
@@ -67,20 +60,17 @@ private Q_SLOTS:
     void cleanup()
     {
         locations::setBundleIdentifier(std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(m_store->ledgerRestore().idle(), 20000);
-        m_actions.reset();
-        m_registry.reset();
-        m_store.reset();
-        m_ledger.reset();
+        m_bridge.reset();
     }
 
     void scanAndSnapshot()
     {
-        QCOMPARE(costKeys(*m_store, *m_registry), (QStringList{"", "0.00", "0"}));
-        const ActionResult scanned = QCoro::waitFor(m_actions->execute(u"costScan"_qs, {}));
+        QCOMPARE(costKeys(m_bridge->store, m_bridge->registry), (QStringList{"", "0.00", "0"}));
+        const ActionResult scanned = QCoro::waitFor(m_bridge->actions.execute(u"costScan"_qs, {}));
         QVERIFY(scanned.success);
         QCOMPARE(scanned.message, u"1 projects"_qs);
-        QCOMPARE(costKeys(*m_store, *m_registry), (QStringList{"atlas:Supabase·atlas+Domain·atlas.com", "1.00", "1"}));
+        QCOMPARE(costKeys(m_bridge->store, m_bridge->registry),
+                 (QStringList{"atlas:Supabase·atlas+Domain·atlas.com", "1.00", "1"}));
     }
 
     void costSet_data()
@@ -115,21 +105,18 @@ private Q_SLOTS:
         QFETCH(bool, success);
         QFETCH(QString, message);
         QFETCH(QString, known);
-        QVERIFY(QCoro::waitFor(m_actions->execute(u"costScan"_qs, {})).success);
+        QVERIFY(QCoro::waitFor(m_bridge->actions.execute(u"costScan"_qs, {})).success);
         if (testBundle)
             locations::setBundleIdentifier(locations::releaseBundleIdentifier() + QStringLiteral(".rovivotest"));
-        const ActionResult result = QCoro::waitFor(m_actions->execute(u"costSet"_qs, parameters));
+        const ActionResult result = QCoro::waitFor(m_bridge->actions.execute(u"costSet"_qs, parameters));
         QCOMPARE(result.success, success);
         QCOMPARE(result.message, message);
-        QCOMPARE(costKeys(*m_store, *m_registry).at(1), known);
+        QCOMPARE(costKeys(m_bridge->store, m_bridge->registry).at(1), known);
     }
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<DecisionLedgerStore> m_ledger;
-    std::unique_ptr<WibbeltStore> m_store;
-    std::unique_ptr<MainRegistry> m_registry;
-    std::unique_ptr<WibbeltActionProvider> m_actions;
+    std::unique_ptr<test::BridgeStore> m_bridge;
     FolderCache m_atlas;
     std::vector<SteeringItem> m_rows;
 };

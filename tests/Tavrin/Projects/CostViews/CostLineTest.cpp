@@ -5,6 +5,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QLineEdit>
@@ -76,9 +77,9 @@ private Q_SLOTS:
         CostLineRig rig;
         const CostItem item = costLineItem(CostItem::Kind::Service,
                                            QStringLiteral("https://supabase.com/dashboard/project/abc"));
+        auto desktop = std::make_shared<test::FakeDesktopOpener>();
+        rig.fixture.store().setDesktop(desktop);
         CostLine line(*rig.costs, costLinePath, item);
-        QList<QUrl> opened;
-        line.setUrlOpener([&](const QUrl& url) { opened << url; });
         line.show();
         QCOMPARE(line.amountField()->placeholderText(), QStringLiteral("?"));
         QVERIFY(line.pageButton()->isVisible());
@@ -106,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(line.amountField()->text(), QString());
 
         line.pageButton()->click();
-        QCOMPARE(opened, QList<QUrl>{QUrl(*item.link)});
+        QCOMPARE(desktop->asked(), QStringList{u"address "_qs + QUrl(*item.link).toString()});
     }
 
     // Another view's booking shows in the line.

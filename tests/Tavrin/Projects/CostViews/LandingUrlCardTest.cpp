@@ -5,6 +5,7 @@
 #include "tests/Tavrin/Projects/Costs/LandingServer.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ struct LandingRig {
     LandingServer server;
     QString path;
     int checks = 0;
-    QList<QUrl> opened;
+    QStringList opened; // what went to the desktop
     std::unique_ptr<LandingUrlCard> card;
 
     LandingRig()
@@ -45,12 +46,12 @@ struct LandingRig {
     }
     LandingUrlCard& makeCard()
     {
+        fixture.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&opened));
         card = std::make_unique<LandingUrlCard>(fixture.store(), row());
         card->setChecker([this](QString address) {
             ++checks;
             return LandingCheck::checkOffThread(std::move(address), LandingCheck::defaultCurl());
         });
-        card->setUrlOpener([this](const QUrl& url) { opened << url; });
         return *card;
     }
     void save(const QString& text)
@@ -103,7 +104,7 @@ private Q_SLOTS:
         // The open button opens the stored address, not an edit.
         card.field()->setText(rig.server.url(QStringLiteral("/elsewhere")));
         card.openButton()->click();
-        QCOMPARE(rig.opened, QList<QUrl>{QUrl(address)});
+        QCOMPARE(rig.opened, QStringList{u"address "_qs + QUrl(address).toString()});
 
         rig.save(rig.server.url(QStringLiteral("/gone")));
         QCOMPARE(card.status(), std::optional<QString>(QStringLiteral("⚠️ not reachable (404)")));

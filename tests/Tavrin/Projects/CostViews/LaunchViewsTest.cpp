@@ -6,6 +6,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -93,9 +94,8 @@ class LaunchViewsTest : public QObject {
 private Q_SLOTS:
     void roundsTable()
     {
-        RorarodorSection section(sectionLoop());
-        QList<QUrl> opened;
-        section.setUrlOpener([&](const QUrl& url) { opened << url; });
+        test::FakeDesktopOpener desktop;
+        RorarodorSection section(sectionLoop(), desktop);
         const QGridLayout& grid = *section.rounds();
         QCOMPARE(grid.rowCount(), 7); // header, then a divider and a row per round
         QCOMPARE(axisReadings(grid, 2), (QStringList{"2 of 5", "3 of 5", "no value", "3 of 5", "2 of 5"}));
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(section.latestLabel()->text().startsWith(QStringLiteral("Round 7: Testers understood")));
         QCOMPARE(section.stuckLabel()->text(), *sectionLoop().stuckNote());
         section.landingButton()->click();
-        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("HTTPS://shop.example/launch"))});
+        QCOMPARE(desktop.asked(), QStringList{QStringLiteral("address https://shop.example/launch")});
 
         section.show();
         QVERIFY(!screenshot(section, QStringLiteral("RorarodorSection-wide"), QSize(760, 0)).isNull());
@@ -122,7 +122,8 @@ private Q_SLOTS:
     {
         Rorarodor loop;
         loop.landingUrl = QStringLiteral("ftp://shop.example");
-        RorarodorSection section(loop);
+        test::FakeDesktopOpener desktop;
+        RorarodorSection section(loop, desktop);
         QCOMPARE(section.rounds()->rowCount(), 1);
         QCOMPARE(section.landingButton(), nullptr);
         QCOMPARE(section.latestLabel(), nullptr);

@@ -156,6 +156,23 @@ private Q_SLOTS:
         QCOMPARE(CostRadar::shortText({1, 1, true}), QStringLiteral("≈ €1 + ?"));
     }
 
+    // The Costs list's badge.
+    void monthlyBadge_data()
+    {
+        QTest::addColumn<std::optional<double>>("euros");
+        QTest::addColumn<std::optional<SidebarHint>>("badge");
+        QTest::newRow("whole euros") << std::optional(12.0) << std::optional(SidebarHint{u"€12"_qs, false});
+        QTest::newRow("cents") << std::optional(1234.5) << std::optional(SidebarHint{u"€1,234.50"_qs, false});
+        QTest::newRow("nothing") << std::optional(0.0) << std::optional<SidebarHint>();
+        QTest::newRow("not read") << std::optional<double>() << std::optional<SidebarHint>();
+    }
+
+    void monthlyBadge()
+    {
+        QFETCH(std::optional<double>, euros);
+        QTEST(CostRadar::monthlyBadge(euros), "badge");
+    }
+
     // Sharing: services are marked, domains served twice are dropped, each folder read once.
     void scanSharing()
     {

@@ -2,10 +2,10 @@
 
 #include "Tavrin/DesignKit/ActionIcon.h"
 #include "Tavrin/DesignKit/MiddleCutLabel.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/DesignKit/SymbolIcon.h"
 #include "Tavrin/Projects/Views/FolderRowView.h"
 #include "Tavrin/Projects/Views/FoldersPane.h"
+#include "common/PlatformText.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"

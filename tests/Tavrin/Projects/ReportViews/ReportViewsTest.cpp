@@ -1,3 +1,4 @@
+#include "Tavrin/DesignKit/Confirmation.h"
 #include "Tavrin/DesignKit/EmptyTabState.h"
 #include "Tavrin/DesignKit/KitLabel.h"
 #include "Tavrin/MainWindow/MainRoute.h"
@@ -73,9 +74,10 @@ struct AnsweredMenu {
 
     AnsweredMenu(WibbeltStore& store, const QUuid& id, bool answer) : menu(store, id)
     {
-        menu.setAsker([this, answer](const ProjectQuestion& question) {
+        menu.setAsker([this, answer](const ProjectQuestion& question, const std::function<void()>& confirmed) {
             asked << question;
-            return answer;
+            if (answer)
+                confirmed();
         });
         menu.setDialogPresenter([this](QDialog* dialog) { dialogs << dialog; });
     }
@@ -183,6 +185,38 @@ private Q_SLOTS:
         QVERIFY(button);
         delete menu.dialogs.first();
         QVERIFY(QFileInfo::exists(report.row(0).path));
+    }
+
+    void theMenusOwnQuestionGoesWithTheMenu_data()
+    {
+        QTest::addColumn<bool>("menuGoesFirst");
+        QTest::newRow("answered") << false;
+        QTest::newRow("menu gone before the answer") << true;
+    }
+
+    // The menu asks over itself without waiting for the answer; a menu that goes before the
+    // answer (its page rebuilt) takes the question with it and retires nothing.
+    void theMenusOwnQuestionGoesWithTheMenu()
+    {
+        QFETCH(bool, menuGoesFirst);
+        ReportStore report({{u"notes"_qs, WibbeltData{}}});
+        auto menu = std::make_unique<ProjectActionsMenu>(report.store(), report.row(0).id);
+        menu->show();
+        menu->trigger(Action::Retire);
+        QPointer<Confirmation> box = menu->findChild<Confirmation*>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), u"Retire “notes”?"_qs);
+        QCOMPARE(box->defaultButton(), &box->cancelButton());
+        if (menuGoesFirst) {
+            menu.reset();
+            QVERIFY(!box);
+            QTest::qWait(50);
+            QVERIFY(!report.onDisk(0)->retired.value_or(false));
+        } else {
+            box->confirmButton().click();
+            QTRY_VERIFY(report.onDisk(0)->retired.value_or(false));
+        }
     }
 
     void ownerIntentIsSavedBeforeTheEditorCloses_data()

@@ -1,3 +1,4 @@
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Platform/LoginItem.h"
@@ -129,8 +130,9 @@ private Q_SLOTS:
         WibbeltStore& store = stores.store();
         store.changeConfig([](WibbeltConfig& config) { config.launchAtLogin = true; });
         test::writeFile(LoginItem::entryPath(), "[Desktop Entry]\nType=Application\nExec=tavrin\nHidden=true\n");
-        QString revealed;
-        LoginItemToggle toggle(store, [&revealed](const QString& path) { revealed = path; });
+        auto desktop = std::make_shared<test::FakeDesktopOpener>();
+        store.setDesktop(desktop);
+        LoginItemToggle toggle(store);
         QCheckBox* box = toggle.findChild<QCheckBox*>();
         QVERIFY(!box->isChecked());
         QCOMPARE(generalRowsShownTexts(toggle),
@@ -138,7 +140,7 @@ private Q_SLOTS:
         QPushButton* showEntry = generalRowsButton(toggle, u"Show Entry"_qs);
         QVERIFY(showEntry->isVisibleTo(&toggle));
         showEntry->click();
-        QCOMPARE(revealed, LoginItem::entryPath());
+        QCOMPARE(desktop->asked(), QStringList{u"file "_qs + LoginItem::entryPath()});
 
         // Skipped from outside while the pane is open: it says so when it is shown again.
         box->click();

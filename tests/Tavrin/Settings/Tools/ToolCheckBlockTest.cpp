@@ -115,10 +115,8 @@ private Q_SLOTS:
         ToolBlockFakes fakes(true);
         ToolCheckBlock block(fakes.environment());
         QList<toolRows::InstallQuestion> asked;
-        block.setAsker([&](const toolRows::InstallQuestion& question) {
-            asked << question;
-            return false;
-        });
+        block.setAsker(
+            [&](const toolRows::InstallQuestion& question, const std::function<void()>&) { asked << question; });
         QTRY_VERIFY(toolBlockInstall(block, "codex"));
         const QStringList before = toolBlockTexts(block, "codex");
         toolBlockInstall(block, "codex")->click();
@@ -140,7 +138,7 @@ private Q_SLOTS:
     {
         ToolBlockFakes fakes(true);
         ToolCheckBlock block(fakes.environment());
-        block.setAsker([](const toolRows::InstallQuestion&) { return true; });
+        block.setAsker([](const toolRows::InstallQuestion&, const std::function<void()>& confirmed) { confirmed(); });
         qputenv("FAKE_INSTALL_STDOUT", "Reading package lists...\\n");
         qputenv("FAKE_INSTALL_STDERR", "debconf: falling back\\n");
         qputenv("FAKE_INSTALL_PAUSE", "1");
@@ -182,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, problem);
         ToolBlockFakes fakes(true);
         ToolCheckBlock block(fakes.environment());
-        block.setAsker([](const toolRows::InstallQuestion&) { return true; });
+        block.setAsker([](const toolRows::InstallQuestion&, const std::function<void()>& confirmed) { confirmed(); });
         qputenv("FAKE_INSTALL_STDOUT", "E: Unable to locate package yt-dlp\\n");
         qputenv("FAKE_INSTALL_STATUS", status);
         QTRY_VERIFY(toolBlockInstall(block, "yt-dlp"));

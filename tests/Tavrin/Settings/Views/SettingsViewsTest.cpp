@@ -1,9 +1,12 @@
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/DesignKit/TextSize.h"
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
 #include "Tavrin/Settings/Views/GeneralPane.h"
 #include "Tavrin/Settings/Views/NotificationsPane.h"
 #include "Tavrin/Settings/Views/RovivoPane.h"
+#include "Tavrin/Settings/Views/SettingsViews.h"
+#include "Tavrin/Settings/Views/ToolsPane.h"
 #include "common/Defaults.h"
 #include "tests/support/NamedControl.h"
 #include "tests/support/Screenshot.h"
@@ -18,6 +21,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <memory>
 
 using namespace tavrin;
 using test::StoreFixture;
@@ -197,6 +202,15 @@ private Q_SLOTS:
         QCOMPARE(lines.count("never"), 3);
         QVERIFY(lines.contains("yesterday"));
         QVERIFY(!test::screenshot(pane, "settings-rovivo", QSize(700, 0)).isNull());
+    }
+
+    void theMainWindowBuildsTheToolsPane()
+    {
+        StoreFixture stores;
+        MainRegistry registry(stores.store());
+        registerSettingsViews(registry);
+        std::unique_ptr<QWidget> tools(registry.makePage(RouteKind::Settings, "Tools"));
+        QVERIFY(qobject_cast<ToolsPane*>(tools.get()));
     }
 };
 

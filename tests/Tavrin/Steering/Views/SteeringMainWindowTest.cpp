@@ -10,6 +10,7 @@
 #include "Tavrin/Steering/Views/SteeringViews.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
+#include "Tavrin/Steering/Views/VerdictLook.h"
 #include "common/Defaults.h"
 #include "tests/support/TestRegistry.h"
 #include "tests/support/shell/ShellFixture.h"
@@ -212,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(model.changed.at(0).at(0).value<QModelIndex>(), line);
         QCOMPARE(model.changed.at(0).at(1).value<QModelIndex>(), line);
         QCOMPARE(model.structural(), 0);
-        QCOMPARE(list->rows().rowAt(line.row()).mark, std::optional(RowMark::verdict(Verdict::Park)));
+        QCOMPARE(list->rows().rowAt(line.row()).mark, std::optional(VerdictLook::mark(Verdict::Park)));
         QCOMPARE(list->selectedRoute(), std::optional(MainRoute::ofProject(gamma)));
         QCOMPARE(list->currentIndex(), list->rows().indexOfRoute(MainRoute::ofProject(gamma)));
         QCOMPARE(list->texts().size(), before.size());

@@ -4,6 +4,7 @@
 #include "Tavrin/Steering/SteeringStore.h"
 #include "Tavrin/Steering/Views/ArchiveSheet.h"
 #include "Tavrin/Steering/Views/DecisionBlock.h"
+#include "Tavrin/Steering/Views/QuickVerdicts.h"
 #include "Tavrin/Steering/Views/SteeringBar.h"
 #include "Tavrin/Steering/Views/VerdictList.h"
 #include "Tavrin/Steering/Views/VerdictListRows.h"
@@ -289,7 +290,8 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         // Rows a, b, c in that order: a click on a quick button of the last one.
-        const QRect stop = page.quickButtonRect(VerdictListRows::keyOf(v.row(QStringLiteral("c")).id), Verdict::Stopp);
+        const QRect stop = page.quickButtonRect(VerdictListRows::keyOf(v.row(QStringLiteral("c")).id),
+                                                QuickVerdicts::keyOf(Verdict::Stopp));
         QVERIFY(!stop.isEmpty());
         QTest::mouseClick(page.viewport(), Qt::LeftButton, {}, stop.center());
         QCOMPARE(v.store().state().mainSelection,

@@ -7,6 +7,7 @@
 #include "tests/support/HttpStub.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -57,22 +58,29 @@ struct WebPageSite {
 // What the page asked and handed to the desktop, with the answers it gets in turn (then no).
 struct WebPageDesk {
     QList<QUrl> asked;
-    QList<QUrl> opened;
+    test::FakeDesktopOpener desktop;
     QList<bool> answers;
     WebPageHooks hooks()
     {
-        return {.ask =
-                    [this](QWidget*, const QUrl& address) {
-                        asked << address;
-                        return !answers.isEmpty() && answers.takeFirst();
-                    },
-                .open = [this](const QUrl& address) { opened << address; }};
+        return {.ask = [this](QWidget&, const QUrl& address, const std::function<void()>& handOut) {
+            asked << address;
+            if (!answers.isEmpty() && answers.takeFirst())
+                handOut();
+        }};
+    }
+    // What went to the desktop, as the links it was handed.
+    static QStringList linked(const QList<QUrl>& addresses)
+    {
+        QStringList lines;
+        for (const QUrl& address : addresses)
+            lines << u"link "_qs + address.toString();
+        return lines;
     }
 };
 
 std::unique_ptr<WebPageView> webPageShown(const QUrl& address, WebPageDesk& desk)
 {
-    auto page = std::make_unique<WebPageView>(address, QStringLiteral("Docs"), desk.hooks());
+    auto page = std::make_unique<WebPageView>(address, QStringLiteral("Docs"), desk.desktop, desk.hooks());
     page->resize(900, 640);
     page->show();
     return page;
@@ -128,7 +136,7 @@ private Q_SLOTS:
         page->copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), site.two().toString());
         page->openButton()->click();
-        QCOMPARE(desk.opened, QList<QUrl>{site.two()});
+        QCOMPARE(desk.desktop.asked(), WebPageDesk::linked({site.two()}));
         QVERIFY(desk.asked.isEmpty()); // a web page goes to the browser without a question
 
         page->backButton()->click();
@@ -184,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(desk.asked.last(), custom);
         if (asked)
             QCOMPARE(desk.asked.first(), custom);
-        QCOMPARE(desk.opened, opened ? QList<QUrl>{custom} : QList<QUrl>());
+        QCOMPARE(desk.desktop.asked(), WebPageDesk::linked(opened ? QList<QUrl>{custom} : QList<QUrl>()));
         QCOMPARE(view.url(), site.one());
         QVERIFY(!page->backButton()->isEnabled());
         if (link == u"script")
@@ -208,17 +216,17 @@ private Q_SLOTS:
         QFETCH(bool, asked);
         WebPageDesk desk;
         desk.answers = {true};
-        auto page = std::make_unique<WebPageView>(QUrl(address), QString(), desk.hooks());
+        auto page = std::make_unique<WebPageView>(QUrl(address), QString(), desk.desktop, desk.hooks());
         page->resize(900, 640);
         QVERIFY(desk.asked.isEmpty()); // nothing before the page shows
         page->show();
         if (asked) {
             QTRY_COMPARE(desk.asked, QList<QUrl>{QUrl(address)});
-            QCOMPARE(desk.opened, QList<QUrl>{QUrl(address)});
+            QCOMPARE(desk.desktop.asked(), WebPageDesk::linked({QUrl(address)}));
         } else {
             QTest::qWait(200);
             QVERIFY(desk.asked.isEmpty());
-            QVERIFY(desk.opened.isEmpty());
+            QVERIFY(desk.desktop.asked().isEmpty());
         }
         QCOMPARE(page->hostLabel()->text(), address);
         QTest::qWait(200);
@@ -236,7 +244,7 @@ private Q_SLOTS:
     void copyBeforeTheFirstLoad()
     {
         WebPageDesk desk;
-        WebPageView page(QUrl(u"https://example.org/start"_qs), QString(), desk.hooks());
+        WebPageView page(QUrl(u"https://example.org/start"_qs), QString(), desk.desktop, desk.hooks());
         page.copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/start"_qs);
     }
@@ -246,7 +254,7 @@ private Q_SLOTS:
     {
         WebPageDesk desk;
         const QString host = u"a-very-long-name-for-a-documentation-site.of-a-project.that-has-many-parts.invalid"_qs;
-        WebPageView page(QUrl(u"https://"_qs + host + u"/"_qs), QString(), desk.hooks());
+        WebPageView page(QUrl(u"https://"_qs + host + u"/"_qs), QString(), desk.desktop, desk.hooks());
         page.resize(page.minimumSize());
         QCOMPARE(page.minimumSize(), QSize(640, 480));
         page.show();

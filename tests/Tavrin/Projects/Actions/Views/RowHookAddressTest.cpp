@@ -1,18 +1,18 @@
 #include "tests/support/store/StoreFixture.h"
 
-#include "Tavrin/Projects/Views/ProjectRowHooks.h"
+#include "Tavrin/Store/WibbeltStore.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestRegistry.h"
 
 #include <QFile>
-#include <QWidget>
 #include <QtTest>
 
 using namespace tavrin;
 
-// The running program's row hook that opens a project's address (its GitHub page, its landing
-// page): only web and mail addresses reach the browser, through the one gate the program has;
-// a file or script address starts nothing, whichever opener the desktop offers.
+// The running program's way to open a project's address (its GitHub page, its landing page),
+// the store's desktop opener: only web and mail addresses reach the browser, through the one
+// gate the program has; a file or script address starts nothing, whichever opener the desktop
+// offers.
 class RowHookAddressTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -51,9 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(bool, opens);
         test::StoreFixture stores;
-        QWidget page;
-        const RowHooks hooks = projectRowHooks(stores.store(), &page);
-        hooks.openUrl(QUrl(address));
+        QCOMPARE(stores.store().desktop().openAddress(QUrl(address)), opens);
         if (opens) {
             QTRY_COMPARE(test::readFile(opened()), QUrl(address).toString(QUrl::FullyEncoded).toUtf8() + '\n');
         } else {

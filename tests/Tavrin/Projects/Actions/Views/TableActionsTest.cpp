@@ -1,3 +1,4 @@
+#include "tests/support/store/FakeDesktopOpener.h"
 #include "tests/support/store/StoreFixture.h"
 
 #include "Tavrin/Projects/RowActions.h"
@@ -47,8 +48,8 @@ private Q_SLOTS:
         const QString atlasId = rows[0].name() == u"atlas"_qs ? rows[0].controlId() : rows[1].controlId();
 
         QStringList asked;
+        stores.store().setDesktop(std::make_shared<test::FakeDesktopOpener>(&asked));
         RowHooks hooks;
-        hooks.openUrl = [&asked](const QUrl& url) { asked << u"url "_qs + url.toString(); };
         hooks.remoteDelete = [&asked](const GitHubRepo& repo) { asked << u"remote delete "_qs + repo.slug; };
         hooks.showProject = [&asked](const QUuid& id) { asked << u"project "_qs + RowPayload::ofId(id); };
         ProjectTableView table;
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(table.trigger(atlasId, CellAction::OpenGitHub));
         QVERIFY(table.trigger(u"gh-me/alpha"_qs, CellAction::RemoteDelete));
         QVERIFY(table.trigger(atlasId, CellAction::ToggleSelect));
-        QCOMPARE(asked, (QStringList{u"url https://github.com/me/atlas"_qs, u"remote delete me/alpha"_qs}));
+        QCOMPARE(asked, (QStringList{u"address https://github.com/me/atlas"_qs, u"remote delete me/alpha"_qs}));
         QCOMPARE(stores.store().state().selectedProjectIds.size(), 1);
 
         const int atlasRow = table.tableModel().rowOfControlId(atlasId);

@@ -1,15 +1,16 @@
 #include "Tavrin/Projects/Views/ProjectBar.h"
-#include "Tavrin/DesignKit/PlatformText.h"
 #include "Tavrin/MainWindow/Views/DetailColumn.h"
 #include "Tavrin/MainWindow/Views/MainWindow.h"
 #include "Tavrin/MainWindow/Views/MainWindowView.h"
 #include "Tavrin/MainWindow/Views/WidePageHeader.h"
 #include "Tavrin/Projects/Views/ProjectPage.h"
 #include "Tavrin/Projects/Views/ProjectTablePage.h"
+#include "common/PlatformText.h"
 #include "tests/Tavrin/Projects/Page/Views/PageShell.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/StdMetaTypes.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -26,7 +27,8 @@ Q_DECLARE_METATYPE(tavrin::ProjectBarButtons::Action)
 
 namespace {
 
-// What the bar handed on, one line per call: "<what> <argument>".
+// What the bar handed on, one line per call: "<what> <argument>"; what goes to the desktop
+// joins these lines through the store's fake desktop.
 struct BarCalls {
     QStringList lines;
 
@@ -38,8 +40,6 @@ struct BarCalls {
         };
         actions.desktop.openTerminal = folder("terminal");
         actions.desktop.openEditor = folder("editor");
-        actions.desktop.showFolder = folder("folder");
-        actions.desktop.openUrl = [this](const QUrl& url) { lines << u"url "_qs + url.toString(); };
         const auto analysis = [this](const char* what) {
             return [this, what](const QUuid& id) { lines << QString::fromUtf8(what) + u' ' + id.toString(); };
         };
@@ -112,12 +112,12 @@ private Q_SLOTS:
         QTest::newRow("editor") << none << BarButton::Editor << QStringList{u"editor /work/projects/harbor"_qs};
         QTest::newRow("folder") << none << BarButton::Folder << QStringList{u"folder /work/projects/harbor"_qs};
         QTest::newRow("https remote") << https << BarButton::GitHub
-                                      << QStringList{u"url https://github.com/acme/harbor"_qs};
+                                      << QStringList{u"address https://github.com/acme/harbor"_qs};
         QTest::newRow("ssh remote") << std::optional(u"git@github.com:acme/harbor.git"_qs) << BarButton::GitHub
-                                    << QStringList{u"url https://github.com/acme/harbor"_qs};
+                                    << QStringList{u"address https://github.com/acme/harbor"_qs};
         QTest::newRow("remote with a token")
             << std::optional(u"https://x-access:ghp_secret@github.com/acme/harbor"_qs) << BarButton::GitHub
-            << QStringList{u"url https://github.com/acme/harbor"_qs};
+            << QStringList{u"address https://github.com/acme/harbor"_qs};
         QTest::newRow("no address") << std::optional(u"not a web address"_qs) << BarButton::GitHub << QStringList();
     }
     void buttonsHandOn()
@@ -127,6 +127,7 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         PageShell shell;
         BarCalls made;
+        shell.fixture.store().setDesktop(std::make_shared<FakeDesktopOpener>(&made.lines));
         ProjectBar bar(shell.fixture.store(), barItem(shell.full, remote), made.actions(), {});
         QToolButton* button = bar.button(action);
         QVERIFY(button); // the GitHub button stays even for a remote that is no address

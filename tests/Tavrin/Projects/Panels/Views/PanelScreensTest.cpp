@@ -16,6 +16,7 @@
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "tests/Tavrin/Projects/Panels/Views/CockpitFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -112,8 +113,10 @@ private Q_SLOTS:
         QTest::newRow("stack") << u"stack"_qs
                                << PanelFactory([=] { return new StackPanel(*report.stack, *report.history); });
         QTest::newRow("roadmap") << u"roadmap"_qs << PanelFactory([=] { return new RoadmapPanel(*report.roadmap); });
-        QTest::newRow("readme") << u"readme"_qs
-                                << PanelFactory([] { return new ReadmePanel(QString::fromUtf8(screensReadme)); });
+        QTest::newRow("readme") << u"readme"_qs << PanelFactory([] {
+            static test::FakeDesktopOpener desktop; // the picture opens nothing
+            return new ReadmePanel(desktop, QString::fromUtf8(screensReadme));
+        });
         QTest::newRow("deepBanner") << u"deepBanner"_qs << PanelFactory([] {
             const QUuid id = QUuid::createUuid();
             auto* banner = new DeepAnalyzingBanner(id);

@@ -19,6 +19,7 @@
 #include "Tavrin/Projects/Views/TimelinePanel.h"
 #include "tests/Tavrin/Projects/Panels/Views/CockpitFixture.h"
 #include "tests/support/TestRegistry.h"
+#include "tests/support/store/FakeDesktopOpener.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -147,18 +148,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, link);
         QFETCH(bool, opens);
-        ReadmeMarkdown markdown(u"See [the link]("_qs + link + u") for more."_qs);
-        QList<QUrl> opened;
-        markdown.setLinkOpener([&](const QUrl& url) { opened << url; });
+        test::FakeDesktopOpener desktop;
+        ReadmeMarkdown markdown(desktop, u"See [the link]("_qs + link + u") for more."_qs);
         QLabel* paragraph = markdown.label();
         QVERIFY(paragraph);
         QVERIFY(!paragraph->openExternalLinks());
         QVERIFY(paragraph->text().contains(u"href"_qs));
         // What the label sends when the link is clicked.
         Q_EMIT paragraph->linkActivated(link);
-        QCOMPARE(opened.size(), opens ? 1 : 0);
-        if (opens)
-            QCOMPARE(opened.front(), QUrl(link));
+        QCOMPARE(desktop.asked(), opens ? QStringList{u"address "_qs + QUrl(link).toString()} : QStringList());
     }
 
     void readmeImagesReadNoFiles()
@@ -169,8 +167,10 @@ private Q_SLOTS:
         QImage image(200, 300, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(picture));
-        ReadmeMarkdown markdown(u"Before ![a picture]("_qs + picture + u") after\n<img src=\""_qs + picture
-                                + u"\">\n[![build]("_qs + picture + u")](https://ci.example.org)"_qs);
+        test::FakeDesktopOpener desktop;
+        ReadmeMarkdown markdown(desktop,
+                                u"Before ![a picture]("_qs + picture + u") after\n<img src=\""_qs + picture
+                                    + u"\">\n[![build]("_qs + picture + u")](https://ci.example.org)"_qs);
         markdown.resize(600, 400);
         markdown.show();
         QVERIFY(QTest::qWaitForWindowExposed(&markdown));
@@ -190,7 +190,8 @@ private Q_SLOTS:
 
     void readmeHeadingsArePlainAndParagraphsAreMarkdown()
     {
-        ReadmeMarkdown markdown(u"# The **bold** title\nA **bold** word\n- item\n```\ncode\n```"_qs);
+        test::FakeDesktopOpener desktop;
+        ReadmeMarkdown markdown(desktop, u"# The **bold** title\nA **bold** word\n- item\n```\ncode\n```"_qs);
         QCOMPARE(markdown.blocks().size(), size_t(4));
         QTextDocument shown;
         shown.setHtml(markdown.label()->text());
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(heading.charFormat().fontWeight() >= QFont::Bold);
         // The body has the label's own font, which follows the text size.
         QVERIFY(!markdown.label()->text().contains(u"<body style"_qs));
-        ReadmePanel empty;
+        ReadmePanel empty(desktop);
         QCOMPARE(panelTexts(empty), QStringList{u"README"_qs});
     }
 
@@ -215,7 +216,8 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         test::writeFile(folder.filePath(u"README.md"_qs), "# Hello\nText");
-        ReadmeTab tab;
+        test::FakeDesktopOpener desktop;
+        ReadmeTab tab(desktop);
         QSignalSpy loaded(&tab, &ReadmeTab::loaded);
         tab.showFolder(folder.path());
         QVERIFY(tab.waiting());

@@ -1,0 +1,21 @@
+#include "Tavrin/Platform/DesktopOpener.h"
+
+#include <QStringList>
+
+namespace tavrin {
+
+bool DesktopOpener::isOpenableAddress(const QUrl& address)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
+    return address.isValid() && schemes.contains(address.scheme().toLower())
+        && (address.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 || !address.host().isEmpty());
+}
+
+bool DesktopOpener::isConfirmableAddress(const QUrl& address)
+{
+    static const QStringList pageOnly{QStringLiteral("javascript"), QStringLiteral("data"), QStringLiteral("blob"),
+                                      QStringLiteral("about")};
+    return address.isValid() && !address.scheme().isEmpty() && !pageOnly.contains(address.scheme().toLower());
+}
+
+} // namespace tavrin

@@ -1,0 +1,42 @@
+#pragma once
+
+// What the program hands to the desktop's own applications: an address to the browser, a link
+// to the application that handles its scheme, a folder to the file manager, a file shown
+// selected in it. Every such opening of the program goes through the one the store holds
+// (WibbeltStore::desktop()): XdgDesktopOpener on this platform, a recording fake in tests.
+// GUI thread; the calls return at once and do not watch what they started.
+
+#include <QString>
+#include <QUrl>
+
+namespace tavrin {
+
+class DesktopOpener {
+public:
+    DesktopOpener() = default;
+    virtual ~DesktopOpener() = default;
+    DesktopOpener(const DesktopOpener&) = delete;
+    DesktopOpener& operator=(const DesktopOpener&) = delete;
+
+    // The address in the desktop's browser; false when it may not go (isOpenableAddress) or
+    // nothing could start.
+    virtual bool openAddress(const QUrl& address) = 0;
+    // A link in the application the desktop keeps for its scheme: one the user agreed to open,
+    // or of a scheme whose handler was checked first; false when it may not go
+    // (isConfirmableAddress) or nothing could start.
+    virtual bool openLink(const QUrl& link) = 0;
+    // The folder in the desktop's handler for folders, the file manager as a rule.
+    virtual void openFolder(const QString& folder) = 0;
+    // The file selected in the file manager; where no file manager takes it, its folder opened.
+    virtual void showFile(const QString& path) = 0;
+
+    // Whether the address may go to the browser: http, https or mailto, nothing else (a file or
+    // an unknown scheme could start a program).
+    static bool isOpenableAddress(const QUrl& address);
+    // Whether the user may be offered to open the address with another application: any valid
+    // address with a scheme, but for the schemes that mean something only inside a page
+    // (javascript, data, blob, about).
+    static bool isConfirmableAddress(const QUrl& address);
+};
+
+} // namespace tavrin

@@ -1,0 +1,43 @@
+#include "Tavrin/Rovivo/Views/BerichtList.h"
+
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+BerichtList::BerichtList(WibbeltStore& store, QWidget* parent) : SelectingList(store, parent), m_store(store)
+{
+    connect(&store, &WibbeltStore::changed, this, &BerichtList::storeChanged);
+    refresh();
+}
+
+std::vector<ListRow> BerichtList::linesOf(const std::vector<BerichtEntry>& entries)
+{
+    std::vector<ListRow> lines;
+    for (const BerichtEntry& entry : entries) {
+        if (!entry.section.isEmpty())
+            lines.push_back(ListRow::section(QStringLiteral("section:") + entry.id, entry.section));
+        lines.push_back(
+            ListRow::item(QStringLiteral("row:") + entry.id, entry.title, entry.subtitle, std::nullopt, entry.id));
+    }
+    return lines;
+}
+
+void BerichtList::refresh()
+{
+    // The remote orders join once the phone exchange keeps its cards in the store.
+    const std::vector<BerichtEntry> entries = BerichtEntry::entries(m_store.state().config.maintenance, {},
+                                                                    QDateTime::currentDateTimeUtc());
+    rows().setRows(linesOf(entries));
+    setFirstRoute(entries.empty() ? std::nullopt : std::optional(entries.front().id));
+    showSelection(m_store.state().mainSelection);
+}
+
+void BerichtList::storeChanged(StoreAspects aspects)
+{
+    if (aspects.testFlag(StoreAspect::Config))
+        refresh();
+    if (aspects.testFlag(StoreAspect::Navigation))
+        followSelection();
+}
+
+} // namespace tavrin

@@ -1,0 +1,26 @@
+#include "Tavrin/Rovivo/Views/RovivoViews.h"
+
+#include "Tavrin/MainWindow/Views/MainRegistry.h"
+#include "Tavrin/Rovivo/BerichtEntry.h"
+#include "Tavrin/Rovivo/Views/BerichtList.h"
+#include "Tavrin/Rovivo/Views/BerichtPage.h"
+#include "Tavrin/Store/WibbeltStore.h"
+
+namespace tavrin {
+
+void registerRovivoViews(MainRegistry& registry)
+{
+    WibbeltStore& store = registry.store();
+    MainListEntry entry;
+    entry.section = SidebarSection::Today;
+    entry.rowCount = [&store](const QDateTime& now) {
+        return qsizetype(BerichtEntry::entries(store.state().config.maintenance, {}, now).size());
+    };
+    entry.widget = [&store]() -> QWidget* { return new BerichtList(store); };
+    entry.watch.store(StoreAspect::Config);
+    registry.addList(MainList::Bericht, std::move(entry));
+    registry.addPage(RouteKind::Bericht,
+                     [&store](const QString& kind) -> QWidget* { return new BerichtPage(store, kind); });
+}
+
+} // namespace tavrin

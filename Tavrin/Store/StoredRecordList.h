@@ -1,0 +1,75 @@
+#pragma once
+
+// The store's side of a record list file (the goals, the to-dos): loads and saves through
+// RecordFile and tells the user what went wrong. What a load could not read shows as
+// "⚠️ <Noun> file: …", a failed write as "⚠️ <Noun> not saved (…)"; both go to the log too.
+// The user may edit the file by hand: the list notices a change on disk (watch, changedSince)
+// so that the store reads it again before its next write. GUI thread only.
+
+#include "common/RecordFile.h"
+
+#include <QFileSystemWatcher>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <vector>
+
+namespace tavrin {
+
+class WibbeltStore;
+
+class StoredRecordList final {
+    Q_DISABLE_COPY_MOVE(StoredRecordList)
+
+public:
+    // `noun` as the status line names the records ("Goals"), `logName` as the log does ("goals"),
+    // `log` the owning feature's logging category.
+    StoredRecordList(WibbeltStore& store, QString path, QString noun, QString logName, const QLoggingCategory& log);
+
+    const QString& path() const { return m_file.path(); }
+    // What the last load could not read, as the status line said it ("⚠️ Goals file: …"), for
+    // the list to keep showing; absent after a clean load.
+    const std::optional<QString>& problem() const { return m_problem; }
+
+    template <typename Record>
+    std::vector<Record> load()
+    {
+        RecordFile::Report report;
+        std::vector<Record> records = m_file.load<Record>(report);
+        reportLoad(report);
+        return records;
+    }
+
+    // True when someone else changed the file since this list last read or wrote it.
+    bool changedSince() const { return m_file.changedSince(); }
+    // Calls `changed` when the file changes on disk by another hand (an editor, another
+    // program), also when it is replaced or removed; this list's own writes do not call it.
+    void watch(std::function<void()> changed);
+
+    // False when the file was not written; the list in memory is the caller's to keep.
+    template <typename Record>
+    bool save(const std::vector<Record>& records)
+    {
+        return reportSave(m_file.save(records));
+    }
+
+private:
+    // Watches the folder and the file, as far as they exist now.
+    void keepWatching();
+    void reportLoad(const RecordFile::Report& report);
+    bool reportSave(const Result<void>& written);
+
+    WibbeltStore& m_store;
+    RecordFile m_file;
+    QString m_noun;
+    QString m_logName;
+    const QLoggingCategory& m_log;
+    std::optional<QString> m_problem;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
+};
+
+} // namespace tavrin

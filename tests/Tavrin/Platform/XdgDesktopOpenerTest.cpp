@@ -1,0 +1,76 @@
+#include "Tavrin/Platform/XdgDesktopOpener.h"
+#include "tests/Tavrin/Platform/DbusMock.h"
+#include "tests/Tavrin/Platform/FileManagerCalls.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/TestRegistry.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace tavrin;
+
+// A file to show goes to the file manager over the session bus (stood in by python-dbusmock);
+// where none takes it, its folder goes to xdg-open (a fake that records its arguments).
+class XdgDesktopOpenerTest : public QObject {
+    Q_OBJECT
+    QProcess m_fileManager;
+
+    static QString recorded() { return test::homeDir() + u"/xdg-open-args"_qs; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::PrivateSessionBus::start();
+        const QString bin = test::homeDir() + u"/opener-bin"_qs;
+        test::writeFile(bin + u"/xdg-open"_qs, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$HOME/xdg-open-args\"\n");
+        QFile::setPermissions(bin + u"/xdg-open"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("TAVRIN_TOOL_PATH", (bin + u":/usr/bin:/bin"_qs).toUtf8());
+    }
+    void cleanupTestCase()
+    {
+        m_fileManager.kill();
+        m_fileManager.waitForFinished(5000);
+    }
+    void init() { QFile::remove(recorded()); }
+
+    // The rows run in order: the file manager joins the bus for the second.
+    void showFileFallsBackToTheFolder_data()
+    {
+        QTest::addColumn<bool>("fileManager");
+        QTest::newRow("no file manager: the folder opens") << false;
+        QTest::newRow("the file manager shows the file") << true;
+    }
+    void showFileFallsBackToTheFolder()
+    {
+        QFETCH(bool, fileManager);
+        const QString service = u"org.freedesktop.FileManager1"_qs;
+        const QString path = u"/org/freedesktop/FileManager1"_qs;
+        if (fileManager) {
+            m_fileManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+            m_fileManager.setProcessChannelMode(QProcess::ForwardedChannels);
+            m_fileManager.start(u"/usr/bin/python3"_qs, {u"-m"_qs, u"dbusmock"_qs, service, path, service});
+            QTRY_VERIFY_WITH_TIMEOUT(test::PrivateSessionBus::hasOwner(service), 10000);
+            QCOMPARE(
+                test::callDbusMock(service, path, u"AddMethod"_qs, {u""_qs, u"ShowItems"_qs, u"ass"_qs, u""_qs, u""_qs})
+                    .type(),
+                QDBusMessage::ReplyMessage);
+        }
+        XdgDesktopOpener desktop;
+        desktop.showFile(u"/tmp/a folder/SKILL.md"_qs);
+        if (fileManager) {
+            QTRY_COMPARE(test::shownItems(service, path), QStringList{u"file:///tmp/a%20folder/SKILL.md"_qs});
+            QTest::qWait(300); // xdg-open would have written by now
+            QVERIFY(!QFile::exists(recorded()));
+        } else {
+            QTRY_COMPARE(test::readFile(recorded()), QByteArray("/tmp/a folder\n"));
+        }
+    }
+};
+
+TAVRIN_TEST(XdgDesktopOpenerTest)
+#include "XdgDesktopOpenerTest.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+// A desktop for tests: records what was asked to open, one line each ("address URL", "link
+// URL", "folder PATH", "file PATH"), and answers as the desktop would for what may go.
+// Installed with WibbeltStore::setDesktop. Given a list of the test's own, it records there,
+// in call order with the test's other hooks.
+
+#include "Tavrin/Platform/DesktopOpener.h"
+
+#include <QStringList>
+
+namespace tavrin::test {
+
+class FakeDesktopOpener final : public DesktopOpener {
+public:
+    explicit FakeDesktopOpener(QStringList* into = nullptr) : m_into(into ? into : &m_asked) {}
+
+    const QStringList& asked() const { return *m_into; }
+
+    bool openAddress(const QUrl& address) override;
+    bool openLink(const QUrl& link) override;
+    void openFolder(const QString& folder) override;
+    void showFile(const QString& path) override;
+
+private:
+    QStringList m_asked;
+    QStringList* m_into;
+};
+
+} // namespace tavrin::test
